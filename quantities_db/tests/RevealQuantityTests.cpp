@@ -1308,4 +1308,247 @@ TEST_F(RevealTest, RebatedOpeningsAndSplayedOrRebatedWindowsAndDoorsInACurvedWal
         }
     }
 }
+// A door 1.00 x 2.00 standing on the floor of the two-ply curved wall (CurvedHoleByHand's axes,
+// a quarter round turned and off the origin), rebated 0.05 on four sides from the first face
+// (y = -0.18) over the depth d: in front of the step y = ys = -(0.18 - d) the hole is x 0.05 ..
+// 0.95, z 0.05 .. 1.95. Each ply is lined by the hole's faces between its circles, halved at the
+// middle circle r, less the frame's band r -/+ 0.05: behind the step the jambs x = 0 and 1 over
+// 2.00 and the head over 0 .. 1 (no sill: the hole meets the wall's foot); in front of it the
+// narrowed jambs over 1.90, the narrowed head and the rebate's own sill at z 0.05 (wall stands
+// under it), and the steps, the 1 x 2 section less the 0.90 x 1.90 one along y = ys. So each
+// part is CurvedHoleByHand::rebateLining less one head-sized plan behind the step (rectIn 0 .. 1
+// from ys across). E.g. r 2, d 0.06: Mauer 0.670925 / 0.070544, Daemm 0 / 1.004453. At r 2 the
+// step plane of d 0.06 .. 0.10 passes within 0.01 of the plies' faceted boundary circle r +
+// 0.06 (ys + yc = 2.0578 at d 0.06): the union of the hole's two ply pieces failed in the
+// modeler and the door had no reveals at all.
+TEST_F(RevealTest, ADoorOnTheFloorRebatedOnFourSidesInACurvedWallIsLinedOnTheCirclesAtEveryDepth) {
+    const double W = 1.0, H = 2.0, rw = 0.05;
+    const KvDbObjectId doorStyle = style<QelDbDoorStyle>(L"Tuer Falz", [](QelDbDoorStyle& st) {
+        ASSERT_EQ(st.setFrameWidth(0.05), Korv::eOk);
+        ASSERT_EQ(st.setFrameDepth(0.10), Korv::eOk);
+    });
+    int n = 0;
+    for (const double r : {2.0, 5.7, 20.0})
+        for (const double d : {0.02, 0.06, 0.10}) {
+            SCOPED_TRACE(testing::Message() << "r " << r << " depth " << d);
+            const KvDbObjectId wallId =
+                curvedTwoPlyWall(KvGePoint3d(-60.0 + 25.0 * n, 35.0 - 20.0 * n, 0.0), r, 0.3 + 0.7 * n);
+            ++n;
+            auto* door = new QelDbDoor;
+            ASSERT_EQ(door->setStyleId(doorStyle), Korv::eOk);
+            ASSERT_EQ(door->setRebate(rw, d, false, 4), Korv::eOk);
+            ASSERT_EQ(door->setSize(W, H), Korv::eOk);
+            const KvDbObjectId opening = add(door);
+            {
+                KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForWrite);
+                KvDbObjectPointer<QelDbDoor> o(opening, KvDb::kForWrite);
+                ASSERT_EQ(o->anchorTo(w.object(), 1.0, 0.0), Korv::eOk);
+            }
+            {
+                KvDbObjectId endcap;
+                ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Falz " + std::to_wstring(n)).c_str(), endcap),
+                          Korv::eOk);
+                KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+                ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+            }
+            const CurvedHoleByHand hand(r, W, H);
+            const double ys = -(0.18 - d), f0 = r - 0.05, f1 = r + 0.05;
+            auto part = [&](double p, double q, bool front) {
+                const double lining = hand.rebateLining(false, d, rw, 4, p, q, front);
+                return front ? lining : lining - hand.rectIn(0.0, W, ys, 1.0, p, q);
+            };
+            auto framed = [&](double a, double b) {
+                double sum = 0.0;
+                for (const auto& [p, q] : {std::pair(a, std::min(b, f0)), std::pair(std::max(a, f1), b)})
+                    if (q > p) sum += part(p, q, true) + part(p, q, false);
+                return sum;
+            };
+            QzArray<double> inner, outer;
+            measure(opening, inner, outer);
+            ASSERT_EQ(inner.GetSize(), 2);
+            ASSERT_EQ(outer.GetSize(), 2);
+            const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+            for (int k = 0; k < 2; ++k) {
+                const double lo = plies[k][0], hi = plies[k][1];
+                const double wantInner = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
+                const double wantOuter = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
+                EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
+                EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
+            }
+        }
+}
+// A door 1.00 x 1.50 on a sill of 0.90 in the two-ply curved wall (CurvedHoleByHand's axes),
+// its frame 0.05 wide and 0.10 deep about the middle circle r, rebated so deep that the rebate
+// reaches into the frame's band r -/+ 0.05. Out of the band each ply is lined as in the table
+// above (CurvedHoleByHand::rebateLining). In the band only the door's sill is lined (a door
+// frame has no bar at its foot), but where the frame's feet stand: in front of the step the sill
+// is the rebate's, x rw .. 1 - rw, behind it x 0 .. 1, and the feet stand on x 0 .. 0.05 and
+// 0.95 .. 1. So the band's sill is the plan of x max(0.05, rw) .. 1 - max(0.05, rw) in front of
+// the step plus x 0.05 .. 0.95 behind it, between the band's circles. E.g. r 2, rw 0.05, 0.20
+// deep from the first face (the step at y 0.02), 4 sides: Mauer 0.783619 / 0.092223, of which
+// the band's sill 0.045399 / 0.045379. The feet taken off over the band's whole radii (as
+// before) gave less by their part in front of the step, where no sill lies under them: every
+// row failed.
+TEST_F(RevealTest, ADoorsFeetAreTakenOffOnlyWhereItsRebatedSillLiesUnderThem) {
+    struct Row {
+        double r, turn, rw, depth;
+        bool second;
+        int sides;
+    };
+    const double W = 1.0, H = 1.5, fw = 0.05;
+    const Row rows[] = {
+        {2.0, 0.7, 0.05, 0.20, false, 4},
+        {5.7, 2.9, 0.08, 0.22, true, 3},
+        {20.0, 4.4, 0.03, 0.24, false, 2},
+        {5.7, 1.6, 0.05, 0.18, true, 4},
+    };
+    const KvDbObjectId doorStyle = style<QelDbDoorStyle>(L"Tuer Band", [](QelDbDoorStyle& st) {
+        ASSERT_EQ(st.setFrameWidth(0.05), Korv::eOk);
+        ASSERT_EQ(st.setFrameDepth(0.10), Korv::eOk);
+    });
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << " r " << row.r);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(25.0 - 40.0 * n, 60.0 - 25.0 * n, 0.0), row.r, row.turn);
+        ++n;
+        auto* door = new QelDbDoor;
+        ASSERT_EQ(door->setStyleId(doorStyle), Korv::eOk);
+        ASSERT_EQ(door->setRebate(row.rw, row.depth, row.second, row.sides), Korv::eOk);
+        const KvDbObjectId opening = fill(door, wallId, W, H, 1.0);
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Band " + std::to_wstring(n)).c_str(), endcap),
+                      Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        const double r = row.r, f0 = r - 0.05, f1 = r + 0.05;
+        const CurvedHoleByHand hand(r, W, H);
+        const double s = row.second ? 1.0 : -1.0, ys = s * (0.18 - row.depth), q = std::max(fw, row.rw);
+        // y of the part in front of the step and of the part behind it.
+        const double frontLo = row.second ? ys : -1.0, frontHi = row.second ? 1.0 : ys;
+        const double backLo = row.second ? -1.0 : ys, backHi = row.second ? ys : 1.0;
+        auto band = [&](double a, double b) {
+            return hand.rectIn(q, W - q, frontLo, frontHi, a, b) + hand.rectIn(fw, W - fw, backLo, backHi, a, b);
+        };
+        auto framed = [&](double a, double b) {
+            double sum = 0.0;
+            for (const auto& [p, e] : {std::pair(a, std::min(b, f0)), std::pair(std::max(a, f1), b)})
+                if (e > p)
+                    sum += hand.rebateLining(row.second, row.depth, row.rw, row.sides, p, e, true) +
+                           hand.rebateLining(row.second, row.depth, row.rw, row.sides, p, e, false);
+            const double p = std::max(a, f0), e = std::min(b, f1);
+            return e > p ? sum + band(p, e) : sum;
+        };
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        for (int k = 0; k < 2; ++k) {
+            const double lo = plies[k][0], hi = plies[k][1];
+            const double wantInner = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
+            const double wantOuter = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
+            EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
+            EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
+        }
+    }
+}
+// Arched and oval windows, 1.00 wide, in the two-ply curved wall
+// (CurvedHoleByHand's axes, x from the left jamb, the centre at x = f), on a sill of 0.90, the
+// frame 0.10 deep about the middle circle r. Each ply is lined along the outline's true curve,
+// halved at r and less the frame's band r -/+ 0.05: the jambs' lines in the ring times their
+// straight height, the sill's plan, and the curve: at each of its points the line across the
+// wall there within the ring (CurvedHoleByHand::lineIn) times the curve's length element. An
+// arch of the rise e runs on the circle of radius R = (0.25 + e^2) / 2e through (0, H - e),
+// (0.5, H), (1, H - e): x = 0.5 + R sin phi, |phi| <= atan2(0.5, R - e), ds = R dphi; the oval
+// x = 0.5 + 0.5 cos t, ds = hypot(0.5 sin t, H/2 cos t) dt. E.g. r 2, half round (e
+// 0.5) 1.00 x 1.50: Mauer 0.609202 / 0.046670, Daemm 0 / 0.559322; the arch alone on the Mauer's
+// inner part (r - 0.18 .. r - 0.05) 0.207951, about its developed length pi x 0.5 = 1.570796
+// times that part's depth 0.13. Before, the faceted hole's chords were lined.
+TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
+    struct Row {
+        int code;
+        double r, turn, rise, H;
+    };
+    const double W = 1.0;
+    const Row rows[] = {
+        {QelOpenShape::kArchedTop, 2.0, 0.5, 0.5, 1.5},     {QelOpenShape::kSegmentArch, 5.7, 2.3, 0.2, 1.4},
+        {QelOpenShape::kOval, 20.0, 4.1, 0.0, 1.5},         {QelOpenShape::kOval, 2.0, 1.1, 0.0, 0.8},
+
+        {QelOpenShape::kSegmentArch, 20.0, 5.6, 0.15, 1.2},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << " r " << row.r << " shape " << row.code);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(-15.0 + 35.0 * n, -45.0 + 20.0 * n, 0.0), row.r, row.turn);
+        const std::wstring name = L"Bogen " + std::to_wstring(n);
+        ++n;
+        const KvDbObjectId st = style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& w) {
+            ASSERT_EQ(w.setFrameWidth(0.05), Korv::eOk);
+            ASSERT_EQ(w.setFrameDepth(0.10), Korv::eOk);
+            ASSERT_EQ(w.setSashWidth(0.05), Korv::eOk);
+            ASSERT_EQ(w.setShapeType(row.code), Korv::eOk);
+        });
+        QelDbOpeningBase* o = new QelDbWindow;
+        ASSERT_EQ(o->setStyleId(st), Korv::eOk);
+        ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
+        const KvDbObjectId opening = fill(o, wallId, W, row.H, 1.0);
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        const double r = row.r, H = row.H, f0 = r - 0.05, f1 = r + 0.05;
+        const CurvedHoleByHand hand(r, W, H);
+        auto across = [&](double x, double p, double q) { return hand.lineIn(x, -1.0, 1.0, p, q); };
+        // The curve's lining in the ring p .. q (Simpson, 4000 steps).
+        auto curve = [&](double p, double q) {
+            const int steps = 4000;
+            double sum = 0.0;
+            if (row.code == QelOpenShape::kOval) {
+                for (int i = 0; i <= steps; ++i) {
+                    const double t = 2 * M_PI * i / steps;
+                    const double w = i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0);
+                    sum +=
+                        w * across(0.5 + 0.5 * std::cos(t), p, q) * std::hypot(0.5 * std::sin(t), H / 2 * std::cos(t));
+                }
+                return sum * 2 * M_PI / steps / 3.0;
+            }
+            const double e = row.rise, R = (0.25 + e * e) / (2 * e), end = std::atan2(0.5, R - e);
+            for (int i = 0; i <= steps; ++i) {
+                const double phi = -end + 2 * end * i / steps;
+                const double w = i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0);
+                sum += w * across(0.5 + R * std::sin(phi), p, q) * R;
+            }
+            return sum * 2 * end / steps / 3.0;
+        };
+        auto lining = [&](double a, double b) {
+            double sum = 0.0;
+            for (const auto& [p, q] : {std::pair(a, std::min(b, f0)), std::pair(std::max(a, f1), b)}) {
+                if (!(q > p)) continue;
+                sum += curve(p, q);
+                if (row.code != QelOpenShape::kOval)
+                    sum +=
+                        (across(0.0, p, q) + across(W, p, q)) * (H - row.rise) + hand.rectIn(0.0, W, -1.0, 1.0, p, q);
+            }
+            return sum;
+        };
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        for (int k = 0; k < 2; ++k) {
+            const double lo = plies[k][0], hi = plies[k][1];
+            const double wantInner = std::min(hi, r) > lo ? lining(lo, std::min(hi, r)) : 0.0;
+            const double wantOuter = hi > std::max(lo, r) ? lining(std::max(lo, r), hi) : 0.0;
+            EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
+            EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
+        }
+    }
+}
 } // namespace

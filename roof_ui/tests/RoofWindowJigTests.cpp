@@ -5,6 +5,7 @@
 // keyword hands the sheet, the display the placed window and its style take, and the style's
 // display the sheet starts from.
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -100,6 +101,11 @@ protected:
     static std::wstring baseText(unsigned id) { return roofuitest::moduleText(L"ZevaBaseUi", id); }
     static std::wstring roofText(unsigned id) { return roofuitest::moduleText(L"ZevaRoofUi", id); }
     static std::string said() { return kv::toUtf8(kv::Transcript::instance().text()); }
+    static std::string fixed4(double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.4f", v);
+        return text;
+    }
 };
 
 TEST_F(RoofWindowJigTest, KeywordsAndTheRoofPrompt) {
@@ -399,6 +405,135 @@ TEST_F(RoofWindowJigTest, TheDialogKeywordGivesTheStyleTheConfigurationsRepresen
     });
     run("ZEVA_ROOFWINDOW\n" + pick(roof, "5,1") + kv::toUtf8(baseText(10205)) + "\n\n");
     EXPECT_TRUE(seen) << said();
+}
+
+// Roof slabs 0.2 thick leaning at the pitch a, turned by phi about z and off the origin O: slab
+// axes X = (cos phi, sin phi, 0), Y = (-sin phi cos a, cos phi cos a, sin a), Z = (sin phi sin a,
+// -cos phi sin a, cos a); a top point (x, y) lies at O + x X + y Y + 0.2 Z, at height O.z + y sin a
+// + 0.2 cos a over the slab's base O.z. A window at the parapet distance d stands on the top's
+// level line y* = (d - 0.2 cos a) / sin a, in plan O + x* (cos phi, sin phi) + (y* cos a - 0.2 sin
+// a)(-sin phi, cos phi), x* the click's x clipped to the line's ends. Each click lies at slab
+// (x, 1) in plan, O + x (cos phi, sin phi) + (-sin phi, cos phi).
+//  A 6 x 4, 25 deg, faces S (phi 0), O (12, -5, 3), d 1.0: y* = (1 - 0.181262) / 0.422618 =
+//    1.937300, offset 1.937300 x 0.906308 - 0.084524 = 1.671267; click x 2 -> (14, -3.328733).
+//  B 6 x 4, 45 deg, faces E (phi 90), O (-8, 20, 6), d 1.5: y* = (1.5 - 0.141421) / 0.707107 =
+//    1.921320, offset 1.217157; click x 7 beyond the right side -> x* 6: (-9.217157, 26).
+//  C half round r 5 on its diameter, 25 deg, faces N (phi 180), O (40, 10, 2.5), d 1.0: y* as A;
+//    the line ends on the arc at x = 5 + sqrt(25 - 1.937300^2) = 9.609432; click x 11 ->
+//    (40 - 9.609432, 10 - 1.671267) = (30.390568, 8.328733).
+//  D 6 x 3 with a half round r 3 on its top side, 45 deg, faces W (phi 270), O (5, -30, 0), d 3.0:
+//    y* = (3 - 0.141421) / 0.707107 = 4.042641, in the round top: the line ends at x = 3 -
+//    sqrt(9 - 1.042641^2) = 0.187012 on the left; click x -1 -> (5 + 2.717157, -30 - 0.187012).
+// Refused, nothing placed, the distance, its height and the top's range O.z + 0.2 cos a .. O.z +
+// y_max sin a + 0.2 cos a (less O.z) said, the script ended at the click:
+//  E 6 x 4, 45 deg, faces S, O (0, 0, 1), d 0.1 below the lowest top point 0.141421 (range to
+//    4 x 0.707107 + 0.141421 = 2.969848), height 1.1.
+//  F half round r 5, 25 deg, faces E, O (-20, 5, 4), d 0.15 below 0.181262 (to 2.294353), height 4.15.
+//  G 6 x 3 from y 2 to 5 (its eave edge up the slope), 25 deg, faces N, O (30, -10, 0), the shipped
+//    1.0 below 2 x 0.422618 + 0.181262 = 1.026498 (to 2.294353).
+//  H half round r 2, 45 deg, faces W, O (3, 3, 2), d 2.0 above the highest top point 1.555635.
+// Before, every refused row placed a window at the plan origin and said nothing.
+TEST_F(RoofWindowJigTest, ABoundWindowStandsOnTheLevelLineOfItsHeightOrIsRefusedNamingIt) {
+    enum Shape { kRect, kRaisedRect, kHalfRound, kRoundTop };
+    struct Row {
+        const char* name;
+        Shape shape;
+        double r; // the round's radius
+        double pitch, phi;
+        KvGePoint3d origin;
+        double distance, clickX;
+        bool placed;
+        KvGePoint2d at;                 // the window's plan position, when placed
+        double height, lowest, highest; // the refusal's figures
+    };
+    const Row rows[] = {
+        {"A", kRect, 0, 25, 0, KvGePoint3d(12, -5, 3), 1.0, 2, true, KvGePoint2d(14, -3.328733), 0, 0, 0},
+        {"B", kRect, 0, 45, 90, KvGePoint3d(-8, 20, 6), 1.5, 7, true, KvGePoint2d(-9.217157, 26), 0, 0, 0},
+        {"C", kHalfRound, 5, 25, 180, KvGePoint3d(40, 10, 2.5), 1.0, 11, true, KvGePoint2d(30.390568, 8.328733), 0, 0,
+         0},
+        {"D", kRoundTop, 3, 45, 270, KvGePoint3d(5, -30, 0), 3.0, -1, true, KvGePoint2d(7.717157, -30.187012), 0, 0, 0},
+        {"E", kRect, 0, 45, 0, KvGePoint3d(0, 0, 1), 0.1, 3, false, {}, 1.1, 0.141421, 2.969848},
+        {"F", kHalfRound, 5, 25, 90, KvGePoint3d(-20, 5, 4), 0.15, 5, false, {}, 4.15, 0.181262, 2.294353},
+        {"G", kRaisedRect, 0, 25, 180, KvGePoint3d(30, -10, 0), 1.0, 3, false, {}, 1.0, 1.026498, 2.294353},
+        {"H", kHalfRound, 2, 45, 270, KvGePoint3d(3, 3, 2), 2.0, 2, false, {}, 4.0, 0.141421, 1.555635},
+    };
+    const double kDeg = std::acos(-1.0) / 180.0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const KvDbObjectId& id : windows()) {
+            ZevaDbRoofWindow* w = nullptr;
+            ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForWrite), Korv::eOk);
+            EXPECT_EQ(w->erase(), Korv::eOk);
+            w->close();
+        }
+        kv::Transcript::instance().clear();
+        const double a = row.pitch * kDeg, phi = row.phi * kDeg, r = row.r;
+        KvArray<KvGePoint2d> pts;
+        KvArray<double> bulges;
+        const auto corner = [&](double x, double y, double b) {
+            pts.append(KvGePoint2d(x, y));
+            bulges.append(b);
+        };
+        switch (row.shape) {
+        case kRect: corner(0, 0, 0), corner(6, 0, 0), corner(6, 4, 0), corner(0, 4, 0); break;
+        case kRaisedRect: corner(0, 2, 0), corner(6, 2, 0), corner(6, 5, 0), corner(0, 5, 0); break;
+        case kHalfRound: corner(0, 0, 0), corner(2 * r, 0, 1); break;
+        case kRoundTop: corner(0, 0, 0), corner(2 * r, 0, 0), corner(2 * r, r, 1), corner(0, r, 0); break;
+        }
+        auto* slab = new QelDbRoofSlab;
+        QelGeProfile outline;
+        ASSERT_EQ(outline.appendRing(QelGeRing(pts, bulges)), Korv::eOk);
+        ASSERT_EQ(slab->setOutline(outline), Korv::eOk);
+        ASSERT_EQ(slab->setThickness(0.2), Korv::eOk);
+        const KvGeVector3d X(std::cos(phi), std::sin(phi), 0),
+            Y(-std::sin(phi) * std::cos(a), std::cos(phi) * std::cos(a), std::sin(a)),
+            Z(std::sin(phi) * std::sin(a), -std::cos(phi) * std::sin(a), std::cos(a));
+        KvGeMatrix3d ecs;
+        ecs.setCoordSystem(row.origin, X, Y, Z);
+        ASSERT_EQ(slab->setEcs(ecs), Korv::eOk);
+        ASSERT_EQ(slab->setLocation(row.origin), Korv::eOk);
+        const KvDbObjectId id = testkit::addEntity(db, slab);
+        {
+            QzRegistry_ stored(L"RoofWindow", KvDb::kForWrite, CString(), false);
+            ASSERT_TRUE(stored.setBool(L"FromParapet", true));
+            stored.setMeasurementDep(true); // a length, in the drawing's units
+            ASSERT_TRUE(stored.setDouble(L"ParapetDistance", row.distance));
+        }
+        char click[64];
+        std::snprintf(click, sizeof click, "%.6f,%.6f", row.origin.x + row.clickX * std::cos(phi) - std::sin(phi),
+                      row.origin.y + row.clickX * std::sin(phi) + std::cos(phi));
+        const std::string script = "ZEVA_ROOFWINDOW\n" + pick(id, click) + click + "\n\n";
+        // Outside the top's range the palette already says so when the roof is picked.
+        int rangeMessages = 0;
+        if (!row.placed)
+            ui().expectMessageBox([&](const kvui::MessageBoxRequest&) {
+                ++rangeMessages;
+                return IDOK;
+            });
+        std::wstring error;
+        const bool ran = runScriptText(script, &error);
+        const std::vector<KvDbObjectId> placed = windows();
+        if (row.placed) {
+            EXPECT_TRUE(ran) << kv::toUtf8(error);
+            ASSERT_EQ(placed.size(), 1u) << said();
+            const JnDbRoofWindowData d = read(placed[0]);
+            EXPECT_NEAR(d.position().x, row.at.x, 1e-5);
+            EXPECT_NEAR(d.position().y, row.at.y, 1e-5);
+            continue;
+        }
+        EXPECT_FALSE(ran) << "the script goes on after the refused click";
+        EXPECT_EQ(rangeMessages, 1);
+        EXPECT_TRUE(placed.empty()) << "a window was placed at "
+                                    << (placed.empty() ? 0.0 : read(placed[0]).position().x);
+        EXPECT_NE(error.find(L"refused the answer"), std::wstring::npos) << kv::toUtf8(error);
+        // The text's four places, in order: the distance, its height, the top's lowest and highest.
+        std::wstring text = roofText(4050);
+        for (double v : {row.distance, row.height, row.lowest, row.highest})
+            text.replace(text.find(L"%s"), 2, kv::fromUtf8(fixed4(v)));
+        EXPECT_EQ(count(text), 1) << said();
+        EXPECT_NE(error.find(text), std::wstring::npos) << kv::toUtf8(error);
+        queue().clear();
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 # Take-off: the half round's area pi 25 / 2 = 39.269908 on the slope (the arc's figure), the
 # window's opening 1.10 x 1.10 = 1.21 off it (a "Dachfenster" row), 38.059908 the style's sum;
 # volume 0.20 x 39.269908 = 7.853982 less 0.242.
+# A slab whose top lies wholly above the window's height refuses it (below).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -76,4 +77,37 @@ for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-echo "a roof window on a leaning roof slab bounded by an arc: placed on its top, taken off the arc's area"
+# Refused: the same half round raised 3 up the slope (its diameter at y 3 in the slab's plane),
+# so its top's lowest point stands 3 sin 30 + 0.20 cos 30 = 1.673205 above the eave elevation
+# 2.00 and its highest (3 + 5) sin 30 + 0.173205 = 4.173205; the shipped parapet distance 1.00
+# (height 3.00) meets no line of the top. The click is refused naming the values, the run ends
+# there with status 1, nothing is placed, and the drawing saved on the next line stays as built.
+cat > "$WORK/raised.scene" <<'SCENE'
+units metres
+material C
+roofslabstyle D Beton=C:0.2
+arcroofslab 2 0.2 30  25 3 0  35 3 1
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/raised.scene" "$WORK/c/road/raised.dwg" > /dev/null || fail "the raised drawing was not built"
+cp "$WORK/c/road/raised.dwg" "$WORK/raised-before.dwg"
+cat > "$WORK/low.kvs" <<'KVS'
+@load ZevaRoofDb
+@load ZevaRoofUi
+@open C:\road\raised.dwg
+ZEVA_ROOFWINDOW
+@pick class:QelDbRoofSlab#1 @ 30,4
+30,4
+
+@save
+KVS
+rc=0
+korvex --script "$WORK/low.kvs" --transcript "$WORK/low.txt" > /dev/null 2> "$WORK/low.err" || rc=$?
+[ "$rc" = 1 ] || fail "the refused roof window: korvex ended with $rc, not 1: $(cat "$WORK/low.err")"
+message='Das Dachfenster lässt sich nicht platzieren: in der Brüstungshöhe 1.0000 (Höhe 3.0000) hat die Dachoberseite keine Linie; sie liegt 1.6732 bis 4.1732 über der Dachbasis. Es wurde nichts eingefügt.'
+grep -qF "low.kvs:6: command ZEVA_ROOFWINDOW refused the answer \"30,4\"" "$WORK/low.err" \
+  || fail "the run did not end at the click: $(cat "$WORK/low.err")"
+grep -qF "$message" "$WORK/low.err" || fail "the refusal does not name the values: $(cat "$WORK/low.err")"
+grep -qF "$message" "$WORK/low.txt" || fail "the refusal was not printed: $(grep -i dachfenster "$WORK/low.txt")"
+cmp -s "$WORK/c/road/raised.dwg" "$WORK/raised-before.dwg" || fail "the drawing was changed by the refused run"
+rm -f "$WORK/raised-before.dwg"
+echo "a roof window on a leaning roof slab bounded by an arc: placed on its top, taken off the arc's area; refused with the values where its height meets no line of the top"

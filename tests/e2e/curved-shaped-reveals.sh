@@ -28,9 +28,17 @@
 #   C 90 deg ccw, centre (100, 50), r 20, a plain opening 1.00 x 1.50 (sill 0.90) rebated 0.05
 #     on every side, 0.12 deep from the left face: Mauer 0.608398 behind the step (R) / 0.780622
 #     the quoin (S); Daemm 0.600136 / 0.
+#   D 270 deg ccw, centre (-40, -30), r 2, a door 1.00 x 2.00 on the floor rebated 0.05 on every
+#     side, 0.06 deep from the right face (in front of the step y = -0.12 the hole is x 0.05 ..
+#     0.95, z 0.05 .. 1.95: the narrowed jambs over 1.90, the narrowed head and the rebate's sill
+#     at 0.05, the 1 x 2 section less the 0.90 x 1.90 one along the step; behind it the jambs
+#     over 2.00 and the head, no sill on the floor): Mauer inner 0.670925, outer 0.070544;
+#     Daemm outer 1.004453. The step plane passes within 0.01 of the plies' faceted boundary
+#     circle, and the modeler refused the union of the hole's two ply pieces: no reveals.
 # The measure before took A's Daemm 0.67 (the box), B's Mauer 0.05 outer (no steps, no quoin),
 # C's plies 2.26 / 1.15 and 0.63 / 0.36 (the faceted quoin on the chords).
-# Ply rows by their lengths: A 8.859291 / 9.142034, B 6.094690 / 6.660176, C 31.321680 / 31.604422.
+# Ply rows by their lengths: A 8.859291 / 9.142034, B 6.094690 / 6.660176, C 31.321680 / 31.604422,
+# D 9.142034 / 9.990264 (3 pi / 2 x 1.94 and 2.12).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -47,6 +55,7 @@ wallstyle W2 Mauer=A:0.24 Daemm=B:0.12
 wall 45.7 12 40 17.7 0.36 2.5 0.414213562373
 wall -38 30 -42 30 0.36 2.75 1
 wall 120 50 100 70 0.36 2.75 0.414213562373
+wall -38 -30 -40 -32 0.36 2.75 2.414213562373
 openingsplay 0.1 left
 window 1 1.5 0.9 1 1.5
 openingsplay none
@@ -54,6 +63,8 @@ openingrebate 0.05 0.12 right 2
 door 2 1 0 1 2
 openingrebate 0.05 0.12 left
 opening 3 5 0.9 1 1.5
+openingrebate 0.05 0.06 right 4
+door 4 1 0 1 2
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/reveals.scene" "$WORK/c/road/reveals.dwg" > /dev/null || fail "the drawing was not built"
 cat > "$WORK/bp.kvs" <<'KVS'
@@ -78,6 +89,7 @@ expected = [
     ("1. Mauer", 8.859291, 0.723693, 0.053559), ("2. Daemm", 9.142034, 0.0, 0.633004),
     ("1. Mauer", 6.094690, 0.670925, 0.243924), ("2. Daemm", 6.660176, 0.0, 0.607301),
     ("1. Mauer", 31.321680, 0.608398, 0.780622), ("2. Daemm", 31.604422, 0.600136, 0.0),
+    ("1. Mauer", 9.142034, 0.670925, 0.070544), ("2. Daemm", 9.990264, 0.0, 1.004453),
 ]
 rows = sorted({r for (_, r) in cells})
 bad = []

@@ -1057,6 +1057,7 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type, const BoolOption
     // position. Only vertices near the other operand's box can meet. A moved vertex
     // may fold a thin face of the tool, so the tool is then guarded whatever it was.
     bool toolMoved = false;
+    const std::vector<Point3d> toolPoints = mb.points;
     {
         PointIndex idx(eps);
         idx.reserve(static_cast<size_t>(std::count_if(ma.points.begin(), ma.points.end(),
@@ -1077,8 +1078,15 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type, const BoolOption
     const bool snapped =
         options.snapNearlyCoincidentFaces && snapFacesOntoBodyPlanes(a, b, mb, planes, eps, type == kBoolOperSubtract);
     std::vector<TriMesh> parts;
-    if (!runBoolean(ma, mb, static_cast<detail::BoolOp>(type), planes, parts, eps, guard || snapped))
-        throw eBooleanFailed;
+    bool done = runBoolean(ma, mb, static_cast<detail::BoolOp>(type), planes, parts, eps, guard || snapped);
+    if (!done && toolMoved) {
+        // The snap can fold a thin face of the tool so that no library takes it: a plane that
+        // grazes a faceted circle (a rebate's step beside a ply's boundary in a curved wall)
+        // leaves such faces. The tool as it was, guarded, is tried next.
+        mb.points = toolPoints;
+        done = runBoolean(ma, mb, static_cast<detail::BoolOp>(type), planes, parts, eps, true);
+    }
+    if (!done) throw eBooleanFailed;
     Body result;
     bodyOfParts(parts, planes, attrs, result, eps);
     return result;

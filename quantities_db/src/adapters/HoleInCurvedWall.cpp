@@ -53,6 +53,22 @@ double discArea(const std::vector<Segment>& section, double r) {
     return sum;
 }
 
+// The polygon's part where dot(p, n) >= c (one half-plane of a convex clip).
+std::vector<P2> clipToHalfPlane(const std::vector<P2>& poly, const P2& n, double c) {
+    std::vector<P2> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const P2& a = poly[i];
+        const P2& b = poly[(i + 1) % poly.size()];
+        const double da = dot(a, n) - c, db = dot(b, n) - c;
+        if (da >= 0.0) out.push_back(a);
+        if ((da >= 0.0) != (db >= 0.0)) {
+            const double t = da / (da - db);
+            out.push_back(P2{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+        }
+    }
+    return out;
+}
+
 // The length of the circle of radius r inside the section.
 double circleLength(const std::vector<Segment>& section, double r) {
     double sum = 0.0;
@@ -223,6 +239,40 @@ double faceAreaInRing(const Volumod::Body& body, const KvGePoint3d& centre, doub
             // The rise is linear between corners: the middle point gives the stretch's area.
             sum += rise((a + b) / 2.0) * (b - a);
         }
+    }
+    return sum;
+}
+
+double levelFaceAreaInRingAndStrip(const Volumod::Body& body, const KvGePoint3d& centre, double r0, double r1,
+                                   const std::function<bool(const Volumod::Face&)>& takes, const KvGePoint3d& origin,
+                                   const KvGeVector3d& along, double s0, double s1) {
+    if (!(r1 > r0) || !(s1 > s0) || body.isNull()) return 0.0;
+    const double length = std::hypot(along.x, along.y);
+    if (!(length > 0.0)) return 0.0;
+    // The strip about the centre: s0 <= dot(p, u) - o <= s1 for p taken from the centre.
+    const P2 u{along.x / length, along.y / length}, minusU{-u.x, -u.y};
+    const double o = (origin.x - centre.x) * u.x + (origin.y - centre.y) * u.y;
+    double sum = 0.0;
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        const Volumod::Vector3d& n = f->plane().normal();
+        if (std::fabs(n.z) < 1.0 - 1e-12 || !takes(*f)) continue;
+        std::vector<std::vector<Volumod::Edge*>> loops;
+        f->extractAllLoops(loops);
+        std::vector<Segment> plan;
+        for (const auto& loop : loops) {
+            std::vector<P2> poly;
+            for (const Volumod::Edge* e : loop) poly.push_back(P2{e->point().x - centre.x, e->point().y - centre.y});
+            // Each loop clipped by itself keeps its orientation, so holes still count against.
+            poly = clipToHalfPlane(clipToHalfPlane(poly, u, o + s0), minusU, -(o + s1));
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const P2& a = poly[i];
+                const P2& b = poly[(i + 1) % poly.size()];
+                // Seen from above a face looking down runs the other way round.
+                if (n.z > 0.0) plan.emplace_back(a, b);
+                else plan.emplace_back(b, a);
+            }
+        }
+        sum += std::fabs(discArea(plan, r1) - discArea(plan, r0));
     }
     return sum;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "kvge/KvGePoint3d.h"
+#include "kvge/KvGeVector3d.h"
 #include "volumod/Body.h"
 
 namespace holering {
@@ -22,4 +23,10 @@ double faceAreaInRing(const Volumod::Body& body, const KvGePoint3d& centre, doub
 // The same for the faces the filter takes.
 double faceAreaInRing(const Volumod::Body& body, const KvGePoint3d& centre, double r0, double r1, double z0, double z1,
                       const std::function<bool(const Volumod::Face&)>& takes);
+// The plan area between the cylinders of radii r0 < r1 of the body's level faces the filter
+// takes, within the strip of plan points p with s0 <= (p - origin) . along <= s1 (`along` a
+// horizontal direction).
+double levelFaceAreaInRingAndStrip(const Volumod::Body& body, const KvGePoint3d& centre, double r0, double r1,
+                                   const std::function<bool(const Volumod::Face&)>& takes, const KvGePoint3d& origin,
+                                   const KvGeVector3d& along, double s0, double s1);
 } // namespace holering

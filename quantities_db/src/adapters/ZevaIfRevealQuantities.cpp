@@ -188,11 +188,22 @@ std::vector<std::pair<double, double>> without(double lo, double hi, double cutL
     return out;
 }
 
-// A window or door of the rectangular shape in a curved wall: its reveals per ply, inner
-// (towards the centre) and outer halves. False when the wall or the opening gives no figures
-// to work from (the faceted measurement stands then).
+// Simpson's rule of g over [a, b] in n (even) steps.
+template <typename G>
+double simpson(double a, double b, int n, G g) {
+    double sum = g(a) + g(b);
+    for (int i = 1; i < n; ++i) sum += (i % 2 != 0 ? 4.0 : 2.0) * g(a + (b - a) * i / n);
+    return sum * (b - a) / n / 3.0;
+}
+
+// A window or door of the rectangular shape, or (not splayed or rebated) of an arched top or
+// the oval, in a curved wall: its reveals per ply, inner (towards the centre) and outer halves.
+// An arch or oval is lined along its true curve (its developed length times the ply's depth at
+// each point), not along the chords the hole's body takes. False when the wall or the opening
+// gives no figures to work from (the faceted measurement stands then).
 bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, const WallSide& side,
-                       const Volumod::Body& frame, QzArray<double>& innerReveals, QzArray<double>& outerReveals) {
+                       const Volumod::Body& frame, int shapeCode, QzArray<double>& innerReveals,
+                       QzArray<double>& outerReveals) {
     const std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
     if (arc == nullptr || side.spans.empty()) return false;
     const KvGePoint3d centre = arc->center();
@@ -221,7 +232,7 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
     const double xc = c.x;
     // Across the wall the frame keeps its depth about where it stands on the window's axis.
     const double rOrigin = std::hypot(origin.x - centre.x, origin.y - centre.y);
-    const KvGeVector3d yAxis = KvGeVector3d(ecs(0, 1), ecs(1, 1), 0.0);
+    const KvGeVector3d yAxis = KvGeVector3d(ecs(0, 1), ecs(1, 1), 0.0), xAxis = KvGeVector3d(ecs(0, 0), ecs(1, 0), 0.0);
     const double outward = yAxis.dotProduct(origin - centre) >= 0.0 ? 1.0 : -1.0;
     double f0 = 0.0, f1 = 0.0, frameWidth = 0.0, feet0 = x0, feet1 = x1;
     if (!frame.isNull()) {
@@ -237,6 +248,37 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
     }
     const auto* door = QelDbDoor::cast(opening);
     if (door != nullptr) frameWidth = door->frameData().frameWidth;
+    // The curved outlines: an arch through (x0, z1 - rise), (xm, z1), (x1, z1 - rise) over
+    // straight jambs, or the oval in the box; each lined where it lies below the wall's top.
+    const double rise = opening->rise(), halfWidth = (x1 - x0) / 2.0, xm = (x0 + x1) / 2.0;
+    const bool arched = QelOpenShape::hasArchedTop(shapeCode) && rise > 0.0;
+    const bool oval = shapeCode == QelOpenShape::kOval;
+    if (arched || oval) {
+        const bool shapedHole =
+            opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0);
+        if (shapedHole || heads == 0.0 || (oval && door != nullptr) || (arched && !(rise < height))) return false;
+    }
+    // The arch's radius and the angle of its ends from its top.
+    const double archRadius = arched ? (halfWidth * halfWidth + rise * rise) / (2.0 * rise) : 0.0;
+    const double archAngle = arched ? std::atan2(halfWidth, archRadius - rise) : 0.0;
+    // The lining of the curve in the ring [p, q]: at each point of it the line across the
+    // wall there within the ring, times the curve's length element.
+    auto curveLining = [&](double p, double q) {
+        if (arched)
+            return simpson(-archAngle, archAngle, 2000,
+                           [&](double phi) { return jambDepth(p, q, xm + archRadius * std::sin(phi) - xc); }) *
+                   archRadius;
+        const double b = height / 2.0;
+        // Round the oval the rule of equal steps converges fastest (a periodic integrand).
+        const int steps = 1440;
+        double sum = 0.0;
+        for (int i = 0; i < steps; ++i) {
+            const double t = 2.0 * M_PI * i / steps;
+            sum += jambDepth(p, q, xm + halfWidth * std::cos(t) - xc) *
+                   std::hypot(halfWidth * std::sin(t), b * std::cos(t));
+        }
+        return sum * 2.0 * M_PI / steps;
+    };
     double wallIn = std::numeric_limits<double>::max(), wallOut = 0.0;
     for (const auto& [lo, hi] : side.spans) {
         wallIn = std::min(wallIn, lo);
@@ -264,12 +306,12 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
         for (const auto& [p, q] : without(a, b, f0, f1))
             sum += holering::faceAreaInRing(side.opening, centre, p, q, bottom, top, lined);
         const double p = std::max(a, f0), q = std::min(b, f1);
-        if (door != nullptr && sills > 0.0 && q > p) {
-            sum += holering::faceAreaInRing(side.opening, centre, p, q, bottom, top, doorSill);
-            if (frameWidth > 0.0)
-                sum -= areaBetweenJambs(p, q, feet0, feet0 + frameWidth, xc) +
-                       areaBetweenJambs(p, q, feet1 - frameWidth, feet1, xc);
-        }
+        // In the frame's band a door's sill is lined but where the frame's feet stand on it:
+        // a rebate narrows or raises the sill in front of its step, so the feet are taken off
+        // only over the sill's own faces.
+        if (door != nullptr && sills > 0.0 && q > p)
+            sum += holering::levelFaceAreaInRingAndStrip(side.opening, centre, p, q, doorSill, origin, xAxis,
+                                                         feet0 + frameWidth, feet1 - frameWidth);
         return sum;
     };
     // The lining of the radii [a, b]: the two jambs over the hole's height, the head and (a
@@ -278,8 +320,14 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
         if (shaped) return shapedLining(a, b);
         double sum = 0.0;
         for (const auto& [p, q] : without(a, b, f0, f1)) {
-            sum += (jambDepth(p, q, x0 - xc) + jambDepth(p, q, x1 - xc)) * height;
-            sum += areaBetweenJambs(p, q, x0, x1, xc) * (heads + (door != nullptr ? 0.0 : sills));
+            if (oval) {
+                sum += curveLining(p, q);
+                continue;
+            }
+            const double jambs = arched ? height - rise : height;
+            sum += (jambDepth(p, q, x0 - xc) + jambDepth(p, q, x1 - xc)) * jambs;
+            sum += areaBetweenJambs(p, q, x0, x1, xc) * ((arched ? 0.0 : heads) + (door != nullptr ? 0.0 : sills));
+            if (arched) sum += curveLining(p, q);
         }
         if (door != nullptr && sills > 0.0) {
             // A door's foot has no frame bar: its sill is lined but where the frame's jambs stand.
@@ -972,8 +1020,9 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             // A window or door: the hole without the frame, halved at the wall's middle.
             Volumod::Body frame;
             if (getFrameBody(opening->objectId(), frame) != Korv::eOk) frame.init(true);
-            if (shape == QelOpenShape::kRectangular && wall->baselineKind() == 2 &&
-                curvedWallReveals(opening, wall, side, frame, innerReveals, outerReveals))
+            const bool ownCurve = QelOpenShape::hasArchedTop(shape) || shape == QelOpenShape::kOval;
+            if ((shape == QelOpenShape::kRectangular || ownCurve) && wall->baselineKind() == 2 &&
+                curvedWallReveals(opening, wall, side, frame, shape, innerReveals, outerReveals))
                 return;
             measured = side.opening;
             if (!frame.isNull()) measured -= frame;

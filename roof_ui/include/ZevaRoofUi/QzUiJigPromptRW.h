@@ -33,7 +33,8 @@ public:
     /// Moves the point where the window can stand on the record's roof: 1 usable, 0 not.
     int snapToRoof(KvGePoint3d& point);
     /// Appends the preview where the drag ended and makes a fresh one; false when the record
-    /// could not be placed there (nothing placed).
+    /// could not be placed there or the drag's last point could not be moved onto the roof
+    /// (nothing placed, the refusal said).
     bool placeWindow();
     /// 1 when the drag ended with a point, 0 otherwise.
     int dragWindow();
@@ -62,5 +63,6 @@ private:
     int mLastStatus = 0;
     bool mApplyFailed = false;
     bool mNoHeightRange = false;
+    bool mOffRoof = false; // the last point the drag took could not be moved onto the roof
     KvDbExtents mRoofExtents;
 };

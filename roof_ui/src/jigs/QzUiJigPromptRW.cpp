@@ -3,6 +3,8 @@
 #include "ZevaRoofUi/QzUiJigPromptRW.h"
 
 #include <cmath>
+#include <cwchar>
+#include <string>
 
 #include "../jigs/RoofSettingsSupport.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
@@ -21,6 +23,7 @@
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdUcs.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbUnitsText.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbRoof.h"
@@ -58,6 +61,35 @@ void rwJigDiscard(ZevaDbRoofWindow*& window) {
     }
     zeva::eraseOpened(w);
     w->close();
+}
+
+std::wstring rwJigLength(double value) {
+    wchar_t text[64] = {0};
+    if (kvdbRToS(value, -1, -1, text, 64) != RTNORM) std::swprintf(text, 64, L"%.4f", value);
+    return text;
+}
+
+// A bound window whose height gives no line on the roof's top (below its lowest point or above
+// its highest) stands nowhere: the message names the distance, the height it gives and the
+// range the roof offers, and an answer a script gave ends the run at its line.
+void rwJigRefuseHeight(const JnDbRoofWindowData& data) {
+    QelDbGeo* roof = nullptr;
+    if (data.free() || data.masterRoofId().isNull() ||
+        kvdbOpenObject(roof, data.masterRoofId(), KvDb::kForRead) != Korv::eOk) {
+        rwJigPrintRefusal(4043);
+        return;
+    }
+    const JnDbRoofWindowManager& windows = JnDbRoofWindowManager::instance();
+    double lowest = 0.0, highest = 0.0;
+    (void)windows.getRoofHeightRange(roof, lowest, highest);
+    const double distance = data.fromParapet() ? data.parapetDist() : data.headDist();
+    const double height = windows.getEaveElevation(roof, distance);
+    roof->close();
+    CString message;
+    message.Format(zeva::roofui::text(data.fromParapet() ? 4050 : 4051).GetString(), rwJigLength(distance).c_str(),
+                   rwJigLength(height).c_str(), rwJigLength(lowest).c_str(), rwJigLength(highest).c_str());
+    kvutPrintf(L"\n%s\n", message.GetString());
+    kvedAnswerRefused(message.GetString());
 }
 
 double rwJigPrecisionStep() {
@@ -150,6 +182,7 @@ int QzUiJigPromptRW::doPrompt() {
         rwJigDiscard(mPreview);
         (void)JnDbRoofWindowManager::instance().createEntity(mData, mPreview);
         mRoofPickPoint = KvGePoint3d(point[0], point[1], point[2]);
+        mOffRoof = false;
         updatePromptKeywords(1);
         if (range == Korv::eOk) {
             if (lowest == highest) {
@@ -206,7 +239,8 @@ KvEdJig::DragStatus QzUiJigPromptRW::acquirePosition() {
     inUcs.transformBy(ucs.inverse());
     inUcs.z = depth;
     point = inUcs.transformBy(ucs);
-    if (snapToRoof(point) != 1) return kNoChange;
+    mOffRoof = snapToRoof(point) != 1;
+    if (mOffRoof) return kNoChange;
     if (point.isEqualTo(mLastPoint)) return kNoChange;
     mLastPoint = point;
     return status;
@@ -268,6 +302,11 @@ void QzUiJigPromptRW::applyDataChanges() {
 }
 
 bool QzUiJigPromptRW::placeWindow() {
+    // The click's point could not be moved onto the roof: the preview shows no place there.
+    if (mOffRoof) {
+        rwJigRefuseHeight(mData);
+        return false;
+    }
     mData.setPosition(KvGePoint2d(mLastPoint.x, mLastPoint.y));
     mApplyFailed = false;
     mData.markAllModified();
