@@ -132,7 +132,8 @@ PY
 #   15.060 = 48.551 (the workbook 14.54 + 9.48 + 9.48 + 15.06 = 48.56); the group 138.708. (The
 #   arc seen from the centre's side, R0.01's, was 15.80: the faces of the walls it ends against
 #   start on its circle and were taken for its facets.) The two rooms' ceilings, under the flat
-#   slab, come out 70.268 and 18.632 where their floors are 70.275 and 18.624: not checked.
+#   slab, are their floors, 70.275 and 18.624 (they were measured on the arc's chords: 70.268
+#   and 18.632).
 # The building parts: walls ground 44.00 x 2.55 = 112.20 + the curved wall's centre line 6.375 x
 #   4 atan 0.25 = 6.247 x 2.55 = 15.93: 128.13 (7 walls); upper 44.00 x 2.90 + 10.00 x 2.90 =
 #   156.60 (7); top 32.00 x 2.40 + 6.00 x 2.40 = 91.20 (5); the sheet 375.93. Slabs: the floor
@@ -154,15 +155,16 @@ Dachgeschoss: R2.01 21.66 R2.02 33.06 = 54.72; Erdgeschoss: NRF 88.9 KGF 13.79 B
 expect "$(roomrows l/Trelvo_Massen_Räume1.xlsx "R1.01 R1.02 R2.01 R2.02")" "R1.01 78.30 36.86 36.86 27.00;\
 R1.02 101.50 51.66 51.66 35.00;R2.01 45.60 21.66 25.01 19.00;R2.02 55.20 33.06 38.17 23.00;" "the L's room workbook"
 # The ground floor's rooms: walls, floors and perimeters (their ceilings: see above).
-expect "$(roomrows l/Trelvo_Massen_Räume1.xlsx "R0.01 R0.02" | awk -F'[ ;]' '{ print $2, $3, $5, $7, $8, $10 }')" \
-  "90.17 70.27 35.36 48.56 18.62 19.04" "the curved wall's rooms in the room workbook"
+expect "$(roomrows l/Trelvo_Massen_Räume1.xlsx "R0.01 R0.02")" \
+  "R0.01 90.17 70.27 70.27 35.36;R0.02 48.56 18.62 18.62 19.04;" "the curved wall's rooms in the room workbook"
 for format in x81 p81; do
   bill=$(roombill l | grep "^$format ")
   expect "$(sed -E 's/.*(R1\.01 .*); Raumbuch.*/\1/' <<< "$bill")" "R1.01 78.300 36.860 36.860 27.000; \
 R1.02 101.500 51.660 51.660 35.000; 02 179.800 88.520 88.520 62.000; R2.01 45.600 21.660 25.011 19.000; \
 R2.02 55.200 33.060 38.174 23.000; 03 100.800 54.720 63.185 42.000" "the L's room bill ($format)"
-  expect "$(sed -E 's/.*R0\.01 ([0-9.]+) ([0-9.]+) [0-9.]+ ([0-9.]+); R0\.02 ([0-9.]+) ([0-9.]+) [0-9.]+ ([0-9.]+); 01 ([0-9.]+) ([0-9.]+) [0-9.]+ ([0-9.]+);.*/\1 \2 \3 \4 \5 \6 \7 \8 \9/' <<< "$bill")" \
-    "90.157 70.275 35.356 48.551 18.624 19.039 138.708 88.899 54.395" "the curved wall's rooms in the room bill ($format)"
+  expect "$(sed -E 's/.*(R0\.01 [^;]*; R0\.02 [^;]*; 01 [^;]*);.*/\1/' <<< "$bill")" \
+    "R0.01 90.157 70.275 70.275 35.356; R0.02 48.551 18.624 18.624 19.039; 01 138.708 88.899 88.899 54.395" \
+    "the curved wall's rooms in the room bill ($format)"
 done
 # One room in every file: R1.02, the L-shaped room upstairs, 51.66 with its perimeter 35.00 (NRF
 # form's sum row, its living-area sheet, the area XML, the room workbook, both room bills).
