@@ -34,18 +34,6 @@ set 1040 \"EUR Euro\"; check $format; click 1074; ok }" ZEVA_GAEB_OUTPUT
   } > "$name.kvs"
   run "$name.kvs" "$name" "$name.dwg"
 }
-# The room bill's sums (both formats): "format sums; ..." as in storeys.sh.
-roombill() {
-  python3 - "c/out/Gaeb/$1_rmm.x81" "c/out/Gaeb/$1_rmm.p81" <<'PY'
-import re, sys
-xml = re.sub(r"<[^>]+>", "\n", open(sys.argv[1], encoding="utf-8").read())
-p81 = open(sys.argv[2], encoding="latin-1").read().replace("[Bez]", "\n").replace("[end]", "\n")
-for name, text in (("x81", xml), ("p81", p81)):
-    sums = re.findall(r"Summe: ([^\n]*)\s+Wandfläche: ([0-9.]+) m2\s+Bodenfläche: ([0-9.]+) m2\s+"
-                      r"Deckenfläche: ([0-9.]+) m2\s+Umfangslänge: ([0-9.]+) m", text)
-    print(name, "; ".join(" ".join(m) for m in sums))
-PY
-}
 # The area XML: per storey its rooms, the floor area's NRF, KGF, BGF and the gross volume; the building's.
 areaxml() {
   python3 - "c/out/$1_fla.xml" <<'PY'
