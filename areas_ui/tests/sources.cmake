@@ -61,8 +61,9 @@ list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResizeLayoutTests.cpp
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ResizeLayoutTests.cpp PROPERTIES
   COMPILE_DEFINITIONS "ZEVA_SOURCE_ROOT=\"${PROJECT_SOURCE_DIR}\"" SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/RoomSelectionTests.cpp)
-# Rooms of buildings of several storeys, built from scene text.
+# Rooms of buildings of several storeys and beside curved walls on joints, built from scene text.
 if(TARGET kvsample)
   list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/StoreyRoomTests.cpp)
+  list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ArcJointRoomTests.cpp)
   list(APPEND AREASUI_TEST_LINKS kvsample)
 endif()

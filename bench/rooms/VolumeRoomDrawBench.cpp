@@ -1,11 +1,13 @@
 // Drawing volume rooms in the model view: n houses (1 to 100) in a row, each a volume room
 // 10 x 8, 5.00 high, with or without a 45-degree hip roof over it (plate 0.50, 0.20 thick).
 // One iteration draws every room's model representation once, as a regeneration does. Under
-// a roof each draw finds the roofs over the room and cuts its main volume by them (the body is
-// shown as the forms count it), so the counter "perDrawMs" (time per room drawn) of the roofed
-// series against the plain one is the cut's share; "exponent" the growth of the whole pass
-// against the number of houses from the previous size (1 linear, 2 quadratic: every draw
-// walks every roof of the drawing).
+// a roof a draw finds the roofs over the room and cuts its main volume by them (the body is
+// shown as the forms count it); the cut is kept while the room and the roofs stay unchanged.
+// "changed" 1 touches a roof before each pass (untimed), so that every cut is made anew; 0
+// draws the same drawing again after one untimed pass. The counter "perDrawMs" (time per room
+// drawn) of the roofed series against the plain one is the cut's share; "exponent" the growth
+// of the whole pass against the number of houses from the previous size (1 linear, 2
+// quadratic: every cut walks every roof of the drawing).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -45,7 +47,7 @@ VolumeDrawSession& drawSession() {
 
 struct Houses {
     std::unique_ptr<KvDbDatabase> db{new KvDbDatabase(true, true)};
-    std::vector<KvDbObjectId> rooms;
+    std::vector<KvDbObjectId> rooms, roofs;
 
     KvDbObjectId add(KvDbEntity* e) { return appendToModelSpace(*db, e); }
 
@@ -62,7 +64,7 @@ struct Houses {
                 for (QelRoofEdge& edge : edges) edge.slope = std::atan(1.0);
                 need(roof->set({{x, 0}, {x + 10, 0}, {x + 10, 8}, {x, 8}}, edges, 0.5));
                 need(roof->setThickness(0.2));
-                add(roof);
+                roofs.push_back(add(roof));
             }
             auto* outline = new KvDbPolyline;
             const KvGePoint2d corners[4] = {{x, 0}, {x + 10, 0}, {x + 10, 8}, {x, 8}};
@@ -81,16 +83,14 @@ struct Houses {
 };
 
 void BM_DrawVolumeRooms(benchmark::State& state) {
-    static std::map<double, double> seen[2];
+    static std::map<double, double> seen[2][2];
     const int count = static_cast<int>(state.range(0));
-    const bool roofed = state.range(1) != 0;
+    const bool roofed = state.range(1) != 0, changed = state.range(2) != 0;
     Houses houses(count, roofed);
     ZevaDbDispRepVolumeRoomModel rep;
     std::unique_ptr<QelDbDispProps> props(rep.createNewDispProps());
     QelStreamKorv stream;
-    double seconds = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    const auto pass = [&] {
         for (const KvDbObjectId& id : houses.rooms) {
             QelDbMassGroup* group = nullptr;
             need(kvdbOpenObject(group, id, KvDb::kForRead));
@@ -104,18 +104,34 @@ void BM_DrawVolumeRooms(benchmark::State& state) {
             }
             group->close();
         }
+    };
+    // A roof touched (opened for write and closed): the drawing tells every kept cut it changed.
+    const auto touchRoof = [&] {
+        if (houses.roofs.empty()) return;
+        QelDbRoof* roof = nullptr;
+        need(kvdbOpenObject(roof, houses.roofs.front(), KvDb::kForWrite));
+        need(roof->setThickness(0.2));
+        roof->close();
+    };
+    if (!changed) pass();
+    double seconds = 0.0;
+    for (auto _ : state) {
+        if (changed) touchRoof();
+        const auto start = std::chrono::steady_clock::now();
+        pass();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    const double pass = seconds / static_cast<double>(state.iterations());
-    state.counters["perDrawMs"] = 1000.0 * pass / count;
-    countStepExponent(state, seen[roofed ? 1 : 0], count, pass);
+    const double perPass = seconds / static_cast<double>(state.iterations());
+    state.counters["perDrawMs"] = 1000.0 * perPass / count;
+    countStepExponent(state, seen[roofed ? 1 : 0][changed ? 1 : 0], count, perPass);
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
     for (int roofed : {0, 1})
-        for (int n : {1, 10, 100})
-            if (!smokeRun() || n <= 10) b->Args({n, roofed});
-    b->ArgNames({"houses", "roofed"})->Unit(benchmark::kMillisecond);
+        for (int changed : {0, 1})
+            for (int n : {1, 10, 100})
+                if ((!smokeRun() || n <= 10) && (roofed || !changed)) b->Args({n, roofed, changed});
+    b->ArgNames({"houses", "roofed", "changed"})->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

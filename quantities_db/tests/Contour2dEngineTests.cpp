@@ -395,6 +395,13 @@ TEST_F(Contour2dTest, SameRoomAsTheBodyEngine) {
         EXPECT_NEAR(flat.ringAt(0)->area(), body.ringAt(0)->area(), 1e-6) << k.name;
         EXPECT_NEAR(perimeter(*flat.ringAt(0)), perimeter(*body.ringAt(0)), 1e-6) << k.name;
         EXPECT_EQ(creators(*flat.ringAt(0)), creators(*body.ringAt(0))) << k.name;
+        // Each layout on its own: the next one's walls are not drawn over these.
+        for (int i = 0; i < ids.length(); ++i) {
+            KvDbEntity* e = nullptr;
+            ASSERT_EQ(kvdbOpenObject(e, ids[i], KvDb::kForWrite), Korv::eOk);
+            EXPECT_EQ(e->erase(), Korv::eOk);
+            e->close();
+        }
     }
 }
 

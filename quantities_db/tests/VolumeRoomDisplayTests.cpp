@@ -2,6 +2,8 @@
 // plan's outline and section, the override defaults, grips and filing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "kvdb/KvDbEntities.h"
 #include "qelarch/QelDbDispPropsMassGroup.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/RecordingStream.h"
@@ -90,6 +93,69 @@ TEST_F(VolumeRoomDisplayTest, ModelDrawsTheBodyAndTheMarkerOnlyForVolumeRooms) {
     s = drawn(rep, plainId, props.get());
     EXPECT_EQ(s.ofKind("body").size(), 1u);
     EXPECT_TRUE(s.ofKind("line").empty()) << "no marker for a mass group that is no volume room";
+}
+
+// A volume room drawn again shows the cut it showed while it and the roofs are unchanged, and
+// follows every change to a roof or to itself. The room 10 x 8 at (30, 10), 5.00 high, under a
+// hip roof of 45 degrees on its outline (plate 0.50, 0.20 thick, top 0.50 + 0.20 / cos 45 + 4.00 =
+// 4.78 below the room's top): its body ends at the roof's outer surface, 0.50 + 0.282843 above
+// the floor at the eaves: 80 x 0.782843 + (L W h - (L + W) h^2 + 4/3 h^3, h = 4) = 62.627417 +
+// 117.333333 = 179.960750. Without the roof over it (erased, or moved off) the prism 10 x 8 x 5
+// = 400. The room lifted by 0.50 (floor on 0.50, top 5.50): 80 x 0.282843 + 117.333333 = 139.960750.
+TEST_F(VolumeRoomDisplayTest, ADrawnVolumeFollowsEveryChangeToTheRoofsOverIt) {
+    auto* outline = new KvDbPolyline;
+    const KvGePoint2d corners[4] = {{30, 10}, {40, 10}, {40, 18}, {30, 18}};
+    for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
+    outline->setClosed(true);
+    JnDbVolumeRoomData data;
+    data.setHeight(5.0);
+    QelDbMassGroup* group = nullptr;
+    ASSERT_EQ(JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, add(outline), KvGeMatrix3d()),
+              Korv::eOk);
+    const KvDbObjectId room = group->objectId();
+    group->close();
+    auto* hip = new QelDbRoof;
+    std::vector<QelRoofEdge> edges(4);
+    for (QelRoofEdge& edge : edges) edge.slope = std::atan(1.0);
+    ASSERT_EQ(hip->set({{30, 10}, {40, 10}, {40, 18}, {30, 18}}, edges, 0.5), Korv::eOk);
+    ASSERT_EQ(hip->setThickness(0.2), Korv::eOk);
+    const KvDbObjectId roof = add(hip);
+    ZevaDbDispRepVolumeRoomModel rep;
+    std::unique_ptr<QelDbDispProps> props(rep.createNewDispProps());
+    const auto shown = [&] {
+        const auto bodies = drawn(rep, room, props.get()).ofKind("body");
+        return bodies.size() == 1 ? bodies[0].volume : -1.0;
+    };
+    const auto withRoof = [&](const std::function<void(QelDbRoof*)>& change) {
+        QelDbRoof* r = nullptr;
+        ASSERT_EQ(kvdbOpenObject(r, roof, KvDb::kForWrite, true), Korv::eOk);
+        change(r);
+        r->close();
+    };
+    const double cut = 80 * (0.5 + 0.2 * std::sqrt(2.0)) + (10 * 8 * 4 - 18 * 16 + 4.0 / 3 * 64);
+    EXPECT_NEAR(shown(), cut, 1e-6);
+    EXPECT_NEAR(shown(), cut, 1e-6) << "drawn again";
+    withRoof([](QelDbRoof* r) { EXPECT_EQ(r->erase(), Korv::eOk); });
+    EXPECT_NEAR(shown(), 400.0, 1e-6) << "the roof erased";
+    withRoof([](QelDbRoof* r) { EXPECT_EQ(r->erase(false), Korv::eOk); });
+    EXPECT_NEAR(shown(), cut, 1e-6) << "the roof back";
+    withRoof(
+        [](QelDbRoof* r) { EXPECT_EQ(r->transformBy(KvGeMatrix3d::translation(KvGeVector3d(20, 0, 0))), Korv::eOk); });
+    EXPECT_NEAR(shown(), 400.0, 1e-6) << "the roof moved off the room";
+    withRoof(
+        [](QelDbRoof* r) { EXPECT_EQ(r->transformBy(KvGeMatrix3d::translation(KvGeVector3d(-20, 0, 0))), Korv::eOk); });
+    EXPECT_NEAR(shown(), cut, 1e-6) << "the roof moved back";
+    // The room's main volume lifted: the kept cut is not shown.
+    QelDbMassGroup* g = nullptr;
+    ASSERT_EQ(kvdbOpenObject(g, room, KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray members = g->memberIds();
+    g->close();
+    ASSERT_GT(members.length(), 0);
+    QelDbMassElem* main = nullptr;
+    ASSERT_EQ(kvdbOpenObject(main, members[0], KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(main->transformBy(KvGeMatrix3d::translation(KvGeVector3d(0, 0, 0.5))), Korv::eOk);
+    main->close();
+    EXPECT_NEAR(shown(), 80 * 0.2 * std::sqrt(2.0) + (10 * 8 * 4 - 18 * 16 + 4.0 / 3 * 64), 1e-6) << "the room lifted";
 }
 
 TEST_F(VolumeRoomDisplayTest, PlanDrawsTheOutlineAndTheSectionOnlyForVolumeRooms) {

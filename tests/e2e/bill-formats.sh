@@ -6,8 +6,14 @@
 # 2000 and then DA XML. Both the room bill and the building-part bill are read back from both
 # files entry by entry (billpairs.py): every category with its number and text (the sums and
 # dimensions stand there), every position with its number, texts, quantity and unit.
-# By hand, in the room bill: the west wing's west wall face 33.85 - 20.15 = 13.70 long, x 2.75
-# high = 37.675 m2; the east wing's east wall face 27.85 - 20.15 = 7.70, x 2.75 = 21.175 m2.
+# By hand, in the room bill (each wall face x 2.75 high): the west wing's west wall face 33.85 -
+# 20.15 = 13.70 long, 37.675 m2; its south face 40.15 .. 46.9425 (the inner wall's face), 6.7925,
+# 18.679; the inner wall's face 7.70 up to the face of the wall (52,28)-(47,28), 21.175; that
+# wall's face west of the inner wall, 46.9425 - 46.85 = 0.0925, 0.254 (the corner of the L's two
+# outer walls stays theirs: the inner wall ends on their corner point and stops at that face);
+# the wing's east face 33.85 - 27.85 = 6.00, 16.500; its north face 6.70, 18.425. The east
+# wing: its east wall face 27.85 - 20.15 = 7.70, 21.175 (the inner wall's face alike), its south
+# and north faces 51.85 - 47.0575 = 4.7925, 13.179.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -51,11 +57,16 @@ bill = read_xml(sys.argv[1])
 rooms = [e for e in bill if e[0] == "category" and e[2][2:] == ["Beschreibung: STANDARD"]]
 assert [r[2][0] for r in rooms] == ["01", "02"], rooms
 firsts = []
+walls = []
 for room in rooms:
     firsts.append(next(e[4] for e in bill if e[0] == "position" and e[1].startswith(room[1]) and e[2] == "Fläche"))
+    walls.append(sorted((e[4] for e in bill if e[0] == "position" and e[1].startswith(room[1] + "0")
+                         and e[2] == "Fläche" and e[3][:1] == ["VOB: ja"]), key=float))
 # Each room's walls run from its lowest corner (the leftmost of the lowest) anticlockwise, so the
 # first is the south face: 46.9425 - 40.15 = 6.7925 and 51.85 - 47.0575 = 4.7925 long, 2.75 high.
 assert firsts == ["18.679", "13.179"], firsts
+assert walls == [["0.254", "16.500", "18.425", "18.679", "21.175", "37.675"],
+                 ["13.179", "13.179", "21.175", "21.175"]], walls
 PY
 # Every file the runs wrote checks (runcheck.py).
 check_run "$WORK"

@@ -138,3 +138,16 @@ for line in sys.stdin.read().splitlines():
     print(" ".join(w))
 ' "$@"
 }
+# roombill NAME: the room bill's sums in both formats (c/out/Gaeb/NAME_rmm.x81 and .p81), per
+# format "format name walls floor ceiling perimeter; ..." (rooms, groups, storeys, the bill).
+roombill() {
+  python3 - "c/out/Gaeb/$1_rmm.x81" "c/out/Gaeb/$1_rmm.p81" <<'PY'
+import re, sys
+xml = re.sub(r"<[^>]+>", "\n", open(sys.argv[1], encoding="utf-8").read())
+p81 = open(sys.argv[2], encoding="latin-1").read().replace("[Bez]", "\n").replace("[end]", "\n")
+for name, text in (("x81", xml), ("p81", p81)):
+    sums = re.findall(r"Summe: ([^\n]*)\s+Wandfläche: ([0-9.]+) m2\s+Bodenfläche: ([0-9.]+) m2\s+"
+                      r"Deckenfläche: ([0-9.]+) m2\s+Umfangslänge: ([0-9.]+) m", text)
+    print(name, "; ".join(" ".join(m) for m in sums))
+PY
+}

@@ -34,18 +34,6 @@ set 1040 \"EUR Euro\"; check $format; click 1074; ok }" ZEVA_GAEB_OUTPUT
   } > "$name.kvs"
   run "$name.kvs" "$name" "$name.dwg"
 }
-# The room bill's sums (both formats): "format sums; ..." as in storeys.sh.
-roombill() {
-  python3 - "c/out/Gaeb/$1_rmm.x81" "c/out/Gaeb/$1_rmm.p81" <<'PY'
-import re, sys
-xml = re.sub(r"<[^>]+>", "\n", open(sys.argv[1], encoding="utf-8").read())
-p81 = open(sys.argv[2], encoding="latin-1").read().replace("[Bez]", "\n").replace("[end]", "\n")
-for name, text in (("x81", xml), ("p81", p81)):
-    sums = re.findall(r"Summe: ([^\n]*)\s+Wandfläche: ([0-9.]+) m2\s+Bodenfläche: ([0-9.]+) m2\s+"
-                      r"Deckenfläche: ([0-9.]+) m2\s+Umfangslänge: ([0-9.]+) m", text)
-    print(name, "; ".join(" ".join(m) for m in sums))
-PY
-}
 # The area XML: per storey its rooms, the floor area's NRF, KGF, BGF and the gross volume; the building's.
 areaxml() {
   python3 - "c/out/$1_fla.xml" <<'PY'
@@ -96,20 +84,23 @@ PY
 # x 0.15..11.85 x y 0.15..5.85 and x 0.15..5.85 x y 5.85..9.85: 11.70 x 5.70 + 5.70 x 4.00 =
 # 66.69 + 22.80 = 89.49; the outline -0.15..12.15 x -0.15..6.15 and -0.15..6.15 x 6.15..10.15:
 # BGF 12.30 x 6.30 + 6.30 x 4.00 = 77.49 + 25.20 = 102.69, the outer walls 102.69 - 89.49 = 13.20.
-#   Erdgeschoss on 0.00 (walls 2.55 under the slab 2.55..2.75): a curved wall from (8,0) to
-#   (8,6), bulge 0.25: sagitta 0.25 x 6 / 2 = 0.75, radius (9 + 0.5625) / 1.5 = 6.375 about
-#   (2.375, 3) (it bows east); its faces r = 6.325 (west) and R = 6.425 (east) cross the outer
-#   walls' faces y = 0.15 and 5.85 at 2.85 off the centre's line, x = 2.375 + sqrt(r^2 - 2.85^2)
-#   = 8.021514 and 8.133309; the arcs between them r 2 asin(2.85 / r) = 5.912981 and 5.905718.
-#   R0.01 (west, with the L's north wing): 9.70 x 5.70 = 55.29, 5.70 x 2.171514 = 12.377630 up to
-#   the chord, the segment r^2 / 2 (t - sin t), t = 5.912981 / r = 0.934859: 2.607237; 70.2749;
-#   perimeter 7.871514 (south) + 9.70 + 5.70 + 4.00 + 2.171514 (the wing's faces) + 5.912981 =
-#   35.356010. R0.02 (east): 5.70 x (11.85 - 8.133309) = 21.185139 less the segment of R (t =
-#   0.919178) 2.560938: 18.6242; perimeter 2 x 3.716691 + 5.70 + 5.905718 = 19.039100. NRF
-#   88.8991 (the curved wall 89.49 - 88.8991 = 0.5909); KGF 13.20 + 0.5909 = 13.7909. The forms
-#   show each part to two decimals and sum the shown parts: R0.01 2.61 + 12.38 + 55.29 = 70.28,
-#   R0.02 21.19 - 2.56 = 18.63, the NRF form's and the XML's storey 88.91; the BGF form's NRF
-#   102.69 - 13.79 = 88.90; the living area (each room's area) 70.27 + 18.62 = 88.89.
+#   Erdgeschoss on 0.00 (walls 2.55 under the slab 2.55..2.75): a curved wall from (6,0) to
+#   the L's inner corner (6,6), the corner point of its two outer walls, bulge 0.25: sagitta 0.25
+#   x 6 / 2 = 0.75, radius (9 + 0.5625) / 1.5 = 6.375 about (0.375, 3) (it bows east); its faces r
+#   = 6.325 (west) and R = 6.425 (east) cross the outer walls' faces y = 0.15 and 5.85 at 2.85 off
+#   the centre's line, x = 0.375 + sqrt(r^2 - 2.85^2) = 6.021514 and 6.133309; the arcs between
+#   them r 2 asin(2.85 / r) = 5.912981 and 5.905718. The two outer walls keep their corner (mitred
+#   with each other); the curved wall stops at the face y = 5.85 it comes in on.
+#   R0.01 (west, with the L's north wing): 9.70 x 5.70 = 55.29, 5.70 x 0.171514 = 0.977630 from the
+#   wing's face x = 5.85 up to the chord, the segment r^2 / 2 (t - sin t), t = 5.912981 / r =
+#   0.934859: 2.607237; 58.8749; perimeter 5.871514 (south) + 9.70 + 5.70 + 4.00 (the wing's
+#   faces) + 0.171514 (the outer wall's face y = 5.85 up to the arc) + 5.912981 = 31.356009.
+#   R0.02 (east): 5.70 x (11.85 - 6.133309) = 32.585139 less the segment of R (t = 0.919178)
+#   2.560938: 30.0242; perimeter 2 x 5.716691 + 5.70 + 5.905718 = 23.039100. NRF 88.8991 (the
+#   curved wall 89.49 - 88.8991 = 0.5909); KGF 13.20 + 0.5909 = 13.7909. The forms show each part
+#   to two decimals and sum the shown parts: R0.01 2.61 + 0.98 + 55.29 = 58.88, R0.02 32.59 - 2.56
+#   = 30.03, the NRF form's and the XML's storey 88.91; the BGF form's NRF 102.69 - 13.79 = 88.90;
+#   the living area (each room's area) 58.87 + 30.02 = 88.89.
 #   BRI 102.69 x 2.75 = 282.3975 (the next walls start at 2.75).
 #   1. Obergeschoss on 2.75 (walls 2.90, slab 5.65..5.85), inner wall x = 4: R1.01 3.80 x 9.70 =
 #   36.86, perimeter 27.00; R1.02 the L east of it, 7.80 x 5.70 + 1.80 x 4.00 = 44.46 + 7.20 =
@@ -126,13 +117,15 @@ PY
 #   R1.01 27.00 x 2.90 = 78.30, R1.02 35.00 x 2.90 = 101.50 (ceilings the slab: as the floors);
 #   R2.01 19.00 x 2.40 = 45.60, ceiling 21.66 / cos 30 = 25.0108; R2.02 55.20, 33.06 / cos 30 =
 #   38.1744; R0.01 and R0.02 their floors and perimeters above, their walls row by row x 2.55:
-#   R0.01 the arc 5.912981, 2.171514, 4.00, 5.70, 9.70, 7.871514: 15.078 + 5.537 + 10.200 +
-#   14.535 + 24.735 + 20.072 = 90.157 (the workbook's rows 15.08 + 5.54 + 10.20 + 14.54 + 24.74 +
-#   20.07 = 90.17); R0.02 5.70, 3.716691 twice and the arc 5.905718: 14.535 + 9.478 + 9.478 +
-#   15.060 = 48.551 (the workbook 14.54 + 9.48 + 9.48 + 15.06 = 48.56); the group 138.708. (The
-#   arc seen from the centre's side, R0.01's, was 15.80: the faces of the walls it ends against
-#   start on its circle and were taken for its facets.) The two rooms' ceilings, under the flat
-#   slab, come out 70.268 and 18.632 where their floors are 70.275 and 18.624: not checked.
+#   R0.01 the arc 5.912981, 0.171514, 4.00, 5.70, 9.70, 5.871514: 15.078 + 0.437 + 10.200 +
+#   14.535 + 24.735 + 14.972 = 79.957 (the bill sums its rows as shown; the workbook's rows 15.08 +
+#   0.44 + 10.20 + 14.54 + 24.74 + 14.97 = 79.97); R0.02 5.70, 5.716691 twice and the arc 5.905718:
+#   14.535 + 14.578 + 14.578 + 15.060 = 58.751 (the workbook 14.54 + 14.58 + 14.58 + 15.06 = 58.76);
+#   the group 138.708. (The arc seen from the centre's side, R0.01's, was 15.80: the faces of the
+#   walls it ends against start on its circle and were taken for its facets.) The two rooms'
+#   ceilings, under the flat slab, are their floors, 58.875 and 30.024 (they were measured on
+#   the arc's chords). (With the arc ending on the corner point the outer walls took their mitre
+#   from it, and R0.01 reached into their corner: 58.9027.)
 # The building parts: walls ground 44.00 x 2.55 = 112.20 + the curved wall's centre line 6.375 x
 #   4 atan 0.25 = 6.247 x 2.55 = 15.93: 128.13 (7 walls); upper 44.00 x 2.90 + 10.00 x 2.90 =
 #   156.60 (7); top 32.00 x 2.40 + 6.00 x 2.40 = 91.20 (5); the sheet 375.93. Slabs: the floor
@@ -146,23 +139,24 @@ wholeroad l l.scene "${rows[@]}"
 expect "$(storeyfigures l Erdgeschoss "1. Obergeschoss" Dachgeschoss)" \
   "Erdgeschoss: 88.90 13.79 102.69 282.40 88.91 88.89; 1. Obergeschoss: 88.52 14.17 102.69 318.34 88.52 88.52; \
 Dachgeschoss: 54.72 10.17 64.89 229.73 54.72 54.72; building: 270.27 38.13 830.47" "the L's storeys in the forms"
-expect "$(on R0.01 I l/ngf.tsv 4) $(on R0.02 I l/ngf.tsv 3)" "70.28 18.63" "the curved wall's rooms in the NRF form"
-expect "$(areaxml l)" "Erdgeschoss: R0.01 70.27 R0.02 18.62 = 88.91; 1. Obergeschoss: R1.01 36.86 R1.02 51.66 = 88.52; \
+expect "$(on R0.01 I l/ngf.tsv 4) $(on R0.02 I l/ngf.tsv 3)" "58.88 30.03" "the curved wall's rooms in the NRF form"
+expect "$(areaxml l)" "Erdgeschoss: R0.01 58.87 R0.02 30.02 = 88.91; 1. Obergeschoss: R1.01 36.86 R1.02 51.66 = 88.52; \
 Dachgeschoss: R2.01 21.66 R2.02 33.06 = 54.72; Erdgeschoss: NRF 88.9 KGF 13.79 BGF 102.69; \
 1. Obergeschoss: NRF 88.52 KGF 14.17 BGF 102.69; Dachgeschoss: NRF 54.72 KGF 10.17 BGF 64.89; Erdgeschoss: BRI 282.4; \
 1. Obergeschoss: BRI 318.34; Dachgeschoss: BRI 229.73; building: BGF 270.27 BRI 830.47" "the L's area XML"
 expect "$(roomrows l/Trelvo_Massen_Räume1.xlsx "R1.01 R1.02 R2.01 R2.02")" "R1.01 78.30 36.86 36.86 27.00;\
 R1.02 101.50 51.66 51.66 35.00;R2.01 45.60 21.66 25.01 19.00;R2.02 55.20 33.06 38.17 23.00;" "the L's room workbook"
 # The ground floor's rooms: walls, floors and perimeters (their ceilings: see above).
-expect "$(roomrows l/Trelvo_Massen_Räume1.xlsx "R0.01 R0.02" | awk -F'[ ;]' '{ print $2, $3, $5, $7, $8, $10 }')" \
-  "90.17 70.27 35.36 48.56 18.62 19.04" "the curved wall's rooms in the room workbook"
+expect "$(roomrows l/Trelvo_Massen_Räume1.xlsx "R0.01 R0.02")" \
+  "R0.01 79.97 58.87 58.87 31.36;R0.02 58.76 30.02 30.02 23.04;" "the curved wall's rooms in the room workbook"
 for format in x81 p81; do
   bill=$(roombill l | grep "^$format ")
   expect "$(sed -E 's/.*(R1\.01 .*); Raumbuch.*/\1/' <<< "$bill")" "R1.01 78.300 36.860 36.860 27.000; \
 R1.02 101.500 51.660 51.660 35.000; 02 179.800 88.520 88.520 62.000; R2.01 45.600 21.660 25.011 19.000; \
 R2.02 55.200 33.060 38.174 23.000; 03 100.800 54.720 63.185 42.000" "the L's room bill ($format)"
-  expect "$(sed -E 's/.*R0\.01 ([0-9.]+) ([0-9.]+) [0-9.]+ ([0-9.]+); R0\.02 ([0-9.]+) ([0-9.]+) [0-9.]+ ([0-9.]+); 01 ([0-9.]+) ([0-9.]+) [0-9.]+ ([0-9.]+);.*/\1 \2 \3 \4 \5 \6 \7 \8 \9/' <<< "$bill")" \
-    "90.157 70.275 35.356 48.551 18.624 19.039 138.708 88.899 54.395" "the curved wall's rooms in the room bill ($format)"
+  expect "$(sed -E 's/.*(R0\.01 [^;]*; R0\.02 [^;]*; 01 [^;]*);.*/\1/' <<< "$bill")" \
+    "R0.01 79.957 58.875 58.875 31.356; R0.02 58.751 30.024 30.024 23.039; 01 138.708 88.899 88.899 54.395" \
+    "the curved wall's rooms in the room bill ($format)"
 done
 # One room in every file: R1.02, the L-shaped room upstairs, 51.66 with its perimeter 35.00 (NRF
 # form's sum row, its living-area sheet, the area XML, the room workbook, both room bills).

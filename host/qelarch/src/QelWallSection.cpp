@@ -1,8 +1,12 @@
 // Plan sections of walls and the query of walls touching each other.
 #include "qelarch/QelWallSection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeCircArc3d.h"
@@ -207,8 +211,57 @@ bool teeCutOf(const PlanWall& a, const P2& p, bool atStartA, const PlanWall& b, 
     return true;
 }
 
+// A wall whose end lies on a joint: its plan, the way from the joint into it and its place in
+// the block (walls first in the block come first where nothing else decides).
+struct AtJoint {
+    PlanWall w;
+    bool atStart = false;
+    V2 away;
+    KvDbObjectId id;
+    double width() const { return w.f.hi - w.f.lo; }
+};
+
+// Of three or more walls whose ends meet on one point, the two that make the joint the others run
+// into: the pair whose thinner wall is thickest (outer walls before the inner walls ending on their
+// corner), a pair running on in one line before one that turns, then the walls first in the block.
+std::pair<size_t, size_t> cornerPair(const std::vector<AtJoint>& at) {
+    std::pair<size_t, size_t> best{0, 1};
+    const auto key = [&](size_t i, size_t j) {
+        const bool inLine =
+            std::fabs(at[i].away.crossProduct(at[j].away)) < 1e-9 && at[i].away.dotProduct(at[j].away) < 0;
+        return std::make_tuple(std::min(at[i].width(), at[j].width()), inLine);
+    };
+    for (size_t i = 0; i < at.size(); ++i)
+        for (size_t j = i + 1; j < at.size(); ++j) {
+            const auto k = key(i, j), b = key(best.first, best.second);
+            const double dw = std::get<0>(k) - std::get<0>(b);
+            if (dw > 1e-9 || (std::fabs(dw) <= 1e-9 && std::get<1>(k) && !std::get<1>(b))) best = {i, j};
+        }
+    return best;
+}
+
+// The cut of the end of wall a running into the joint of the pair b, c: the face, on a's side,
+// of the one of the two a comes in on (the side of their mitre a lies on; of two walls in one
+// line the one a leans towards). False where that face is no circle of positive radius.
+bool intoJointCut(const AtJoint& a, const P2& p, const AtJoint& b, const AtJoint& c, const KvGeTol& tol, Carrier& cut) {
+    const AtJoint* into = &b;
+    Line mitre;
+    if (joinCutOf(b.w, p, b.atStart, c.w, tol, mitre)) {
+        if (mitre.d.crossProduct(b.away) * mitre.d.crossProduct(a.away) < 0) into = &c;
+    } else if (a.away.dotProduct(c.away) > a.away.dotProduct(b.away)) {
+        into = &c;
+    }
+    const double u = into->w.normalAt(p).dotProduct(a.away) > 0 ? into->w.f.hi : into->w.f.lo;
+    if (into->w.curved && !(into->w.r + into->w.side * u > 0)) return false;
+    cut = faceOf(into->w, u);
+    return true;
+}
+
 // The cuts of the wall's start and end where it joins the walls it touches; square across the
-// baseline (radial for a curved wall) where it joins none, `joined` telling which.
+// baseline (radial for a curved wall) where it joins none, `joined` telling which. An end on the
+// middle of another wall stops at its face (T); an end meeting one other wall's end is mitred
+// with it (L); where three or more ends meet, the two walls of the joint (cornerPair) are mitred
+// with each other and the others stop at the face of the one they come in on.
 void joinCuts(const QelDbWall* wall, const PlanWall& a, EndCut (&cuts)[2]) {
     const KvGeTol tol(1e-6, 1e-6);
     cuts[0] = EndCut();
@@ -220,14 +273,26 @@ void joinCuts(const QelDbWall* wall, const PlanWall& a, EndCut (&cuts)[2]) {
     };
     KvDbObjectIdArray others;
     if (qelWallConnections(wall, others) != Korv::eOk) return;
+    std::vector<AtJoint> ends[2];
+    for (int k = 0; k < 2; ++k) {
+        const P2 p = k == 0 ? a.f.s : a.f.e;
+        ends[k].push_back({a, k == 0, k == 0 ? a.tangentAt(p) : -a.tangentAt(p), wall->objectId()});
+    }
     for (int i = 0; i < others.length(); ++i) {
         QelDbWall* other = nullptr;
         if (kvdbOpenObject(other, others[i], KvDb::kForRead) != Korv::eOk) continue;
         PlanWall b;
         if (usable(other, b))
             for (int k = 0; k < 2; ++k) {
+                const P2 p = k == 0 ? a.f.s : a.f.e;
+                const bool atStartB = p.isEqualTo(b.f.s, tol);
+                if (atStartB || p.isEqualTo(b.f.e, tol)) {
+                    ends[k].push_back({b, atStartB, atStartB ? b.tangentAt(p) : -b.tangentAt(p), others[i]});
+                    continue;
+                }
+                // A straight wall running into a straight wall's middle.
                 Line cut;
-                if (joinCutOf(a, k == 0 ? a.f.s : a.f.e, k == 0, b, tol, cut)) {
+                if (!a.curved && !b.curved && joinCut(a.f, p, k == 0 ? a.f.d : -a.f.d, b.f, tol, cut)) {
                     cuts[k].on = Carrier();
                     cuts[k].on.line = cut;
                     cuts[k].joined = true;
@@ -237,20 +302,62 @@ void joinCuts(const QelDbWall* wall, const PlanWall& a, EndCut (&cuts)[2]) {
     }
     // An end running into a curved wall's face, or a curved wall's end into a straight wall's
     // face, which the connections (ends and straight baselines) do not name.
-    if (cuts[0].joined && cuts[1].joined) return;
-    for (const KvDbObjectId& id : qelarch::wallsNear(wall, 1e-5, false)) {
-        QelDbWall* other = nullptr;
-        if (kvdbOpenObject(other, id, KvDb::kForRead) != Korv::eOk) continue;
-        PlanWall b;
-        if ((a.curved || other->bulge() != 0.0) && qelWallHeightsMeet(wall, other) && usable(other, b))
-            for (int k = 0; k < 2; ++k) {
-                Carrier cut;
-                if (!cuts[k].joined && teeCutOf(a, k == 0 ? a.f.s : a.f.e, k == 0, b, tol, cut)) {
-                    cuts[k].on = cut;
+    if (!cuts[0].joined || !cuts[1].joined)
+        for (const KvDbObjectId& id : qelarch::wallsNear(wall, 1e-5, false)) {
+            QelDbWall* other = nullptr;
+            if (kvdbOpenObject(other, id, KvDb::kForRead) != Korv::eOk) continue;
+            PlanWall b;
+            if ((a.curved || other->bulge() != 0.0) && qelWallHeightsMeet(wall, other) && usable(other, b))
+                for (int k = 0; k < 2; ++k) {
+                    Carrier cut;
+                    if (!cuts[k].joined && teeCutOf(a, k == 0 ? a.f.s : a.f.e, k == 0, b, tol, cut)) {
+                        cuts[k].on = cut;
+                        cuts[k].joined = true;
+                    }
+                }
+            other->close();
+        }
+    for (int k = 0; k < 2; ++k) {
+        if (cuts[k].joined || ends[k].size() < 2) continue;
+        const P2 p = k == 0 ? a.f.s : a.f.e;
+        // The arms of the joint: walls leaving it the same way (a wall drawn twice) are one arm,
+        // the one first in the block standing for it; this wall stands for its own.
+        std::vector<AtJoint> arms;
+        for (const AtJoint& w : ends[k]) {
+            const auto same = std::find_if(arms.begin(), arms.end(), [&](const AtJoint& x) {
+                return x.away.isEqualTo(w.away, KvGeTol(1e-9, 1e-9));
+            });
+            if (same == arms.end()) arms.push_back(w);
+            else if (w.id < same->id && same->id != wall->objectId()) *same = w;
+        }
+        if (arms.size() <= 2) {
+            // An L: mitred with the other arm's walls (the last one giving a cut stands).
+            for (const AtJoint& w : ends[k]) {
+                Line cut;
+                if (!w.away.isEqualTo(ends[k][0].away, KvGeTol(1e-9, 1e-9)) && joinCutOf(a, p, k == 0, w.w, tol, cut)) {
+                    cuts[k].on = Carrier();
+                    cuts[k].on.line = cut;
                     cuts[k].joined = true;
                 }
             }
-        other->close();
+            continue;
+        }
+        // The same order on every wall of the joint, whichever asks.
+        std::sort(arms.begin(), arms.end(), [](const AtJoint& x, const AtJoint& y) { return x.id < y.id; });
+        const auto [i, j] = cornerPair(arms);
+        const auto self = static_cast<size_t>(
+            std::find_if(arms.begin(), arms.end(), [&](const AtJoint& x) { return x.id == wall->objectId(); }) -
+            arms.begin());
+        if (self == i || self == j) {
+            Line cut;
+            if (joinCutOf(a, p, k == 0, arms[self == i ? j : i].w, tol, cut)) {
+                cuts[k].on = Carrier();
+                cuts[k].on.line = cut;
+                cuts[k].joined = true;
+            }
+        } else if (intoJointCut(arms[self], p, arms[i], arms[j], tol, cuts[k].on)) {
+            cuts[k].joined = true;
+        }
     }
 }
 

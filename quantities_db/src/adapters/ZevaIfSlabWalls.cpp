@@ -318,6 +318,43 @@ Korv::ErrorStatus pairFaces(Volumod::Body* a, Volumod::Body* b, bool sameOrienta
 
 } // namespace
 
+namespace {
+
+// Whether the ring has an arc: the room prism then meets the slab on the arc's chords.
+bool hasArc(const QelGeRing& ring) {
+    for (int i = 0; i < ring.numSegments(); ++i)
+        if (ring.segmentAt(i)->isArc()) return true;
+    return false;
+}
+
+// The area, in plan, of the level face inside the room's outline (its arcs as arcs); false where
+// the face's loops make no ring or the intersection fails.
+bool levelFaceAreaInRoom(const Volumod::Face& face, const QelGeProfile& room, double& area) {
+    std::vector<std::vector<Volumod::Edge*>> loops;
+    if (face.extractAllLoops(loops) <= 0) return false;
+    QelGeProfile plan;
+    for (size_t l = 0; l < loops.size(); ++l) {
+        KvArray<KvGePoint2d> points;
+        for (const Volumod::Edge* e : loops[l]) points.append(KvGePoint2d(e->point().x, e->point().y));
+        if (points.length() < 3) continue;
+        auto ring = std::make_unique<QelGeRing>(points);
+        ring->setOrientation(l == 0); // the outer loop counter-clockwise, the holes clockwise
+        if (plan.appendRing(ring.release()) != Korv::eOk) return false;
+    }
+    if (plan.numRings() == 0) return false;
+    std::unique_ptr<QelGeProfile> inside;
+    try {
+        inside.reset(plan.intersect(room, KvGeTol(1e-6, 1e-6)));
+    } catch (...) {
+        return false;
+    }
+    if (inside == nullptr) return false;
+    area = std::fabs(inside->area());
+    return true;
+}
+
+} // namespace
+
 Korv::ErrorStatus ZevaIfSlab::getAreaRoom(const KvDbObject*, const QelGeProfile* roomProfile, bool upper,
                                           QzArray<Volumod::Plane>& planes, double& area, bool cutBody, bool,
                                           const KvGeMatrix3d& toRoom, const bool& clipToRoom) {
@@ -398,6 +435,32 @@ Korv::ErrorStatus ZevaIfSlab::getAreaRoom(const KvDbObject*, const QelGeProfile*
         }
         return found;
     };
+    // A room bounded by arcs is clipped on their chords; a level slab's faces towards the room
+    // are then measured in plan on the room's own outline, so that a flat ceiling over a room is
+    // its floor's area.
+    if (clipToRoom && roomProfile != nullptr && roomProfile->ringAt(0) != nullptr && hasArc(*roomProfile->ringAt(0)) &&
+        std::fabs(up.z) > 1.0 - 1e-9) {
+        QelGeProfile room;
+        if (room.appendRing(*roomProfile->ringAt(0)) == Korv::eOk) {
+            double levelUpper = 0.0, levelLower = 0.0;
+            bool measured = true;
+            for (const Volumod::Face* f = reached.faceList(); f != nullptr && measured; f = f->next()) {
+                const Volumod::Vector3d& n = f->plane().normal();
+                const double dot = n.x * up.x + n.y * up.y + n.z * up.z;
+                if (std::fabs(dot) < 1.0 - 1e-6) continue;
+                double inRoom = 0.0;
+                measured = levelFaceAreaInRoom(*f, room, inRoom);
+                (dot > 0 ? levelUpper : levelLower) += inRoom;
+            }
+            if (measured) {
+                double upperFaceSum = 0.0, lowerFaceSum = 0.0;
+                for (const Volumod::Face* f : upperFaces) upperFaceSum += f->area();
+                for (const Volumod::Face* f : lowerFaces) lowerFaceSum += f->area();
+                upperTotal += levelUpper - upperFaceSum;
+                lowerTotal += levelLower - lowerFaceSum;
+            }
+        }
+    }
     std::set<const Volumod::Face*> upperSteps = neighbours(upperFaces), lowerSteps = neighbours(lowerFaces);
     for (const Volumod::Face* f : upperSteps)
         if (lowerSteps.count(f) == 0) upperTotal += f->area();

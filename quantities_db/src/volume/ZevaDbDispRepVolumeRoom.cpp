@@ -2,6 +2,8 @@
 /// plan outline and the framework's section.
 #include "ZevaQuantitiesDb/ZevaDbDispRepVolumeRoom.h"
 
+#include <iterator>
+#include <map>
 #include <string>
 
 #include "VolumeRoomSupport.h"
@@ -16,6 +18,7 @@
 #include "kvge/KvGeMatrix3d.h"
 #include "qelarch/QelDbDispPropsMassGroup.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelSymbolUtils.h"
 #include "qelprofile/QelGeProfile.h"
@@ -95,14 +98,92 @@ void streamVolumeRoomMarker(QelStreamKorv* stream, const KvGePoint3d& l, double 
     stream->stream(at(p2, -leg, 0), p2);
 }
 
+// The main volumes cut by the roofs over them as the model view last drew them: a regeneration
+// draws every volume room again, and the cut (every roof's faces walked and taken away) is the
+// dearest part of a draw. A cut is kept per drawing while its volume room's group and main
+// volume stay as they were and the same body comes in; a change to any roof or roof slab (or
+// an undo bringing one back) forgets every cut.
+class KeptRoofCuts : public KvDbDatabaseReactor {
+public:
+    KeptRoofCuts() = default;
+    KeptRoofCuts(const KeptRoofCuts&) = delete;
+    KeptRoofCuts& operator=(const KeptRoofCuts&) = delete;
+    ~KeptRoofCuts() override { forget(); }
+
+    Volumod::Body underTheRoofs(const QelDbMassGroup* group, const QelDbMassElem* member, const Volumod::Body& main) {
+        KvDbDatabase* db = member->database();
+        if (db != mDb) {
+            forget();
+            mDb = db;
+            if (mDb != nullptr) mDb->addReactor(this);
+        }
+        const KvDbObjectId id = member->objectId();
+        const Volumod::Interval3d box = main.interval();
+        const auto kept = mKept.find(id);
+        if (kept != mKept.end() && kept->second.group == group->objectId() && sameBox(kept->second.box, box) &&
+            kept->second.faces == main.faceCount())
+            return kept->second.cut;
+        Volumod::Body cut = JnDbAreaStoryManager::underTheRoofs(main, db);
+        if (mDb != nullptr && !id.isNull()) mKept[id] = Kept{group->objectId(), box, main.faceCount(), cut};
+        return cut;
+    }
+    void forget() {
+        if (mDb != nullptr) mDb->removeReactor(this);
+        mDb = nullptr;
+        mKept.clear();
+    }
+
+    void objectAppended(const KvDbDatabase*, const KvDbObject* obj) override { changed(obj); }
+    void objectUnAppended(const KvDbDatabase*, const KvDbObject*) override { mKept.clear(); }
+    void objectReAppended(const KvDbDatabase*, const KvDbObject*) override { mKept.clear(); }
+    void objectModified(const KvDbDatabase*, const KvDbObject* obj) override { changed(obj); }
+    void objectErased(const KvDbDatabase*, const KvDbObject* obj, bool) override { changed(obj); }
+    void goodbye(const KvDbDatabase* db) override {
+        if (db != mDb) return;
+        mDb = nullptr; // the drawing drops its reactors itself
+        mKept.clear();
+    }
+
+private:
+    struct Kept {
+        KvDbObjectId group;
+        Volumod::Interval3d box;
+        int faces = 0;
+        Volumod::Body cut;
+    };
+    static bool sameBox(const Volumod::Interval3d& a, const Volumod::Interval3d& b) {
+        if (a.isEmpty() || b.isEmpty()) return a.isEmpty() && b.isEmpty();
+        const Volumod::Point3d al = a.lower(), au = a.upper(), bl = b.lower(), bu = b.upper();
+        return al.x == bl.x && al.y == bl.y && al.z == bl.z && au.x == bu.x && au.y == bu.y && au.z == bu.z;
+    }
+    void changed(const KvDbObject* obj) {
+        if (obj == nullptr || mKept.empty()) return;
+        if (obj->isKindOf(QelDbRoof::desc()) || obj->isKindOf(QelDbRoofSlab::desc())) {
+            mKept.clear();
+            return;
+        }
+        const KvDbObjectId id = obj->objectId();
+        for (auto it = mKept.begin(); it != mKept.end();)
+            it = it->first == id || it->second.group == id ? mKept.erase(it) : std::next(it);
+    }
+
+    KvDbDatabase* mDb = nullptr;
+    std::map<KvDbObjectId, Kept> mKept;
+};
+
+KeptRoofCuts& keptRoofCuts() {
+    static KeptRoofCuts kept;
+    return kept;
+}
+
 // The body a volume room shows, as its forms count it: the main volume up to the outer
 // surface of the roofs over it, then the projections and sub-volumes as the group combines
 // them. A mass group of other members shows its members as they are.
 void shownBody(const QelDbMassGroup* group, Volumod::Body& body) {
-    QzDbBodyUtils::getBodyFromMassGroup(group, body, [](const QelDbMassElem* member, Volumod::Body& solid) {
+    QzDbBodyUtils::getBodyFromMassGroup(group, body, [group](const QelDbMassElem* member, Volumod::Body& solid) {
         short tag = -1;
         if (zqvol::readTag(member, tag) && tag == zqvol::kMainVolume)
-            solid = JnDbAreaStoryManager::underTheRoofs(solid, member->database());
+            solid = keptRoofCuts().underTheRoofs(group, member, solid);
     });
 }
 
