@@ -55,8 +55,9 @@ measure() {
   "$PRODUCT/Bin/kvmksample" "$name.scene" "$name.dwg" > /dev/null
   { printf '%s\n' "@load ZevaAreasUi" "@load KvDemoQuantities" "@load KvDemoAreasUi" AREASSTART R0.01 ZEVA_AREA_ROOM "$@" ""
     printf '%s\n' "@load ZevaQuantitiesUi" "@load KvDemoQuantitiesUi" ROOMQNTWORKBOOK ZEVA_ROOMQUANTITIES \
-      "@load KvDemoRoomTakeOff" "@load ZevaGaebExportDb" "@load ZevaGaebExportUi" "@load KvDemoTenderUi" \
-      TENDERUISETTING Area_Eval GAEBPath 'C:\out\Gaeb\' TENDERUISETTING QUANTITIES Room_Calculation EG ROOMCALCSTORE ""
+      "@load ZevaGaebExportDb" "@load ZevaGaebExportUi" "@load KvDemoTenderUi" \
+      TENDERUISETTING Area_Eval GAEBPath 'C:\out\Gaeb\'
+    roomcalc
     for format in 1073 1072; do
       printf '%s\n' "@msgbox ok" "@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 \"Mein Haus\"; \
 set 1040 \"EUR Euro\"; check $format; click 1074; ok }" ZEVA_GAEB_OUTPUT
