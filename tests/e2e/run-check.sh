@@ -188,4 +188,53 @@ for b in bad:
     print(b, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
+# The storey forms, the living-area form and the room workbook are checked by their own levels too: one total of
+# each spoilt to a figure of as many figures as its parts (labelled or not) is named at its cell.
+# BGF: each storey's rows add 80.02 / 12.68 / 92.71 (the walls 3 + 1.5 + 1.2 + 1.5 + 0.3 + 1.88 +
+# 0.3 + 3 = 12.68), the building 160.04 / 25.36 / 185.42; BRI: a storey 92.71 * 3.00 = 278.12,
+# the building 556.24; living area: 80.02 less no deductions; the room workbook's walls (each
+# room 13.16 + 27.16 + 27.16 + 2.82 + 16.27 + 2.82 + 14.00 + 11.20 = 114.59, the door and window
+# not deducted), the house 229.18, each room's floor 75.20.
+"$py" - "$HERE/runcheck.py" "$WORK/xl" "$WORK/forms" <<'PY' || fail "the storey forms' levels"
+import os, subprocess, sys
+import openpyxl
+check, xl, out = sys.argv[1], sys.argv[2], sys.argv[3]
+os.makedirs(out, exist_ok=True)
+bad = []
+table = (
+    # form, sheet, cell, sound figure, spoilt figure, what the check says
+    ("DIN277_2016_BGF1.xlsx", 0, "L22", 92.71, 92.72, "!L22: 1. Obergeschoss Summe 92.72, the rows it adds make 92.71"),
+    ("DIN277_2016_BGF1.xlsx", 0, "G36", 12.68, 12.69, "!G36: Erdgeschoss Summe 12.69, the rows it adds make 12.68"),
+    ("DIN277_2016_BGF1.xlsx", 0, "L39", 92.71, 92.70, "!L39: Summe 1. Obergeschoss 92.70, the rows it adds make 92.71"),
+    ("DIN277_2016_BGF1.xlsx", 0, "F42", 160.04, 160.05, "!F42: Gesamt 160.05, the rows it adds make 160.04"),
+    ("DIN277_2016_BGF1.xlsx", 1, "R18", 185.42, 185.43, "!R18: Summe 185.43, the rows it adds make 185.42"),
+    ("DIN277_2016_BRI1.xlsx", 0, "J15", 278.12, 278.13, "!J15: Erdgeschoss Summe 278.13, the rows it adds make 278.12"),
+    ("DIN277_2016_BRI1.xlsx", 0, "H23", 278.12, 278.11, "!H23: 1. Obergeschoss Summe 278.11, the rows it adds make 278.12"),
+    ("DIN277_2016_BRI1.xlsx", 0, "J26", 556.24, 556.25, "!J26: Gesamtsumme 556.25, the rows it adds make 556.24"),
+    ("Wohnflaeche_WoFlV1.xlsx", 0, "I6", 80.02, 80.03, "!I6: the living area 80.03 is not the area 80.02 less the deductions 0"),
+    ("Wohnflaeche_WoFlV1.xlsx", 1, "I22", 80.02, 80.01, "!I22: Summe Grundflächen 80.01 is not 80.02"),
+    ("Trelvo_Massen_Räume1.xlsx", 0, "M21", 114.59, 114.58, "!M21: the room R0.01's Putz 114.58, the rows it adds make 114.59"),
+    ("Trelvo_Massen_Räume1.xlsx", 0, "M22", 114.59, 114.58, "!M22: the room R0.01's sum 114.58, the rows it adds make 114.59"),
+    ("Trelvo_Massen_Räume1.xlsx", 0, "M38", 114.59, 114.60, "!M38: 02 Summe Putz 114.60, the rows it adds make 114.59"),
+    ("Trelvo_Massen_Räume1.xlsx", 0, "M24", 114.59, 114.60, "!M24: the group 01's sum 114.60, the rows it adds make 114.59"),
+    ("Trelvo_Massen_Räume1.xlsx", 0, "M40", 229.18, 229.19, "!M40: Summe Putz 229.19, the rows it adds make 229.18"),
+    ("Trelvo_Massen_Räume1.xlsx", 0, "M41", 229.18, 229.17, "!M41: the sum of all 229.17, the rows it adds make 229.18"),
+    ("Trelvo_Massen_Räume1.xlsx", 1, "I18", 75.2, 75.21, "!I18: the room R1.01's Estrich 75.21, the rows it adds make 75.20"),
+)
+for form, sheet, at, sound, spoilt, named in table:
+    book = openpyxl.load_workbook(os.path.join(xl, form))
+    cell = book.worksheets[sheet][at]
+    if cell.value != sound:
+        bad.append("%s %s is %s, not %s" % (form, at, cell.value, sound))
+        continue
+    cell.value = spoilt
+    name = os.path.join(out, "%s-%d-%s.xlsx" % (form[:-5], sheet, at))
+    book.save(name)
+    p = subprocess.run([sys.executable, check, name], capture_output=True, text=True)
+    if p.returncode == 0 or named not in p.stdout + p.stderr:
+        bad.append("%s %s %s is not named: %s" % (form, at, spoilt, p.stdout + p.stderr))
+for b in bad:
+    print(b, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
 echo "run check: ok ($(tail -1 "$WORK/check.out"))"
