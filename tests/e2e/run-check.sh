@@ -188,13 +188,16 @@ for b in bad:
     print(b, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-# The storey forms, the living-area form and the room workbook are checked by their own levels too: one total of
+# The storey forms, the living-area form, the room and building-part workbooks are checked by their own levels too: one total of
 # each spoilt to a figure of as many figures as its parts (labelled or not) is named at its cell.
 # BGF: each storey's rows add 80.02 / 12.68 / 92.71 (the walls 3 + 1.5 + 1.2 + 1.5 + 0.3 + 1.88 +
 # 0.3 + 3 = 12.68), the building 160.04 / 25.36 / 185.42; BRI: a storey 92.71 * 3.00 = 278.12,
 # the building 556.24; living area: 80.02 less no deductions; the room workbook's walls (each
 # room 13.16 + 27.16 + 27.16 + 2.82 + 16.27 + 2.82 + 14.00 + 11.20 = 114.59, the door and window
-# not deducted), the house 229.18, each room's floor 75.20.
+# not deducted), the house 229.18, each room's floor 75.20; the building-part workbook's walls
+# (a storey 28 + 5.6 + 17.59 + 14 + 11.2 + 14 + 28 = 118.39 m2 in 8 pieces, the upper storey's
+# volume 8.4 - 0.57078 + 1.68 + 5.28 + 4.2 + 3.36 + 4.2 - 0.57078 + 8.4 = 34.37844, the sheet
+# 236.78) and windows (two of 1.26 * 1.51 = 1.9026: 3.8052).
 "$py" - "$HERE/runcheck.py" "$WORK/xl" "$WORK/forms" <<'PY' || fail "the storey forms' levels"
 import os, subprocess, sys
 import openpyxl
@@ -220,6 +223,14 @@ table = (
     ("Trelvo_Massen_Räume1.xlsx", 0, "M40", 229.18, 229.19, "!M40: Summe Putz 229.19, the rows it adds make 229.18"),
     ("Trelvo_Massen_Räume1.xlsx", 0, "M41", 229.18, 229.17, "!M41: the sum of all 229.17, the rows it adds make 229.18"),
     ("Trelvo_Massen_Räume1.xlsx", 1, "I18", 75.2, 75.21, "!I18: the room R1.01's Estrich 75.21, the rows it adds make 75.20"),
+    ("Trelvo_Massen_Bauteile1.xlsx", 0, "N19", 118.39, 118.38,
+     "!N19: Erdgeschoss Summe Wandstil 1. Wand 118.38, the rows it adds make 118.39"),
+    ("Trelvo_Massen_Bauteile1.xlsx", 0, "C20", 8, 9, "!C20: Erdgeschoss gesamt pieces 9, the rows it adds make 8"),
+    ("Trelvo_Massen_Bauteile1.xlsx", 0, "P31", 34.37844, 34.37845,
+     "!P31: 1. Obergeschoss gesamt 1. Wand 34.37845, the rows it adds make 34.37844"),
+    ("Trelvo_Massen_Bauteile1.xlsx", 1, "G32", 236.78, 236.79, "!G32: Summe Blatt 1. Wand 236.79, the rows it adds make 236.78"),
+    ("Trelvo_Massen_Bauteile1.xlsx", 2, "L14", 3.8052, 3.8053,
+     "!L14: 1. Obergeschoss Summe Fensterstil 3.8053, the rows it adds make 3.8052"),
 )
 for form, sheet, at, sound, spoilt, named in table:
     book = openpyxl.load_workbook(os.path.join(xl, form))

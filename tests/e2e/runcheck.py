@@ -245,6 +245,7 @@ def check_workbook(run, path):
         _area_levels(run, where, ws, rows)
         _storey_levels(run, where, ws, rows)
         _room_levels(run, where, ws, rows)
+        _part_levels(run, where, ws, rows)
         _column_sums(run, where, {r: v for r, v in rows.items() if r not in taken})
         _floor_area_relation(run, where, ws, rows)
         _workbook_rooms(run, where, ws, drawing)
@@ -386,6 +387,59 @@ def _room_levels(run, where, ws, rows):
             label, pick = "the room %s's %s" % (room, surface), lambda lf: lf[:2] == (group, room) and lf[2] == surface
         if pick is not None:
             _derive(run, where, rows, r, label, [lf[3] for lf in leaves if pick(lf)])
+
+
+def _part_levels(run, where, ws, rows):
+    """A building-part workbook's sheet by its own levels: under the header "Geschoss" /
+    "<kind>stil" each storey's rows (its name in A on the first), a style's "Summe <kind>stil"
+    after the style's rows, "<storey> gesamt", "Summe Blatt"; each of them a line per ply (the
+    first labelled, the others below it naming their ply). Each line is derived from the rows
+    it adds, in the columns it fills: the rows of its ply, the count ("Anzahl") on the first line
+    of every piece. A row without a ply or style belongs to those above it (an opening deducted
+    from its wall's ply)."""
+    head = None
+    for row in ws.iter_rows(max_row=min(ws.max_row, 12)):
+        if row[0].value == "Geschoss" and len(row) > 1 and isinstance(row[1].value, str) \
+                and row[1].value.lower().endswith("stil"):
+            head = row
+    if head is None:
+        return
+    column = {c.value: c.column_letter for c in head if isinstance(c.value, str)}
+    ply, count = column.get("Schicht"), column.get("Anzahl")
+    if ply is None and "Operator" in column:
+        return  # pieces of several plies that name none: a line's ply cannot be told
+    text = lambda r, c: ws["%s%d" % (c, r)].value.strip() if c and isinstance(ws["%s%d" % (c, r)].value, str) else ""
+    # Above the style's lines a ply is named by itself, at the storey's and the sheet's by its
+    # style and itself ("Mauerwerk 1. Mauerwerk"), or by itself where the style has no name.
+    named = lambda lf, own: own in (lf[2], ("%s %s" % (lf[1], lf[2])).strip())
+    only = lambda r, keep: {r: rows[r][:1] + ({c: v for c, v in rows[r][1].items() if keep(c)},) + rows[r][2:]}
+    leaves = []  # (storey, style, ply, cells)
+    storey, style, current, start, block = None, "", "", 0, None  # block: (label, leaves it draws on)
+    for r in sorted(k for k in rows if k > head[0].row):
+        a, b, own = text(r, "A"), text(r, "B"), text(r, ply)
+        others = {v.strip() for c, v in rows[r][3].items() if c != ply} - {""}
+        if a == "Summe Blatt":
+            block = ("Summe Blatt", list(leaves))
+        elif a.endswith(" gesamt"):
+            block = (a, [lf for lf in leaves if lf[0] == a[:-7]])
+        elif b.startswith("Summe "):
+            block = ("%s %s" % (storey, b), leaves[start:])
+        elif block is not None and not others:
+            _derive(run, where, only(r, lambda c: c != count), r, ("%s %s" % (block[0], own)).strip(),
+                    [lf[3] for lf in block[1] if named(lf, own)])
+            continue  # a further ply's line of the same sum
+        else:
+            if a:
+                storey = a
+            if block is not None or a:
+                start, block = len(leaves), None
+            style = b or style
+            current = own or current
+            leaves.append((storey, style, current, rows[r][1]))
+            continue
+        _derive(run, where, only(r, lambda c: c != count), r, ("%s %s" % (block[0], own)).strip(),
+                [lf[3] for lf in block[1] if named(lf, own)])
+        _derive(run, where, only(r, lambda c: c == count), r, "%s pieces" % block[0], [lf[3] for lf in block[1]])
 
 
 HEIGHT_CLASS = re.compile(r"^H(>=|<)\d+,\d+ m$")
