@@ -248,4 +248,60 @@ for b in bad:
     print(b, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
+# A building-part sheet of walls with two plies (a small sheet of the same layout): each sum is a
+# line per ply, the second unlabelled below the first. 1. Mauer 22.15 - 2.82 (an opening) + 19.42
+# = 38.75 m2, 5.32 - 0.67 + 4.66 = 9.31 m3; 2. Dämm 22.86 + 17.72 = 40.58 m2, 2.74 + 2.13 = 4.87 m3.
+"$py" - "$HERE/runcheck.py" "$WORK/plies" <<'PY' || fail "the building-part sheet's plies"
+import os, subprocess, sys
+import openpyxl
+check, out = sys.argv[1], sys.argv[2]
+os.makedirs(out, exist_ok=True)
+bad = []
+
+def sheet(spoil):
+    b = openpyxl.Workbook()
+    w = b.active
+    w.title = "Wände"
+    rows = {9: ("Geschoss", "Stil", "Anzahl", "Schicht", "Kennung", None, "Fläche", "Volumen"),
+            10: ("Erdgeschoss", "W2", 1, "1. Mauer", "1", None, 22.15, 5.32),
+            11: (None, None, None, None, "2", None, -2.82, -0.67),
+            12: (None, None, None, "2. Dämm", "1", None, 22.86, 2.74),
+            13: (None, "W2", 1, "1. Mauer", "3", None, 19.42, 4.66),
+            14: (None, None, None, "2. Dämm", "3", None, 17.72, 2.13),
+            15: (None, "Summe Wandstil", 2, "1. Mauer", None, None, 38.75, 9.31),
+            16: (None, None, None, "2. Dämm", None, None, 40.58, 4.87),
+            17: ("Erdgeschoss gesamt", "Summe Wandstil", 2, "W2 1. Mauer", None, None, 38.75, 9.31),
+            18: (None, None, None, "W2 2. Dämm", None, None, 40.58, 4.87),
+            19: ("Summe Blatt", "Summe Blatt", 2, "W2 1. Mauer", None, None, 38.75, 9.31),
+            20: (None, None, None, "W2 2. Dämm", None, None, 40.58, 4.87)}
+    for r, values in rows.items():
+        for c, v in zip("ABCDEFGH", values):
+            if v is not None:
+                w["%s%d" % (c, r)] = v
+                if not isinstance(v, str):
+                    w["%s%d" % (c, r)].number_format = "0" if c == "C" else "0.00"
+    for at, v in spoil.items():
+        w[at] = v
+    return b
+
+def run(name, spoil):
+    sheet(spoil).save(name)
+    p = subprocess.run([sys.executable, check, name], capture_output=True, text=True)
+    return p.returncode, p.stdout + p.stderr
+
+rc, said = run(os.path.join(out, "plies.xlsx"), {})
+if rc != 0:
+    bad.append("the sound sheet is named: %s" % said)
+for spoil, named in (({"H16": 4.88}, "H16: Erdgeschoss Summe Wandstil 2. Dämm 4.88, the rows it adds make 4.87"),
+                     ({"G18": 40.59}, "G18: Erdgeschoss gesamt W2 2. Dämm 40.59, the rows it adds make 40.58"),
+                     ({"H20": 4.86}, "H20: Summe Blatt W2 2. Dämm 4.86, the rows it adds make 4.87"),
+                     ({"D14": "1. Mauer"}, "G15: Erdgeschoss Summe Wandstil 1. Mauer 38.75, the rows it adds make 56.47"),
+                     ({"C17": 3}, "C17: Erdgeschoss gesamt pieces 3, the rows it adds make 2")):
+    rc, said = run(os.path.join(out, "plies-%s.xlsx" % next(iter(spoil))), spoil)
+    if rc == 0 or named not in said:
+        bad.append("%s is not named: %s" % (named, said))
+for b in bad:
+    print(b, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
 echo "run check: ok ($(tail -1 "$WORK/check.out"))"
