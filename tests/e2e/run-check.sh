@@ -188,4 +188,120 @@ for b in bad:
     print(b, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
+# The storey forms, the living-area form, the room and building-part workbooks are checked by their own levels too: one total of
+# each spoilt to a figure of as many figures as its parts (labelled or not) is named at its cell.
+# BGF: each storey's rows add 80.02 / 12.68 / 92.71 (the walls 3 + 1.5 + 1.2 + 1.5 + 0.3 + 1.88 +
+# 0.3 + 3 = 12.68), the building 160.04 / 25.36 / 185.42; BRI: a storey 92.71 * 3.00 = 278.12,
+# the building 556.24; living area: 80.02 less no deductions; the room workbook's walls (each
+# room 13.16 + 27.16 + 27.16 + 2.82 + 16.27 + 2.82 + 14.00 + 11.20 = 114.59, the door and window
+# not deducted), the house 229.18, each room's floor 75.20; the building-part workbook's walls
+# (a storey 28 + 5.6 + 17.59 + 14 + 11.2 + 14 + 28 = 118.39 m2 in 8 pieces, the upper storey's
+# volume 8.4 - 0.57078 + 1.68 + 5.28 + 4.2 + 3.36 + 4.2 - 0.57078 + 8.4 = 34.37844, the sheet
+# 236.78) and windows (two of 1.26 * 1.51 = 1.9026: 3.8052).
+"$py" - "$HERE/runcheck.py" "$WORK/xl" "$WORK/forms" <<'PY' || fail "the storey forms' levels"
+import os, subprocess, sys
+import openpyxl
+check, xl, out = sys.argv[1], sys.argv[2], sys.argv[3]
+os.makedirs(out, exist_ok=True)
+bad = []
+table = (
+    # form, sheet, cell, sound figure, spoilt figure, what the check says
+    ("DIN277_2016_BGF1.xlsx", 0, "L22", 92.71, 92.72, "!L22: 1. Obergeschoss Summe 92.72, the rows it adds make 92.71"),
+    ("DIN277_2016_BGF1.xlsx", 0, "G36", 12.68, 12.69, "!G36: Erdgeschoss Summe 12.69, the rows it adds make 12.68"),
+    ("DIN277_2016_BGF1.xlsx", 0, "L39", 92.71, 92.70, "!L39: Summe 1. Obergeschoss 92.70, the rows it adds make 92.71"),
+    ("DIN277_2016_BGF1.xlsx", 0, "F42", 160.04, 160.05, "!F42: Gesamt 160.05, the rows it adds make 160.04"),
+    ("DIN277_2016_BGF1.xlsx", 1, "R18", 185.42, 185.43, "!R18: Summe 185.43, the rows it adds make 185.42"),
+    ("DIN277_2016_BRI1.xlsx", 0, "J15", 278.12, 278.13, "!J15: Erdgeschoss Summe 278.13, the rows it adds make 278.12"),
+    ("DIN277_2016_BRI1.xlsx", 0, "H23", 278.12, 278.11, "!H23: 1. Obergeschoss Summe 278.11, the rows it adds make 278.12"),
+    ("DIN277_2016_BRI1.xlsx", 0, "J26", 556.24, 556.25, "!J26: Gesamtsumme 556.25, the rows it adds make 556.24"),
+    ("Wohnflaeche_WoFlV1.xlsx", 0, "I6", 80.02, 80.03, "!I6: the living area 80.03 is not the area 80.02 less the deductions 0"),
+    ("Wohnflaeche_WoFlV1.xlsx", 1, "I22", 80.02, 80.01, "!I22: Summe Grundflächen 80.01 is not 80.02"),
+    ("Trelvo_Massen_Räume1.xlsx", 0, "M21", 114.59, 114.58, "!M21: the room R0.01's Putz 114.58, the rows it adds make 114.59"),
+    ("Trelvo_Massen_Räume1.xlsx", 0, "M22", 114.59, 114.58, "!M22: the room R0.01's sum 114.58, the rows it adds make 114.59"),
+    ("Trelvo_Massen_Räume1.xlsx", 0, "M38", 114.59, 114.60, "!M38: 02 Summe Putz 114.60, the rows it adds make 114.59"),
+    ("Trelvo_Massen_Räume1.xlsx", 0, "M24", 114.59, 114.60, "!M24: the group 01's sum 114.60, the rows it adds make 114.59"),
+    ("Trelvo_Massen_Räume1.xlsx", 0, "M40", 229.18, 229.19, "!M40: Summe Putz 229.19, the rows it adds make 229.18"),
+    ("Trelvo_Massen_Räume1.xlsx", 0, "M41", 229.18, 229.17, "!M41: the sum of all 229.17, the rows it adds make 229.18"),
+    ("Trelvo_Massen_Räume1.xlsx", 1, "I18", 75.2, 75.21, "!I18: the room R1.01's Estrich 75.21, the rows it adds make 75.20"),
+    ("Trelvo_Massen_Bauteile1.xlsx", 0, "N19", 118.39, 118.38,
+     "!N19: Erdgeschoss Summe Wandstil 1. Wand 118.38, the rows it adds make 118.39"),
+    ("Trelvo_Massen_Bauteile1.xlsx", 0, "C20", 8, 9, "!C20: Erdgeschoss gesamt pieces 9, the rows it adds make 8"),
+    ("Trelvo_Massen_Bauteile1.xlsx", 0, "P31", 34.37844, 34.37845,
+     "!P31: 1. Obergeschoss gesamt 1. Wand 34.37845, the rows it adds make 34.37844"),
+    ("Trelvo_Massen_Bauteile1.xlsx", 1, "G32", 236.78, 236.79, "!G32: Summe Blatt 1. Wand 236.79, the rows it adds make 236.78"),
+    ("Trelvo_Massen_Bauteile1.xlsx", 2, "L14", 3.8052, 3.8053,
+     "!L14: 1. Obergeschoss Summe Fensterstil 3.8053, the rows it adds make 3.8052"),
+)
+for form, sheet, at, sound, spoilt, named in table:
+    book = openpyxl.load_workbook(os.path.join(xl, form))
+    cell = book.worksheets[sheet][at]
+    if cell.value != sound:
+        bad.append("%s %s is %s, not %s" % (form, at, cell.value, sound))
+        continue
+    cell.value = spoilt
+    name = os.path.join(out, "%s-%d-%s.xlsx" % (form[:-5], sheet, at))
+    book.save(name)
+    p = subprocess.run([sys.executable, check, name], capture_output=True, text=True)
+    if p.returncode == 0 or named not in p.stdout + p.stderr:
+        bad.append("%s %s %s is not named: %s" % (form, at, spoilt, p.stdout + p.stderr))
+for b in bad:
+    print(b, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+# A building-part sheet of walls with two plies (a small sheet of the same layout): each sum is a
+# line per ply, the second unlabelled below the first. 1. Mauer 22.15 - 2.82 (an opening) + 19.42
+# = 38.75 m2, 5.32 - 0.67 + 4.66 = 9.31 m3; 2. Dämm 22.86 + 17.72 = 40.58 m2, 2.74 + 2.13 = 4.87 m3.
+"$py" - "$HERE/runcheck.py" "$WORK/plies" <<'PY' || fail "the building-part sheet's plies"
+import os, subprocess, sys
+import openpyxl
+check, out = sys.argv[1], sys.argv[2]
+os.makedirs(out, exist_ok=True)
+bad = []
+
+def sheet(spoil):
+    b = openpyxl.Workbook()
+    w = b.active
+    w.title = "Wände"
+    rows = {9: ("Geschoss", "Stil", "Anzahl", "Schicht", "Kennung", None, "Fläche", "Volumen"),
+            10: ("Erdgeschoss", "W2", 1, "1. Mauer", "1", None, 22.15, 5.32),
+            11: (None, None, None, None, "2", None, -2.82, -0.67),
+            12: (None, None, None, "2. Dämm", "1", None, 22.86, 2.74),
+            13: (None, "W2", 1, "1. Mauer", "3", None, 19.42, 4.66),
+            14: (None, None, None, "2. Dämm", "3", None, 17.72, 2.13),
+            15: (None, "Summe Wandstil", 2, "1. Mauer", None, None, 38.75, 9.31),
+            16: (None, None, None, "2. Dämm", None, None, 40.58, 4.87),
+            17: ("Erdgeschoss gesamt", "Summe Wandstil", 2, "W2 1. Mauer", None, None, 38.75, 9.31),
+            18: (None, None, None, "W2 2. Dämm", None, None, 40.58, 4.87),
+            19: ("Summe Blatt", "Summe Blatt", 2, "W2 1. Mauer", None, None, 38.75, 9.31),
+            20: (None, None, None, "W2 2. Dämm", None, None, 40.58, 4.87)}
+    for r, values in rows.items():
+        for c, v in zip("ABCDEFGH", values):
+            if v is not None:
+                w["%s%d" % (c, r)] = v
+                if not isinstance(v, str):
+                    w["%s%d" % (c, r)].number_format = "0" if c == "C" else "0.00"
+    for at, v in spoil.items():
+        w[at] = v
+    return b
+
+def run(name, spoil):
+    sheet(spoil).save(name)
+    p = subprocess.run([sys.executable, check, name], capture_output=True, text=True)
+    return p.returncode, p.stdout + p.stderr
+
+rc, said = run(os.path.join(out, "plies.xlsx"), {})
+if rc != 0:
+    bad.append("the sound sheet is named: %s" % said)
+for spoil, named in (({"H16": 4.88}, "H16: Erdgeschoss Summe Wandstil 2. Dämm 4.88, the rows it adds make 4.87"),
+                     ({"G18": 40.59}, "G18: Erdgeschoss gesamt W2 2. Dämm 40.59, the rows it adds make 40.58"),
+                     ({"H20": 4.86}, "H20: Summe Blatt W2 2. Dämm 4.86, the rows it adds make 4.87"),
+                     ({"D14": "1. Mauer"}, "G15: Erdgeschoss Summe Wandstil 1. Mauer 38.75, the rows it adds make 56.47"),
+                     ({"C17": 3}, "C17: Erdgeschoss gesamt pieces 3, the rows it adds make 2")):
+    rc, said = run(os.path.join(out, "plies-%s.xlsx" % next(iter(spoil))), spoil)
+    if rc == 0 or named not in said:
+        bad.append("%s is not named: %s" % (named, said))
+for b in bad:
+    print(b, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
 echo "run check: ok ($(tail -1 "$WORK/check.out"))"

@@ -243,6 +243,9 @@ def check_workbook(run, path):
                 drawing = texts[1]
         taken = _living_area_footer(run, where, ws, rows)
         _area_levels(run, where, ws, rows)
+        _storey_levels(run, where, ws, rows)
+        _room_levels(run, where, ws, rows)
+        _part_levels(run, where, ws, rows)
         _column_sums(run, where, {r: v for r, v in rows.items() if r not in taken})
         _floor_area_relation(run, where, ws, rows)
         _workbook_rooms(run, where, ws, drawing)
@@ -279,6 +282,166 @@ def _floor_area_relation(run, where, ws, rows):
                           % (p(net), p(col["KGF"]), p(col["BGF"])))
 
 
+def _derive(run, where, rows, r, label, parts, among=None):
+    """Row r of a form is the sum of the rows `parts` (their cells), column by column, whatever
+    its label or its count of figures. A column some row of `among` fills and row r leaves
+    empty counts as 0 there (a total that drops a figure); a share ("%") is no sum."""
+    cells = rows[r][1]
+    columns = set(cells) | {c for p in (among or []) for c in p}
+    for col in sorted(columns):
+        if col in cells and cells[col][2][1] == "%":
+            continue
+        added = sum((shown(*p[col][:2]) for p in parts if col in p and p[col][2][1] != "%"), Decimal(0))
+        printed = shown(*cells[col][:2]) if col in cells else Decimal(0)
+        run.checked["sums"] += 1
+        if printed != added:
+            run.fault("%s!%s%d" % (where, col, r), "%s %s, the rows it adds make %s" % (label, printed, added))
+
+
+# The storey forms (gross floor areas and their shares, gross volumes): a header row starting
+# "Geschoss", a storey's caption alone in A, its rows, "<storey> Summe" over the storey's sum;
+# then the building's lines ("Summe": a row per storey named in B, or the whole; "Gesamt",
+# "Gesamtsumme": the whole).
+WHOLE = ("Summe", "Gesamt", "Gesamtsumme")
+
+
+def _storey_levels(run, where, ws, rows):
+    """A storey form by its own levels: each storey's rows, its "Summe" lines (the rows since the
+    last one), the storey's sum, the building's lines: each derived from the rows it adds."""
+    head = None
+    for row in ws.iter_rows(max_row=min(ws.max_row, 12)):
+        if isinstance(row[0].value, str) and row[0].value.strip() == "Geschoss":
+            head = row[0].row
+    if head is None:
+        return
+    text = lambda r, c: ws["%s%d" % (c, r)].value.strip() if isinstance(ws["%s%d" % (c, r)].value, str) else ""
+    leaves, storeys = [], []  # leaves: (storey, cells)
+    storey, block, since = None, None, 0
+    for r in range(head + 1, ws.max_row + 1):
+        a, b = text(r, "A"), text(r, "B")
+        if r not in rows:
+            if a in WHOLE:
+                block = a
+            elif a.endswith(" Summe") and a[:-6] in storeys:
+                block = a[:-6]
+            elif a and a not in storeys and not b:
+                storey, block, since = a, None, len(leaves)
+                storeys.append(a)
+            continue
+        cells = rows[r][1]
+        texts = set(v.strip() for v in rows[r][3].values())
+        if block is None and storey is not None and "Summe" in texts:
+            _derive(run, where, rows, r, "%s Summe" % storey, [lf[1] for lf in leaves[since:]])
+            since = len(leaves)
+        elif block is None and storey is not None:
+            leaves.append((storey, cells))
+            continue
+        elif block in storeys:
+            _derive(run, where, rows, r, "%s Summe" % block, [lf[1] for lf in leaves if lf[0] == block])
+        elif block == "Summe" and b in storeys:
+            _derive(run, where, rows, r, "Summe %s" % b, [lf[1] for lf in leaves if lf[0] == b])
+        elif block in WHOLE:
+            _derive(run, where, rows, r, block, [lf[1] for lf in leaves])
+
+
+def _room_levels(run, where, ws, rows):
+    """A room workbook's sheet by its own levels: under the header "Nummer" / "Raumgruppe / Raum"
+    a group's caption alone in A, each room's rows marked "+" or "-" in the operator column with
+    their surface (or floor finish) left of it; a room's line per surface and "Summe Raum ...",
+    the group's "<group> Summe" per surface and "Summe Gruppe ...", the sheet's "Summe" per
+    surface and "Summe aller ...": each derived from the rows it adds, in the columns it fills."""
+    head, op = None, None
+    for row in ws.iter_rows(max_row=min(ws.max_row, 12)):
+        if row[0].value == "Nummer" and len(row) > 1 and row[1].value == "Raumgruppe / Raum":
+            head = row[0].row
+            op = next((c.column_letter for c in row if c.value == "Operator"), None)
+    if head is None or op is None or op == "A":
+        return
+    finish = openpyxl_letter(ws[op + "1"].column - 1)
+    text = lambda r, c: ws["%s%d" % (c, r)].value.strip() if isinstance(ws["%s%d" % (c, r)].value, str) else ""
+    leaves = []  # (group, room, surface, cells)
+    group, room = None, None
+    for r in range(head + 1, ws.max_row + 1):
+        a, surface = text(r, "A"), text(r, finish)
+        if r not in rows:
+            if a and not a.endswith(" Summe") and a != "Summe":
+                group, room = a, None
+            continue
+        texts = [v.strip() for v in rows[r][3].values()]
+        if text(r, op) in ("+", "-"):
+            room = a or room
+            leaves.append((group, room, surface, rows[r][1]))
+            continue
+        pick = None
+        if any(t.startswith("Summe Raum") for t in texts):
+            label, pick = "the room %s's sum" % room, lambda lf: lf[:2] == (group, room)
+        elif any(t.startswith("Summe Gruppe") for t in texts):
+            label, pick = "the group %s's sum" % group, lambda lf: lf[0] == group
+        elif any(t.startswith("Summe aller") for t in texts):
+            label, pick = "the sum of all", lambda lf: True
+        elif a == "%s Summe" % group and surface:
+            label, pick = "%s %s" % (a, surface), lambda lf: lf[0] == group and lf[2] == surface
+        elif a == "Summe" and surface:
+            label, pick = "Summe %s" % surface, lambda lf: lf[2] == surface
+        elif surface and not a and room is not None:
+            label, pick = "the room %s's %s" % (room, surface), lambda lf: lf[:2] == (group, room) and lf[2] == surface
+        if pick is not None:
+            _derive(run, where, rows, r, label, [lf[3] for lf in leaves if pick(lf)])
+
+
+def _part_levels(run, where, ws, rows):
+    """A building-part workbook's sheet by its own levels: under the header "Geschoss" /
+    "<kind>stil" each storey's rows (its name in A on the first), a style's "Summe <kind>stil"
+    after the style's rows, "<storey> gesamt", "Summe Blatt"; each of them a line per ply (the
+    first labelled, the others below it naming their ply). Each line is derived from the rows
+    it adds, in the columns it fills: the rows of its ply, the count ("Anzahl") on the first line
+    of every piece. A row without a ply or style belongs to those above it (an opening deducted
+    from its wall's ply)."""
+    head = None
+    for row in ws.iter_rows(max_row=min(ws.max_row, 12)):
+        if row[0].value == "Geschoss" and len(row) > 1 and isinstance(row[1].value, str) \
+                and row[1].value.lower().endswith("stil"):
+            head = row
+    if head is None:
+        return
+    column = {c.value: c.column_letter for c in head if isinstance(c.value, str)}
+    ply, count = column.get("Schicht"), column.get("Anzahl")
+    if ply is None and "Operator" in column:
+        return  # pieces of several plies that name none: a line's ply cannot be told
+    text = lambda r, c: ws["%s%d" % (c, r)].value.strip() if c and isinstance(ws["%s%d" % (c, r)].value, str) else ""
+    # Above the style's lines a ply is named by itself, at the storey's and the sheet's by its
+    # style and itself ("Mauerwerk 1. Mauerwerk"), or by itself where the style has no name.
+    named = lambda lf, own: own in (lf[2], ("%s %s" % (lf[1], lf[2])).strip())
+    only = lambda r, keep: {r: rows[r][:1] + ({c: v for c, v in rows[r][1].items() if keep(c)},) + rows[r][2:]}
+    leaves = []  # (storey, style, ply, cells)
+    storey, style, current, start, block = None, "", "", 0, None  # block: (label, leaves it draws on)
+    for r in sorted(k for k in rows if k > head[0].row):
+        a, b, own = text(r, "A"), text(r, "B"), text(r, ply)
+        others = {v.strip() for c, v in rows[r][3].items() if c != ply} - {""}
+        if a == "Summe Blatt":
+            block = ("Summe Blatt", list(leaves))
+        elif a.endswith(" gesamt"):
+            block = (a, [lf for lf in leaves if lf[0] == a[:-7]])
+        elif b.startswith("Summe "):
+            block = ("%s %s" % (storey, b), leaves[start:])
+        elif block is not None and not others:
+            _derive(run, where, only(r, lambda c: c != count), r, ("%s %s" % (block[0], own)).strip(),
+                    [lf[3] for lf in block[1] if named(lf, own)])
+            continue  # a further ply's line of the same sum
+        else:
+            if a:
+                storey = a
+            if block is not None or a:
+                start, block = len(leaves), None
+            style = b or style
+            current = own or current
+            leaves.append((storey, style, current, rows[r][1]))
+            continue
+        _derive(run, where, only(r, lambda c: c != count), r, ("%s %s" % (block[0], own)).strip(),
+                [lf[3] for lf in block[1] if named(lf, own)])
+        _derive(run, where, only(r, lambda c: c == count), r, "%s pieces" % block[0], [lf[3] for lf in block[1]])
+
+
 HEIGHT_CLASS = re.compile(r"^H(>=|<)\d+,\d+ m$")
 BUILDING = "Gesamtes Gebäude"
 
@@ -305,13 +468,7 @@ def _area_levels(run, where, ws, rows):
     storey, room, usage, block = None, None, None, None
 
     def derive(r, label, pick):
-        cells = rows[r][1]
-        for col in sorted({c for lf in leaves for c in lf[4]} | set(cells)):
-            added = sum((shown(*lf[4][col][:2]) for lf in leaves if pick(lf) and col in lf[4]), Decimal(0))
-            printed = shown(*cells[col][:2]) if col in cells else Decimal(0)
-            run.checked["sums"] += 1
-            if printed != added:
-                run.fault("%s!%s%d" % (where, col, r), "%s %s, the rows it adds make %s" % (label, printed, added))
+        _derive(run, where, rows, r, label, [lf[4] for lf in leaves if pick(lf)], [lf[4] for lf in leaves])
 
     for r in range(head + 1, ws.max_row + 1):
         a, b, c, d, f = (text(r, x) for x in "ABCDF")
