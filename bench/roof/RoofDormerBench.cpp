@@ -162,6 +162,34 @@ void BM_JigFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_JigFrames)->Unit(benchmark::kMicrosecond);
 
+// The roof's own body, as the model, the shadow and LIST ask for it, with n dormers standing on
+// it, against the body of its faces alone (whole:1, what every query cost before the openings
+// came off). The dormers are bare (no opening can be built for them), so this is the cost of
+// asking the roof module and its walk over what stands on the roof, before any cut; counters
+// "volume" and "volume_faces" show the two bodies agree here.
+void BM_HostRoofBody(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const bool whole = state.range(1) != 0;
+    Drawing drawing(n);
+    QelDbRoof* r = nullptr;
+    need(kvdbOpenObject(r, drawing.roof, KvDb::kForRead));
+    for (auto _ : state) {
+        Volumod::Body body;
+        need(whole ? r->bodyOfFaces(body) : r->bodyLocal(body));
+        benchmark::DoNotOptimize(body);
+    }
+    Volumod::Body faces, cut;
+    need(r->bodyOfFaces(faces));
+    need(r->bodyLocal(cut));
+    state.counters["volume_faces"] = faces.volume();
+    state.counters["volume"] = cut.volume();
+    r->close();
+}
+BENCHMARK(BM_HostRoofBody)
+    ->ArgsProduct({{0, 1, 10, 100}, {0, 1}})
+    ->ArgNames({"dormers", "whole"})
+    ->Unit(benchmark::kMillisecond);
+
 // ---- the dormer roof's body on master roofs of 4, 40 and 400 faces ----
 
 // A master roof of n faces (4, or about n: six for every box) whose face z = y (normal
