@@ -93,7 +93,7 @@ void JnUiNFACurrentFloorPlanGrid::setNumberCell(int row, int col, double value, 
     cell.item.editType = editNone;
     cell.doubleValue = value;
     cell.precision = precision;
-    (void)setItemData(&cell);
+    fillItemData(&cell);
 }
 
 void JnUiNFACurrentFloorPlanGrid::fillRow(int row, const JnDbFloorPlanAreaDwgDataNFA& room, double factor,

@@ -179,7 +179,7 @@ void setNotFoundCell(QzUiGridCtrl& grid, int row, int col, const CString& text) 
     cell.item.editType = QzUiGridCtrl::editNone;
     cell.item.bkColour = RGB(150, 0, 0);
     cell.item.fgColour = RGB(255, 255, 255);
-    (void)grid.setItemData(&cell);
+    grid.fillItemData(&cell);
 }
 
 } // namespace

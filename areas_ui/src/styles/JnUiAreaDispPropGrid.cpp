@@ -45,7 +45,7 @@ void setCell(QzUiGridCtrl& grid, int row, int col, const CString& text, UINT for
     cell.item.text = text;
     cell.item.format = format;
     cell.item.editType = editType;
-    (void)grid.setItemData(&cell);
+    grid.fillItemData(&cell);
 }
 
 // A header text with its one integer placeholder filled with 0.
@@ -149,7 +149,7 @@ JnUiAreaDispPropGrid::JnUiAreaDispPropGrid(unsigned int id, bool hatchColumns)
         cell.mask = QzUiGridCtrl::maskText | QzUiGridCtrl::maskFormat;
         cell.item.text = headerText(kHeaders[c]);
         cell.item.format = 0x11;
-        (void)setItemData(&cell);
+        fillItemData(&cell);
     }
     setRowResize(false);
     setFixedColumn3D(false);

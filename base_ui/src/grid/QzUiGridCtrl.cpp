@@ -72,9 +72,9 @@ bool QzMultiCellRange::containsRow(int row) const {
 
 bool QzMultiCellRange::contains(const QzCellID& cell) const { return containsRow(cell.row); }
 
-QzCellItem::QzCellItem() { (void)colour.setColorIndex(0); }
+QzCellItem::QzCellItem() { kv::setConstantColorIndex<0>(colour); }
 
-QzCellData::QzCellData() { (void)colour.setColorIndex(0); }
+QzCellData::QzCellData() { kv::setConstantColorIndex<0>(colour); }
 
 // ---- construction
 
@@ -428,7 +428,7 @@ void QzUiGridCtrl::emptyCellItem(QzCellItem* item, const QzCellID& cell) {
     if (!item) return;
     setItemState(cell, 0);
     item->text.Empty();
-    (void)item->colour.setColorIndex(0);
+    kv::setConstantColorIndex<0>(item->colour);
 }
 
 CString QzUiGridCtrl::itemText(const QzCellID& cell) const {
@@ -543,7 +543,7 @@ KvCmColor QzUiGridCtrl::itemColor(const QzCellID& cell) const {
     const QzCellItem* item = cellItem(cell);
     if (item) return item->colour;
     KvCmColor none;
-    (void)none.setColorIndex(0);
+    kv::setConstantColorIndex<0>(none);
     return none;
 }
 

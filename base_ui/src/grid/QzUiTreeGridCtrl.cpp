@@ -396,7 +396,7 @@ void QzUiTreeGridCtrl::saveTreeNodeStateToReg(unsigned id, const CString& key) {
         pairs.append(mSavedNodes[i]->level);
         pairs.append(mSavedNodes[i]->indexInParent);
     }
-    (void)registry.setIntArray(treeNodeStateName(id).GetString(), pairs);
+    zeva::remembered(registry.setIntArray(treeNodeStateName(id).GetString(), pairs));
 }
 
 void QzUiTreeGridCtrl::restoreTreeNodeStateFromReg(unsigned id, const CString& key) {

@@ -191,7 +191,7 @@ public:
     /// Hands the rings back, in the order they were made.
     void give(QelGeProfile& to) {
         for (auto& r : mRings)
-            if (r) (void)to.appendRing(r.release());
+            if (r) to.takeRing(r.release());
         mRings.clear();
         mFresh.clear();
         mGrid.clear();
@@ -212,7 +212,7 @@ public:
         std::sort(keys.begin(), keys.end());
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
         QelGeProfile with;
-        for (const std::uint64_t k : keys) (void)with.appendRing(*mRings[k]);
+        for (const std::uint64_t k : keys) with.takeRing(*mRings[k]);
         std::unique_ptr<QelGeProfile> u(with.unite(outline, tol));
         if (!u) return false;
         // What the last unions replaced is kept, so that they can be undone.

@@ -153,7 +153,7 @@ void JnUiRoomQntSubAreasGrid::fillGrid() {
             cell.doubleValue = value;
             cell.precision = precision;
             cell.item.editType = editable && !surfaceRow ? editText : editNone;
-            (void)setItemData(&cell);
+            fillItemData(&cell);
         };
         CString t;
         t.Format(L"%d", row);

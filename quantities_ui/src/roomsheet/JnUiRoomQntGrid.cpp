@@ -115,7 +115,7 @@ void JnUiRoomQntGrid::fillHeader() {
         cell.mask = maskText | maskFormat;
         cell.item.format = 0;
         cell.item.text = text;
-        (void)setItemData(&cell);
+        fillItemData(&cell);
     }
 }
 
@@ -128,7 +128,7 @@ void JnUiRoomQntGrid::fillRow(int index, const QzQntSubEntityData& record) {
         cell.mask = maskText | maskEditType;
         cell.item.text = value;
         cell.item.editType = editor;
-        (void)setItemData(&cell);
+        fillItemData(&cell);
     };
     auto number = [this, row](int col, double value, double precision) {
         QzCellData cell;
@@ -137,7 +137,7 @@ void JnUiRoomQntGrid::fillRow(int index, const QzQntSubEntityData& record) {
         cell.doubleValue = value;
         cell.precision = precision;
         cell.item.editType = editNone;
-        (void)setItemData(&cell);
+        fillItemData(&cell);
     };
     CString numberText;
     numberText.Format(L"%d", row);
@@ -157,7 +157,7 @@ void JnUiRoomQntGrid::fillRow(int index, const QzQntSubEntityData& record) {
         cell.item.image = 16;
         cell.item.format = 2;
         cell.item.editType = editCheckBox;
-        (void)setItemData(&cell);
+        fillItemData(&cell);
     }
     switch (mRoomObjKind) {
     case 5066:

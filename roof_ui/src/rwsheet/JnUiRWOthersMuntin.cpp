@@ -218,7 +218,7 @@ bool JnUiMuntinsGrid::afterInsertRowCol(const QzCellID& cell) {
     block.firstOption = block.secondOption = true;
     block.patternMode = 1;
     block.colorIndex = kNewMuntinColor;
-    (void)block.color.setColorIndex(kNewMuntinColor);
+    kv::setConstantColorIndex<kNewMuntinColor>(block.color);
 
     JnUiMuntinsBlockArray& blocks = getVal();
     blocks.Add(block);

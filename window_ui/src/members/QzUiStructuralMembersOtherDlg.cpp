@@ -93,7 +93,7 @@ bool QzUiBlocksGrid::afterInsertRowCol(const QzCellID& cell) {
     QzDispCompCustomMemberBlockData block(available[0]);
     if (!layer.isNull()) block.layer = layer;
     if (!linetype.isNull()) block.linetype = linetype;
-    (void)block.color.setColorIndex(0);
+    kv::setConstantColorIndex<0>(block.color);
     block.lineweight = -2;
     block.linetypeScale = 1.0;
     block.visible = true;
