@@ -93,7 +93,7 @@ void JnUiFloorHatchDispPropGrid::fillRow(int row) {
 
 void JnUiFloorHatchDispPropGrid::updateGridFromValue() {
     const int rowsWanted = static_cast<int>(mUsed.GetSize()) + 3;
-    if (rows() != rowsWanted) (void)setRowCount(rowsWanted, false);
+    if (rows() != rowsWanted) setRowCount(rowsWanted, false);
     for (int r = 1; r < rowsWanted; ++r) fillRow(r);
 }
 

@@ -130,7 +130,7 @@ void JnUiNFACurrentFloorPlanGrid::fillRow(int row, const JnDbFloorPlanAreaDwgDat
 
 void JnUiNFACurrentFloorPlanGrid::updateGridFromValue() {
     const QzArray<JnDbFloorPlanAreaDwgDataNFA> list = getVal();
-    (void)setRowCount(static_cast<int>(list.GetSize()) + 1, false);
+    setRowCount(static_cast<int>(list.GetSize()) + 1, false);
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     const double factor = QelUnit::lengthFactor(db, 2, 0, 0);
     const bool convert = QelUnit::unitMode(db) == 1;

@@ -142,7 +142,7 @@ QzArray<CString> collectShxFontFiles() {
 
 JnUiAreaDispPropGrid::JnUiAreaDispPropGrid(unsigned int id, bool hatchColumns)
     : QzUiGridProperty(L"ZevaAreasUi", id, 1, 10, 1, 1, CString(), true) {
-    (void)setColumnCount(hatchColumns ? 13 : 10);
+    setColumnCount(hatchColumns ? 13 : 10);
     for (int c = 0; c < columns(); ++c) {
         QzCellData cell;
         cell.cell = QzCellID(0, c);
@@ -321,7 +321,7 @@ void JnUiAreaDispPropGrid::fillRow(int row) {
 
 void JnUiAreaDispPropGrid::updateGridFromValue() {
     const int wanted = static_cast<int>(mUsed.GetSize()) + 1;
-    if (rows() != wanted) (void)setRowCount(wanted, false);
+    if (rows() != wanted) setRowCount(wanted, false);
     for (int r = 1; r < wanted; ++r) fillRow(r);
 }
 

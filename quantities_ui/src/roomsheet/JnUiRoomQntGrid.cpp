@@ -66,7 +66,7 @@ JnUiRoomQntGrid::~JnUiRoomQntGrid() = default;
 
 void JnUiRoomQntGrid::setRoomObjKind(int kind) {
     mRoomObjKind = kind;
-    (void)setRowCount(1, false);
+    setRowCount(1, false);
 }
 
 int JnUiRoomQntGrid::columnCountOfKind() const {
@@ -97,7 +97,7 @@ CString JnUiRoomQntGrid::calculationTypeText(int type) {
 
 void JnUiRoomQntGrid::fillHeader() {
     const int n = columnCountOfKind();
-    (void)setColumnCount(n, true);
+    setColumnCount(n, true);
     const int k = mRoomObjKind - 5066;
     for (int col = 0; col < n; ++col) {
         CString text;
@@ -224,7 +224,7 @@ void JnUiRoomQntGrid::fillRow(int index, const QzQntSubEntityData& record) {
 
 void JnUiRoomQntGrid::updateGridFromValue() {
     const QzArray<QzQntSubEntityData>& records = getVal();
-    (void)setRowCount(static_cast<int>(records.GetSize()) + 1, true);
+    setRowCount(static_cast<int>(records.GetSize()) + 1, true);
     fillHeader();
     for (INT_PTR i = 0; i < records.GetSize(); ++i) fillRow(static_cast<int>(i), records[i]);
     const QzCellRange range = selectedCellRange();
