@@ -965,7 +965,7 @@ TEST_F(FloorAreaSheetTest, CurrentGridEditsItsTextColumnsButNeverReadsTheAreaBac
     EXPECT_EQ(std::wstring(first.name.GetString()), L"Keller");
     EXPECT_DOUBLE_EQ(first.area, 100.0) << "the shown area is never read back";
     // A blank inserted row past the list: combo items and edits index nothing.
-    (void)grid.setRowCount(5, false);
+    grid.setRowCount(5, false);
     (void)grid.setCurrentCell(QzCellID(4, grid.columnOf(JnUiFloorAreaGrid::kStory)));
     CStringArray items;
     grid.getComboBoxItems(items);

@@ -116,7 +116,7 @@ TEST_F(FloorGridMenuTest, ChosenStoryGoesToEverySelectedRecordAndIsReportedOnce)
 TEST_F(FloorGridMenuTest, BlankInsertedRowInTheSelectionIndexesNoRecord) {
     load({L"EG", L"OG"});
     // The blank row the grid shows for an insertion lies past the list.
-    (void)mGrid->setRowCount(5, false);
+    mGrid->setRowCount(5, false);
     const std::vector<std::wstring> items = menu(1, 4, 10);
     ASSERT_EQ(items.size(), 2u);
     ASSERT_EQ(mGrid->getVal().GetSize(), 2);

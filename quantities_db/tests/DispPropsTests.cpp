@@ -214,7 +214,7 @@ TEST_F(DispPropsFixture, AreaRoomPropertiesRoundTripAndCopy) {
     ASSERT_EQ(props->fieldPropsAt(1)->setHeight(350.0), Korv::eOk);
     ASSERT_EQ(props->hatchProps()->setPatternName(L"ANSI31"), Korv::eOk);
     ASSERT_EQ(props->hatchProps()->setPatternScale(30.0), Korv::eOk);
-    ASSERT_EQ(props->dissectionWarning()->setColorIndex(static_cast<unsigned short>(1)), Korv::eOk);
+    props->dissectionWarning()->setColorIndex(1);
     ASSERT_EQ(props->connectionLineProps()->setIsVisible(false), Korv::eOk);
     store(props, L"ROOM_PROPS");
 
@@ -250,8 +250,8 @@ TEST_F(DispPropsFixture, AreaRoomPropertiesRoundTripAndCopy) {
 TEST_F(DispPropsFixture, AVersion2FileGainsTheUnfinishedAreaFieldsAndTakesFramesAsConnectionLines) {
     setCollectionType(db.get(), ZevaDbVarsAreasQuantities::kDin277_2005);
     RawRoomProps source, target;
-    ASSERT_EQ(source.frameProps()->setColorIndex(static_cast<unsigned short>(3)), Korv::eOk);
-    ASSERT_EQ(source.subAreaFrameProps()->setColorIndex(static_cast<unsigned short>(4)), Korv::eOk);
+    source.frameProps()->setColorIndex(3);
+    source.subAreaFrameProps()->setColorIndex(4);
     source.raw = [&source](KvDbDwgFiler* f) { writeVersion2Room(f, source); };
     ASSERT_EQ(target.KvDbObject::copyFrom(&source), Korv::eOk);
     std::vector<unsigned> expected;
@@ -399,7 +399,7 @@ TEST_F(DispPropsFixture, RoomGroupAndFloorAreaProperties) {
     // Round trip of both through the drawing.
     auto* g = new ZevaDbDispPropsRoomGroup;
     ASSERT_EQ(g->hatchProps()->setPatternName(L"ANSI37"), Korv::eOk);
-    ASSERT_EQ(g->connectionLineProps()->setColorIndex(static_cast<unsigned short>(6)), Korv::eOk);
+    g->connectionLineProps()->setColorIndex(6);
     store(g, L"GROUP_PROPS");
     auto* fl = new ZevaDbDispPropsAreaFloor;
     ASSERT_EQ(fl->hatchPropsAt(18)->setPatternName(L"NET"), Korv::eOk);
@@ -429,7 +429,7 @@ TEST_F(DispPropsFixture, RoomGroupAndFloorAreaProperties) {
 TEST_F(DispPropsFixture, OlderRoomGroupAndFloorAreaFiles) {
     // Room group version 1: one field less, no connection line, no hatch.
     RawGroupProps source, target;
-    ASSERT_EQ(source.frameProps()->setColorIndex(static_cast<unsigned short>(2)), Korv::eOk);
+    source.frameProps()->setColorIndex(2);
     ASSERT_EQ(target.hatchProps()->setPatternName(L"KEPT"), Korv::eOk);
     source.raw = [&source](KvDbDwgFiler* f) {
         f->writeInt16(80);

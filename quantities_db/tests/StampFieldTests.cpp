@@ -51,7 +51,7 @@ TEST_F(StampFieldTest, StandardValuesFontsAndCopies) {
     EXPECT_EQ(std::wstring(text.font().GetString()), L"Courier");
     ASSERT_EQ(text.setFont(L"Verdana.ttf"), Korv::eOk);
     ASSERT_EQ(text.setOrder(4), Korv::eOk);
-    ASSERT_EQ(text.setColorIndex(5), Korv::eOk);
+    text.setColorIndex(5);
     EXPECT_EQ(text.color().colorIndex(), 0) << "colour index and colour are independent";
 
     ZevaDbDispFieldText copy;
@@ -97,7 +97,7 @@ TEST_F(StampFieldTest, FieldsRoundTripInsideDisplayProperties) {
     ASSERT_EQ(field->setFont(L"Verdana.ttf"), Korv::eOk);
     ASSERT_EQ(field->setXScale(0.8), Korv::eOk);
     ASSERT_EQ(field->setOrder(3), Korv::eOk);
-    ASSERT_EQ(field->setColorIndex(5), Korv::eOk);
+    field->setColorIndex(5);
     ASSERT_EQ(props->appendComponent(field), Korv::eOk);
     KvDbDictionary* nod = nullptr;
     ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
@@ -129,7 +129,7 @@ TEST_F(StampFieldTest, AFirstReleaseFieldTakesItsColourFromTheIndexAndTheNextFie
     auto* props = new ZevaDbDispPropsAreaRoom;
     auto* old = new FirstReleaseField;
     ASSERT_EQ(old->setOrder(2), Korv::eOk);
-    ASSERT_EQ(old->setColorIndex(5), Korv::eOk);
+    old->setColorIndex(5);
     KvCmColor blue;
     blue.setRGB(0, 0, 255);
     ASSERT_EQ(old->setColor(blue), Korv::eOk); // not filed by the first release

@@ -194,7 +194,7 @@ TEST_F(RoomGridTest, CellsOfWallsOfAVirtualBoundaryAndOfFurnishing) {
 TEST_F(RoomGridTest, ColumnWidthsAreKeptPerHeaderTextAndSavedWhenTheKindRepeats) {
     // A grid of its own, under a value of its own (the page's grid has saved its widths already).
     JnUiRoomQntGrid plain(1115);
-    ASSERT_TRUE(plain.setColumnCount(2, false));
+    plain.setColumnCount(2, false);
     ASSERT_TRUE(plain.setItemText(QzCellID(0, 0), L"A"));
     ASSERT_TRUE(plain.setItemText(QzCellID(0, 1), L"B"));
     ASSERT_TRUE(plain.setColumnWidth(0, 40));

@@ -13,7 +13,7 @@ inline void setGridTextCell(QzUiGridCtrl& grid, int row, int col, const CString&
     cell.item.text = text;
     cell.item.format = 0;
     cell.item.editType = editType;
-    (void)grid.setItemData(&cell);
+    grid.fillItemData(&cell);
 }
 
 } // namespace zeva::areas

@@ -112,7 +112,7 @@ bool JnUiAreasDialogManager::loadRoomSettings(JnDbAreaRoomData& data) {
     reg.getString(L"TLUF", text, CString());
     data.setTLUF(text);
     CString style;
-    (void)reg.getString(L"Style", style);
+    zeva::keepUnlessStored(reg, L"Style", style);
     data.setStyleId(styleByName(ZevaDictAreaRoomStyle::desc(), style, &ZevaDictAreaRoomStyle::getStandardStyle));
     data.setMainAreaName(zeva::areas::text(5049));
     data.setHeight(static_cast<JnDbAreaRoomData::SubAreaData::HeightLimit>(1));
@@ -168,12 +168,12 @@ bool JnUiAreasDialogManager::loadRoomGroupSettings(JnDbAreaRoomGroupData& data) 
     reg.getString(L"Description", text, CString(L"STANDARD"));
     data.setDescription(text);
     text = data.level();
-    (void)reg.getString(L"Level", text);
+    zeva::keepUnlessStored(reg, L"Level", text);
     data.setLevel(text);
     reg.getShort(L"Filter", number, CString(L"0"));
     data.setFilter(number);
     text = data.attribute();
-    (void)reg.getString(L"Attribute", text);
+    zeva::keepUnlessStored(reg, L"Attribute", text);
     data.setAttribute(text);
     data.setRoomGroupNo(storedNumber(true));
     reg.getBool(L"GlobalReduction", flag, CString(L"FALSE"));
@@ -181,7 +181,7 @@ bool JnUiAreasDialogManager::loadRoomGroupSettings(JnDbAreaRoomGroupData& data) 
     reg.getDouble(L"Reduction", real, CString(L"3"));
     data.setGlobalReduction(real);
     CString style;
-    (void)reg.getString(L"Style", style);
+    zeva::keepUnlessStored(reg, L"Style", style);
     data.setStyleId(
         styleByName(ZevaDictAreaRoomGroupStyle::desc(), style, &ZevaDictAreaRoomGroupStyle::getStandardStyle));
     reg.getDouble(L"Rotation", real, CString(L"0.0"));
@@ -192,7 +192,7 @@ bool JnUiAreasDialogManager::loadRoomGroupSettings(JnDbAreaRoomGroupData& data) 
 bool JnUiAreasDialogManager::loadFloorAreaSettings(JnDbAreaFloorData& data) {
     QzRegistry_ reg(CString(L"Floor_Area"), KvDb::kForRead, CString(L"FLOOR_AREA"), false);
     CString style;
-    (void)reg.getString(L"Style", style);
+    zeva::keepUnlessStored(reg, L"Style", style);
     data.setStyleId(styleByName(ZevaDictAreaFloorStyle::desc(), style, &ZevaDictAreaFloorStyle::getStandardStyle));
     return true;
 }
@@ -229,7 +229,7 @@ bool JnUiAreasDialogManager::loadEvaluationSettings(short& activePage, bool& roo
                                                     bool& external) {
     QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForRead, CString(L"AREA_EVAL"), false);
     activePage = 0;
-    (void)reg.getShort(L"ActivePage", activePage, CString(L"0"));
+    reg.getShort(L"ActivePage", activePage, CString(L"0"));
     const std::pair<const wchar_t*, bool*> offs[] = {{L"RoomsAll", &roomsAll},
                                                      {L"GroupsAll", &groupsAll},
                                                      {L"AllInternalGRV", &allInternal},
@@ -238,11 +238,11 @@ bool JnUiAreasDialogManager::loadEvaluationSettings(short& activePage, bool& roo
         {L"Rooms", &rooms}, {L"Groups", &groups}, {L"InternalGRV", &internal}, {L"ExternalGRV", &external}};
     for (const auto& [name, value] : offs) {
         *value = false;
-        (void)reg.getBool(name, *value, CString(L"FALSE"));
+        reg.getBool(name, *value, CString(L"FALSE"));
     }
     for (const auto& [name, value] : ons) {
         *value = true;
-        (void)reg.getBool(name, *value, CString(L"TRUE"));
+        reg.getBool(name, *value, CString(L"TRUE"));
     }
     return true;
 }
@@ -251,12 +251,12 @@ bool JnUiAreasDialogManager::saveEvaluationSettings(short activePage, bool rooms
                                                     bool groups, bool allInternal, bool allExternal, bool internal,
                                                     bool external) {
     QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
-    (void)reg.setShort(L"ActivePage", activePage);
+    zeva::remembered(reg.setShort(L"ActivePage", activePage));
     const std::pair<const wchar_t*, bool> values[] = {
         {L"RoomsAll", roomsAll},    {L"GroupsAll", groupsAll},        {L"Rooms", rooms},
         {L"Groups", groups},        {L"AllInternalGRV", allInternal}, {L"AllExternalGRV", allExternal},
         {L"InternalGRV", internal}, {L"ExternalGRV", external}};
-    for (const auto& [name, value] : values) (void)reg.setBool(name, value);
+    for (const auto& [name, value] : values) zeva::remembered(reg.setBool(name, value));
     return true;
 }
 
@@ -274,14 +274,14 @@ bool JnUiAreasDialogManager::loadOutputPaths(CString& iiBV, CString& dinNfa, CSt
         {L"Din2016GfaPath", &din2016Gfa, L"\\Projects\\V+U Veredevozuri\\F DIN277_2016 BGF\\"},
         {L"Din2016TableColPath", &din2016TableCol, L"\\Projects\\V+U Veredevozuri\\F DIN277_2016_Tabellenspalten\\"},
         {L"Din2016GRVPath", &din2016Grv, L"\\Projects\\V+U Veredevozuri\\F DIN277_2016 BRI\\"}};
-    for (const auto& [name, value, fallback] : folders) (void)reg.getString(name, *value, CString(fallback));
+    for (const auto& [name, value, fallback] : folders) reg.getString(name, *value, CString(fallback));
     return true;
 }
 
 bool JnUiAreasDialogManager::loadVirtualBoundarySettings(JnDbVBData& data) {
     QzRegistry_ reg(CString(L"VRB"), KvDb::kForRead, CString(L"VRB"), false);
     CString text;
-    (void)reg.getString(L"Font Color", text);
+    zeva::keepUnlessStored(reg, L"Font Color", text);
     KvCmColor color;
     (void)QzDbUtils::stringToKvCmColor(text, color);
     data.setTrueColor(color);

@@ -18,7 +18,7 @@ void setEditableCell(QzUiGridCtrl& grid, int row, int col, const CString& text, 
     cell.mask = QzUiGridCtrl::maskText | QzUiGridCtrl::maskEditType;
     cell.item.text = text;
     cell.item.editType = editType;
-    (void)grid.setItemData(&cell);
+    grid.fillItemData(&cell);
 }
 } // namespace
 

@@ -50,7 +50,7 @@ bool JnUiEvalStoryDialog::initialize() {
         one->setVal(0);
         warn->setVal(0);
         QzUiButton* hidden = mVariant != 0 ? one : warn;
-        (void)enableProperty(hidden->getId(), false);
+        enableProperty(hidden->getId(), false);
         if (hidden->GetSafeHwnd() != nullptr) hidden->ShowWindow(SW_HIDE);
     }
     if (auto* combo = dynamic_cast<QzUiStringComboBox*>(getProperty(kStories))) {
@@ -63,15 +63,15 @@ bool JnUiEvalStoryDialog::initialize() {
         if (combo->GetSafeHwnd() != nullptr) (void)combo->AddStrings(items);
         mSelectedStory = mStoryNames.IsEmpty() ? zeva::areas::text(kNoStory) : mStoryNames[0];
         combo->setVal(mSelectedStory);
-        (void)enableProperty(kStories, false);
+        enableProperty(kStories, false);
     }
     return true;
 }
 
 void JnUiEvalStoryDialog::childWasChanged(QzUiAbstractProperty* child, unsigned int) {
     const unsigned id = child != nullptr ? child->getId() : 0;
-    if (id == kAll) (void)enableProperty(kStories, false);
-    if (id == kOne || id == kOneWarn) (void)enableProperty(kStories, true);
+    if (id == kAll) enableProperty(kStories, false);
+    if (id == kOne || id == kOneWarn) enableProperty(kStories, true);
     if (id == kStories) {
         if (auto* combo = dynamic_cast<QzUiStringComboBox*>(child)) {
             const CString text = combo->getVal();

@@ -27,7 +27,7 @@ inline void setHeaders(QzUiGridCtrl& grid, const unsigned* ids, int count) {
         cell.item.format = DT_WORDBREAK;
         cell.item.editType = QzUiGridCtrl::editNone;
         cell.item.text = headerText(ids[c], c);
-        (void)grid.setItemData(&cell);
+        grid.fillItemData(&cell);
     }
 }
 
@@ -41,7 +41,7 @@ inline void setCheckCell(QzUiGridCtrl& grid, int row, bool checked) {
     cell.mask = QzUiGridCtrl::maskImage | QzUiGridCtrl::maskEditType;
     cell.item.image = checked ? 1 : 0;
     cell.item.editType = QzUiGridCtrl::editCheckBox;
-    (void)grid.setItemData(&cell);
+    grid.fillItemData(&cell);
 }
 
 /// The check mark of the current cell into the selected flag of its entry; the

@@ -154,7 +154,7 @@ void JnUiAreaEvalMainPage::setCheck(unsigned int id, int state) {
 
 void JnUiAreaEvalMainPage::enableBound(unsigned int id, bool enable) {
     if (getProperty(id) == nullptr) return;
-    (void)enableProperty(id, enable);
+    enableProperty(id, enable);
 }
 
 void JnUiAreaEvalMainPage::showVolumeControls(bool volumes) {

@@ -235,7 +235,7 @@ void JnUiAreaEvalPropSheet::updateOutputButton() {
         if (volumes && internal && external)
             enable = (own != 0 && internalState == 1) || (other != 0 && externalState == 1);
     }
-    (void)enableProperty(kSheetOutputButton, enable);
+    enableProperty(kSheetOutputButton, enable);
 }
 
 void JnUiAreaEvalPropSheet::childWasChanged(QzUiAbstractProperty* child, unsigned int) {

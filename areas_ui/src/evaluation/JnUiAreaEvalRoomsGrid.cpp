@@ -93,7 +93,7 @@ void JnUiAreaEvalRoomsGrid::valueToGrid() {
             cell.mask = QzUiGridCtrl::maskBkColour | QzUiGridCtrl::maskFgColour;
             cell.item.bkColour = missing ? RGB(150, 0, 0) : CLR_DEFAULT;
             cell.item.fgColour = missing ? RGB(255, 255, 255) : CLR_DEFAULT;
-            (void)setItemData(&cell);
+            fillItemData(&cell);
         }
     }
 }

@@ -56,13 +56,13 @@ uint32_t readIndex(const QzRegistry_& reg, const wchar_t* name, long fallback) {
     CString fallbackText;
     fallbackText.Format(L"%ld", fallback);
     long value = fallback;
-    (void)reg.getLong(name, value, fallbackText);
+    reg.getLong(name, value, fallbackText);
     return value < 0 ? static_cast<uint32_t>(fallback) : static_cast<uint32_t>(value);
 }
 
 uint8_t readFlag(const QzRegistry_& reg, const wchar_t* name) {
     bool value = false;
-    (void)reg.getBool(name, value, CString(L"FALSE"));
+    reg.getBool(name, value, CString(L"FALSE"));
     return value ? 1 : 0;
 }
 
@@ -101,7 +101,7 @@ JnDbExportOptions QzUiRoomToSpaceDlg::readOptions() {
     JnDbExportOptions o;
     QzRegistry_ reg(CString(L"RoomExport"), KvDb::kForRead, CString(L"ROOM_EXPORT"), false);
     o.material = readIndex(reg, L"Material", 0);
-    (void)reg.getString(L"Catalog", o.catalog, defaultCatalogDrawing());
+    reg.getString(L"Catalog", o.catalog, defaultCatalogDrawing());
     o.subareas = readIndex(reg, L"Subareas", 0);
     o.nonAssociative = readFlag(reg, L"NonAssociative");
     o.display = readIndex(reg, L"Display", 0);
@@ -116,16 +116,16 @@ JnDbExportOptions QzUiRoomToSpaceDlg::readOptions() {
 
 void QzUiRoomToSpaceDlg::writeOptions(const JnDbExportOptions& o) {
     QzRegistry_ reg(CString(L"RoomExport"), KvDb::kForWrite, CString(L"ROOM_EXPORT"), false);
-    (void)reg.setLong(L"Material", static_cast<long>(o.material));
-    (void)reg.setString(L"Catalog", o.catalog.GetString());
-    (void)reg.setLong(L"Subareas", static_cast<long>(o.subareas));
-    (void)reg.setBool(L"NonAssociative", o.nonAssociative != 0);
-    (void)reg.setLong(L"Display", static_cast<long>(o.display));
-    (void)reg.setLong(L"StampRoom", static_cast<long>(o.stampRoom));
-    (void)reg.setLong(L"StampGroup", static_cast<long>(o.stampGroup));
-    (void)reg.setLong(L"Hide", static_cast<long>(o.hide));
-    (void)reg.setBool(L"Erase", o.erase != 0);
-    (void)reg.setBool(L"Log", o.log != 0);
+    zeva::remembered(reg.setLong(L"Material", static_cast<long>(o.material)));
+    zeva::remembered(reg.setString(L"Catalog", o.catalog.GetString()));
+    zeva::remembered(reg.setLong(L"Subareas", static_cast<long>(o.subareas)));
+    zeva::remembered(reg.setBool(L"NonAssociative", o.nonAssociative != 0));
+    zeva::remembered(reg.setLong(L"Display", static_cast<long>(o.display)));
+    zeva::remembered(reg.setLong(L"StampRoom", static_cast<long>(o.stampRoom)));
+    zeva::remembered(reg.setLong(L"StampGroup", static_cast<long>(o.stampGroup)));
+    zeva::remembered(reg.setLong(L"Hide", static_cast<long>(o.hide)));
+    zeva::remembered(reg.setBool(L"Erase", o.erase != 0));
+    zeva::remembered(reg.setBool(L"Log", o.log != 0));
 }
 
 QelRmCString QzUiRoomToSpaceDlg::getHelpFileName() { return QzUiUtils::getHelpFileNameAreasQuantitiesGaeb(); }

@@ -98,7 +98,7 @@ CString JnUiFloorAreaGrid::areaText(double area) const {
 
 void JnUiFloorAreaGrid::updateGridFromValue() {
     QzArray<JnDbFloorPlanAreaDwgData> list = getVal();
-    (void)setRowCount(static_cast<int>(list.GetSize()) + 1, false);
+    setRowCount(static_cast<int>(list.GetSize()) + 1, false);
     setMultiSelect();
     for (INT_PTR i = mRowStories.GetSize(); i < list.GetSize(); ++i) mRowStories.Add(list[i].story);
     const bool computed = computedMode();

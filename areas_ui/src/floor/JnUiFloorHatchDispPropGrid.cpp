@@ -19,7 +19,7 @@ void hatchHeader(QzUiGridCtrl& grid, int col, const CString& text) {
     cell.mask = QzUiGridCtrl::maskText | QzUiGridCtrl::maskFormat;
     cell.item.text = text;
     cell.item.format = 0x11;
-    (void)grid.setItemData(&cell);
+    grid.fillItemData(&cell);
 }
 
 void hatchCell(QzUiGridCtrl& grid, int row, int col, const CString& text, UINT editType) {
@@ -28,7 +28,7 @@ void hatchCell(QzUiGridCtrl& grid, int row, int col, const CString& text, UINT e
     cell.mask = QzUiGridCtrl::maskText | QzUiGridCtrl::maskEditType;
     cell.item.text = text;
     cell.item.editType = editType;
-    (void)grid.setItemData(&cell);
+    grid.fillItemData(&cell);
 }
 
 // A copy of the hatch data of a component; null when it is none.
@@ -93,7 +93,7 @@ void JnUiFloorHatchDispPropGrid::fillRow(int row) {
 
 void JnUiFloorHatchDispPropGrid::updateGridFromValue() {
     const int rowsWanted = static_cast<int>(mUsed.GetSize()) + 3;
-    if (rows() != rowsWanted) (void)setRowCount(rowsWanted, false);
+    if (rows() != rowsWanted) setRowCount(rowsWanted, false);
     for (int r = 1; r < rowsWanted; ++r) fillRow(r);
 }
 

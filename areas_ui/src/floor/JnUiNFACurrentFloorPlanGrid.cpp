@@ -93,7 +93,7 @@ void JnUiNFACurrentFloorPlanGrid::setNumberCell(int row, int col, double value, 
     cell.item.editType = editNone;
     cell.doubleValue = value;
     cell.precision = precision;
-    (void)setItemData(&cell);
+    fillItemData(&cell);
 }
 
 void JnUiNFACurrentFloorPlanGrid::fillRow(int row, const JnDbFloorPlanAreaDwgDataNFA& room, double factor,
@@ -130,7 +130,7 @@ void JnUiNFACurrentFloorPlanGrid::fillRow(int row, const JnDbFloorPlanAreaDwgDat
 
 void JnUiNFACurrentFloorPlanGrid::updateGridFromValue() {
     const QzArray<JnDbFloorPlanAreaDwgDataNFA> list = getVal();
-    (void)setRowCount(static_cast<int>(list.GetSize()) + 1, false);
+    setRowCount(static_cast<int>(list.GetSize()) + 1, false);
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     const double factor = QelUnit::lengthFactor(db, 2, 0, 0);
     const bool convert = QelUnit::unitMode(db) == 1;

@@ -38,7 +38,7 @@ using Sub = JnDbVolumeRoomData::SubVolumeData;
 
 double registryDouble(QzRegistry_& reg, const wchar_t* name, const wchar_t* fallback) {
     double value = std::wcstod(fallback, nullptr);
-    (void)reg.getDouble(name, value, CString(fallback));
+    reg.getDouble(name, value, CString(fallback));
     return value;
 }
 } // namespace
@@ -61,25 +61,25 @@ bool JnUiAreasDialogManager::editVolumeRoom(int modify, JnDbVolumeRoomData& data
 bool JnUiAreasDialogManager::loadGRVSettings(JnDbVolumeRoomData& data) {
     QzRegistry_ reg(CString(L"GRV"), KvDb::kForRead, CString(L"GRV"), false);
     CString text;
-    (void)reg.getString(L"Name", text, zeva::areas::text(8056));
+    reg.getString(L"Name", text, zeva::areas::text(8056));
     data.setDescription(text.GetString());
-    (void)reg.getString(L"MainVolumeName", text, zeva::areas::text(8060));
+    reg.getString(L"MainVolumeName", text, zeva::areas::text(8060));
     data.setMainVolName(text.GetString());
     std::vector<std::wstring> stories;
     (void)JnDbAreaStoryManager::instance().getStories(stories, false);
-    (void)reg.getString(L"Story", text, stories.empty() ? CString() : CString(stories.front().c_str()));
+    reg.getString(L"Story", text, stories.empty() ? CString() : CString(stories.front().c_str()));
     data.setStory(text.GetString());
-    (void)reg.getString(L"Sector", text, CString(L"a"));
+    reg.getString(L"Sector", text, CString(L"a"));
     wchar_t sector = text.IsEmpty() ? L'a' : text[0];
     if (ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType() == 2) sector = L'R';
     else if (sector == L'R' || sector == L'S') sector = L'a';
     data.setSector(sector);
     data.setConnected(true);
     bool take = false;
-    (void)reg.getBool(L"TakeOverStoryHeight", take, CString(L"FALSE"));
+    reg.getBool(L"TakeOverStoryHeight", take, CString(L"FALSE"));
     data.setTakeFromStory(take);
     bool proportional = true;
-    (void)reg.getBool(L"IsProportional", proportional, CString(L"true"));
+    reg.getBool(L"IsProportional", proportional, CString(L"true"));
     data.setFixedFinishing(!proportional);
     QzRegistry_ units(CString(L"GRV"), KvDb::kForRead, CString(L"GRV"), true);
     data.setTopLevel(registryDouble(units, L"TopLevel", L"0"));
@@ -92,18 +92,18 @@ bool JnUiAreasDialogManager::loadGRVSettings(JnDbVolumeRoomData& data) {
 
 bool JnUiAreasDialogManager::saveGRVSettings(const JnDbVolumeRoomData& data) {
     QzRegistry_ reg(CString(L"GRV"), KvDb::kForWrite, CString(), false);
-    (void)reg.setString(L"Name", CString(data.description().GetString()));
-    (void)reg.setString(L"MainVolumeName", CString(data.mainVolName().GetString()));
-    (void)reg.setString(L"Story", CString(data.story().GetString()));
-    (void)reg.setString(L"Sector", CString(std::wstring(1, data.sector()).c_str()));
-    (void)reg.setBool(L"TakeOverStoryHeight", data.takeFromStory());
-    (void)reg.setBool(L"IsProportional", !data.fixedFinishing());
-    (void)reg.setDouble(L"ProportionalFinish", data.finishing());
+    zeva::remembered(reg.setString(L"Name", CString(data.description().GetString())));
+    zeva::remembered(reg.setString(L"MainVolumeName", CString(data.mainVolName().GetString())));
+    zeva::remembered(reg.setString(L"Story", CString(data.story().GetString())));
+    zeva::remembered(reg.setString(L"Sector", CString(std::wstring(1, data.sector()).c_str())));
+    zeva::remembered(reg.setBool(L"TakeOverStoryHeight", data.takeFromStory()));
+    zeva::remembered(reg.setBool(L"IsProportional", !data.fixedFinishing()));
+    zeva::remembered(reg.setDouble(L"ProportionalFinish", data.finishing()));
     QzRegistry_ units(CString(L"GRV"), KvDb::kForWrite, CString(), true);
-    (void)units.setDouble(L"TopLevel", data.topLevel());
-    (void)units.setDouble(L"BottomLevel", data.bottomLevel());
-    (void)units.setDouble(L"Height", data.height());
-    (void)units.setDouble(L"FixedFinish", data.fixedFinishingVal());
+    zeva::remembered(units.setDouble(L"TopLevel", data.topLevel()));
+    zeva::remembered(units.setDouble(L"BottomLevel", data.bottomLevel()));
+    zeva::remembered(units.setDouble(L"Height", data.height()));
+    zeva::remembered(units.setDouble(L"FixedFinish", data.fixedFinishingVal()));
     return true;
 }
 

@@ -45,9 +45,9 @@ bool JnUiGRVMainPage::updateStoryControls() {
     auto* box = dynamic_cast<QzUiButton*>(getProperty(kConnect));
     if (sheetOf(*this) == nullptr || box == nullptr) return false;
     const bool connected = box->getVal() == 1;
-    (void)enableProperty(kTop, connected);
-    (void)enableProperty(kBottom, connected);
-    (void)enableProperty(kHeight, !connected);
+    enableProperty(kTop, connected);
+    enableProperty(kBottom, connected);
+    enableProperty(kHeight, !connected);
     return connected;
 }
 
@@ -87,14 +87,14 @@ bool JnUiGRVMainPage::initialize() {
     }
     if (!ZevaDbApp::isLoadedPlanesUi() && connect != nullptr) {
         connect->setVal(0);
-        (void)enableProperty(kConnect, false);
-        (void)enableProperty(kHeight, true);
+        enableProperty(kConnect, false);
+        enableProperty(kHeight, true);
     }
     if (sheet->isSolidMode()) {
         if (auto* group = dynamic_cast<QzUiMainStoryGroup*>(getProperty(2146)); group != nullptr && grid != nullptr)
             (void)group->setAbsoluteHeight(grid->getVal().height());
         if (connect != nullptr) connect->setVal(0);
-        for (unsigned id : {kConnect, kHeight, kTop, kBottom}) (void)enableProperty(id, false);
+        for (unsigned id : {kConnect, kHeight, kTop, kBottom}) enableProperty(id, false);
     }
     return true;
 }

@@ -119,8 +119,8 @@ bool JnUiGRVPropertySheet::setVolumeRoomData(JnDbVolumeRoomData& data) {
     const bool fixed = data.fixedFinishing();
     grvSetCheck(*this, kFixed, fixed);
     grvSetCheck(*this, kProportional, !fixed);
-    (void)enableProperty(kThickness, fixed);
-    (void)enableProperty(kAllowance, !fixed);
+    enableProperty(kThickness, fixed);
+    enableProperty(kAllowance, !fixed);
     if (auto* e = grvFind<QzUiDistPrecEdit>(*this, kAllowance)) e->setVal(data.finishing());
     else complete = false;
     if (auto* e = grvFind<QzUiDistPrecEdit>(*this, kThickness))
@@ -269,13 +269,13 @@ void JnUiGRVPropertySheet::childWasChanged(QzUiAbstractProperty* child, unsigned
         case kSectorS:
         case kSectorC: copy.setSector(sectorFromRadios()); break;
         case kProportional:
-            (void)enableProperty(kAllowance, true);
-            (void)enableProperty(kThickness, false);
+            enableProperty(kAllowance, true);
+            enableProperty(kThickness, false);
             copy.setFixedFinishing(false);
             break;
         case kFixed:
-            (void)enableProperty(kAllowance, false);
-            (void)enableProperty(kThickness, true);
+            enableProperty(kAllowance, false);
+            enableProperty(kThickness, true);
             copy.setFixedFinishing(true);
             break;
         case kTop:

@@ -246,19 +246,19 @@ JnUiGRVSubVolumesPage::~JnUiGRVSubVolumesPage() = default;
 void JnUiGRVSubVolumesPage::setShowButton(bool enabled, int row) {
     if (getProperty(kShow) == nullptr) return;
     mSelectedRow = row;
-    (void)enableProperty(kShow, enabled);
+    enableProperty(kShow, enabled);
 }
 
 bool JnUiGRVSubVolumesPage::initialize() {
     auto* grid = dynamic_cast<JnUiGRVSubVolumesGrid*>(getProperty(kGrid));
     if (grid != nullptr && getProperty(kAllowance) != nullptr && getProperty(kThickness) != nullptr) {
         const bool fixed = grid->getVal().fixedFinishing();
-        (void)enableProperty(kThickness, fixed);
-        (void)enableProperty(kAllowance, !fixed);
+        enableProperty(kThickness, fixed);
+        enableProperty(kAllowance, !fixed);
     }
     if (auto* sheet = dynamic_cast<JnUiGRVPropertySheet*>(getContainer()); sheet != nullptr && sheet->isSolidMode()) {
-        (void)enableProperty(kAdd, false);
-        (void)enableProperty(kGrid, false);
+        enableProperty(kAdd, false);
+        enableProperty(kGrid, false);
     }
     setShowButton(false, -1);
     return true;

@@ -179,7 +179,7 @@ void setNotFoundCell(QzUiGridCtrl& grid, int row, int col, const CString& text) 
     cell.item.editType = QzUiGridCtrl::editNone;
     cell.item.bkColour = RGB(150, 0, 0);
     cell.item.fgColour = RGB(255, 255, 255);
-    (void)grid.setItemData(&cell);
+    grid.fillItemData(&cell);
 }
 
 } // namespace
@@ -240,7 +240,7 @@ bool JnUiSubRoomGrid::afterInsertRowCol(const QzCellID& cell) {
 
 void JnUiSubRoomGrid::updateGridFromValue() {
     const QzArray<JnDbAreaRoomGroupData::SubRoom>& members = getVal();
-    (void)setRowCount(static_cast<int>(members.GetSize()) + 1, false);
+    setRowCount(static_cast<int>(members.GetSize()) + 1, false);
     for (INT_PTR i = 0; i < members.GetSize(); ++i) {
         const JnDbAreaRoomGroupData::SubRoom& m = members[i];
         const int row = static_cast<int>(i) + 1;

@@ -100,8 +100,8 @@ JnUiCalcOptAreasPage::~JnUiCalcOptAreasPage() = default;
 void JnUiCalcOptAreasPage::enableRounding() {
     if (!exists(*this, 11317) || !exists(*this, 1000) || !exists(*this, 1001)) return;
     const bool on = isOn(*this, 11317);
-    (void)enableProperty(1000, on);
-    (void)enableProperty(1001, on);
+    enableProperty(1000, on);
+    enableProperty(1001, on);
 }
 
 void JnUiCalcOptAreasPage::addRoundingValue(const CString& text) {
@@ -111,9 +111,9 @@ void JnUiCalcOptAreasPage::addRoundingValue(const CString& text) {
 }
 
 bool JnUiCalcOptAreasPage::initialize() {
-    if (exists(*this, 11053)) (void)enableProperty(11053, isOn(*this, 11051));
+    if (exists(*this, 11053)) enableProperty(11053, isOn(*this, 11051));
     if (exists(*this, 11315) && qel::projectOfDrawing(kvdbHostApplicationServices()->workingDatabase()) != Korv::eOk)
-        (void)enableProperty(11315, false);
+        enableProperty(11315, false);
     if (exists(*this, 11317) && exists(*this, 1000) && exists(*this, 1001)) {
         enableRounding();
         auto* combo = dynamic_cast<QzUiStringComboBoxValidate*>(getProperty(1001));
@@ -137,7 +137,7 @@ void JnUiCalcOptAreasPage::childWasChanged(QzUiAbstractProperty* child, unsigned
             }
         }
     } else if (id == 11051) {
-        if (exists(*this, 11053)) (void)enableProperty(11053, isOn(*this, 11051));
+        if (exists(*this, 11053)) enableProperty(11053, isOn(*this, 11051));
     } else if (id == 11317) {
         enableRounding();
     }
@@ -168,7 +168,7 @@ JnUiCalcOptQuantitiesPage::~JnUiCalcOptQuantitiesPage() = default;
 void JnUiCalcOptQuantitiesPage::applyRule(unsigned switchId) {
     for (const auto& rule : kQuantityRules) {
         if (rule.switchId != switchId || !exists(*this, rule.switchId) || !exists(*this, rule.editId)) continue;
-        (void)enableProperty(rule.editId, isOn(*this, rule.switchId) == rule.enabledWhenOn);
+        enableProperty(rule.editId, isOn(*this, rule.switchId) == rule.enabledWhenOn);
     }
 }
 
@@ -197,10 +197,10 @@ void JnUiCalcOptRenovationPage::applyRules() {
     for (unsigned id = 1123; id <= 1128; ++id)
         if (!exists(*this, id)) return;
     const bool contours = isOn(*this, 1123), quantities = isOn(*this, 1126);
-    (void)enableProperty(1124, contours);
-    (void)enableProperty(1125, contours);
-    (void)enableProperty(1127, quantities);
-    (void)enableProperty(1128, quantities);
+    enableProperty(1124, contours);
+    enableProperty(1125, contours);
+    enableProperty(1127, quantities);
+    enableProperty(1128, quantities);
 }
 
 bool JnUiCalcOptRenovationPage::initialize() {

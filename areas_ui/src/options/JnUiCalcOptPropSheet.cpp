@@ -180,7 +180,7 @@ bool JnUiCalcOptPropSheet::writeOptions() {
     }
     if (auto* b = c.find<QzUiButton>(kConflictWarning)) {
         QzRegistry_ reg(CString(L"General"), KvDb::kForWrite, CString(), false);
-        (void)reg.setBool(kConflictValue, b->getVal() == 1);
+        zeva::remembered(reg.setBool(kConflictValue, b->getVal() == 1));
     }
     // The second radio decides the calculation type.
     if (auto* b = c.find<QzUiButton>(11046))

@@ -95,9 +95,9 @@ void showOnlyRoomShape(QelDbDispProps* props, double extent) {
         if (auto* text = ZevaDbDispFieldText::cast(comp)) {
             (void)text->setFont(L"simplex.shx");
             (void)text->setHeight(0.05 * (extent + 1.5));
-            (void)text->setColorIndex(7);
+            kv::setConstantColorIndex<7>(text);
         } else {
-            (void)comp->setColorIndex(7);
+            kv::setConstantColorIndex<7>(comp);
         }
     }
 }
@@ -239,7 +239,7 @@ Korv::ErrorStatus drawRoomShape(const KvDbObjectId& roomId, int colorIndex, cons
         const ZevaDbAreaRoom::SubAreaData& sub = subAreas.GetAt(i);
         if (refurbish != nullptr && considerRFB && sub.refurbishClassification == (ignoreDemolished ? 1 : 2)) continue;
         for (int r = 0; r < sub.profile.numRings(); ++r)
-            if (const QelGeRing* ring = sub.profile.ringAt(r)) (void)extents.appendRing(*ring);
+            if (const QelGeRing* ring = sub.profile.ringAt(r)) extents.takeRing(*ring);
         kept.InsertAt(0, sub);
     }
     clone->setSubAreas(kept);

@@ -70,7 +70,7 @@ bool ZevaUiRoofLinesCollector::takeOutline(const KvDbEntity* entity) {
             const KvGePoint3d w = ecs * KvGePoint3d(p.x, p.y, 0.0);
             loop.append(KvGePoint2d(w.x, w.y));
         }
-        if (loop.length() >= 3) (void)work.appendRing(QelGeRing(loop));
+        if (loop.length() >= 3) work.takeRing(QelGeRing(loop));
         if (ZevaIfRoof* adapter = ZevaIfRoof::instance()) {
             adapter->setObject(const_cast<QelDbRoof*>(roof));
             short shape = 0;
@@ -90,7 +90,7 @@ bool ZevaUiRoofLinesCollector::takeOutline(const KvDbEntity* entity) {
         mFreeform = false;
         if (slab->outline().numRings() > 0 && slab->outline().ringAt(0) != nullptr) {
             QelGeProfile first;
-            (void)first.appendRing(*slab->outline().ringAt(0));
+            first.takeRing(*slab->outline().ringAt(0));
             first.transformBy(slab->getEcs());
             work = first;
         }
@@ -253,10 +253,10 @@ void ZevaUiRoofLinesCollector::streamPolyline(const KvArray<KvGePoint3d>& points
     QelGeProfile& target = mNextIsFirst ? mFirst : mSecond;
     if (mFreeform && !mOutline.isEmpty()) {
         target.removeAllRings();
-        (void)target.appendRing(ring);
+        target.takeRing(ring);
         takeResult(target, mOutline.subtract(target, zoneTolerance()));
     } else {
-        (void)target.appendRing(ring);
+        target.takeRing(ring);
     }
     mNextIsFirst = !mNextIsFirst;
 }

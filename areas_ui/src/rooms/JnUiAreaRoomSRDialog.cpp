@@ -58,7 +58,7 @@ void JnUiAreaRoomSRGrid::valueToGrid() {
     const double factor = lengthFactor();
     mValues = getVal();
     const int n = static_cast<int>(mValues.GetSize());
-    (void)setRowCount(n + 1, false);
+    setRowCount(n + 1, false);
     zeva::areas::setGridTextCell(*this, 0, 0, zeva::areas::text(5079), editNone);
     zeva::areas::setGridTextCell(*this, 0, 1, zeva::areas::text(5080), editNone);
     for (int i = 1; i <= n; ++i) {

@@ -268,7 +268,7 @@ void JnUiAreasDialogManager::selectFloorAreaObjects(QzArray<JnDbFloorPlanAreaDwg
                 KvGePoint2d point;
                 if (polyline->getPointAt(v, point) == Korv::eOk) corners.append(point);
             }
-            if (corners.length() >= 3) (void)record.profile->appendRing(QelGeRing(corners));
+            if (corners.length() >= 3) record.profile->takeRing(QelGeRing(corners));
         } else {
             const auto* member = QelsDbMember::cast(object);
             record.name = member != nullptr && member->memberType() == QelsDbMember::kColumn

@@ -159,7 +159,7 @@ bool JnUiRoomStoryDialog::initialize() {
     combo->setVal(0);
     QzRegistry_ reg(CString(L"Room_Story"), KvDb::kForRead, CString(L"ROOM_STORY"), false);
     storyName.Empty();
-    (void)reg.getString(L"Story", storyName);
+    zeva::keepUnlessStored(reg, L"Story", storyName);
     if (storyName.IsEmpty()) {
         if (storyList.empty()) return false;
         storyName = storyList.front();
@@ -204,7 +204,7 @@ void JnUiRoomStoryDialog::rememberTyped(const CString& name) const {
     for (const CString& story : storyList)
         if (story == name) return;
     QzRegistry_ reg(CString(L"Room_Story"), KvDb::kForWrite, CString(), false);
-    (void)reg.setString(L"Story", name.GetString());
+    zeva::remembered(reg.setString(L"Story", name.GetString()));
 }
 
 void JnUiRoomStoryDialog::OnCancel() {

@@ -92,7 +92,7 @@ void stepBack(const KvDbObjectId& roomId, std::vector<KvDbObjectId>& markers) {
     }
     markers.pop_back();
     QelGeProfile outline;
-    (void)outline.appendRing(QelGeRing(vertices));
+    outline.takeRing(QelGeRing(vertices));
     room->setProfile(outline);
     room->setFixedReductionByEdgesArray(reductions);
     (void)room->updateDirtyAreaRoom(false, true, false);

@@ -436,14 +436,14 @@ bool SubAreaSelection::memberSubArea(QelsDbMember* member, const KvDbObjectId& c
                   : type == QelsDbMember::kBrace ? nextName(5060, manager.memberCounter)
                                                  : nextName(5068, manager.memberType0Counter);
     if (outline->numRings() < 2) {
-        (void)record.profile.appendRing(*outline->ringAt(0));
+        record.profile.takeRing(*outline->ringAt(0));
     } else {
         QzGeContourEng::setDirty(true);
         const QzGeContourEng engine(candidate, true, true, false, false, false, KvDbObjectId());
         QelGeProfile exterior;
         if (engine.getExtContourForProfile(*outline, exterior, nullptr) == QzGeContourEng::kContourOk &&
             exterior.numRings() > 0)
-            (void)record.profile.appendRing(*exterior.ringAt(0));
+            record.profile.takeRing(*exterior.ringAt(0));
         eraseEngineObjects();
     }
     delete outline;
@@ -486,7 +486,7 @@ void SubAreaSelection::contourSubAreas() {
         if (ring == nullptr || ring->area() < 0.0) continue;
         SubAreaData record;
         record.name = nextName(5013, manager.subAreaContourCounter);
-        (void)record.profile.appendRing(*ring);
+        record.profile.takeRing(*ring);
         for (int s = 0; s < ring->numSegments(); ++s) {
             const auto* segment = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(s));
             if (segment == nullptr || segment->crtId().isNull()) continue;
@@ -589,7 +589,7 @@ short JnUiAreasDialogManager::loadSubAreaBoundarySet() {
 
 void JnUiAreasDialogManager::saveSubAreaBoundarySet(short value) {
     QzRegistry_ reg(CString(L"Areas_Room"), KvDb::kForWrite, CString(L"AREAS_ROOM"), false);
-    (void)reg.setShort(L"FilterBoundarySetSA", value);
+    zeva::remembered(reg.setShort(L"FilterBoundarySetSA", value));
 }
 
 void JnUiAreasDialogManager::defineSubAreas(const QzArray<JnDbAreaRoomData::SubAreaData>& /*unused*/,

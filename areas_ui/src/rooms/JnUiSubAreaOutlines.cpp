@@ -272,7 +272,7 @@ void pickSlabHoles(const Context& context) {
             SubAreaData record;
             QelGeRing ring(*slab->outline().ringAt(r));
             if (ring.area() < 0.0) ring.reverse();
-            (void)record.profile.appendRing(ring);
+            record.profile.takeRing(ring);
             record.profile.transformBy(toWorld);
             record.profile.transformBy(context.toRoom);
             record.name = nextName(5061, manager.slabHoleCounter);
@@ -343,7 +343,7 @@ bool holdsPoint(const KvDbObjectId& id, const KvGePoint2d& point, const QelGePro
         for (const KvGePoint2d& p : roof->outline()) corners.append(p);
         if (corners.length() >= 3) {
             QelGeProfile plan;
-            (void)plan.appendRing(QelGeRing(corners));
+            plan.takeRing(QelGeRing(corners));
             plan.transformBy(roof->getEcs());
             holds = plan.pointLocation(point) == QelGeProfile::kInside;
         }
@@ -354,7 +354,7 @@ bool holdsPoint(const KvDbObjectId& id, const KvGePoint2d& point, const QelGePro
     } else if (const auto* slab = QelDbRoofSlab::cast(entity)) {
         if (const QelGeRing* first = slab->outline().ringAt(0)) {
             QelGeProfile plan;
-            (void)plan.appendRing(*first);
+            plan.takeRing(*first);
             plan.transformBy(slab->getEcs());
             holds = plan.ringAt(0) != nullptr && plan.ringAt(0)->pointLocation(point) == QelGeRing::kInside;
         }

@@ -45,7 +45,7 @@ void setCell(QzUiGridCtrl& grid, int row, int col, const CString& text, UINT for
     cell.item.text = text;
     cell.item.format = format;
     cell.item.editType = editType;
-    (void)grid.setItemData(&cell);
+    grid.fillItemData(&cell);
 }
 
 // A header text with its one integer placeholder filled with 0.
@@ -142,14 +142,14 @@ QzArray<CString> collectShxFontFiles() {
 
 JnUiAreaDispPropGrid::JnUiAreaDispPropGrid(unsigned int id, bool hatchColumns)
     : QzUiGridProperty(L"ZevaAreasUi", id, 1, 10, 1, 1, CString(), true) {
-    (void)setColumnCount(hatchColumns ? 13 : 10);
+    setColumnCount(hatchColumns ? 13 : 10);
     for (int c = 0; c < columns(); ++c) {
         QzCellData cell;
         cell.cell = QzCellID(0, c);
         cell.mask = QzUiGridCtrl::maskText | QzUiGridCtrl::maskFormat;
         cell.item.text = headerText(kHeaders[c]);
         cell.item.format = 0x11;
-        (void)setItemData(&cell);
+        fillItemData(&cell);
     }
     setRowResize(false);
     setFixedColumn3D(false);
@@ -321,7 +321,7 @@ void JnUiAreaDispPropGrid::fillRow(int row) {
 
 void JnUiAreaDispPropGrid::updateGridFromValue() {
     const int wanted = static_cast<int>(mUsed.GetSize()) + 1;
-    if (rows() != wanted) (void)setRowCount(wanted, false);
+    if (rows() != wanted) setRowCount(wanted, false);
     for (int r = 1; r < wanted; ++r) fillRow(r);
 }
 

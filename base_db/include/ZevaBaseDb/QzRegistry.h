@@ -170,4 +170,10 @@ inline void keepUnlessStored(const QzRegistry_& settings, const wchar_t* name, C
     (void)settings.getString(name, value); // absent: the caller's default stays
 }
 
+/// Takes the answer of a settings write of a value the system remembers for the next time (a
+/// dialog's last entries, its place and size, an answer, an option): the store refuses only where
+/// the key did not open for write or the change could not be kept on disk, and the value then
+/// stays as it was; nothing the command does now depends on it, so the answer is not tested.
+inline void remembered(bool written) { (void)written; }
+
 } // namespace zeva

@@ -148,7 +148,7 @@ Korv::ErrorStatus QzDbGeometryUtils::createRedCrossCircle(const KvGePoint3d& p1,
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     for (INT_PTR i = 0; i < entities.GetSize(); ++i) {
         KvDbEntity* e = entities[i];
-        (void)e->setColorIndex(1, true); // values of a valid entity: accepted
+        kv::setConstantColorIndex<1>(e);
         if (!db) {
             es = Korv::eNoDrawing;
             continue;

@@ -52,7 +52,7 @@ SegmentKind segmentAt(const KvDbPolyline& pl, unsigned i, KvGePoint2d& a, KvGePo
 std::unique_ptr<QelGeProfile> singleRingProfile(QelGeRing* ring) {
     ring->setOrientation(true);
     auto p = std::make_unique<QelGeProfile>();
-    (void)p->appendRing(ring);
+    p->takeRing(ring);
     return p;
 }
 
@@ -574,7 +574,7 @@ Korv::ErrorStatus QzDbProfileUtils::clipHatch(KvDbHatch*& hatch, QelGeProfile* p
         // Every ring of the result becomes a loop of its own.
         while (inter->numRings() > 0) {
             auto* one = new QelGeProfile();
-            (void)one->appendRing(inter->detachRingAt(0));
+            one->takeRing(inter->detachRingAt(0));
             pieces.Add(one);
         }
     }

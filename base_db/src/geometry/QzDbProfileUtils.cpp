@@ -77,7 +77,7 @@ Korv::ErrorStatus QzDbProfileUtils::createProfile(KvArray<KvGePoint2d>& points, 
         if (!profile) return Korv::eNothingThere;
     }
     ring->setOrientation(true);
-    (void)profile->appendRing(ring.release());
+    profile->takeRing(ring.release());
     return Korv::eOk;
 }
 
@@ -149,7 +149,7 @@ void QzDbProfileUtils::joinRings(QelGeProfile& profile) {
     while (profile.numRings() > 0) {
         std::unique_ptr<QelGeRing> ring(profile.detachRingAt(0));
         auto single = std::make_unique<QelGeProfile>();
-        (void)single->appendRing(ring.release());
+        single->takeRing(ring.release());
         if (!acc) {
             acc = std::move(single);
             continue;
@@ -174,11 +174,10 @@ bool QzDbProfileUtils::splitProfile(const QelGeProfile* profile, QzArray<QelGePr
         const QelGeRing* outer = profile->ringAt(i);
         if (outer->area() < 0) continue;
         auto* p = new QelGeProfile();
-        (void)p->appendRing(*outer);
+        p->takeRing(*outer);
         for (int j = 0; j < profile->numRings(); ++j) {
             if (j == i) continue;
-            if (profile->ringAt(j)->relationTo(*outer) == QelGeRing::kRelInside)
-                (void)p->appendRing(*profile->ringAt(j));
+            if (profile->ringAt(j)->relationTo(*outer) == QelGeRing::kRelInside) p->takeRing(*profile->ringAt(j));
         }
         profiles.Add(p);
     }
@@ -201,7 +200,7 @@ QelGeProfile* QzDbProfileUtils::offsetNonuniform(const QelGeProfile* profile, co
         KvArray<QelGeRing*> out;
         if (!ring->offset(d, out) || out.isEmpty()) continue;
         if (!result) result = new QelGeProfile();
-        (void)result->appendRing(out[0]);
+        result->takeRing(out[0]);
         for (int r = 1; r < out.length(); ++r) delete out[r];
     }
     return result;

@@ -255,7 +255,7 @@ Korv::ErrorStatus projectWindowBody(KvDbObjectId windowId, bool panePass, bool k
     // Faces seen edge-on flatten to rings without area: they are no outline of the elevation.
     QelGeProfile outlines;
     for (int i = 0; i < flat.numRings(); ++i)
-        if (std::fabs(flat.ringAt(i)->area()) > 1e-8) (void)outlines.appendRing(*flat.ringAt(i));
+        if (std::fabs(flat.ringAt(i)->area()) > 1e-8) outlines.takeRing(*flat.ringAt(i));
     if (outlines.isEmpty()) outlines.appendRings(flat);
     QelGeProfile ordered;
     const Korv::ErrorStatus es = panePass ? jnwindow::addLargestRingFirstDropSecond(outlines, keep, ordered)
@@ -273,7 +273,7 @@ Korv::ErrorStatus projectWindowBody(KvDbObjectId windowId, bool panePass, bool k
             moved.append(KvGePoint2d(hi.x - points[k].x, points[k].y - hi.y));
             mirrored.append(k < bulges.length() ? -bulges[k] : 0.0); // a mirror turns every arc
         }
-        (void)profile.appendRing(new QelGeRing(moved, mirrored));
+        profile.takeRing(new QelGeRing(moved, mirrored));
     }
     return Korv::eOk;
 }
@@ -571,9 +571,9 @@ Korv::ErrorStatus addLargestRingFirstDropSecond(const QelGeProfile& profile, boo
     if (first < 0) return Korv::eInvalidKey; // 24: no ring with an area
     const bool drop = !keep && profile.numRings() > 2;
     if (drop && second < 0) return Korv::eInvalidKey;
-    (void)target.appendRing(*profile.ringAt(first));
+    target.takeRing(*profile.ringAt(first));
     for (int i = 0; i < profile.numRings(); ++i)
-        if (i != first && !(drop && i == second)) (void)target.appendRing(*profile.ringAt(i));
+        if (i != first && !(drop && i == second)) target.takeRing(*profile.ringAt(i));
     return Korv::eOk;
 }
 

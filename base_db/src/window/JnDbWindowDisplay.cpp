@@ -286,7 +286,7 @@ Korv::ErrorStatus createMuntinBlock(const Volumod::Body& body, const KvGePoint3d
     // Placed at the middle of its body across, on the point's line, at its bottom.
     (void)m->setEcs(KvGeMatrix3d::translation(at - KvGePoint3d::kOrigin));
     (void)m->setBody(body);
-    (void)m->setColorIndex(0);
+    kv::setConstantColorIndex<0>(m);
     KvDbObjectId layer0;
     KvDbLayerTable* layers = nullptr;
     if (db->getLayerTable(layers, KvDb::kForRead) == Korv::eOk) {

@@ -188,8 +188,10 @@ public:
     int columns() const { return mColumnCount; }
     int fixedRows() const { return mFixedRowCount; }
     int fixedColumns() const { return mFixedColumnCount; }
-    virtual bool setRowCount(int count, bool redraw = true);
-    virtual bool setColumnCount(int count, bool redraw = true);
+    // A negative count or the present one changes nothing; any other is taken (cells made or
+    // removed), so nothing is answered.
+    virtual void setRowCount(int count, bool redraw = true);
+    virtual void setColumnCount(int count, bool redraw = true);
     virtual bool setFixedRowCount(int count);
     virtual bool setFixedColumnCount(int count);
     int insertRow(const CString& heading, int row = -1);
@@ -486,8 +488,8 @@ private:
     struct RowArray;
 
     void construct(const CString& resourceModule, int rows, int columns, int fixedRows, int fixedColumns);
-    bool setRowCountImpl(int count, bool redraw);
-    bool setColumnCountImpl(int count, bool redraw);
+    void setRowCountImpl(int count, bool redraw);
+    void setColumnCountImpl(int count, bool redraw);
     bool setFixedRowCountImpl(int count);
     bool setFixedColumnCountImpl(int count);
     void createTipWindows();

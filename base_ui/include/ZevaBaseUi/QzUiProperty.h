@@ -75,7 +75,8 @@ public:
     QzUiAbstractProperty* getProperty(unsigned int id) const;
     QzUiPropertyIterator getIterator() const;
 
-    // Enables or disables a bound window anywhere below, without the policy.
+    // Enables or disables a bound window anywhere below, without the policy; false where no window
+    // below has the id (a page without that control: nothing to enable, so callers need not test it).
     bool enableProperty(unsigned int id, bool enable);
     // The policy's answer for a direct child; no window changes.
     bool enableProperty(QzUiAbstractProperty* child, bool enable) const;

@@ -46,8 +46,8 @@ public:
     ~QzUiTreeGridCtrl() override;
 
     BOOL PreTranslateMessage(MSG* msg) override;
-    bool setRowCount(int count, bool redraw = true) override;
-    bool setColumnCount(int count, bool redraw = true) override;
+    void setRowCount(int count, bool redraw = true) override;
+    void setColumnCount(int count, bool redraw = true) override;
     bool setFixedRowCount(int count) override;
     bool setFixedColumnCount(int count) override;
     bool setItemState(const QzCellID& cell, UINT state) override;

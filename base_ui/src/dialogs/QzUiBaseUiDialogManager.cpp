@@ -42,7 +42,7 @@ bool QzUiBaseUiDialogManager::setLastMaterialDefinition(const KvDbObjectId& id) 
     CString name;
     (void)QzUiStyleManager::instance().getStyleName(QelDbMaterialDef::desc(), id, name, nullptr);
     QzRegistry_ registry(kMaterialSection, KvDb::kForWrite, CString(), false);
-    (void)registry.setString(kMaterialValue, name);
+    zeva::remembered(registry.setString(kMaterialValue, name));
     return true;
 }
 

@@ -233,9 +233,11 @@ void QzUiDialog::SaveWindowRect() {
     const CString text = placementText(m_hWnd, fontHeight());
     if (text.IsEmpty()) return;
     QzRegistry_ registry(mRegistrySection, KvDb::kForWrite, CString(), true);
-    (void)registry.setString(mRegistryValueName.GetString(), text.GetString());
-    if (mCollapsible) (void)registry.setBool(suffixed(mRegistryValueName, L"_Collapsed").GetString(), mCollapsed);
-    if (mRollUpEnabled) (void)registry.setBool(suffixed(mRegistryValueName, L"_RolledUp").GetString(), mRolledUp);
+    zeva::remembered(registry.setString(mRegistryValueName.GetString(), text.GetString()));
+    if (mCollapsible)
+        zeva::remembered(registry.setBool(suffixed(mRegistryValueName, L"_Collapsed").GetString(), mCollapsed));
+    if (mRollUpEnabled)
+        zeva::remembered(registry.setBool(suffixed(mRegistryValueName, L"_RolledUp").GetString(), mRolledUp));
 }
 
 void QzUiDialog::collapseDialog() {

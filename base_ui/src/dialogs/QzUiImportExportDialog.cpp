@@ -159,7 +159,7 @@ BOOL QzUiImportExportDialog::OnInitDialog() {
     if (catalogCaption)
         catalogCaption->getVal() = zeva::ui::text(isCurrentDrawing ? kIeTextCatalogList : kIeTextSideCatalogList);
     if (nameEdit) nameEdit->getVal() = isCurrentDrawing ? ieSysVar(L"DWGPREFIX") + ieSysVar(L"DWGNAME") : drawingName;
-    if (initialCatalogPath.IsEmpty()) (void)enableProperty(kPathCombo, false);
+    if (initialCatalogPath.IsEmpty()) enableProperty(kPathCombo, false);
     UpdateData(FALSE);
     return TRUE;
 }
@@ -374,7 +374,7 @@ void QzUiImportExportDialog::onBrowse() {
     if (dialog.DoModal() != IDOK || dialog.GetPathName().IsEmpty()) return;
     setExternalCatalog(dialog.GetPathName());
     selectNewCatalog();
-    if (!getExternalCatalog().IsEmpty()) (void)enableProperty(kPathCombo, true);
+    if (!getExternalCatalog().IsEmpty()) enableProperty(kPathCombo, true);
 }
 
 void QzUiImportExportDialog::childWasChanged(QzUiAbstractProperty* child, unsigned int /*code*/) {
@@ -406,7 +406,7 @@ void QzUiImportExportDialog::OnOK() {
     (void)QzUiStyleManager::instance().endCopyStylesIE(false);
     {
         QzRegistry_ settings(kIeExportSection, KvDb::kForWrite, CString(), false);
-        (void)settings.setString(kIeCatalogValue, getExternalCatalog().GetString());
+        zeva::remembered(settings.setString(kIeCatalogValue, getExternalCatalog().GetString()));
     }
     QzUiDialog::OnOK();
 }

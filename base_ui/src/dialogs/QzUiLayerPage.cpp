@@ -197,11 +197,11 @@ void QzUiLayerPage::showSelectionTexts() {
 
 void QzUiLayerPage::enableStandardGroup(bool on) {
     for (UINT id : {kStandardCombo, kStandardText, kStandardDescription, kKeysToDefaultCheck, kSetCurrentCheck})
-        (void)enableProperty(id, on);
+        enableProperty(id, on);
 }
 
 bool QzUiLayerPage::initialize() {
-    if (!layerFileValid) (void)enableProperty(kLayerFileEdit, false);
+    if (!layerFileValid) enableProperty(kLayerFileEdit, false);
     fillKeyStyleList();
     CString current;
     QelDbVarsDwgSetup* setup = nullptr;
@@ -231,7 +231,7 @@ bool QzUiLayerPage::initialize() {
         if (standardNames.GetSize() > 0 && indexOf(standardNames, standard) < 0) standard = standardNames[0];
         // Written back at once, so that the framework finds it even when the sheet is cancelled.
         QzRegistry_ general(kLayerSection, KvDb::kForWrite, CString(), false);
-        (void)general.setString(kLayerStandardValue, standard.GetString());
+        zeva::remembered(general.setString(kLayerStandardValue, standard.GetString()));
     }
     standardIndex = indexOf(standardNames, standard);
     if (standardIndex < 0) standardIndex = standardNames.GetSize() - 1;
@@ -273,7 +273,7 @@ void QzUiLayerPage::childWasChanged(QzUiAbstractProperty* child, unsigned int co
         const CString shown = comboText(kKeyStyleCombo);
         layerFile = dialog.GetPathName();
         layerFileValid = true;
-        (void)enableProperty(kLayerFileEdit, true);
+        enableProperty(kLayerFileEdit, true);
         setText(kLayerFileEdit, layerFile);
         fillKeyStyleList();
         // The choice shown before stays chosen where the new list has it.
@@ -366,11 +366,11 @@ void QzUiLayerPage::OnOK() {
     const bool import = buttonValue(kImportCheck) != 0;
     {
         QzRegistry_ general(kLayerSection, KvDb::kForWrite, CString(), false);
-        (void)general.setBool(kImportValue, import);
+        zeva::remembered(general.setBool(kImportValue, import));
         if (buttonValue(kImportCheck) == 1) {
-            (void)general.setString(kLayerStandardValue, comboText(kStandardCombo).GetString());
-            (void)general.setBool(kKeysToDefaultValue, buttonValue(kKeysToDefaultCheck) != 0);
-            (void)general.setBool(kSetCurrentValue, buttonValue(kSetCurrentCheck) != 0);
+            zeva::remembered(general.setString(kLayerStandardValue, comboText(kStandardCombo).GetString()));
+            zeva::remembered(general.setBool(kKeysToDefaultValue, buttonValue(kKeysToDefaultCheck) != 0));
+            zeva::remembered(general.setBool(kSetCurrentValue, buttonValue(kSetCurrentCheck) != 0));
         }
     }
     if (db && buttonValue(kImportCheck) == 1) {

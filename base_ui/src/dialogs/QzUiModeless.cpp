@@ -131,14 +131,14 @@ BOOL QzUiModeless::DestroyWindow() {
     const CRect client = parentClientOnScreen(*this);
     {
         QzRegistry_ registry(kPositionSection, KvDb::kForWrite, CString(), false);
-        (void)registry.setLong(L"ModelessLeft", window.left - client.left);
-        (void)registry.setLong(L"ModelessTop", window.top - client.top);
+        zeva::remembered(registry.setLong(L"ModelessLeft", window.left - client.left));
+        zeva::remembered(registry.setLong(L"ModelessTop", window.top - client.top));
     }
     if (!mFlagsSection.IsEmpty()) {
         mFlagsSection.MakeUpper();
         QzRegistry_ flags(mFlagsSection, KvDb::kForWrite, CString(), false);
-        (void)flags.setBool(L"Collapsed", isCollapsed());
-        (void)flags.setBool(L"RolledUp", isRolledUp());
+        zeva::remembered(flags.setBool(L"Collapsed", isCollapsed()));
+        zeva::remembered(flags.setBool(L"RolledUp", isRolledUp()));
     }
     enableDocumentActivationOnce();
     return CWnd::DestroyWindow();

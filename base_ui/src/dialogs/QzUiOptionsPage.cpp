@@ -312,7 +312,7 @@ void QzUiOptionsPage::OnOK() {
     {
         QzRegistry_ general(L"General", KvDb::kForWrite, CString(), false);
         if (registered && optionsFileExists(registered->getVal()))
-            (void)general.setString(L"Catalog name", registered->getVal());
+            zeva::remembered(general.setString(L"Catalog name", registered->getVal()));
         if (ZevaIfPriorities* priorities = queryIfPriorities(); priorities && drawing) {
             priorities->setCatalogFromDrawing(useDrawingCatalog);
             std::wstring current;
@@ -321,7 +321,7 @@ void QzUiOptionsPage::OnOK() {
             else if (current.empty() && registered) priorities->setStyleCatalogName(registered->getVal().GetString());
         }
         if (auto* custom = optionsChild<QzUiButton>(*this, kCustomStylesCheck))
-            (void)general.setBool(L"Style ImportCustomStyles", custom->getVal() == 1);
+            zeva::remembered(general.setBool(L"Style ImportCustomStyles", custom->getVal() == 1));
     }
     if (!ZevaDbApp::isLoadedPrioritiesUi()) {
         QzUiPropertyPage::OnOK();

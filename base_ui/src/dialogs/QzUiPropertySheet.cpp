@@ -328,10 +328,10 @@ void QzUiPropertySheet::LoadWindowRect() {
 void QzUiPropertySheet::SaveWindowRect() {
     QzRegistry_ registry(mRegistrySection, KvDb::kForWrite, CString(), false);
     const CString text = placementText(m_hWnd, dialogFontHeight(*this));
-    if (!text.IsEmpty()) (void)registry.setString(mRegistryValueName.GetString(), text.GetString());
+    if (!text.IsEmpty()) zeva::remembered(registry.setString(mRegistryValueName.GetString(), text.GetString()));
     if (mRememberLastTab == 0) return;
     const LRESULT selected = SendDlgItemMessage(AFX_IDC_TAB_CONTROL, TCM_GETCURSEL);
-    (void)registry.setShort(lastTabName().GetString(), static_cast<short>(selected));
+    zeva::remembered(registry.setShort(lastTabName().GetString(), static_cast<short>(selected)));
 }
 
 QelRmCString QzUiPropertySheet::getHelpFileName() { return QzUiUtils::getHelpFileNameBase(); }

@@ -155,7 +155,7 @@ unsigned int QzUiTaskDialog::ShowDialog(CWnd* parent, const CString& caption, co
     answer = answerFor(style, dialog.mPressedButton);
     if (dialog.mChecked) {
         QzRegistry_ registry(kSection, KvDb::kForWrite, CString(), false);
-        (void)registry.setShort(valueName.GetString(), static_cast<short>(answer));
+        zeva::remembered(registry.setShort(valueName.GetString(), static_cast<short>(answer)));
     }
     return answer;
 }

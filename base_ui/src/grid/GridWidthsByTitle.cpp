@@ -47,7 +47,7 @@ void QzUiGridCtrl::saveWidthsByTitle(UINT id, const CString& key) const {
         }
     }
     QzRegistry_ writing(key, KvDb::kForWrite, CString(), false);
-    (void)writing.setStringArray(widthsValueName(id).GetString(), stored);
+    zeva::remembered(writing.setStringArray(widthsValueName(id).GetString(), stored));
 }
 
 void QzUiGridCtrl::restoreWidthsByTitle(UINT id, const CString& key, bool storeWhenAbsent) {

@@ -72,9 +72,9 @@ bool QzMultiCellRange::containsRow(int row) const {
 
 bool QzMultiCellRange::contains(const QzCellID& cell) const { return containsRow(cell.row); }
 
-QzCellItem::QzCellItem() { (void)colour.setColorIndex(0); }
+QzCellItem::QzCellItem() { kv::setConstantColorIndex<0>(colour); }
 
-QzCellData::QzCellData() { (void)colour.setColorIndex(0); }
+QzCellData::QzCellData() { kv::setConstantColorIndex<0>(colour); }
 
 // ---- construction
 
@@ -222,13 +222,13 @@ void QzUiGridCtrl::DDX_GridControl(CDataExchange* dx, int id, QzUiGridCtrl& grid
 
 // ---- counts and structure
 
-bool QzUiGridCtrl::setRowCount(int count, bool redraw) { return setRowCountImpl(count, redraw); }
-bool QzUiGridCtrl::setColumnCount(int count, bool redraw) { return setColumnCountImpl(count, redraw); }
+void QzUiGridCtrl::setRowCount(int count, bool redraw) { setRowCountImpl(count, redraw); }
+void QzUiGridCtrl::setColumnCount(int count, bool redraw) { setColumnCountImpl(count, redraw); }
 bool QzUiGridCtrl::setFixedRowCount(int count) { return setFixedRowCountImpl(count); }
 bool QzUiGridCtrl::setFixedColumnCount(int count) { return setFixedColumnCountImpl(count); }
 
-bool QzUiGridCtrl::setRowCountImpl(int count, bool redraw) {
-    if (count < 0 || count == mRowCount) return true;
+void QzUiGridCtrl::setRowCountImpl(int count, bool redraw) {
+    if (count < 0 || count == mRowCount) return;
     if (count < mFixedRowCount) mFixedRowCount = count;
     if (mCurrentCell.row >= count) setCurrentCell(QzCellID());
     for (int row = mRowCount - 1; row >= count; --row) {
@@ -254,11 +254,10 @@ bool QzUiGridCtrl::setRowCountImpl(int count, bool redraw) {
         resetScrollBars();
         Invalidate();
     }
-    return true;
 }
 
-bool QzUiGridCtrl::setColumnCountImpl(int count, bool redraw) {
-    if (count < 0 || count == mColumnCount) return true;
+void QzUiGridCtrl::setColumnCountImpl(int count, bool redraw) {
+    if (count < 0 || count == mColumnCount) return;
     if (count < mFixedColumnCount) mFixedColumnCount = count;
     if (mCurrentCell.col >= count) setCurrentCell(QzCellID());
     for (int row = 0; row < mRowCount; ++row) {
@@ -280,12 +279,11 @@ bool QzUiGridCtrl::setColumnCountImpl(int count, bool redraw) {
         resetScrollBars();
         Invalidate();
     }
-    return true;
 }
 
 bool QzUiGridCtrl::setFixedRowCountImpl(int count) {
     if (count < 0) return false;
-    if (count > mRowCount && !setRowCount(count, true)) return false;
+    if (count > mRowCount) setRowCount(count, true);
     // A cell that turns into a heading cell cannot stay current.
     if (mCurrentCell.row < count) setCurrentCell(QzCellID());
     mFixedRowCount = count;
@@ -295,7 +293,7 @@ bool QzUiGridCtrl::setFixedRowCountImpl(int count) {
 
 bool QzUiGridCtrl::setFixedColumnCountImpl(int count) {
     if (count < 0) return false;
-    if (count > mColumnCount && !setColumnCount(count, true)) return false;
+    if (count > mColumnCount) setColumnCount(count, true);
     if (mCurrentCell.col < count) setCurrentCell(QzCellID());
     mFixedColumnCount = count;
     if (m_hWnd) Invalidate();
@@ -428,7 +426,7 @@ void QzUiGridCtrl::emptyCellItem(QzCellItem* item, const QzCellID& cell) {
     if (!item) return;
     setItemState(cell, 0);
     item->text.Empty();
-    (void)item->colour.setColorIndex(0);
+    kv::setConstantColorIndex<0>(item->colour);
 }
 
 CString QzUiGridCtrl::itemText(const QzCellID& cell) const {
@@ -543,7 +541,7 @@ KvCmColor QzUiGridCtrl::itemColor(const QzCellID& cell) const {
     const QzCellItem* item = cellItem(cell);
     if (item) return item->colour;
     KvCmColor none;
-    (void)none.setColorIndex(0);
+    kv::setConstantColorIndex<0>(none);
     return none;
 }
 

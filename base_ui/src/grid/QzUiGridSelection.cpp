@@ -145,7 +145,7 @@ void QzUiGridCtrl::saveColumnSizesToReg(UINT id, const CString& section) {
     KvArray<int> widths;
     for (int col = 0; col < mColumnCount; ++col) widths.append(columnWidth(col));
     // Refused (nothing written) when the text would reach 512 characters.
-    (void)registry.setIntArray(valueName(id, L"").GetString(), widths);
+    zeva::remembered(registry.setIntArray(valueName(id, L"").GetString(), widths));
 }
 
 namespace {
@@ -209,7 +209,7 @@ void QzUiGridCtrl::saveSortOrderToReg(UINT id, const CString& section) {
     QzRegistry_ registry(section, KvDb::kForWrite, CString(), false);
     CString text;
     text.Format(L"%d %d", mSortingColumn, mSortingDirection);
-    (void)registry.setString(valueName(id, L"_sort").GetString(), text);
+    zeva::remembered(registry.setString(valueName(id, L"_sort").GetString(), text));
 }
 
 void QzUiGridCtrl::restoreSortOrderFromReg(UINT id, const CString& section) {

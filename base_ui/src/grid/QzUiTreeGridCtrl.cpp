@@ -396,7 +396,7 @@ void QzUiTreeGridCtrl::saveTreeNodeStateToReg(unsigned id, const CString& key) {
         pairs.append(mSavedNodes[i]->level);
         pairs.append(mSavedNodes[i]->indexInParent);
     }
-    (void)registry.setIntArray(treeNodeStateName(id).GetString(), pairs);
+    zeva::remembered(registry.setIntArray(treeNodeStateName(id).GetString(), pairs));
 }
 
 void QzUiTreeGridCtrl::restoreTreeNodeStateFromReg(unsigned id, const CString& key) {
@@ -430,14 +430,14 @@ BOOL QzUiTreeGridCtrl::PreTranslateMessage(MSG* msg) {
     return QzUiGridCtrl::PreTranslateMessage(msg);
 }
 
-bool QzUiTreeGridCtrl::setRowCount(int count, bool redraw) {
+void QzUiTreeGridCtrl::setRowCount(int count, bool redraw) {
     // A current cell in a removed row is let go first, so that the grid never
     // touches the removed cell.
     if (count >= 0 && count < rows() && currentCell().row >= count) setCurrentCell(QzCellID());
-    return QzUiGridCtrl::setRowCount(count, redraw);
+    QzUiGridCtrl::setRowCount(count, redraw);
 }
 
-bool QzUiTreeGridCtrl::setColumnCount(int count, bool redraw) { return QzUiGridCtrl::setColumnCount(count, redraw); }
+void QzUiTreeGridCtrl::setColumnCount(int count, bool redraw) { QzUiGridCtrl::setColumnCount(count, redraw); }
 bool QzUiTreeGridCtrl::setFixedRowCount(int count) { return QzUiGridCtrl::setFixedRowCount(count); }
 bool QzUiTreeGridCtrl::setFixedColumnCount(int count) { return QzUiGridCtrl::setFixedColumnCount(count); }
 bool QzUiTreeGridCtrl::setItemState(const QzCellID& cell, UINT state) {

@@ -68,7 +68,7 @@ bool QzUiStyleManager::getCatalogPath(CString& path) {
         QzRegistry_::getStringFromIniFile(L"GENERAL", L"CatalogName", L"Trelvo2020_Stile_Deu.dwg", fileName);
         if (fileName.IsEmpty()) fileName = L"Trelvo2020_Stile_Deu.dwg";
         name = applicationFolder() + L"catalog\\" + fileName;
-        (void)reg.setString(L"Catalog name", name);
+        zeva::remembered(reg.setString(L"Catalog name", name));
     }
     if (name.IsEmpty()) return false;
     path = name;

@@ -106,7 +106,7 @@ void CKvUiColorComboBox::DrawItem(LPDRAWITEMSTRUCT dis) {
 BOOL CKvUiColorComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (isSelChange(message, wParam) && GetCurSel() >= 0 && GetItemData(GetCurSel()) == kOtherData) {
         KvCmColor c;
-        (void)c.setColorIndex(7); // the dialog starts on white
+        kv::setConstantColorIndex<7>(c); // the dialog starts on white
         if (chooseOther(GetParent(), c)) {
             int index = KvCmEntityColor::lookUpACI(c.red(), c.green(), c.blue());
             SetCurSel(AddColorToMRU(index));
@@ -175,7 +175,7 @@ void CKvUiTrueColorComboBox::DrawItem(LPDRAWITEMSTRUCT dis) {
 BOOL CKvUiTrueColorComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (isSelChange(message, wParam) && GetCurSel() >= 0 && GetItemData(GetCurSel()) == kOtherData) {
         KvCmColor c;
-        (void)c.setColorIndex(7); // the dialog starts on white
+        kv::setConstantColorIndex<7>(c); // the dialog starts on white
         if (chooseOther(GetParent(), c)) SetCurSel(AddColorToMRU(c));
         else SetCurSel(-1);
     }

@@ -882,7 +882,7 @@ std::vector<std::pair<KvGePoint2d, KvGePoint2d>> takeFlatRings(QelGeProfile& cut
         }
         // Mean width 2 area / perimeter.
         if (length > 0.0 && 2.0 * std::fabs(ring->area()) / perimeter < 1e-3 * length) lines.push_back(longest);
-        else (void)kept.appendRing(*ring);
+        else kept.takeRing(*ring);
     }
     if (!lines.empty()) cut = kept;
     return lines;

@@ -199,7 +199,7 @@ void readProfile(KvDbDwgFiler* f, QelGeProfile& profile) {
             return;
         }
         // A ring the profile refuses is left out, as it would be anywhere else.
-        if (n > 0) (void)profile.appendRing(new QelGeRing(pts, bulges));
+        if (n > 0) profile.takeRing(new QelGeRing(pts, bulges));
     }
 }
 

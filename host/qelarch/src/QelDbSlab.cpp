@@ -243,6 +243,6 @@ Korv::ErrorStatus QelDbSlabBase::outlineElementBody(int index, Volumod::Body& bo
     QelGeRing* element = ring->clone();
     element->setOrientation(true);
     QelGeProfile alone;
-    (void)alone.appendRing(element);
+    alone.takeRing(element);
     return qelarch::extrudeProfile(alone, thickness(), body, database());
 }

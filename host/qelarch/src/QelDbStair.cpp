@@ -151,7 +151,7 @@ Korv::ErrorStatus QelDbStair::planOutline(QelGeProfile& profile) const {
         }
         join(second.startPoint(), first.startPoint());
         if (ring.area() < 0) ring.reverse();
-        (void)profile.appendRing(ring); // a ring of a flight's boundaries
+        profile.takeRing(ring); // a ring of a flight's boundaries
     }
     return profile.numRings() > 0 ? Korv::eOk : Korv::eBadInput;
 }

@@ -1239,7 +1239,7 @@ QelGeProfile QelRoofOutline::profile() const {
     if (mPoints.size() < 3) return p;
     KvArray<KvGePoint2d> pts;
     for (const KvGePoint2d& q : mPoints) pts.append(q);
-    (void)p.appendRing(new QelGeRing(pts));
+    p.takeRing(new QelGeRing(pts));
     return p;
 }
 

@@ -276,7 +276,7 @@ Korv::ErrorStatus leaningSlabBody(const QelGeProfile& outline, double z0, double
         for (int i = 1; i < outline.numRings(); ++i) {
             QelGeRing hole = *outline.ringAt(i);
             hole.setOrientation(true);
-            (void)holes.appendRing(hole);
+            holes.takeRing(hole);
         }
         Volumod::Body cut;
         if (extrudeProfile(holes, thickness, cut, db) != Korv::eOk) return Korv::eModelerFailed;

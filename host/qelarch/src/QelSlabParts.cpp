@@ -46,7 +46,7 @@ QelGeProfile QelSlabParts::outerRings(const QelGeProfile& outline) {
     QelGeProfile outer;
     for (int i = 0; i < outline.numRings(); ++i) {
         const QelGeRing* r = outline.ringAt(i);
-        if (r != nullptr && !r->isClockwise()) (void)outer.appendRing(new QelGeRing(*r));
+        if (r != nullptr && !r->isClockwise()) outer.takeRing(new QelGeRing(*r));
     }
     return outer;
 }
@@ -77,7 +77,7 @@ void addNumberedHole(QelGeProfile& outline, const QelGeRing& ring) {
     auto* hole = new QelGeRing(ring);
     hole->setOrientation(false);
     hole->setId(highest + 1);
-    (void)outline.appendRing(hole); // not null: cannot be refused
+    outline.takeRing(hole);
 }
 
 Korv::ErrorStatus setPartsComponents(QelSlabParts& parts, const std::vector<QelSlabComponent>& comps) {

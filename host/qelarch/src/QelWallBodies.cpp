@@ -609,7 +609,7 @@ void wallBodyPlanOutline(const Volumod::Body& body, QelGeProfile& plan) {
         if (!ring.isValid(tol) || std::fabs(ring.area()) < 1e-10) continue;
         ring.setOrientation(true);
         if (plan.numRings() == 0) {
-            (void)plan.appendRing(ring);
+            plan.takeRing(ring);
             continue;
         }
         QelGeProfile single;

@@ -83,7 +83,7 @@ void restoreWallArcs(const QelDbWall& wall, QelGeProfile& cut) {
             anyArc = anyArc || ring->segmentAt(i)->isArc();
         }
         if (anyArc || n < 3) {
-            (void)result.appendRing(*ring);
+            result.takeRing(*ring);
             continue;
         }
         for (Vertex& x : v) x.circle = circleOf(x.p, c, radii, tol);
@@ -117,7 +117,7 @@ void restoreWallArcs(const QelDbWall& wall, QelGeProfile& cut) {
         int start = 0;
         while (start < n && chord(start)) ++start;
         if (start == n) {
-            (void)result.appendRing(*ring); // a whole circle of chords: left as it is
+            result.takeRing(*ring); // a whole circle of chords: left as it is
             continue;
         }
         auto out = std::make_unique<QelGeRing>();
@@ -137,7 +137,7 @@ void restoreWallArcs(const QelDbWall& wall, QelGeProfile& cut) {
             }
             (void)out->appendSegment(new QelGeSegment2d(at(i).p, at(j).p, std::tan(sweep / 4.0)));
         }
-        (void)result.appendRing(out.release());
+        result.takeRing(out.release());
     }
     cut = result;
 }

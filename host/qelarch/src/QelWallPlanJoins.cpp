@@ -74,8 +74,8 @@ QelGeProfile plainBand(const QelDbWall& wall) {
         if (arc == nullptr) return band;
         const double r = arc->radius(), side = wall.bulge() > 0 ? -1.0 : 1.0;
         if (!(r + side * f.lo > 0) || !(r + side * f.hi > 0)) return band;
-        (void)band.appendRing(arcBand(P2(arc->center().x, arc->center().y), r, f.s, f.e, wall.bulge(), r + side * f.lo,
-                                      r + side * f.hi, [](const P2& p) { return p; }));
+        band.takeRing(arcBand(P2(arc->center().x, arc->center().y), r, f.s, f.e, wall.bulge(), r + side * f.lo,
+                              r + side * f.hi, [](const P2& p) { return p; }));
         return band;
     }
     KvArray<P2> q;
@@ -86,7 +86,7 @@ QelGeProfile plainBand(const QelDbWall& wall) {
     QelGeRing ring(q);
     ring.setOrientation(true);
     QelGeProfile band;
-    (void)band.appendRing(ring);
+    band.takeRing(ring);
     return band;
 }
 
@@ -188,7 +188,7 @@ void ringOutline(const QelGeRing& ring, const QelGeProfile& region, const LeftOu
     const auto kept = std::count_if(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.keepNext; });
     if (n < 2 || kept == 0) return;
     if (static_cast<size_t>(kept) == n) {
-        (void)piece.wholeRings.appendRing(ring);
+        piece.wholeRings.takeRing(ring);
         return;
     }
     // Start after a left sub-edge and gather the kept runs; a split point inside a run is
@@ -386,7 +386,7 @@ void joinWallPlanPieces(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces
             piece.drawnByEarlier.clear();
             QelGeProfile split;
             for (int r = 0; r < piece.region.numRings(); ++r)
-                (void)split.appendRing(splitAtCorners(*piece.region.ringAt(r), leftOut.all()));
+                split.takeRing(splitAtCorners(*piece.region.ringAt(r), leftOut.all()));
             piece.region = split;
             for (int r = 0; r < piece.region.numRings(); ++r) {
                 piece.drawnByEarlier.push_back(segmentsLeftOut(*piece.region.ringAt(r), piece.region, leftOut));
@@ -402,7 +402,7 @@ void joinWallPlanPieces(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces
         piece.ownOutline = true;
         for (int r = 0; r < piece.region.numRings(); ++r) {
             const QelGeRing& ring = *piece.region.ringAt(r);
-            if (hasArcs(ring)) (void)piece.wholeRings.appendRing(ring);
+            if (hasArcs(ring)) piece.wholeRings.takeRing(ring);
             else ringOutline(ring, piece.region, leftOut, piece);
         }
         // A ply whose line is hidden leaves the line it shares to the next ply.

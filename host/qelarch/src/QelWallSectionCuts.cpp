@@ -47,7 +47,7 @@ void appendQuad(const P2 (&q)[4], QelGeProfile& out) {
     for (const P2& p : q) pts.append(p);
     auto ring = std::make_unique<QelGeRing>(pts);
     ring->setOrientation(true);
-    (void)out.appendRing(ring.release());
+    out.takeRing(ring.release());
 }
 
 } // namespace
@@ -112,7 +112,7 @@ Korv::ErrorStatus cutWallSection(const QelDbWall* wall, const QelWallSectionOpti
     const KvGeTol tol(kTol, kTol);
     for (int i = 0; i < cutters.numRings(); ++i) {
         QelGeProfile cutter;
-        (void)cutter.appendRing(*cutters.ringAt(i));
+        cutter.takeRing(*cutters.ringAt(i));
         for (QelWallSectionComponent& comp : section.components) {
             if (comp.profile.numRings() == 0) continue;
             std::unique_ptr<QelGeProfile> rest(comp.profile.subtract(cutter, tol));

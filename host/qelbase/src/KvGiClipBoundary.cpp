@@ -215,7 +215,7 @@ KvGiClipStack::clipLoops(const std::vector<std::vector<KvGePoint3d>>& loops) con
                 if (!havePoint) height = q.z, havePoint = true;
                 corners.append(KvGePoint2d(q.x, q.y));
             }
-            if (corners.length() >= 3) (void)region.appendRing(QelGeRing(corners));
+            if (corners.length() >= 3) region.takeRing(QelGeRing(corners));
         }
         if (!havePoint) return {};
         if ((b.clippingFront && height > b.frontClipZ + kClipOnEdge) ||
@@ -226,7 +226,7 @@ KvGiClipStack::clipLoops(const std::vector<std::vector<KvGePoint3d>>& loops) con
         KvArray<KvGePoint2d> corners;
         for (const KvGePoint2d& p : b.points) corners.append(p);
         QelGeProfile window;
-        (void)window.appendRing(QelGeRing(corners));
+        window.takeRing(QelGeRing(corners));
         window.normalize(true);
         std::unique_ptr<QelGeProfile> inside(region.isEmpty() || window.isEmpty() ? nullptr : region.intersect(window));
         kept.clear();

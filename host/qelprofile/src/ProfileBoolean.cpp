@@ -690,9 +690,9 @@ void collect(Engine& eng, const ClipperLib::PolyNode* node, QelGeProfile& out) {
     // An outer contour, then its holes, then what lies inside the holes. A rebuilt
     // ring the profile refused would be left out anyway.
     for (const ClipperLib::PolyNode* outer : node->Childs) {
-        if (QelGeRing* r = eng.rebuild(outer->Contour)) (void)out.appendRing(r);
+        if (QelGeRing* r = eng.rebuild(outer->Contour)) out.takeRing(r);
         for (const ClipperLib::PolyNode* hole : outer->Childs)
-            if (QelGeRing* r = eng.rebuild(hole->Contour)) (void)out.appendRing(r);
+            if (QelGeRing* r = eng.rebuild(hole->Contour)) out.takeRing(r);
         for (const ClipperLib::PolyNode* hole : outer->Childs) collect(eng, hole, out);
     }
 }

@@ -226,7 +226,7 @@ QelGeProfile* QelGeProfile::clipByLine(const KvGePoint2d& a, const KvGePoint2d& 
     QelGeRing half(box);
     half.setOrientation(true);
     QelGeProfile hp;
-    (void)hp.appendRing(half); // a closed, oriented box ring: never refused
+    hp.takeRing(half);
     return intersect(hp, tol);
 }
 bool QelGeProfile::splitByLine(const KvGePoint2d& a, const KvGePoint2d& b, QelGeProfile*& right, QelGeProfile*& left,
@@ -243,7 +243,7 @@ QelGeProfile* QelGeProfile::offset(double d, const KvGeTol& tol) const {
         KvArray<QelGeRing*> pieces;
         r->offset(d, pieces, tol);
         // Offset pieces are closed rings; one the profile refused would be left out anyway.
-        for (auto* p : pieces) (void)out->appendRing(p);
+        for (auto* p : pieces) out->takeRing(p);
     }
     if (out->isEmpty()) {
         delete out;

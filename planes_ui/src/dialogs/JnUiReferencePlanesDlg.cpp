@@ -115,7 +115,7 @@ JnUiReferencePlanesDlg* JnUiPlanesGrid::dialog() const { return dynamic_cast<JnU
 
 void JnUiPlanesGrid::fillGrid() {
     const auto& planes = getVal().planes;
-    (void)setRowCount(static_cast<int>(planes.size()) + 1, false);
+    setRowCount(static_cast<int>(planes.size()) + 1, false);
     for (size_t i = 0; i < planes.size(); ++i) {
         const int row = static_cast<int>(i) + 1;
         CString number;

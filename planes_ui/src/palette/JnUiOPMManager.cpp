@@ -109,10 +109,10 @@ void JnUiOPMManager::saveDefaults(const KvDbObject* object, const _OpmCache& rec
     if (kind == kNone) return;
     const CString prefix = prefixOf(object, kind);
     QzRegistry_ settings(L"Ref_Planes\\OPM", KvDb::kForWrite, L"REF_PLANES", true);
-    (void)settings.setBool(valueName(prefix, L"Connection").GetString(), record.connection);
-    (void)settings.setDouble(valueName(prefix, L"OffTop").GetString(), record.offTop);
-    (void)settings.setDouble(valueName(prefix, L"OffBottom").GetString(), record.offBottom);
-    (void)settings.setBool(valueName(prefix, L"AdjustTo").GetString(), record.adjustTo);
+    zeva::remembered(settings.setBool(valueName(prefix, L"Connection").GetString(), record.connection));
+    zeva::remembered(settings.setDouble(valueName(prefix, L"OffTop").GetString(), record.offTop));
+    zeva::remembered(settings.setDouble(valueName(prefix, L"OffBottom").GetString(), record.offBottom));
+    zeva::remembered(settings.setBool(valueName(prefix, L"AdjustTo").GetString(), record.adjustTo));
 }
 
 _OpmCache& JnUiOPMManager::currentData(KvDbEntity* object) {

@@ -429,7 +429,7 @@ HRESULT JnUiOPMImage::GetCategoryName(PROPCAT category, LCID, BSTR* name) { retu
 bool JnUiOPMImage::illustrationButton(const VARIANT& state, IUnknown* const* objects, long count) {
     gShowIllustration = state.vt == VT_BOOL && state.boolVal == VARIANT_TRUE;
     QzRegistry_ settings(kIllustrationSection, KvDb::kForWrite, CString(), false);
-    (void)settings.setBool(kIllustrationValue, gShowIllustration);
+    zeva::remembered(settings.setBool(kIllustrationValue, gShowIllustration));
     if (gLatestImage != nullptr) {
         gLatestImage->mButtonState = gShowIllustration;
         // The palette reads the illustration again for the objects it shows.

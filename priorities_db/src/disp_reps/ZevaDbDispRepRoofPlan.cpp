@@ -88,7 +88,7 @@ Korv::ErrorStatus ZevaDbDispRepRoofPlan::setOverriddenDispPropsDefaults(QelDbDis
     for (QelDispCompEnt* line :
          {static_cast<QelDispCompEnt*>(roofProps->heightLineProps()), roofProps->secondHeightLineProps()}) {
         if (line == nullptr) continue;
-        (void)line->setColorIndex(5);
+        kv::setConstantColorIndex<5>(line);
         (void)line->setLinetypeId(hidden);
         (void)line->setIsByMaterial(false);
         (void)line->setLinetypeScale(2.0);

@@ -77,7 +77,7 @@ QelGeProfile roofSlabProfile(const std::vector<KvGePoint2d>& points) {
     for (const KvGePoint2d& p : points) closed.append(p);
     if (!points.empty()) closed.append(points.front());
     QelGeProfile profile;
-    (void)profile.appendRing(QelGeRing(closed));
+    profile.takeRing(QelGeRing(closed));
     return profile;
 }
 

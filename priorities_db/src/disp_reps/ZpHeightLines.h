@@ -74,7 +74,7 @@ void zp::setHeightLineDefaults(HeightLineProps& props, KvDbDatabase* db, const w
     const KvDbObjectId hidden = QzDbUtils::getLineTypeId(db, 0);
     for (QelDispCompEnt* line : {props.firstHeightLineProps(), props.secondHeightLineProps()}) {
         if (line == nullptr) continue;
-        (void)line->setColorIndex(5);
+        kv::setConstantColorIndex<5>(line);
         (void)line->setIsByMaterial(false);
         (void)line->setLinetypeId(hidden);
         (void)line->setLinetypeScale(2.0);

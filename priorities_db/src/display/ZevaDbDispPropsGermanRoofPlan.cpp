@@ -108,7 +108,7 @@ Korv::ErrorStatus ZevaDbDispPropsGermanRoofPlan::subSetDatabaseDefaults(KvDbData
         QelDispComp* comp = mComps[line.index].get();
         if (comp == nullptr) continue;
         (void)comp->setIsVisible(true);
-        (void)comp->setColorIndex(0);
+        kv::setConstantColorIndex<0>(comp);
         (void)comp->setLinetypeId(dotted);
         (void)comp->setLinetypeScale(line.scale);
         (void)comp->setLineWeight(-2);

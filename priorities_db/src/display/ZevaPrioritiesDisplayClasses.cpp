@@ -30,7 +30,7 @@ void setUpCutPlaneComponents(QelDbDispProps* props, KvDbDatabase* db) {
         auto* comp = dynamic_cast<QelDispCompEnt*>(props->componentAt(i));
         if (comp == nullptr) continue;
         if (db != nullptr) (void)comp->setToStandard(db);
-        (void)comp->setColorIndex(0);
+        kv::setConstantColorIndex<0>(comp);
         if (i == 2) (void)comp->setIsVisible(false);
         setMaterialSwitches(comp, i == 2, true);
     }

@@ -58,7 +58,7 @@ QelGeProfile ringsOf(const Face* face, bool counterClockwise) {
     QelGeProfile profile;
     for (QelGeRing& ring : edgeLoopRings(face)) {
         if (counterClockwise ? ring.isClockwise() : true) ring.reverse();
-        (void)profile.appendRing(ring);
+        profile.takeRing(ring);
     }
     return profile;
 }
@@ -146,7 +146,7 @@ void slabRoute(const QelDbSlabBase* slab, Body& body) {
         for (const Edge* e : loop) points.push_back(e->point());
         QelGeRing ring(projected(points));
         ring.reverse();
-        (void)profile.appendRing(ring);
+        profile.takeRing(ring);
     }
     body = prismOf(profile, JnDbLiftedBody::kLiftHeight, 0.0);
     if (body.isNull()) return;

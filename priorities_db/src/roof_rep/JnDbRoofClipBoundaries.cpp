@@ -77,7 +77,7 @@ QelGeProfile* JnDbRoofReprDataMgrImp::profileFromClipBoundaries(const JnClipBoun
         for (const KvGePoint2d& p : boundaries[i].points) points.append(p);
         if (QelGeRing* ring = ringThrough(points)) {
             ring->setOrientation(true);
-            (void)profile->appendRing(ring);
+            profile->takeRing(ring);
         }
     }
     return profile;
@@ -108,7 +108,7 @@ void JnDbRoofReprDataMgrImp::offsetFreeEdges(QelGeProfile& profile, const std::v
                 if (std::fabs(distances[s]) > 0.1) distances[s] = -limit;
             (void)ring.offset(distances, rings);
         }
-        for (int r = 0; r < rings.length(); ++r) (void)collected.appendRing(rings[r]);
+        for (int r = 0; r < rings.length(); ++r) collected.takeRing(rings[r]);
     }
     profile = collected;
 }
@@ -217,7 +217,7 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::collectClipBoundaries(const KvDbObject
         // there, the two regions would overlap and draw what lies in both twice.
         QelGeProfile neighbours;
         for (int k = 0; k < lines.numRings(); ++k)
-            if (k != i) (void)neighbours.appendRing(*lines.ringAt(k));
+            if (k != i) neighbours.takeRing(*lines.ringAt(k));
         offsetFreeEdges(p, {&rest, &neighbours});
         if (!rest.isEmpty()) (void)takeResult(p, p.subtract(rest));
         addAll(p, below);
@@ -292,7 +292,7 @@ void JnDbRoofReprDataMgrImp::computeClipBoundariesOutsideRoofs(const KvDbEntity*
                         const QelGeRing::Relation rel = s->ringAt(k)->relationTo(*next.ringAt(j));
                         coinciding = rel == QelGeRing::kRelCoincident || rel == QelGeRing::kRelCoincidentReversed;
                     }
-                    if (!coinciding) (void)next.appendRing(*s->ringAt(k));
+                    if (!coinciding) next.takeRing(*s->ringAt(k));
                 }
                 g = next;
             }

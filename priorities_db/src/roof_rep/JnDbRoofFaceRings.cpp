@@ -118,7 +118,7 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofPlanLines(const QelDbRoof* 
                 if (!keepObjectCoordinates) ring->transformBy(ecs);
                 if (cut) startAtCutEdge(*ring, *cut);
                 cutEdges.push_back(cut);
-                (void)rings.appendRing(ring);
+                rings.takeRing(ring);
             }
         }
         z -= rise;

@@ -49,7 +49,7 @@ void outlineRings(const KvArray<void*>& exterior, QelGeProfile& out) {
         for (int k = 0; k < face->edgeCount(); ++k, e = e->next()) {
             points.append(KvGePoint2d(e->point().x, e->point().y));
             if (e->isBridge() || k + 1 == face->edgeCount()) {
-                if (QelGeRing* r = points.length() >= 3 ? ringThrough(points) : nullptr) (void)out.appendRing(r);
+                if (QelGeRing* r = points.length() >= 3 ? ringThrough(points) : nullptr) out.takeRing(r);
                 points.setLogicalLength(0);
             }
         }
@@ -144,7 +144,7 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofOutline(const QelDbMassElem
                     if (QelGeRing* r = ringThrough(points)) {
                         r->setOrientation(true);
                         QelGeProfile t;
-                        (void)t.appendRing(r);
+                        t.takeRing(r);
                         if (above.isEmpty()) above = t;
                         else (void)takeResult(above, above.unite(t));
                     }
@@ -193,7 +193,7 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofOutline(const QelDbMassElem
         if (!dormerRoof && !touchesCut(ring)) continue;
         QelGeRing* copy = ring.clone();
         copy->setOrientation(false);
-        (void)result.appendRing(copy);
+        result.takeRing(copy);
     }
 
     QelGeProfile outlineRingsOf;
@@ -212,9 +212,9 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofOutline(const QelDbMassElem
                 QelGeRing* r = result.ringAt(i)->clone();
                 if (r->isClockwise()) {
                     r->setOrientation(true);
-                    (void)voids.appendRing(r);
+                    voids.takeRing(r);
                 } else {
-                    (void)areas.appendRing(r);
+                    areas.takeRing(r);
                 }
             }
             if (!voids.isEmpty()) {
@@ -327,7 +327,7 @@ bool JnDbRoofReprDataMgrImp::dormerRegions(ZevaIfDormex* roofService, const QelD
             for (const KvGePoint2d& c : b) corners.append(c);
             if (QelGeRing* r = ringThrough(corners)) {
                 r->setOrientation(true);
-                (void)rect.appendRing(r);
+                rect.takeRing(r);
                 haveRect = true;
             }
         }
@@ -377,7 +377,7 @@ bool JnDbRoofReprDataMgrImp::dormerRegions(ZevaIfDormex* roofService, const QelD
             QelGeProfile s;
             if (QelGeRing* r = ringThrough(strip)) {
                 r->setOrientation(true);
-                (void)s.appendRing(r);
+                s.takeRing(r);
             }
             if (walls.numRings() == 2) {
                 walls.translateBy(t);

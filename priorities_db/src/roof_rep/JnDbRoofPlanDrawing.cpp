@@ -46,7 +46,7 @@ QelGeProfile undersideRings(const Volumod::Body& body) {
             points.append(KvGePoint2d(e->point().x, e->point().y));
             if (e->isBridge() || k + 1 == f->edgeCount()) {
                 if (points.length() >= 3)
-                    if (QelGeRing* r = ringThrough(points)) (void)u.appendRing(r);
+                    if (QelGeRing* r = ringThrough(points)) u.takeRing(r);
                 points.setLogicalLength(0);
             }
         }
@@ -133,13 +133,13 @@ void JnDbRoofReprDataMgrImp::drawComplexRoofPlan(const QelDbMassElem* massElemen
     for (int i = 0; i < outline.numRings(); ++i) {
         const QelGeRing& ring = *outline.ringAt(i);
         if (!ring.isClockwise()) {
-            (void)below.appendRing(ring);
+            below.takeRing(ring);
             continue;
         }
         QelGeRing* turned = ring.clone();
         turned->setOrientation(true);
         QelGeProfile one;
-        (void)one.appendRing(turned);
+        one.takeRing(turned);
         if (above.isEmpty()) above = one;
         else (void)takeResult(above, above.unite(one));
     }

@@ -237,7 +237,7 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeMassElementHoleProfile(const Qe
         const QelGeRing* ring = raw.ringAt(i);
         if (ring->area() < 0.0) {
             QelGeProfile one;
-            (void)one.appendRing(*ring);
+            one.takeRing(*ring);
             one.reverse();
             if (!above) {
                 above.reset(new QelGeProfile(one));
@@ -245,12 +245,12 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeMassElementHoleProfile(const Qe
                 above.reset(united); // a failed union keeps the previous one
             }
         } else {
-            (void)outline.appendRing(*ring);
+            outline.takeRing(*ring);
         }
     }
     for (int i = 0; i < outline.numRings(); ++i) {
         QelGeProfile d;
-        (void)d.appendRing(*outline.ringAt(i));
+        d.takeRing(*outline.ringAt(i));
         std::unique_ptr<QelGeProfile> w(above ? d.intersect(*above) : nullptr);
         if (!w) {
             holes->appendRings(d);

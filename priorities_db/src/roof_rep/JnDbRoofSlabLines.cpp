@@ -96,7 +96,7 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofSlabPlanLines(const QelDbRo
             if (QelGeRing* ring = ringThrough(polygon)) {
                 ring->setOrientation(true);
                 QelGeProfile one;
-                (void)one.appendRing(ring);
+                one.takeRing(ring);
                 if (accumulated.isEmpty()) accumulated = one;
                 else (void)takeResult(accumulated, accumulated.unite(one));
             }

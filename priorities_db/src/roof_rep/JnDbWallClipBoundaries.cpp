@@ -181,7 +181,7 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeWallClipBoundaries(
             KvArray<QelGeRing*> grown;
             if (!ring.offset(distances, grown)) continue;
             QelGeProfile piece;
-            for (int r = 0; r < grown.length(); ++r) (void)piece.appendRing(grown[r]);
+            for (int r = 0; r < grown.length(); ++r) piece.takeRing(grown[r]);
             ProfilePtr inside(piece.intersect(*roof.outline));
             if (!inside) continue;
             if (!covered.isEmpty()) {

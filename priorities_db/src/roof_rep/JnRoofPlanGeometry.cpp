@@ -24,7 +24,7 @@ QelGeRing* ringThrough(const KvArray<KvGePoint2d>& points) {
 
 QelGeProfile single(const QelGeRing& ring) {
     QelGeProfile one;
-    (void)one.appendRing(ring);
+    one.takeRing(ring);
     return one;
 }
 
@@ -57,7 +57,7 @@ std::vector<QelGeProfile> islands(const QelGeProfile& profile, std::vector<int>*
         if (heads != nullptr) heads->push_back(i);
     }
     for (int i = 0; i < profile.numRings(); ++i)
-        if (owner[i] >= 0) (void)out[piece[owner[i]]].appendRing(*profile.ringAt(i));
+        if (owner[i] >= 0) out[piece[owner[i]]].takeRing(*profile.ringAt(i));
     return out;
 }
 
@@ -101,7 +101,7 @@ QelGeProfile extentsProfile(const KvDbEntity* entity) {
     corners.append(KvGePoint2d(extents.minPoint().x, extents.maxPoint().y));
     if (QelGeRing* r = ringThrough(corners)) {
         r->setOrientation(true);
-        (void)out.appendRing(r);
+        out.takeRing(r);
     }
     return out;
 }

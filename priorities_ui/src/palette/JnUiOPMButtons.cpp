@@ -387,11 +387,11 @@ HRESULT JnUiOPMOriginalSize::SetCurrentValueData(IUnknown* object, const VARIANT
     if (entity == nullptr) return S_OK;
     QzRegistry_ settings(CString(kOriginalSizeSection), KvDb::kForWrite, CString(), true);
     if (number.lVal == 1) {
-        (void)settings.setLong(entity->isA()->name(), 0L);
+        zeva::remembered(settings.setLong(entity->isA()->name(), 0L));
         // Only the object the sizes were kept for gets them back.
         if (isCached(object, entity)) restoreCachedSizes(entity);
     } else {
-        (void)settings.setLong(entity->isA()->name(), 1L);
+        zeva::remembered(settings.setLong(entity->isA()->name(), 1L));
     }
     return S_OK;
 }

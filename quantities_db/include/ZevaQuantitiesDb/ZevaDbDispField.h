@@ -24,7 +24,8 @@ public:
     unsigned short order() const { return mOrder; }
     [[nodiscard]] Korv::ErrorStatus setOrder(unsigned short order);
     unsigned short colorIndex() const { return mColorIndex; }
-    [[nodiscard]] Korv::ErrorStatus setColorIndex(unsigned short index);
+    /// The field's own index (kept beside the component's colour): any value is taken.
+    void setColorIndex(unsigned short index);
 
     /// Visible, colour index 0, the drawing's layer 0 and the colour by index 0.
     [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;

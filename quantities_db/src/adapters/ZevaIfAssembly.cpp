@@ -75,7 +75,7 @@ void addRing(const Side& r, const Side& s, QelGeProfile& profile) {
         points.append(s.points[i]);
         bulges.append(i > 0 ? -s.bulges[i - 1] : 0.0);
     }
-    (void)profile.appendRing(QelGeRing(points, bulges));
+    profile.takeRing(QelGeRing(points, bulges));
 }
 
 KvGePoint2d onCircle(const KvGePoint3d& c, double r, double a) {
@@ -193,7 +193,7 @@ Korv::ErrorStatus ZevaIfAssembly::getBodyWithoutHoles(Volumod::Body& body) {
         // The cell's own outline, else the rectangle of its bounds (counter-clockwise: the
         // extrusion takes clockwise rings away).
         QelGeProfile outline;
-        (void)outline.appendRing(cell->outlineRing());
+        outline.takeRing(cell->outlineRing());
         Volumod::Body plate;
         try {
             if (qelprofile::extrudeProfile(outline, 0.001, plate) != Korv::eOk || plate.isNull()) continue;

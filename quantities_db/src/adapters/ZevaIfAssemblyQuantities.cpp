@@ -81,7 +81,7 @@ void ZevaIfAssembly::getAssemblyContour(QelDbGridAssembly* assembly, QelGeProfil
         (void)generateCutline(assembly->topCutLine(), L, H, true, top);
         (void)generateCutline(assembly->bottomCutLine(), L, H, false, bottom);
         for (int i = bottom.length() - 1; i >= 0; --i) top.append(bottom[i]);
-        (void)contour.appendRing(new QelGeRing(top));
+        contour.takeRing(new QelGeRing(top));
     } else if (const QelDbWindowAssembly* w = QelDbWindowAssembly::cast(assembly)) {
         Volumod::Body body;
         if (w->assemblyBody(1.0, 0, body) == Korv::eOk && !body.isNull() &&
@@ -97,7 +97,7 @@ void ZevaIfAssembly::getAssemblyContour(QelDbGridAssembly* assembly, QelGeProfil
         pts.append(KvGePoint2d(W, 0));
         pts.append(KvGePoint2d(W, H));
         pts.append(KvGePoint2d(0, H));
-        (void)contour.appendRing(new QelGeRing(pts));
+        contour.takeRing(new QelGeRing(pts));
     }
     if (mDataCacheActive) mDataCache[key] = std::make_unique<QelGeProfile>(contour);
 }

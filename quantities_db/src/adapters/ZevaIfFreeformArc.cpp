@@ -48,7 +48,7 @@ void drawEdge(const Volumod::Point3d& a, const Volumod::Point3d& b) {
     KvDbBlockTableRecord* ms = nullptr;
     if (db == nullptr || kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite) != Korv::eOk) return;
     auto* line = new KvDbLine(KvGePoint3d(a.x, a.y, a.z), KvGePoint3d(b.x, b.y, b.z));
-    (void)line->setColorIndex(12);
+    kv::setConstantColorIndex<12>(line);
     KvDbObjectId id;
     if (ms->appendKvDbEntity(id, line) == Korv::eOk) line->close();
     else delete line;

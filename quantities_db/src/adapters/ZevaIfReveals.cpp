@@ -116,7 +116,7 @@ void ZevaIfReveals::moveRingsToOrigin(const QelGeProfile& source, QelGeProfile& 
         KvGePoint2d ref = together ? KvGePoint2d(tl.x, br.y) : ring->startPoint();
         ref = KvGePoint2d(snap(ref.x), snap(ref.y));
         QelGeProfile one;
-        (void)one.appendRing(*ring);
+        one.takeRing(*ring);
         one.translateBy(KvGeVector2d(-ref.x, -ref.y));
         *ring = *one.ringAt(0);
     }
@@ -139,12 +139,12 @@ bool ZevaIfReveals::getCutBodyModelingProfiles(QelGeProfile& profile, const doub
     const bool addFlag = tl.x < -1e-5;
     if (!cutFlag && !addFlag) return false;
     QelGeProfile cutRect, addRect;
-    if (cutFlag) (void)cutRect.appendRing(rectangle(0.0, br.y, br.x, br.y + w));
-    if (addFlag) (void)addRect.appendRing(rectangle(tl.x, 0.0, 0.0, w));
+    if (cutFlag) cutRect.takeRing(rectangle(0.0, br.y, br.x, br.y + w));
+    if (addFlag) addRect.takeRing(rectangle(tl.x, 0.0, 0.0, w));
     const int shifted = std::min(thicknesses.length(), profile.numRings());
     for (int i = 0; i < shifted; ++i) {
         QelGeProfile one;
-        (void)one.appendRing(*profile.ringAt(i));
+        one.takeRing(*profile.ringAt(i));
         one.translateBy(KvGeVector2d(0.0, offsets.length() > i ? offsets[i] : 0.0));
         *profile.ringAt(i) = *one.ringAt(0);
     }
@@ -159,8 +159,7 @@ bool ZevaIfReveals::getCutBodyModelingProfiles(QelGeProfile& profile, const doub
         const KvGePoint2d s = ring->segmentAt(0)->startPoint(), e = ring->segmentAt(0)->endPoint();
         if (std::fabs(e.x - s.x) >= 1e-5 || std::fabs(tl.x - s.x) >= 1e-5) continue;
         if (add == nullptr) add = std::make_unique<QelGeProfile>();
-        (void)add->appendRing(
-            rectangle(std::min(s.x, 0.0), std::min(s.y, e.y), std::max(s.x, 0.0), std::max(s.y, e.y)));
+        add->takeRing(rectangle(std::min(s.x, 0.0), std::min(s.y, e.y), std::max(s.x, 0.0), std::max(s.y, e.y)));
     }
     if (cut != nullptr) mirrorAboutY(*cut);
     if (add != nullptr) mirrorAboutY(*add);
@@ -200,7 +199,7 @@ bool ZevaIfReveals::getEndcapProfiles(const KvDbObject* opening, const double& /
             for (int k = 0; k < chain->numSegments(); ++k) (void)ring->appendSegment(*chain->segmentAt(k));
             if (!ring->isClosed()) (void)ring->appendSegment(new QelGeSegment2d(ring->endPoint(), ring->startPoint()));
             QelGeProfile one;
-            (void)one.appendRing(ring);
+            one.takeRing(ring);
             one.translateBy(KvGeVector2d(0.0, offsets.length() > i ? offsets[i] : 0.0));
             into.appendRings(one);
         }
@@ -234,7 +233,7 @@ void removeEndSegment(QelGeRing& ring, bool last) {
 // The ring's own extents' corners, snapped.
 void ringCorners(const QelGeRing& ring, KvGePoint2d& tl, KvGePoint2d& br) {
     QelGeProfile one;
-    (void)one.appendRing(ring);
+    one.takeRing(ring);
     corners(one, tl, br);
 }
 
@@ -288,7 +287,7 @@ void ZevaIfReveals::getAddingBodyProfile(const QelGeProfile& source, QelGeProfil
         if (::isClosed(ring)) removeEndSegment(ring, true);
         if (ring.numSegments() == 0) continue;
         QelGeProfile ringProf;
-        (void)ringProf.appendRing(ring);
+        ringProf.takeRing(ring);
         const KvGePoint2d s = ringStartPoint(ring);
         const KvGePoint2d e =
             ::isClosed(ring) ? ring.segmentAt(ring.numSegments() - 1)->startPoint() : ringEndPoint(ring);
@@ -300,7 +299,7 @@ void ZevaIfReveals::getAddingBodyProfile(const QelGeProfile& source, QelGeProfil
         pts.append(KvGePoint2d(tl.x + width, s.y + dy));
         pts.append(KvGePoint2d(tl.x, s.y + dy));
         if (close) pts.append(KvGePoint2d(tl.x, s.y));
-        (void)band.appendRing(new QelGeRing(pts));
+        band.takeRing(new QelGeRing(pts));
         std::unique_ptr<QelGeProfile> res(ringProf.subtract(band, kRevealTol));
         if (res == nullptr) continue;
         for (int k = 0; k < res->numRings(); ++k) {

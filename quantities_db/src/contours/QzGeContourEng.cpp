@@ -74,7 +74,7 @@ std::vector<std::unique_ptr<QelGeRing>> takeRings(QelGeProfile& from) {
 }
 
 void moveRings(QelGeProfile& from, QelGeProfile& to) {
-    for (auto& r : takeRings(from)) (void)to.appendRing(r.release());
+    for (auto& r : takeRings(from)) to.takeRing(r.release());
 }
 
 // The drawing the module-wide results were made from. When it goes, the results go with
@@ -197,7 +197,7 @@ public:
     /// Hands the rings back, in the order they were made.
     void give(QelGeProfile& to) {
         for (auto& r : mRings)
-            if (r) (void)to.appendRing(r.release());
+            if (r) to.takeRing(r.release());
         mRings.clear();
         mFresh.clear();
         mGrid.clear();
@@ -219,7 +219,7 @@ public:
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
         // The near rings are lent to the union's operand, which hands them back as it goes.
         Lent with;
-        for (const std::uint64_t k : keys) (void)with.rings.appendRing(mRings[k].get());
+        for (const std::uint64_t k : keys) with.rings.takeRing(mRings[k].get());
         std::unique_ptr<QelGeProfile> u(with.rings.unite(outline, tol));
         if (!u) return false;
         // What the last unions replaced is kept, so that they can be undone.

@@ -33,7 +33,7 @@ std::wstring supportFilePath(const wchar_t* registryValue, const std::wstring& d
     const size_t parent = folder.find_last_of(L'\\');
     folder = parent == std::wstring::npos ? L"" : folder.substr(0, parent);
     std::wstring full = folder + L"\\support\\" + fileName.GetString();
-    (void)general.setString(registryValue, full.c_str());
+    zeva::remembered(general.setString(registryValue, full.c_str()));
     return full;
 }
 

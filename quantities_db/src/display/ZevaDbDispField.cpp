@@ -37,7 +37,7 @@ bool readFieldVersions(KvDbDwgFiler* f, short& version, short current) {
 
 ZevaDbDispField::ZevaDbDispField() {
     mColorIndex = 0;
-    (void)QelDispComp::setColorIndex(0);
+    kv::setConstantColorIndex<0>(static_cast<QelDispComp&>(*this));
     (void)setToStandard(workingDrawingOrThrow());
 }
 
@@ -51,10 +51,7 @@ Korv::ErrorStatus ZevaDbDispField::setOrder(unsigned short order) {
     return Korv::eOk;
 }
 
-Korv::ErrorStatus ZevaDbDispField::setColorIndex(unsigned short index) {
-    mColorIndex = index;
-    return Korv::eOk;
-}
+void ZevaDbDispField::setColorIndex(unsigned short index) { mColorIndex = index; }
 
 Korv::ErrorStatus ZevaDbDispField::setToStandard(KvDbDatabase* db) {
     Korv::ErrorStatus es = QelDispComp::setToStandard(db);
@@ -212,7 +209,7 @@ void ZevaDbDispFieldText::dwgIn(KvDbDwgFiler* f) {
 QzDispCompFieldData::QzDispCompFieldData(const wchar_t* name) : QzDispCompFieldData(name, 8) {}
 QzDispCompFieldData::QzDispCompFieldData(const wchar_t* name, int type)
     : QzDispCompData(name, static_cast<Type>(type)) {
-    (void)color.setColorIndex(0);
+    kv::setConstantColorIndex<0>(color);
 }
 QzDispCompFieldData::QzDispCompFieldData(const QzDispCompFieldData& other) : QzDispCompFieldData(other.name()) {
     *this = other;
@@ -254,7 +251,7 @@ Korv::ErrorStatus QzDispCompFieldData::setDispComp(ZevaDbDispField& comp) const 
     const KvDbObjectId target =
         layer.isNull() ? QelDispComp::layerZeroId(kvdbHostApplicationServices()->workingDatabase()) : layer;
     if (Korv::ErrorStatus es = comp.setLayerId(target); es != Korv::eOk) last = es;
-    if (Korv::ErrorStatus es = comp.setColorIndex(colorIndex); es != Korv::eOk) last = es;
+    comp.setColorIndex(colorIndex);
     if (Korv::ErrorStatus es = comp.setColor(color); es != Korv::eOk) last = es;
     return last;
 }

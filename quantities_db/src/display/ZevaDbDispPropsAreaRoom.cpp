@@ -263,8 +263,8 @@ Korv::ErrorStatus ZevaDbDispPropsAreaRoom::subSetDatabaseDefaults(KvDbDatabase* 
     zqdisp::applyDatabaseDefaults(mHatch.get(), db);
     zqdisp::applyDatabaseDefaults(mSubHatch.get(), db);
     zqdisp::applyDatabaseDefaults(mDissectionWarning.get(), db);
-    (void)mDissectionWarning->setColorIndex(static_cast<unsigned short>(1));
-    (void)mDissectionWarning->QelDispComp::setColorIndex(1);
+    mDissectionWarning->setColorIndex(1);
+    kv::setConstantColorIndex<1>(static_cast<QelDispComp*>(mDissectionWarning.get()));
     return es;
 }
 

@@ -113,14 +113,14 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoom::setOverriddenDispPropsDefaults(QelDbDis
     constexpr int kPredefined = 1, kByBlock = 0, kRed = 1;
     for (QelDispCompHatch* hatch : {room->hatchProps(), room->subAreasHatchProps()}) {
         if (hatch == nullptr) continue;
-        (void)hatch->setColorIndex(kByBlock);
+        kv::setConstantColorIndex<kByBlock>(hatch);
         (void)hatch->setPatternType(kPredefined);
         (void)hatch->setPatternName(L"ANSI31");
         (void)hatch->setPatternScale(scale); // a per-user scale not above 0 keeps the component's
         (void)hatch->setIsPatternDouble(false);
         (void)hatch->setPatternAngle(0.0);
     }
-    if (ZevaDbDispField* warning = room->dissectionWarning()) (void)warning->setColorIndex(kRed);
+    if (ZevaDbDispField* warning = room->dissectionWarning()) warning->setColorIndex(kRed);
     return Korv::eOk;
 }
 

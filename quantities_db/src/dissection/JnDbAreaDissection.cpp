@@ -132,7 +132,7 @@ JnDissectRet dissectHalves(QelGeProfile& left, QelGeProfile& right, QelGeProfile
 /// gone, have no area and are dropped); false when the profile is no known figure.
 bool takeKnownShape(const QelGeProfile& profile, QelGeProfile& dissection) {
     if (profile.numRings() != 1 || !isKnownShape(*profile.ringAt(0))) return false;
-    if (profile.ringAt(0)->numSegments() > 2) (void)dissection.appendRing(*profile.ringAt(0));
+    if (profile.ringAt(0)->numSegments() > 2) dissection.takeRing(*profile.ringAt(0));
     return true;
 }
 } // namespace
@@ -163,7 +163,7 @@ bool extractCurves(QelGeProfile& profile, QelGeProfile& dissection) {
         for (int i = 0; i < ring.numSegments(); ++i) {
             QelGeSegment2d& seg = *ring.segmentAt(i);
             if (!isArcSegment(seg)) continue;
-            (void)dissection.appendRing(circleSegment(seg)); // never null
+            dissection.takeRing(circleSegment(seg));
             seg.setCurve(new KvGeLineSeg2d(seg.startPoint(), seg.endPoint()));
         }
     }
@@ -186,10 +186,10 @@ JnDissectRet extractKnownShapes(QelGeProfile& profile, QelGeProfile& dissection)
         const QelGeRing& outline = *profile.ringAt(k);
         if (areas[static_cast<size_t>(k)] < 0.0) continue;
         QelGeProfile working;
-        (void)working.appendRing(outline);
+        working.takeRing(outline);
         for (int h = 0; h < profile.numRings(); ++h) {
             const QelGeRing& hole = *profile.ringAt(h);
-            if (h != k && areas[static_cast<size_t>(h)] < 0.0 && hole.isInside(outline)) (void)working.appendRing(hole);
+            if (h != k && areas[static_cast<size_t>(h)] < 0.0 && hole.isInside(outline)) working.takeRing(hole);
         }
         joinIntersectingRings(working);
         const JnDissectRet r = doRecursiveTrapezoidation(working, dissection);
@@ -248,7 +248,7 @@ void triangulateProfile(QelGeProfile& profile) {
         ring = *a;
         QelGeRing* b = polygonRing({p[0], p[1], p[3]});
         b->setOrientation(true);
-        (void)profile.appendRing(b); // never null
+        profile.takeRing(b);
     }
 }
 

@@ -261,7 +261,7 @@ void splitProfile(const QelGeProfile& profile, const KvGeLine2d& line, QelGeProf
                                 : static_cast<KvGeTol>(globalTolForDrawing());
     for (const std::vector<KvGePoint2d>* half : {&a, &b}) {
         QelGeProfile cutter;
-        (void)cutter.appendRing(polygonRing(*half)); // never null
+        cutter.takeRing(polygonRing(*half));
         // Taking one half away leaves the part on the other half's side.
         std::unique_ptr<QelGeProfile> rest(profile.subtract(cutter, tol));
         if (rest) distribute(*rest, line, left, right);
@@ -311,7 +311,7 @@ void splitSelfIntersectingRing(QelGeProfile& profile) {
             }
             (void)profile.removeRingAt(index); // a valid index
             for (const auto& list : lists)
-                if (list.size() >= 3) (void)profile.appendRing(polygonRing(list)); // never null
+                if (list.size() >= 3) profile.takeRing(polygonRing(list));
             return;
         }
     }
@@ -346,7 +346,7 @@ void joinHoles(QelGeProfile& profile) {
         QelGeProfile one;
         QelGeRing* hole = profile.detachRingAt(i);
         hole->setOrientation(true);
-        (void)one.appendRing(hole); // never null
+        one.takeRing(hole);
         if (!holes) {
             holes = std::make_unique<QelGeProfile>(one);
         } else if (QelGeProfile* united = holes->unite(one, tol)) {

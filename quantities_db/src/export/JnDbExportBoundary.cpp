@@ -257,7 +257,7 @@ Korv::ErrorStatus JnDbExportManagerImp::exportSpaceBoundary(const ZevaDbAreaRoom
             p->setSourceReference(seg->sourceReference());
             (void)copy->appendSegment(p);
         }
-        (void)plain.appendRing(copy);
+        plain.takeRing(copy);
     }
     // Into the space's coordinates: the room's world outline seen from the space's placement.
     plain.transformBy(roomEcs);

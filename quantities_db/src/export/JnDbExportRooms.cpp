@@ -402,8 +402,8 @@ void JnDbExportManagerImp::splitSpace(KvDbObjectId roomId, KvDbObjectId spaceId,
                 h = holes.erase(h);
             } else ++h;
         }
-        (void)part.appendRing(*island);
-        for (auto& h : inside) (void)part.appendRing(*h);
+        part.takeRing(*island);
+        for (auto& h : inside) part.takeRing(*h);
         KvDbObjectId newId;
         bool made = false;
         if (copy != nullptr && copy->setBaseBoundary(part) == Korv::eOk) {
@@ -418,11 +418,11 @@ void JnDbExportManagerImp::splitSpace(KvDbObjectId roomId, KvDbObjectId spaceId,
             extra.append(newId);
         } else {
             delete copy;
-            (void)boundary.appendRing(*island);
+            boundary.takeRing(*island);
             for (auto& h : inside) holes.push_back(std::move(h));
         }
     }
-    for (auto& h : holes) (void)boundary.appendRing(*h);
+    for (auto& h : holes) boundary.takeRing(*h);
     if (kvdbOpenObject(space, spaceId, KvDb::kForWrite) == Korv::eOk) {
         (void)space->setBaseBoundary(boundary);
         space->close();

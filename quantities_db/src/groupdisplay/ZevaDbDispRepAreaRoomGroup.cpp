@@ -85,7 +85,7 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoomGroup::setOverriddenDispPropsDefaults(Qel
     if (group == nullptr || group->hatchProps() == nullptr) return Korv::eOk;
     KvDbDatabase* db = database() != nullptr ? database() : kvdbHostApplicationServices()->workingDatabase();
     QelDispCompHatch* hatch = group->hatchProps();
-    (void)hatch->setColorIndex(4);
+    kv::setConstantColorIndex<4>(hatch);
     (void)hatch->setPatternType(1);
     (void)hatch->setPatternName(L"ANSI31");
     const double scale = db != nullptr ? zq::registryDispLength(db, L"HatchScale", 30.0) : 30.0;

@@ -245,7 +245,7 @@ bool ZevaDbDispRepAreaRoomGroup::drawGroup(QelStreamKorv* stream, const ZevaDbRo
         stream->pushTransform(rot1);
         stream->pushTransform(rot2);
         QelGeProfile outline;
-        (void)outline.appendRing(frame);
+        outline.takeRing(frame);
         stream->streamProfile(outline);
         stream->popTransform();
         stream->popTransform();
@@ -277,7 +277,7 @@ bool ZevaDbDispRepAreaRoomGroup::drawGroup(QelStreamKorv* stream, const ZevaDbRo
             target.getExtents(lo, hi);
             const KvGePoint2d c((lo.x + hi.x) / 2, (lo.y + hi.y) / 2);
             QelGeProfile outline;
-            (void)outline.appendRing(frameRing(c, hi.x - lo.x + 0.2, hi.y - lo.y + 0.2));
+            outline.takeRing(frameRing(c, hi.x - lo.x + 0.2, hi.y - lo.y + 0.2));
             stream->streamProfile(outline, tzTarget);
         }
     }

@@ -96,7 +96,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::getColumnSectionInRoom(const Kv
     section->transformBy(
         ZevaDbApp::getMatFor(QzDbObjectId(columnId, sub.entityId().getXRefHandle(), sub.entityId().getRefPath())));
     QelGeProfile first;
-    (void)first.appendRing(section->ringAt(0)->clone());
+    first.takeRing(section->ringAt(0)->clone());
     std::unique_ptr<QelGeProfile> inside;
     try {
         inside.reset(first.intersect(outline, KvGeTol(1e-5, 1e-6)));
@@ -353,7 +353,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
     const KvGeTol tol(1e-5, 1e-6);
     QelGeProfile roomRing;
     if (const QelGeRing* first = mContext.roomOutline.ringAt(0)) {
-        (void)roomRing.appendRing(first->clone());
+        roomRing.takeRing(first->clone());
         roomRing.transformBy(mContext.roomMatrix);
     }
     QzArray<int> refurbishedRings;
@@ -365,7 +365,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
         QelGeProfile hole;
         QelGeRing* copy = ring->clone();
         copy->reverse();
-        (void)hole.appendRing(copy);
+        hole.takeRing(copy);
         double area = std::fabs(hole.area());
         if (clipped) {
             std::unique_ptr<QelGeProfile> inside;
@@ -418,7 +418,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
     }
     if (kind == 2 && haveOutline && outline != nullptr && outline->numRings() > 0) {
         QelGeProfile outer;
-        (void)outer.appendRing(outline->ringAt(0)->clone());
+        outer.takeRing(outline->ringAt(0)->clone());
         slabRecord.area = std::fabs(outer.area());
         if (clipped) {
             std::unique_ptr<QelGeProfile> inside;

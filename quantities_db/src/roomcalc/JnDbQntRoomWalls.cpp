@@ -69,7 +69,7 @@ QelGeProfile faceProfileInFrame(const Volumod::Face* face, const Volumod::Point3
         if (points.length() >= 3) {
             auto* ring = new QelGeRing(points);
             ring->reverse();
-            (void)profile.appendRing(ring);
+            profile.takeRing(ring);
         }
         points.removeAll();
     };
@@ -104,7 +104,7 @@ QelGeProfile unrolledFace(const Volumod::Face* face, const KvGePoint3d& centre, 
         if (points.length() < 3) continue;
         auto* ring = new QelGeRing(points);
         if ((ring->area() < 0.0) == (k == 0)) ring->reverse();
-        (void)profile.appendRing(ring);
+        profile.takeRing(ring);
     }
     return profile;
 }

@@ -27,7 +27,7 @@ JnDbAreaRoomData::JnDbAreaRoomData() {
     const bool imperial = db != nullptr && db->measurement() == KvDb::kEnglish;
     QzRegistry_ settings(L"AreaRoom", KvDb::kForRead, L"", true);
     double reduction = 0.0;
-    (void)settings.getDouble(L"FixedReduction", reduction, imperial ? kImperialFixedReduction : kMetricFixedReduction);
+    settings.getDouble(L"FixedReduction", reduction, imperial ? kImperialFixedReduction : kMetricFixedReduction);
     mFixedReduction = reduction;
     mCollectionType = static_cast<CollectionType>(ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType());
 }

@@ -165,7 +165,7 @@ void JnDbAreaRoomDataManagerImp::calculateRoomData(JnDbAreaRoomData& data) {
             KvArray<QelGeRing*> rings;
             if (ring->offset(distances, rings) && !rings.isEmpty()) {
                 reduced = std::make_unique<QelGeProfile>();
-                (void)reduced->appendRing(rings[0]);
+                reduced->takeRing(rings[0]);
                 rings.removeAt(0);
             }
             for (int i = 0; i < rings.length(); ++i) delete rings[i];

@@ -88,6 +88,6 @@ void JnDbAreaRoomDataManagerImp::getRoomContourAtPoint(const KvGePoint2d& point,
     for (int r = 0; r < clipped->numRings(); ++r) {
         const QelGeRing* ring = clipped->ringAt(r);
         if (holes && !ring->isClockwise() && ring->pointLocation(point, tol) != QelGeRing::kInside) continue;
-        (void)profile.appendRing(*ring);
+        profile.takeRing(*ring);
     }
 }

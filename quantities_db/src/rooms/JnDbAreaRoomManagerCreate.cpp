@@ -353,7 +353,7 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoomFromObject(const JnD
     QelGeProfile outline;
     auto copy = std::make_unique<QelGeRing>(ring);
     copy->setOrientation(true);
-    (void)outline.appendRing(copy.release());
+    outline.takeRing(copy.release());
     room->setProfile(outline);
     complete(room, data, room->profile().startPoint(), KvDbObjectId(), JnDbRoomSearch::searchElevation());
     return Korv::eOk;

@@ -200,7 +200,7 @@ void makeDormerSubAreas(JnDbAreaRoomManager& manager, ZevaDbAreaRoom* room, bool
         }
         sub.setHandles();
         QelGeProfile own;
-        (void)own.appendRing(*ring);
+        own.takeRing(*ring);
         sub.profile = JnDbRoomSearch::clippedTo(own, room->profile(), tol);
         const QelGeRing* first = sub.profile.ringAt(0);
         for (int e = 0; first != nullptr && e < first->numSegments(); ++e)

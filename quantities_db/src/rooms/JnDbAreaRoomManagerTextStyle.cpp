@@ -64,7 +64,7 @@ void makeRoomTextStyle(const CString& name, double height, const CString& font) 
     double h = imperial ? height / 25.4 : height;
     {
         QzRegistry_ defaults(section, KvDb::kForRead, L"", false);
-        (void)defaults.getDouble(L"Height", h, formatHeight(h));
+        defaults.getDouble(L"Height", h, formatHeight(h));
     }
     zq::UndoPause undo(db);
     KvDbTextStyleTable* table = nullptr;
@@ -76,9 +76,9 @@ void makeRoomTextStyle(const CString& name, double height, const CString& font) 
             auto* style = KvDbTextStyleTableRecord::cast(record);
             const wchar_t* file = nullptr;
             if (style != nullptr && style->fileName(file) == Korv::eOk && file != nullptr)
-                (void)settings.setString(L"FileName", file);
+                zeva::remembered(settings.setString(L"FileName", file));
             settings.setMeasurementDep(true);
-            if (style != nullptr) (void)settings.setDouble(L"Height", style->textSize());
+            if (style != nullptr) zeva::remembered(settings.setDouble(L"Height", style->textSize()));
             record->close();
         }
         table->close();
@@ -94,11 +94,11 @@ void makeRoomTextStyle(const CString& name, double height, const CString& font) 
     }
     if (style->setFileName(fontFile.GetString()) != Korv::eOk) {
         (void)style->setFileName(kFallbackFont);
-        (void)settings.setString(L"FileName", kFallbackFont);
+        zeva::remembered(settings.setString(L"FileName", kFallbackFont));
     }
     settings.setMeasurementDep(true);
     double size = h;
-    (void)settings.getDouble(L"Height", size, formatHeight(h));
+    settings.getDouble(L"Height", size, formatHeight(h));
     style->setTextSize(size);
     if (table->add(style.get()) == Korv::eOk) style.release()->close();
     table->close();

@@ -220,8 +220,8 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::updateFixedReduction(ZevaDbAreaRoo
     if (es != Korv::eOk || !isPolygonRing(*ring)) return Korv::eBadInput;
     // The split ring replaces the first one; holes and further rings stay.
     QelGeProfile outline;
-    (void)outline.appendRing(ring.release());
-    for (int r = 1; r < room->profile().numRings(); ++r) (void)outline.appendRing(*room->profile().ringAt(r));
+    outline.takeRing(ring.release());
+    for (int r = 1; r < room->profile().numRings(); ++r) outline.takeRing(*room->profile().ringAt(r));
     room->setProfile(outline);
     QzArray<double> reductions = room->fixedReductionByEdgesArray();
     double rounded = room->fixedReduction();

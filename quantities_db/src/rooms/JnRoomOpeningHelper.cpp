@@ -373,7 +373,7 @@ double JnRoomOpeningHelper::openingArea(const QelDbOpeningBase* opening) const {
     if (!g) return area;
     for (int r = g->numRings() - 1; r >= 0; --r) {
         QelGeProfile ring;
-        (void)ring.appendRing(*g->ringAt(r));
+        ring.takeRing(*g->ringAt(r));
         const std::unique_ptr<QelGeProfile> common(ring.intersect(*e, tol));
         if (!common) (void)g->removeRingAt(r);
     }

@@ -299,7 +299,7 @@ Korv::ErrorStatus readSubArea(KvDbDwgFiler* filer, short v, SubAreaData& s, Fiel
         QelGeRing ring;
         if (Korv::ErrorStatus es = qelDwgInRing(filer, ring); es != Korv::eOk) return es;
         s.profile.removeAllRings();
-        (void)s.profile.appendRing(ring);
+        s.profile.takeRing(ring);
     }
     if (v >= 3) filer->readPoint2d(&s.insPoint);
     if (Korv::ErrorStatus es = qelDwgInProfile(filer, s.dissectProfile); es != Korv::eOk) return es;

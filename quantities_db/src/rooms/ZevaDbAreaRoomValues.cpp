@@ -66,7 +66,7 @@ double subAreaReducedByEdges(const QelGeProfile& profile, const QzArray<double>&
     int next = 0;
     for (int i = 0; i < profile.numRings(); ++i) {
         const QelGeRing& ring = *profile.ringAt(i);
-        if (QelGeRing* kept = reducedRingByEdges(ring, distances, next)) (void)reduced.appendRing(kept);
+        if (QelGeRing* kept = reducedRingByEdges(ring, distances, next)) reduced.takeRing(kept);
         next += ring.numSegments();
     }
     return reduced.area();

@@ -55,7 +55,7 @@ Korv::ErrorStatus volumeRoomOverrideDefaults(const QelDbDispRep& rep, QelDbDispP
     if (mg == nullptr || db == nullptr) return Korv::eOk;
     if (QelDispCompEnt* body = mg->bodyComponent()) {
         (void)body->setLinetypeId(QelSymbolUtils::linetypeId(db));
-        (void)body->setColorIndex(245);
+        kv::setConstantColorIndex<245>(body);
     }
     if (QelDispCompEnt* marker = mg->markerComponent(); marker != nullptr && hideMarker)
         (void)marker->setIsVisible(false);

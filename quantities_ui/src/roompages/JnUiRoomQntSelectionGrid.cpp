@@ -20,7 +20,7 @@ JnUiRoomQntSelectionGrid::~JnUiRoomQntSelectionGrid() = default;
 
 void JnUiRoomQntSelectionGrid::fillGrid() {
     const QzArray<Entry>& entries = getVal();
-    (void)setRowCount(static_cast<int>(entries.GetSize()) + 1, false);
+    setRowCount(static_cast<int>(entries.GetSize()) + 1, false);
     for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
         const int row = static_cast<int>(i) + 1;
         CString number;

@@ -64,7 +64,7 @@ JnUiRoomQntSubAreasGrid::JnUiRoomQntSubAreasGrid(unsigned id, bool wallMode, QzQ
     header(7, wallMode ? text(1825) : CString(L"C"));
     header(8, text(1805));
     if (wallMode) {
-        (void)setColumnCount(14, false);
+        setColumnCount(14, false);
         const std::pair<int, CString> further[] = {
             {9, text(1807)}, {10, text(1882)}, {11, text(1019)}, {12, L"ID"}, {13, text(1831)}};
         for (const auto& [col, t] : further) header(col, t);
@@ -134,7 +134,7 @@ double JnUiRoomQntSubAreasGrid::subAreaValue(const QzQuantitiesData* record, int
 void JnUiRoomQntSubAreasGrid::fillGrid() {
     const QzArray<QzQntSubAreaData>& records = getVal();
     const double f = displayFactor();
-    (void)setRowCount(static_cast<int>(records.GetSize()) + 1, false);
+    setRowCount(static_cast<int>(records.GetSize()) + 1, false);
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
         const QzQntSubAreaData& r = records[i];
         const int row = static_cast<int>(i) + 1;
@@ -153,7 +153,7 @@ void JnUiRoomQntSubAreasGrid::fillGrid() {
             cell.doubleValue = value;
             cell.precision = precision;
             cell.item.editType = editable && !surfaceRow ? editText : editNone;
-            (void)setItemData(&cell);
+            fillItemData(&cell);
         };
         CString t;
         t.Format(L"%d", row);

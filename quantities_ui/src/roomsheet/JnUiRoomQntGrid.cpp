@@ -66,7 +66,7 @@ JnUiRoomQntGrid::~JnUiRoomQntGrid() = default;
 
 void JnUiRoomQntGrid::setRoomObjKind(int kind) {
     mRoomObjKind = kind;
-    (void)setRowCount(1, false);
+    setRowCount(1, false);
 }
 
 int JnUiRoomQntGrid::columnCountOfKind() const {
@@ -97,7 +97,7 @@ CString JnUiRoomQntGrid::calculationTypeText(int type) {
 
 void JnUiRoomQntGrid::fillHeader() {
     const int n = columnCountOfKind();
-    (void)setColumnCount(n, true);
+    setColumnCount(n, true);
     const int k = mRoomObjKind - 5066;
     for (int col = 0; col < n; ++col) {
         CString text;
@@ -115,7 +115,7 @@ void JnUiRoomQntGrid::fillHeader() {
         cell.mask = maskText | maskFormat;
         cell.item.format = 0;
         cell.item.text = text;
-        (void)setItemData(&cell);
+        fillItemData(&cell);
     }
 }
 
@@ -128,7 +128,7 @@ void JnUiRoomQntGrid::fillRow(int index, const QzQntSubEntityData& record) {
         cell.mask = maskText | maskEditType;
         cell.item.text = value;
         cell.item.editType = editor;
-        (void)setItemData(&cell);
+        fillItemData(&cell);
     };
     auto number = [this, row](int col, double value, double precision) {
         QzCellData cell;
@@ -137,7 +137,7 @@ void JnUiRoomQntGrid::fillRow(int index, const QzQntSubEntityData& record) {
         cell.doubleValue = value;
         cell.precision = precision;
         cell.item.editType = editNone;
-        (void)setItemData(&cell);
+        fillItemData(&cell);
     };
     CString numberText;
     numberText.Format(L"%d", row);
@@ -157,7 +157,7 @@ void JnUiRoomQntGrid::fillRow(int index, const QzQntSubEntityData& record) {
         cell.item.image = 16;
         cell.item.format = 2;
         cell.item.editType = editCheckBox;
-        (void)setItemData(&cell);
+        fillItemData(&cell);
     }
     switch (mRoomObjKind) {
     case 5066:
@@ -224,7 +224,7 @@ void JnUiRoomQntGrid::fillRow(int index, const QzQntSubEntityData& record) {
 
 void JnUiRoomQntGrid::updateGridFromValue() {
     const QzArray<QzQntSubEntityData>& records = getVal();
-    (void)setRowCount(static_cast<int>(records.GetSize()) + 1, true);
+    setRowCount(static_cast<int>(records.GetSize()) + 1, true);
     fillHeader();
     for (INT_PTR i = 0; i < records.GetSize(); ++i) fillRow(static_cast<int>(i), records[i]);
     const QzCellRange range = selectedCellRange();

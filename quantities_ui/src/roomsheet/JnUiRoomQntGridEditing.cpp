@@ -202,7 +202,7 @@ void JnUiRoomQntGrid::callButtonDialog(CWnd* editor) {
     data.cell = cell;
     data.mask = maskText;
     data.item.text = surface;
-    (void)setItemData(&data);
+    fillItemData(&data);
 }
 
 bool JnUiRoomQntGrid::chooseMaterials(const CString& current, CWnd* parent, CWnd* editor, CString& chosen) {

@@ -83,7 +83,7 @@ JnUiRoomQntPropSheet* JnUiRoomQntMainPage::sheet() const { return dynamic_cast<J
 bool JnUiRoomQntMainPage::initialize() {
     QzRegistry_ reg(kQuantitiesSection, KvDb::kForRead, kQuantitiesSection, false);
     CString relative;
-    (void)reg.getString(L"Room", relative, CString(kRoomFolderDefault));
+    reg.getString(L"Room", relative, CString(kRoomFolderDefault));
     if (auto* outputs = mainChild<QzUiStringComboBox>(this, room::kOutputKind)) {
         CString application;
         if (ZevaUiAppQuantities* app = ZevaUiAppQuantities::getApp()) application = app->appFolder().c_str();
@@ -98,7 +98,7 @@ bool JnUiRoomQntMainPage::initialize() {
     }
     const CString standard = QelDict::standardEntryName();
     CString last;
-    (void)reg.getString(L"Room_Calculation", last, standard);
+    reg.getString(L"Room_Calculation", last, standard);
     QzUiCatalogGroup* group = chooser();
     if (group == nullptr) return true;
     if (group->combo() != nullptr && group->combo()->GetSafeHwnd()) (void)group->combo()->initialize();
@@ -138,7 +138,7 @@ void JnUiRoomQntMainPage::loadCalculation() {
     if (record.output().IsEmpty()) {
         QzRegistry_ reg(kQuantitiesSection, KvDb::kForRead, kQuantitiesSection, false);
         CString output;
-        (void)reg.getString(L"DefaultTemplate", output, CString(kRoomTemplateDefault));
+        reg.getString(L"DefaultTemplate", output, CString(kRoomTemplateDefault));
         record.setOutput(output);
     }
     CString rangeName;
@@ -314,7 +314,8 @@ BOOL JnUiRoomQntMainPage::OnKillActive() {
 void JnUiRoomQntMainPage::OnOK() {
     {
         QzRegistry_ reg(kQuantitiesSection, KvDb::kForWrite, kQuantitiesSection, false);
-        if (QzUiCatalogGroup* group = chooser()) (void)reg.setString(L"Room_Calculation", group->getSelectedName());
+        if (QzUiCatalogGroup* group = chooser())
+            zeva::remembered(reg.setString(L"Room_Calculation", group->getSelectedName()));
     }
     QzUiPropertyPage::OnOK();
 }

@@ -313,7 +313,7 @@ void JnUiRoomQntPropSheet::writeXmlOutput() {
     CString folder;
     {
         QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForRead, CString(L"AREA_EVAL"), false);
-        (void)reg.getString(L"XMLPath", folder, CString(L"\\Projects\\Xml\\"));
+        reg.getString(L"XMLPath", folder, CString(L"\\Projects\\Xml\\"));
     }
     CFileDialog dialog(FALSE, L"*.xml", zeva::quantities::drawingOutputPath(folder, L"_rmm.xml").GetString(),
                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, L"XML Files (*.xml)|*.xml|All Files (*.*)|*.*||",

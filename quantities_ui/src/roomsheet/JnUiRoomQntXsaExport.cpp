@@ -468,7 +468,7 @@ private:
 CString JnUiRoomQntXsaExport::proposedPath() {
     CString folder;
     QzRegistry_ reg(L"Quantities", KvDb::kForRead, L"QUANTITIES", false);
-    (void)reg.getString(L"ASCIIPath", folder, CString(kRoomAsciiDefault));
+    reg.getString(L"ASCIIPath", folder, CString(kRoomAsciiDefault));
     return zeva::quantities::drawingOutputPath(folder, L"_rmm.xsa");
 }
 

@@ -107,7 +107,7 @@ void JnUiBPQMainPage::setSelectionMode(bool criteria) {
 bool JnUiBPQMainPage::initialize() {
     QzRegistry_ reg(kMainSection, KvDb::kForRead, kMainSection, false);
     mTemplateFolder = kDefaultTemplateFolder;
-    (void)reg.getString(L"Bp_Qnt", mTemplateFolder, CString(kDefaultTemplateFolder));
+    reg.getString(L"Bp_Qnt", mTemplateFolder, CString(kDefaultTemplateFolder));
 
     QzUiCatalogGroup* group = catalogGroup();
     if (group != nullptr && group->combo() != nullptr && group->combo()->GetSafeHwnd()) {
@@ -125,7 +125,7 @@ bool JnUiBPQMainPage::initialize() {
         (void)group->combo()->initialize();
         const CString standard = QelDict::standardEntryName();
         CString last;
-        (void)reg.getString(L"Bp_Calculation", last, standard);
+        reg.getString(L"Bp_Calculation", last, standard);
         CString chosen = standard;
         if (!last.IsEmpty() && group->combo()->FindString(-1, last.GetString()) >= 0) chosen = last;
         (void)group->selectStyle(chosen, false);
@@ -138,7 +138,7 @@ bool JnUiBPQMainPage::initialize() {
             record.setRangeId(ZevaDictBuildPartsRange::getStandardStyle(db));
         if (record.output().IsEmpty()) {
             CString output;
-            (void)reg.getString(L"DefaultTemplate", output, CString(kDefaultTemplate));
+            reg.getString(L"DefaultTemplate", output, CString(kDefaultTemplate));
             record.setOutput(output);
         }
         if (controlsExist()) {
@@ -370,7 +370,7 @@ BOOL JnUiBPQMainPage::OnKillActive() {
 void JnUiBPQMainPage::OnOK() {
     if (QzUiCatalogGroup* group = catalogGroup()) {
         QzRegistry_ reg(kMainSection, KvDb::kForWrite, kMainSection, false);
-        (void)reg.setString(L"Bp_Calculation", group->getSelectedName().GetString());
+        zeva::remembered(reg.setString(L"Bp_Calculation", group->getSelectedName().GetString()));
     }
     QzUiPropertyPage::OnOK();
 }

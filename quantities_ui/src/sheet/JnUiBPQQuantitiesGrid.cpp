@@ -410,7 +410,7 @@ void JnUiBPQQuantitiesGrid::fillGrid() {
         cell.item.text = text;
         cell.item.editType = editType;
         cell.item.image = 16;
-        (void)setItemData(&cell);
+        fillItemData(&cell);
     };
     for (size_t c = 0; c < columns.size(); ++c)
         put(0, static_cast<int>(c), 0x6, headerText(columns[c].header, static_cast<int>(c)), 0);
@@ -459,7 +459,7 @@ void JnUiBPQQuantitiesGrid::fillGrid() {
                             cell.item.format = 16;
                             cell.doubleValue = solid->volume * L * L * L;
                             cell.precision = mVolumePrecision;
-                            (void)setItemData(&cell);
+                            fillItemData(&cell);
                         }
                     }
                     break;
@@ -484,7 +484,7 @@ void JnUiBPQQuantitiesGrid::fillGrid() {
                                      : column.kind == kArea ? mAreaPrecision
                                                             : mVolumePrecision;
                 }
-                (void)setItemData(&cell);
+                fillItemData(&cell);
                 break;
             }
             }

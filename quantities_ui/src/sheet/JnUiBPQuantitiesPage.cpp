@@ -59,7 +59,7 @@ void JnUiBPQuantitiesPage::childWasChanged(QzUiAbstractProperty* child, unsigned
         auto* combo = dynamic_cast<QzUiStringComboBox*>(child);
         JnUiBPQQuantitiesGrid* g = grid();
         if (code != 1 && combo != nullptr && g != nullptr) {
-            (void)g->setRowCount(1, true);
+            g->setRowCount(1, true);
             g->setElementType(combo->getVal());
         }
         enablePick(false);

@@ -435,7 +435,7 @@ CString JnUiQntPropSheet::proposedXmlPath() {
     CString folder;
     {
         QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForRead, CString(L"AREA_EVAL"), false);
-        (void)reg.getString(L"XMLPath", folder, CString(L"\\Projects\\Xml\\"));
+        reg.getString(L"XMLPath", folder, CString(L"\\Projects\\Xml\\"));
     }
     return zeva::quantities::drawingOutputPath(folder, L"_btm.xml");
 }

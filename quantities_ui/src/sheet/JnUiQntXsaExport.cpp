@@ -238,7 +238,7 @@ JnUiQntXsaExport::JnUiQntXsaExport(JnUiQntPropSheet& sheet) : mSheet(sheet) {}
 CString JnUiQntXsaExport::proposedPath() {
     CString folder;
     QzRegistry_ reg(L"Bp_Quantities", KvDb::kForRead, L"BP_QUANTITIES", false);
-    (void)reg.getString(L"ASCIIPath", folder, CString(kDefaultAsciiPath));
+    reg.getString(L"ASCIIPath", folder, CString(kDefaultAsciiPath));
     return zeva::quantities::drawingOutputPath(folder, L"_btm.xsa");
 }
 

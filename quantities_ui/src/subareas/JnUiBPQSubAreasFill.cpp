@@ -58,7 +58,7 @@ private:
         data.item.editType = editor;
         data.doubleValue = v;
         data.precision = precision;
-        (void)mGrid.setItemData(&data);
+        mGrid.fillItemData(&data);
     }
     Grid& mGrid;
     const double mF;

@@ -43,7 +43,7 @@ void ZevaDbAnchorDormerToComplexRoof::faceProfiles(const QelDbGeo* host, QelGePr
         // Every upper face counts, valid ring or not; the ring keeps the face's number.
         QelGeRing ring(points);
         ring.setId(i);
-        (void)profile.appendRing(ring);
+        profile.takeRing(ring);
     }
 }
 

@@ -82,7 +82,7 @@ void ZevaDbAnchorDormerToRoof::faceProfiles(const QelDbGeo* host, QelGeProfile& 
         // The ring keeps the number of its face, so the search finds the face it stands for
         // even where horizontal faces were left out before it.
         ring.setId(i);
-        (void)profile.appendRing(ring);
+        profile.takeRing(ring);
     }
 }
 

@@ -335,7 +335,7 @@ void JnDbRoofWindowDisplayManagerImp::addDefaultMuntinBlock(const wchar_t* name,
     (void)block.setIsClearHubCenter(true);
     (void)block.setIsAppliedToAllPanes(true);
     (void)block.setHubRadius(radius);
-    (void)block.setColorIndex(kMuntinColor);
+    kv::setConstantColorIndex<kMuntinColor>(block);
     (void)block.setIsVisible(true);
     auto* copy = static_cast<QelWindowMuntinsBlock*>(block.clone());
     if (props->addMuntinsBlock(copy) != Korv::eOk) delete copy;

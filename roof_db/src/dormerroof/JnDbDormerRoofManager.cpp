@@ -60,7 +60,7 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::createEntity(JnDbDormerData& data, Q
     auto* element = new (std::nothrow) QelDbMassElem;
     if (element == nullptr) return Korv::eNotCreated;
     element->setDatabaseDefaults(db);
-    (void)element->setColorIndex(1, true);
+    kv::setConstantColorIndex<1>(element);
     KvDbObjectId layer;
     if (qelarch::layerForKey(db, L"MASSELEM", layer) == Korv::eOk && !layer.isNull())
         zeva::putOnLayer(element, layer, true);

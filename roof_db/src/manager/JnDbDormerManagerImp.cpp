@@ -777,13 +777,13 @@ bool JnDbDormerManagerImp::initWindowDataFromReg(JnDbDormerWindowAssemblyData& w
     if (reg.getDouble(L"Rise", value, L"750")) w.setRise(value);
     if (reg.getDouble(L"FrameDistance", value, L"125")) w.setFrameDistance(value);
     CString style;
-    (void)reg.getString(L"Style", style, CString(L"RE_\u00D6ffnungsfl\u00FCgel 1-flg."));
+    reg.getString(L"Style", style, CString(L"RE_\u00D6ffnungsfl\u00FCgel 1-flg."));
     KvRxClass* styleClass = windowStyleClass(w.buildingPart());
     KvDbObjectId styleId;
     if (!getStyleIdFromName(styleClass, QelRmCString(style.GetString()), styleId)) styleId = standardStyle(styleClass);
     w.setStyleId(styleId);
     CString endcap;
-    (void)reg.getString(L"OpeningEndcapStyle", endcap, CString());
+    reg.getString(L"OpeningEndcapStyle", endcap, CString());
     KvDbObjectId endcapId;
     if (!getStyleIdFromName(QelDbOpeningEndcapStyle::desc(), QelRmCString(endcap.GetString()), endcapId))
         endcapId = KvDbObjectId();

@@ -140,7 +140,7 @@ void ZevaDbAnchorWindowToRoof::faceProfiles(const QelDbGeo* roof, QelGeProfile& 
         ring.setId(s.face);
         // A host-roof face whose ring is no valid closed ring is left out (its number with it).
         if (checked && !ring.isValid()) continue;
-        (void)profile.appendRing(ring);
+        profile.takeRing(ring);
     }
 }
 

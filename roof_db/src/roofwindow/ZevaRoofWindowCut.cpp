@@ -203,7 +203,7 @@ Korv::ErrorStatus ZevaDbRoofWindow::getRoofWindowPlanOutline(const KvDbObject* o
         } while (e != nullptr && e != first);
         if (plan.length() > 0) plan.append(plan[0]);
         const QelGeRing ring(plan);
-        if (ring.isValid()) (void)profile.appendRing(ring);
+        if (ring.isValid()) profile.takeRing(ring);
         break;
     }
     return Korv::eOk;

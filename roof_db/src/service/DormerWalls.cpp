@@ -57,7 +57,7 @@ void facesToPlanProfile(const QzArray<Volumod::Face*>& faces, QelGeProfile& prof
         if (!ring.isValid() || zr::nearZero(std::fabs(ring.area()))) continue;
         if (ring.area() < 0.0) ring.reverse();
         if (profile.numRings() == 0) {
-            (void)profile.appendRing(ring);
+            profile.takeRing(ring);
             continue;
         }
         QelGeProfile single;
@@ -202,7 +202,7 @@ void ZevaIfDormexImp::getDormersOverProfile(const QelGeProfile& profile, KvDbObj
                     rings.front().getVertices(points, bulges);
                     QelGeRing moved(points, bulges);
                     moved.transformBy(slab->getEcs());
-                    (void)outline.appendRing(moved);
+                    outline.takeRing(moved);
                 }
             }
             object->close();
@@ -250,7 +250,7 @@ bool ZevaIfDormexImp::getWallOutline(const QelDbWall* wall, QelGeProfile& outlin
             const QelGeRing* ring = component.ringAt(r);
             if (ring == nullptr) continue;
             if (united.numRings() == 0) {
-                (void)united.appendRing(*ring);
+                united.takeRing(*ring);
                 continue;
             }
             QelGeProfile single;
@@ -267,7 +267,7 @@ bool ZevaIfDormexImp::getWallOutline(const QelDbWall* wall, QelGeProfile& outlin
         QelGeRing world(*united.ringAt(r));
         world.transformBy(ecs);
         if (world.area() < 0.0) world.reverse();
-        (void)outline.appendRing(world);
+        outline.takeRing(world);
     }
     return true;
 }

@@ -152,7 +152,7 @@ void JnUiDormerWallGrid::getComboBoxItems(CStringArray& items) const {
 }
 
 void JnUiDormerWallGrid::updateGridFromValue() {
-    (void)setRowCount(kElementRows, true);
+    setRowCount(kElementRows, true);
     static const unsigned kLabels[] = {1833, 1846, 1834, 1847, 1848, 1849, 1850, 1817, 1911};
     for (int row = 1; row < kElementRows; ++row) elementLabel(*this, row, text(kLabels[row - 1]));
 
@@ -329,7 +329,7 @@ void JnUiDormerWindowGrid::getComboBoxItems(CStringArray& items) const {
 }
 
 void JnUiDormerWindowGrid::updateGridFromValue() {
-    (void)setRowCount(kElementRows, true);
+    setRowCount(kElementRows, true);
     JnDbDormerWindowAssemblyData& w = getVal();
     elementText(*this, 1, text(elementIsWindow(w) ? 1806 : 1807), kEditCombo);
     const KvRxClass* cls = elementStyleClass(w);

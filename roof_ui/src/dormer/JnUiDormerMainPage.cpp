@@ -43,7 +43,7 @@ JnUiDormerMainGrid::JnUiDormerMainGrid(unsigned id)
 JnUiDormerMainGrid::~JnUiDormerMainGrid() = default;
 
 void JnUiDormerMainGrid::updateGridFromValue() {
-    (void)setRowCount(4, true);
+    setRowCount(4, true);
     const JnDbDormerData& d = getVal();
     const bool editing = JnUiDormexDialogManager::instance().editMode() != 0;
     const struct {

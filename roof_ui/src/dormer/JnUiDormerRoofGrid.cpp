@@ -218,7 +218,7 @@ int JnUiDormerRoofGrid::styleRow(int shape) {
 
 void JnUiDormerRoofGrid::updateGridFromValue() {
     const std::vector<RowSpec>* rows = rowsOf(mShape);
-    (void)setRowCount(rowCount(mShape), true);
+    setRowCount(rowCount(mShape), true);
     if (rows == nullptr) return;
     const JnDbDormerRoofData& r = getVal();
     int row = 1;

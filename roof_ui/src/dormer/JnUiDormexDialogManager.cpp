@@ -216,16 +216,17 @@ void dormexReadWall(QzRegistry_& section, JnDbDormerWallData& wall) {
 
 void dormexWriteWall(QzRegistry_& section, const JnDbDormerWallData& wall) {
     section.setMeasurementDep(true);
-    (void)section.setDouble(L"BaseWidth", wall.baseWidth());
-    (void)section.setDouble(L"CleanupRadius", wall.cleanupRadius());
+    zeva::remembered(section.setDouble(L"BaseWidth", wall.baseWidth()));
+    zeva::remembered(section.setDouble(L"CleanupRadius", wall.cleanupRadius()));
     section.setMeasurementDep(false);
-    (void)section.setString(L"Style", styleNameById(QelDbWallStyle::desc(), wall.wallStyleId()).GetString());
-    (void)section.setShort(L"Justify", static_cast<short>(wall.justifyType()));
-    (void)section.setShort(L"GraphlinePosition", static_cast<short>(wall.graphlinePosition()));
-    (void)section.setBool(L"Cleanup", wall.doCleanup());
-    (void)section.setBool(L"ReverseWall", wall.wallIsReversed());
-    (void)section.setString(L"CleanupGroup",
-                            styleNameById(QelDbCleanupGroupDef::desc(), wall.cleanupGroup()).GetString());
+    zeva::remembered(
+        section.setString(L"Style", styleNameById(QelDbWallStyle::desc(), wall.wallStyleId()).GetString()));
+    zeva::remembered(section.setShort(L"Justify", static_cast<short>(wall.justifyType())));
+    zeva::remembered(section.setShort(L"GraphlinePosition", static_cast<short>(wall.graphlinePosition())));
+    zeva::remembered(section.setBool(L"Cleanup", wall.doCleanup()));
+    zeva::remembered(section.setBool(L"ReverseWall", wall.wallIsReversed()));
+    zeva::remembered(section.setString(L"CleanupGroup",
+                                       styleNameById(QelDbCleanupGroupDef::desc(), wall.cleanupGroup()).GetString()));
 }
 
 KvRxClass* dormexWindowStyleClass(int buildingPart) {
@@ -270,7 +271,7 @@ bool JnUiDormexDialogManager::saveDormerRoofSettings(int shape, const JnDbDormer
         const bool angle = dormexIsAngle(v.field);
         section.setMeasurementDep(!angle);
         const double value = dormexRoofGet(roof, v.field);
-        (void)section.setDouble(v.name, angle ? toDegrees(value) : value);
+        zeva::remembered(section.setDouble(v.name, angle ? toDegrees(value) : value));
     }
     return true;
 }
@@ -377,56 +378,57 @@ bool JnUiDormexDialogManager::saveDormerSettings(const JnDbDormerData& data) {
     QzRegistry_ walls(L"Dormer\\Walls", KvDb::kForWrite, CString(), true);
     QzRegistry_ frontWall(L"Dormer\\Walls\\FrontWall", KvDb::kForWrite, CString(), true);
 
-    (void)dormer.setShort(L"Shape", static_cast<short>(data.shape()));
-    (void)dormer.setBool(L"WallsOnTop", data.wallsOnTop());
-    (void)dormer.setBool(L"InterruptedEave", data.interruptEave());
-    (void)dormer.setBool(L"CreateWindow", data.createWindows());
-    (void)dormer.setBool(L"CreateWalls", data.createWalls());
-    (void)dormer.setBool(L"FrontWallIsDifferent", data.frontWallIsDifferent());
+    zeva::remembered(dormer.setShort(L"Shape", static_cast<short>(data.shape())));
+    zeva::remembered(dormer.setBool(L"WallsOnTop", data.wallsOnTop()));
+    zeva::remembered(dormer.setBool(L"InterruptedEave", data.interruptEave()));
+    zeva::remembered(dormer.setBool(L"CreateWindow", data.createWindows()));
+    zeva::remembered(dormer.setBool(L"CreateWalls", data.createWalls()));
+    zeva::remembered(dormer.setBool(L"FrontWallIsDifferent", data.frontWallIsDifferent()));
     dormer.setMeasurementDep(true);
-    (void)dormer.setDouble(L"InsertionHeight", data.insertionHeight());
+    zeva::remembered(dormer.setDouble(L"InsertionHeight", data.insertionHeight()));
 
     const JnDbDormerRoofData& roof = data.roofData();
     roofSection.setMeasurementDep(false);
-    (void)roofSection.setShort(L"SegmentNumber", static_cast<short>(roof.segmentsNo()));
-    (void)roofSection.setShort(L"EaveType", static_cast<short>(roof.eaveType()));
-    (void)roofSection.setString(L"Style", styleNameById(QelDbMassElemStyle::desc(), roof.styleId()).GetString());
+    zeva::remembered(roofSection.setShort(L"SegmentNumber", static_cast<short>(roof.segmentsNo())));
+    zeva::remembered(roofSection.setShort(L"EaveType", static_cast<short>(roof.eaveType())));
+    zeva::remembered(
+        roofSection.setString(L"Style", styleNameById(QelDbMassElemStyle::desc(), roof.styleId()).GetString()));
     (void)saveDormerRoofSettings(static_cast<int>(data.shape()), roof);
 
     const JnDbDormerWindowAssemblyData& window = data.windowData();
-    (void)windowSection.setDouble(L"ParapetHeight", window.parapetHeight());
-    (void)windowSection.setDouble(L"DistanceFromTop", window.distFromTop());
-    (void)windowSection.setDouble(L"DistanceFromSide", window.distFromSide());
-    (void)windowSection.setDouble(L"DistanceFromBottom", window.distFromBottom());
-    (void)windowSection.setDouble(L"Width", window.length());
-    (void)windowSection.setDouble(L"Height", window.height());
-    (void)windowSection.setDouble(L"Rise", window.rise());
-    (void)windowSection.setDouble(L"FrameDistance", window.frameDistance());
+    zeva::remembered(windowSection.setDouble(L"ParapetHeight", window.parapetHeight()));
+    zeva::remembered(windowSection.setDouble(L"DistanceFromTop", window.distFromTop()));
+    zeva::remembered(windowSection.setDouble(L"DistanceFromSide", window.distFromSide()));
+    zeva::remembered(windowSection.setDouble(L"DistanceFromBottom", window.distFromBottom()));
+    zeva::remembered(windowSection.setDouble(L"Width", window.length()));
+    zeva::remembered(windowSection.setDouble(L"Height", window.height()));
+    zeva::remembered(windowSection.setDouble(L"Rise", window.rise()));
+    zeva::remembered(windowSection.setDouble(L"FrameDistance", window.frameDistance()));
     windowSection.setMeasurementDep(false);
-    (void)windowSection.setShort(L"BuildingPart", static_cast<short>(window.buildingPart()));
-    (void)windowSection.setString(
-        L"Style", styleNameById(dormexWindowStyleClass(window.buildingPart()), window.styleId()).GetString());
-    (void)windowSection.setBool(L"AdjustSize", window.adjustSize());
+    zeva::remembered(windowSection.setShort(L"BuildingPart", static_cast<short>(window.buildingPart())));
+    zeva::remembered(windowSection.setString(
+        L"Style", styleNameById(dormexWindowStyleClass(window.buildingPart()), window.styleId()).GetString()));
+    zeva::remembered(windowSection.setBool(L"AdjustSize", window.adjustSize()));
     // Without an end cap the text that names no end-cap style is stored.
     const CString endcap = window.endcapStyleId().isNull()
                                ? zeva::roofui::text(5010)
                                : styleNameById(QelDbOpeningEndcapStyle::desc(), window.endcapStyleId());
-    (void)windowSection.setString(L"OpeningEndcapStyle", endcap.GetString());
+    zeva::remembered(windowSection.setString(L"OpeningEndcapStyle", endcap.GetString()));
 
     const JnDbRevealsData& reveals = window.revealsData();
-    (void)revealsSection.setDouble(L"A", reveals.distance1);
-    (void)revealsSection.setDouble(L"B", reveals.distance2);
-    (void)revealsSection.setDouble(L"C", reveals.distance3);
-    (void)revealsSection.setDouble(L"D", reveals.distance4);
-    (void)revealsSection.setDouble(L"E", reveals.distance5);
-    (void)revealsSection.setDouble(L"F", reveals.distance6);
+    zeva::remembered(revealsSection.setDouble(L"A", reveals.distance1));
+    zeva::remembered(revealsSection.setDouble(L"B", reveals.distance2));
+    zeva::remembered(revealsSection.setDouble(L"C", reveals.distance3));
+    zeva::remembered(revealsSection.setDouble(L"D", reveals.distance4));
+    zeva::remembered(revealsSection.setDouble(L"E", reveals.distance5));
+    zeva::remembered(revealsSection.setDouble(L"F", reveals.distance6));
     revealsSection.setMeasurementDep(false);
-    (void)revealsSection.setDouble(L"Alpha", reveals.angle);
-    (void)revealsSection.setShort(L"Check_Alpha", static_cast<short>(reveals.useAngle ? 1 : 0));
-    (void)revealsSection.setShort(L"Reveal_quoin", static_cast<short>(reveals.quoin));
-    (void)revealsSection.setShort(L"Reveal_bevel", static_cast<short>(reveals.bevel));
-    (void)revealsSection.setShort(L"Reveal_finish", static_cast<short>(reveals.finish));
-    (void)revealsSection.setShort(L"Reveal_sides", static_cast<short>(reveals.side));
+    zeva::remembered(revealsSection.setDouble(L"Alpha", reveals.angle));
+    zeva::remembered(revealsSection.setShort(L"Check_Alpha", static_cast<short>(reveals.useAngle ? 1 : 0)));
+    zeva::remembered(revealsSection.setShort(L"Reveal_quoin", static_cast<short>(reveals.quoin)));
+    zeva::remembered(revealsSection.setShort(L"Reveal_bevel", static_cast<short>(reveals.bevel)));
+    zeva::remembered(revealsSection.setShort(L"Reveal_finish", static_cast<short>(reveals.finish)));
+    zeva::remembered(revealsSection.setShort(L"Reveal_sides", static_cast<short>(reveals.side)));
 
     dormexWriteWall(walls, data.sideWalls());
     dormexWriteWall(frontWall, data.frontWall());

@@ -13,12 +13,12 @@ void JnUiDormexDialogManager::loadFreeformDefaults(QzLineToSolidData& data) {
 
 void JnUiDormexDialogManager::saveFreeformDefaults(const QzLineToSolidData& data) {
     QzRegistry_ section(L"Freeform\\MWA", KvDb::kForWrite, L"FREE_ROOF", true);
-    (void)section.setDouble(L"Width", data.mWidth);
-    (void)section.setDouble(L"Height", data.mHeight);
+    zeva::remembered(section.setDouble(L"Width", data.mWidth));
+    zeva::remembered(section.setDouble(L"Height", data.mHeight));
 }
 
 void JnUiDormexDialogManager::saveSurftabDefaults(long pathResolution, long profileResolution) {
     QzRegistry_ section(L"Freeform\\MSA", KvDb::kForWrite, L"FREEFORM_MSA", false);
-    (void)section.setLong(L"PathResolution", pathResolution);
-    (void)section.setLong(L"ProfileResolution", profileResolution);
+    zeva::remembered(section.setLong(L"PathResolution", pathResolution));
+    zeva::remembered(section.setLong(L"ProfileResolution", profileResolution));
 }

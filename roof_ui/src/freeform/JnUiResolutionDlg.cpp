@@ -235,8 +235,8 @@ BOOL JnUiResolutionDlg::DestroyWindow() {
         POINT client = {0, 0};
         ClientToScreen(&client);
         QzRegistry_ section(L"Freeform\\Dialogs\\Surftab", KvDb::kForWrite, CString(), false);
-        (void)section.setLong(L"EditModelessLeft", outer.left - client.x);
-        (void)section.setLong(L"EditModelessTop", outer.top - client.y);
+        zeva::remembered(section.setLong(L"EditModelessLeft", outer.left - client.x));
+        zeva::remembered(section.setLong(L"EditModelessTop", outer.top - client.y));
     }
     return QzUiDialog::DestroyWindow();
 }

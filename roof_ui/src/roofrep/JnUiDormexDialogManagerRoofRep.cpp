@@ -115,24 +115,25 @@ void loadRoofRepComponent(QzRegistry_& section, const RoofRepComponentDefaults& 
 
 void saveRoofRepComponent(QzRegistry_& section, const RoofRepComponentDefaults& component, int index,
                           const QelDispComp& comp) {
-    (void)section.setBool(L"Visibility", comp.isVisible());
+    zeva::remembered(section.setBool(L"Visibility", comp.isVisible()));
     if (component.fallback == RoofRepFallback::kNone) return;
     CString color;
-    if (QzDbUtils::KvCmColorToString(comp.color(), color)) (void)section.setString(L"Color", color.GetString());
+    if (QzDbUtils::KvCmColorToString(comp.color(), color))
+        zeva::remembered(section.setString(L"Color", color.GetString()));
     CString linetype;
     (void)QzDbLayerManager_::instance().getLinetypeName(comp.linetypeId(), linetype);
-    (void)section.setString(L"Linetype", linetype.GetString());
-    (void)section.setShort(L"LineWeight", static_cast<short>(comp.lineWeight()));
+    zeva::remembered(section.setString(L"Linetype", linetype.GetString()));
+    zeva::remembered(section.setShort(L"LineWeight", static_cast<short>(comp.lineWeight())));
     const auto* hatch = index == kRoofHatch ? QelDispCompHatch::cast(&comp) : nullptr;
     if (hatch != nullptr) {
-        (void)section.setString(L"HatchPattern", hatch->patternName().c_str());
-        (void)section.setDouble(L"HatchAngle", hatch->patternAngle() / kRoofRepDegree);
-        (void)section.setBool(L"HatchOrientation", hatch->isOrientedToObject());
+        zeva::remembered(section.setString(L"HatchPattern", hatch->patternName().c_str()));
+        zeva::remembered(section.setDouble(L"HatchAngle", hatch->patternAngle() / kRoofRepDegree));
+        zeva::remembered(section.setBool(L"HatchOrientation", hatch->isOrientedToObject()));
     }
-    (void)section.setDouble(L"LinetypeScale", comp.linetypeScale());
+    zeva::remembered(section.setDouble(L"LinetypeScale", comp.linetypeScale()));
     if (hatch != nullptr) {
         section.setMeasurementDep(true);
-        (void)section.setDouble(L"HatchScale", hatch->patternScale());
+        zeva::remembered(section.setDouble(L"HatchScale", hatch->patternScale()));
         section.setMeasurementDep(false);
     }
 }
@@ -165,9 +166,9 @@ bool JnUiDormexDialogManager::saveRoofRepSettings(const JnUiRoofRepSettings& set
     ZevaIfPriorities* service = queryIfPriorities();
     if (service == nullptr) return false;
     QzRegistry_ main(L"RoofRepresentation", KvDb::kForWrite, CString(), true);
-    (void)main.setDouble(L"CutPlaneHeight", settings.cutPlaneHeight);
+    zeva::remembered(main.setDouble(L"CutPlaneHeight", settings.cutPlaneHeight));
     main.setMeasurementDep(false);
-    (void)main.setBool(L"ElevationFromSlab", settings.elevationFromSlab);
+    zeva::remembered(main.setBool(L"ElevationFromSlab", settings.elevationFromSlab));
     for (int i = 0; i < 9; ++i) {
         const RoofRepComponentDefaults& component = kRoofRepComponents[i];
         QzRegistry_ section(component.section, KvDb::kForWrite, CString(), false);

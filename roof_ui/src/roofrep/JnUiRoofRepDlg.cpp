@@ -140,8 +140,8 @@ void JnUiRoofRepGrid::fillComponentRow(ZevaIfPriorities& service, int index) {
 void JnUiRoofRepGrid::updateGridFromValue() {
     ZevaIfPriorities* service = queryIfPriorities();
     // Without the priorities module there are no components to show.
-    (void)setRowCount(service != nullptr ? kRoofRepRows : 1, true);
-    (void)setColumnCount(kRoofRepColumns, true);
+    setRowCount(service != nullptr ? kRoofRepRows : 1, true);
+    setColumnCount(kRoofRepColumns, true);
     fillHeaderRow();
     if (service == nullptr) return;
     for (int index = 0; index < 9; ++index) fillComponentRow(*service, index);

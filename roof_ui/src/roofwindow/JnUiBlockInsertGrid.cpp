@@ -48,10 +48,10 @@ void JnUiBlockInsertGrid::updateGridFromValue() {
     const QzDispCompCustomOpeningBlockData* block = blockRecord(getVal());
     if (block == nullptr) return;
     if (block->block.isNull()) {
-        (void)setRowCount(1, true);
+        setRowCount(1, true);
         return;
     }
-    (void)setRowCount(4, true);
+    setRowCount(4, true);
     const unsigned labels[] = {1903, 1904, 1905};
     for (int row = 1; row <= 3; ++row) {
         (void)setItemText(QzCellID(row, 0), zeva::roofui::text(labels[row - 1]));

@@ -111,7 +111,7 @@ void JnUiBlocksEditGrid::setRow(int row, const QzDispCompEntData& record) {
 void JnUiBlocksEditGrid::updateGridFromValue() {
     const JnUiBlockRecordArray blocks = getVal();
     const int n = static_cast<int>(blocks.GetSize());
-    if (rows() - 1 != n) (void)setRowCount(n + 1, false);
+    if (rows() - 1 != n) setRowCount(n + 1, false);
     for (int i = 0; i < n; ++i)
         if (blocks[i].get() != nullptr) setRow(i + 1, *blocks[i].get());
 }

@@ -72,24 +72,24 @@ bool JnUiDormexDialogManager::saveRoofWindowSettings(const JnDbRoofWindowData& d
     KvRxClass* cls = QelDbWindowStyle::desc();
     CString style = styleNameById(cls, data.styleId());
     if (style.IsEmpty()) style = styleNameById(cls, styleIdByName(cls, CString(), true));
-    (void)section.setString(L"Style", style.GetString());
+    zeva::remembered(section.setString(L"Style", style.GetString()));
     section.setMeasurementDep(false);
-    (void)section.setBool(L"UseProfileSize", data.useDrawnSize());
+    zeva::remembered(section.setBool(L"UseProfileSize", data.useDrawnSize()));
     section.setMeasurementDep(true);
-    (void)section.setDouble(L"Height", data.height());
-    (void)section.setDouble(L"Width", data.width());
+    zeva::remembered(section.setDouble(L"Height", data.height()));
+    zeva::remembered(section.setDouble(L"Width", data.width()));
     section.setMeasurementDep(false);
-    (void)section.setShort(L"Justify", data.justify());
+    zeva::remembered(section.setShort(L"Justify", data.justify()));
     section.setMeasurementDep(true);
-    (void)section.setDouble(L"ParapetDistance", data.parapetDist());
-    (void)section.setDouble(L"HeadDistance", data.headDist());
+    zeva::remembered(section.setDouble(L"ParapetDistance", data.parapetDist()));
+    zeva::remembered(section.setDouble(L"HeadDistance", data.headDist()));
     section.setMeasurementDep(false);
-    (void)section.setBool(L"FromParapet", data.fromParapet());
+    zeva::remembered(section.setBool(L"FromParapet", data.fromParapet()));
     section.setMeasurementDep(true);
-    (void)section.setDouble(L"Rise", data.rise());
+    zeva::remembered(section.setDouble(L"Rise", data.rise()));
     section.setMeasurementDep(false);
-    (void)section.setShort(L"OpeningUpperSide", data.opUppSide());
-    (void)section.setShort(L"OpeningLowerSide", data.opLowSide());
+    zeva::remembered(section.setShort(L"OpeningUpperSide", data.opUppSide()));
+    zeva::remembered(section.setShort(L"OpeningLowerSide", data.opLowSide()));
     return true;
 }
 

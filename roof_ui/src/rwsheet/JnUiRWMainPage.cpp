@@ -49,7 +49,7 @@ void JnUiRWMainGrid::getComboBoxItems(CStringArray& items) const {
 }
 
 void JnUiRWMainGrid::updateGridFromValue() {
-    (void)setRowCount(6, false);
+    setRowCount(6, false);
     const JnUiGridSizeData value = getVal();
     for (int row = 1; row <= 5; ++row) {
         const QzCellID label(row, 0);

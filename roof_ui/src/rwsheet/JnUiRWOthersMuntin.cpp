@@ -160,7 +160,7 @@ CString JnUiMuntinsGrid::nextBlockName() const {
 void JnUiMuntinsGrid::updateGridFromValue() {
     const JnUiMuntinsBlockArray& blocks = getVal();
     const int n = static_cast<int>(blocks.GetSize());
-    if (rows() - 1 != n) (void)setRowCount(n + 1, false);
+    if (rows() - 1 != n) setRowCount(n + 1, false);
     for (int i = 0; i < n; ++i) setRow(i + 1, blocks[i]);
 }
 
@@ -218,7 +218,7 @@ bool JnUiMuntinsGrid::afterInsertRowCol(const QzCellID& cell) {
     block.firstOption = block.secondOption = true;
     block.patternMode = 1;
     block.colorIndex = kNewMuntinColor;
-    (void)block.color.setColorIndex(kNewMuntinColor);
+    kv::setConstantColorIndex<kNewMuntinColor>(block.color);
 
     JnUiMuntinsBlockArray& blocks = getVal();
     blocks.Add(block);

@@ -421,6 +421,6 @@ bool JnUiRWPropertySheet::saveDialogSettings() {
     int written = 0;
     for (QzUiPropertyIterator it = buttons->getIterator(); !it.isDone(); it.next())
         if (auto* button = dynamic_cast<QzUiMRUButton*>(it.current()); button && !button->getVal().IsEmpty())
-            (void)settings.setString(entryName(written++).GetString(), button->getVal());
+            zeva::remembered(settings.setString(entryName(written++).GetString(), button->getVal()));
     return true;
 }

@@ -154,7 +154,7 @@ JnUiRWStyleGrid::JnUiRWStyleGrid(unsigned id)
 JnUiRWStyleGrid::~JnUiRWStyleGrid() = default;
 
 void JnUiRWStyleGrid::updateGridFromValue() {
-    (void)setRowCount(6, false);
+    setRowCount(6, false);
     QzDbFillingStyleData style = getVal();
     for (int row = 1; row <= 5; ++row) {
         (void)setItemText(QzCellID(row, 0), text(1859u + static_cast<unsigned>(row)));

@@ -27,7 +27,7 @@ void JnUiSizesGrid::setupColumns() {
     const QzDbFillingStyleData& style = getVal();
     if (style.profileId.isNull() && shapeHasRise(style.shape)) mFlags |= kRiseColumnShown;
     else mFlags &= ~kRiseColumnShown;
-    (void)setColumnCount(riseColumnShown() ? 4 : 3, false);
+    setColumnCount(riseColumnShown() ? 4 : 3, false);
     const unsigned headers[] = {0, 1865, 1866, 1867};
     for (int c = 0; c < columns(); ++c) {
         const QzCellID cell(0, c);
@@ -54,7 +54,7 @@ void JnUiSizesGrid::setRow(int row, const QzSizeData& size) {
 
 void JnUiSizesGrid::updateGridFromValue() {
     const QzArray<QzSizeData> sizes = getVal().standardSizes;
-    if (rows() - 1 != sizes.GetSize()) (void)setRowCount(static_cast<int>(sizes.GetSize()) + 1, false);
+    if (rows() - 1 != sizes.GetSize()) setRowCount(static_cast<int>(sizes.GetSize()) + 1, false);
     setupColumns();
     for (INT_PTR i = 0; i < sizes.GetSize(); ++i) setRow(static_cast<int>(i) + 1, sizes[i]);
 }

@@ -71,9 +71,9 @@ CString windowStyleName(const KvDbObjectId& id) {
 
 void readLastUsedSize(QzSizeData& out, const wchar_t* height, const wchar_t* width, const wchar_t* rise) {
     QzRegistry_ settings(L"RoofWindow", KvDb::kForRead, L"ROOFWINDOW", true);
-    (void)settings.getDouble(L"Height", out.height, height);
-    (void)settings.getDouble(L"Width", out.width, width);
-    (void)settings.getDouble(L"Rise", out.rise, rise);
+    settings.getDouble(L"Height", out.height, height);
+    settings.getDouble(L"Width", out.width, width);
+    settings.getDouble(L"Rise", out.rise, rise);
     out.leaf = 0.0;
 }
 

@@ -146,7 +146,7 @@ void JnUiShadowDialog::readRemembered() {
 void JnUiShadowDialog::writeRemembered() {
     QzRegistry_ reg(kDataSection, KvDb::kForWrite, CString(), true);
     auto write = [&reg](const RememberedValue(&names)[3], const double(&p)[3]) {
-        for (int i = 0; i < 3; ++i) (void)reg.setDouble(names[i].name, p[i]);
+        for (int i = 0; i < 3; ++i) zeva::remembered(reg.setDouble(names[i].name, p[i]));
     };
     auto* kinds = dynamic_cast<QzUiStringComboBox*>(getProperty(kLightKind));
     const int kind = kinds != nullptr ? kinds->GetCurSel() : styleData->lightKind;
@@ -158,7 +158,7 @@ void JnUiShadowDialog::writeRemembered() {
         write(kSpotP, lightPosition);
         write(kSpotT, lightTarget);
         reg.setMeasurementDep(false);
-        (void)reg.setDouble(L"SpotFalloff", falloffAngle);
+        zeva::remembered(reg.setDouble(L"SpotFalloff", falloffAngle));
     }
 }
 
@@ -579,7 +579,7 @@ void JnUiShadowDialog::OnOK() {
         style.Trim();
         if (!style.IsEmpty()) {
             QzRegistry_ reg(sui::kDialogSection, KvDb::kForWrite, CString(), false);
-            (void)reg.setString(L"Style", style.GetString());
+            zeva::remembered(reg.setString(L"Style", style.GetString()));
         }
         writeRemembered();
         JnUiDlgWorksheetModal::OnOK();

@@ -101,7 +101,7 @@ bool JnDbExtMaterialStyleManager::getWorkPositionsFile(CString& path) const {
         if (cut >= 0) folder.Truncate(cut);
         if (!folder.IsEmpty()) {
             path = folder + L"\\support\\" + name;
-            (void)registry.setString(kWorkPositionsKey, path.GetString());
+            zeva::remembered(registry.setString(kWorkPositionsKey, path.GetString()));
         }
     }
     if (path.IsEmpty() || !zg::fileExists(path)) {

@@ -134,13 +134,14 @@ bool JnUiGaebDialogManager::loadSettings(JnUiGaebSheetSettings& settings) {
 bool JnUiGaebDialogManager::saveSettings(const JnUiGaebSheetSettings& settings) {
     QzRegistry_ general(kSheetGeneralArea, KvDb::kForWrite, CString(), false);
     QzRegistry_ gaeb(JnDbUtils::getDefaultsIniKey(JnDbUtils::kGaebExport), KvDb::kForWrite, CString(), false);
-    (void)general.setString(JnDbUtils::getDefaultsIniKey(JnDbUtils::kGAEBExtCatalogPath), settings.catalogPath);
-    (void)general.setString(JnDbUtils::getDefaultsIniKey(JnDbUtils::kExtCatalogName), settings.catalogName);
-    (void)gaeb.setString(kSheetStyleValues[0], settings.materialSelStyle);
-    (void)gaeb.setString(kSheetStyleValues[1], settings.objectsSelStyle);
-    (void)gaeb.setString(kSheetStyleValues[2], settings.objectsSelStyleApply);
-    (void)gaeb.setString(kSheetFilterValues[0], settings.applyObjectFilter);
-    (void)gaeb.setString(kSheetFilterValues[1], settings.appliedObjectFilter);
+    zeva::remembered(
+        general.setString(JnDbUtils::getDefaultsIniKey(JnDbUtils::kGAEBExtCatalogPath), settings.catalogPath));
+    zeva::remembered(general.setString(JnDbUtils::getDefaultsIniKey(JnDbUtils::kExtCatalogName), settings.catalogName));
+    zeva::remembered(gaeb.setString(kSheetStyleValues[0], settings.materialSelStyle));
+    zeva::remembered(gaeb.setString(kSheetStyleValues[1], settings.objectsSelStyle));
+    zeva::remembered(gaeb.setString(kSheetStyleValues[2], settings.objectsSelStyleApply));
+    zeva::remembered(gaeb.setString(kSheetFilterValues[0], settings.applyObjectFilter));
+    zeva::remembered(gaeb.setString(kSheetFilterValues[1], settings.appliedObjectFilter));
     return true;
 }
 

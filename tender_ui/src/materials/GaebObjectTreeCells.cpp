@@ -108,10 +108,10 @@ void ObjectTreeScheme::fill(QzUiTreeGridCtrl& grid, const Resolve& resolve) cons
         n = grid.nodeCount();
     }
     (void)grid.setFixedRowCount(1);
-    (void)grid.setRowCount(n + 1, true);
+    grid.setRowCount(n + 1, true);
     (void)grid.setFixedColumnCount(1);
     grid.setFixedColumn3D(false);
-    (void)grid.setColumnCount(4, true);
+    grid.setColumnCount(4, true);
 
     const CString titles[4] = {text(5273), text(5335), dbText(1016), dbText(1015)};
     for (int col = 0; col < 4; ++col)

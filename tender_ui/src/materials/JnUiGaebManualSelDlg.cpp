@@ -24,10 +24,10 @@ void JnUiGaebManualSelGrid::fillGrid() {
     (void)setFixedRowCount(1);
     JnDbSelectionData_ tree = getVal();
     const INT_PTR n = tree.objectTypeArray.GetSize();
-    (void)setRowCount(static_cast<int>(n) + 1, true);
+    setRowCount(static_cast<int>(n) + 1, true);
     (void)setFixedColumnCount(0);
     setFixedColumn3D(false);
-    (void)setColumnCount(2, true);
+    setColumnCount(2, true);
     const unsigned titles[2] = {5324, 5325};
     for (int col = 0; col < 2; ++col) {
         QzCellData cell;

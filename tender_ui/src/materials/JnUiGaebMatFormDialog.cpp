@@ -72,8 +72,8 @@ JnUiGaebMatParametersGrid::JnUiGaebMatParametersGrid(unsigned id)
 void JnUiGaebMatParametersGrid::fillGrid() {
     const JnDbDataParameters& value = getVal();
     const INT_PTR n = value.getParams().GetSize();
-    (void)setRowCount(static_cast<int>(n) + 1, true);
-    (void)setColumnCount(3, true);
+    setRowCount(static_cast<int>(n) + 1, true);
+    setColumnCount(3, true);
     const unsigned titles[3] = {kFormTextDescription, kFormTextName, kFormTextValue};
     for (int col = 0; col < 3; ++col) writeParameterCell(*this, 0, col, zeva::gaebui::text(titles[col]), 0, editNone);
     const UINT valueEditor = mGridReadOnly ? editNone : editText;

@@ -79,9 +79,9 @@ void JnUiGaebMatStyleGrid::fillGrid() {
         (void)expandTreeNode(-1, false);
         n = nodeCount();
     }
-    (void)setRowCount(n + 1, true);
+    setRowCount(n + 1, true);
     (void)setFixedRowCount(1);
-    (void)setColumnCount(11, true);
+    setColumnCount(11, true);
     (void)setFixedColumnCount(1);
     setFixedColumn3D(false);
     for (int col = 0; col < 11; ++col) {

@@ -14,10 +14,10 @@ void JnUiGaebMaterialTreeGridBase<Model, Grid>::fillGrid() {
     if (this->nodeCount() == 0) (void)this->expandTreeNode(-1, false);
     const int n = this->nodeCount();
     (void)this->setFixedRowCount(1);
-    (void)this->setRowCount(n + 1, true);
+    this->setRowCount(n + 1, true);
     (void)this->setFixedColumnCount(2);
     this->setFixedColumn3D(true);
-    (void)this->setColumnCount(static_cast<int>(mColumns.titles.GetSize()), true);
+    this->setColumnCount(static_cast<int>(mColumns.titles.GetSize()), true);
     zeva::gaebui::writeMaterialTitles(*this, mColumns);
     for (int i = 0; i < n; ++i) {
         const auto r = grid().rowOf(this->node(i));

@@ -73,8 +73,8 @@ const JnDbExtCatalogData* JnUiGaebMaterialsColisionGrid::chosenEquivalent(const 
 void JnUiGaebMaterialsColisionGrid::fillGrid() {
     const JnUiGaebConflictList& list = getVal();
     const int n = static_cast<int>(list.size());
-    (void)setRowCount(n + 1, true);
-    (void)setColumnCount(kColumns, true);
+    setRowCount(n + 1, true);
+    setColumnCount(kColumns, true);
     const CString titles[kColumns] = {
         zeva::gaebui::text(kConflictTextReplacement), zeva::gaebui::text(kConflictTextInfo),
         zeva::gaebui::dbText(kConflictTextWPSource),  zeva::gaebui::text(kConflictTextInPlace),

@@ -84,9 +84,9 @@ void JnUiGaebMaterialsTreeGrid::fillGrid() {
         (void)expandTreeNode(-1, false);
         n = nodeCount();
     }
-    (void)setRowCount(n + 1, true);
+    setRowCount(n + 1, true);
     (void)setFixedRowCount(1);
-    (void)setColumnCount(3, true);
+    setColumnCount(3, true);
     (void)setFixedColumnCount(1);
     setFixedColumn3D(false);
 

@@ -135,10 +135,10 @@ void JnUiGaebObjSelStyleGrid::fillGrid() {
         n = nodeCount();
     }
     (void)setFixedRowCount(1);
-    (void)setRowCount(n + 1, true);
+    setRowCount(n + 1, true);
     (void)setFixedColumnCount(1);
     setFixedColumn3D(false);
-    (void)setColumnCount(3, true);
+    setColumnCount(3, true);
     const unsigned titles[3] = {5016, 5017, 5018};
     for (int col = 0; col < 3; ++col) {
         QzCellData title;

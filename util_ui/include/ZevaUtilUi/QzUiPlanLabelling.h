@@ -18,7 +18,7 @@ class KvDbTextStyleTableRecord;
 /// labelling command's text command starts and the end of the labelling command restores it.
 class KV_EXPORT QzUiTextCmdReactor : public QzUiReactor {
 public:
-    explicit QzUiTextCmdReactor(bool armed = true) : mArmed(armed) { (void)mColor.setColorIndex(0); }
+    explicit QzUiTextCmdReactor(bool armed = true) : mArmed(armed) { kv::setConstantColorIndex<0>(mColor); }
     void setColor(const KvCmColor& color) { mColor = color; }
     const KvCmColor& color() const { return mColor; }
     bool armed() const { return mArmed; }

@@ -11,7 +11,7 @@ public:
     /// What the user chose: close, modify, or one of the host's text commands.
     enum Action : int { kClose = 0, kModify = 1, kMText = 2, kDText = 3, kText = 4 };
 
-    QzUiTextToolData() { (void)mColor.setColorIndex(0); }
+    QzUiTextToolData() { kv::setConstantColorIndex<0>(mColor); }
     virtual ~QzUiTextToolData() = default;
 
     double height() const { return mHeight; }

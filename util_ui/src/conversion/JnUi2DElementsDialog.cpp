@@ -190,10 +190,10 @@ int JnUi2DElementsDialog::readSettings(JnUi2DConversionData& data) {
 void JnUi2DElementsDialog::writeSettings(const JnUi2DConversionData& data) {
     // A value the registry does not take is read back as its default next time.
     QzRegistry_ reg(kArea, KvDb::kForWrite, L"", false);
-    for (int i = 0; i < 4; ++i) (void)reg.setBool(kModeValues[i], data.mode == i + 1);
-    for (const Option& o : kOptions) (void)reg.setBool(o.value, data.*o.field);
-    (void)reg.setString(L"FileName", data.fileName.GetString());
-    (void)reg.setString(L"SaveFormat", findFormatText(formatKeys, data.saveFormat).GetString());
+    for (int i = 0; i < 4; ++i) zeva::remembered(reg.setBool(kModeValues[i], data.mode == i + 1));
+    for (const Option& o : kOptions) zeva::remembered(reg.setBool(o.value, data.*o.field));
+    zeva::remembered(reg.setString(L"FileName", data.fileName.GetString()));
+    zeva::remembered(reg.setString(L"SaveFormat", findFormatText(formatKeys, data.saveFormat).GetString()));
 }
 
 bool JnUi2DElementsDialog::isSelected(UINT id) const {

@@ -92,7 +92,7 @@ JnUiDetach2dDlg::JnUiDetach2dDlg(CWnd* parent)
     addProperty(new QzUiComboBox(kCurrentScale));
     addProperty(new QzUiButton(kScaleDetail, false));
     addProperty(new QzUiStringStatic(kFactor));
-    (void)mFontColor.setColorIndex(14);
+    kv::setConstantColorIndex<14>(mFontColor);
 }
 
 JnUiDetach2dDlg::~JnUiDetach2dDlg() = default;
@@ -253,26 +253,26 @@ void JnUiDetach2dDlg::takeControls() {
 
 void JnUiDetach2dDlg::saveSettings() {
     QzRegistry_ reg(kDetachSection, KvDb::kForWrite, L"", false);
-    (void)reg.setBool(L"Scale Detail", mScaleDetail);
-    (void)reg.setString(L"Insertion Scale Target", mTargetScaleText.GetString());
-    (void)reg.setString(L"Insertion Scale Current", mCurrentScaleText.GetString());
-    (void)reg.setBool(L"Mark Detail With Frame", mMarkWithFrame);
-    (void)reg.setBool(L"Label Detail Area", mLabelArea);
+    zeva::remembered(reg.setBool(L"Scale Detail", mScaleDetail));
+    zeva::remembered(reg.setString(L"Insertion Scale Target", mTargetScaleText.GetString()));
+    zeva::remembered(reg.setString(L"Insertion Scale Current", mCurrentScaleText.GetString()));
+    zeva::remembered(reg.setBool(L"Mark Detail With Frame", mMarkWithFrame));
+    zeva::remembered(reg.setBool(L"Label Detail Area", mLabelArea));
     double size = 0;
     if (!QzUiUtils::stringToDist(mFontSizeText, size, -1) || size <= 0) size = 0.25;
     mFontSize = size;
     reg.setMeasurementDep(true);
-    (void)reg.setDouble(L"Font Size", mFontSize);
+    zeva::remembered(reg.setDouble(L"Font Size", mFontSize));
     reg.setMeasurementDep(false);
     CString colourText;
     if (QzDbUtils::KvCmColorToString(mFontColor, colourText))
-        (void)reg.setString(L"Font Color", colourText.GetString());
-    (void)reg.setString(L"Font Face", mFontFace.GetString());
-    (void)reg.setString(L"Font Format", mFontFormat.GetString());
-    (void)reg.setBool(L"Convert to VMR blocks", mConvertToVmrBlocks);
-    (void)reg.setBool(L"Include XRefs", mIncludeXRefs);
-    (void)reg.setBool(L"Xref Bind", mBindXRefs);
-    (void)reg.setShort(L"Insert In", static_cast<short>(mInsertIn));
+        zeva::remembered(reg.setString(L"Font Color", colourText.GetString()));
+    zeva::remembered(reg.setString(L"Font Face", mFontFace.GetString()));
+    zeva::remembered(reg.setString(L"Font Format", mFontFormat.GetString()));
+    zeva::remembered(reg.setBool(L"Convert to VMR blocks", mConvertToVmrBlocks));
+    zeva::remembered(reg.setBool(L"Include XRefs", mIncludeXRefs));
+    zeva::remembered(reg.setBool(L"Xref Bind", mBindXRefs));
+    zeva::remembered(reg.setShort(L"Insert In", static_cast<short>(mInsertIn)));
 }
 
 void JnUiDetach2dDlg::collectResults() {

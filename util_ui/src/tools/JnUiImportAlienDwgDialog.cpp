@@ -286,14 +286,14 @@ BOOL JnUiImportAlienDwgDialog::PreTranslateMessage(MSG* msg) {
 bool JnUiImportAlienDwgDialog::saveDialogSettings() {
     if (GetSafeHwnd() == nullptr) return true;
     QzRegistry_ reg(kImportSection, KvDb::kForWrite, CString(), false);
-    for (const ImportSwitch& s : kImportSwitches) (void)reg.setBool(s.value, checked(s.control));
+    for (const ImportSwitch& s : kImportSwitches) zeva::remembered(reg.setBool(s.value, checked(s.control)));
     for (const ImportField& f : kImportFields) {
         CString value = fieldText(f.field);
         if (f.field == kDigitsValue) {
             const int digits = importLeadingInteger(value);
             if (digits < 0 || digits > 16) value = L"0";
         }
-        (void)reg.setString(f.value, value.GetString());
+        zeva::remembered(reg.setString(f.value, value.GetString()));
     }
     return true;
 }

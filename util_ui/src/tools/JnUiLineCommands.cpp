@@ -69,7 +69,7 @@ KvDbObjectId drawConstructionLine(const KvGePoint3d& a, const KvGePoint3d& b, bo
     if (db == nullptr) return KvDbObjectId();
     auto* line = new KvDbLine(a, b);
     line->setDatabaseDefaults(db);
-    (void)line->setColorIndex(1);
+    kv::setConstantColorIndex<1>(line);
     Korv::ErrorStatus es = Korv::eOk;
     if (toModel) {
         KvDbBlockTableRecord* model = nullptr;
@@ -301,7 +301,7 @@ void expandLines() {
         return;
     }
     const Korv::UInt16 colour = static_cast<Korv::UInt16>(edge->colorIndex());
-    (void)edge->setColorIndex(1);
+    kv::setConstantColorIndex<1>(edge);
     edge->downgradeOpen();
 
     QelUiSelectionPrompt select(text(1013).GetString(), {KvDbLine::desc()});

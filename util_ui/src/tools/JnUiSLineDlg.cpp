@@ -505,10 +505,10 @@ void JnUiSLineDlg::onTry() {
 
 void JnUiSLineDlg::saveSettings() {
     QzRegistry_ reg(kSettingsSection, KvDb::kForWrite, CString(), false);
-    (void)reg.setString(L"Style", styleListText());
-    (void)reg.setBool(L"Turn", mTurn);
-    (void)reg.setBool(L"Adjust", mAdjust);
-    (void)reg.setDouble(L"Factor", mFactor);
+    zeva::remembered(reg.setString(L"Style", styleListText()));
+    zeva::remembered(reg.setBool(L"Turn", mTurn));
+    zeva::remembered(reg.setBool(L"Adjust", mAdjust));
+    zeva::remembered(reg.setDouble(L"Factor", mFactor));
 }
 
 void JnUiSLineDlg::OnOK() {

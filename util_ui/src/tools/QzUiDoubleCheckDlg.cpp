@@ -123,8 +123,8 @@ void QzUiDoubleCheckDlg::readSettings() {
 
 void QzUiDoubleCheckDlg::saveSettings() {
     QzRegistry_ reg(kDoubleCheckSection, KvDb::kForWrite, CString(), false);
-    for (int i = 0; i < kSwitchCount; ++i) (void)reg.setBool(kDoubleCheckKinds[i].value, mFlags[i]);
-    (void)reg.setString(L"LayerName", mLayerName.GetString());
+    for (int i = 0; i < kSwitchCount; ++i) zeva::remembered(reg.setBool(kDoubleCheckKinds[i].value, mFlags[i]));
+    zeva::remembered(reg.setString(L"LayerName", mLayerName.GetString()));
 }
 
 void QzUiDoubleCheckDlg::setLabel(UINT id, const CString& text) {

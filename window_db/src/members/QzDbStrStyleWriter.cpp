@@ -58,7 +58,7 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::writeNodeShape(const CString& name, Qe
     id = KvDbObjectId();
     // The rings in reverse order.
     QelGeProfile reversed;
-    for (int i = profile->numRings() - 1; i >= 0; --i) (void)reversed.appendRing(*profile->ringAt(i));
+    for (int i = profile->numRings() - 1; i >= 0; --i) reversed.takeRing(*profile->ringAt(i));
     *profile = reversed;
     CString key = name;
     const KvDbObjectId existing = shapes.getAt(key);

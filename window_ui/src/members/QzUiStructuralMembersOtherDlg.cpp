@@ -93,7 +93,7 @@ bool QzUiBlocksGrid::afterInsertRowCol(const QzCellID& cell) {
     QzDispCompCustomMemberBlockData block(available[0]);
     if (!layer.isNull()) block.layer = layer;
     if (!linetype.isNull()) block.linetype = linetype;
-    (void)block.color.setColorIndex(0);
+    kv::setConstantColorIndex<0>(block.color);
     block.lineweight = -2;
     block.linetypeScale = 1.0;
     block.visible = true;
@@ -132,7 +132,7 @@ void QzUiBlocksGrid::writeRow(int row, const QzDispCompCustomMemberBlockData& bl
 void QzUiBlocksGrid::updateGridFromValue() {
     const QzArray<QzDispCompCustomMemberBlockData>& blocks = getVal();
     const int n = static_cast<int>(blocks.GetSize());
-    if (rows() - fixedRows() != n) (void)setRowCount(n + 1, true);
+    if (rows() - fixedRows() != n) setRowCount(n + 1, true);
     for (int i = 0; i < n; ++i) writeRow(i + 1, blocks[i]);
 }
 

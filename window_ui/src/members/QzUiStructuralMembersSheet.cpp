@@ -642,7 +642,7 @@ bool QzUiStructuralMembersSheet::saveDialogSettings() {
     for (UINT id = kFirstMruButtonId; id <= kLastMruButtonId; ++id) {
         auto* button = dynamic_cast<QzUiMRUButton*>(buttons->getProperty(id));
         if (button == nullptr) continue;
-        (void)reg.setString(entryName(counter++), button->getVal());
+        zeva::remembered(reg.setString(entryName(counter++), button->getVal()));
     }
     return true;
 }

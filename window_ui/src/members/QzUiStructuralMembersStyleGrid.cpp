@@ -134,7 +134,7 @@ void QzUiStructuralMembersStyleGrid::writeValues() {
 }
 
 void QzUiStructuralMembersStyleGrid::updateGridFromValue() {
-    (void)setRowCount(rowCount(mLayout));
+    setRowCount(rowCount(mLayout));
     writeRowTitles();
     writeValues();
 }

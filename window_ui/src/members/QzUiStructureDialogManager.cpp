@@ -130,5 +130,5 @@ void QzUiStructureDialogManager::saveColumnSettings(const QzDbStrData& member) {
     if (!QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), member.styleId(), name, nullptr))
         name.Empty();
     QzRegistry_ reg(L"COLUMN", KvDb::kForWrite, CString(), false);
-    (void)reg.setString(L"Style", name); // not remembered: the next run starts from the standard style
+    zeva::remembered(reg.setString(L"Style", name)); // not remembered: the next run starts from the standard style
 }

@@ -31,11 +31,11 @@ JnUiFreeMuntinsModeless::Settings JnUiFreeMuntinsModeless::loadSettings() {
 
 void JnUiFreeMuntinsModeless::saveSettings(const Settings& s) {
     QzRegistry_ reg(CString(kSection), KvDb::kForWrite, CString(), true);
-    (void)reg.setDouble(L"Width", s.width);
-    (void)reg.setDouble(L"Depth", s.depth);
+    zeva::remembered(reg.setDouble(L"Width", s.width));
+    zeva::remembered(reg.setDouble(L"Depth", s.depth));
     reg.setMeasurementDep(false);
-    (void)reg.setShort(L"ApplyTo", s.applyTo);
-    (void)reg.setShort(L"EraseGeometry", s.eraseGeometry);
+    zeva::remembered(reg.setShort(L"ApplyTo", s.applyTo));
+    zeva::remembered(reg.setShort(L"EraseGeometry", s.eraseGeometry));
 }
 
 JnUiFreeMuntinsModeless::JnUiFreeMuntinsModeless(CWnd* parent)

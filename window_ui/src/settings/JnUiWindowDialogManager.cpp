@@ -58,8 +58,8 @@ void JnUiWindowDialogManager::getParamWDASettings(bool& onlyParametric, CString&
 void JnUiWindowDialogManager::setParamWDASettings(bool onlyParametric, const wchar_t* styleName) {
     // A value the registry does not take is read back as its default next time.
     QzRegistry_ reg(CString(kParamWdaSection), KvDb::kForWrite, CString(), false);
-    (void)reg.setShort(L"OnlyParametricStyles", static_cast<short>(onlyParametric ? 1 : 0));
-    (void)reg.setString(L"ParametricStyleName", styleName != nullptr ? styleName : L"");
+    zeva::remembered(reg.setShort(L"OnlyParametricStyles", static_cast<short>(onlyParametric ? 1 : 0)));
+    zeva::remembered(reg.setString(L"ParametricStyleName", styleName != nullptr ? styleName : L""));
 }
 
 void JnUiWindowDialogManager::getRevealsApplyTo(int& applyTo) {
@@ -70,7 +70,7 @@ void JnUiWindowDialogManager::getRevealsApplyTo(int& applyTo) {
 void JnUiWindowDialogManager::setRevealsApplyTo(short applyTo) {
     // A value the registry does not take is read back as its default next time.
     QzRegistry_ reg(CString(kRevealsSection), KvDb::kForWrite, CString(), false);
-    (void)reg.setShort(L"ApplyTo", applyTo);
+    zeva::remembered(reg.setShort(L"ApplyTo", applyTo));
 }
 
 void JnUiWindowDialogManager::getRevealsData(JnDbRevealsData& data) {
@@ -93,12 +93,12 @@ void JnUiWindowDialogManager::getRevealsData(JnDbRevealsData& data) {
 void JnUiWindowDialogManager::setRevealsData(const JnDbRevealsData& data) {
     // A value the registry does not take is read back as its default next time.
     QzRegistry_ reg(CString(kRevealsSection), KvDb::kForWrite, CString(), true);
-    for (const Dimension& d : kDimensions) (void)reg.setDouble(d.key, data.*d.field);
+    for (const Dimension& d : kDimensions) zeva::remembered(reg.setDouble(d.key, data.*d.field));
     reg.setMeasurementDep(false);
-    (void)reg.setDouble(L"Alpha", data.angle);
-    (void)reg.setShort(L"Check_Alpha", static_cast<short>(data.useAngle ? 1 : 0));
-    (void)reg.setShort(L"Reveal_quoin", static_cast<short>(data.quoin));
-    (void)reg.setShort(L"Reveal_bevel", static_cast<short>(data.bevel));
-    (void)reg.setShort(L"Reveal_finish", static_cast<short>(data.finish));
-    (void)reg.setShort(L"Reveal_sides", static_cast<short>(data.side));
+    zeva::remembered(reg.setDouble(L"Alpha", data.angle));
+    zeva::remembered(reg.setShort(L"Check_Alpha", static_cast<short>(data.useAngle ? 1 : 0)));
+    zeva::remembered(reg.setShort(L"Reveal_quoin", static_cast<short>(data.quoin)));
+    zeva::remembered(reg.setShort(L"Reveal_bevel", static_cast<short>(data.bevel)));
+    zeva::remembered(reg.setShort(L"Reveal_finish", static_cast<short>(data.finish)));
+    zeva::remembered(reg.setShort(L"Reveal_sides", static_cast<short>(data.side)));
 }

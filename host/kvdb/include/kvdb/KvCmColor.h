@@ -146,3 +146,21 @@ private:
     // colour: its names are kept apart, so that a colour is two words.
     std::unique_ptr<Names> mNames;
 };
+
+namespace kv {
+
+/// Gives `target` (a colour, an entity, a display component: anything with setColorIndex) the
+/// palette index the code names as a constant. Every index from 0 (by block) to 257 (none) is
+/// taken; the compiler checks that the constant is one of them, so the answer, a refusal outside
+/// that range only, is not tested.
+template <int Index, class Target>
+void setConstantColorIndex(Target& target) {
+    static_assert(Index >= 0 && Index <= 257, "a palette index is 0 to 257");
+    (void)target.setColorIndex(Index); // in the palette: taken
+}
+template <int Index, class Target>
+void setConstantColorIndex(Target* target) {
+    setConstantColorIndex<Index>(*target);
+}
+
+} // namespace kv

@@ -307,7 +307,7 @@ private:
     bool mOff = false, mFrozen = false, mLocked = false, mPlottable = true, mVPDFLT = false;
     KvCmColor mColor = [] {
         KvCmColor c;
-        (void)c.setColorIndex(7);
+        kv::setConstantColorIndex<7>(c);
         return c;
     }();
     std::wstring mPlotStyle;

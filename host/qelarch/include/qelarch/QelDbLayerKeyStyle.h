@@ -50,7 +50,7 @@ private:
     std::wstring mName, mDescription, mLayer, mLinetype = L"Continuous", mPlotStyle;
     KvCmColor mColor = [] {
         KvCmColor c;
-        (void)c.setColorIndex(7);
+        kv::setConstantColorIndex<7>(c);
         return c;
     }();
     int mLineweight = -3;

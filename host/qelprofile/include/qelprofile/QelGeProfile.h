@@ -31,6 +31,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus appendRing(QelGeRing* ring);
     [[nodiscard]] Korv::ErrorStatus appendRing(const QelGeRing& ring); ///< a copy
     [[nodiscard]] Korv::ErrorStatus insertRingAt(int i, QelGeRing* ring);
+    /// Appends for a caller with nothing to test: a copy of `ring`, or `ring` itself, owned. The one
+    /// refusal of appendRing is a null ring, which appends and owns nothing, so a null pointer here
+    /// (a ring its maker could not build) adds no ring and loses none.
+    void takeRing(const QelGeRing& ring) { (void)appendRing(ring); }
+    void takeRing(QelGeRing* ring) { (void)appendRing(ring); }
     /// Appends copies of all rings of the other profile.
     void appendRings(const QelGeProfile& other);
     /// Removes the ring from the profile and hands it to the caller; null outside the range.
