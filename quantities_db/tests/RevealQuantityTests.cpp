@@ -1467,17 +1467,26 @@ TEST_F(RevealTest, ADoorsFeetAreTakenOffOnlyWhereItsRebatedSillLiesUnderThem) {
 // 0.5) 1.00 x 1.50: Mauer 0.609202 / 0.046670, Daemm 0 / 0.559322; the arch alone on the Mauer's
 // inner part (r - 0.18 .. r - 0.05) 0.207951, about its developed length pi x 0.5 = 1.570796
 // times that part's depth 0.13. Before, the faceted hole's chords were lined.
+// The last row is a door with a half round (e 0.5), 1.00 x 2.20, on the floor at r 5.7, its
+// frame 0.05 wide: lined as the windows but with no sill (it stands on the wall's foot, so no
+// wall face lies under it) and no frame bar at its foot. Mauer inner (5.52 .. 5.65, 0.13 deep):
+// the arch 0.204615 (pi x 0.5 x 0.13 = 0.204204, the lines a little longer off the centre's
+// line: sqrt(q^2 - u^2) - sqrt(p^2 - u^2) for |u| <= 0.5 from it) plus the two jambs
+// 2 x (2.20 - 0.50) x 0.13 x 1.00403 = 0.443782, together 0.648397; Mauer outer (5.75 .. 5.76)
+// 0.049867 and Daemm outer (5.76 .. 5.88) 0.598359, about (pi x 0.5 + 3.40) x 0.01 and x 0.12.
+// Turned so, the door had no reveals at all: the modeler refused the union of the hole's two
+// ply pieces, which a window or door is not measured from.
 TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
     struct Row {
         int code;
         double r, turn, rise, H;
+        bool door = false;
     };
     const double W = 1.0;
     const Row rows[] = {
         {QelOpenShape::kArchedTop, 2.0, 0.5, 0.5, 1.5},     {QelOpenShape::kSegmentArch, 5.7, 2.3, 0.2, 1.4},
         {QelOpenShape::kOval, 20.0, 4.1, 0.0, 1.5},         {QelOpenShape::kOval, 2.0, 1.1, 0.0, 0.8},
-
-        {QelOpenShape::kSegmentArch, 20.0, 5.6, 0.15, 1.2},
+        {QelOpenShape::kSegmentArch, 20.0, 5.6, 0.15, 1.2}, {QelOpenShape::kArchedTop, 5.7, 4.1, 0.5, 2.2, true},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -1486,16 +1495,28 @@ TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
             curvedTwoPlyWall(KvGePoint3d(-15.0 + 35.0 * n, -45.0 + 20.0 * n, 0.0), row.r, row.turn);
         const std::wstring name = L"Bogen " + std::to_wstring(n);
         ++n;
-        const KvDbObjectId st = style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& w) {
-            ASSERT_EQ(w.setFrameWidth(0.05), Korv::eOk);
-            ASSERT_EQ(w.setFrameDepth(0.10), Korv::eOk);
-            ASSERT_EQ(w.setSashWidth(0.05), Korv::eOk);
-            ASSERT_EQ(w.setShapeType(row.code), Korv::eOk);
-        });
-        QelDbOpeningBase* o = new QelDbWindow;
+        const KvDbObjectId st = row.door ? style<QelDbDoorStyle>(name.c_str(),
+                                                                 [&](QelDbDoorStyle& d) {
+                                                                     ASSERT_EQ(d.setFrameWidth(0.05), Korv::eOk);
+                                                                     ASSERT_EQ(d.setFrameDepth(0.10), Korv::eOk);
+                                                                     ASSERT_EQ(d.setShapeType(row.code), Korv::eOk);
+                                                                 })
+                                         : style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& w) {
+                                               ASSERT_EQ(w.setFrameWidth(0.05), Korv::eOk);
+                                               ASSERT_EQ(w.setFrameDepth(0.10), Korv::eOk);
+                                               ASSERT_EQ(w.setSashWidth(0.05), Korv::eOk);
+                                               ASSERT_EQ(w.setShapeType(row.code), Korv::eOk);
+                                           });
+        QelDbOpeningBase* o = row.door ? static_cast<QelDbOpeningBase*>(new QelDbDoor) : new QelDbWindow;
         ASSERT_EQ(o->setStyleId(st), Korv::eOk);
         ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
-        const KvDbObjectId opening = fill(o, wallId, W, row.H, 1.0);
+        ASSERT_EQ(o->setSize(W, row.H), Korv::eOk);
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(w.object(), 1.0, row.door ? 0.0 : 0.9), Korv::eOk);
+        }
         {
             KvDbObjectId endcap;
             ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
@@ -1532,8 +1553,8 @@ TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
                 if (!(q > p)) continue;
                 sum += curve(p, q);
                 if (row.code != QelOpenShape::kOval)
-                    sum +=
-                        (across(0.0, p, q) + across(W, p, q)) * (H - row.rise) + hand.rectIn(0.0, W, -1.0, 1.0, p, q);
+                    sum += (across(0.0, p, q) + across(W, p, q)) * (H - row.rise) +
+                           (row.door ? 0.0 : hand.rectIn(0.0, W, -1.0, 1.0, p, q));
             }
             return sum;
         };

@@ -54,7 +54,8 @@ struct Overlaps {
 struct WallSide {
     RevealBodyList components; // with this opening's hole cut
     Volumod::Body opening;     // the hole through the wall (its ends outside the wall's faces)
-    Volumod::Body hole;        // the same within the wall's components (wall coordinates until placed)
+    Volumod::Body hole;        // the same within the wall's components (wall coordinates until placed;
+                               // plain openings only)
     KvGeVector3d outer;        // towards the wall's outer side
     KvGePoint3d mid;           // on the wall's middle at the opening
     // A curved wall's present components: the radii each spans about the arc's centre.
@@ -63,7 +64,11 @@ struct WallSide {
 
 std::pair<double, double> radialSpan(const Volumod::Body& body, const KvGePoint3d& centre);
 
-Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wall, WallSide& out) {
+// The hole (the union of the opening's pieces in each component) is built only where it is
+// measured: a window or door is lined from the cutter and the plies' radii, and the union of
+// pieces that meet on a curved ply's faceted face can be refused by the modeler (an arched door
+// turned so lost all its reveals to it).
+Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wall, bool withHole, WallSide& out) {
     KvArray<void*> raw;
     if (Korv::ErrorStatus es = wall->getComponentBodies(raw, true, false, false, false, false, false, false);
         es != Korv::eOk)
@@ -82,10 +87,12 @@ Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wal
             }
             if (cut == Korv::eOk && body->interfere(cutter) == 2) {
                 // The hole is what the opening takes out of the wall's components.
-                Volumod::Body piece(*body);
-                piece *= cutter;
-                if (out.hole.isNull()) out.hole = piece;
-                else out.hole += piece;
+                if (withHole) {
+                    Volumod::Body piece(*body);
+                    piece *= cutter;
+                    if (out.hole.isNull()) out.hole = piece;
+                    else out.hole += piece;
+                }
                 *body -= cutter;
             }
             body->transform(toWorld);
@@ -1007,7 +1014,7 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
 
     WallSide side;
     try {
-        if (wallSide(opening, wall, side) != Korv::eOk) return;
+        if (wallSide(opening, wall, opening->isA() == QelDbOpening::desc(), side) != Korv::eOk) return;
         const std::vector<Volumod::Body*> components = side.components.present();
         Volumod::Body measured, positioned;
         if (opening->isA() == QelDbOpening::desc()) {
