@@ -1475,7 +1475,13 @@ TEST_F(RevealTest, ADoorsFeetAreTakenOffOnlyWhereItsRebatedSillLiesUnderThem) {
 // 2 x (2.20 - 0.50) x 0.13 x 1.00403 = 0.443782, together 0.648397; Mauer outer (5.75 .. 5.76)
 // 0.049867 and Daemm outer (5.76 .. 5.88) 0.598359, about (pi x 0.5 + 3.40) x 0.01 and x 0.12.
 // Turned so, the door had no reveals at all: the modeler refused the union of the hole's two
-// ply pieces, which a window or door is not measured from.
+// ply pieces, which a window or door is not measured from. An oval door 1.00 x 2.00 on the floor
+// at r 5.7 is lined along the oval as the windows, and in the frame's band also along the oval's
+// lowest stretch, where the frame has no bar (z <= 0.05, x 0.05 .. 0.95: |s| <= acos(0.95) =
+// 0.317560 about the foot), 0.016633 on each side of r, about 0.3327 long x 0.05. The oval's
+// length, about 4.8442 (pi (4.5 - sqrt(2.5 x 3.5))), gives Mauer 0.647853 (4.8442 x 0.13 x
+// 1.0023 + 0.016633) / 0.065182 (x 0.01 + 0.016633), Daemm 0 / 0.582556 (x 0.12); the faceted
+// path it took before gave 0.924601 on both sides.
 TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
     struct Row {
         int code;
@@ -1487,6 +1493,7 @@ TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
         {QelOpenShape::kArchedTop, 2.0, 0.5, 0.5, 1.5},     {QelOpenShape::kSegmentArch, 5.7, 2.3, 0.2, 1.4},
         {QelOpenShape::kOval, 20.0, 4.1, 0.0, 1.5},         {QelOpenShape::kOval, 2.0, 1.1, 0.0, 0.8},
         {QelOpenShape::kSegmentArch, 20.0, 5.6, 0.15, 1.2}, {QelOpenShape::kArchedTop, 5.7, 4.1, 0.5, 2.2, true},
+        {QelOpenShape::kOval, 5.7, 1.1, 0.0, 2.0, true},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -1555,6 +1562,21 @@ TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
                 if (row.code != QelOpenShape::kOval)
                     sum += (across(0.0, p, q) + across(W, p, q)) * (H - row.rise) +
                            (row.door ? 0.0 : hand.rectIn(0.0, W, -1.0, 1.0, p, q));
+            }
+            // An oval door's bare foot in the frame's band: the oval's points with z <= 0.05 and
+            // x in 0.05 .. 0.95, t = -pi/2 + s, |s| <= min(acos(1 - 0.05 / (H/2)), asin(0.9)).
+            const double p = std::max(a, f0), q = std::min(b, f1);
+            if (row.door && row.code == QelOpenShape::kOval && q > p) {
+                const int steps = 4000;
+                const double end = std::min(std::acos(1.0 - 0.05 / (H / 2)), std::asin(0.9));
+                double foot = 0.0;
+                for (int i = 0; i <= steps; ++i) {
+                    const double u = -end + 2 * end * i / steps;
+                    const double w = i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0);
+                    foot +=
+                        w * across(0.5 + 0.5 * std::sin(u), p, q) * std::hypot(0.5 * std::cos(u), H / 2 * std::sin(u));
+                }
+                sum += foot * 2 * end / steps / 3.0;
             }
             return sum;
         };

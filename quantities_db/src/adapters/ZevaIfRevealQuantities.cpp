@@ -263,7 +263,7 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
     if (arched || oval) {
         const bool shapedHole =
             opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0);
-        if (shapedHole || heads == 0.0 || (oval && door != nullptr) || (arched && !(rise < height))) return false;
+        if (shapedHole || heads == 0.0 || (arched && !(rise < height))) return false;
     }
     // The arch's radius and the angle of its ends from its top.
     const double archRadius = arched ? (halfWidth * halfWidth + rise * rise) / (2.0 * rise) : 0.0;
@@ -336,7 +336,20 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
             sum += areaBetweenJambs(p, q, x0, x1, xc) * ((arched ? 0.0 : heads) + (door != nullptr ? 0.0 : sills));
             if (arched) sum += curveLining(p, q);
         }
-        if (door != nullptr && sills > 0.0) {
+        if (oval && door != nullptr && frameWidth > 0.0) {
+            // An oval door's frame has no bar at its foot either: the oval's lowest stretch, up to
+            // the frame's width above the foot and between the jambs' inner faces, is bare in the
+            // frame's band (t = -pi/2 + s, |s| <= its end).
+            const double p = std::max(a, f0), q = std::min(b, f1), hb = height / 2.0;
+            const double end = std::min(std::acos(std::clamp(1.0 - frameWidth / hb, -1.0, 1.0)),
+                                        std::asin(std::clamp(1.0 - frameWidth / halfWidth, -1.0, 1.0)));
+            if (q > p && end > 0.0)
+                sum += simpson(-end, end, 400, [&](double u) {
+                    return jambDepth(p, q, xm + halfWidth * std::sin(u) - xc) *
+                           std::hypot(halfWidth * std::cos(u), hb * std::sin(u));
+                });
+        }
+        if (door != nullptr && sills > 0.0 && !oval) {
             // A door's foot has no frame bar: its sill is lined but where the frame's jambs stand.
             sum += areaBetweenJambs(a, b, x0, x1, xc);
             const double p = std::max(a, f0), q = std::min(b, f1);
