@@ -1467,17 +1467,33 @@ TEST_F(RevealTest, ADoorsFeetAreTakenOffOnlyWhereItsRebatedSillLiesUnderThem) {
 // 0.5) 1.00 x 1.50: Mauer 0.609202 / 0.046670, Daemm 0 / 0.559322; the arch alone on the Mauer's
 // inner part (r - 0.18 .. r - 0.05) 0.207951, about its developed length pi x 0.5 = 1.570796
 // times that part's depth 0.13. Before, the faceted hole's chords were lined.
+// The last row is a door with a half round (e 0.5), 1.00 x 2.20, on the floor at r 5.7, its
+// frame 0.05 wide: lined as the windows but with no sill (it stands on the wall's foot, so no
+// wall face lies under it) and no frame bar at its foot. Mauer inner (5.52 .. 5.65, 0.13 deep):
+// the arch 0.204615 (pi x 0.5 x 0.13 = 0.204204, the lines a little longer off the centre's
+// line: sqrt(q^2 - u^2) - sqrt(p^2 - u^2) for |u| <= 0.5 from it) plus the two jambs
+// 2 x (2.20 - 0.50) x 0.13 x 1.00403 = 0.443782, together 0.648397; Mauer outer (5.75 .. 5.76)
+// 0.049867 and Daemm outer (5.76 .. 5.88) 0.598359, about (pi x 0.5 + 3.40) x 0.01 and x 0.12.
+// Turned so, the door had no reveals at all: the modeler refused the union of the hole's two
+// ply pieces, which a window or door is not measured from. An oval door 1.00 x 2.00 on the floor
+// at r 5.7 is lined along the oval as the windows, and in the frame's band also along the oval's
+// lowest stretch, where the frame has no bar (z <= 0.05, x 0.05 .. 0.95: |s| <= acos(0.95) =
+// 0.317560 about the foot), 0.016633 on each side of r, about 0.3327 long x 0.05. The oval's
+// length, about 4.8442 (pi (4.5 - sqrt(2.5 x 3.5))), gives Mauer 0.647853 (4.8442 x 0.13 x
+// 1.0023 + 0.016633) / 0.065182 (x 0.01 + 0.016633), Daemm 0 / 0.582556 (x 0.12); the faceted
+// path it took before gave 0.924601 on both sides.
 TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
     struct Row {
         int code;
         double r, turn, rise, H;
+        bool door = false;
     };
     const double W = 1.0;
     const Row rows[] = {
         {QelOpenShape::kArchedTop, 2.0, 0.5, 0.5, 1.5},     {QelOpenShape::kSegmentArch, 5.7, 2.3, 0.2, 1.4},
         {QelOpenShape::kOval, 20.0, 4.1, 0.0, 1.5},         {QelOpenShape::kOval, 2.0, 1.1, 0.0, 0.8},
-
-        {QelOpenShape::kSegmentArch, 20.0, 5.6, 0.15, 1.2},
+        {QelOpenShape::kSegmentArch, 20.0, 5.6, 0.15, 1.2}, {QelOpenShape::kArchedTop, 5.7, 4.1, 0.5, 2.2, true},
+        {QelOpenShape::kOval, 5.7, 1.1, 0.0, 2.0, true},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -1486,16 +1502,28 @@ TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
             curvedTwoPlyWall(KvGePoint3d(-15.0 + 35.0 * n, -45.0 + 20.0 * n, 0.0), row.r, row.turn);
         const std::wstring name = L"Bogen " + std::to_wstring(n);
         ++n;
-        const KvDbObjectId st = style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& w) {
-            ASSERT_EQ(w.setFrameWidth(0.05), Korv::eOk);
-            ASSERT_EQ(w.setFrameDepth(0.10), Korv::eOk);
-            ASSERT_EQ(w.setSashWidth(0.05), Korv::eOk);
-            ASSERT_EQ(w.setShapeType(row.code), Korv::eOk);
-        });
-        QelDbOpeningBase* o = new QelDbWindow;
+        const KvDbObjectId st = row.door ? style<QelDbDoorStyle>(name.c_str(),
+                                                                 [&](QelDbDoorStyle& d) {
+                                                                     ASSERT_EQ(d.setFrameWidth(0.05), Korv::eOk);
+                                                                     ASSERT_EQ(d.setFrameDepth(0.10), Korv::eOk);
+                                                                     ASSERT_EQ(d.setShapeType(row.code), Korv::eOk);
+                                                                 })
+                                         : style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& w) {
+                                               ASSERT_EQ(w.setFrameWidth(0.05), Korv::eOk);
+                                               ASSERT_EQ(w.setFrameDepth(0.10), Korv::eOk);
+                                               ASSERT_EQ(w.setSashWidth(0.05), Korv::eOk);
+                                               ASSERT_EQ(w.setShapeType(row.code), Korv::eOk);
+                                           });
+        QelDbOpeningBase* o = row.door ? static_cast<QelDbOpeningBase*>(new QelDbDoor) : new QelDbWindow;
         ASSERT_EQ(o->setStyleId(st), Korv::eOk);
         ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
-        const KvDbObjectId opening = fill(o, wallId, W, row.H, 1.0);
+        ASSERT_EQ(o->setSize(W, row.H), Korv::eOk);
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(w.object(), 1.0, row.door ? 0.0 : 0.9), Korv::eOk);
+        }
         {
             KvDbObjectId endcap;
             ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
@@ -1532,8 +1560,23 @@ TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
                 if (!(q > p)) continue;
                 sum += curve(p, q);
                 if (row.code != QelOpenShape::kOval)
-                    sum +=
-                        (across(0.0, p, q) + across(W, p, q)) * (H - row.rise) + hand.rectIn(0.0, W, -1.0, 1.0, p, q);
+                    sum += (across(0.0, p, q) + across(W, p, q)) * (H - row.rise) +
+                           (row.door ? 0.0 : hand.rectIn(0.0, W, -1.0, 1.0, p, q));
+            }
+            // An oval door's bare foot in the frame's band: the oval's points with z <= 0.05 and
+            // x in 0.05 .. 0.95, t = -pi/2 + s, |s| <= min(acos(1 - 0.05 / (H/2)), asin(0.9)).
+            const double p = std::max(a, f0), q = std::min(b, f1);
+            if (row.door && row.code == QelOpenShape::kOval && q > p) {
+                const int steps = 4000;
+                const double end = std::min(std::acos(1.0 - 0.05 / (H / 2)), std::asin(0.9));
+                double foot = 0.0;
+                for (int i = 0; i <= steps; ++i) {
+                    const double u = -end + 2 * end * i / steps;
+                    const double w = i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0);
+                    foot +=
+                        w * across(0.5 + 0.5 * std::sin(u), p, q) * std::hypot(0.5 * std::cos(u), H / 2 * std::sin(u));
+                }
+                sum += foot * 2 * end / steps / 3.0;
             }
             return sum;
         };

@@ -54,7 +54,8 @@ struct Overlaps {
 struct WallSide {
     RevealBodyList components; // with this opening's hole cut
     Volumod::Body opening;     // the hole through the wall (its ends outside the wall's faces)
-    Volumod::Body hole;        // the same within the wall's components (wall coordinates until placed)
+    Volumod::Body hole;        // the same within the wall's components (wall coordinates until placed;
+                               // plain openings only)
     KvGeVector3d outer;        // towards the wall's outer side
     KvGePoint3d mid;           // on the wall's middle at the opening
     // A curved wall's present components: the radii each spans about the arc's centre.
@@ -63,7 +64,11 @@ struct WallSide {
 
 std::pair<double, double> radialSpan(const Volumod::Body& body, const KvGePoint3d& centre);
 
-Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wall, WallSide& out) {
+// The hole (the union of the opening's pieces in each component) is built only where it is
+// measured: a window or door is lined from the cutter and the plies' radii, and the union of
+// pieces that meet on a curved ply's faceted face can be refused by the modeler (an arched door
+// turned so lost all its reveals to it).
+Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wall, bool withHole, WallSide& out) {
     KvArray<void*> raw;
     if (Korv::ErrorStatus es = wall->getComponentBodies(raw, true, false, false, false, false, false, false);
         es != Korv::eOk)
@@ -82,10 +87,12 @@ Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wal
             }
             if (cut == Korv::eOk && body->interfere(cutter) == 2) {
                 // The hole is what the opening takes out of the wall's components.
-                Volumod::Body piece(*body);
-                piece *= cutter;
-                if (out.hole.isNull()) out.hole = piece;
-                else out.hole += piece;
+                if (withHole) {
+                    Volumod::Body piece(*body);
+                    piece *= cutter;
+                    if (out.hole.isNull()) out.hole = piece;
+                    else out.hole += piece;
+                }
                 *body -= cutter;
             }
             body->transform(toWorld);
@@ -256,7 +263,7 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
     if (arched || oval) {
         const bool shapedHole =
             opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0);
-        if (shapedHole || heads == 0.0 || (oval && door != nullptr) || (arched && !(rise < height))) return false;
+        if (shapedHole || heads == 0.0 || (arched && !(rise < height))) return false;
     }
     // The arch's radius and the angle of its ends from its top.
     const double archRadius = arched ? (halfWidth * halfWidth + rise * rise) / (2.0 * rise) : 0.0;
@@ -329,7 +336,20 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
             sum += areaBetweenJambs(p, q, x0, x1, xc) * ((arched ? 0.0 : heads) + (door != nullptr ? 0.0 : sills));
             if (arched) sum += curveLining(p, q);
         }
-        if (door != nullptr && sills > 0.0) {
+        if (oval && door != nullptr && frameWidth > 0.0) {
+            // An oval door's frame has no bar at its foot either: the oval's lowest stretch, up to
+            // the frame's width above the foot and between the jambs' inner faces, is bare in the
+            // frame's band (t = -pi/2 + s, |s| <= its end).
+            const double p = std::max(a, f0), q = std::min(b, f1), hb = height / 2.0;
+            const double end = std::min(std::acos(std::clamp(1.0 - frameWidth / hb, -1.0, 1.0)),
+                                        std::asin(std::clamp(1.0 - frameWidth / halfWidth, -1.0, 1.0)));
+            if (q > p && end > 0.0)
+                sum += simpson(-end, end, 400, [&](double u) {
+                    return jambDepth(p, q, xm + halfWidth * std::sin(u) - xc) *
+                           std::hypot(halfWidth * std::cos(u), hb * std::sin(u));
+                });
+        }
+        if (door != nullptr && sills > 0.0 && !oval) {
             // A door's foot has no frame bar: its sill is lined but where the frame's jambs stand.
             sum += areaBetweenJambs(a, b, x0, x1, xc);
             const double p = std::max(a, f0), q = std::min(b, f1);
@@ -1007,7 +1027,7 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
 
     WallSide side;
     try {
-        if (wallSide(opening, wall, side) != Korv::eOk) return;
+        if (wallSide(opening, wall, opening->isA() == QelDbOpening::desc(), side) != Korv::eOk) return;
         const std::vector<Volumod::Body*> components = side.components.present();
         Volumod::Body measured, positioned;
         if (opening->isA() == QelDbOpening::desc()) {
