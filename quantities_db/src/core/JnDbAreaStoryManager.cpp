@@ -6,6 +6,7 @@
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 
+#include "QzDbKeptPerDrawing.h"
 #include "ZevaQntSupportFiles.h"
 
 #include <algorithm>
@@ -134,15 +135,10 @@ struct StorySearch {
 // was appended, modified, erased or un-erased (its own fields decide whether it stands
 // on the band and may bound rooms), or model space is no longer the list the search saw
 // grown by appends (an undo or a read replaced it).
-class KeptStorySearches : public KvDbDatabaseReactor {
+class KeptStorySearches : public QzDbKeptPerDrawing {
 public:
-    KeptStorySearches() = default;
-    KeptStorySearches(const KeptStorySearches&) = delete;
-    KeptStorySearches& operator=(const KeptStorySearches&) = delete;
-    ~KeptStorySearches() override { forget(); }
-
     bool find(KvDbDatabase* db, const StorySearch& search, KvDbObjectIdArray& ids) {
-        if (db != mDb || !modelSpaceGrownOnly()) return false;
+        if (db != drawing() || !modelSpaceGrownOnly()) return false;
         for (const Kept& k : mKept)
             if (k.search == search) {
                 ids = k.ids;
@@ -151,10 +147,8 @@ public:
         return false;
     }
     void keep(KvDbDatabase* db, const StorySearch& search, const KvDbObjectIdArray& ids) {
-        if (db != mDb || !modelSpaceGrownOnly()) {
-            forget();
-            mDb = db;
-            mDb->addReactor(this);
+        if (db != drawing() || !modelSpaceGrownOnly()) {
+            watch(db);
             if (!readModelSpace(mModelSpaceCount, mModelSpaceLast)) {
                 forget();
                 return;
@@ -167,22 +161,6 @@ public:
             }
         mKept.push_back(Kept{search, ids});
     }
-    void forget() {
-        if (mDb != nullptr) mDb->removeReactor(this);
-        mDb = nullptr;
-        mKept.clear();
-    }
-
-    void objectAppended(const KvDbDatabase*, const KvDbObject* obj) override { dropFor(obj); }
-    void objectUnAppended(const KvDbDatabase*, const KvDbObject*) override { mKept.clear(); }
-    void objectReAppended(const KvDbDatabase*, const KvDbObject*) override { mKept.clear(); }
-    void objectModified(const KvDbDatabase*, const KvDbObject* obj) override { dropFor(obj); }
-    void objectErased(const KvDbDatabase*, const KvDbObject* obj, bool) override { dropFor(obj); }
-    void goodbye(const KvDbDatabase* db) override {
-        if (db != mDb) return;
-        mDb = nullptr; // the drawing drops its reactors itself
-        mKept.clear();
-    }
 
 private:
     struct Kept {
@@ -190,7 +168,8 @@ private:
         KvDbObjectIdArray ids;
     };
 
-    void dropFor(const KvDbObject* obj) {
+    void dropAll() override { mKept.clear(); }
+    void changed(const KvDbObject* obj) override {
         if (obj == nullptr || mKept.empty()) return;
         const KvRxClass* cls = obj->isA();
         for (const Kept& k : mKept)
@@ -201,7 +180,8 @@ private:
     }
     bool readModelSpace(std::size_t& count, KvDbObjectId& last) const {
         KvDbBlockTableRecord* ms = nullptr;
-        if (mDb == nullptr || kvdbOpenObject(ms, mDb->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return false;
+        if (drawing() == nullptr || kvdbOpenObject(ms, drawing()->modelSpaceId(), KvDb::kForRead) != Korv::eOk)
+            return false;
         const std::vector<KvDbObjectId>& entities = ms->ownedEntities();
         count = entities.size();
         last = entities.empty() ? KvDbObjectId() : entities.back();
@@ -211,7 +191,8 @@ private:
     // Model space still begins with the entities the searches saw; clears them otherwise.
     bool modelSpaceGrownOnly() {
         KvDbBlockTableRecord* ms = nullptr;
-        if (mDb == nullptr || kvdbOpenObject(ms, mDb->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return false;
+        if (drawing() == nullptr || kvdbOpenObject(ms, drawing()->modelSpaceId(), KvDb::kForRead) != Korv::eOk)
+            return false;
         const std::vector<KvDbObjectId>& entities = ms->ownedEntities();
         const bool grown = entities.size() >= mModelSpaceCount &&
                            (mModelSpaceCount == 0 || entities[mModelSpaceCount - 1] == mModelSpaceLast);
@@ -220,7 +201,6 @@ private:
         return grown;
     }
 
-    KvDbDatabase* mDb = nullptr;
     std::vector<Kept> mKept;
     std::size_t mModelSpaceCount = 0;
     KvDbObjectId mModelSpaceLast;

@@ -24,6 +24,7 @@
 #include "qelprofile/QelGeProfile.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
+#include "../core/QzDbKeptPerDrawing.h"
 #include "../core/ZevaQntFilingSupport.h"
 
 ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomModel, L"QelDbDispRepMassGroup")
@@ -103,20 +104,11 @@ void streamVolumeRoomMarker(QelStreamKorv* stream, const KvGePoint3d& l, double 
 // dearest part of a draw. A cut is kept per drawing while its volume room's group and main
 // volume stay as they were and the same body comes in; a change to any roof or roof slab (or
 // an undo bringing one back) forgets every cut.
-class KeptRoofCuts : public KvDbDatabaseReactor {
+class KeptRoofCuts : public QzDbKeptPerDrawing {
 public:
-    KeptRoofCuts() = default;
-    KeptRoofCuts(const KeptRoofCuts&) = delete;
-    KeptRoofCuts& operator=(const KeptRoofCuts&) = delete;
-    ~KeptRoofCuts() override { forget(); }
-
     Volumod::Body underTheRoofs(const QelDbMassGroup* group, const QelDbMassElem* member, const Volumod::Body& main) {
         KvDbDatabase* db = member->database();
-        if (db != mDb) {
-            forget();
-            mDb = db;
-            if (mDb != nullptr) mDb->addReactor(this);
-        }
+        if (db != drawing()) watch(db);
         const KvDbObjectId id = member->objectId();
         const Volumod::Interval3d box = main.interval();
         const auto kept = mKept.find(id);
@@ -124,24 +116,8 @@ public:
             kept->second.faces == main.faceCount())
             return kept->second.cut;
         Volumod::Body cut = JnDbAreaStoryManager::underTheRoofs(main, db);
-        if (mDb != nullptr && !id.isNull()) mKept[id] = Kept{group->objectId(), box, main.faceCount(), cut};
+        if (drawing() != nullptr && !id.isNull()) mKept[id] = Kept{group->objectId(), box, main.faceCount(), cut};
         return cut;
-    }
-    void forget() {
-        if (mDb != nullptr) mDb->removeReactor(this);
-        mDb = nullptr;
-        mKept.clear();
-    }
-
-    void objectAppended(const KvDbDatabase*, const KvDbObject* obj) override { changed(obj); }
-    void objectUnAppended(const KvDbDatabase*, const KvDbObject*) override { mKept.clear(); }
-    void objectReAppended(const KvDbDatabase*, const KvDbObject*) override { mKept.clear(); }
-    void objectModified(const KvDbDatabase*, const KvDbObject* obj) override { changed(obj); }
-    void objectErased(const KvDbDatabase*, const KvDbObject* obj, bool) override { changed(obj); }
-    void goodbye(const KvDbDatabase* db) override {
-        if (db != mDb) return;
-        mDb = nullptr; // the drawing drops its reactors itself
-        mKept.clear();
     }
 
 private:
@@ -156,7 +132,8 @@ private:
         const Volumod::Point3d al = a.lower(), au = a.upper(), bl = b.lower(), bu = b.upper();
         return al.x == bl.x && al.y == bl.y && al.z == bl.z && au.x == bu.x && au.y == bu.y && au.z == bu.z;
     }
-    void changed(const KvDbObject* obj) {
+    void dropAll() override { mKept.clear(); }
+    void changed(const KvDbObject* obj) override {
         if (obj == nullptr || mKept.empty()) return;
         if (obj->isKindOf(QelDbRoof::desc()) || obj->isKindOf(QelDbRoofSlab::desc())) {
             mKept.clear();
@@ -167,7 +144,6 @@ private:
             it = it->first == id || it->second.group == id ? mKept.erase(it) : std::next(it);
     }
 
-    KvDbDatabase* mDb = nullptr;
     std::map<KvDbObjectId, Kept> mKept;
 };
 
