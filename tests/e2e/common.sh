@@ -8,6 +8,19 @@ export TMPDIR="$WORK/tmp"
 mkdir -p "$TMPDIR"
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# need_ezdxf WHAT: sets `py` to a python3 that has ezdxf, for the scripts that read written DXF
+# files back (SAMPLES names the samples folder). Without one CI fails; a local run says WHAT (what
+# is then not checked) and ends the script as passed.
+need_ezdxf() {
+  # shellcheck source=../../samples/ezdxf-python.sh
+  source "$SAMPLES/ezdxf-python.sh"
+  py="$(ezdxf_python)"
+  if [ -z "$py" ]; then
+    [ "${CI:-}" = "true" ] && fail "no python3 with ezdxf (scripts/install-deps.sh installs python3-ezdxf)"
+    echo "python3-ezdxf is not installed: $1"
+    exit 0
+  fi
+}
 korvex() {
   "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/c" "$@"
 }

@@ -21,14 +21,7 @@ SAMPLES="${2:?samples folder}"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
-# shellcheck source=../../samples/ezdxf-python.sh
-source "$SAMPLES/ezdxf-python.sh"
-py="$(ezdxf_python)"
-if [ -z "$py" ]; then
-  [ "${CI:-}" = "true" ] && fail "no python3 with ezdxf (scripts/install-deps.sh installs python3-ezdxf)"
-  echo "python3-ezdxf is not installed: the converted plans are not checked"
-  exit 0
-fi
+need_ezdxf "the converted plans are not checked"
 
 mkdir -p "$WORK/c/out"
 # row: name radius centre-x centre-y turn (degrees)

@@ -10,14 +10,7 @@ SAMPLES="${2:?samples folder}"
 source "$(dirname "$0")/common.sh"
 
 # The first interpreter that has ezdxf; without one the check is skipped, except in CI.
-# shellcheck source=../../samples/ezdxf-python.sh
-source "$SAMPLES/ezdxf-python.sh"
-py="$(ezdxf_python)"
-if [ -z "$py" ]; then
-  [ "${CI:-}" = "true" ] && fail "no python3 with ezdxf (scripts/install-deps.sh installs python3-ezdxf)"
-  echo "python3-ezdxf is not installed: the DXF versions are not checked"
-  exit 0
-fi
+need_ezdxf "the DXF versions are not checked"
 
 mkdir -p "$WORK/c/out"
 "$PRODUCT/Bin/kvmksample" "$SAMPLES/scenes/house.scene" "$WORK/c/out/house.dwg" > /dev/null

@@ -14,14 +14,7 @@ SAMPLES="${2:?samples folder}"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
-# shellcheck source=../../samples/ezdxf-python.sh
-source "$SAMPLES/ezdxf-python.sh"
-py="$(ezdxf_python)"
-if [ -z "$py" ]; then
-  [ "${CI:-}" = "true" ] && fail "no python3 with ezdxf (scripts/install-deps.sh installs python3-ezdxf)"
-  echo "python3-ezdxf is not installed: the converted plan is not checked"
-  exit 0
-fi
+need_ezdxf "the converted plan is not checked"
 
 # The box: 12 x 9 with an inner wall, a window and a door, a hip roof of 30 degrees.
 cat > "$WORK/box.scene" <<'SCENE'

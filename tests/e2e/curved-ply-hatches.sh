@@ -24,14 +24,7 @@ PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-# shellcheck source=../../samples/ezdxf-python.sh
-source "$SAMPLES/ezdxf-python.sh"
-py="$(ezdxf_python)"
-if [ -z "$py" ]; then
-  [ "${CI:-}" = "true" ] && fail "no python3 with ezdxf (scripts/install-deps.sh installs python3-ezdxf)"
-  echo "python3-ezdxf is not installed: the converted plan is not checked"
-  exit 0
-fi
+need_ezdxf "the converted plan is not checked"
 mkdir -p "$WORK/c/out"
 cat > "$WORK/plies.scene" <<'SCENE'
 units metres
