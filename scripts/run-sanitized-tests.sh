@@ -15,7 +15,7 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DKV_SANITIZE=ON -DKV_BUILD_BENCH=OFF
-cmake --build "$BUILD" -j "$(nproc)"
+cmake --build "$BUILD" -j "$("$ROOT/scripts/build-jobs.sh" 3)"
 end=$(date +%s)
 echo "sanitizer build time: $((end - start)) s"
 

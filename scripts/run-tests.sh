@@ -15,7 +15,7 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" ${KV_CMAKE_OPTIONS:-}
-cmake --build "$BUILD" -j "$(nproc)"
+cmake --build "$BUILD" -j "$("$ROOT/scripts/build-jobs.sh" 2)"
 end=$(date +%s)
 echo "build time: $((end - start)) s"
 
