@@ -304,4 +304,69 @@ for b in bad:
     print(b, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
+# A building-part sheet without its "Schicht" column (the user left it out): a ply is told by the
+# order the writer keeps, each ply beginning with the piece's own area (its first row's sub-area)
+# or a material, a sum's lines in the order of their plies ("1." before "2.", at the storey and
+# the sheet by style). Erdgeschoss, style W3: a wall of three plies with a window, a wall of one;
+# Obergeschoss, style A1: a wall of two. W3: 1. 20.00 - 2.00 + 12.50 = 30.50 m2, 3.50 - 0.35 +
+# 2.19 = 5.34 m3; 2. 20.00 - 2.00 = 18.00, 2.00 - 0.20 = 1.80; 3. 20.00, 0.30. A1: 1. 10.00,
+# 2.00; 2. 10.00, 1.20. The sheet's lines: A1 1., A1 2., W3 1., W3 2., W3 3.
+"$py" - "$HERE/runcheck.py" "$WORK/unnamed" <<'PY' || fail "the building-part sheet without plies named"
+import os, subprocess, sys
+import openpyxl
+check, out = sys.argv[1], sys.argv[2]
+os.makedirs(out, exist_ok=True)
+bad = []
+W3 = ((30.50, 5.34), (18.00, 1.80), (20.00, 0.30))
+A1 = ((10.00, 2.00), (10.00, 1.20))
+
+def sheet(spoil):
+    b = openpyxl.Workbook()
+    w = b.active
+    w.title = "Wände"
+    rows = {9: ("Geschoss", "Stil", "Material", "Teilfläche", "Operator", "Fläche", "Volumen"),
+            10: ("Erdgeschoss", "W3", "Mauer", "Bauteilfläche", "+", 20.00, 3.50),
+            11: (None, None, None, "Fenster1", "-", -2.00, -0.35),
+            12: (None, None, "Dämm", "Bauteilfläche", "+", 20.00, 2.00),
+            13: (None, None, None, "Fenster1", "-", -2.00, -0.20),
+            14: (None, None, "Putz", "Bauteilfläche", "+", 20.00, 0.30),
+            15: (None, "W3", "Mauer", "Bauteilfläche", "+", 12.50, 2.19),
+            22: ("Obergeschoss", "A1", "Beton", "Bauteilfläche", "+", 10.00, 2.00),
+            23: (None, None, "Dämm", "Bauteilfläche", "+", 10.00, 1.20)}
+    for at, label, lines in ((16, (None, "Summe Wandstil"), W3), (19, ("Erdgeschoss gesamt", "Summe Wandstil"), W3),
+                             (24, (None, "Summe Wandstil"), A1), (26, ("Obergeschoss gesamt", "Summe Wandstil"), A1),
+                             (28, ("Summe Blatt", "Summe Blatt"), A1 + W3)):
+        for k, figures in enumerate(lines):
+            rows[at + k] = (label if k == 0 else (None, None)) + (None, None, None) + figures
+    for r, values in rows.items():
+        for c, v in zip("ABCDEFG", values):
+            if v is not None:
+                w["%s%d" % (c, r)] = v
+                if not isinstance(v, str):
+                    w["%s%d" % (c, r)].number_format = "0.00"
+    for at, v in spoil.items():
+        w[at] = v
+    return b
+
+def run(name, spoil):
+    sheet(spoil).save(name)
+    p = subprocess.run([sys.executable, check, name], capture_output=True, text=True)
+    return p.returncode, p.stdout + p.stderr
+
+rc, said = run(os.path.join(out, "unnamed.xlsx"), {})
+if rc != 0:
+    bad.append("the sound sheet is named: %s" % said)
+for spoil, named in (({"F17": 18.01}, "F17: Erdgeschoss Summe Wandstil ply 2 18.01, the rows it adds make 18.00"),
+                     ({"G21": 0.31}, "G21: Erdgeschoss gesamt W3 ply 3 0.31, the rows it adds make 0.30"),
+                     ({"F30": 30.51}, "F30: Summe Blatt W3 ply 1 30.51, the rows it adds make 30.50"),
+                     ({"F28": 30.50}, "F28: Summe Blatt A1 ply 1 30.50, the rows it adds make 10.00"),
+                     ({"G13": -0.35}, "G17: Erdgeschoss Summe Wandstil ply 2 1.80, the rows it adds make 1.65"),
+                     ({"F18": None, "G18": None}, "A16: the sum has 2 lines for the 3 plies of the rows it adds")):
+    rc, said = run(os.path.join(out, "unnamed-%s.xlsx" % next(iter(spoil))), spoil)
+    if rc == 0 or named not in said:
+        bad.append("%s is not named: %s" % (named, said))
+for b in bad:
+    print(b, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
 echo "run check: ok ($(tail -1 "$WORK/check.out"))"

@@ -245,7 +245,7 @@ def check_workbook(run, path):
         _area_levels(run, where, ws, rows)
         _storey_levels(run, where, ws, rows)
         _room_levels(run, where, ws, rows)
-        _part_levels(run, where, ws, rows)
+        taken |= _part_levels(run, where, ws, rows)
         _column_sums(run, where, {r: v for r, v in rows.items() if r not in taken})
         _floor_area_relation(run, where, ws, rows)
         _workbook_rooms(run, where, ws, drawing)
@@ -403,12 +403,15 @@ def _part_levels(run, where, ws, rows):
                 and row[1].value.lower().endswith("stil"):
             head = row
     if head is None:
-        return
+        return set()
     column = {c.value: c.column_letter for c in head if isinstance(c.value, str)}
     ply, count = column.get("Schicht"), column.get("Anzahl")
-    if ply is None and "Operator" in column:
-        return  # pieces of several plies that name none: a line's ply cannot be told
     text = lambda r, c: ws["%s%d" % (c, r)].value.strip() if c and isinstance(ws["%s%d" % (c, r)].value, str) else ""
+    told, sums = None, set()  # row -> its ply's name where the sheet names none (None: a line not told)
+    if ply is None and "Operator" in column:
+        told, sums = _plies_by_order(run, where, ws, rows, head[0].row, column, text)
+        if told is None:
+            return set()  # nothing on a row says where a ply begins
     # Above the style's lines a ply is named by itself, at the storey's and the sheet's by its
     # style and itself ("Mauerwerk 1. Mauerwerk"), or by itself where the style has no name.
     named = lambda lf, own: own in (lf[2], ("%s %s" % (lf[1], lf[2])).strip())
@@ -416,7 +419,7 @@ def _part_levels(run, where, ws, rows):
     leaves = []  # (storey, style, ply, cells)
     storey, style, current, start, block = None, "", "", 0, None  # block: (label, leaves it draws on)
     for r in sorted(k for k in rows if k > head[0].row):
-        a, b, own = text(r, "A"), text(r, "B"), text(r, ply)
+        a, b, own = text(r, "A"), text(r, "B"), text(r, ply) if told is None else told.get(r, "")
         others = {v.strip() for c, v in rows[r][3].items() if c != ply} - {""}
         if a == "Summe Blatt":
             block = ("Summe Blatt", list(leaves))
@@ -425,8 +428,9 @@ def _part_levels(run, where, ws, rows):
         elif b.startswith("Summe "):
             block = ("%s %s" % (storey, b), leaves[start:])
         elif block is not None and not others:
-            _derive(run, where, only(r, lambda c: c != count), r, ("%s %s" % (block[0], own)).strip(),
-                    [lf[3] for lf in block[1] if named(lf, own)])
+            if own is not None:
+                _derive(run, where, only(r, lambda c: c != count), r, ("%s %s" % (block[0], own)).strip(),
+                        [lf[3] for lf in block[1] if named(lf, own)])
             continue  # a further ply's line of the same sum
         else:
             if a:
@@ -437,9 +441,72 @@ def _part_levels(run, where, ws, rows):
             current = own or current
             leaves.append((storey, style, current, rows[r][1]))
             continue
-        _derive(run, where, only(r, lambda c: c != count), r, ("%s %s" % (block[0], own)).strip(),
-                [lf[3] for lf in block[1] if named(lf, own)])
+        if own is not None:
+            _derive(run, where, only(r, lambda c: c != count), r, ("%s %s" % (block[0], own)).strip(),
+                    [lf[3] for lf in block[1] if named(lf, own)])
         _derive(run, where, only(r, lambda c: c == count), r, "%s pieces" % block[0], [lf[3] for lf in block[1]])
+    # A sum's lines told by their order name no ply the column rule could take them by.
+    return sums
+
+
+def _plies_by_order(run, where, ws, rows, head, column, text):
+    """The plies of a building-part sheet that names none (no "Schicht" column), told by the
+    order the writer keeps: a piece's rows begin with its style (B); each of its plies begins
+    with the ply's own area, the sub-area of the piece's first row (the same "Teilfläche" and
+    "Kennung"), or with a row naming a material (only a ply's first row names one); the rows
+    after it are that ply's deductions. The n-th ply of a piece is "ply n". A sum's lines are
+    its plies' in the writer's order ("1. ..." before "2. ...", by style at the storey and the
+    sheet): where a sum has as many lines as its rows have plies, each line is named; fewer
+    lines leave a ply unsummed (a fault); more (plies of one place with different names) cannot
+    be told. Returns ({row: ply name, or None for a line not told}, the sums' rows), or
+    (None, set()) where the sheet shows nothing a ply begins with."""
+    same = [column[k] for k in ("Teilfläche", "Kennung") if k in column]
+    material = column.get("Material")
+    if not same and material is None:
+        return None, set()
+    told, first, n = {}, None, 0
+    storey, style, since, by_storey, every = None, "", set(), {}, set()
+    blocks = []  # (first line, further lines, plies it adds: (style, n))
+    r = head + 1
+    while r <= ws.max_row:
+        a, b = text(r, "A"), text(r, "B")
+        if a == "Summe Blatt" or a.endswith(" gesamt") or b.startswith("Summe "):
+            lines = [r]
+            while r in rows and r + 1 in rows and not any(v.strip() for v in rows[r + 1][3].values()):
+                r += 1
+                lines.append(r)
+            level = every if a == "Summe Blatt" else by_storey.get(a[:-7], set()) if a.endswith(" gesamt") else {
+                ("", k) for _, k in since}
+            if lines[0] in rows:  # else a sum of no figures (their columns left out)
+                blocks.append((lines, level))
+            since = set()
+            r += 1
+            continue
+        if a:
+            storey, since = a, set()
+        if b:
+            style, n, first = b, 1, [text(r, c) for c in same]
+        elif first is not None and ((material and text(r, material)) or (same and [text(r, c) for c in same] == first)):
+            n += 1
+        if first is not None and (r in rows or any(text(r, c) for c in same)):
+            told[r] = "ply %d" % n
+            for level in (since, by_storey.setdefault(storey, set()), every):
+                level.add((style, n))
+        r += 1
+    order = lambda p: ("%s %d." % p if p[0] else "%d." % p[1])
+    for lines, level in blocks:
+        plies = sorted(level, key=order)
+        if len(lines) == len(plies):
+            for line, p in zip(lines, plies):
+                told[line] = ("%s ply %d" % p).strip()
+        else:
+            for line in lines:
+                told[line] = None
+            if len(lines) < len(plies):
+                run.checked["sums"] += 1
+                run.fault("%s!A%d" % (where, lines[0]), "the sum has %d lines for the %d plies of the rows it adds"
+                          % (len(lines), len(plies)))
+    return told, {line for lines, _ in blocks for line in lines}
 
 
 HEIGHT_CLASS = re.compile(r"^H(>=|<)\d+,\d+ m$")
