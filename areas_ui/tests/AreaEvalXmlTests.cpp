@@ -791,6 +791,23 @@ TEST_F(GrossVolumeXmlTest, PercentageAndACutSubVolume) {
     EXPECT_STREQ(out->grvTotal().name.GetString(), L"Sum");
 }
 
+// The totals add the sub-volumes as the file prints them (two decimals): a main volume of
+// 10.004 x 3 x 1 = 30.012 prints 30.01, a shaft of 0.1 x 0.1 x 0.6 = 0.006 prints -0.01; the
+// volume's, the storey's and the drawing's totals 30.01 - 0.01 = 30.00, not the 30.006 of the
+// unrounded volumes (30.01).
+TEST_F(GrossVolumeXmlTest, TheTotalsAddTheSubVolumesAsPrinted) {
+    const KvDbObjectId id = volumeRoom(10.004, 3, 1, 0, false);
+    cut(id, 1, 1, 0.1, 0.6);
+    JnUiXMLOutput* out = output(id);
+    ASSERT_EQ(out->write(), 0);
+    Xml xml(kv::WinPath::toNative(std::wstring(mPath.GetString())));
+    EXPECT_EQ(xml.values("/Drawing/GRV/Story/GrossVolume/SubVolume/@Volume"),
+              (std::vector<std::string>{"30.01", "-0.01"}));
+    for (const char* total : {"/Drawing/GRV/Story/GrossVolume/TotalGRV/@Total", "/Drawing/GRV/Story/TotalGRV/@Total",
+                              "/Drawing/GRV/TotalGRV/@Total"})
+        EXPECT_EQ(xml.value(total), "30") << total;
+}
+
 // A sub-volume whose section has an arc is measured on the prism of that section,
 // faceted finely: even a member solid of 20 chords a turn (46.429) gives the volume
 // of the exact outline, 4.00 x 3.00 with a half circle of radius 1.50, 3.00 high.

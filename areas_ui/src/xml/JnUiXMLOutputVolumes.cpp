@@ -304,12 +304,14 @@ void JnUiXMLOutput::collectGrossVolumes(QzArray<XmlGRVData>& grvData) {
             row.height = std::fabs(infos[k].height) * (convert ? f : 1.0);
             row.sector = static_cast<wchar_t>(sector);
             row.volume = infos[k].volume * (convert ? f * f * f : 1.0);
+            // The volume's total and the storey's add the rows as the file prints them.
+            const double shown = QzDbUtils::shownValue(row.volume, static_cast<int>(volumePrecision_));
             switch (row.sector) {
             case L'R':
-            case L'a': record.total.a += row.volume; break;
+            case L'a': record.total.a += shown; break;
             case L'S':
-            case L'b': record.total.b += row.volume; break;
-            case L'c': record.total.c += row.volume; break;
+            case L'b': record.total.b += shown; break;
+            case L'c': record.total.c += shown; break;
             default: break;
             }
             record.subVolumes.Add(row);
