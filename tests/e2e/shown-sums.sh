@@ -13,6 +13,10 @@
 #             43.69); KGF 6 x 2.30 x 0.30 = 0.69 and 6 x 5.3018 x 0.30 = 1.59054 (1.59): 13.68;
 #   BRI       each outline 14.56468 x 3.00 = 43.69404: 43.69; the storey and the building 131.07
 #             (unrounded 131.08212: 131.08).
+# Then the same drawing under the 1987 edition (net floor area, gross area and gross volume forms,
+# the gross volume at the dialog's 2.75): rooms 10.00, the storey 30.00; BGF 43.68; BRI each
+# 14.56468 x 2.75 = 40.05287: 40.05, the storey and the building 120.15 (unrounded 120.15861:
+# 120.16).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -127,19 +131,82 @@ KVS
 korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open 'C:\road\r.dwg' --script "$WORK/r.kvs" \
   --transcript "$WORK/r.txt" --xl-save "$WORK/xl" > "$WORK/r.out" 2> "$WORK/r.err" \
   || fail "the run ended with status $?: $(tail -3 "$WORK/r.err")"
+# The 1987 edition on a drawing of its own.
+"$PRODUCT/Bin/kvmksample" "$WORK/rooms.scene" "$WORK/c/road/r87.dwg" > /dev/null || fail "the rooms were not built"
+cat > "$WORK/r87.kvs" <<'KVS'
+@load ZevaAreasUi
+@load KvDemoQuantities
+@load KvDemoAreasUi
+@dialog ZevaAreasUi:11067 { page 1; select 1002 0; ok }
+@dialog ZevaAreasUi:11074 { click 6 }
+ZEVA_AREA_OPTIONS
+AREASSTART
+R0.01
+ZEVA_AREA_ROOM
+41,22
+51,21
+61,32
+
+@dialog ZevaAreasUi:1011 { select 1344 1; check 1079; check 1163; page 1; click 1167; ok }
+ZEVA_AREA_EVAL
+@dialog ZevaAreasUi:1047 { click 1073; page 1; click 1310; page 2; click 1090; ok }
+ZEVA_AREA_NETGROSS
+@pick class:QelDbWall#1 @ 41,19.85
+
+@select class:QelDbWall#1,class:QelDbWall#2,class:QelDbWall#3,class:QelDbWall#4
+
+41,22
+@dialog ZevaAreasUi:1047 { click 1073; page 1; click 1310; page 2; click 1090; ok }
+ZEVA_AREA_NETGROSS
+@pick class:QelDbWall#5 @ 52,19.85
+
+@select class:QelDbWall#5,class:QelDbWall#6,class:QelDbWall#7,class:QelDbWall#8
+
+@dialog ZevaAreasUi:1047 { click 1073; page 1; click 1310; page 2; click 1090; ok }
+ZEVA_AREA_NETGROSS
+@pick class:QelDbWall#9 @ 61,29.85
+
+@select class:QelDbWall#9,class:QelDbWall#10,class:QelDbWall#11,class:QelDbWall#12
+
+@dialog ZevaAreasUi:1325 { ok }
+ZEVA_AREA_GRV
+@pick class:QelDbWall#1 @ 41,19.85
+@dialog ZevaAreasUi:1325 { ok }
+ZEVA_AREA_GRV
+@pick class:QelDbWall#5 @ 52,19.85
+@dialog ZevaAreasUi:1325 { ok }
+ZEVA_AREA_GRV
+@pick class:QelDbWall#9 @ 61,29.85
+@dialog ZevaAreasUi:1011 { select 1344 2; page 1; click 1167; ok }
+ZEVA_AREA_EVAL
+@dialog ZevaAreasUi:1011 { select 1344 4; check 1357; check 1348; page 1; click 1167; ok }
+ZEVA_AREA_EVAL
+AREASXMLFOLDER
+C:\out87\
+ZEVA_XML_OUTPUT
+KVS
+# Its own registry and home: rooms made after the 2016 run would keep its remembered usage.
+mkdir -p "$WORK/c/out87" "$WORK/registry87" "$WORK/home87"
+KORVEX_HOME="$WORK/home87" "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry87" --drive "C=$WORK/c" --load ZevaBaseDb --load ZevaQuantitiesDb --open 'C:\road\r87.dwg' --script "$WORK/r87.kvs" \
+  --transcript "$WORK/r87.txt" --xl-save "$WORK/xl87" > "$WORK/r87.out" 2> "$WORK/r87.err" \
+  || fail "the 1987 run ended with status $?: $(tail -3 "$WORK/r87.err")"
 files=()
 for f in xl/DIN277_NGF1.xlsx xl/Wohnflaeche_WoFlV1.xlsx xl/DIN277_2016_BGF1.xlsx xl/DIN277_2016_BRI1.xlsx \
   xl/Trelvo_Massen_Räume1.xlsx c/out/r_fla.xml c/out/Gaeb/r_rmm.x81 c/out/Gaeb/r_rmm.p81; do
   [ -s "$WORK/$f" ] || fail "the run wrote no $f"
   files+=("$WORK/$f")
 done
-check_run "$WORK/xl" "$WORK/c/out"
+for f in xl87/DIN277_NGF1.xlsx xl87/DIN277_BGF1.xlsx xl87/BRI1.xlsx c/out87/r87_fla.xml; do
+  [ -s "$WORK/$f" ] || fail "the 1987 run wrote no $f"
+  files+=("$WORK/$f")
+done
+check_run "$WORK/xl" "$WORK/c/out" "$WORK/xl87" "$WORK/c/out87"
 python3 - "$HERE" "${files[@]}" <<'PY' || fail "a sum is not the sum of its printed parts"
 import sys
 import xml.etree.ElementTree as E
 sys.path.insert(0, sys.argv[1])
 from xlsxcells import sheet_cells
-nrf, living, bgf, bri, rooms, fla, x81, p81 = sys.argv[2:10]
+nrf, living, bgf, bri, rooms, fla, x81, p81, ngf87, bgf87, bri87, fla87 = sys.argv[2:14]
 bad = []
 
 def rows_of(cells, column, label):
@@ -186,6 +253,20 @@ expect("the area XML's gross area", [d.get("Total") for t in rfl.iter("TotalRFL"
                                      for d in t if d.get("Type") == "0"], ["43.68", "43.68"])
 expect("the area XML's group", [t.get("Total") for t in root.iter("TotalArea") if t.get("Type") == "Real Area"][-2:],
        ["30", "30"])
+c = sheet_cells(ngf87, "Netto-Grundfläche")
+expect("the 1987 net-area form's rooms", [c.get(("L", r)) for r in rows_of(c, "F", "Summe")], [10.0] * 3)
+c = sheet_cells(bgf87, "Brutto-Grundfläche")
+expect("the 1987 gross-area form's outlines", [c.get(("O", r)) for r in rows_of(c, "B", "BGF-Kontur*")], [14.56] * 3)
+for label in ("Erdgeschoss Summe", "Gesamt"):
+    expect("the 1987 gross-area form's %s" % label,
+           [tuple(c.get((k, r + 1)) for k in "GKO") for r in rows_of(c, "A", label)], [(30.0, 13.68, 43.68)])
+c = sheet_cells(bri87, "Brutto-Rauminhalt")
+expect("the 1987 gross-volume form's volumes", [c.get(("K", r)) for r in rows_of(c, "C", "Hauptvolumen")], [40.05] * 3)
+for label in ("Erdgeschoss Summe", "Gesamtsumme"):
+    expect("the 1987 gross-volume form's %s" % label, [c.get(("K", r + 1)) for r in rows_of(c, "A", label)], [120.15])
+grv = next(e for e in E.parse(fla87).getroot() if e.tag == "GRV")
+expect("the 1987 area XML's gross volumes", [e.get("Total") for e in grv.iter("TotalGRV")],
+       ["40.05"] * 3 + ["120.15", "120.15"])
 # Both bills state three decimals: each room's sums, its group's and the bill's add the rooms as
 # stated (the walls' 12.5045 is a half, left to the run check's sum of the walls' positions).
 room = ["Bodenfläche: 10.004 m2", "Deckenfläche: 10.004 m2", "Umfangslänge: 14.004 m"]
