@@ -282,6 +282,30 @@ TEST_F(QuantityXmlTest, LengthsAreasAndVolumesAreWrittenToTheDrawingsDecimals) {
     }
 }
 
+// A wall's area is the sum of its plies' areas as their elements print them: three plies of
+// 10.0036 m2 print 10.00 each at two decimals, the wall 30.00 (the unrounded 30.0108 would print
+// 30.01); at three decimals 10.004 each and 30.012 (not 30.011).
+TEST_F(QuantityXmlTest, AWallsAreaAddsItsPliesAsWritten) {
+    QzQntWallData wall;
+    wall.plies.SetSize(3);
+    for (INT_PTR k = 0; k < 3; ++k) wall.plies[k].area = 2.0 * 5.0018;
+    QzArray<QzQntEntityData> entities;
+    entities.Add(entity(QzQntEntityType::kWall, wall));
+    const struct {
+        double decimals;
+        const char *ply, *wall;
+    } cases[] = {{2, "10", "30"}, {3, "10.004", "30.012"}};
+    for (const auto& c : cases) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setAreaPrecision(c.decimals);
+        vars->close();
+        const std::string file = parts(entities);
+        EXPECT_EQ(qxValues(file, "//Wall/Ply/@Area"), std::vector<std::string>(3, c.ply)) << c.decimals;
+        EXPECT_EQ(qxValue(file, "//Wall/@Area"), c.wall) << c.decimals;
+    }
+}
+
 TEST_F(QuantityXmlTest, BeamOrBraceByTheMembersEnds) {
     auto member = [&](double zStart, double zEnd) {
         auto* m = new QelsDbMember;

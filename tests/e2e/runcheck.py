@@ -22,6 +22,7 @@ Ends 1 naming each fault, file, sheet and cell; prints what it checked.
      drawing's the sum of its stories' (totals of one type each).
    - Area XML floor areas and gross volumes: a story's total of a kind adds its lines, the
      drawing's adds the stories'; the gross area is 100 % of itself.
+   - Building-part XML (_btm.xml): a wall's area the sum of its plies' areas.
    - Building-part bills: every "Summe: ..." category the sum of what it adds (gaebsums.py).
    - Room bills: every "Summe: ..." category states per kind (walls, floor, ceiling, perimeter)
      the signed sum of the measured positions of the category it closes, and every other kind
@@ -649,6 +650,16 @@ def check_xml(run, path):
                 run.text_seen("%s <%s>" % (path, _local(e)), v)
     if _local(root) == "Drawing" and path.endswith("_fla.xml"):
         _area_xml(run, path, root)
+    if _local(root) == "Drawing" and path.endswith("_btm.xml"):
+        # A wall's area is the sum of its plies' areas.
+        for wall in root.iter("Wall"):
+            plies = [p.get("Area") for p in wall if p.tag == "Ply" and p.get("Area")]
+            if plies and wall.get("Area"):
+                run.checked["sums"] += 1
+                added = sum(Decimal(a) for a in plies)
+                if added != Decimal(wall.get("Area")):
+                    run.fault("%s <Wall ID=%s>" % (path, wall.get("ID")), "the area %s is not its plies' %s"
+                              % (wall.get("Area"), " + ".join(plies)))
 
 
 def _d(e, attr):

@@ -16,6 +16,7 @@
 using zeva::xmlout::NodeRef;
 using zeva::xmlout::setAttrBool;
 using zeva::xmlout::setAttrDouble;
+using zeva::xmlout::shownDouble;
 using zeva::xmlout::setAttrInt;
 using zeva::xmlout::setAttrString;
 
@@ -205,12 +206,14 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
     switch (kind) {
     case QzQntEntityType::kWall:
         if (auto* w = as<QzQntWallData>(q)) {
+            // The plies' areas as their elements print them, so that the wall's is their sum.
             double plies = 0.0;
-            for (INT_PTR m = 0; m < w->plies.GetSize(); ++m) plies += w->plies[m].area;
+            for (INT_PTR m = 0; m < w->plies.GetSize(); ++m)
+                plies += shownDouble(w->plies[m].area * f2_, areaDecimals_);
             len(L"Width", w->width);
             len(L"Length", w->length);
             len(L"Height", w->height);
-            area(L"Area", plies);
+            setAttrDouble(e, L"Area", plies, areaDecimals_);
             vol(L"Volume", w->volume);
             area(L"InnerReveals", w->innerReveals);
             area(L"OutterReveals", w->outerReveals);

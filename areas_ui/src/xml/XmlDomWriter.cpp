@@ -124,12 +124,16 @@ void setAttrDouble(IXMLDOMNode* node, const wchar_t* name, double value) {
     setAttr(node, name, v);
 }
 
-void setAttrDouble(IXMLDOMNode* node, const wchar_t* name, double value, double decimals) {
+double shownDouble(double value, double decimals) {
     // The one rule of every shown figure: half away from zero.
     double rounded = value;
     if (decimals >= 0.0 && decimals <= 9.0) rounded = QzDbUtils::shownValue(value, static_cast<int>(decimals));
     else (void)QzDbUtils::round(decimals, value, rounded);
-    setAttrDouble(node, name, rounded);
+    return rounded;
+}
+
+void setAttrDouble(IXMLDOMNode* node, const wchar_t* name, double value, double decimals) {
+    setAttrDouble(node, name, shownDouble(value, decimals));
 }
 
 void setAttrBool(IXMLDOMNode* node, const wchar_t* name, bool value) {

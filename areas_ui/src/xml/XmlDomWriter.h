@@ -63,6 +63,8 @@ void setAttrDouble(IXMLDOMNode* node, const wchar_t* name, double value);
 /// The number rounded to `decimals` places (the precision the output states for it,
 /// QzDbUtils::round), so that the file holds the figure the user sees elsewhere.
 void setAttrDouble(IXMLDOMNode* node, const wchar_t* name, double value, double decimals);
+/// The number as the four-argument setAttrDouble writes it.
+double shownDouble(double value, double decimals);
 void setAttrBool(IXMLDOMNode* node, const wchar_t* name, bool value);
 void setAttrChar(IXMLDOMNode* node, const wchar_t* name, wchar_t value);
 /// The low 32 bits of a handle as a signed integer.
