@@ -319,7 +319,8 @@ TABLE
 # room picked twice and a polyline inside a block where the room group wants rooms; an open
 # polyline (also one inside a block) where the room command wants a closed outline, two walls
 # that enclose nothing where it wants the walls around rooms; an open polyline and one inside a
-# block where the floor area wants its outline. The run ends at the refused answer's line naming
+# block where the floor area wants its outline, and where the gross volume wants its outline; an
+# automatic room where the vertex command wants a manual one. The run ends at the refused answer's line naming
 # the command, the prompt and the message; the drawing stays as it was. Before, each printed its
 # message and asked again, and the script's next line (the empty answer) answered the prompt.
 cat > "$WORK/picks.scene" <<'SCENE'
@@ -361,6 +362,9 @@ room-block|ZEVA_AREA_ROOM;Objekt;$inblock|5|ZEVA_AREA_ROOM|pick|Geschlossene Pol
 room-walls|ZEVA_AREA_ROOM;Auswahl;@select class:QelDbWall#1,class:QelDbWall#2|5|ZEVA_AREA_ROOM|select|Begrenzungsobjekte der Räume wählen|Aus den gewählten Objekten ergibt sich keine Teilfläche.
 floor-open|$floor;@pick class:KvDbPolyline#1|5|ZEVA_AREA_NETGROSS|pick|Äußeres Bauteil oder geschlossene Polylinie des Grundrisses wählen [Polylinie]|Am gewählten Punkt wurde keine Raumkontur gefunden.
 floor-block|$floor;$inblock|5|ZEVA_AREA_NETGROSS|pick|Äußeres Bauteil oder geschlossene Polylinie des Grundrisses wählen [Polylinie]|Objekte in Blöcken können nicht gewählt werden.
+grv-open|ZEVA_AREA_GRV;@pick class:KvDbPolyline#1|4|ZEVA_AREA_GRV|pick|Geschlossene Polylinie oder raumbegrenzendes Objekt wählen [Körper]|Die gewählte Polylinie ist nicht geschlossen.
+grv-block|ZEVA_AREA_GRV;$inblock|4|ZEVA_AREA_GRV|pick|Geschlossene Polylinie oder raumbegrenzendes Objekt wählen [Körper]|Objekte in Blöcken können nicht gewählt werden.
+room-vertex-auto|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:ZevaDbAreaRoom#1|7|ZEVA_AREA_ROOM_ADD_VERTEX|pick|Manuellen Flächenraum wählen|Nur die Kontur eines manuellen Flächenraums kann bearbeitet werden.
 TABLE
 # Prompts deep in a command's dialogs refuse an answer and ask again, and steps that cannot be
 # done end the command: the symbol-line style's base line whose second point is its first, a
@@ -368,17 +372,13 @@ TABLE
 # selection where the tender sheet's hand-picked objects are asked for (each refused: asked
 # again, and the script's next line answered it before); a roof projection of the gross volume
 # from a body far beside the house (empty), and muntins for a window erased after its projection
-# (each said and went on, status 0); a symbol line picked as the roof or the floor line (a
-# polyline the projection cannot be built from), a window of no style projected for muntins, and muntin lines
-# drawn beside the projection, over no pane. The run ends at the line with the message; the
-# drawing stays as it was and the save after it never runs. The tender sheet's outside-materials catalogue is
+# (each said and went on, status 0); a window of no style projected for muntins (said as a
+# window that cannot be opened before), and muntin lines drawn beside the projection, over no
+# pane. The run ends at the line with the message; the drawing stays as it was and the save after it never runs. The tender sheet's outside-materials catalogue is
 # one in C:\out: the sheet writes its catalogue when it closes, and the product's own must stay.
 printf 'units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 10 0 0.3 2.5\nwall 10 0 10 8 0.3 2.5\nwall 10 8 0 8 0.3 2.5\nwall 0 8 0 0 0.3 2.5\nmass box 40 40 0 2 2 1\n' \
   > "$WORK/grv-far.scene"
 "$PRODUCT/Bin/kvmksample" "$WORK/grv-far.scene" "$WORK/c/grv-far.dwg" > /dev/null
-printf 'units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 10 0 0.3 2.5\nwall 10 0 10 8 0.3 2.5\nwall 10 8 0 8 0.3 2.5\nwall 0 8 0 0 0.3 2.5\npline 0 4 5 4 10 4\n' \
-  > "$WORK/grv-line.scene"
-"$PRODUCT/Bin/kvmksample" "$WORK/grv-line.scene" "$WORK/c/grv-line.dwg" > /dev/null
 "$PRODUCT/Bin/kvmksample" "$(dirname "$0")/../../samples/scenes/house-window.scene" "$WORK/c/window.dwg" > /dev/null
 # The same house with windows of no style.
 "$PRODUCT/Bin/kvmksample" "$(dirname "$0")/../../samples/scenes/house.scene" "$WORK/c/house.dwg" > /dev/null
@@ -408,9 +408,7 @@ sline-same|picks|ZevaUtilUi|@dialog ZevaUtilUi:1018 { click 1055~ cancel };ZEVA_
 bp-wall-block|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1041~ click 1043~ cancel };ZEVA_BPQUANTITIES;@pick class:KvDbPolyline#1 in class:KvDbBlockReference#1 @ 30.5,5.5;|5|command ZEVA_BPQUANTITIES refused the answer "[pick in @ 30.5,5.5,0]" to "Wand der Außenkontur wählen": Objekte in Blöcken lassen sich hier nicht wählen.
 tender-nothing|picks|ZevaGaebExportDb ZevaGaebExportUi KvDemoTenderUi|TENDERUISETTING;General;GAEBExtCatalogPath;C:\out\Katalog.dwg;@msgbox ok if "Die Katalogdatei existiert nicht";@dialog ZevaGaebExportUi:10006 { click 1070~ ok };@dialog ZevaGaebExportUi:1013 { page 2~ click 1074~ cancel };ZEVA_GAEB_EXTERNAL_CATALOGS;;@select class:QelDbWall#1|13|command ZEVA_GAEB_EXTERNAL_CATALOGS refused the answer Enter to "Select objects:": Nichts gewählt.
 grv-far|grv-far|ZevaAreasUi|@dialog ZevaAreasUi:11068 { page 2~ click 1369~ ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 5,-0.15;@pick class:QelDbMassElem#1 @ 41,41|6|command ZEVA_AREA_GRV failed: Die Projektion ist leer.
-grv-symbol-line|grv-line|ZevaUtilUi ZevaAreasUi|@dialog ZevaUtilUi:1018 { click 1056~ ok };ZEVA_2D_SLINE;@pick class:KvDbPolyline#1 @ 5,4;;Ja;@dialog ZevaAreasUi:11068 { page 2~ click 1369~ ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 5,-0.15;@pick class:ZevaDbSymLine#1 @ 5,4|12|command ZEVA_AREA_GRV failed: Die Projektion kann aus den gewählten Objekten nicht gebildet werden.
-grv-floor-symbol-line|grv-line|ZevaUtilUi ZevaAreasUi|@dialog ZevaUtilUi:1018 { click 1056~ ok };ZEVA_2D_SLINE;@pick class:KvDbPolyline#1 @ 5,4;;Ja;@dialog ZevaAreasUi:11068 { page 2~ click 1371~ ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 5,-0.15;@pick class:ZevaDbSymLine#1 @ 5,4|12|command ZEVA_AREA_GRV failed: Die Projektion kann aus den gewählten Objekten nicht gebildet werden.
-muntins-no-style|house|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20|6|command ZEVA_MUNTINS failed: Das Fenster kann nicht geöffnet werden.
+muntins-no-style|house|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20|6|command ZEVA_MUNTINS failed: Das Fenster hat keinen Fensterstil: ohne Stil kann es nicht projiziert werden.
 muntins-beside|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20;LINE;30,30;31,30;;ZEVA_MUNTINS;_ZEVA_CREATEMUNTINS_KW;@select class:KvDbPolyline,class:KvDbLine|13|command ZEVA_MUNTINS failed: Aus den Linien in diesem Flügel entsteht kein Sprossenkörper.
 muntins-erased|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20;LINE;20.63,18.55;20.63,19.95;;ERASE;@select class:QelDbWindow#2;;ZEVA_MUNTINS;_ZEVA_CREATEMUNTINS_KW;@select class:KvDbPolyline,class:KvDbLine|16|command ZEVA_MUNTINS failed: Die Sprossen können nicht an das Fenster gehängt werden. Das Fenster kann nicht geöffnet werden.
 TABLE

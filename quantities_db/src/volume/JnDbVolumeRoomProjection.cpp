@@ -237,7 +237,9 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::buildProjectionBody(JnDbVolumeRo
             zqvol::transformBody(cutter, element->getEcs());
             reference = zqvol::bottomCentre(cutter);
             gap = true;
-        } else if (kind == KvDbPolyline::desc()) {
+        } else if (first->isKindOf(KvDbPolyline::desc())) {
+            // A symbol line (or any other polyline that draws something along its path) is a
+            // polyline to the user who picks it: its path is the roof or floor line.
             buildProfilePrism(planeLineOf(KvDbPolyline::cast(first)), room, data.location(), isRoof, cutter, reference,
                               matrices[0]);
             subtractCutter = !isRoof;

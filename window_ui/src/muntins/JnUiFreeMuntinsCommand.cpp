@@ -113,16 +113,26 @@ private:
     std::unique_ptr<JnUiFreeMuntinsModeless> mSheet;
 };
 
+// The style of a window, or of a roof window through the roof service (none without it).
+KvDbObjectId windowStyleId(const KvDbEntity* window) {
+    if (const QelDbWindow* w = QelDbWindow::cast(window)) return w->styleId();
+    if (ZevaIfDormex* roof = zeva::window::getRoofService()) return roof->getRoofWindowStyleId(window);
+    return KvDbObjectId();
+}
+
+bool hasWindowStyle(const KvDbEntity* window) {
+    QelDbWindowStyle* style = nullptr;
+    const KvDbObjectId styleId = windowStyleId(window);
+    if (styleId.isNull() || kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk) return false;
+    style->close();
+    return true;
+}
+
 // The profile of the window style's profile definition; null without one.
 std::unique_ptr<QelGeProfile> windowProfile(const KvDbObjectId& windowId) {
-    KvDbObjectId styleId;
     KvDbEntity* window = nullptr;
     if (kvdbOpenObject(window, windowId, KvDb::kForRead) != Korv::eOk) return nullptr;
-    if (const QelDbWindow* w = QelDbWindow::cast(window)) {
-        styleId = w->styleId();
-    } else if (ZevaIfDormex* roof = zeva::window::getRoofService()) {
-        styleId = roof->getRoofWindowStyleId(window);
-    }
+    const KvDbObjectId styleId = windowStyleId(window);
     window->close();
     QelDbWindowStyle* style = nullptr;
     if (styleId.isNull() || kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk) return nullptr;
@@ -234,6 +244,14 @@ void projectWindow() {
     KvDbEntity* window = nullptr;
     if (kvdbOpenObject(window, pickWindow.id(), KvDb::kForRead) != Korv::eOk) {
         fail({4001});
+        return;
+    }
+    // The projection draws the window as its style builds it (frame, sash, glass): without a
+    // style there is nothing to draw, and the user is told so rather than that the window
+    // cannot be opened.
+    if (!hasWindowStyle(window)) {
+        window->close();
+        fail({4007});
         return;
     }
     int32_t number = 1;
