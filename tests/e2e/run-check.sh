@@ -20,6 +20,7 @@
 # 2.817 + 14.000 + 11.200 = 114.587, the door and the window not deducted under VOB).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
+SAMPLES="${2:?samples folder}"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -367,6 +368,65 @@ for spoil, named in (({"F17": 18.01}, "F17: Erdgeschoss Summe Wandstil ply 2 18.
         bad.append("%s is not named: %s" % (named, said))
 for b in bad:
     print(b, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+# The same, written by the user's command: the sample house's building-part sheet with the walls'
+# material, area and volume ticked and no ply column. Style Aussenwand of three plies (Mauerwerk
+# 0.175, Dämmung 0.10, Putz 0.025, 2.50 high): the south and north walls 10 x 2.50 = 25.00 each
+# (the opening and the window not deducted), the two 8 m walls together 40.00, the inner wall of
+# the one masonry ply 8 x 2.50 = 20.00. Ply 1: 25 + 40 + 25 + 20 = 110.00 m2, 4.375 + 7.00 +
+# 4.375 + 2.00 = 17.75 m3; ply 2: 90.00 m2, 2.50 + 4.00 + 2.50 = 9.00 m3; ply 3: 90.00 m2, 0.625 +
+# 1.00 + 0.625 = 2.25 m3; the storey's and the sheet's lines the same.
+"$PRODUCT/Bin/kvmksample" "$SAMPLES/scenes/house.scene" "$WORK/c/road/house.dwg" > /dev/null || fail "the sample house was not built"
+cat > "$WORK/plyless.kvs" <<'KVS'
+@load ZevaQuantitiesUi
+@msgbox yes if "Jetzt speichern?"
+@msgbox yes if "Jetzt speichern?"
+@dialog ZevaQuantitiesUi:1015 { check 1102; page 1; check 1040; click 1070; page 2; select 1028 0; select 1030 1; key SPACE; select 1030 3; key SPACE; select 1030 4; key SPACE; page 0; click 1046; click 1045; ok }
+ZEVA_BPQUANTITIES
+@select all
+
+KVS
+korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open 'C:\road\house.dwg' --script "$WORK/plyless.kvs" \
+  --transcript "$WORK/plyless.txt" --xl-save "$WORK/plyless" > "$WORK/plyless.out" 2> "$WORK/plyless.err" \
+  || fail "the building-part sheet without plies was not written: $(tail -3 "$WORK/plyless.err")"
+"$py" - "$HERE/runcheck.py" "$WORK/plyless/Trelvo_Massen_Bauteile1.xlsx" "$WORK/plyless-spoilt" <<'PY' \
+  || fail "the written building-part sheet without plies"
+import os, subprocess, sys
+import openpyxl
+check, book, out = sys.argv[1:4]
+os.makedirs(out, exist_ok=True)
+bad = []
+ws = openpyxl.load_workbook(book)["Wände"]
+heads = [c.value for c in ws[9] if c.value]
+if "Schicht" in heads or "Material" not in heads or "Volumen" not in heads:
+    bad.append("the walls' sheet has the columns %s" % heads)
+p = subprocess.run([sys.executable, check, book], capture_output=True, text=True)
+if p.returncode != 0:
+    bad.append("the written sheet is named: %s" % (p.stdout + p.stderr))
+col = {c.value: c.column_letter for c in ws[9] if c.value}
+area, volume = col.get("Fläche"), col.get("Volumen")
+text = lambda c, r: ws["%s%d" % (c, r)].value if isinstance(ws["%s%d" % (c, r)].value, str) else ""
+rows = range(10, ws.max_row + 1)
+first = {"style": next((r for r in rows if text("B", r) == "Summe Wandstil" and not text("A", r)), None),
+         "storey": next((r for r in rows if text("A", r).endswith(" gesamt")), None),
+         "sheet": next((r for r in rows if text("A", r) == "Summe Blatt"), None)}
+for name, r in first.items():
+    got = [(ws["%s%d" % (area, r + k)].value, ws["%s%d" % (volume, r + k)].value) for k in range(3)] if r else None
+    if got != [(110, 17.75), (90, 9), (90, 2.25)]:
+        bad.append("the %s's lines at row %s: %s" % (name, r, got))
+style, sheet = first["style"], first["sheet"]
+for at, value, named in (("%s%d" % (area, (style or 0) + 1), 90.01, "Summe Wandstil ply 2 90.01, the rows it adds make 90.00"),
+                         ("%s%d" % (volume, (sheet or 0) + 2), 2.26, "Summe Blatt Aussenwand ply 3 2.26, the rows it adds make 2.25")):
+    b = openpyxl.load_workbook(book)
+    b["Wände"][at] = value
+    name = os.path.join(out, "plyless-%s.xlsx" % at)
+    b.save(name)
+    p = subprocess.run([sys.executable, check, name], capture_output=True, text=True)
+    if p.returncode == 0 or "!%s: " % at not in p.stdout + p.stderr or named not in p.stdout + p.stderr:
+        bad.append("%s %s is not named: %s" % (at, value, p.stdout + p.stderr))
+for line in bad:
+    print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
 echo "run check: ok ($(tail -1 "$WORK/check.out"))"
