@@ -27,6 +27,23 @@
 #    area 12 + 2π = 18.28. EXPLODE gives its pieces there; MOVE by (10, 5) and MIRROR in x = 0
 #    keep the normal down and put the middle at (14, 4) and (-4, -1); the 2D conversion writes it
 #    with its normal and the same world points; the DXF read back gives them through its axes.
+# 3. Hatches in the same three references, EXPLODEd. The block holds ANSI31
+#    (one family at 45 degrees, 3.175 apart: offset o = 3.175 (-√½, √½) = (-2.245064, 2.245064))
+#    over the rectangle (0, 0)-(4, 2), and ISO02W100 (one family at 0 degrees, o = (0, 5), dashes
+#    12 and -3) over (0, 3)-(4, 4), both at scale 1 as the file names them. With S the
+#    reference's matrix each family draws the lines S puts the old ones on: direction S d, base
+#    point P + S b, offset S o, dashes stretched by |S d|; the loops' corners are their images.
+#    - (2, 1) at (10, 5): ANSI31 S d = (√2, √½), at atan(½) = 26.5651 degrees, offset
+#      (-4.490128, 2.245064), so 2 · 3.175 / √2.5 = 4.016093 apart; ISO02W100 at 0 degrees,
+#      offset (0, 5), dashes 24 and -6; corners (10, 5) (18, 5) (18, 7) (10, 7) and
+#      (10, 8) (18, 8) (18, 9) (10, 9).
+#    - (2, 1) turned 30 degrees at (10, 25): the same turned, 56.5651 degrees, offset R30
+#      (-4.490128, 2.245064) = (-5.011097, -0.300782); 30 degrees, offset (-2.5, 4.330127);
+#      corners (10, 25) + R30 (2x, y), e.g. (4, 2) at (15.928203, 30.732051).
+#    - (-1, 3) at (-4, 2), a mirror: ANSI31 S d = (-√½, 3√½) at 108.4349 degrees, offset
+#      (2.245064, 6.735192), 3 · 3.175 / √5 = 4.259757 apart; ISO02W100 at 180 degrees,
+#      offset (0, 15), dashes 12 and -3 (|S d| = 1); corners (-4 - x, 2 + 3y).
+#    Before, EXPLODE left such hatches out.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -104,7 +121,7 @@ for e in ezdxf.readfile(sys.argv[1]).modelspace():
 print("\n".join(sorted(lines)))
 PY
 
-"$py" - "$WORK/c/in/refs.dxf" "$WORK/c/in/down.dxf" <<'PY'
+"$py" - "$WORK/c/in/refs.dxf" "$WORK/c/in/down.dxf" "$WORK/c/in/hatches.dxf" <<'PY'
 import math, sys, ezdxf
 doc = ezdxf.new("R2010")
 b = doc.blocks.new("Kurven")
@@ -117,6 +134,18 @@ msp.add_blockref("Kurven", (10, 5), dxfattribs={"xscale": 2, "yscale": 1})
 msp.add_blockref("Kurven", (10, 25), dxfattribs={"xscale": 2, "yscale": 1, "rotation": 30})
 msp.add_blockref("Kurven", (-4, 2), dxfattribs={"xscale": -1, "yscale": 3})
 doc.saveas(sys.argv[1])
+doc = ezdxf.new("R2010")
+b = doc.blocks.new("Schraffur")
+for name, corners in (("ANSI31", [(0, 0), (4, 0), (4, 2), (0, 2)]), ("ISO02W100", [(0, 3), (4, 3), (4, 4), (0, 4)])):
+    hatch = b.add_hatch()
+    hatch.set_pattern_fill(name)
+    hatch.pattern = None  # the host finds the pattern by name and scale
+    hatch.paths.add_polyline_path(corners, is_closed=True)
+msp = doc.modelspace()
+msp.add_blockref("Schraffur", (10, 5), dxfattribs={"xscale": 2, "yscale": 1})
+msp.add_blockref("Schraffur", (10, 25), dxfattribs={"xscale": 2, "yscale": 1, "rotation": 30})
+msp.add_blockref("Schraffur", (-4, 2), dxfattribs={"xscale": -1, "yscale": 3})
+doc.saveas(sys.argv[3])
 doc = ezdxf.new("R2010")
 p = doc.modelspace().add_polyline2d([(-2, 1, 0, 0, -1), (-6, 1, 0, 0, 0), (-6, 4, 0, 0, 0), (-2, 4, 0, 0, 0)],
                                     format="xyseb", close=True)
@@ -178,4 +207,31 @@ run down-convert '@load ZevaBaseDb\n@load ZevaUtilDb\n@load ZevaUtilUi\n@open C:
 "$py" "$WORK/curves.py" "$WORK/c/out/down-plan.dxf" > "$WORK/down-plan.got"
 grep -Eq '^polyline normal -?1 middle 4.000000 -1.000000 0.000000 area 18.28$' "$WORK/down-plan.got" \
   || fail "the converted polyline: $(cat "$WORK/down-plan.got")"
+
+# 3. The hatches, exploded: each hatch's corners (sorted) and its pattern's lines.
+cat > "$WORK/hatches.py" <<'PY'
+import sys, ezdxf
+f = lambda *v: " ".join("%.6f" % (0.0 if abs(x) < 5e-7 else x) for x in v)
+out = []
+for e in ezdxf.readfile(sys.argv[1]).modelspace().query("HATCH"):
+    corners = sorted(f(v[0], v[1]) for path in e.paths for v in path.vertices)
+    lines = [] if e.pattern is None else e.pattern.lines
+    out.append("%s corners %s lines %s" % (e.dxf.pattern_name, ", ".join(corners), "; ".join(
+        "%.4f base %s offset %s dashes %s" % (l.angle, f(*l.base_point), f(*l.offset), f(*l.dash_length_items))
+        for l in lines)))
+print("\n".join(sorted(out)))
+PY
+hatches_want="$(cat <<'WANT'
+ANSI31 corners -4.000000 2.000000, -4.000000 8.000000, -8.000000 2.000000, -8.000000 8.000000 lines 108.4349 base -4.000000 2.000000 offset 2.245064 6.735192 dashes 
+ANSI31 corners 10.000000 25.000000, 15.928203 30.732051, 16.928203 29.000000, 9.000000 26.732051 lines 56.5651 base 10.000000 25.000000 offset -5.011097 -0.300782 dashes 
+ANSI31 corners 10.000000 5.000000, 10.000000 7.000000, 18.000000 5.000000, 18.000000 7.000000 lines 26.5651 base 10.000000 5.000000 offset -4.490128 2.245064 dashes 
+ISO02W100 corners -4.000000 11.000000, -4.000000 14.000000, -8.000000 11.000000, -8.000000 14.000000 lines 180.0000 base -4.000000 2.000000 offset 0.000000 15.000000 dashes 12.000000 -3.000000
+ISO02W100 corners 10.000000 8.000000, 10.000000 9.000000, 18.000000 8.000000, 18.000000 9.000000 lines 0.0000 base 10.000000 5.000000 offset 0.000000 5.000000 dashes 24.000000 -6.000000
+ISO02W100 corners 14.928203 32.464102, 15.428203 31.598076, 8.000000 28.464102, 8.500000 27.598076 lines 30.0000 base 10.000000 25.000000 offset -2.500000 4.330127 dashes 24.000000 -6.000000
+WANT
+)"
+run hatch-explode '@open C:\\in\\hatches.dxf\nEXPLODE\n@select all\n\n@saveas C:\\out\\hatches.dxf\n@close\n'
+"$py" "$WORK/hatches.py" "$WORK/c/out/hatches.dxf" > "$WORK/hatch-explode.got" || fail "the exploded hatches were not read"
+printf '%s\n' "$hatches_want" | LC_ALL=C sort | diff - <(LC_ALL=C sort "$WORK/hatch-explode.got") > "$WORK/hatch-explode.diff" ||
+  fail "the exploded hatches: $(cat "$WORK/hatch-explode.diff")"
 echo "uneven curves: ok"

@@ -394,6 +394,46 @@ TEST_F(ExplodeStreamTest, AnUnevenlyScaledReferenceGivesEachEntityOnceAndItsText
     EXPECT_EQ(count<KvDbText>(), 2) << "an evenly scaled reference copies its text and its definition";
 }
 
+// A hatch in a reference scaled (2, 1) at (10, 5), as the 2D conversion streams it: the loop
+// (0, 0)-(4, 2) becomes (10, 5)-(18, 7); its user-defined lines at 45 degrees, 0.5 apart (offset
+// 0.5 (-√½, √½)), go where the matrix puts them: direction (√2, √½), at atan(½) = 26.5651
+// degrees, from (10, 5), offset (-√½, √⅛) = (-0.707107, 0.353553), that is -0.474342 along and
+// 2 · 0.5 / √2.5 = 0.632456 across. Before, only the loop moved and the lines stayed at 45 degrees.
+TEST_F(ExplodeStreamTest, AHatchInAnUnevenlyScaledReferenceTakesItsLinesWithIt) {
+    const KvDbObjectId block = testkit::addBlock(*db, L"HATCHED");
+    auto* hatch = new KvDbHatch;
+    KvArray<KvGePoint2d> corners;
+    KvArray<double> bulges;
+    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 2), KvGePoint2d(0, 2)})
+        corners.append(p), bulges.append(0.0);
+    ASSERT_EQ(hatch->appendLoop(KvDbHatchDefs::kExternal | KvDbHatchDefs::kPolyline, corners, bulges), Korv::eOk);
+    ASSERT_EQ(hatch->setPattern(KvDbHatchDefs::kUserDefined, L"_USER"), Korv::eOk);
+    ASSERT_EQ(hatch->setPatternSpace(0.5), Korv::eOk);
+    ASSERT_EQ(hatch->setPatternAngle(M_PI / 4), Korv::eOk);
+    testkit::addEntity(db, hatch, block);
+    auto* reference = new KvDbBlockReference(KvGePoint3d(10, 5, 0), block);
+    ASSERT_EQ(reference->setScaleFactors(KvGeScale3d(2, 1, 1)), Korv::eOk);
+    OpenEntity ref(testkit::addEntity(db, reference));
+
+    ZevaUiExplodeStream stream = makeStream();
+    stream.stream(ref.entity);
+    ASSERT_EQ(count<KvDbHatch>(), 1);
+    const KvDbHatch* drawn = KvDbHatch::cast(output.begin()->second);
+    int type = 0;
+    KvArray<KvGePoint2d> moved;
+    ASSERT_EQ(drawn->getLoopAt(0, type, moved, bulges), Korv::eOk);
+    ASSERT_EQ(moved.length(), 4);
+    const KvGePoint2d want[] = {{10, 5}, {18, 5}, {18, 7}, {10, 7}};
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(moved[i].isEqualTo(want[i])) << i;
+    ASSERT_EQ(drawn->ownPatternLines().size(), 1u);
+    const kvdb::HatchFamily& line = drawn->ownPatternLines()[0];
+    EXPECT_NEAR(line.angle, std::atan(0.5) * 180 / M_PI, 1e-9);
+    EXPECT_NEAR(line.baseX, 10, 1e-9);
+    EXPECT_NEAR(line.baseY, 5, 1e-9);
+    EXPECT_NEAR(line.offsetX, -0.3 * std::sqrt(2.5), 1e-9);
+    EXPECT_NEAR(line.offsetY, 1.0 / std::sqrt(2.5), 1e-9);
+}
+
 // A circle about (1, 0) r 1 and an arc about the origin r 1 from 0 to 90 degrees in a reference at
 // (10, 5) scaled (2, 1): p goes to (10 + 2 p.x, 5 + p.y), so the circle is the ellipse about
 // (12, 5) with half-axes 2 along x and 1 along y (ratio 0.5), and the arc the elliptical arc about

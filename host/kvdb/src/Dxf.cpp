@@ -657,7 +657,9 @@ bool parseHatch(const KvDbDxfFiler* f, HatchGroups& h) {
     }
     if (i < items.size() && items[i].first == 78) {
         long long lines = 0;
-        if (!count(78, lines) || lines != 0) return false; // definition lines are not kept
+        // Definition lines are not read: such a hatch is kept with all its groups (the host's own
+        // hatches with lines of their own are filed in full in the drawing).
+        if (!count(78, lines) || lines != 0) return false;
     }
     if (i < items.size() && items[i].first == 47 && !num(47, v)) return false;
     if (!count(98, seeds) || seeds != 0) return false; // seed points are not kept
@@ -730,7 +732,19 @@ void writeHatchGroups(const KvDbHatch* h, KvDbDxfFiler* f) {
         f->writeDouble(52, h->patternAngle() / kRad);
         f->writeDouble(41, h->patternScale());
         f->writeInt(77, h->patternDouble() ? 1 : 0);
-        f->writeInt(78, 0);
+        // The definition lines only of a hatch that carries its own: the others are found by name.
+        const std::vector<kvdb::HatchFamily>& lines = h->ownPatternLines();
+        f->writeInt(78, static_cast<int>(lines.size()));
+        for (const kvdb::HatchFamily& l : lines) {
+            const double a = l.angle * kRad;
+            f->writeDouble(53, l.angle);
+            f->writeDouble(43, l.baseX);
+            f->writeDouble(44, l.baseY);
+            f->writeDouble(45, l.offsetX * std::cos(a) - l.offsetY * std::sin(a));
+            f->writeDouble(46, l.offsetX * std::sin(a) + l.offsetY * std::cos(a));
+            f->writeInt(79, static_cast<int>(l.dashes.size()));
+            for (const double d : l.dashes) f->writeDouble(49, d);
+        }
     }
     f->writeInt(98, 0);
 }

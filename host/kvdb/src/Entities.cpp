@@ -752,20 +752,50 @@ Korv::ErrorStatus KvDbHatch::setAssociative(bool a) { KV_SET(mAssociative, a); }
 Korv::ErrorStatus KvDbHatch::setElevation(double e) { KV_SET(mElevation, e); }
 Korv::ErrorStatus KvDbHatch::setNormal(const KvGeVector3d& v) { KV_SET(mNormal, v); }
 
+namespace {
+// Each pattern family's lines go where the matrix puts the lines it draws: the direction and the
+// offset to the next line are carried as vectors, the base point as a point, and lengths along
+// the line (the dashes) scale as the direction does.
+void carryPatternLines(std::vector<kvdb::HatchFamily>& lines, const KvGeMatrix2d& plane) {
+    for (kvdb::HatchFamily& l : lines) {
+        const double a = l.angle * M_PI / 180.0;
+        const KvGeVector2d along(std::cos(a), std::sin(a)), across(-std::sin(a), std::cos(a));
+        const KvGeVector2d offset = along * l.offsetX + across * l.offsetY;
+        auto carry = [&](const KvGeVector2d& w) {
+            return KvGeVector2d(plane.entry[0][0] * w.x + plane.entry[0][1] * w.y,
+                                plane.entry[1][0] * w.x + plane.entry[1][1] * w.y);
+        };
+        const KvGeVector2d dir = carry(along), off = carry(offset);
+        const double stretch = dir.length();
+        const KvGeVector2d d = dir / stretch, n(-d.y, d.x);
+        KvGePoint2d base(l.baseX, l.baseY);
+        base.transformBy(plane);
+        double angle = std::atan2(d.y, d.x) * 180.0 / M_PI;
+        if (angle < 0) angle += 360.0;
+        l.angle = angle;
+        l.baseX = base.x;
+        l.baseY = base.y;
+        l.offsetX = off.dotProduct(d);
+        l.offsetY = off.dotProduct(n);
+        for (double& dash : l.dashes) dash *= stretch;
+    }
+}
+} // namespace
+
 // The loops lie in the plane of the normal (arbitrary-axis rule) at the elevation. The matrix
 // carries that plane; in the new plane the loops, the pattern's origin, angle and scale follow
 // one similarity: turned and scaled, or mirrored (every bulge and arc turns its sense, the
-// pattern angle is mirrored). A matrix that does not keep the loops' shape (a scaling that
-// differs along the plane's axes, a shear, a projection) is refused and the hatch is unchanged.
+// pattern angle is mirrored), and pattern lines of its own are carried with them. A matrix that
+// keeps the plane but not the loops' shape (a scaling that differs along the plane's axes, a
+// shear) goes to transformAffine; a projection is refused and the hatch is unchanged.
 Korv::ErrorStatus KvDbHatch::transformBy(const KvGeMatrix3d& m) {
     const KvGeVector3d normal = mNormal.isZeroLength() ? KvGeVector3d::kZAxis : mNormal.normal();
     const KvGeMatrix3d toWorld = KvGeMatrix3d::planeToWorld(normal);
     const KvGeVector3d u = m * (toWorld * KvGeVector3d::kXAxis), v = m * (toWorld * KvGeVector3d::kYAxis);
     const double lu = u.length(), lv = v.length();
     const double det = m.det();
-    if (lu <= 1e-12 || lv <= 1e-12 || std::fabs(det) <= 1e-18 || std::fabs(lu - lv) > 1e-9 * lu ||
-        std::fabs(u.dotProduct(v)) > 1e-9 * lu * lv)
-        return Korv::eNotApplicable;
+    if (lu <= 1e-12 || lv <= 1e-12 || std::fabs(det) <= 1e-18) return Korv::eNotApplicable;
+    if (std::fabs(lu - lv) > 1e-9 * lu || std::fabs(u.dotProduct(v)) > 1e-9 * lu * lv) return transformAffine(m);
     // The new normal keeps the side the matrix gives the old one; a mirror then shows in the plane.
     KvGeVector3d turned = u.crossProduct(v).normal();
     if (det < 0) turned = -turned;
@@ -787,6 +817,7 @@ Korv::ErrorStatus KvDbHatch::transformBy(const KvGeMatrix3d& m) {
         for (auto& edge : l.edges) edge->transformBy(plane);
     }
     mOrigin.transformBy(plane);
+    carryPatternLines(mOwnLines, plane);
     mElevation = full.entry[2][2] * mElevation + full.entry[2][3];
     mNormal = turned;
     double angle = sense > 0 ? mPatternAngle + turn : turn - mPatternAngle;
@@ -801,9 +832,72 @@ Korv::ErrorStatus KvDbHatch::transformBy(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 
+// A matrix that keeps the plane but distorts shapes in it: straight loops are carried point by
+// point, the pattern's lines as the lines they draw (kept as the hatch's own from then on).
+Korv::ErrorStatus KvDbHatch::transformAffine(const KvGeMatrix3d& m) {
+    for (const Loop& l : mLoops) {
+        for (const double b : l.bulges)
+            if (b != 0.0) return Korv::eNotApplicable;
+        for (const int t : l.edgeTypes)
+            if (t != KvDbHatchDefs::kLine) return Korv::eNotApplicable;
+    }
+    const KvGeVector3d normal = mNormal.isZeroLength() ? KvGeVector3d::kZAxis : mNormal.normal();
+    const KvGeMatrix3d toWorld = KvGeMatrix3d::planeToWorld(normal);
+    const KvGeVector3d u = m * (toWorld * KvGeVector3d::kXAxis), v = m * (toWorld * KvGeVector3d::kYAxis);
+    const KvGeVector3d cross = u.crossProduct(v);
+    // The plane must stay a plane; the normal keeps the side the matrix gives the old one.
+    if (cross.length() <= 1e-12 * u.length() * v.length() ||
+        std::fabs((m * normal).dotProduct(cross.normal())) <= 1e-12 * (m * normal).length())
+        return Korv::eNotApplicable;
+    KvGeVector3d turned = cross.normal();
+    if (m.det() < 0) turned = -turned;
+    const KvGeMatrix3d full = KvGeMatrix3d::worldToPlane(turned) * m * toWorld;
+    if (std::fabs(full.entry[2][0]) > 1e-9 * u.length() || std::fabs(full.entry[2][1]) > 1e-9 * v.length())
+        return Korv::eNotApplicable; // the loops would leave one plane
+    KvGeMatrix2d plane;
+    for (int r = 0; r < 2; ++r) {
+        plane.entry[r][0] = full.entry[r][0];
+        plane.entry[r][1] = full.entry[r][1];
+        plane.entry[r][2] = full.entry[r][2] * mElevation + full.entry[r][3];
+    }
+    std::vector<kvdb::HatchFamily> lines;
+    const bool patterned = patternLines(lines) == Korv::eOk && !lines.empty();
+    carryPatternLines(lines, plane);
+    assertWriteEnabled();
+    for (Loop& l : mLoops) {
+        for (KvGePoint2d& p : l.vertices) p.transformBy(plane);
+        for (auto& edge : l.edges) edge->transformBy(plane);
+    }
+    mOrigin.transformBy(plane);
+    mElevation = full.entry[2][2] * mElevation + full.entry[2][3];
+    mNormal = turned;
+    if (patterned) mOwnLines = std::move(lines);
+    if (!mHatchLines.empty()) (void)evaluateHatch();
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbHatch::getTransformedCopy(const KvGeMatrix3d& m, KvDbEntity*& copy) const {
+    copy = nullptr;
+    auto* c = KvDbHatch::cast(clone());
+    if (c == nullptr) return Korv::eNotApplicable;
+    // The copy stands in no drawing: it takes the pattern's lines as this hatch's drawing finds them.
+    std::vector<kvdb::HatchFamily> lines;
+    if (mOwnLines.empty() && patternLines(lines) == Korv::eOk && !lines.empty() &&
+        !kvdbi::similarInPlane(m, mNormal.isZeroLength() ? KvGeVector3d::kZAxis : mNormal))
+        (void)c->setOwnPatternLines(lines); // lines of a valid pattern: finite
+    if (Korv::ErrorStatus es = c->transformBy(m); es != Korv::eOk) {
+        delete c;
+        return es;
+    }
+    copy = c;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus KvDbHatch::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = KvDbEntity::dwgOutFields(f); es != Korv::eOk) return es;
-    f->writeInt16(static_cast<int16_t>(mPatternType));
+    // A hatch with pattern lines of its own says so in the pattern type's kOwnLines bit; they
+    // follow the loops.
+    f->writeInt16(static_cast<int16_t>(mPatternType | (mOwnLines.empty() ? 0 : kOwnLinesFlag)));
     f->writeString(mPatternName.c_str());
     f->writeDouble(mPatternAngle);
     f->writeDouble(mPatternScale);
@@ -842,6 +936,14 @@ Korv::ErrorStatus KvDbHatch::dwgOutFields(KvDbDwgFiler* f) const {
             }
         }
     }
+    if (!mOwnLines.empty()) {
+        f->writeUInt32(static_cast<uint32_t>(mOwnLines.size()));
+        for (const kvdb::HatchFamily& l : mOwnLines) {
+            for (const double v : {l.angle, l.baseX, l.baseY, l.offsetX, l.offsetY}) f->writeDouble(v);
+            f->writeUInt32(static_cast<uint32_t>(l.dashes.size()));
+            for (const double d : l.dashes) f->writeDouble(d);
+        }
+    }
     return f->filerStatus();
 }
 
@@ -858,8 +960,10 @@ Korv::ErrorStatus KvDbHatch::dwgInFields(KvDbDwgFiler* f) {
     f->readInt16(&st);
     f->readDouble(&mElevation);
     f->readVector3d(&mNormal);
-    mPatternType = pt;
+    const bool ownLines = (pt & kOwnLinesFlag) != 0;
+    mPatternType = pt & ~kOwnLinesFlag;
     mStyle = st;
+    mOwnLines.clear();
     mLoops.clear();
     uint32_t n = 0;
     f->readUInt32(&n);
@@ -904,6 +1008,21 @@ Korv::ErrorStatus KvDbHatch::dwgInFields(KvDbDwgFiler* f) {
             }
         }
         mLoops.push_back(std::move(l));
+    }
+    if (ownLines && f->filerStatus() == Korv::eOk) {
+        uint32_t count = 0;
+        f->readUInt32(&count);
+        if (count > 100000) return Korv::eFileCorrupt;
+        for (uint32_t k = 0; k < count && f->filerStatus() == Korv::eOk; ++k) {
+            kvdb::HatchFamily l;
+            for (double* v : {&l.angle, &l.baseX, &l.baseY, &l.offsetX, &l.offsetY}) f->readDouble(v);
+            uint32_t dashes = 0;
+            f->readUInt32(&dashes);
+            if (dashes > 1000) return Korv::eFileCorrupt;
+            l.dashes.resize(dashes);
+            for (double& d : l.dashes) f->readDouble(&d);
+            mOwnLines.push_back(std::move(l));
+        }
     }
     return f->filerStatus();
 }

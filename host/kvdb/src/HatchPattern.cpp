@@ -283,6 +283,76 @@ private:
 
 } // namespace
 
+namespace {
+// The families of a hatch's pattern as its pattern gives them (pattern units, not turned) and
+// the scale they are drawn at: a user-defined hatch's one or two lines at its spacing, else the
+// named pattern's at the pattern scale; none for a solid fill.
+Korv::ErrorStatus namedFamilies(int type, const std::wstring& name, double space, bool twice, double patternScale,
+                                const KvDbDatabase* db, std::vector<kvdb::HatchFamily>& families, double& scale) {
+    families.clear();
+    scale = 1.0;
+    if (type == KvDbHatchDefs::kUserDefined) {
+        if (!(space > 0.0)) return Korv::eBadInput;
+        kvdb::HatchFamily line;
+        line.offsetY = space;
+        families.push_back(line);
+        if (twice) {
+            line.angle = 90.0;
+            families.push_back(line);
+        }
+        return Korv::eOk;
+    }
+    if (upper(name) == L"SOLID") return Korv::eOk; // a fill: no lines
+    if (!(patternScale > 0.0)) return Korv::eBadInput;
+    kvdb::HatchPatternDef def;
+    if (kvdb::findHatchPattern(name.c_str(), db, def) != Korv::eOk) return Korv::eNotFound;
+    families = def.families;
+    scale = patternScale;
+    return Korv::eOk;
+}
+} // namespace
+
+Korv::ErrorStatus KvDbHatch::patternLines(std::vector<kvdb::HatchFamily>& lines) const {
+    assertReadEnabled();
+    lines.clear();
+    if (!mOwnLines.empty()) {
+        lines = mOwnLines;
+        return Korv::eOk;
+    }
+    std::vector<kvdb::HatchFamily> families;
+    double scale = 1.0;
+    if (Korv::ErrorStatus es = namedFamilies(mPatternType, mPatternName, mPatternSpace, mPatternDouble, mPatternScale,
+                                             database(), families, scale);
+        es != Korv::eOk)
+        return es;
+    // The pattern's base points turned by the hatch's angle and scaled, from its origin.
+    const double ca = std::cos(mPatternAngle), sa = std::sin(mPatternAngle);
+    for (kvdb::HatchFamily& family : families) {
+        family.angle += mPatternAngle * 180.0 / 3.14159265358979323846;
+        const double bx = family.baseX, by = family.baseY;
+        family.baseX = mOrigin.x + scale * (bx * ca - by * sa);
+        family.baseY = mOrigin.y + scale * (bx * sa + by * ca);
+        family.offsetX *= scale;
+        family.offsetY *= scale;
+        for (double& d : family.dashes) d *= scale;
+    }
+    lines = std::move(families);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus KvDbHatch::setOwnPatternLines(const std::vector<kvdb::HatchFamily>& lines) {
+    for (const kvdb::HatchFamily& l : lines) {
+        if (!std::isfinite(l.angle) || !std::isfinite(l.baseX) || !std::isfinite(l.baseY) ||
+            !std::isfinite(l.offsetX) || !std::isfinite(l.offsetY))
+            return Korv::eBadInput;
+        for (const double d : l.dashes)
+            if (!std::isfinite(d)) return Korv::eBadInput;
+    }
+    assertWriteEnabled();
+    mOwnLines = lines;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus KvDbHatch::evaluateHatch(bool) {
     assertWriteEnabled();
     mHatchLines.clear();
@@ -309,25 +379,19 @@ Korv::ErrorStatus KvDbHatch::evaluateHatch(bool) {
     }
     if (edges.empty()) return Korv::eInvalidExtents;
 
-    // The families in hatch coordinates.
-    std::vector<kvdb::HatchFamily> families;
-    double scale = 1.0;
-    if (mPatternType == KvDbHatchDefs::kUserDefined) {
-        if (!(mPatternSpace > 0.0)) return Korv::eBadInput;
-        kvdb::HatchFamily line;
-        line.offsetY = mPatternSpace;
-        families.push_back(line);
-        if (mPatternDouble) {
-            line.angle = 90.0;
-            families.push_back(line);
-        }
-    } else {
-        if (upper(mPatternName) == L"SOLID") return Korv::eOk; // a fill: no lines
-        if (!(mPatternScale > 0.0)) return Korv::eBadInput;
-        kvdb::HatchPatternDef def;
-        if (kvdb::findHatchPattern(mPatternName.c_str(), database(), def) != Korv::eOk) return Korv::eNotFound;
-        families = def.families;
-        scale = mPatternScale;
+    // The families and how they are placed: the pattern's turned by the hatch's angle and scaled
+    // from its origin, or the hatch's own lines as they stand.
+    std::vector<kvdb::HatchFamily> families = mOwnLines;
+    double scale = 1.0, turn = 0.0;
+    KvGePoint2d origin(0.0, 0.0);
+    if (families.empty()) {
+        if (Korv::ErrorStatus es = namedFamilies(mPatternType, mPatternName, mPatternSpace, mPatternDouble,
+                                                 mPatternScale, database(), families, scale);
+            es != Korv::eOk)
+            return es;
+        if (families.empty()) return Korv::eOk; // a fill: no lines
+        turn = mPatternAngle;
+        origin = mOrigin;
     }
 
     double minX = edges[0].first.x, maxX = minX, minY = edges[0].first.y, maxY = minY;
@@ -344,13 +408,13 @@ Korv::ErrorStatus KvDbHatch::evaluateHatch(bool) {
     std::vector<std::pair<KvGePoint2d, KvGePoint2d>> result;
     std::vector<double> crossings;
     for (const kvdb::HatchFamily& family : families) {
-        const double angle = (family.angle * kPi / 180.0) + mPatternAngle;
+        const double angle = (family.angle * kPi / 180.0) + turn;
         const double ux = std::cos(angle), uy = std::sin(angle); // along the lines
         const double nx = -uy, ny = ux;                          // across
         // The pattern's base point and offset, turned by the hatch's angle.
-        const double ca = std::cos(mPatternAngle), sa = std::sin(mPatternAngle);
-        const double bx = mOrigin.x + scale * (family.baseX * ca - family.baseY * sa);
-        const double by = mOrigin.y + scale * (family.baseX * sa + family.baseY * ca);
+        const double ca = std::cos(turn), sa = std::sin(turn);
+        const double bx = origin.x + scale * (family.baseX * ca - family.baseY * sa);
+        const double by = origin.y + scale * (family.baseX * sa + family.baseY * ca);
         const double dAlong = scale * family.offsetX, dAcross = scale * family.offsetY;
         std::vector<double> dashes;
         double period = 0.0;

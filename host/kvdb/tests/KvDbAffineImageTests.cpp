@@ -181,3 +181,65 @@ TEST(KvDbAffineImage, PolylinesSeenFromBelowLieWhereTheirNormalPutsThem) {
         expectPoint(first, apply(moves[k], KvGePoint3d(2, 1, 1.5)), "the 2D polyline's first corner");
     }
 }
+
+// A hatch of straight loops under a shear [1 1; 0 1] moved by (3, 1): the square (0, 0)-(1, 1)
+// becomes the parallelogram (3, 1) (4, 1) (5, 2) (4, 2); the user-defined lines, level and 0.25
+// apart (offset (0, 0.25)), stay level, and their offset becomes (0.25, 0.25): 0.25 along and
+// still 0.25 across, from the base (3, 1). So the evaluated lines are the rows y = 1, 1.25, 1.5
+// and 1.75 across the parallelogram (the top row y = 2 only touches it), x from y + 2 to y + 3.
+// A copy keeps the lines; a second, even move (turned 90 degrees) carries them on: at 90 degrees,
+// offset still (0.25, 0.25). A loop with an arc is refused and left as it was.
+TEST(KvDbAffineImage, AStraightHatchUnderAShearTakesItsPatternLinesWithIt) {
+    auto square = [](double bulge) {
+        auto* h = new KvDbHatch;
+        KvArray<KvGePoint2d> pts;
+        KvArray<double> bulges;
+        for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(1, 0), KvGePoint2d(1, 1), KvGePoint2d(0, 1)})
+            pts.append(p), bulges.append(0.0);
+        bulges[0] = bulge;
+        EXPECT_EQ(h->appendLoop(KvDbHatchDefs::kExternal | KvDbHatchDefs::kPolyline, pts, bulges), Korv::eOk);
+        EXPECT_EQ(h->setPattern(KvDbHatchDefs::kUserDefined, L"_USER"), Korv::eOk);
+        EXPECT_EQ(h->setPatternSpace(0.25), Korv::eOk);
+        return std::unique_ptr<KvDbHatch>(h);
+    };
+    const KvGeMatrix3d shear = plan(1, 1, 0, 1, 3, 1);
+    std::unique_ptr<KvDbHatch> hatch = square(0.0);
+    ASSERT_EQ(hatch->transformBy(shear), Korv::eOk);
+    int type = 0;
+    KvArray<KvGePoint2d> pts;
+    KvArray<double> bulges;
+    ASSERT_EQ(hatch->getLoopAt(0, type, pts, bulges), Korv::eOk);
+    const KvGePoint2d corners[] = {{3, 1}, {4, 1}, {5, 2}, {4, 2}};
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(pts[i].isEqualTo(corners[i])) << i;
+    auto expectLines = [](const KvDbHatch& h, double angle, const char* what) {
+        ASSERT_EQ(h.ownPatternLines().size(), 1u) << what;
+        const kvdb::HatchFamily& l = h.ownPatternLines()[0];
+        EXPECT_NEAR(l.angle, angle, 1e-9) << what;
+        EXPECT_NEAR(l.offsetX, 0.25, 1e-12) << what;
+        EXPECT_NEAR(l.offsetY, 0.25, 1e-12) << what;
+    };
+    expectLines(*hatch, 0.0, "sheared");
+    EXPECT_NEAR(hatch->ownPatternLines()[0].baseX, 3, 1e-12);
+    EXPECT_NEAR(hatch->ownPatternLines()[0].baseY, 1, 1e-12);
+    ASSERT_EQ(hatch->evaluateHatch(), Korv::eOk);
+    ASSERT_EQ(hatch->numHatchLines(), 4);
+    for (int i = 0; i < 4; ++i) {
+        KvGePoint2d a, b;
+        ASSERT_EQ(hatch->getHatchLineDataAt(i, a, b), Korv::eOk);
+        const double y = 1 + 0.25 * i;
+        EXPECT_TRUE(KvGePoint2d(std::min(a.x, b.x), a.y).isEqualTo(KvGePoint2d(y + 2, y))) << i;
+        EXPECT_TRUE(KvGePoint2d(std::max(a.x, b.x), b.y).isEqualTo(KvGePoint2d(y + 3, y))) << i;
+    }
+
+    std::unique_ptr<KvDbHatch> copy(KvDbHatch::cast(hatch->clone()));
+    ASSERT_NE(copy, nullptr);
+    expectLines(*copy, 0.0, "copied");
+    ASSERT_EQ(copy->transformBy(plan(0, -1, 1, 0, 0, 0)), Korv::eOk);
+    expectLines(*copy, 90.0, "turned");
+
+    std::unique_ptr<KvDbHatch> arc = square(0.5);
+    EXPECT_EQ(arc->transformBy(shear), Korv::eNotApplicable);
+    ASSERT_EQ(arc->getLoopAt(0, type, pts, bulges), Korv::eOk);
+    EXPECT_TRUE(pts[2].isEqualTo(KvGePoint2d(1, 1)));
+    EXPECT_TRUE(arc->ownPatternLines().empty());
+}

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGeLineSeg2d.h"
 #include "qelarch/QelDbEndcapStyles.h"
@@ -17,6 +18,7 @@
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
+#include "QelWallSectionCuts.h"
 
 namespace qelarch {
 
@@ -226,10 +228,189 @@ void streamDoorPlan(const QelDbDoor& door, QelStreamKorv& stream, double swing) 
     stream.popTransform();
 }
 
+namespace {
+
+using P2 = KvGePoint2d;
+using V2 = KvGeVector2d;
+
+// Ends closer than this in plan (and in height) meet.
+constexpr double kEndsMeet = 1e-6;
+
+// One band leaving a corner point: its direction away from the point, its left normal and its
+// faces' offsets along that normal.
+struct BandAtCorner {
+    V2 out, left;
+    double lo = 0.0, hi = 0.0, member = 0.0;
+};
+
+// The width of a straight curtain wall's members along its baseline (at most half its length).
+double memberWidth(const QelDbGridAssembly& wall) {
+    return std::isfinite(wall.frameWidth()) ? std::clamp(wall.frameWidth(), 0.0, wall.chordLength() / 2.0) : 0.0;
+}
+
+bool sameEnd(const KvGePoint3d& a, const KvGePoint3d& b) {
+    return std::hypot(a.x - b.x, a.y - b.y) <= kEndsMeet && std::fabs(a.z - b.z) <= kEndsMeet;
+}
+
+// The band of a straight baseline from `s` to `e` seen from one of its ends (`atStart`),
+// faces at lo and hi across its own left normal.
+BandAtCorner bandAt(const KvGePoint3d& s, const KvGePoint3d& e, bool atStart, double lo, double hi, double member) {
+    V2 d(e.x - s.x, e.y - s.y);
+    d = d.normal();
+    BandAtCorner b;
+    b.member = member;
+    if (atStart) {
+        b.out = d;
+        b.left = V2(-d.y, d.x);
+        b.lo = lo;
+        b.hi = hi;
+    } else {
+        b.out = -d;
+        b.left = V2(d.y, -d.x);
+        b.lo = -hi;
+        b.hi = -lo;
+    }
+    return b;
+}
+
+// Where the face of band `a` at offset `oa` meets the face of band `b` at offset `ob`, as the
+// distances along each band from the corner; false for parallel faces.
+bool facesMeet(const BandAtCorner& a, double oa, const BandAtCorner& b, double ob, double& sa, double& sb) {
+    const double det = a.out.y * b.out.x - a.out.x * b.out.y; // solves sa·a.out − sb·b.out = ob·b.left − oa·a.left
+    if (std::fabs(det) <= 1e-12) return false;
+    const V2 r = b.left * ob - a.left * oa;
+    sa = (r.y * b.out.x - r.x * b.out.y) / det;
+    sb = (r.y * a.out.x - r.x * a.out.y) / det;
+    return true;
+}
+
+// A corner of two bands: the ring of the one member that closes it (world plan) and how far it
+// reaches along each band from the corner point. Walking in along the first band and out along
+// the second, the first's face at lo runs on into the second's at hi, and its hi into the
+// second's lo; both bands are cut on the line through those two corners, and the member reaches
+// at least its width along each band, or further where the cut line lies further out (a corner
+// narrower than a right angle), so that the cut always lies inside it.
+struct CornerMember {
+    std::vector<P2> ring;
+    double reachFirst = 0.0, reachSecond = 0.0;
+};
+
+bool cornerMember(const P2& corner, const BandAtCorner& a, const BandAtCorner& b, CornerMember& out) {
+    // Bands folding back onto each other have no corner a member could close.
+    if (a.out.dotProduct(b.out) > std::cos(20.0 * M_PI / 180.0)) return false;
+    std::vector<P2> left, right; // the corner points of the two pairs of faces
+    double sa = 0.0, sb = 0.0, ra = a.member, rb = b.member;
+    auto at = [&](const BandAtCorner& band, double along, double across) {
+        return corner + band.out * along + band.left * across;
+    };
+    for (const bool first : {true, false}) {
+        const double oa = first ? a.lo : a.hi, ob = first ? b.hi : b.lo;
+        std::vector<P2>& pts = first ? left : right;
+        if (facesMeet(a, oa, b, ob, sa, sb)) {
+            pts.push_back(at(a, sa, oa));
+            ra = std::max(ra, sa);
+            rb = std::max(rb, sb);
+        } else { // a straight run on: each band ends square at the corner
+            pts.push_back(at(a, 0.0, oa));
+            pts.push_back(at(b, 0.0, ob));
+        }
+    }
+    out.ring.clear();
+    out.ring.push_back(at(a, ra, a.lo));
+    out.ring.insert(out.ring.end(), left.begin(), left.end());
+    out.ring.push_back(at(b, rb, b.hi));
+    out.ring.push_back(at(b, rb, b.lo));
+    out.ring.insert(out.ring.end(), right.rbegin(), right.rend());
+    out.ring.push_back(at(a, ra, a.hi));
+    out.reachFirst = ra;
+    out.reachSecond = rb;
+    return true;
+}
+
+// The part of a ring on the side of the line through `p` where (x − p)·`away` ≤ 0.
+std::vector<P2> clipRing(const std::vector<P2>& ring, const P2& p, const V2& away) {
+    std::vector<P2> out;
+    const size_t n = ring.size();
+    for (size_t i = 0; i < n; ++i) {
+        const P2& u = ring[i];
+        const P2& v = ring[(i + 1) % n];
+        const double du = (u - p).dotProduct(away), dv = (v - p).dotProduct(away);
+        if (du <= 0.0) out.push_back(u);
+        if ((du < 0.0 && dv > 0.0) || (du > 0.0 && dv < 0.0)) out.push_back(u + (v - u) * (du / (du - dv)));
+    }
+    return out;
+}
+
+// The joint at one end of a straight curtain wall: the member it draws there (none when the
+// other curtain wall of the corner draws it) and how far that member reaches along the wall.
+struct CurtainWallEnd {
+    bool joined = false, draws = true;
+    std::vector<P2> ring;
+    double reach = 0.0;
+};
+
+// The one other object whose end meets the curtain wall's end in plan: a straight curtain
+// wall or a straight wall. Two or more (a T or an X) or none leave the end unjoined.
+CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
+    CurtainWallEnd end;
+    KvDbBlockTableRecord* block = nullptr;
+    if (wall.ownerId().isNull() || kvdbOpenObject(block, wall.ownerId(), KvDb::kForRead) != Korv::eOk) return end;
+    const std::vector<KvDbObjectId> ids = block->ownedEntities();
+    block->close();
+    const KvGePoint3d s = wall.startPoint(), e = wall.endPoint();
+    const KvGePoint3d p = atStart ? s : e;
+    const BandAtCorner own = bandAt(s, e, atStart, -wall.depth() / 2.0, wall.depth() / 2.0, memberWidth(wall));
+    bool before = true; // the other stands before this wall in the block
+    int found = 0;
+    BandAtCorner other;
+    bool otherIsWall = false, otherBefore = false;
+    for (const KvDbObjectId& id : ids) {
+        if (id == wall.objectId()) {
+            before = false;
+            continue;
+        }
+        if (id.isErased()) continue;
+        KvDbEntity* ent = nullptr;
+        if (kvdbOpenObject(ent, id, KvDb::kForRead) != Korv::eOk) continue;
+        if (const auto* cw = QelDbCurtainWallLayout::cast(ent);
+            cw != nullptr && cw->bulge() == 0.0 && cw->chordLength() > 0.0 && cw->depth() > 0.0) {
+            const KvGePoint3d os = cw->startPoint(), oe = cw->endPoint();
+            for (const bool otherStart : {true, false})
+                if (sameEnd(p, otherStart ? os : oe)) {
+                    ++found;
+                    otherIsWall = false;
+                    otherBefore = before;
+                    const double ofw = memberWidth(*cw);
+                    other = bandAt(os, oe, otherStart, -cw->depth() / 2.0, cw->depth() / 2.0, ofw);
+                }
+        } else if (const auto* w = QelDbWall::cast(ent);
+                   w != nullptr && w->bulge() == 0.0 && w->length() > 0.0 && !w->components().empty()) {
+            const StraightWall f = describeStraightWall(w);
+            for (const bool otherStart : {true, false})
+                if (sameEnd(p, otherStart ? w->startPoint() : w->endPoint()) && f.hi > f.lo) {
+                    ++found;
+                    otherIsWall = true;
+                    other = bandAt(w->startPoint(), w->endPoint(), otherStart, f.lo, f.hi, 0.0);
+                }
+        }
+        ent->close();
+    }
+    CornerMember corner;
+    if (found != 1 || !cornerMember(P2(p.x, p.y), own, other, corner)) return end;
+    end.joined = true;
+    end.reach = corner.reachFirst;
+    // Against a wall the member stops at the wall's end: what lies beyond is the wall's.
+    end.ring = otherIsWall ? clipRing(corner.ring, P2(p.x, p.y), other.out) : corner.ring;
+    end.draws = otherIsWall || !otherBefore;
+    return end;
+}
+
+} // namespace
+
 bool streamCurtainWallPlan(const QelDbGridAssembly& wall, QelStreamKorv& stream) {
     if (wall.bulge() != 0.0) return false;
     const double L = wall.chordLength(), d = wall.depth(), h = QelDispRepManager::cutPlaneHeight(wall.database());
-    const double fw = std::isfinite(wall.frameWidth()) ? std::clamp(wall.frameWidth(), 0.0, L / 2.0) : 0.0;
+    const double fw = memberWidth(wall);
     if (!(L > 0.0) || !(d > 0.0)) return false;
     // The members' middles along the baseline: both ends, then every frame edge at the height.
     std::vector<double> middles = {fw / 2.0, L - fw / 2.0};
@@ -243,6 +424,26 @@ bool streamCurtainWallPlan(const QelDbGridAssembly& wall, QelStreamKorv& stream)
     middles.erase(
         std::unique(middles.begin(), middles.end(), [](double a, double b) { return std::fabs(a - b) <= 1e-9; }),
         middles.end());
+    // Each member as the stretch of the baseline it covers; at an end joined to another curtain
+    // wall or a wall, the corner's one member takes the end member's place (and any mullion it
+    // covers), drawn by one of the two curtain walls.
+    struct Member {
+        double from, to;
+    };
+    std::vector<Member> members;
+    for (const double m : middles) members.push_back({m - fw / 2.0, m + fw / 2.0});
+    const CurtainWallEnd first = curtainWallEnd(wall, true), last = curtainWallEnd(wall, false);
+    if (first.joined) {
+        const double reach = std::min(first.reach, L);
+        while (!members.empty() && members.front().from < reach) members.erase(members.begin());
+        members.insert(members.begin(), {0.0, reach});
+    }
+    if (last.joined) {
+        const double from = std::max(L - last.reach, first.joined ? members.front().to : 0.0);
+        while (!members.empty() && members.back().to > from && !(first.joined && members.size() == 1))
+            members.pop_back();
+        members.push_back({from, L});
+    }
     auto opensAt = [&](double x) {
         for (const QelGridCell& cell : wall.cells()) {
             if (!cell.inGrid || cell.infillId.isNull() || x < cell.lower.x || x > cell.upper.x || h < cell.lower.y ||
@@ -256,10 +457,34 @@ bool streamCurtainWallPlan(const QelDbGridAssembly& wall, QelStreamKorv& stream)
         }
         return false;
     };
-    stream.pushTransform(wall.getEcs());
-    for (const double m : middles) streamRectangle(stream, m - fw / 2.0, -d / 2.0, m + fw / 2.0, d / 2.0, h);
-    for (size_t k = 0; k + 1 < middles.size(); ++k) {
-        const double from = middles[k] + fw / 2.0, to = middles[k + 1] - fw / 2.0;
+    const KvGeMatrix3d ecs = wall.getEcs(), toLocal = ecs.inverse();
+    stream.pushTransform(ecs);
+    for (size_t k = 0; k < members.size(); ++k) {
+        const bool atFirst = first.joined && k == 0, atLast = last.joined && k + 1 == members.size();
+        if (!atFirst && !atLast) streamRectangle(stream, members[k].from, -d / 2.0, members[k].to, d / 2.0, h);
+    }
+    for (const CurtainWallEnd* end : {&first, &last}) {
+        if (!end->joined || !end->draws || end->ring.size() < 3) continue;
+        KvArray<KvGePoint3d> ring;
+        for (const P2& q : end->ring) {
+            KvGePoint3d local = toLocal * KvGePoint3d(q.x, q.y, ecs(2, 3));
+            local.z = h;
+            if (ring.length() == 0 || ring.last().distanceTo(local) > 1e-9) ring.append(local);
+        }
+        if (ring.length() > 2 && ring.first().distanceTo(ring.last()) <= 1e-9) ring.removeLast();
+        // A corner where the faces of bands of two depths meet on one band's end line leaves a
+        // point on a straight side: the member's sides are drawn whole.
+        KvArray<KvGePoint3d> corners;
+        for (int i = 0; i < ring.length(); ++i) {
+            const KvGePoint3d& prev = ring[(i + ring.length() - 1) % ring.length()];
+            const KvGePoint3d& next = ring[(i + 1) % ring.length()];
+            const KvGeVector3d u = ring[i] - prev, v = next - ring[i];
+            if (std::fabs(u.x * v.y - u.y * v.x) > 1e-12 || u.x * v.x + u.y * v.y < 0.0) corners.append(ring[i]);
+        }
+        if (corners.length() > 2) stream.streamPolyline(corners, true, 0);
+    }
+    for (size_t k = 0; k + 1 < members.size(); ++k) {
+        const double from = members[k].to, to = members[k + 1].from;
         if (to - from > 0.0 && !opensAt((from + to) / 2.0))
             streamLine(stream, KvGePoint3d(from, 0.0, h), KvGePoint3d(to, 0.0, h));
     }

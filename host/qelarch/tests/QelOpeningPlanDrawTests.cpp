@@ -500,6 +500,77 @@ TEST(QelOpeningPlanDraw, ACurtainWallDrawsItsMembersAndPanelsAtTheCutPlane) {
     }
 }
 
+// Curtain walls whose ends meet, each drawn through the plan set, in block order. A corner of two
+// closes with one member, drawn by the curtain wall first in the block: the bands are cut on the
+// line through the corners where their faces meet and the member reaches its width along each
+// band, or as far as that line reaches. Members of a curtain wall 0.1 deep are 0.05 wide, of one
+// 0.2 deep 0.1 wide.
+// L of two depths, (-4,0)-(0,0) 0.1 and (0,0)-(0,3) 0.2: the faces y = 0.05 and x = -0.1 meet at
+// (-0.1, 0.05), y = -0.05 and x = 0.1 at (0.1, -0.05); the first band reaches 0.1 back from the
+// corner (the second's face), the second its width 0.1: the rectangle [-0.1, 0.1] x [-0.05, 0.1],
+// the first's panel ends at x = -0.1, the second's starts at y = 0.1.
+// The same with the second first in the block: the second draws the corner member.
+// A straight run on, (0,0)-(4,0) and (4,0)-(7,0): the bands end square at x = 4 and the member
+// is [3.95, 4.05] across the depth.
+// Three ends at one point (a T, (-4,0)-(0,0), (0,0)-(4,0), (0,0)-(0,3)): no corner, each keeps
+// its own end members.
+TEST(QelOpeningPlanDraw, CurtainWallsMeetingAtTheirEndsCloseTheCornerWithOneMember) {
+    struct Wall {
+        double x0, y0, x1, y1, depth, frameWidth;
+        std::vector<Segment> lines;
+    };
+    auto rect = [](double x0, double y0, double x1, double y1) {
+        std::vector<Segment> out;
+        addRectangle(out, x0, y0, x1, y1);
+        return out;
+    };
+    auto join = [](std::vector<std::vector<Segment>> parts) {
+        std::vector<Segment> out;
+        for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    const std::vector<Segment> firstOfL =
+        join({rect(-4, -0.05, -3.95, 0.05), rect(-0.1, -0.05, 0.1, 0.1), {{-3.95, 0, -0.1, 0}}});
+    const struct Case {
+        const char* name;
+        std::vector<Wall> walls;
+    } cases[] = {
+        {"L of two depths",
+         {{-4, 0, 0, 0, 0.1, 0.05, firstOfL},
+          {0, 0, 0, 3, 0.2, 0.1, join({rect(-0.1, 2.9, 0.1, 3), {{0, 0.1, 0, 2.9}}})}}},
+        {"L of two depths, the second first",
+         {{0, 0, 0, 3, 0.2, 0.1, join({rect(-0.1, 2.9, 0.1, 3), rect(-0.1, -0.05, 0.1, 0.1), {{0, 0.1, 0, 2.9}}})},
+          {-4, 0, 0, 0, 0.1, 0.05, join({rect(-4, -0.05, -3.95, 0.05), {{-3.95, 0, -0.1, 0}}})}}},
+        {"straight run on",
+         {{0, 0, 4, 0, 0.1, 0.05,
+           join({rect(0, -0.05, 0.05, 0.05), rect(3.95, -0.05, 4.05, 0.05), {{0.05, 0, 3.95, 0}}})},
+          {4, 0, 7, 0, 0.1, 0.05, join({rect(6.95, -0.05, 7, 0.05), {{4.05, 0, 6.95, 0}}})}}},
+        {"T of three ends",
+         {{-4, 0, 0, 0, 0.1, 0.05,
+           join({rect(-4, -0.05, -3.95, 0.05), rect(-0.05, -0.05, 0, 0.05), {{-3.95, 0, -0.05, 0}}})},
+          {0, 0, 4, 0, 0.1, 0.05, join({rect(0, -0.05, 0.05, 0.05), rect(3.95, -0.05, 4, 0.05), {{0.05, 0, 3.95, 0}}})},
+          {0, 0, 0, 3, 0.1, 0.05,
+           join({rect(-0.05, 0, 0.05, 0.05), rect(-0.05, 2.95, 0.05, 3), {{0, 0.05, 0, 2.95}}})}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        std::vector<KvDbObjectId> ids;
+        for (const Wall& w : c.walls) {
+            auto* cw = new QelDbCurtainWallLayout;
+            ASSERT_EQ(cw->setBaseline(KvGePoint3d(w.x0, w.y0, 0), KvGePoint3d(w.x1, w.y1, 0)), Korv::eOk);
+            ASSERT_EQ(cw->setHeight(2.75), Korv::eOk);
+            ASSERT_EQ(cw->setDepth(w.depth), Korv::eOk);
+            ASSERT_EQ(cw->setFrameWidth(w.frameWidth), Korv::eOk);
+            ids.push_back(append(scene.db, cw));
+        }
+        for (size_t k = 0; k < ids.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "curtain wall " << k + 1);
+            expectLines(scene.plan(ids[k]).ofKind("line"), c.walls[k].lines);
+        }
+    }
+}
+
 
 // Walls joined in plan, each drawn through the plan set and read back together: every line of
 // the joined outline exactly once, the joint's own lines left out where a ply joins the same ply,

@@ -1,7 +1,9 @@
 /// \file Surface numbers of area rooms: the room's record, numbering and
 /// labelling its edges, keeping the label flags in step with the labels, fresh
 /// numbers for copied rooms, and reading one edge's number.
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
@@ -17,6 +19,7 @@
 #include "qelbase/QelEcsData.h"
 #include "qelprofile/QelGeRing.h"
 #include "qntids/QntIdSupport.h"
+#include "roomcalc/JnDbQntRoomBoundary.h"
 
 namespace {
 
@@ -159,11 +162,26 @@ Korv::ErrorStatus JnDbQuantityIdManagerImp::createSurfaceIds(const QzDbObjectId&
         const ZevaGeSegment2d* segment = dynamic_cast<const ZevaGeSegment2d*>(ring.segmentAt(j));
         return segment == nullptr || isNumberedSurface(segment->crtId());
     };
-    for (int j = static_cast<int>(data.idArray.GetSize()); j < edgeCount; ++j) {
-        unsigned number = 0;
-        if (numbered(j) && allocateQuantityId(working, number) != Korv::eOk) break;
-        data.idArray.Add(number);
-        data.ownerArray.Add(false);
+    // The edges without a number get theirs round the room in the order its faces are named in
+    // ("Wand1", "Wand2" ...): from the lowest corner anticlockwise, seen as the take-off sees it.
+    const int numberedBefore = static_cast<int>(data.idArray.GetSize());
+    if (numberedBefore < edgeCount) {
+        QelGeProfile seen;
+        seen.takeRing(ring);
+        seen.transformBy(ZevaDbApp::getMatFor(room));
+        std::vector<unsigned> numbers(static_cast<size_t>(edgeCount), 0);
+        const std::vector<int> round =
+            seen.ringAt(0) != nullptr ? qntroom::segmentsRoundTheRoom(*seen.ringAt(0)) : std::vector<int>();
+        for (const int j : round)
+            if (j >= numberedBefore && numbered(j) &&
+                allocateQuantityId(working, numbers[static_cast<size_t>(j)]) != Korv::eOk)
+                break;
+        // The record keeps the edges up to the first one that should have a number and got none.
+        for (int j = numberedBefore; j < edgeCount; ++j) {
+            if (numbered(j) && numbers[static_cast<size_t>(j)] == 0) break;
+            data.idArray.Add(numbers[static_cast<size_t>(j)]);
+            data.ownerArray.Add(false);
+        }
     }
     if (found) {
         record->setSurfaceIdRec(data, room.getXRefHandle(), room.getRefPath());

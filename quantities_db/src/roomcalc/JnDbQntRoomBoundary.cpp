@@ -117,6 +117,21 @@ void makeSegmentsAbsolute(QelGeProfile& profile, const QzDbObjectId& room) {
     }
 }
 
+std::vector<int> segmentsRoundTheRoom(const QelGeRing& ring) {
+    const int n = ring.numSegments();
+    std::vector<int> order;
+    if (n < 1) return order;
+    int corner = 0;
+    for (int i = 1; i < n; ++i) {
+        const KvGePoint2d p = ring.segmentAt(i)->startPoint(), best = ring.segmentAt(corner)->startPoint();
+        if (p.y < best.y - 1e-9 || (std::fabs(p.y - best.y) <= 1e-9 && p.x < best.x)) corner = i;
+    }
+    // Clockwise, the segment that ends at the corner is the first one anticlockwise.
+    const bool anticlockwise = ring.area() > 0;
+    for (int s = 0; s < n; ++s) order.push_back(anticlockwise ? (corner + s) % n : ((corner - 1 - s) % n + n) % n);
+    return order;
+}
+
 void rotateRingToObjectBoundary(QelGeProfile& profile) {
     QelGeRing* ring = profile.ringAt(0);
     if (ring == nullptr) return;

@@ -12,6 +12,8 @@
 #include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGeVector3d.h"
 
+#include <vector>
+
 class KvDbObject;
 class QelGeProfile;
 class QelGeRing;
@@ -45,6 +47,11 @@ ZEVA_QNTDB_API bool isSegmentOf(const QelGeSegment2d* seg, const KvDbObjectId& i
 /// contour segments of the same creating object, so that no object's run of
 /// segments is split across the ring's start. Other profiles stay unchanged.
 ZEVA_QNTDB_API void rotateRingToObjectBoundary(QelGeProfile& profile);
+
+/// The order a room's faces are taken, named and numbered in, wherever its outline starts: the
+/// indices of the ring's segments from its lowest corner (the leftmost of the lowest) round the
+/// room anticlockwise seen from above. Empty for a ring without segments.
+ZEVA_QNTDB_API std::vector<int> segmentsRoundTheRoom(const QelGeRing& ring);
 
 /// The room's contour, every segment carrying its object's identity as seen from
 /// the working drawing, transformed by the room's external-reference matrix, with

@@ -150,19 +150,12 @@ void readWallTops(JnDbQntRoomCalculationManager::JnRoomContext& c) {
 void orderWallsRoundTheRoom(const QelGeProfile& outline, QzArray<QzDbObjectId>& walls) {
     const QelGeRing* ring = outline.ringAt(0);
     if (ring == nullptr || ring->numSegments() < 2 || walls.GetSize() < 2) return;
-    const int n = ring->numSegments();
-    int corner = 0;
-    for (int i = 1; i < n; ++i) {
-        const KvGePoint2d p = ring->segmentAt(i)->startPoint(), best = ring->segmentAt(corner)->startPoint();
-        if (p.y < best.y - 1e-9 || (std::fabs(p.y - best.y) <= 1e-9 && p.x < best.x)) corner = i;
-    }
-    const bool anticlockwise = ring->area() > 0;
+    const std::vector<int> round = qntroom::segmentsRoundTheRoom(*ring);
+    const int n = static_cast<int>(round.size());
     std::map<KvDbObjectId, int> place;
-    for (int s = 0; s < n; ++s) {
-        const int i = anticlockwise ? (corner + s) % n : ((corner - 1 - s) % n + n) % n;
-        if (const auto* segment = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(i)))
+    for (int s = 0; s < n; ++s)
+        if (const auto* segment = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(round[static_cast<size_t>(s)])))
             place.emplace(segment->crtId(), s);
-    }
     std::vector<QzDbObjectId> ordered;
     for (INT_PTR i = 0; i < walls.GetSize(); ++i) ordered.push_back(walls[i]);
     std::stable_sort(ordered.begin(), ordered.end(), [&](const QzDbObjectId& a, const QzDbObjectId& b) {

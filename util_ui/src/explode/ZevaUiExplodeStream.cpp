@@ -280,7 +280,13 @@ void ZevaUiExplodeStream::streamClone(const KvDbEntity* entity) {
     const KvDbEntity* object = currentObject();
     const bool inReference =
         isExactly(object, QelDbMvBlockRef::desc()) || isExactly(object, KvDbBlockReference::desc());
-    if (clone->transformBy(currentTransform()) != Korv::eOk && inReference) {
+    // A hatch is moved as its own image: the copy finds its pattern in the hatch's drawing.
+    KvDbEntity* hatchImage = nullptr;
+    if (isExactly(clone, KvDbHatch::desc()) &&
+        entity->getTransformedCopy(currentTransform(), hatchImage) == Korv::eOk && hatchImage != nullptr) {
+        delete clone;
+        clone = hatchImage;
+    } else if (clone->transformBy(currentTransform()) != Korv::eOk && inReference) {
         // A circle or an arc in a reference scaled unevenly becomes the ellipse it is drawn as.
         KvDbEntity* image = nullptr;
         if (entity->getTransformedCopy(currentTransform(), image) == Korv::eOk && image != nullptr) {

@@ -556,6 +556,16 @@ enum HatchEdgeType { kLine = 1, kCirArc = 2, kEllArc = 3, kSpline = 4 };
 enum HatchStyle { kNormal = 0, kOuter = 1, kIgnore = 2 };
 } // namespace KvDbHatchDefs
 
+namespace kvdb {
+/// One line family of a hatch pattern: angle in degrees, base point, offset
+/// to the next line (along, across) and dashes (positive drawn, negative
+/// gaps, 0 a dot; none for a continuous line).
+struct HatchFamily {
+    double angle = 0, baseX = 0, baseY = 0, offsetX = 0, offsetY = 0;
+    std::vector<double> dashes;
+};
+} // namespace kvdb
+
 /// Hatch with loops of line and arc edges or polyline loops with bulges.
 class KV_EXPORT KvDbHatch : public KvDbEntity {
 public:
@@ -643,7 +653,29 @@ public:
     /// evaluates an evaluated hatch again. A mirror turns the loops' arcs and mirrors the pattern
     /// angle; the normal keeps the side the matrix gives it. eNotApplicable (hatch unchanged)
     /// for a matrix that would distort the loops: non-uniform in the plane, shear, projection.
+    /// A matrix that keeps the plane but not the shapes in it (a scaling that differs along
+    /// the plane's axes, a shear) moves a hatch whose loops are all straight exactly: the loops'
+    /// points are carried, and the pattern's lines are carried as the lines they draw would be
+    /// (each family turned, spaced and dashed as the matrix gives it), kept as the hatch's own
+    /// pattern lines. A loop with an arc is refused then (eNotApplicable, unchanged).
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    /// The image under any matrix transformBy takes; the pattern is looked up in this hatch's
+    /// drawing before the copy is moved.
+    [[nodiscard]] Korv::ErrorStatus getTransformedCopy(const KvGeMatrix3d& xform, KvDbEntity*& copy) const override;
+    /// The lines the pattern draws with in hatch coordinates: angle in degrees, base point, offset
+    /// (along, across the line) and dashes in drawing units, with the pattern's angle, scale
+    /// (a user-defined hatch: its spacing) and origin applied; the hatch's own lines when it
+    /// carries them. None for a solid fill; the failures of evaluateHatch's pattern look-up
+    /// (eNotFound, eBadInput).
+    [[nodiscard]] Korv::ErrorStatus patternLines(std::vector<kvdb::HatchFamily>& lines) const;
+    /// The pattern lines the hatch carries itself (hatch coordinates, as patternLines gives
+    /// them), instead of its pattern's by name, angle and scale; none by default.
+    const std::vector<kvdb::HatchFamily>& ownPatternLines() const {
+        assertReadEnabled();
+        return mOwnLines;
+    }
+    /// eBadInput (unchanged) for a value that is not finite.
+    [[nodiscard]] Korv::ErrorStatus setOwnPatternLines(const std::vector<kvdb::HatchFamily>& lines);
     /// One grip: the middle of the loops' vertices (edge loops: their edges' start points) in
     /// the hatch's plane; none without a loop.
     [[nodiscard]] Korv::ErrorStatus getGripPoints(KvArray<KvGePoint3d>& gripPoints, KvArray<int>& osnapModes,
@@ -689,18 +721,15 @@ private:
     bool mPatternDouble = false, mAssociative = false;
     int mStyle = KvDbHatchDefs::kNormal;
     KvGeVector3d mNormal{0, 0, 1};
+    // Filed in the pattern type: pattern lines of its own follow the loops.
+    static constexpr int kOwnLinesFlag = 0x100;
+    [[nodiscard]] Korv::ErrorStatus transformAffine(const KvGeMatrix3d& m);
     KvGePoint2d mOrigin{0, 0};
+    std::vector<kvdb::HatchFamily> mOwnLines;
     std::vector<std::pair<KvGePoint2d, KvGePoint2d>> mHatchLines; // computed, not filed
 };
 
 namespace kvdb {
-/// One line family of a hatch pattern: angle in degrees, base point, offset
-/// to the next line (along, across) and dashes (positive drawn, negative
-/// gaps, 0 a dot; none for a continuous line).
-struct HatchFamily {
-    double angle = 0, baseX = 0, baseY = 0, offsetX = 0, offsetY = 0;
-    std::vector<double> dashes;
-};
 struct HatchPatternDef {
     std::wstring name, description;
     std::vector<HatchFamily> families;

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# End to end: curtain walls meeting at their ends, converted through the 2D conversion dialog and
+# read back with python3-ezdxf. Each corner is closed by one member, drawn once, not by two end
+# members over each other. Built-in sizes: 0.10 deep, members 0.05 wide.
+#
+# L at a right angle, off the origin and turned: (17.6, 6.8)-(20, 10) along a = (0.6, 0.8), then
+# (20, 10)-(17.6, 11.8) along b = (-0.8, 0.6), a left turn. Both faces' pairs meet 0.05 along
+# each band from the corner, so the corner member is the square P ± 0.05 a ± 0.05 b:
+# (19.99, 10.07), (20.07, 10.01), (19.93, 9.99), (20.01, 9.93), area 0.01. The panels run from
+# member to member: (17.63, 6.84)-(19.97, 9.96) and (19.96, 10.03)-(17.64, 11.77).
+#
+# L at 120°, turned: (36.8, 2.6)-(40, 5) along a = (0.8, 0.6), and the second drawn towards the
+# corner, from (42.758846, 3.821539) to (40, 5), so that it leaves the corner along
+# b = (cos -23.13°, sin -23.13°) = (0.919615, -0.392820), a right turn of 60°. The faces meet
+# 0.05 · cot 60° = 0.028868 along each band from the corner: the inner corner on the right,
+# P - 0.028868 a - 0.05 nA = (40.006906, 4.942679) with nA = (-0.6, 0.8) (the same point as
+# P + 0.028868 b - 0.05 nB, nB = (0.392820, 0.919615)), the outer P + 0.028868 a + 0.05 nA =
+# (39.993094, 5.057321). The member reaches 0.05 along each band (more than 0.028868):
+# P - 0.05 a ± 0.05 nA = (39.93, 5.01), (39.99, 4.93) and P + 0.05 b ± 0.05 nB =
+# (40.065622, 5.026340), (40.026340, 4.934378); a hexagon of two trapezoids 0.1 across with
+# sides 0.05 ∓ 0.028868: 2 × 0.1 × 0.05 = 0.01. Panels (36.84, 2.63)-(39.96, 4.97) and
+# (42.712865, 3.841180)-(40.045981, 4.980359).
+#
+# A curtain wall (55, 0)-(60, 0) ending at the end of a wall (60, 0)-(60, 5), 0.30 thick: its
+# faces meet the wall's at (59.85, 0.05) (inner) and (60.15, -0.05) (outer), so the member runs
+# from the wall's face x = 59.85 to its outer face 60.15, and stops at the wall's end y = 0:
+# [59.85, 60.15] x [-0.05, 0], area 0.015. The panel runs (55.05, 0)-(59.85, 0).
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+SAMPLES="${2:?samples folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+
+need_ezdxf "the converted corners are not checked"
+
+mkdir -p "$WORK/c/out"
+cat > "$WORK/corners.scene" <<'SCENE'
+units     metres
+wall    60 0  60 5   0.3 2.5
+curtainwall 17.6 6.8  20 10  2.75
+curtainwall 20 10  17.6 11.8  2.75
+curtainwall 36.8 2.6  40 5  2.75
+curtainwall 42.758846 3.821539  40 5  2.75
+curtainwall 55 0  60 0  2.75
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
+cat > "$WORK/corners.kvs" <<'KVS'
+@load ZevaBaseDb
+@load ZevaUtilDb
+@load ZevaUtilUi
+@open C:\out\corners.dwg
+@msgbox ok
+@dialog ZevaUtilUi:10056 { click 12198; select 12206 5; set 12204 "C:\out\corners-2d.dxf"; ok }
+ZEVA_2DCONVERSIONS
+@close
+KVS
+korvex --script "$WORK/corners.kvs" --transcript "$WORK/corners.txt" > "$WORK/corners.out" 2> "$WORK/corners.err" \
+  || fail "the conversion failed: $(cat "$WORK/corners.err")"
+[ -s "$WORK/c/out/corners-2d.dxf" ] || fail "no DXF written: $(cat "$WORK/corners.txt")"
+
+"$py" - "$WORK/c/out/corners-2d.dxf" > "$WORK/check.txt" 2>&1 <<'PY' || fail "$(cat "$WORK/check.txt")"
+import math, sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+msp = list(doc.modelspace())
+R = lambda v: round(v, 4) + 0.0
+raw = [[(p[0], p[1]) for p in e.get_points("xy")] for e in msp if e.dxftype() == "LWPOLYLINE" and e.closed]
+polys = [[(R(x), R(y)) for x, y in q] for q in raw]
+lines = [((R(e.dxf.start.x), R(e.dxf.start.y)), (R(e.dxf.end.x), R(e.dxf.end.y))) for e in msp if e.dxftype() == "LINE"]
+problems = []
+
+def area(pts):
+    return abs(sum(pts[i][0] * pts[i - 1][1] - pts[i - 1][0] * pts[i][1] for i in range(len(pts)))) / 2
+
+# name, corner, the corner member's points, its area, the panels beside it
+corners = [
+    ("L at 90°", (20, 10), [(19.99, 10.07), (20.07, 10.01), (19.93, 9.99), (20.01, 9.93)], 0.01,
+     [((17.63, 6.84), (19.97, 9.96)), ((19.96, 10.03), (17.64, 11.77))]),
+    ("L at 120°", (40, 5),
+     [(39.93, 5.01), (39.99, 4.93), (40.006906, 4.942679), (40.026340, 4.934378), (40.065622, 5.026340),
+      (39.993094, 5.057321)], 0.01,
+     [((36.84, 2.63), (39.96, 4.97)), ((42.712865, 3.841180), (40.045981, 4.980359))]),
+    ("against a wall", (60, 0), [(59.85, 0), (60.15, 0), (60.15, -0.05), (59.85, -0.05)], 0.015,
+     [((55.05, 0), (59.85, 0))]),
+]
+for name, p, member, size, panels in corners:
+    near = [k for k, q in enumerate(raw) if all(math.hypot(x - p[0], y - p[1]) <= 0.2 for x, y in q)]
+    if len(near) != 1:
+        problems.append("%s: %d members at the corner (one expected): %s" % (name, len(near), [polys[k] for k in near]))
+        continue
+    if sorted(set(polys[near[0]])) != sorted((R(x), R(y)) for x, y in member):
+        problems.append("%s: the corner member is %s" % (name, polys[near[0]]))
+    if abs(area(raw[near[0]]) - size) > 1e-6:
+        problems.append("%s: the corner member's area is %.6f, not %.3f" % (name, area(raw[near[0]]), size))
+    for a, b in panels:
+        n = sum(1 for s, e in lines if sorted([s, e]) == sorted([(R(a[0]), R(a[1])), (R(b[0]), R(b[1]))]))
+        if n != 1:
+            problems.append("%s: the panel %s-%s is drawn %d times" % (name, a, b, n))
+
+# Members in all: the two Ls three each (two free ends and the corner), the third curtain wall two.
+members = [q for q in polys if max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 0.31]
+if len(members) != 8:
+    problems.append("%d members in all, not 8: %s" % (len(members), members))
+print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
+sys.exit(1 if problems else 0)
+PY
+echo "converted curtain-wall corners read by ezdxf: $(cat "$WORK/check.txt")"
