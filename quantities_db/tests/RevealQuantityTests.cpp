@@ -96,6 +96,28 @@ struct CurvedHoleByHand {
                 sum += h * std::max(0.0, std::min(b, hi) - std::max(a, lo));
         return sum;
     }
+    // The lining of the W x H outline's curve in the ring r1 .. r2: at each of its points the
+    // line across the wall there (lineIn) times the curve's length element (Simpson, 4000
+    // steps). An arch of the rise e runs on the circle R = (W^2/4 + e^2) / 2e through (0, H -
+    // e), (W/2, H), (W, H - e): x = W/2 + R sin phi, |phi| <= atan2(W/2, R - e), ds = R dphi;
+    // the oval x = W/2 (1 + cos t), ds = hypot(W/2 sin t, H/2 cos t) dt.
+    double curveIn(bool oval, double e, double r1, double r2) const {
+        const int steps = 4000;
+        const double a = W / 2;
+        auto across = [&](double x) { return lineIn(x, -1.0, 1.0, r1, r2); };
+        auto weight = [](int i) { return i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0); };
+        double sum = 0.0;
+        if (oval) {
+            for (int i = 0; i <= steps; ++i) {
+                const double t = 2 * M_PI * i / steps;
+                sum += weight(i) * across(a + a * std::cos(t)) * std::hypot(a * std::sin(t), H / 2 * std::cos(t));
+            }
+            return sum * 2 * M_PI / steps / 3.0;
+        }
+        const double R = (a * a + e * e) / (2 * e), end = std::atan2(a, R - e);
+        for (int i = 0; i <= steps; ++i) sum += weight(i) * across(a + R * std::sin(-end + 2 * end * i / steps)) * R;
+        return sum * 2 * end / steps / 3.0;
+    }
     // A splay of 0.10 from the face y = s 0.18 (s = 1 for the second face) over the depth d,
     // starting at y0 = s (0.18 - d): the lining of its splayed part (or of the straight rest)
     // in the ring: jambs by bisection on the distance, head and sill by arcs over the radii.
@@ -1533,27 +1555,7 @@ TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
         const double r = row.r, H = row.H, f0 = r - 0.05, f1 = r + 0.05;
         const CurvedHoleByHand hand(r, W, H);
         auto across = [&](double x, double p, double q) { return hand.lineIn(x, -1.0, 1.0, p, q); };
-        // The curve's lining in the ring p .. q (Simpson, 4000 steps).
-        auto curve = [&](double p, double q) {
-            const int steps = 4000;
-            double sum = 0.0;
-            if (row.code == QelOpenShape::kOval) {
-                for (int i = 0; i <= steps; ++i) {
-                    const double t = 2 * M_PI * i / steps;
-                    const double w = i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0);
-                    sum +=
-                        w * across(0.5 + 0.5 * std::cos(t), p, q) * std::hypot(0.5 * std::sin(t), H / 2 * std::cos(t));
-                }
-                return sum * 2 * M_PI / steps / 3.0;
-            }
-            const double e = row.rise, R = (0.25 + e * e) / (2 * e), end = std::atan2(0.5, R - e);
-            for (int i = 0; i <= steps; ++i) {
-                const double phi = -end + 2 * end * i / steps;
-                const double w = i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0);
-                sum += w * across(0.5 + R * std::sin(phi), p, q) * R;
-            }
-            return sum * 2 * end / steps / 3.0;
-        };
+        auto curve = [&](double p, double q) { return hand.curveIn(row.code == QelOpenShape::kOval, row.rise, p, q); };
         auto lining = [&](double a, double b) {
             double sum = 0.0;
             for (const auto& [p, q] : {std::pair(a, std::min(b, f0)), std::pair(std::max(a, f1), b)}) {
@@ -1589,6 +1591,90 @@ TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
             const double lo = plies[k][0], hi = plies[k][1];
             const double wantInner = std::min(hi, r) > lo ? lining(lo, std::min(hi, r)) : 0.0;
             const double wantOuter = hi > std::max(lo, r) ? lining(std::max(lo, r), hi) : 0.0;
+            EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
+            EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
+        }
+    }
+}
+// Plain openings (no frame) in the two-ply curved wall (CurvedHoleByHand's axes; each wall a
+// quarter round turned and off the origin, two of them turned 4.1 as the arched door whose
+// reveals the modeler's union of the hole's ply pieces once took), 1.00 wide at 1.00 along the
+// wall. Each ply is lined on its circles, halved at the middle circle r: the jambs' lines
+// between the ply's circles (lineIn) times their straight height, the head's and the sill's
+// plans between the jambs (rectIn), each only where wall lies beyond it (no sill on the floor,
+// no head at the wall's top, 2.75), and an arch or oval along its true curve (curveIn). As in a
+// straight wall (and as a splayed plain opening in a curved wall) the half at the wall's second
+// face, its left, here the centre's side, is the outer reveal. E.g. row 0, r 2, 1.00 x 1.50 on
+// a sill of 0.90, the Mauer's half 1.82 .. 2.00 towards the centre: the jambs' lines at u =
+// -0.494808 and 0.505192 from the centre's line (f = 2 sin 0.25), sqrt(2.00^2 - u^2) -
+// sqrt(1.82^2 - u^2) = 0.186378 and 0.186664, times 1.50 = 0.559563, head and sill 2 x 0.182128
+// (about 0.18 x 1.00, the ring's plan between the jambs) = 0.364256, together 0.923819 (outer);
+// its half 2.00 .. 2.06 0.306972 (inner); Daemm 0.612746 (inner) / 0 (outer). Row 2, a half
+// round 1.00 x 2.20 on the floor at r 5.7 turned 4.1 (the arched door's place): Mauer outer
+// 0.897753 (the arch 0.283308 ~ pi x 0.5 x 0.18 = 0.282743, the jambs 1.70 x (0.180718 +
+// 0.180721) = 0.614446, no sill), inner 0.299209, Daemm 0.598359 / 0. Row 4 stands at the
+// wall's top (sill 1.25 + 1.50 = 2.75): no head, Mauer 0.240062 / 0.720189. Before, the halves
+// were cut by the plane across the wall's chord, not the opening's: row 0 gave Mauer 1.230027 /
+// 0.373181 and Daemm 0.614496 / 0.186590 (more than the lining on both plies).
+TEST_F(RevealTest, PlainOpeningsInACurvedWallAreLinedOnTheCircles) {
+    struct Row {
+        int code;
+        double r, turn, sill, H, rise;
+    };
+    const double W = 1.0, top = 2.75;
+    const Row rows[] = {
+        {QelOpenShape::kRectangular, 2.0, 4.1, 0.9, 1.5, 0.0},   {QelOpenShape::kRectangular, 5.7, 4.1, 0.0, 2.0, 0.0},
+        {QelOpenShape::kArchedTop, 5.7, 4.1, 0.0, 2.2, 0.5},     {QelOpenShape::kSegmentArch, 20.0, 1.1, 0.9, 1.4, 0.2},
+        {QelOpenShape::kRectangular, 20.0, 0.5, 1.25, 1.5, 0.0}, {QelOpenShape::kOval, 2.0, 2.3, 0.9, 1.2, 0.0},
+        {QelOpenShape::kArchedTop, 2.0, 5.6, 0.9, 1.5, 0.5},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << " r " << row.r << " shape " << row.code);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(25.0 - 40.0 * n, 60.0 - 25.0 * n, 0.0), row.r, row.turn);
+        ++n;
+        auto* o = new QelDbOpening;
+        ASSERT_EQ(o->setOwnShapeType(row.code), Korv::eOk);
+        ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
+        ASSERT_EQ(o->setSize(W, row.H), Korv::eOk);
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(w.object(), 1.0, row.sill), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Offen " + std::to_wstring(n)).c_str(), endcap),
+                      Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        const double r = row.r, H = row.H;
+        const bool oval = row.code == QelOpenShape::kOval, arched = row.rise > 0.0;
+        const double heads = !arched && !oval && row.sill + H < top - 1e-9 ? 1.0 : 0.0,
+                     sills = !oval && row.sill > 0.0 ? 1.0 : 0.0;
+        const CurvedHoleByHand hand(r, W, H);
+        auto lining = [&](double p, double q) {
+            if (!(q > p)) return 0.0;
+            if (oval) return hand.curveIn(true, 0.0, p, q);
+            double sum = (hand.lineIn(0.0, -1.0, 1.0, p, q) + hand.lineIn(W, -1.0, 1.0, p, q)) * (H - row.rise) +
+                         hand.rectIn(0.0, W, -1.0, 1.0, p, q) * (heads + sills);
+            if (arched) sum += hand.curveIn(false, row.rise, p, q);
+            return sum;
+        };
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        for (int k = 0; k < 2; ++k) {
+            const double lo = plies[k][0], hi = plies[k][1];
+            // The half towards the centre lies at the second face (the wall's left): the outer one.
+            const double wantOuter = lining(lo, std::min(hi, r)), wantInner = lining(std::max(lo, r), hi);
             EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
             EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
         }

@@ -65,9 +65,11 @@ struct WallSide {
 std::pair<double, double> radialSpan(const Volumod::Body& body, const KvGePoint3d& centre);
 
 // The hole (the union of the opening's pieces in each component) is built only where it is
-// measured: a window or door is lined from the cutter and the plies' radii, and the union of
-// pieces that meet on a curved ply's faceted face can be refused by the modeler (an arched door
-// turned so lost all its reveals to it).
+// measured: a window or door, and an opening in a curved wall, is lined from the cutter and the
+// plies' radii, and the union of pieces that meet on a curved ply's faceted face can be refused
+// by the modeler (an arched door turned so lost all its reveals to it). Where the union is
+// refused the hole stays empty: it only tells a splay or rebate from the plain prism, so the
+// opening is measured as a plain prism rather than losing its reveals.
 Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wall, bool withHole, WallSide& out) {
     KvArray<void*> raw;
     if (Korv::ErrorStatus es = wall->getComponentBodies(raw, true, false, false, false, false, false, false);
@@ -77,6 +79,7 @@ Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wal
     const Korv::ErrorStatus cut = wall->openingCutter(opening, cutter);
     const Volumod::Transf3d toWorld(wall->getEcs());
     const std::unique_ptr<KvGeCircArc3d> arc(wall->baselineKind() == 2 ? wall->getBaselineArc() : nullptr);
+    bool holeRefused = false;
     for (int i = 0; i < raw.length(); ++i) {
         std::unique_ptr<Volumod::Body> body(static_cast<Volumod::Body*>(raw[i]));
         if (body != nullptr && !body->isNull()) {
@@ -87,11 +90,18 @@ Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wal
             }
             if (cut == Korv::eOk && body->interfere(cutter) == 2) {
                 // The hole is what the opening takes out of the wall's components.
-                if (withHole) {
-                    Volumod::Body piece(*body);
-                    piece *= cutter;
-                    if (out.hole.isNull()) out.hole = piece;
-                    else out.hole += piece;
+                if (withHole && !holeRefused) {
+                    try {
+                        Volumod::Body piece(*body);
+                        piece *= cutter;
+                        if (out.hole.isNull()) out.hole = piece;
+                        else out.hole += piece;
+                    } catch (...) {
+                        holeRefused = true;
+                        out.hole = Volumod::Body();
+                        qzadapters::diagnostic(L"reveals: the modeler refused the hole of an opening in its wall; "
+                                               L"it is measured as a plain prism");
+                    }
                 }
                 *body -= cutter;
             }
@@ -207,7 +217,8 @@ double simpson(double a, double b, int n, G g) {
 // the oval, in a curved wall: its reveals per ply, inner (towards the centre) and outer halves.
 // An arch or oval is lined along its true curve (its developed length times the ply's depth at
 // each point), not along the chords the hole's body takes. False when the wall or the opening
-// gives no figures to work from (the faceted measurement stands then).
+// gives no figures to work from (the faceted measurement stands then). A plain opening's halves
+// go by the wall's faces as in a straight wall: the second face's (the left) is the outer one.
 bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, const WallSide& side,
                        const Volumod::Body& frame, int shapeCode, QzArray<double>& innerReveals,
                        QzArray<double>& outerReveals) {
@@ -359,9 +370,11 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
         }
         return sum;
     };
+    // The opening's y runs towards the wall's second face.
+    const bool centreOuter = opening->isA() == QelDbOpening::desc() && outward < 0.0;
     for (const auto& [lo, hi] : side.spans) {
-        innerReveals.Add(lining(lo, std::min(hi, middle)));
-        outerReveals.Add(lining(std::max(lo, middle), hi));
+        (centreOuter ? outerReveals : innerReveals).Add(lining(lo, std::min(hi, middle)));
+        (centreOuter ? innerReveals : outerReveals).Add(lining(std::max(lo, middle), hi));
     }
     return true;
 }
@@ -1027,10 +1040,19 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
 
     WallSide side;
     try {
-        if (wallSide(opening, wall, opening->isA() == QelDbOpening::desc(), side) != Korv::eOk) return;
+        const bool plain = opening->isA() == QelDbOpening::desc(), curved = wall->baselineKind() == 2;
+        const bool shapedHole =
+            opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0);
+        const bool ownCurve = QelOpenShape::hasArchedTop(shape) || shape == QelOpenShape::kOval;
+        // In a curved wall a plain opening of its own shape is lined on the circles as a window
+        // without a frame is; the faceted measurement is what stands where that gives no figures.
+        if (wallSide(opening, wall, plain && !(curved && !shapedHole), side) != Korv::eOk) return;
+        if (plain && curved && !shapedHole && (shape == QelOpenShape::kRectangular || ownCurve) &&
+            curvedWallReveals(opening, wall, side, Volumod::Body(), shape, innerReveals, outerReveals))
+            return;
         const std::vector<Volumod::Body*> components = side.components.present();
         Volumod::Body measured, positioned;
-        if (opening->isA() == QelDbOpening::desc()) {
+        if (plain) {
             // A plain opening: its clear shape, halved at the wall's middle, and its outline
             // with the sides tagged.
             if (getShapeBody(opening->objectId(), measured, wallId, false) != Korv::eOk ||
@@ -1040,16 +1062,13 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             // A window or door: the hole without the frame, halved at the wall's middle.
             Volumod::Body frame;
             if (getFrameBody(opening->objectId(), frame) != Korv::eOk) frame.init(true);
-            const bool ownCurve = QelOpenShape::hasArchedTop(shape) || shape == QelOpenShape::kOval;
-            if ((shape == QelOpenShape::kRectangular || ownCurve) && wall->baselineKind() == 2 &&
+            if ((shape == QelOpenShape::kRectangular || ownCurve) && curved &&
                 curvedWallReveals(opening, wall, side, frame, shape, innerReveals, outerReveals))
                 return;
             measured = side.opening;
             if (!frame.isNull()) measured -= frame;
         }
-        const bool plain = opening->isA() == QelDbOpening::desc();
-        if (plain && wall->baselineKind() == 2 &&
-            splayedCurvedWallReveals(opening, wall, side, innerReveals, outerReveals)) {
+        if (plain && curved && splayedCurvedWallReveals(opening, wall, side, innerReveals, outerReveals)) {
             freeResbufAttrib(positioned);
             return;
         }
