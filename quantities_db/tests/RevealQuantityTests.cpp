@@ -118,6 +118,75 @@ struct CurvedHoleByHand {
         for (int i = 0; i <= steps; ++i) sum += weight(i) * across(a + R * std::sin(-end + 2 * end * i / steps)) * R;
         return sum * 2 * end / steps / 3.0;
     }
+    // An arch (rise e > 0) or oval W x H splayed by 0.10 from the face y = s 0.18 over the depth
+    // d (its outline at every y in front of y0 = s (0.18 - d) widened along x by c(y) = 0.10 (s
+    // (y - y0)) / d on both sides, its heights kept): the lining in the ring of the splayed part
+    // (or of the straight rest). Each outline point x(u) (shifted by -c on the left half, +c on
+    // the right) runs across the wall on a line whose stretch in the ring is found by bisection
+    // on its distance from the centre, times the length element and, on the splay, sqrt(1 +
+    // (0.10 / d dz/ds)^2); the arch's straight jambs likewise over H - e; the level strips (the
+    // sill 0 .. W with a sill, the outline's top at W/2 and the oval's foot, 2c wide) by the arcs
+    // of each circle inside them, ends by bisection, integrated over the radii.
+    double splayCurveLining(bool second, double depth, bool oval, double e, bool sill, double r1, double r2,
+                            bool splayed) const {
+        const double s = second ? 1.0 : -1.0, y0 = s * (0.18 - depth), k = 0.10 / depth, a = W / 2;
+        auto cOf = [&](double y) { return k * std::max(0.0, s * (y - y0)); };
+        // The stretch of the line of the outline point xs (side -1 left, +1 right) in the ring on
+        // the chosen side of y0 (the distance falls as y rises towards the centre).
+        auto across = [&](double xs, double side) {
+            auto rho = [&](double y) { return std::hypot(xs + side * cOf(y) - f, y - yc); };
+            const double yA = solve([&](double y) { return r2 - rho(y); }, -1.0, 1.0);
+            const double yB = solve([&](double y) { return r1 - rho(y); }, -1.0, 1.0);
+            const bool high = s > 0;
+            const double lo = splayed == high ? std::max(yA, y0) : yA, hi = splayed == high ? yB : std::min(yB, y0);
+            return std::max(0.0, hi - lo);
+        };
+        auto weight = [](int i, int n) { return i == 0 || i == n ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0); };
+        const int n = 4000;
+        double sum = 0.0;
+        // Each half on its own (their lines part at the top and an oval's foot), 4000 steps.
+        for (const double side : {-1.0, 1.0}) {
+            if (oval) {
+                double half = 0.0;
+                for (int i = 0; i <= n; ++i) {
+                    const double t = -M_PI / 2 + M_PI * i / n, ds = std::hypot(a * std::sin(t), H / 2 * std::cos(t));
+                    const double dz = H / 2 * std::cos(t) / ds;
+                    half += weight(i, n) * across(a + side * a * std::cos(t), side) * ds *
+                            (splayed ? std::sqrt(1 + k * k * dz * dz) : 1.0);
+                }
+                sum += half * M_PI / n / 3.0;
+                continue;
+            }
+            const double R = (a * a + e * e) / (2 * e), end = std::atan2(a, R - e);
+            double curve = 0.0;
+            for (int i = 0; i <= n; ++i) {
+                const double phi = end * i / n;
+                curve += weight(i, n) * across(a + side * R * std::sin(phi), side) * R *
+                         (splayed ? std::sqrt(1 + k * k * std::sin(phi) * std::sin(phi)) : 1.0);
+            }
+            sum += curve * end / n / 3.0 +
+                   across(side < 0 ? 0.0 : W, side) * (H - e) * (splayed ? std::sqrt(1 + k * k) : 1.0);
+        }
+        // The arc of the circle R within xa - c .. xb + c (c taken where the circle runs) on the
+        // chosen side of y0: the circle lies in front where s (y - y0) > 0, y = yc - sqrt(R^2 -
+        // (x - f)^2), that is |x - f| below q0 = sqrt(R^2 - (yc - y0)^2) for s < 0, above it for
+        // s > 0.
+        auto strip = [&](double xa, double xb) {
+            return overRadii(r1, r2, [&](double R) {
+                auto y = [&](double x) { return yc - std::sqrt(R * R - (x - f) * (x - f)); };
+                const double xl = solve([&](double x) { return x - xa + cOf(y(x)); }, xa - 0.5, xa);
+                const double xr = solve([&](double x) { return x - xb - cOf(y(x)); }, xb, xb + 0.5);
+                if (!(xr > xl)) return 0.0;
+                const double d0 = yc - y0, q0 = R > d0 ? std::sqrt(R * R - d0 * d0) : 0.0;
+                const double near = arc(R, std::max(xl, f - q0), std::min(xr, f + q0)), all = arc(R, xl, xr);
+                const bool nearIsFront = s < 0;
+                return splayed == nearIsFront ? near : all - near;
+            });
+        };
+        if (splayed) sum += strip(a, a) * (oval ? 2.0 : 1.0);
+        if (sill && !oval) sum += strip(0.0, W);
+        return sum;
+    }
     // A splay of 0.10 from the face y = s 0.18 (s = 1 for the second face) over the depth d,
     // starting at y0 = s (0.18 - d): the lining of its splayed part (or of the straight rest)
     // in the ring: jambs by bisection on the distance, head and sill by arcs over the radii.
@@ -1675,6 +1744,116 @@ TEST_F(RevealTest, PlainOpeningsInACurvedWallAreLinedOnTheCircles) {
             const double lo = plies[k][0], hi = plies[k][1];
             // The half towards the centre lies at the second face (the wall's left): the outer one.
             const double wantOuter = lining(lo, std::min(hi, r)), wantInner = lining(std::max(lo, r), hi);
+            EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
+            EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
+        }
+    }
+}
+// Splayed arches and ovals, 1.00 wide at 1.00 along the two-ply curved wall (CurvedHoleByHand's
+// axes; quarter rounds turned and off the origin), each splayed by 0.10 from one face over a
+// depth: lined along the outline's true curve as it widens in front of the splay's start
+// (CurvedHoleByHand::splayCurveLining). A plain opening gives each ply's splayed part to the
+// splay's side and the rest to the other (the second face's side is the outer one); a window or
+// door is lined on both parts, halved at the middle circle r and less the frame's band r -/+
+// 0.05. E.g. row 0, a half round 1.00 x 1.50 on a sill of 0.90 at r 2, splayed through the wall
+// from the second face (the jambs stand out by 0.10 (y + 0.18) / 0.36; the arch about pi x 0.5
+// long, the jambs 1.00, the sill 1.00 widening to 1.20): the Mauer's splayed part (outer)
+// 1.292258, and 0.103177 (inner) behind the splay's start, the plane y = -0.18, which the wall's
+// curved first face passes beyond off the jambs (at the chord's middle it runs at y = 1.937825 -
+// 2.18 = -0.242175); the Daemm's splayed part 0.500510. Before, a plain opening's splayed arch
+// was lined along the faceted hole's chords (row 0: Mauer 0.103387 / 1.291443, Daemm 0.499897),
+// a window's halves were cut by the plane across the wall's chord (row 3: Mauer 0.425860 /
+// 0.482695 for 0.610246 / 0.048773) and the splayed door (row 5) had no reveals at all.
+TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
+    enum Kind { kPlain, kWindow, kDoor };
+    struct Row {
+        Kind kind;
+        int code;
+        double r, turn, H, rise, sill;
+        bool second;
+        double depth;
+    };
+    const double W = 1.0;
+    const Row rows[] = {
+        {kPlain, QelOpenShape::kArchedTop, 2.0, 4.1, 1.5, 0.5, 0.9, true, 0.36},
+        {kPlain, QelOpenShape::kOval, 5.7, 1.1, 1.2, 0.0, 0.9, false, 0.12},
+        {kPlain, QelOpenShape::kSegmentArch, 20.0, 5.6, 1.4, 0.2, 0.9, true, 0.12},
+        {kWindow, QelOpenShape::kArchedTop, 5.7, 4.1, 1.5, 0.5, 0.9, false, 0.36},
+        {kWindow, QelOpenShape::kOval, 20.0, 0.5, 1.5, 0.0, 0.9, true, 0.12},
+        {kDoor, QelOpenShape::kArchedTop, 2.0, 2.3, 2.2, 0.5, 0.0, false, 0.12},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << " r " << row.r << " shape " << row.code);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(-60.0 + 30.0 * n, 35.0 - 45.0 * n, 0.0), row.r, row.turn);
+        const std::wstring name = L"Schraeg " + std::to_wstring(n);
+        ++n;
+        QelDbOpeningBase* o = nullptr;
+        if (row.kind == kPlain) {
+            auto* plain = new QelDbOpening;
+            EXPECT_EQ(plain->setOwnShapeType(row.code), Korv::eOk);
+            o = plain;
+        } else {
+            const KvDbObjectId st = row.kind == kDoor
+                                        ? style<QelDbDoorStyle>(name.c_str(),
+                                                                [&](QelDbDoorStyle& d) {
+                                                                    ASSERT_EQ(d.setFrameWidth(0.05), Korv::eOk);
+                                                                    ASSERT_EQ(d.setFrameDepth(0.10), Korv::eOk);
+                                                                    ASSERT_EQ(d.setShapeType(row.code), Korv::eOk);
+                                                                })
+                                        : style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& w) {
+                                              ASSERT_EQ(w.setFrameWidth(0.05), Korv::eOk);
+                                              ASSERT_EQ(w.setFrameDepth(0.10), Korv::eOk);
+                                              ASSERT_EQ(w.setSashWidth(0.05), Korv::eOk);
+                                              ASSERT_EQ(w.setShapeType(row.code), Korv::eOk);
+                                          });
+            o = row.kind == kDoor ? static_cast<QelDbOpeningBase*>(new QelDbDoor) : new QelDbWindow;
+            EXPECT_EQ(o->setStyleId(st), Korv::eOk);
+        }
+        ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
+        ASSERT_EQ(o->setSize(W, row.H), Korv::eOk);
+        ASSERT_EQ(o->setSplay(0.10, row.second, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(w.object(), 1.0, row.sill), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        const double r = row.r, f0 = r - 0.05, f1 = r + 0.05;
+        const bool oval = row.code == QelOpenShape::kOval, sill = row.sill > 0.0;
+        const CurvedHoleByHand hand(r, W, row.H);
+        auto part = [&](double p, double q, bool splayed) {
+            return q > p ? hand.splayCurveLining(row.second, row.depth, oval, row.rise, sill, p, q, splayed) : 0.0;
+        };
+        auto framed = [&](double a, double b) {
+            double sum = 0.0;
+            for (const auto& [p, q] : {std::pair(a, std::min(b, f0)), std::pair(std::max(a, f1), b)})
+                sum += part(p, q, true) + part(p, q, false);
+            return sum;
+        };
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        for (int k = 0; k < 2; ++k) {
+            const double lo = plies[k][0], hi = plies[k][1];
+            double wantInner = 0.0, wantOuter = 0.0;
+            if (row.kind == kPlain) {
+                const double splayed = part(lo, hi, true), straight = part(lo, hi, false);
+                wantOuter = row.second ? splayed : straight;
+                wantInner = row.second ? straight : splayed;
+            } else {
+                wantInner = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
+                wantOuter = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
+            }
             EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
             EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
         }
