@@ -1289,6 +1289,9 @@ TEST_F(RevealTest, ASplayedOpeningInACurvedWallIsLinedOnEachPlysCircles) {
         }
     }
 }
+// The curved walls below run counter-clockwise, so the wall's left face (its second) lies on the
+// centre's side: as in a straight wall that half of a window's or door's lining is its outer
+// reveal (a room inside the arc reads it so); the figures name the centre's half first.
 // Rebated plain openings, and splayed or rebated windows and doors, in the curved wall of two
 // plies (CurvedHoleByHand's axes; each wall a quarter round turned and off the origin), all
 // 1.00 x 1.50 at 1.00 along the wall, sill 0.90; rebates 0.05 wide, splays 0.10.
@@ -1391,8 +1394,8 @@ TEST_F(RevealTest, RebatedOpeningsAndSplayedOrRebatedWindowsAndDoorsInACurvedWal
                 wantOuter = row.second ? quoin : rest;
                 wantInner = row.second ? rest : quoin;
             } else {
-                wantInner = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
-                wantOuter = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
+                wantOuter = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
+                wantInner = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
             }
             EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
             EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
@@ -1461,8 +1464,8 @@ TEST_F(RevealTest, ADoorOnTheFloorRebatedOnFourSidesInACurvedWallIsLinedOnTheCir
             const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
             for (int k = 0; k < 2; ++k) {
                 const double lo = plies[k][0], hi = plies[k][1];
-                const double wantInner = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
-                const double wantOuter = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
+                const double wantOuter = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
+                const double wantInner = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
                 EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
                 EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
             }
@@ -1539,8 +1542,8 @@ TEST_F(RevealTest, ADoorsFeetAreTakenOffOnlyWhereItsRebatedSillLiesUnderThem) {
         const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
         for (int k = 0; k < 2; ++k) {
             const double lo = plies[k][0], hi = plies[k][1];
-            const double wantInner = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
-            const double wantOuter = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
+            const double wantOuter = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
+            const double wantInner = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
             EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
             EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
         }
@@ -1556,15 +1559,15 @@ TEST_F(RevealTest, ADoorsFeetAreTakenOffOnlyWhereItsRebatedSillLiesUnderThem) {
 // (0.5, H), (1, H - e): x = 0.5 + R sin phi, |phi| <= atan2(0.5, R - e), ds = R dphi; the oval
 // x = 0.5 + 0.5 cos t, ds = hypot(0.5 sin t, H/2 cos t) dt. E.g. r 2, half round (e
 // 0.5) 1.00 x 1.50: Mauer 0.609202 / 0.046670, Daemm 0 / 0.559322; the arch alone on the Mauer's
-// inner part (r - 0.18 .. r - 0.05) 0.207951, about its developed length pi x 0.5 = 1.570796
+// centre's part (r - 0.18 .. r - 0.05) 0.207951, about its developed length pi x 0.5 = 1.570796
 // times that part's depth 0.13. Before, the faceted hole's chords were lined.
 // The last row is a door with a half round (e 0.5), 1.00 x 2.20, on the floor at r 5.7, its
 // frame 0.05 wide: lined as the windows but with no sill (it stands on the wall's foot, so no
-// wall face lies under it) and no frame bar at its foot. Mauer inner (5.52 .. 5.65, 0.13 deep):
+// wall face lies under it) and no frame bar at its foot. Mauer outer (5.52 .. 5.65, 0.13 deep):
 // the arch 0.204615 (pi x 0.5 x 0.13 = 0.204204, the lines a little longer off the centre's
 // line: sqrt(q^2 - u^2) - sqrt(p^2 - u^2) for |u| <= 0.5 from it) plus the two jambs
-// 2 x (2.20 - 0.50) x 0.13 x 1.00403 = 0.443782, together 0.648397; Mauer outer (5.75 .. 5.76)
-// 0.049867 and Daemm outer (5.76 .. 5.88) 0.598359, about (pi x 0.5 + 3.40) x 0.01 and x 0.12.
+// 2 x (2.20 - 0.50) x 0.13 x 1.00403 = 0.443782, together 0.648397; Mauer inner (5.75 .. 5.76)
+// 0.049867 and Daemm inner (5.76 .. 5.88) 0.598359, about (pi x 0.5 + 3.40) x 0.01 and x 0.12.
 // Turned so, the door had no reveals at all: the modeler refused the union of the hole's two
 // ply pieces, which a window or door is not measured from. An oval door 1.00 x 2.00 on the floor
 // at r 5.7 is lined along the oval as the windows, and in the frame's band also along the oval's
@@ -1658,8 +1661,8 @@ TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
         const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
         for (int k = 0; k < 2; ++k) {
             const double lo = plies[k][0], hi = plies[k][1];
-            const double wantInner = std::min(hi, r) > lo ? lining(lo, std::min(hi, r)) : 0.0;
-            const double wantOuter = hi > std::max(lo, r) ? lining(std::max(lo, r), hi) : 0.0;
+            const double wantOuter = std::min(hi, r) > lo ? lining(lo, std::min(hi, r)) : 0.0;
+            const double wantInner = hi > std::max(lo, r) ? lining(std::max(lo, r), hi) : 0.0;
             EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
             EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
         }
@@ -1851,8 +1854,8 @@ TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
                 wantOuter = row.second ? splayed : straight;
                 wantInner = row.second ? straight : splayed;
             } else {
-                wantInner = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
-                wantOuter = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
+                wantOuter = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
+                wantInner = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
             }
             EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
             EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;

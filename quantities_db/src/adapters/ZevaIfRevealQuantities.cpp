@@ -265,12 +265,12 @@ double lineInRing(double a, double b, double cx, double cy, double p, double q, 
 }
 
 // A window, door or plain opening of the rectangular shape, or (not rebated) of an arched top
-// or the oval, in a curved wall: its reveals per ply, inner (towards the centre) and outer
-// halves. An arch or oval, splayed or not, is lined along its true curve (its developed length
-// times the ply's depth at each point), not along the chords the hole's body takes. False when
-// the wall or the opening gives no figures to work from (the faceted measurement stands then).
-// A plain opening's halves go by the wall's faces as in a straight wall: the second face's (the
-// left) is the outer one, and a splay's faces go to the side it stands on.
+// or the oval, in a curved wall: its reveals per ply, halved at the wall's middle circle. An
+// arch or oval, splayed or not, is lined along its true curve (its developed length times the
+// ply's depth at each point), not along the chords the hole's body takes. False when the wall or
+// the opening gives no figures to work from (the faceted measurement stands then). The halves go
+// by the wall's faces as in a straight wall: the second face's (the left) is the outer one; a
+// plain opening's splay goes whole to the side it stands on.
 bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, const WallSide& side,
                        const Volumod::Body& frame, int shapeCode, QzArray<double>& innerReveals,
                        QzArray<double>& outerReveals) {
@@ -525,8 +525,9 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
         }
         return true;
     }
-    // The opening's y runs towards the wall's second face.
-    const bool centreOuter = plain && outward < 0.0;
+    // The opening's y runs towards the wall's second face, whose side is the outer one (as in a
+    // straight wall, and as a room along the wall reads the side it stands on).
+    const bool centreOuter = outward < 0.0;
     for (const auto& [lo, hi] : side.spans) {
         (centreOuter ? outerReveals : innerReveals).Add(lining(lo, std::min(hi, middle)));
         (centreOuter ? innerReveals : outerReveals).Add(lining(std::max(lo, middle), hi));
