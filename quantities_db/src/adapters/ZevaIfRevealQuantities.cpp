@@ -408,14 +408,14 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
     // outline's length element and, in front, the slant sqrt(1 + (slope dz/ds)^2); the sill and
     // the outline's highest (an oval's lowest too) point give level strips as wide as the
     // outline there plus twice the widening.
-    enum class Part { kFront, kBehind, kBoth };
+    enum class Stretch { kFront, kBehind, kBoth };
     // Across the wall only the hole's own depth counts: a line runs on through the ring again
     // beyond the centre.
     const double towards = zone.onSecond ? 1.0 : -1.0, yNear = across.lower().y, yFar = across.upper().y;
-    auto splayLining = [&](double p, double q, Part part) {
+    auto splayLining = [&](double p, double q, Stretch part) {
         const double fy0 = zone.onSecond ? zone.start : yNear, fy1 = zone.onSecond ? yFar : zone.start;
         const double by0 = zone.onSecond ? yNear : zone.start, by1 = zone.onSecond ? zone.start : yFar;
-        const bool front = part != Part::kBehind, behind = part != Part::kFront;
+        const bool front = part != Stretch::kBehind, behind = part != Stretch::kFront;
         // The outline point at x whose normal looks along sigma (-1 left, +1 right, 0 level).
         auto lineAt = [&](double x, double sigma, double slant) {
             const double b = sigma * zone.slope * towards;
@@ -476,7 +476,7 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
     auto lining = [&](double a, double b) {
         if (splayMode) {
             double sum = 0.0;
-            for (const auto& [p, q] : without(a, b, f0, f1)) sum += splayLining(p, q, Part::kBoth);
+            for (const auto& [p, q] : without(a, b, f0, f1)) sum += splayLining(p, q, Stretch::kBoth);
             return sum;
         }
         if (shaped) return shapedLining(a, b);
@@ -519,7 +519,7 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
         // As in a straight wall the splay's faces go to the side it stands on, the rest to the
         // other; the second face's side is the outer one.
         for (const auto& [lo, hi] : side.spans) {
-            const double special = splayLining(lo, hi, Part::kFront), rest = splayLining(lo, hi, Part::kBehind);
+            const double special = splayLining(lo, hi, Stretch::kFront), rest = splayLining(lo, hi, Stretch::kBehind);
             innerReveals.Add(zone.onSecond ? rest : special);
             outerReveals.Add(zone.onSecond ? special : rest);
         }
