@@ -503,6 +503,8 @@ KeptState snapshot(const KvDbObject* obj);
 void restore(KvDbObject* obj, const KeptState& state);
 // Counts a change of the drawing for kvdbChangeCount (nothing for a null drawing).
 void noteChange(KvDbDatabase* db);
+// Gives the object of a stub a new modification stamp (kvdbModificationStamp; nothing for null).
+void stampChange(const KvDbStub* stub);
 // Opens or ends the write open of an object, counting the drawing's objects open for write.
 void setWriteOpen(KvDbObjectState* st, bool on);
 
