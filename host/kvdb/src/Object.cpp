@@ -1,6 +1,7 @@
 // Database objects: the open and close protocol, erasure, extension
 // dictionaries, extended data, reactors and notifications.
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -101,6 +102,8 @@ Stamps& stamps() {
 }
 } // namespace
 
+std::atomic<int> gOpenRecords{0};
+
 void stampChange(const KvDbStub* stub) {
     if (!stub) return;
     Stamps& s = stamps();
@@ -111,7 +114,8 @@ void stampChange(const KvDbStub* stub) {
 void setWriteOpen(KvDbObjectState* st, bool on) {
     if (st->writeOpen == on) return;
     st->writeOpen = on;
-    if (!on) stampChange(st->stub);
+    if (!on && !st->newOpen) stampChange(st->stub);
+    if (!on) st->newOpen = false;
     if (KvDbDatabase* db = st->stub ? st->stub->database : nullptr) db->imp()->writeOpens += on ? 1 : -1;
 }
 
@@ -125,7 +129,7 @@ void notifyAppended(KvDbObject* obj) {
 void notifyOpenedForModify(KvDbObject* obj) {
     KvDbDatabase* db = obj->database();
     noteChange(db);
-    stampChange(obj->state()->stub);
+    if (!obj->state()->newOpen) stampChange(obj->state()->stub);
     for (KvDbDatabaseReactor* r : dbReactors(obj)) r->objectOpenedForModify(db, obj);
     if (!obj->state()->reactors.empty()) {
         std::vector<KvDbObjectReactor*> rs = obj->state()->reactors;
@@ -675,7 +679,7 @@ void kvdbTestAnswerNextOpen(KvDbObjectId id, Korv::ErrorStatus status) {
         return es;
     }
     if (mode == KvDb::kForWrite) kvdbi::undoNoteWriteOpen(o);
-    KvDbOpenRecord::note(id);
+    if (kvdbi::gOpenRecords.load(std::memory_order_relaxed) != 0) KvDbOpenRecord::note(id);
     obj = o;
     return Korv::eOk;
 }
@@ -692,9 +696,13 @@ namespace {
 thread_local KvDbOpenRecord* tRecord = nullptr;
 } // namespace
 
-KvDbOpenRecord::KvDbOpenRecord() : mOuter(tRecord) { tRecord = this; }
+KvDbOpenRecord::KvDbOpenRecord() : mOuter(tRecord) {
+    tRecord = this;
+    kvdbi::gOpenRecords.fetch_add(1, std::memory_order_relaxed);
+}
 
 KvDbOpenRecord::~KvDbOpenRecord() {
+    kvdbi::gOpenRecords.fetch_sub(1, std::memory_order_relaxed);
     tRecord = mOuter;
     if (mOuter != nullptr) mOuter->mOpened.insert(mOuter->mOpened.end(), mOpened.begin(), mOpened.end());
 }

@@ -24,8 +24,9 @@ KV_EXPORT long kvdbObjectsOpenForWrite(const KvDbDatabase* db);
 /// The modification stamp of one object: grows whenever the object is changed (the first change
 /// of a write open), a write open of it ends (close, downgrade or cancel, changed or not), it is
 /// erased or un-erased (so does its owner's: what the owner holds changed), and each state put
-/// back (undo). 0 for a null or unknown id and for an object not changed since its drawing was
-/// read. Stamps come from one counter of the process: a stamp once read never comes back for
+/// back (undo). 0 for a null or unknown id and for an object not changed since it came into its
+/// drawing (read, appended or copied in: the write open it came with moves nothing but its
+/// owner's stamp). Stamps come from one counter of the process: a stamp once read never comes back for
 /// that object, and two objects never share one (other than 0). What is worked out from objects
 /// may be kept while their stamps stand still, as long as none of them is open for write.
 KV_EXPORT uint64_t kvdbModificationStamp(KvDbObjectId id);
