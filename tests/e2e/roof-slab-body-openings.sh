@@ -30,6 +30,11 @@
 # overhead. The slab covers 10 x (6 cos 25 + 0.2 sin 25) = 55.223710 in plan; the window's hole,
 # square to the face, is seen through over 1.1 x (1.1 cos 25 - 0.2 sin 25) = 1.003656: 54.22
 # (before, 55.22). Its LIST: 12 - 0.242 = 11.758 (11.76).
+# SCALE: slab 1 again with its dormer, which SCALE 1.2 about B = (23, y_b - 1, 2.3) puts at plan
+# B + 1.2 (start - B) = (24.2, 0.370112), length 2.4, height 1.2, on the top there: s = (0.370112
+# + 0.2 sin 25) / cos 25 = 0.501636, z = 2 + s sin 25 + 0.2 cos 25 = 2.393263 (insertion height
+# 0.3933); the slab moved 1 east and back leaves it there. The slab's body follows the larger
+# opening: LIST gives the take-off's net volume (before the scale 12.30), not a kept cut.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -47,7 +52,9 @@ arcroofslab 2 0.2 30   122 0 0  138 0 1
 SCENE
 printf 'units metres\nmaterial C\nroofslabstyle D Beton=C:0.2\narcroofslab 2 0.2 25   60 0 0  70 0 0  70 6 0  60 6 0\n' \
   > "$WORK/one.scene"
-for scene in slabs one; do
+printf 'units metres\nmaterial C\nroofslabstyle D Beton=C:0.2\narcroofslab 2 0.2 25   20 0 0  30 0 0  30 7 0  20 7 0\n' \
+  > "$WORK/scaled.scene"
+for scene in slabs one scaled; do
   "$PRODUCT/Bin/kvmksample" "$WORK/$scene.scene" "$WORK/c/road/$scene.dwg" > /dev/null || fail "$scene was not built"
 done
 cat > "$WORK/d.kvs" << 'KVS'
@@ -166,6 +173,40 @@ ZEVA_SHADOW
 LIST
 @select class:KvDbBlockReference
 
+@close
+@open C:\road\scaled.dwg
+ZEVA_DORMER
+Form
+Satteldachgaube
+Einfügehöhe
+0.3
+@pick class:QelDbRoofSlab#1 @ 25,2
+24,2
+26,2
+
+LIST
+@select class:QelDbRoofSlab
+
+SCALE
+@select class:ZevaDbDormer#1
+
+23,-0.829888,2.3
+1.2
+MOVE
+@select class:QelDbRoofSlab#1
+
+0,0
+1,0
+MOVE
+@select class:QelDbRoofSlab#1
+
+1,0
+0,0
+ROOFDORMERSHOW
+LIST
+@select class:QelDbRoofSlab
+
+PARTTAKEOFF
 KVS
 korvex --script "$WORK/d.kvs" --transcript "$WORK/d.txt" > /dev/null 2> "$WORK/d.err" \
   || fail "korvex failed: $(cat "$WORK/d.err")"
@@ -181,13 +222,17 @@ t="$WORK/d.txt"
 [ "$(grep -c '^Roof window h:[0-9A-F]*: .*1.1000 x 1.1000,.* opening sides 0/0' "$t")" -eq 3 ] \
   || fail "not three 1.1 x 1.1 roof windows: $(grep '^Roof window' "$t")"
 listed="$(awk '/^[^ ]/ { slab = /^QelDbRoofSlab h:/ } slab && /^  volume / { print $2 }' "$t" | paste -sd' ')"
-[ "$listed" = "20.08 12.06 12.93 12.30 12.69 18.39 12.30 12.06 13.76 11.76" ] \
+[ "$listed" = "20.08 12.06 12.93 12.30 12.69 18.39 12.30 12.06 13.76 11.76 12.30 11.62" ] \
   || fail "the roof slabs' bodies (LIST) with their openings: $listed"
 # The take-off's net volumes, the same openings off.
 takeoff="$(awk '/^record [0-9]+: type 21 "Dachplatte[0-9]_D"/ { on = 1; next } /^record / { on = 0 }
   on && /^  net area / { print $5 }' "$t" | paste -sd' ')"
-[ "$takeoff" = "12.061589 12.930180 12.303589 12.688180 18.415067" ] \
+[ "$takeoff" = "12.061589 12.930180 12.303589 12.688180 18.415067 11.624718" ] \
   || fail "the roof slabs' take-off volumes: $takeoff"
+grep -qE '^Dormer h:[0-9A-F]+: shape 3, start point \(24.2000, 0.3701, 2.3933\), end point \(26.6000, 0.3701, 2.3933\)' "$t" \
+  || fail "the scaled dormer: $(grep '^Dormer h:' "$t" | tail -1)"
+grep -q '^  length 2.4000, width [0-9.]*, height 1.2000, insertion height 0.3933' "$t" \
+  || fail "the scaled dormer's sizes: $(grep '^  length' "$t" | tail -1)"
 shadow="$(sed -n '/^KvDbBlockReference h:/,$p' "$t" | grep -m1 '^  hatches ' || true)"
 [ "$shadow" = "  hatches 1, area 54.22" ] || fail "the slab's shadow under a sun overhead: $shadow"
 echo "roof slab bodies with their openings: ok"
