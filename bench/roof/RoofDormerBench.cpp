@@ -164,9 +164,10 @@ BENCHMARK(BM_JigFrames)->Unit(benchmark::kMicrosecond);
 
 // The roof's own body, as the model, the shadow and LIST ask for it, with n dormers standing on
 // it, against the body of its faces alone (whole:1, what every query cost before the openings
-// came off). The dormers are bare (no opening can be built for them), so this is the cost of
-// asking the roof module and its walk over what stands on the roof, before any cut; counters
-// "volume" and "volume_faces" show the two bodies agree here.
+// came off). The roof stays unchanged, so from the second query on it is the kept cut body. The
+// dormers are bare (no opening can be built for them), so a cut made anew costs the ask of the
+// roof module and its walk over what stands on the roof, before any boolean; counters "volume"
+// and "volume_faces" show the two bodies agree here.
 void BM_HostRoofBody(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const bool whole = state.range(1) != 0;
@@ -188,6 +189,30 @@ void BM_HostRoofBody(benchmark::State& state) {
 BENCHMARK(BM_HostRoofBody)
     ->ArgsProduct({{0, 1, 10, 100}, {0, 1}})
     ->ArgNames({"dormers", "whole"})
+    ->Unit(benchmark::kMillisecond);
+
+// The same query when the roof changed just before (opened for write and closed, which moves its
+// stamp): the cut is made anew each time, with what it read noted and kept. Against
+// BM_HostRoofBody/whole:0 of an unchanged roof, which hands out the kept body.
+void BM_HostRoofBodyAfterAChange(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Drawing drawing(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        { KvDbObjectPointer<QelDbRoof> touched(drawing.roof, KvDb::kForWrite); }
+        state.ResumeTiming();
+        KvDbObjectPointer<QelDbRoof> r(drawing.roof, KvDb::kForRead);
+        Volumod::Body body;
+        need(r->bodyLocal(body));
+        benchmark::DoNotOptimize(body);
+    }
+}
+BENCHMARK(BM_HostRoofBodyAfterAChange)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->ArgName("dormers")
     ->Unit(benchmark::kMillisecond);
 
 // ---- the dormer roof's body on master roofs of 4, 40 and 400 faces ----

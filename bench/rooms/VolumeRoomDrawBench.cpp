@@ -2,9 +2,10 @@
 // 10 x 8, 5.00 high, with or without a 45-degree hip roof over it (plate 0.50, 0.20 thick).
 // One iteration draws every room's model representation once, as a regeneration does. Under
 // a roof a draw finds the roofs over the room and cuts its main volume by them (the body is
-// shown as the forms count it); the cut is kept while the room and the roofs stay unchanged.
-// "changed" 1 touches a roof before each pass (untimed), so that every cut is made anew; 0
-// draws the same drawing again after one untimed pass. The counter "perDrawMs" (time per room
+// shown as the forms count it); the cut is kept while the room and the roofs over it stay
+// unchanged. After one untimed pass, "changed" 0 draws the same drawing again; 1 touches the
+// first house's roof before each pass (untimed), so that its room's cut is made anew and the
+// other houses' kept cuts stand. The counter "perDrawMs" (time per room
 // drawn) of the roofed series against the plain one is the cut's share; "exponent" the growth
 // of the whole pass against the number of houses from the previous size (1 linear, 2
 // quadratic: every cut walks every roof of the drawing).
@@ -113,7 +114,7 @@ void BM_DrawVolumeRooms(benchmark::State& state) {
         need(roof->setThickness(0.2));
         roof->close();
     };
-    if (!changed) pass();
+    pass();
     double seconds = 0.0;
     for (auto _ : state) {
         if (changed) touchRoof();

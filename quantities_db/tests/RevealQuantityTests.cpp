@@ -96,6 +96,97 @@ struct CurvedHoleByHand {
                 sum += h * std::max(0.0, std::min(b, hi) - std::max(a, lo));
         return sum;
     }
+    // The lining of the W x H outline's curve in the ring r1 .. r2: at each of its points the
+    // line across the wall there (lineIn) times the curve's length element (Simpson, 4000
+    // steps). An arch of the rise e runs on the circle R = (W^2/4 + e^2) / 2e through (0, H -
+    // e), (W/2, H), (W, H - e): x = W/2 + R sin phi, |phi| <= atan2(W/2, R - e), ds = R dphi;
+    // the oval x = W/2 (1 + cos t), ds = hypot(W/2 sin t, H/2 cos t) dt.
+    double curveIn(bool oval, double e, double r1, double r2) const {
+        const int steps = 4000;
+        const double a = W / 2;
+        auto across = [&](double x) { return lineIn(x, -1.0, 1.0, r1, r2); };
+        auto weight = [](int i) { return i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0); };
+        double sum = 0.0;
+        if (oval) {
+            for (int i = 0; i <= steps; ++i) {
+                const double t = 2 * M_PI * i / steps;
+                sum += weight(i) * across(a + a * std::cos(t)) * std::hypot(a * std::sin(t), H / 2 * std::cos(t));
+            }
+            return sum * 2 * M_PI / steps / 3.0;
+        }
+        const double R = (a * a + e * e) / (2 * e), end = std::atan2(a, R - e);
+        for (int i = 0; i <= steps; ++i) sum += weight(i) * across(a + R * std::sin(-end + 2 * end * i / steps)) * R;
+        return sum * 2 * end / steps / 3.0;
+    }
+    // An arch (rise e > 0) or oval W x H splayed by 0.10 from the face y = s 0.18 over the depth
+    // d (its outline at every y in front of y0 = s (0.18 - d) widened along x by c(y) = 0.10 (s
+    // (y - y0)) / d on both sides, its heights kept): the lining in the ring of the splayed part
+    // (or of the straight rest). Each outline point x(u) (shifted by -c on the left half, +c on
+    // the right) runs across the wall on a line whose stretch in the ring is found by bisection
+    // on its distance from the centre, times the length element and, on the splay, sqrt(1 +
+    // (0.10 / d dz/ds)^2); the arch's straight jambs likewise over H - e; the level strips (the
+    // sill 0 .. W with a sill, the outline's top at W/2 and the oval's foot, 2c wide) by the arcs
+    // of each circle inside them, ends by bisection, integrated over the radii.
+    double splayCurveLining(bool second, double depth, bool oval, double e, bool sill, double r1, double r2,
+                            bool splayed) const {
+        const double s = second ? 1.0 : -1.0, y0 = s * (0.18 - depth), k = 0.10 / depth, a = W / 2;
+        auto cOf = [&](double y) { return k * std::max(0.0, s * (y - y0)); };
+        // The stretch of the line of the outline point xs (side -1 left, +1 right) in the ring on
+        // the chosen side of y0 (the distance falls as y rises towards the centre).
+        auto across = [&](double xs, double side) {
+            auto rho = [&](double y) { return std::hypot(xs + side * cOf(y) - f, y - yc); };
+            const double yA = solve([&](double y) { return r2 - rho(y); }, -1.0, 1.0);
+            const double yB = solve([&](double y) { return r1 - rho(y); }, -1.0, 1.0);
+            const bool high = s > 0;
+            const double lo = splayed == high ? std::max(yA, y0) : yA, hi = splayed == high ? yB : std::min(yB, y0);
+            return std::max(0.0, hi - lo);
+        };
+        auto weight = [](int i, int n) { return i == 0 || i == n ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0); };
+        const int n = 4000;
+        double sum = 0.0;
+        // Each half on its own (their lines part at the top and an oval's foot), 4000 steps.
+        for (const double side : {-1.0, 1.0}) {
+            if (oval) {
+                double half = 0.0;
+                for (int i = 0; i <= n; ++i) {
+                    const double t = -M_PI / 2 + M_PI * i / n, ds = std::hypot(a * std::sin(t), H / 2 * std::cos(t));
+                    const double dz = H / 2 * std::cos(t) / ds;
+                    half += weight(i, n) * across(a + side * a * std::cos(t), side) * ds *
+                            (splayed ? std::sqrt(1 + k * k * dz * dz) : 1.0);
+                }
+                sum += half * M_PI / n / 3.0;
+                continue;
+            }
+            const double R = (a * a + e * e) / (2 * e), end = std::atan2(a, R - e);
+            double curve = 0.0;
+            for (int i = 0; i <= n; ++i) {
+                const double phi = end * i / n;
+                curve += weight(i, n) * across(a + side * R * std::sin(phi), side) * R *
+                         (splayed ? std::sqrt(1 + k * k * std::sin(phi) * std::sin(phi)) : 1.0);
+            }
+            sum += curve * end / n / 3.0 +
+                   across(side < 0 ? 0.0 : W, side) * (H - e) * (splayed ? std::sqrt(1 + k * k) : 1.0);
+        }
+        // The arc of the circle R within xa - c .. xb + c (c taken where the circle runs) on the
+        // chosen side of y0: the circle lies in front where s (y - y0) > 0, y = yc - sqrt(R^2 -
+        // (x - f)^2), that is |x - f| below q0 = sqrt(R^2 - (yc - y0)^2) for s < 0, above it for
+        // s > 0.
+        auto strip = [&](double xa, double xb) {
+            return overRadii(r1, r2, [&](double R) {
+                auto y = [&](double x) { return yc - std::sqrt(R * R - (x - f) * (x - f)); };
+                const double xl = solve([&](double x) { return x - xa + cOf(y(x)); }, xa - 0.5, xa);
+                const double xr = solve([&](double x) { return x - xb - cOf(y(x)); }, xb, xb + 0.5);
+                if (!(xr > xl)) return 0.0;
+                const double d0 = yc - y0, q0 = R > d0 ? std::sqrt(R * R - d0 * d0) : 0.0;
+                const double near = arc(R, std::max(xl, f - q0), std::min(xr, f + q0)), all = arc(R, xl, xr);
+                const bool nearIsFront = s < 0;
+                return splayed == nearIsFront ? near : all - near;
+            });
+        };
+        if (splayed) sum += strip(a, a) * (oval ? 2.0 : 1.0);
+        if (sill && !oval) sum += strip(0.0, W);
+        return sum;
+    }
     // A splay of 0.10 from the face y = s 0.18 (s = 1 for the second face) over the depth d,
     // starting at y0 = s (0.18 - d): the lining of its splayed part (or of the straight rest)
     // in the ring: jambs by bisection on the distance, head and sill by arcs over the radii.
@@ -1198,6 +1289,9 @@ TEST_F(RevealTest, ASplayedOpeningInACurvedWallIsLinedOnEachPlysCircles) {
         }
     }
 }
+// The curved walls below run counter-clockwise, so the wall's left face (its second) lies on the
+// centre's side: as in a straight wall that half of a window's or door's lining is its outer
+// reveal (a room inside the arc reads it so); the figures name the centre's half first.
 // Rebated plain openings, and splayed or rebated windows and doors, in the curved wall of two
 // plies (CurvedHoleByHand's axes; each wall a quarter round turned and off the origin), all
 // 1.00 x 1.50 at 1.00 along the wall, sill 0.90; rebates 0.05 wide, splays 0.10.
@@ -1300,8 +1394,8 @@ TEST_F(RevealTest, RebatedOpeningsAndSplayedOrRebatedWindowsAndDoorsInACurvedWal
                 wantOuter = row.second ? quoin : rest;
                 wantInner = row.second ? rest : quoin;
             } else {
-                wantInner = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
-                wantOuter = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
+                wantOuter = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
+                wantInner = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
             }
             EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
             EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
@@ -1370,8 +1464,8 @@ TEST_F(RevealTest, ADoorOnTheFloorRebatedOnFourSidesInACurvedWallIsLinedOnTheCir
             const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
             for (int k = 0; k < 2; ++k) {
                 const double lo = plies[k][0], hi = plies[k][1];
-                const double wantInner = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
-                const double wantOuter = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
+                const double wantOuter = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
+                const double wantInner = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
                 EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
                 EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
             }
@@ -1448,8 +1542,8 @@ TEST_F(RevealTest, ADoorsFeetAreTakenOffOnlyWhereItsRebatedSillLiesUnderThem) {
         const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
         for (int k = 0; k < 2; ++k) {
             const double lo = plies[k][0], hi = plies[k][1];
-            const double wantInner = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
-            const double wantOuter = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
+            const double wantOuter = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
+            const double wantInner = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
             EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
             EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
         }
@@ -1465,15 +1559,15 @@ TEST_F(RevealTest, ADoorsFeetAreTakenOffOnlyWhereItsRebatedSillLiesUnderThem) {
 // (0.5, H), (1, H - e): x = 0.5 + R sin phi, |phi| <= atan2(0.5, R - e), ds = R dphi; the oval
 // x = 0.5 + 0.5 cos t, ds = hypot(0.5 sin t, H/2 cos t) dt. E.g. r 2, half round (e
 // 0.5) 1.00 x 1.50: Mauer 0.609202 / 0.046670, Daemm 0 / 0.559322; the arch alone on the Mauer's
-// inner part (r - 0.18 .. r - 0.05) 0.207951, about its developed length pi x 0.5 = 1.570796
+// centre's part (r - 0.18 .. r - 0.05) 0.207951, about its developed length pi x 0.5 = 1.570796
 // times that part's depth 0.13. Before, the faceted hole's chords were lined.
 // The last row is a door with a half round (e 0.5), 1.00 x 2.20, on the floor at r 5.7, its
 // frame 0.05 wide: lined as the windows but with no sill (it stands on the wall's foot, so no
-// wall face lies under it) and no frame bar at its foot. Mauer inner (5.52 .. 5.65, 0.13 deep):
+// wall face lies under it) and no frame bar at its foot. Mauer outer (5.52 .. 5.65, 0.13 deep):
 // the arch 0.204615 (pi x 0.5 x 0.13 = 0.204204, the lines a little longer off the centre's
 // line: sqrt(q^2 - u^2) - sqrt(p^2 - u^2) for |u| <= 0.5 from it) plus the two jambs
-// 2 x (2.20 - 0.50) x 0.13 x 1.00403 = 0.443782, together 0.648397; Mauer outer (5.75 .. 5.76)
-// 0.049867 and Daemm outer (5.76 .. 5.88) 0.598359, about (pi x 0.5 + 3.40) x 0.01 and x 0.12.
+// 2 x (2.20 - 0.50) x 0.13 x 1.00403 = 0.443782, together 0.648397; Mauer inner (5.75 .. 5.76)
+// 0.049867 and Daemm inner (5.76 .. 5.88) 0.598359, about (pi x 0.5 + 3.40) x 0.01 and x 0.12.
 // Turned so, the door had no reveals at all: the modeler refused the union of the hole's two
 // ply pieces, which a window or door is not measured from. An oval door 1.00 x 2.00 on the floor
 // at r 5.7 is lined along the oval as the windows, and in the frame's band also along the oval's
@@ -1533,27 +1627,7 @@ TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
         const double r = row.r, H = row.H, f0 = r - 0.05, f1 = r + 0.05;
         const CurvedHoleByHand hand(r, W, H);
         auto across = [&](double x, double p, double q) { return hand.lineIn(x, -1.0, 1.0, p, q); };
-        // The curve's lining in the ring p .. q (Simpson, 4000 steps).
-        auto curve = [&](double p, double q) {
-            const int steps = 4000;
-            double sum = 0.0;
-            if (row.code == QelOpenShape::kOval) {
-                for (int i = 0; i <= steps; ++i) {
-                    const double t = 2 * M_PI * i / steps;
-                    const double w = i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0);
-                    sum +=
-                        w * across(0.5 + 0.5 * std::cos(t), p, q) * std::hypot(0.5 * std::sin(t), H / 2 * std::cos(t));
-                }
-                return sum * 2 * M_PI / steps / 3.0;
-            }
-            const double e = row.rise, R = (0.25 + e * e) / (2 * e), end = std::atan2(0.5, R - e);
-            for (int i = 0; i <= steps; ++i) {
-                const double phi = -end + 2 * end * i / steps;
-                const double w = i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0);
-                sum += w * across(0.5 + R * std::sin(phi), p, q) * R;
-            }
-            return sum * 2 * end / steps / 3.0;
-        };
+        auto curve = [&](double p, double q) { return hand.curveIn(row.code == QelOpenShape::kOval, row.rise, p, q); };
         auto lining = [&](double a, double b) {
             double sum = 0.0;
             for (const auto& [p, q] : {std::pair(a, std::min(b, f0)), std::pair(std::max(a, f1), b)}) {
@@ -1587,8 +1661,202 @@ TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
         const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
         for (int k = 0; k < 2; ++k) {
             const double lo = plies[k][0], hi = plies[k][1];
-            const double wantInner = std::min(hi, r) > lo ? lining(lo, std::min(hi, r)) : 0.0;
-            const double wantOuter = hi > std::max(lo, r) ? lining(std::max(lo, r), hi) : 0.0;
+            const double wantOuter = std::min(hi, r) > lo ? lining(lo, std::min(hi, r)) : 0.0;
+            const double wantInner = hi > std::max(lo, r) ? lining(std::max(lo, r), hi) : 0.0;
+            EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
+            EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
+        }
+    }
+}
+// Plain openings (no frame) in the two-ply curved wall (CurvedHoleByHand's axes; each wall a
+// quarter round turned and off the origin, two of them turned 4.1 as the arched door whose
+// reveals the modeler's union of the hole's ply pieces once took), 1.00 wide at 1.00 along the
+// wall. Each ply is lined on its circles, halved at the middle circle r: the jambs' lines
+// between the ply's circles (lineIn) times their straight height, the head's and the sill's
+// plans between the jambs (rectIn), each only where wall lies beyond it (no sill on the floor,
+// no head at the wall's top, 2.75), and an arch or oval along its true curve (curveIn). As in a
+// straight wall (and as a splayed plain opening in a curved wall) the half at the wall's second
+// face, its left, here the centre's side, is the outer reveal. E.g. row 0, r 2, 1.00 x 1.50 on
+// a sill of 0.90, the Mauer's half 1.82 .. 2.00 towards the centre: the jambs' lines at u =
+// -0.494808 and 0.505192 from the centre's line (f = 2 sin 0.25), sqrt(2.00^2 - u^2) -
+// sqrt(1.82^2 - u^2) = 0.186378 and 0.186664, times 1.50 = 0.559563, head and sill 2 x 0.182128
+// (about 0.18 x 1.00, the ring's plan between the jambs) = 0.364256, together 0.923819 (outer);
+// its half 2.00 .. 2.06 0.306972 (inner); Daemm 0.612746 (inner) / 0 (outer). Row 2, a half
+// round 1.00 x 2.20 on the floor at r 5.7 turned 4.1 (the arched door's place): Mauer outer
+// 0.897753 (the arch 0.283308 ~ pi x 0.5 x 0.18 = 0.282743, the jambs 1.70 x (0.180718 +
+// 0.180721) = 0.614446, no sill), inner 0.299209, Daemm 0.598359 / 0. Row 4 stands at the
+// wall's top (sill 1.25 + 1.50 = 2.75): no head, Mauer 0.240062 / 0.720189. Before, the halves
+// were cut by the plane across the wall's chord, not the opening's: row 0 gave Mauer 1.230027 /
+// 0.373181 and Daemm 0.614496 / 0.186590 (more than the lining on both plies).
+TEST_F(RevealTest, PlainOpeningsInACurvedWallAreLinedOnTheCircles) {
+    struct Row {
+        int code;
+        double r, turn, sill, H, rise;
+    };
+    const double W = 1.0, top = 2.75;
+    const Row rows[] = {
+        {QelOpenShape::kRectangular, 2.0, 4.1, 0.9, 1.5, 0.0},   {QelOpenShape::kRectangular, 5.7, 4.1, 0.0, 2.0, 0.0},
+        {QelOpenShape::kArchedTop, 5.7, 4.1, 0.0, 2.2, 0.5},     {QelOpenShape::kSegmentArch, 20.0, 1.1, 0.9, 1.4, 0.2},
+        {QelOpenShape::kRectangular, 20.0, 0.5, 1.25, 1.5, 0.0}, {QelOpenShape::kOval, 2.0, 2.3, 0.9, 1.2, 0.0},
+        {QelOpenShape::kArchedTop, 2.0, 5.6, 0.9, 1.5, 0.5},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << " r " << row.r << " shape " << row.code);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(25.0 - 40.0 * n, 60.0 - 25.0 * n, 0.0), row.r, row.turn);
+        ++n;
+        auto* o = new QelDbOpening;
+        ASSERT_EQ(o->setOwnShapeType(row.code), Korv::eOk);
+        ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
+        ASSERT_EQ(o->setSize(W, row.H), Korv::eOk);
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(w.object(), 1.0, row.sill), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Offen " + std::to_wstring(n)).c_str(), endcap),
+                      Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        const double r = row.r, H = row.H;
+        const bool oval = row.code == QelOpenShape::kOval, arched = row.rise > 0.0;
+        const double heads = !arched && !oval && row.sill + H < top - 1e-9 ? 1.0 : 0.0,
+                     sills = !oval && row.sill > 0.0 ? 1.0 : 0.0;
+        const CurvedHoleByHand hand(r, W, H);
+        auto lining = [&](double p, double q) {
+            if (!(q > p)) return 0.0;
+            if (oval) return hand.curveIn(true, 0.0, p, q);
+            double sum = (hand.lineIn(0.0, -1.0, 1.0, p, q) + hand.lineIn(W, -1.0, 1.0, p, q)) * (H - row.rise) +
+                         hand.rectIn(0.0, W, -1.0, 1.0, p, q) * (heads + sills);
+            if (arched) sum += hand.curveIn(false, row.rise, p, q);
+            return sum;
+        };
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        for (int k = 0; k < 2; ++k) {
+            const double lo = plies[k][0], hi = plies[k][1];
+            // The half towards the centre lies at the second face (the wall's left): the outer one.
+            const double wantOuter = lining(lo, std::min(hi, r)), wantInner = lining(std::max(lo, r), hi);
+            EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
+            EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
+        }
+    }
+}
+// Splayed arches and ovals, 1.00 wide at 1.00 along the two-ply curved wall (CurvedHoleByHand's
+// axes; quarter rounds turned and off the origin), each splayed by 0.10 from one face over a
+// depth: lined along the outline's true curve as it widens in front of the splay's start
+// (CurvedHoleByHand::splayCurveLining). A plain opening gives each ply's splayed part to the
+// splay's side and the rest to the other (the second face's side is the outer one); a window or
+// door is lined on both parts, halved at the middle circle r and less the frame's band r -/+
+// 0.05. E.g. row 0, a half round 1.00 x 1.50 on a sill of 0.90 at r 2, splayed through the wall
+// from the second face (the jambs stand out by 0.10 (y + 0.18) / 0.36; the arch about pi x 0.5
+// long, the jambs 1.00, the sill 1.00 widening to 1.20): the Mauer's splayed part (outer)
+// 1.292258, and 0.103177 (inner) behind the splay's start, the plane y = -0.18, which the wall's
+// curved first face passes beyond off the jambs (at the chord's middle it runs at y = 1.937825 -
+// 2.18 = -0.242175); the Daemm's splayed part 0.500510. Before, a plain opening's splayed arch
+// was lined along the faceted hole's chords (row 0: Mauer 0.103387 / 1.291443, Daemm 0.499897),
+// a window's halves were cut by the plane across the wall's chord (row 3: Mauer 0.425860 /
+// 0.482695 for 0.610246 / 0.048773) and the splayed door (row 5) had no reveals at all.
+TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
+    enum Kind { kPlain, kWindow, kDoor };
+    struct Row {
+        Kind kind;
+        int code;
+        double r, turn, H, rise, sill;
+        bool second;
+        double depth;
+    };
+    const double W = 1.0;
+    const Row rows[] = {
+        {kPlain, QelOpenShape::kArchedTop, 2.0, 4.1, 1.5, 0.5, 0.9, true, 0.36},
+        {kPlain, QelOpenShape::kOval, 5.7, 1.1, 1.2, 0.0, 0.9, false, 0.12},
+        {kPlain, QelOpenShape::kSegmentArch, 20.0, 5.6, 1.4, 0.2, 0.9, true, 0.12},
+        {kWindow, QelOpenShape::kArchedTop, 5.7, 4.1, 1.5, 0.5, 0.9, false, 0.36},
+        {kWindow, QelOpenShape::kOval, 20.0, 0.5, 1.5, 0.0, 0.9, true, 0.12},
+        {kDoor, QelOpenShape::kArchedTop, 2.0, 2.3, 2.2, 0.5, 0.0, false, 0.12},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << " r " << row.r << " shape " << row.code);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(-60.0 + 30.0 * n, 35.0 - 45.0 * n, 0.0), row.r, row.turn);
+        const std::wstring name = L"Schraeg " + std::to_wstring(n);
+        ++n;
+        QelDbOpeningBase* o = nullptr;
+        if (row.kind == kPlain) {
+            auto* plain = new QelDbOpening;
+            EXPECT_EQ(plain->setOwnShapeType(row.code), Korv::eOk);
+            o = plain;
+        } else {
+            const KvDbObjectId st = row.kind == kDoor
+                                        ? style<QelDbDoorStyle>(name.c_str(),
+                                                                [&](QelDbDoorStyle& d) {
+                                                                    ASSERT_EQ(d.setFrameWidth(0.05), Korv::eOk);
+                                                                    ASSERT_EQ(d.setFrameDepth(0.10), Korv::eOk);
+                                                                    ASSERT_EQ(d.setShapeType(row.code), Korv::eOk);
+                                                                })
+                                        : style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& w) {
+                                              ASSERT_EQ(w.setFrameWidth(0.05), Korv::eOk);
+                                              ASSERT_EQ(w.setFrameDepth(0.10), Korv::eOk);
+                                              ASSERT_EQ(w.setSashWidth(0.05), Korv::eOk);
+                                              ASSERT_EQ(w.setShapeType(row.code), Korv::eOk);
+                                          });
+            o = row.kind == kDoor ? static_cast<QelDbOpeningBase*>(new QelDbDoor) : new QelDbWindow;
+            EXPECT_EQ(o->setStyleId(st), Korv::eOk);
+        }
+        ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
+        ASSERT_EQ(o->setSize(W, row.H), Korv::eOk);
+        ASSERT_EQ(o->setSplay(0.10, row.second, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(w.object(), 1.0, row.sill), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        const double r = row.r, f0 = r - 0.05, f1 = r + 0.05;
+        const bool oval = row.code == QelOpenShape::kOval, sill = row.sill > 0.0;
+        const CurvedHoleByHand hand(r, W, row.H);
+        auto part = [&](double p, double q, bool splayed) {
+            return q > p ? hand.splayCurveLining(row.second, row.depth, oval, row.rise, sill, p, q, splayed) : 0.0;
+        };
+        auto framed = [&](double a, double b) {
+            double sum = 0.0;
+            for (const auto& [p, q] : {std::pair(a, std::min(b, f0)), std::pair(std::max(a, f1), b)})
+                sum += part(p, q, true) + part(p, q, false);
+            return sum;
+        };
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        for (int k = 0; k < 2; ++k) {
+            const double lo = plies[k][0], hi = plies[k][1];
+            double wantInner = 0.0, wantOuter = 0.0;
+            if (row.kind == kPlain) {
+                const double splayed = part(lo, hi, true), straight = part(lo, hi, false);
+                wantOuter = row.second ? splayed : straight;
+                wantInner = row.second ? straight : splayed;
+            } else {
+                wantOuter = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
+                wantInner = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
+            }
             EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
             EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
         }

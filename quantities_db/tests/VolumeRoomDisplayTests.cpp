@@ -95,35 +95,48 @@ TEST_F(VolumeRoomDisplayTest, ModelDrawsTheBodyAndTheMarkerOnlyForVolumeRooms) {
     EXPECT_TRUE(s.ofKind("line").empty()) << "no marker for a mass group that is no volume room";
 }
 
-// A volume room drawn again shows the cut it showed while it and the roofs are unchanged, and
-// follows every change to a roof or to itself. The room 10 x 8 at (30, 10), 5.00 high, under a
-// hip roof of 45 degrees on its outline (plate 0.50, 0.20 thick, top 0.50 + 0.20 / cos 45 + 4.00 =
+// A volume room drawn again shows the cut it showed while it and the roofs over it are unchanged,
+// and follows every change to a roof over it or to itself. Each room 10 x 8, 5.00 high, under a hip
+// roof of 45 degrees on its outline (plate 0.50, 0.20 thick, top 0.50 + 0.20 / cos 45 + 4.00 =
 // 4.78 below the room's top): its body ends at the roof's outer surface, 0.50 + 0.282843 above
 // the floor at the eaves: 80 x 0.782843 + (L W h - (L + W) h^2 + 4/3 h^3, h = 4) = 62.627417 +
-// 117.333333 = 179.960750. Without the roof over it (erased, or moved off) the prism 10 x 8 x 5
-// = 400. The room lifted by 0.50 (floor on 0.50, top 5.50): 80 x 0.282843 + 117.333333 = 139.960750.
+// 117.333333 = 179.960750. Without a roof over it the prism 10 x 8 x 5 = 400. The room lifted by
+// 0.50 (floor on 0.50, top 5.50): 80 x 0.282843 + 117.333333 = 139.960750. Three houses: A at
+// (30, 10) under the roof that changes, B at (30, 40) under its own roof, C at (50, 10) under none
+// until A's roof is moved 20 along x onto C's outline. B's roof is held open for write while A's
+// changes: a cut made then cannot read it and would give 400, so B's figure shows that its kept
+// cut outlived every change of a roof far from it; C's shows that a roof coming over a room
+// forgets that room's cut.
 TEST_F(VolumeRoomDisplayTest, ADrawnVolumeFollowsEveryChangeToTheRoofsOverIt) {
-    auto* outline = new KvDbPolyline;
-    const KvGePoint2d corners[4] = {{30, 10}, {40, 10}, {40, 18}, {30, 18}};
-    for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
-    outline->setClosed(true);
-    JnDbVolumeRoomData data;
-    data.setHeight(5.0);
-    QelDbMassGroup* group = nullptr;
-    ASSERT_EQ(JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, add(outline), KvGeMatrix3d()),
-              Korv::eOk);
-    const KvDbObjectId room = group->objectId();
-    group->close();
-    auto* hip = new QelDbRoof;
-    std::vector<QelRoofEdge> edges(4);
-    for (QelRoofEdge& edge : edges) edge.slope = std::atan(1.0);
-    ASSERT_EQ(hip->set({{30, 10}, {40, 10}, {40, 18}, {30, 18}}, edges, 0.5), Korv::eOk);
-    ASSERT_EQ(hip->setThickness(0.2), Korv::eOk);
-    const KvDbObjectId roof = add(hip);
+    const auto house = [&](double x, double y, bool roofed, KvDbObjectId& room, KvDbObjectId& roof) {
+        auto* outline = new KvDbPolyline;
+        const KvGePoint2d corners[4] = {{x, y}, {x + 10, y}, {x + 10, y + 8}, {x, y + 8}};
+        for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
+        outline->setClosed(true);
+        JnDbVolumeRoomData data;
+        data.setHeight(5.0);
+        QelDbMassGroup* group = nullptr;
+        ASSERT_EQ(
+            JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, add(outline), KvGeMatrix3d()),
+            Korv::eOk);
+        room = group->objectId();
+        group->close();
+        if (!roofed) return;
+        auto* hip = new QelDbRoof;
+        std::vector<QelRoofEdge> edges(4);
+        for (QelRoofEdge& edge : edges) edge.slope = std::atan(1.0);
+        ASSERT_EQ(hip->set({{x, y}, {x + 10, y}, {x + 10, y + 8}, {x, y + 8}}, edges, 0.5), Korv::eOk);
+        ASSERT_EQ(hip->setThickness(0.2), Korv::eOk);
+        roof = add(hip);
+    };
+    KvDbObjectId room, roof, roomB, roofB, roomC, none;
+    house(30, 10, true, room, roof);
+    house(30, 40, true, roomB, roofB);
+    house(50, 10, false, roomC, none);
     ZevaDbDispRepVolumeRoomModel rep;
     std::unique_ptr<QelDbDispProps> props(rep.createNewDispProps());
-    const auto shown = [&] {
-        const auto bodies = drawn(rep, room, props.get()).ofKind("body");
+    const auto shown = [&](const KvDbObjectId& id) {
+        const auto bodies = drawn(rep, id, props.get()).ofKind("body");
         return bodies.size() == 1 ? bodies[0].volume : -1.0;
     };
     const auto withRoof = [&](const std::function<void(QelDbRoof*)>& change) {
@@ -133,18 +146,29 @@ TEST_F(VolumeRoomDisplayTest, ADrawnVolumeFollowsEveryChangeToTheRoofsOverIt) {
         r->close();
     };
     const double cut = 80 * (0.5 + 0.2 * std::sqrt(2.0)) + (10 * 8 * 4 - 18 * 16 + 4.0 / 3 * 64);
-    EXPECT_NEAR(shown(), cut, 1e-6);
-    EXPECT_NEAR(shown(), cut, 1e-6) << "drawn again";
+    EXPECT_NEAR(shown(room), cut, 1e-6);
+    EXPECT_NEAR(shown(room), cut, 1e-6) << "drawn again";
+    EXPECT_NEAR(shown(roomB), cut, 1e-6);
+    EXPECT_NEAR(shown(roomC), 400.0, 1e-6);
+    QelDbRoof* heldB = nullptr;
+    ASSERT_EQ(kvdbOpenObject(heldB, roofB, KvDb::kForWrite), Korv::eOk);
+    EXPECT_NEAR(shown(roomB), cut, 1e-6) << "B's roof held: its kept cut";
     withRoof([](QelDbRoof* r) { EXPECT_EQ(r->erase(), Korv::eOk); });
-    EXPECT_NEAR(shown(), 400.0, 1e-6) << "the roof erased";
+    EXPECT_NEAR(shown(room), 400.0, 1e-6) << "the roof erased";
+    EXPECT_NEAR(shown(roomB), cut, 1e-6) << "B's cut after A's roof was erased";
     withRoof([](QelDbRoof* r) { EXPECT_EQ(r->erase(false), Korv::eOk); });
-    EXPECT_NEAR(shown(), cut, 1e-6) << "the roof back";
+    EXPECT_NEAR(shown(room), cut, 1e-6) << "the roof back";
     withRoof(
         [](QelDbRoof* r) { EXPECT_EQ(r->transformBy(KvGeMatrix3d::translation(KvGeVector3d(20, 0, 0))), Korv::eOk); });
-    EXPECT_NEAR(shown(), 400.0, 1e-6) << "the roof moved off the room";
+    EXPECT_NEAR(shown(room), 400.0, 1e-6) << "the roof moved off the room";
+    EXPECT_NEAR(shown(roomC), cut, 1e-6) << "the roof moved onto C";
+    EXPECT_NEAR(shown(roomB), cut, 1e-6) << "B's cut after A's roof moved onto C";
     withRoof(
         [](QelDbRoof* r) { EXPECT_EQ(r->transformBy(KvGeMatrix3d::translation(KvGeVector3d(-20, 0, 0))), Korv::eOk); });
-    EXPECT_NEAR(shown(), cut, 1e-6) << "the roof moved back";
+    EXPECT_NEAR(shown(room), cut, 1e-6) << "the roof moved back";
+    EXPECT_NEAR(shown(roomC), 400.0, 1e-6) << "the roof moved off C";
+    EXPECT_NEAR(shown(roomB), cut, 1e-6) << "B's cut after A's roof moved back";
+    ASSERT_EQ(heldB->close(), Korv::eOk);
     // The room's main volume lifted: the kept cut is not shown.
     QelDbMassGroup* g = nullptr;
     ASSERT_EQ(kvdbOpenObject(g, room, KvDb::kForRead), Korv::eOk);
@@ -155,7 +179,9 @@ TEST_F(VolumeRoomDisplayTest, ADrawnVolumeFollowsEveryChangeToTheRoofsOverIt) {
     ASSERT_EQ(kvdbOpenObject(main, members[0], KvDb::kForWrite), Korv::eOk);
     ASSERT_EQ(main->transformBy(KvGeMatrix3d::translation(KvGeVector3d(0, 0, 0.5))), Korv::eOk);
     main->close();
-    EXPECT_NEAR(shown(), 80 * 0.2 * std::sqrt(2.0) + (10 * 8 * 4 - 18 * 16 + 4.0 / 3 * 64), 1e-6) << "the room lifted";
+    EXPECT_NEAR(shown(room), 80 * 0.2 * std::sqrt(2.0) + (10 * 8 * 4 - 18 * 16 + 4.0 / 3 * 64), 1e-6)
+        << "the room lifted";
+    EXPECT_NEAR(shown(roomB), cut, 1e-6) << "B after A's room changed";
 }
 
 TEST_F(VolumeRoomDisplayTest, PlanDrawsTheOutlineAndTheSectionOnlyForVolumeRooms) {

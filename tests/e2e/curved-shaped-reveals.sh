@@ -12,19 +12,20 @@
 #   (Simpson, 4000 steps); a rebate's steps are the W x H section less the narrowed one along
 #   the line y = ys, over the stretch sqrt(p^2 - d^2) .. sqrt(q^2 - d^2) of |x - f|, d = yc - ys.
 # - A window or door is halved at the middle circle r, its frame (0.10 deep about that circle)
-#   leaving out the radii r - 0.05 .. r + 0.05.
+#   leaving out the radii r - 0.05 .. r + 0.05; as in a straight wall the half at the left face
+#   (here the centre's side) is the outer reveal (S).
 # - A plain opening's rebate lines its side with the quoin (its narrowed jambs, head and sill and
 #   its steps); the lining behind the step goes to the other side. Its left face's side is the
 #   outer reveal (as in a straight wall), so the rebate on the left is the S column.
 #   A 90 deg ccw, centre (40, 12), r 5.70, a window 1.00 x 1.50 (sill 0.90) splayed 0.10 through
 #     the wall from the left face (the jambs stand out by 0.10 (y + 0.18) / 0.36, found on each
-#     circle by bisection): Mauer inner 0.723693 (5.52 .. 5.65), outer 0.053559 (5.75 .. 5.76);
-#     Daemm outer 0.633004. Measured as the box of the splayed hole before (the jambs 0.10 out
+#     circle by bisection): Mauer outer 0.723693 (5.52 .. 5.65), inner 0.053559 (5.75 .. 5.76);
+#     Daemm inner 0.633004. Measured as the box of the splayed hole before (the jambs 0.10 out
 #     all through).
 #   B 180 deg ccw, centre (-40, 30), r 2, a door 1.00 x 2.00 on the floor, rebated 0.05 on the
 #     jambs, 0.12 deep from the right face (the quoin x 0.05 .. 0.95 for y <= -0.06, steps 2 x
-#     0.05 x 2.00 along y = -0.06 where it lies in a ply; no sill on the floor): Mauer inner
-#     0.670925, outer 0.243924; Daemm outer 0.607301.
+#     0.05 x 2.00 along y = -0.06 where it lies in a ply; no sill on the floor): Mauer outer
+#     0.670925, inner 0.243924; Daemm inner 0.607301.
 #   C 90 deg ccw, centre (100, 50), r 20, a plain opening 1.00 x 1.50 (sill 0.90) rebated 0.05
 #     on every side, 0.12 deep from the left face: Mauer 0.608398 behind the step (R) / 0.780622
 #     the quoin (S); Daemm 0.600136 / 0.
@@ -32,8 +33,8 @@
 #     side, 0.06 deep from the right face (in front of the step y = -0.12 the hole is x 0.05 ..
 #     0.95, z 0.05 .. 1.95: the narrowed jambs over 1.90, the narrowed head and the rebate's sill
 #     at 0.05, the 1 x 2 section less the 0.90 x 1.90 one along the step; behind it the jambs
-#     over 2.00 and the head, no sill on the floor): Mauer inner 0.670925, outer 0.070544;
-#     Daemm outer 1.004453. The step plane passes within 0.01 of the plies' faceted boundary
+#     over 2.00 and the head, no sill on the floor): Mauer outer 0.670925, inner 0.070544;
+#     Daemm inner 1.004453. The step plane passes within 0.01 of the plies' faceted boundary
 #     circle, and the modeler refused the union of the hole's two ply pieces: no reveals.
 # The measure before took A's Daemm 0.67 (the box), B's Mauer 0.05 outer (no steps, no quoin),
 # C's plies 2.26 / 1.15 and 0.63 / 0.36 (the faceted quoin on the chords).
@@ -86,10 +87,10 @@ import xlsxcells
 cells = xlsxcells.sheet_cells(sys.argv[1], "Wände")
 # ply, its length (which wall), inner reveal (R), outer reveal (S)
 expected = [
-    ("1. Mauer", 8.859291, 0.723693, 0.053559), ("2. Daemm", 9.142034, 0.0, 0.633004),
-    ("1. Mauer", 6.094690, 0.670925, 0.243924), ("2. Daemm", 6.660176, 0.0, 0.607301),
+    ("1. Mauer", 8.859291, 0.053559, 0.723693), ("2. Daemm", 9.142034, 0.633004, 0.0),
+    ("1. Mauer", 6.094690, 0.243924, 0.670925), ("2. Daemm", 6.660176, 0.607301, 0.0),
     ("1. Mauer", 31.321680, 0.608398, 0.780622), ("2. Daemm", 31.604422, 0.600136, 0.0),
-    ("1. Mauer", 9.142034, 0.670925, 0.070544), ("2. Daemm", 9.990264, 0.0, 1.004453),
+    ("1. Mauer", 9.142034, 0.070544, 0.670925), ("2. Daemm", 9.990264, 1.004453, 0.0),
 ]
 rows = sorted({r for (_, r) in cells})
 bad = []

@@ -289,8 +289,9 @@ PY
 # Reveals: the same two-ply style (Mauer 0.24, Daemm 0.12, 0.36 in all) with a reveal style on
 # every opening. A window 2.00 x 1.40 (sill 0.90) and a door 1.00 x 2.00 on the floor take the
 # window style's and the door style's frames, 0.10 deep, centred on the wall's middle; the
-# lining is what the frame leaves of each ply's depth, halved at the wall's middle (inner half
-# towards a curved wall's centre, the straight wall's halves as before). The frame follows the
+# lining is what the frame leaves of each ply's depth, halved at the wall's middle (the half at
+# the wall's left, its second face, is the outer one, in a curved wall as in the straight one: a
+# room along the wall reads the side it stands on so). The frame follows the
 # wall's arc as the window's plan does. A door on the floor has no sill; its jambs are 2.00.
 #   Straight control (0, -40)-(10, -40): the lining of the window 2 x 1.40 + 2 x 2.00 = 6.80
 #   and of the door 2 x 2.00 + 1.00 = 5.00 long, 11.80 in all, times the depth: Mauer 0.18 ..
@@ -304,8 +305,8 @@ PY
 #   p to q (R^2/2 asin(u/R) + u/2 sqrt(R^2 - u^2) at q less at p, for both u). The frame lies
 #   between r - 0.05 and r + 0.05.
 #   A  90 deg ccw, centre (40, 12), r 5.70, window at 1.50: Mauer 5.52 .. 5.76 lined on
-#      5.52 .. 5.65 (inner) 0.892800 and 5.75 .. 5.76 (outer) 0.068637; Daemm 5.76 .. 5.88
-#      (outer) 0.823467.
+#      5.52 .. 5.65 (outer: the left, the centre's side) 0.892800 and 5.75 .. 5.76 (inner)
+#      0.068637; Daemm 5.76 .. 5.88 (inner) 0.823467.
 #   B  180 deg cw, centre (-20, -5), r 2.00, 3.00 high, window at 1.00, door at 4.00: Mauer
 #      1.94 .. 2.18 lined on 1.94 .. 1.95 (inner) 0.126197 and 2.05 .. 2.18 (outer) 1.621585;
 #      Daemm 1.82 .. 1.94 (inner) 1.522961.
@@ -339,8 +340,8 @@ import xlsxcells
 cells = xlsxcells.sheet_cells(sys.argv[1], "Wände")
 # ply, its length (which wall), inner reveal (R), outer reveal (S)
 expected = [
-    ("1. Mauer", 8.859291, 0.892800, 0.068637),
-    ("2. Daemm", 9.142035, 0.0, 0.823467),
+    ("1. Mauer", 8.859291, 0.068637, 0.892800),
+    ("2. Daemm", 9.142035, 0.823467, 0.0),
     ("1. Mauer", 6.471681, 0.126197, 1.621585),
     ("2. Daemm", 5.906194, 1.522961, 0.0),
     ("1. Mauer", 10.0, 0.118, 1.534),

@@ -69,6 +69,8 @@
 # and one on the yard's face between the valleys.
 # (Before, the window on a slab lay level: its cut crossed the pitched slab and took only a sliver,
 # 0.29 of 1.21, off it.)
+# Each slab's own body (LIST) loses the same openings: its listed volume is its take-off's net
+# volume to the listing's two decimals, on the slabs of every row.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -88,7 +90,7 @@ script() {
   fi
   printf 'QELROOFADD\n2.4\n35\n-24,17\n-21,21\nZEVA_COMPROOF\n@pick class:QelDbRoof#1\n@pick class:QelDbRoof#2\n'
   printf 'ZEVA_COMPROOF_CONVERT\n@select class:QelDbMassElem#%s\n\n_ZEVA_ROO_YES_KW\nStandard\n' "$composite"
-  printf 'ROOFPLACEDSHOW\nROOFSERVICE\nPARTTAKEOFF\n@close\n'
+  printf 'ROOFPLACEDSHOW\nROOFSERVICE\nPARTTAKEOFF\nLIST\n@select class:QelDbRoofSlab\n\n@close\n'
 }
 # Runs one row on the roof of scene $1 into $WORK/$2.txt.
 run() {
@@ -105,6 +107,12 @@ run() {
 slabs() {
   awk '/^record [0-9]+: type 21 / { h = $6; sub(/^h:/, "", h) } /^  net area / && h != "" { gsub(",", ""); print h, $3, $5; h = "" }' "$1"
 }
+# Each slab's listed body volume (LIST): handle, volume.
+listed() {
+  awk '/^[^ ]/ { h = ""; if ($1 == "QelDbRoofSlab") { h = $2; sub(/^h:/, "", h) } } h != "" && /^  volume / { print h, $2 }' "$1"
+}
+# Whether the listed volume l (two decimals) is the take-off's v: same l v
+same() { awk -v l="$1" -v v="$2" 'BEGIN { d = l - v; exit !(d <= 0.0050001 && -d <= 0.0050001) }'; }
 # Whether a slab's take-off fell from a0 / v0 to a / v by da / dv: falls a v a0 v0 da dv (the
 # volume to 0.00001: where the dormer's front reaches out past the slab's plumb eave face, the
 # modeler's cut comes out up to 6e-6 off on the east face)
@@ -136,6 +144,14 @@ table() {
     grep -q "^Roof window h:[0-9A-F]*: .*master roof h:$slab\$" "$t" || fail "$scene $face: the roof window's roof is not its slab"
     mapfile -t now < <(slabs "$t")
     [ "${#now[@]}" -eq "$count" ] || fail "$scene $face: ${#now[@]} slabs, not $count"
+    # Each slab's own body has the same openings cut: LIST gives its take-off's net volume.
+    declare -A body=()
+    while read -r h l; do body[$h]="$l"; done < <(listed "$t")
+    for k in "${!now[@]}"; do
+      read -r h a v <<< "${now[$k]}"
+      same "${body[$h]:-none}" "$v" || fail "$scene $face: slab $h lists volume ${body[$h]:-none}, its take-off $v"
+    done
+    unset body
     for k in "${!now[@]}"; do
       read -r h a v <<< "${now[$k]}"
       read -r _ a0 v0 <<< "${plain[$k]}"

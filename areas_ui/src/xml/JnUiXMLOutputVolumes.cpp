@@ -177,7 +177,7 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
         int v = -1;
         Volumod::Body placed;
         if (memberKind(member, v) && v == 0 && member->bodyWorld(placed) == Korv::eOk)
-            bounded = JnDbAreaStoryManager::underTheRoofs(placed, member->database());
+            bounded = JnDbAreaStoryManager::keptUnderTheRoofs(volumeRoom, member, placed);
         member->close();
     }
     QzArray<int> merged;

@@ -42,6 +42,7 @@ void fileNew(KvDbDatabaseImp* imp, KvDbStub* stub, KvDbObject* obj, KvDbObjectId
     st->stub = stub;
     st->owner = owner;
     kvdbi::setWriteOpen(st, true);
+    st->newOpen = true;
     st->modified = false;
     id = KvDbObjectId(stub);
 }

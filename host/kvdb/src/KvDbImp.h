@@ -1,6 +1,7 @@
 #pragma once
 // Internals of the drawing database shared by its source files.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -124,6 +125,9 @@ struct KvDbObjectState : KvDbObjectStateHead {
     int heldNotifiers = 0;
     bool writeOverReads = false;
     bool hasCancelSnapshot = false;
+    // The write open the object came into its drawing with: what happens in it moves no
+    // modification stamp (the owner's moved with the append).
+    bool newOpen = false;
     kvdbi::KeptState cancelSnapshot;
 };
 
@@ -503,6 +507,10 @@ KeptState snapshot(const KvDbObject* obj);
 void restore(KvDbObject* obj, const KeptState& state);
 // Counts a change of the drawing for kvdbChangeCount (nothing for a null drawing).
 void noteChange(KvDbDatabase* db);
+// Gives the object of a stub a new modification stamp (kvdbModificationStamp; nothing for null).
+void stampChange(const KvDbStub* stub);
+// How many open records live on any thread: opens look for one only while this is not 0.
+extern std::atomic<int> gOpenRecords;
 // Opens or ends the write open of an object, counting the drawing's objects open for write.
 void setWriteOpen(KvDbObjectState* st, bool on);
 

@@ -1,10 +1,14 @@
 // Database objects: the open and close protocol, erasure, extension
 // dictionaries, extended data, reactors and notifications.
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include "KvDbImp.h"
+#include "kvdb/KvDbChangeCount.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbTransactionManager.h"
@@ -83,9 +87,35 @@ void noteChange(KvDbDatabase* db) {
     if (db) ++db->imp()->changes;
 }
 
+namespace {
+// The objects' modification stamps (kvdbModificationStamp), by stub: stubs live as long as the
+// process, so a stub's entry never goes to another object. Only objects changed in this session
+// have one, which keeps a drawing read free of them.
+struct Stamps {
+    std::mutex lock;
+    uint64_t last = 0;
+    std::unordered_map<const KvDbStub*, uint64_t> byStub;
+};
+Stamps& stamps() {
+    static Stamps* s = new Stamps; // used by objects deleted at exit: never destroyed
+    return *s;
+}
+} // namespace
+
+std::atomic<int> gOpenRecords{0};
+
+void stampChange(const KvDbStub* stub) {
+    if (!stub) return;
+    Stamps& s = stamps();
+    std::lock_guard<std::mutex> hold(s.lock);
+    s.byStub[stub] = ++s.last;
+}
+
 void setWriteOpen(KvDbObjectState* st, bool on) {
     if (st->writeOpen == on) return;
     st->writeOpen = on;
+    if (!on && !st->newOpen) stampChange(st->stub);
+    if (!on) st->newOpen = false;
     if (KvDbDatabase* db = st->stub ? st->stub->database : nullptr) db->imp()->writeOpens += on ? 1 : -1;
 }
 
@@ -99,6 +129,7 @@ void notifyAppended(KvDbObject* obj) {
 void notifyOpenedForModify(KvDbObject* obj) {
     KvDbDatabase* db = obj->database();
     noteChange(db);
+    if (!obj->state()->newOpen) stampChange(obj->state()->stub);
     for (KvDbDatabaseReactor* r : dbReactors(obj)) r->objectOpenedForModify(db, obj);
     if (!obj->state()->reactors.empty()) {
         std::vector<KvDbObjectReactor*> rs = obj->state()->reactors;
@@ -123,6 +154,8 @@ void notifyModified(KvDbObject* obj) {
 void notifyErased(KvDbObject* obj, bool erasing) {
     KvDbDatabase* db = obj->database();
     noteChange(db);
+    stampChange(obj->state()->stub);
+    stampChange(obj->state()->owner.stub()); // what the owner holds changed
     if (db) db->setModified(true);
     for (KvDbDatabaseReactor* r : dbReactors(obj)) r->objectErased(db, obj, erasing);
     std::vector<KvDbObjectReactor*> rs = obj->state()->reactors;
@@ -150,6 +183,7 @@ KeptState snapshot(const KvDbObject* obj) {
 
 void restore(KvDbObject* obj, const KeptState& state) {
     noteChange(obj->database()); // a cancel, an undo or an aborted transaction puts a state back
+    stampChange(obj->state()->stub);
     FilingScope scope;
     ItemFiler f(KvDb::kUndoFiler, ItemFiler::kMemory, obj->database());
     f.setInput(state.bytes.data(), state.bytes.size());
@@ -645,6 +679,41 @@ void kvdbTestAnswerNextOpen(KvDbObjectId id, Korv::ErrorStatus status) {
         return es;
     }
     if (mode == KvDb::kForWrite) kvdbi::undoNoteWriteOpen(o);
+    if (kvdbi::gOpenRecords.load(std::memory_order_relaxed) != 0) KvDbOpenRecord::note(id);
     obj = o;
     return Korv::eOk;
+}
+
+uint64_t kvdbModificationStamp(KvDbObjectId id) {
+    if (id.stub() == nullptr) return 0;
+    kvdbi::Stamps& s = kvdbi::stamps();
+    std::lock_guard<std::mutex> hold(s.lock);
+    const auto it = s.byStub.find(id.stub());
+    return it == s.byStub.end() ? 0 : it->second;
+}
+
+namespace {
+thread_local KvDbOpenRecord* tRecord = nullptr;
+} // namespace
+
+KvDbOpenRecord::KvDbOpenRecord() : mOuter(tRecord) {
+    tRecord = this;
+    kvdbi::gOpenRecords.fetch_add(1, std::memory_order_relaxed);
+}
+
+KvDbOpenRecord::~KvDbOpenRecord() {
+    kvdbi::gOpenRecords.fetch_sub(1, std::memory_order_relaxed);
+    tRecord = mOuter;
+    if (mOuter != nullptr) mOuter->mOpened.insert(mOuter->mOpened.end(), mOpened.begin(), mOpened.end());
+}
+
+void KvDbOpenRecord::note(KvDbObjectId id) {
+    if (tRecord != nullptr) tRecord->mOpened.push_back(id);
+}
+
+std::vector<KvDbObjectId> KvDbOpenRecord::opened() const {
+    std::vector<KvDbObjectId> ids = mOpened;
+    std::sort(ids.begin(), ids.end(), [](const KvDbObjectId& a, const KvDbObjectId& b) { return a.stub() < b.stub(); });
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }

@@ -9,6 +9,7 @@
 #include "kvdb/KvDbHostHooks.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbGeo.h"
 
@@ -62,8 +63,9 @@ void listBuildingObject(const KvDbEntity* entity, std::vector<std::wstring>& lin
             lines.push_back(L"sill " + figure(opening->sill()));
         }
     } else if (QelDbMassElem::cast(entity) != nullptr || QelDbMassGroup::cast(entity) != nullptr ||
-               QelDbRoof::cast(entity) != nullptr) {
-        // A group's body is its members' sum, less what it subtracts; a roof's its faces'.
+               QelDbRoof::cast(entity) != nullptr || QelDbRoofSlab::cast(entity) != nullptr) {
+        // A group's body is its members' sum, less what it subtracts; a roof's its faces', a roof
+        // slab's its outline's, each less the openings of what stands on it.
         Volumod::Body body;
         if (QelDbGeo::cast(entity)->bodyLocal(body) == Korv::eOk && !body.isNull())
             lines.push_back(L"volume " + figure(body.volume()));

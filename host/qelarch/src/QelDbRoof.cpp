@@ -2,11 +2,16 @@
 #include "qelarch/QelDbRoof.h"
 
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
 
+#include "kvdb/KvDbChangeCount.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelbase/QelScaleInfo.h"
 #include "qelprofile/QelGeRing.h"
 #include "qelarch/QelDbMaterialDef.h"
+#include "qelarch/QelDbSlab.h"
 #include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbRoof, QelDbGeo, 0, 0, 0, nullptr, nullptr)
@@ -178,27 +183,108 @@ Korv::ErrorStatus QelDbRoof::bodyUnderFaces(Volumod::Body& body) const {
 
 namespace {
 QelRoofOpeningCutter gOpeningCutter = nullptr;
-// Set while the cutter works: what it asks of a roof's body then is the faces alone.
-thread_local bool tCutting = false;
+// Above 0 while the cutter works (what it asks of a roof's body then is the body alone) and
+// while a body whole over the openings is asked for (bodyWithoutOpenings).
+thread_local int tWhole = 0;
+struct WholeBodies {
+    WholeBodies() { ++tWhole; }
+    ~WholeBodies() { --tWhole; }
+    WholeBodies(const WholeBodies&) = delete;
+    WholeBodies& operator=(const WholeBodies&) = delete;
+};
+
+// The body of a roof or roof slab before any opening is cut.
+Korv::ErrorStatus plainBody(const QelDbGeo& object, Volumod::Body& body) {
+    if (const QelDbRoof* roof = QelDbRoof::cast(&object)) return roof->bodyOfFaces(body);
+    if (const QelDbRoofSlab* slab = QelDbRoofSlab::cast(&object)) return slab->bodyOfOutline(body);
+    return object.bodyLocal(body);
+}
+
+// The cut bodies kept, by roof: each with the stamps it was made under.
+struct KeptCut {
+    double thickness = 0.0;
+    std::vector<std::pair<KvDbObjectId, uint64_t>> stamps;
+    Volumod::Body body;
+};
+struct KeptCuts {
+    std::mutex lock;
+    std::unordered_map<KvDbObjectId, KeptCut> byRoof;
+};
+KeptCuts& keptCuts() {
+    static KeptCuts* kept = new KeptCuts; // roofs deleted at exit may still ask: never destroyed
+    return *kept;
+}
+// Roofs of drawings long closed are not told apart from live ones: past this many, all go.
+constexpr size_t kMostKeptCuts = 512;
+
+bool stampsStand(const std::vector<std::pair<KvDbObjectId, uint64_t>>& stamps) {
+    for (const auto& [id, stamp] : stamps)
+        if (kvdbModificationStamp(id) != stamp) return false;
+    return true;
+}
 } // namespace
 
-void qelarch::setRoofOpeningCutter(QelRoofOpeningCutter cutter) { gOpeningCutter = cutter; }
+void qelarch::setRoofOpeningCutter(QelRoofOpeningCutter cutter) {
+    KeptCuts& kept = keptCuts();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    gOpeningCutter = cutter;
+    kept.byRoof.clear(); // cut by another cutter, or by none
+}
 
-Korv::ErrorStatus QelDbRoof::bodyLocal(Volumod::Body& body) const {
-    const Korv::ErrorStatus es = bodyOfFaces(body);
-    if (es != Korv::eOk || gOpeningCutter == nullptr || tCutting) return es;
+Korv::ErrorStatus qelarch::bodyLessStandingOpenings(const QelDbGeo& roof, double thickness, Volumod::Body& body) {
+    if (gOpeningCutter == nullptr || tWhole > 0) return plainBody(roof, body);
+    const KvDbObjectId id = roof.objectId();
+    KvDbDatabase* db = roof.database();
+    const bool keepable = !id.isNull() && db != nullptr;
+    KeptCuts& kept = keptCuts();
+    if (keepable) {
+        std::lock_guard<std::mutex> hold(kept.lock);
+        const auto it = kept.byRoof.find(id);
+        if (it != kept.byRoof.end() && it->second.thickness == thickness && stampsStand(it->second.stamps)) {
+            body = it->second.body.copy();
+            // What the kept body was made from, for whoever records what this query read.
+            for (const auto& stamped : it->second.stamps) KvDbOpenRecord::note(stamped.first);
+            return Korv::eOk;
+        }
+    }
+    KvDbOpenRecord record;
+    const Korv::ErrorStatus es = plainBody(roof, body);
+    if (es != Korv::eOk || body.isNull()) return es;
     // The dormers' and roof windows' openings come off the body the model, the shadow and the
     // pictures show, as the take-off takes them off: a cut the modeler refuses leaves the body
     // as it was.
-    tCutting = true;
     const Volumod::Body whole = body.copy();
+    bool cut = true;
     try {
-        gOpeningCutter(*this, body);
+        WholeBodies measuring;
+        gOpeningCutter(roof, thickness, body);
     } catch (...) {
         body = whole.copy();
+        cut = false;
     }
-    tCutting = false;
+    // An object open for write may be half changed, or was passed over by the cutter (it cannot
+    // be read): nothing is kept from such a moment.
+    if (!keepable || !cut || kvdbObjectsOpenForWrite(db) > 0) return Korv::eOk;
+    KeptCut entry;
+    entry.thickness = thickness;
+    entry.stamps.emplace_back(id, kvdbModificationStamp(id));
+    for (const KvDbObjectId& read : record.opened())
+        if (read != id) entry.stamps.emplace_back(read, kvdbModificationStamp(read));
+    entry.body = body.copy();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    if (kept.byRoof.size() >= kMostKeptCuts) kept.byRoof.clear();
+    kept.byRoof[id] = std::move(entry);
     return Korv::eOk;
+}
+
+Korv::ErrorStatus qelarch::bodyWithoutOpenings(const QelDbGeo& object, Volumod::Body& body, bool world) {
+    // Through the object's own body query, which answers whole within this scope.
+    WholeBodies whole;
+    return world ? object.bodyWorld(body) : object.bodyLocal(body);
+}
+
+Korv::ErrorStatus QelDbRoof::bodyLocal(Volumod::Body& body) const {
+    return qelarch::bodyLessStandingOpenings(*this, thickness(), body);
 }
 
 Korv::ErrorStatus QelDbRoof::bodyOfFaces(Volumod::Body& body) const {

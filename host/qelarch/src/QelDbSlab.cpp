@@ -6,6 +6,7 @@
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbRoof.h"
 #include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS(QelDbSlabBase, QelDbGeo)
@@ -156,6 +157,10 @@ Korv::ErrorStatus QelDbRoofSlab::setOutline(const QelGeProfile& outline) {
 Korv::ErrorStatus QelDbRoofSlab::setThickness(double t) { return storeThickness(*this, mThickness, t); }
 
 Korv::ErrorStatus QelDbRoofSlab::bodyLocal(Volumod::Body& body) const {
+    return qelarch::bodyLessStandingOpenings(*this, overallThickness(mThickness), body);
+}
+
+Korv::ErrorStatus QelDbRoofSlab::bodyOfOutline(Volumod::Body& body) const {
     if (mOutline.isEmpty()) return qelarch::extrudeProfile(mOutline, mThickness, body, database());
     const Korv::ErrorStatus es = getRoofBody(body, false, false, true);
     return es != Korv::eOk ? es : mParts.applyParts(mThickness, body);

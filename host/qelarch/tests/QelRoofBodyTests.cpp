@@ -1,10 +1,13 @@
 // The roof's body is its faces with their thickness, out over the eaves and verges, so that its
 // volume is the faces' volume the take-off sums.
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "QelArchTestSupport.h"
+#include "kvdb/KvDbEntity.h"
 #include "qelarch/QelDbRoof.h"
 #include "volumod/Body.h"
 
@@ -95,13 +98,13 @@ namespace {
 // The cutter a plug-in would hand the host: a plumb 1 x 1 prism over (35, 11) .. (36, 12), and
 // what the roof's body is while it works.
 double gBodyWhileCutting = -1;
-void cutSquare(const QelDbRoof& roof, Volumod::Body& body) {
+void cutSquare(const QelDbGeo& roof, double, Volumod::Body& body) {
     Volumod::Body seen;
     if (roof.bodyLocal(seen) == Korv::eOk) gBodyWhileCutting = seen.volume();
     Volumod::Body square = Volumod::Body::box(Volumod::Point3d(35, 11, 0), Volumod::Vector3d(1, 1, 10));
     body = body.boolOper(square, Volumod::kBoolOperSubtract);
 }
-void refuse(const QelDbRoof&, Volumod::Body& body) {
+void refuse(const QelDbGeo&, double, Volumod::Body& body) {
     body.init(true);
     throw Volumod::eBooleanFailed;
 }
@@ -134,6 +137,81 @@ TEST(QelRoofBody, LosesTheOpeningsItsCutterCutsAndIsWholeWithoutOne) {
         if (r.cutter == &cutSquare) {
             EXPECT_NEAR(gBodyWhileCutting, 25.063820, 1e-5);
         }
+    }
+    qelarch::setRoofOpeningCutter(nullptr);
+}
+
+namespace {
+// A cutter whose opening is read from another object of the drawing: a plumb prism 1 deep over
+// the line's length, from its start point (a line that cannot be read cuts nothing).
+KvDbObjectId gStanding;
+int gCuts = 0;
+void cutAlongLine(const QelDbGeo&, double, Volumod::Body& body) {
+    ++gCuts;
+    KvDbObjectPointer<KvDbLine> line(gStanding, KvDb::kForRead);
+    if (line.openStatus() != Korv::eOk) return;
+    const KvGePoint3d s = line->startPoint(), e = line->endPoint();
+    Volumod::Body prism = Volumod::Body::box(Volumod::Point3d(s.x, s.y, 0), Volumod::Vector3d(e.x - s.x, 1, 10));
+    body = body.boolOper(prism, Volumod::kBoolOperSubtract);
+}
+} // namespace
+
+TEST(QelRoofBody, TheCutBodyIsKeptWhileTheRoofAndWhatTheCutReadStandStill) {
+    // The hip of the test above in a drawing; the line from (35, 11) to (36, 11) makes its 1 x 1
+    // hole (24.802739), shortened to end at 35.5 a 0.5 x 1 one (0.5 x 0.261081 off: 24.933280),
+    // erased none (25.063820). A query that finds the body kept does not call the cutter.
+    KvDbDatabase db;
+    std::vector<QelRoofEdge> edges(4);
+    for (QelRoofEdge& e : edges) e.slope = 40 * M_PI / 180;
+    auto* made = new QelDbRoof;
+    ASSERT_EQ(made->set({{30, 10}, {42, 10}, {42, 18}, {30, 18}}, edges, 2.8), Korv::eOk);
+    const KvDbObjectId roof = qelarchtest::append(db, made);
+    gStanding = qelarchtest::append(db, new KvDbLine(KvGePoint3d(35, 11, 0), KvGePoint3d(36, 11, 0)));
+    const KvDbObjectId bystander = qelarchtest::append(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    qelarch::setRoofOpeningCutter(&cutAlongLine);
+    KvDbLine* held = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        int cuts; // cutter calls of the query
+        double volume;
+    };
+    const auto changeLine = [](const KvDbObjectId& id, double endX) {
+        KvDbObjectPointer<KvDbLine> line(id, KvDb::kForWrite);
+        EXPECT_EQ(line->setEndPoint(KvGePoint3d(endX, line->endPoint().y, 0)), Korv::eOk);
+    };
+    const Step steps[] = {
+        {"first query", [] {}, 1, 24.802739},
+        {"asked again", [] {}, 0, 24.802739},
+        {"an object the cut does not read changed", [&] { changeLine(bystander, 2); }, 0, 24.802739},
+        {"the line shortened", [&] { changeLine(gStanding, 35.5); }, 1, 24.933280},
+        {"asked again", [] {}, 0, 24.933280},
+        {"the roof opened for write and closed", [&] { KvDbObjectPointer<QelDbRoof> r(roof, KvDb::kForWrite); }, 1,
+         24.933280},
+        {"another object held open for write",
+         [&] { ASSERT_EQ(kvdbOpenObject(held, bystander, KvDb::kForWrite), Korv::eOk); }, 0, 24.933280},
+        {"the line changed while that is open", [&] { changeLine(gStanding, 36); }, 1, 24.802739},
+        {"asked again while it is open: nothing was kept", [] {}, 1, 24.802739},
+        {"closed: still nothing kept", [&] { held->close(); }, 1, 24.802739},
+        {"asked again", [] {}, 0, 24.802739},
+        {"the line erased",
+         [&] {
+             KvDbObjectPointer<KvDbLine> line(gStanding, KvDb::kForWrite);
+             EXPECT_EQ(line->erase(), Korv::eOk);
+         },
+         1, 25.063820},
+        {"the cutter handed over again", [] { qelarch::setRoofOpeningCutter(&cutAlongLine); }, 1, 25.063820},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.before();
+        const int cutsBefore = gCuts;
+        KvDbObjectPointer<QelDbRoof> r(roof, KvDb::kForRead);
+        ASSERT_EQ(r.openStatus(), Korv::eOk);
+        Volumod::Body body;
+        ASSERT_EQ(r->bodyLocal(body), Korv::eOk);
+        EXPECT_NEAR(body.volume(), step.volume, 1e-5);
+        EXPECT_EQ(gCuts - cutsBefore, step.cuts);
     }
     qelarch::setRoofOpeningCutter(nullptr);
 }

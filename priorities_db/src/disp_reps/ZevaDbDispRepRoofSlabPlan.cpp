@@ -16,6 +16,7 @@
 #include "ZpHeightLines.h"
 #include "ZpStreamSupport.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "disp_reps/ZpRoofComponents.h"
 #include "qelarch/QelStreamTests.h"
@@ -285,8 +286,8 @@ bool ZevaDbDispRepRoofSlabPlan::drawWithData(QelStreamKorv* stream, QelDispRepTD
 bool ZevaDbDispRepRoofSlabPlan::drawPlanRepresentation(QelDispRepTData* data) const {
     const QelDbRoofSlab* slab = roofSlabOf(data);
     Volumod::Body body;
-    if (slab == nullptr || slab->outline().isEmpty() || slab->bodyLocal(body) != Korv::eOk || body.isNull() ||
-        !body.isValid()) {
+    if (slab == nullptr || slab->outline().isEmpty() || qelarch::bodyWithoutOpenings(*slab, body) != Korv::eOk ||
+        body.isNull() || !body.isValid()) {
         (void)drawInvalidSlabMarker(data);
         return false;
     }

@@ -11,6 +11,7 @@
 #include "ZpHeightLines.h"
 #include "ZpStreamSupport.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qeldisplay/QelDispComp.h"
 
@@ -133,7 +134,7 @@ Korv::ErrorStatus ZevaDbDispRepRoofSlabPlan::streamHeightLineRegions(QelDispRepT
         if (entries[k].visible) zp::streamHeightMarker(stream, heights[k]);
     }
     Volumod::Body whole;
-    if (slab->bodyWorld(whole) != Korv::eOk) return Korv::eDataMissing;
+    if (qelarch::bodyWithoutOpenings(*slab, whole, true) != Korv::eOk) return Korv::eDataMissing;
     const KvGeVector3d down = -slabTopNormal(slab);
     const Volumod::Face* face = whole.faceList();
     for (const Volumod::Face* f = whole.faceList(); f != nullptr; f = f->next())

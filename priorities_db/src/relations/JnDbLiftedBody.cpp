@@ -132,7 +132,7 @@ void massElementRoute(const QelDbMassElem* element, Body& body) {
 
 void slabRoute(const QelDbSlabBase* slab, Body& body) {
     Body world;
-    if (slab->bodyWorld(world) != Korv::eOk || world.isNull()) return;
+    if (qelarch::bodyWithoutOpenings(*slab, world, true) != Korv::eOk || world.isNull()) return;
     const Volumod::Plane plane = -Volumod::Plane(slab->plane());
     const Face* bottom = nullptr;
     for (const Face* face = world.faceList(); face != nullptr && bottom == nullptr; face = face->next())

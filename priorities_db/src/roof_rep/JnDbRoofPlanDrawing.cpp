@@ -89,7 +89,7 @@ void JnDbRoofReprDataMgrImp::drawRoofSlabPlan(const QelDbRoofSlab* roofSlab, con
         Volumod::Body body;
         QelGeProfile under;
         // The region is in drawing coordinates: the underside is taken from the body there too.
-        if (roofSlab->bodyWorld(body) == Korv::eOk) under = undersideRings(body);
+        if (qelarch::bodyWithoutOpenings(*roofSlab, body, true) == Korv::eOk) under = undersideRings(body);
         (void)rep->beginComponent(stream, contour, KvDbObjectId(), 0);
         for (int i = 0; i < region.numRings(); ++i) {
             const QelGeRing& ring = *region.ringAt(i);

@@ -9,6 +9,7 @@
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
 #include "kvdb/resbuf.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 
 using namespace jnroof;
@@ -54,7 +55,8 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofSlabPlanLines(const QelDbRo
     double slabTopElevation = 0.0;
     const bool found = mElevationFromSlab && getClosestSlabTopElevation(roofSlab, slabTopElevation);
     Volumod::Body body;
-    if (roofSlab->bodyWorld(body) != Korv::eOk) return Korv::eBadInput;
+    // The plan sees the slab from above, its dormers and roof windows over their openings.
+    if (qelarch::bodyWithoutOpenings(*roofSlab, body, true) != Korv::eOk) return Korv::eBadInput;
     if (body.isNull()) return Korv::eModelerFailed;
 
     const double overhang = roofSlabOverhang(roofSlab);

@@ -15,6 +15,7 @@
 
 class KvDbDatabase;
 class KvDbObject;
+class QelDbMassElem;
 
 class ZEVA_QNTDB_API JnDbAreaStoryManager {
 public:
@@ -105,10 +106,19 @@ public:
     /// The face solids (world coordinates) of the roofs in the drawing's model space, the
     /// roofs over its storeys: each face of a host roof and each roof slab.
     static std::vector<Volumod::Body> roofFaces(KvDbDatabase* db);
+    /// The face solids roofFaces takes from one object: a host roof's faces, a roof slab's
+    /// shape; none of any other object.
+    static std::vector<Volumod::Body> roofFacesOf(const KvDbObject* object);
     /// A gross volume's main solid (world coordinates) up to the outer surface of the roofs
     /// over it, where it reaches up to their top (within 1 cm); otherwise, under no roof or
     /// when the modeler refuses the cut, the solid as it is.
     static Volumod::Body underTheRoofs(const Volumod::Body& main, KvDbDatabase* db);
+    /// underTheRoofs of a volume room's main volume `main` (the member's solid in world
+    /// coordinates; `group` the volume room), kept per drawing: the cut made before is given again while the member and
+    /// its group are unchanged, the same solid comes in and no roof whose plan extents meet the
+    /// member's changed, came or went. The model view and the gross-volume forms share it.
+    static Volumod::Body keptUnderTheRoofs(const KvDbObjectId& group, const QelDbMassElem* member,
+                                           const Volumod::Body& main);
     /// Whether an object spanning [zLow, zHigh] stands on the band; virtual
     /// boundaries and plain curves are tested against the bottom only.
     static bool onBand(double zLow, double zHigh, double bottom, double top, bool bottomOnly);

@@ -65,9 +65,11 @@ struct WallSide {
 std::pair<double, double> radialSpan(const Volumod::Body& body, const KvGePoint3d& centre);
 
 // The hole (the union of the opening's pieces in each component) is built only where it is
-// measured: a window or door is lined from the cutter and the plies' radii, and the union of
-// pieces that meet on a curved ply's faceted face can be refused by the modeler (an arched door
-// turned so lost all its reveals to it).
+// measured: a window or door, and an opening in a curved wall, is lined from the cutter and the
+// plies' radii, and the union of pieces that meet on a curved ply's faceted face can be refused
+// by the modeler (an arched door turned so lost all its reveals to it). Where the union is
+// refused the hole stays empty: it only tells a splay or rebate from the plain prism, so the
+// opening is measured as a plain prism rather than losing its reveals.
 Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wall, bool withHole, WallSide& out) {
     KvArray<void*> raw;
     if (Korv::ErrorStatus es = wall->getComponentBodies(raw, true, false, false, false, false, false, false);
@@ -77,6 +79,7 @@ Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wal
     const Korv::ErrorStatus cut = wall->openingCutter(opening, cutter);
     const Volumod::Transf3d toWorld(wall->getEcs());
     const std::unique_ptr<KvGeCircArc3d> arc(wall->baselineKind() == 2 ? wall->getBaselineArc() : nullptr);
+    bool holeRefused = false;
     for (int i = 0; i < raw.length(); ++i) {
         std::unique_ptr<Volumod::Body> body(static_cast<Volumod::Body*>(raw[i]));
         if (body != nullptr && !body->isNull()) {
@@ -87,11 +90,18 @@ Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wal
             }
             if (cut == Korv::eOk && body->interfere(cutter) == 2) {
                 // The hole is what the opening takes out of the wall's components.
-                if (withHole) {
-                    Volumod::Body piece(*body);
-                    piece *= cutter;
-                    if (out.hole.isNull()) out.hole = piece;
-                    else out.hole += piece;
+                if (withHole && !holeRefused) {
+                    try {
+                        Volumod::Body piece(*body);
+                        piece *= cutter;
+                        if (out.hole.isNull()) out.hole = piece;
+                        else out.hole += piece;
+                    } catch (...) {
+                        holeRefused = true;
+                        out.hole = Volumod::Body();
+                        qzadapters::diagnostic(L"reveals: the modeler refused the hole of an opening in its wall; "
+                                               L"it is measured as a plain prism");
+                    }
                 }
                 *body -= cutter;
             }
@@ -203,11 +213,64 @@ double simpson(double a, double b, int n, G g) {
     return sum * (b - a) / n / 3.0;
 }
 
-// A window or door of the rectangular shape, or (not splayed or rebated) of an arched top or
-// the oval, in a curved wall: its reveals per ply, inner (towards the centre) and outer halves.
-// An arch or oval is lined along its true curve (its developed length times the ply's depth at
-// each point), not along the chords the hole's body takes. False when the wall or the opening
-// gives no figures to work from (the faceted measurement stands then).
+// Where an opening's splay or rebate stands across its wall, in the opening's y (towards the
+// wall's second face): from `start` on towards the face it stands on. The host cuts no rebate
+// that meets the splay: the hole is splayed only then. False where the wall has no depth.
+struct HoleZone {
+    bool splayed = false, rebated = false, onSecond = false;
+    double start = 0.0, slope = 0.0; // a splay's widening per unit of depth
+    // Whether y lies on the splay's or rebate's side of `start`.
+    bool inFront(double y) const { return onSecond ? y > start : y < start; }
+};
+bool holeZoneOf(const QelDbOpeningBase* opening, const QelDbWall* wall, HoleZone& zone) {
+    zone.splayed = opening->splay() > 0.0;
+    zone.rebated = opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0;
+    double first = 0.0, second = 0.0;
+    wall->faceOffsets(first, second);
+    const double span = second - first;
+    if (!(span > 0.0)) return false;
+    const double splayDepth =
+        opening->splayDepth() > 0.0 && opening->splayDepth() < span ? opening->splayDepth() : span;
+    const double rebateDepth = std::min(opening->rebateDepth(), span);
+    if (zone.rebated && zone.splayed &&
+        (opening->rebateOnSecondFace() == opening->splayOnSecondFace() || splayDepth + rebateDepth > span + 1e-9))
+        zone.rebated = false;
+    zone.onSecond = zone.rebated ? opening->rebateOnSecondFace() : opening->splayOnSecondFace();
+    const double depth = zone.rebated ? rebateDepth : splayDepth;
+    zone.start = zone.onSecond ? second - depth : first + depth;
+    zone.slope = zone.splayed ? opening->splay() / splayDepth : 0.0;
+    return true;
+}
+
+// The stretch (its length along y) of the plan line x = a + b y that lies between the circles
+// of radius p and q about (cx, cy) and within y0 .. y1.
+double lineInRing(double a, double b, double cx, double cy, double p, double q, double y0, double y1) {
+    if (!(q > p) || !(y1 > y0)) return 0.0;
+    // |(a + b y - cx, y - cy)|^2 = A y^2 + 2 B y + C
+    const double e = a - cx, A = 1.0 + b * b, B = b * e - cy, C = e * e + cy * cy;
+    auto within = [&](double R, double& lo, double& hi) {
+        const double disc = B * B - A * (C - R * R);
+        if (!(disc > 0.0)) return false;
+        const double root = std::sqrt(disc);
+        lo = (-B - root) / A;
+        hi = (-B + root) / A;
+        return true;
+    };
+    auto overlap = [&](double lo, double hi) { return std::max(0.0, std::min(hi, y1) - std::max(lo, y0)); };
+    double qlo = 0.0, qhi = 0.0, plo = 0.0, phi = 0.0;
+    if (!within(q, qlo, qhi)) return 0.0;
+    double len = overlap(qlo, qhi);
+    if (within(p, plo, phi)) len -= overlap(std::max(plo, qlo), std::min(phi, qhi));
+    return std::max(0.0, len);
+}
+
+// A window, door or plain opening of the rectangular shape, or (not rebated) of an arched top
+// or the oval, in a curved wall: its reveals per ply, halved at the wall's middle circle. An
+// arch or oval, splayed or not, is lined along its true curve (its developed length times the
+// ply's depth at each point), not along the chords the hole's body takes. False when the wall or
+// the opening gives no figures to work from (the faceted measurement stands then). The halves go
+// by the wall's faces as in a straight wall: the second face's (the left) is the outer one; a
+// plain opening's splay goes whole to the side it stands on.
 bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, const WallSide& side,
                        const Volumod::Body& frame, int shapeCode, QzArray<double>& innerReveals,
                        QzArray<double>& outerReveals) {
@@ -219,9 +282,25 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
     const Volumod::Transf3d local(toLocal);
     Volumod::Body hole(side.opening);
     hole.transform(local);
-    const Volumod::Interval3d box = hole.interval();
+    Volumod::Interval3d box = hole.interval();
     if (box.isEmpty()) return false;
     const KvGePoint3d origin = opening->location();
+    // A splayed arch or oval: at every depth beyond where the splay starts the outline is
+    // widened along the wall on both sides (its heights kept), by the splay's slope times the
+    // depth; the outline itself is the hole's section behind the splay.
+    const bool ownCurve = QelOpenShape::hasArchedTop(shapeCode) || shapeCode == QelOpenShape::kOval;
+    HoleZone zone;
+    if (ownCurve && !holeZoneOf(opening, wall, zone)) return false;
+    const bool splayMode = ownCurve && zone.splayed && !zone.rebated;
+    const Volumod::Interval3d across = box;
+    if (splayMode) {
+        Volumod::Body behind(hole);
+        behind.section(Volumod::Plane(Volumod::Point3d(0.0, zone.start, 0.0),
+                                      Volumod::Vector3d(0.0, zone.onSecond ? 1.0 : -1.0, 0.0)),
+                       Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        box = behind.interval();
+        if (box.isEmpty()) return false;
+    }
     // The hole within the wall's height: no head where it reaches the top, no sill at the foot.
     double bottom = std::numeric_limits<double>::max(), top = -std::numeric_limits<double>::max();
     for (const Volumod::Body* b : side.components.present()) {
@@ -261,9 +340,11 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
     const bool arched = QelOpenShape::hasArchedTop(shapeCode) && rise > 0.0;
     const bool oval = shapeCode == QelOpenShape::kOval;
     if (arched || oval) {
-        const bool shapedHole =
-            opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0);
-        if (shapedHole || heads == 0.0 || (arched && !(rise < height))) return false;
+        const bool shapedHole = zone.splayed || zone.rebated;
+        if ((shapedHole && !splayMode) || heads == 0.0 || (arched && !(rise < height))) return false;
+        // A splayed door's sill in the frame's band and an oval door's bare foot are left to
+        // the faceted measurement.
+        if (splayMode && door != nullptr && (sills > 0.0 || oval)) return false;
     }
     // The arch's radius and the angle of its ends from its top.
     const double archRadius = arched ? (halfWidth * halfWidth + rise * rise) / (2.0 * rise) : 0.0;
@@ -321,9 +402,83 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
                                                          feet0 + frameWidth, feet1 - frameWidth);
         return sum;
     };
+    // A splayed arch's or oval's lining in the ring [p, q], of the splay's part (front), of the
+    // rest behind it, or of both: each outline point's line across the wall (shifted outwards
+    // along the wall by the widening in front of the splay's start) within the ring, times the
+    // outline's length element and, in front, the slant sqrt(1 + (slope dz/ds)^2); the sill and
+    // the outline's highest (an oval's lowest too) point give level strips as wide as the
+    // outline there plus twice the widening.
+    enum class Stretch { kFront, kBehind, kBoth };
+    // Across the wall only the hole's own depth counts: a line runs on through the ring again
+    // beyond the centre.
+    const double towards = zone.onSecond ? 1.0 : -1.0, yNear = across.lower().y, yFar = across.upper().y;
+    auto splayLining = [&](double p, double q, Stretch part) {
+        const double fy0 = zone.onSecond ? zone.start : yNear, fy1 = zone.onSecond ? yFar : zone.start;
+        const double by0 = zone.onSecond ? yNear : zone.start, by1 = zone.onSecond ? zone.start : yFar;
+        const bool front = part != Stretch::kBehind, behind = part != Stretch::kFront;
+        // The outline point at x whose normal looks along sigma (-1 left, +1 right, 0 level).
+        auto lineAt = [&](double x, double sigma, double slant) {
+            const double b = sigma * zone.slope * towards;
+            return (behind ? lineInRing(x, 0.0, xc, c.y, p, q, by0, by1) : 0.0) +
+                   (front ? lineInRing(x - b * zone.start, b, xc, c.y, p, q, fy0, fy1) * slant : 0.0);
+        };
+        // A level strip from xa to xb, widened in front of the splay's start, summed over x: at
+        // each x the stretch across the wall within the ring (and, beside xa .. xb, only where
+        // the widening reaches x).
+        auto strip = [&](double xa, double xb) {
+            double sum = 0.0;
+            if (xb > xa) {
+                if (front)
+                    sum += simpson(xa, xb, 2000, [&](double x) { return lineInRing(x, 0.0, xc, c.y, p, q, fy0, fy1); });
+                if (behind)
+                    sum += simpson(xa, xb, 2000, [&](double x) { return lineInRing(x, 0.0, xc, c.y, p, q, by0, by1); });
+            }
+            if (!front || !(zone.slope > 0.0)) return sum;
+            const double reach = zone.slope * (fy1 - fy0);
+            // Beside the strip the widening reaches x from the depth start + |x - edge| / slope on.
+            auto wing = [&](double edge, double x) {
+                const double from = zone.start + towards * std::fabs(x - edge) / zone.slope;
+                return zone.onSecond ? lineInRing(x, 0.0, xc, c.y, p, q, from, fy1)
+                                     : lineInRing(x, 0.0, xc, c.y, p, q, fy0, from);
+            };
+            sum += simpson(xa - reach, xa, 2000, [&](double x) { return wing(xa, x); });
+            sum += simpson(xb, xb + reach, 2000, [&](double x) { return wing(xb, x); });
+            return sum;
+        };
+        const double k = zone.slope;
+        double sum = 0.0;
+        // Each half on its own: the two halves' lines part at the top (and an oval's foot).
+        if (arched) {
+            sum +=
+                (lineAt(x0, -1.0, std::sqrt(1.0 + k * k)) + lineAt(x1, 1.0, std::sqrt(1.0 + k * k))) * (height - rise);
+            for (const double sigma : {-1.0, 1.0})
+                sum += simpson(0.0, archAngle, 2000,
+                               [&](double phi) {
+                                   const double sn = std::sin(phi);
+                                   return lineAt(xm + sigma * archRadius * sn, sigma, std::sqrt(1.0 + k * k * sn * sn));
+                               }) *
+                       archRadius;
+            if (front) sum += strip(xm, xm);
+        } else {
+            const double hb = height / 2.0;
+            for (const double sigma : {-1.0, 1.0})
+                sum += simpson(-M_PI / 2.0, M_PI / 2.0, 2000, [&](double t) {
+                    const double ds = std::hypot(halfWidth * std::sin(t), hb * std::cos(t)), dz = hb * std::cos(t) / ds;
+                    return lineAt(xm + sigma * halfWidth * std::cos(t), sigma, std::sqrt(1.0 + k * k * dz * dz)) * ds;
+                });
+            if (front) sum += 2.0 * strip(xm, xm);
+        }
+        if (arched && sills > 0.0 && door == nullptr) sum += strip(x0, x1);
+        return sum;
+    };
     // The lining of the radii [a, b]: the two jambs over the hole's height, the head and (a
     // window's) sill between the jambs.
     auto lining = [&](double a, double b) {
+        if (splayMode) {
+            double sum = 0.0;
+            for (const auto& [p, q] : without(a, b, f0, f1)) sum += splayLining(p, q, Stretch::kBoth);
+            return sum;
+        }
         if (shaped) return shapedLining(a, b);
         double sum = 0.0;
         for (const auto& [p, q] : without(a, b, f0, f1)) {
@@ -359,9 +514,23 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
         }
         return sum;
     };
+    const bool plain = opening->isA() == QelDbOpening::desc();
+    if (plain && splayMode) {
+        // As in a straight wall the splay's faces go to the side it stands on, the rest to the
+        // other; the second face's side is the outer one.
+        for (const auto& [lo, hi] : side.spans) {
+            const double special = splayLining(lo, hi, Stretch::kFront), rest = splayLining(lo, hi, Stretch::kBehind);
+            innerReveals.Add(zone.onSecond ? rest : special);
+            outerReveals.Add(zone.onSecond ? special : rest);
+        }
+        return true;
+    }
+    // The opening's y runs towards the wall's second face, whose side is the outer one (as in a
+    // straight wall, and as a room along the wall reads the side it stands on).
+    const bool centreOuter = outward < 0.0;
     for (const auto& [lo, hi] : side.spans) {
-        innerReveals.Add(lining(lo, std::min(hi, middle)));
-        outerReveals.Add(lining(std::max(lo, middle), hi));
+        (centreOuter ? outerReveals : innerReveals).Add(lining(lo, std::min(hi, middle)));
+        (centreOuter ? innerReveals : outerReveals).Add(lining(std::max(lo, middle), hi));
     }
     return true;
 }
@@ -374,26 +543,13 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
 // side. False where the wall gives no figures (the faceted measurement stands).
 bool splayedCurvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, const WallSide& side,
                               QzArray<double>& innerReveals, QzArray<double>& outerReveals) {
-    const bool splayed = opening->splay() > 0.0;
-    bool rebated = opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0;
-    if (!splayed && !rebated) return false;
+    HoleZone zone;
+    if (!holeZoneOf(opening, wall, zone) || (!zone.splayed && !zone.rebated)) return false;
     const std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
     const std::vector<Volumod::Body*> plies = side.components.present();
     if (arc == nullptr || side.opening.isNull() || plies.size() != side.spans.size() || plies.empty()) return false;
-    double first = 0.0, second = 0.0;
-    wall->faceOffsets(first, second);
-    const double span = second - first;
-    if (!(span > 0.0)) return false;
-    const double splayDepth =
-        opening->splayDepth() > 0.0 && opening->splayDepth() < span ? opening->splayDepth() : span;
-    const double rebateDepth = std::min(opening->rebateDepth(), span);
-    // The host cuts no rebate that meets the splay: the hole is splayed only then.
-    if (rebated && splayed &&
-        (opening->rebateOnSecondFace() == opening->splayOnSecondFace() || splayDepth + rebateDepth > span + 1e-9))
-        rebated = false;
-    const bool onSecond = rebated ? opening->rebateOnSecondFace() : opening->splayOnSecondFace();
-    const double depth = rebated ? rebateDepth : splayDepth;
-    const double start = onSecond ? second - depth : first + depth;
+    const bool rebated = zone.rebated, onSecond = zone.onSecond;
+    const double start = zone.start;
     // The plane across the opening where the splay or the rebate starts, its normal towards
     // the face it stands on.
     const KvGeMatrix3d ecs = opening->getEcs();
@@ -1027,10 +1183,20 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
 
     WallSide side;
     try {
-        if (wallSide(opening, wall, opening->isA() == QelDbOpening::desc(), side) != Korv::eOk) return;
+        const bool plain = opening->isA() == QelDbOpening::desc(), curved = wall->baselineKind() == 2;
+        const bool shapedHole =
+            opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0);
+        const bool ownCurve = QelOpenShape::hasArchedTop(shape) || shape == QelOpenShape::kOval;
+        // In a curved wall a plain opening of its own shape is lined on the circles as a window
+        // without a frame is (a splayed arch or oval too); the faceted measurement is what stands
+        // where that gives no figures.
+        if (wallSide(opening, wall, plain && !(curved && !shapedHole), side) != Korv::eOk) return;
+        if (plain && curved && (ownCurve || (shape == QelOpenShape::kRectangular && !shapedHole)) &&
+            curvedWallReveals(opening, wall, side, Volumod::Body(), shape, innerReveals, outerReveals))
+            return;
         const std::vector<Volumod::Body*> components = side.components.present();
         Volumod::Body measured, positioned;
-        if (opening->isA() == QelDbOpening::desc()) {
+        if (plain) {
             // A plain opening: its clear shape, halved at the wall's middle, and its outline
             // with the sides tagged.
             if (getShapeBody(opening->objectId(), measured, wallId, false) != Korv::eOk ||
@@ -1040,16 +1206,13 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             // A window or door: the hole without the frame, halved at the wall's middle.
             Volumod::Body frame;
             if (getFrameBody(opening->objectId(), frame) != Korv::eOk) frame.init(true);
-            const bool ownCurve = QelOpenShape::hasArchedTop(shape) || shape == QelOpenShape::kOval;
-            if ((shape == QelOpenShape::kRectangular || ownCurve) && wall->baselineKind() == 2 &&
+            if ((shape == QelOpenShape::kRectangular || ownCurve) && curved &&
                 curvedWallReveals(opening, wall, side, frame, shape, innerReveals, outerReveals))
                 return;
             measured = side.opening;
             if (!frame.isNull()) measured -= frame;
         }
-        const bool plain = opening->isA() == QelDbOpening::desc();
-        if (plain && wall->baselineKind() == 2 &&
-            splayedCurvedWallReveals(opening, wall, side, innerReveals, outerReveals)) {
+        if (plain && curved && splayedCurvedWallReveals(opening, wall, side, innerReveals, outerReveals)) {
             freeResbufAttrib(positioned);
             return;
         }

@@ -170,6 +170,14 @@ RoomRingBoxes& roomRingBoxes() {
 //   another one, so the rings the last union made go into the next one as well;
 // - the rings the last unions make may start where the rest of the plan has them
 //   start, so the last few unions are undone and made again with the whole result.
+//   The clipping library sorts the lowest points of its rings by height alone, with a
+//   sort that does not keep the order of equal heights: which of the lowest points at
+//   one height comes first depends on every ring passed, and a ring the union makes
+//   starts at the corner that order gives it. Rings far away thus move the start of a
+//   new room (and, through the pieces that meet there, sometimes the last bits of its
+//   corners), so neither a union of the walls near a pick nor fewer unions made again
+//   here keep the rooms as they are: with only the last one or two made again, a room
+//   in a row of rooms apart starts at another corner.
 class LocalRings {
 public:
     using Box = KvGePlanGrid::Box;

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,7 @@
 #include "kvwin/files.h"
 #include "kvwin/modules.h"
 #include "mfcx/CFile.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
@@ -610,29 +613,32 @@ std::vector<Volumod::Body> JnDbAreaStoryManager::roofFaces(KvDbDatabase* db) {
     for (; it != nullptr && !it->done(); it->step()) {
         KvDbObjectId id;
         if (it->getEntityId(id) != Korv::eOk) continue;
-        QelDbRoof* roof = nullptr;
-        if (kvdbOpenObject(roof, id, KvDb::kForRead) == Korv::eOk) {
-            std::vector<Volumod::Body> faces;
-            KvArray<int> edges;
-            (void)roof->getPieceBodies(faces, edges); // a roof without faces gives none
-            roof->close();
-            for (Volumod::Body& face : faces) all.push_back(std::move(face));
-            continue;
-        }
-        // A roof slab is one face of a roof: its own shape, not cut by its neighbours and whole
-        // over its holes (a roof window's hole does not open the building upwards).
-        QelDbRoofSlab* slab = nullptr;
-        if (kvdbOpenObject(slab, id, KvDb::kForRead) != Korv::eOk) continue;
-        Volumod::Body body;
-        if (slab->getRoofBody(body, false, true, false) == Korv::eOk && !body.isNull()) {
-            body.transform(Volumod::Transf3d(slab->getEcs()));
-            all.push_back(std::move(body));
-        }
-        slab->close();
+        KvDbEntity* entity = nullptr;
+        if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) continue;
+        for (Volumod::Body& face : roofFacesOf(entity)) all.push_back(std::move(face));
+        entity->close();
     }
     delete it;
     space->close();
     return all;
+}
+
+std::vector<Volumod::Body> JnDbAreaStoryManager::roofFacesOf(const KvDbObject* object) {
+    std::vector<Volumod::Body> faces;
+    if (const QelDbRoof* roof = QelDbRoof::cast(object)) {
+        KvArray<int> edges;
+        (void)roof->getPieceBodies(faces, edges); // a roof without faces gives none
+        return faces;
+    }
+    // A roof slab is one face of a roof: its own shape, not cut by its neighbours and whole
+    // over its holes (a roof window's hole does not open the building upwards).
+    const QelDbRoofSlab* slab = QelDbRoofSlab::cast(object);
+    Volumod::Body body;
+    if (slab != nullptr && slab->getRoofBody(body, false, true, false) == Korv::eOk && !body.isNull()) {
+        body.transform(Volumod::Transf3d(slab->getEcs()));
+        faces.push_back(std::move(body));
+    }
+    return faces;
 }
 
 // The main volume up to the outer surface of the roofs over it: the gross volume is
@@ -673,6 +679,139 @@ Volumod::Body JnDbAreaStoryManager::underTheRoofs(const Volumod::Body& main, KvD
     } catch (...) {
         return main;
     }
+}
+
+namespace {
+
+// The plan extents of a roof's faces, as a cut sees them: empty for an object with none.
+Volumod::Interval3d roofExtents(const KvDbObject* object) {
+    Volumod::Interval3d box;
+    for (const Volumod::Body& face : JnDbAreaStoryManager::roofFacesOf(object)) box.extend(face.interval());
+    return box;
+}
+
+// Whether a roof with these extents may bound a volume with those in plan: within the margin a
+// cut looks beside the volume for roofs, or more.
+bool metInPlan(const Volumod::Interval3d& roof, const Volumod::Interval3d& volume) {
+    constexpr double kBeside = 1e-2;
+    return !roof.isEmpty() && !volume.isEmpty() && roof.upper().x >= volume.lower().x - kBeside &&
+           roof.lower().x <= volume.upper().x + kBeside && roof.upper().y >= volume.lower().y - kBeside &&
+           roof.lower().y <= volume.upper().y + kBeside;
+}
+
+// The main volumes cut by the roofs over them as they were last cut: a regeneration draws every
+// volume room again, a form counts them all, and the cut (every roof's faces walked and taken
+// away) is the dearest part of either. A cut is kept per drawing while its volume room's group
+// and main volume stay as they were and the same solid comes in. A roof or roof slab that
+// changes, comes or goes forgets the cuts of the volumes its plan extents met before or meet
+// now (what a cut saw of it is known from the roofs' extents read when the first cut was kept
+// and followed at each change since); the others stand, as a roof beside a volume in plan
+// bounds none of it. An undo bringing an object back or taking it away forgets every cut.
+class KeptRoofCuts : public QzDbKeptPerDrawing {
+public:
+    Volumod::Body underTheRoofs(const KvDbObjectId& group, const QelDbMassElem* member, const Volumod::Body& main) {
+        KvDbDatabase* db = member->database();
+        if (db != drawing()) watch(db);
+        const KvDbObjectId id = member->objectId();
+        const Volumod::Interval3d box = main.interval();
+        const auto kept = mKept.find(id);
+        if (kept != mKept.end() && kept->second.group == group && sameBox(kept->second.box, box) &&
+            kept->second.faces == main.faceCount())
+            return kept->second.cut;
+        Volumod::Body cut = JnDbAreaStoryManager::underTheRoofs(main, db);
+        if (drawing() == nullptr || id.isNull()) return cut;
+        if (!mRoofsRead) mRoofsRead = readRoofs();
+        if (mRoofsRead) mKept[id] = Kept{group, box, main.faceCount(), cut};
+        return cut;
+    }
+
+private:
+    struct Kept {
+        KvDbObjectId group;
+        Volumod::Interval3d box;
+        int faces = 0;
+        Volumod::Body cut;
+    };
+    static bool sameBox(const Volumod::Interval3d& a, const Volumod::Interval3d& b) {
+        if (a.isEmpty() || b.isEmpty()) return a.isEmpty() && b.isEmpty();
+        const Volumod::Point3d al = a.lower(), au = a.upper(), bl = b.lower(), bu = b.upper();
+        return al.x == bl.x && al.y == bl.y && al.z == bl.z && au.x == bu.x && au.y == bu.y && au.z == bu.z;
+    }
+    static bool isRoof(const KvDbObject* obj) {
+        return obj->isKindOf(QelDbRoof::desc()) || obj->isKindOf(QelDbRoofSlab::desc());
+    }
+    // The extents of every roof of model space, which the cuts about to be kept see.
+    bool readRoofs() {
+        mRoofs.clear();
+        KvDbBlockTableRecord* space = nullptr;
+        if (drawing() == nullptr || kvdbOpenObject(space, drawing()->modelSpaceId(), KvDb::kForRead) != Korv::eOk)
+            return false;
+        for (const KvDbObjectId& id : space->entityIds()) {
+            KvDbEntity* entity = nullptr;
+            if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) continue;
+            if (isRoof(entity)) mRoofs[id] = roofExtents(entity);
+            entity->close();
+        }
+        space->close();
+        return true;
+    }
+    // A roof told changed: it is open while it is being erased, closed once a change is done.
+    // False where it cannot be read now.
+    static bool extentsNow(const KvDbObject* obj, Volumod::Interval3d& box) {
+        box = Volumod::Interval3d();
+        if (obj->isErased()) return true;
+        if (obj->isReadEnabled()) {
+            box = roofExtents(obj);
+            return true;
+        }
+        KvDbObject* open = nullptr;
+        if (kvdbOpenObject(open, obj->objectId(), KvDb::kForRead) != Korv::eOk) return false;
+        box = roofExtents(open);
+        open->close();
+        return true;
+    }
+    void dropAll() override {
+        mKept.clear();
+        mRoofs.clear();
+        mRoofsRead = false;
+    }
+    void changed(const KvDbObject* obj) override {
+        // Nothing is kept before the roofs were read.
+        if (obj == nullptr || !mRoofsRead) return;
+        const KvDbObjectId id = obj->objectId();
+        if (!isRoof(obj)) {
+            for (auto it = mKept.begin(); it != mKept.end();)
+                it = it->first == id || it->second.group == id ? mKept.erase(it) : std::next(it);
+            return;
+        }
+        Volumod::Interval3d now;
+        if (!extentsNow(obj, now)) {
+            dropAll();
+            return;
+        }
+        const auto seen = mRoofs.find(id);
+        const Volumod::Interval3d before = seen != mRoofs.end() ? seen->second : Volumod::Interval3d();
+        for (auto it = mKept.begin(); it != mKept.end();)
+            it = metInPlan(before, it->second.box) || metInPlan(now, it->second.box) ? mKept.erase(it) : std::next(it);
+        mRoofs[id] = now;
+    }
+
+    std::map<KvDbObjectId, Kept> mKept;
+    std::map<KvDbObjectId, Volumod::Interval3d> mRoofs;
+    bool mRoofsRead = false;
+};
+
+KeptRoofCuts& keptRoofCuts() {
+    static KeptRoofCuts kept;
+    return kept;
+}
+
+} // namespace
+
+Volumod::Body JnDbAreaStoryManager::keptUnderTheRoofs(const KvDbObjectId& group, const QelDbMassElem* member,
+                                                      const Volumod::Body& main) {
+    if (member == nullptr) return main;
+    return keptRoofCuts().underTheRoofs(group, member, main);
 }
 
 bool JnDbAreaStoryManager::onBand(double zLow, double zHigh, double bottom, double top, bool bottomOnly) {

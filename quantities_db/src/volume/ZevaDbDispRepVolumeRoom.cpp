@@ -2,8 +2,6 @@
 /// plan outline and the framework's section.
 #include "ZevaQuantitiesDb/ZevaDbDispRepVolumeRoom.h"
 
-#include <iterator>
-#include <map>
 #include <string>
 
 #include "VolumeRoomSupport.h"
@@ -18,13 +16,11 @@
 #include "kvge/KvGeMatrix3d.h"
 #include "qelarch/QelDbDispPropsMassGroup.h"
 #include "qelarch/QelDbMassElem.h"
-#include "qelarch/QelDbRoof.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qelbase/QelSymbolUtils.h"
 #include "qelprofile/QelGeProfile.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
-#include "../core/QzDbKeptPerDrawing.h"
 #include "../core/ZevaQntFilingSupport.h"
 
 ZQ_DEFINE_DB(ZevaDbDispRepVolumeRoomModel, L"QelDbDispRepMassGroup")
@@ -99,59 +95,6 @@ void streamVolumeRoomMarker(QelStreamKorv* stream, const KvGePoint3d& l, double 
     stream->stream(at(p2, -leg, 0), p2);
 }
 
-// The main volumes cut by the roofs over them as the model view last drew them: a regeneration
-// draws every volume room again, and the cut (every roof's faces walked and taken away) is the
-// dearest part of a draw. A cut is kept per drawing while its volume room's group and main
-// volume stay as they were and the same body comes in; a change to any roof or roof slab (or
-// an undo bringing one back) forgets every cut.
-class KeptRoofCuts : public QzDbKeptPerDrawing {
-public:
-    Volumod::Body underTheRoofs(const QelDbMassGroup* group, const QelDbMassElem* member, const Volumod::Body& main) {
-        KvDbDatabase* db = member->database();
-        if (db != drawing()) watch(db);
-        const KvDbObjectId id = member->objectId();
-        const Volumod::Interval3d box = main.interval();
-        const auto kept = mKept.find(id);
-        if (kept != mKept.end() && kept->second.group == group->objectId() && sameBox(kept->second.box, box) &&
-            kept->second.faces == main.faceCount())
-            return kept->second.cut;
-        Volumod::Body cut = JnDbAreaStoryManager::underTheRoofs(main, db);
-        if (drawing() != nullptr && !id.isNull()) mKept[id] = Kept{group->objectId(), box, main.faceCount(), cut};
-        return cut;
-    }
-
-private:
-    struct Kept {
-        KvDbObjectId group;
-        Volumod::Interval3d box;
-        int faces = 0;
-        Volumod::Body cut;
-    };
-    static bool sameBox(const Volumod::Interval3d& a, const Volumod::Interval3d& b) {
-        if (a.isEmpty() || b.isEmpty()) return a.isEmpty() && b.isEmpty();
-        const Volumod::Point3d al = a.lower(), au = a.upper(), bl = b.lower(), bu = b.upper();
-        return al.x == bl.x && al.y == bl.y && al.z == bl.z && au.x == bu.x && au.y == bu.y && au.z == bu.z;
-    }
-    void dropAll() override { mKept.clear(); }
-    void changed(const KvDbObject* obj) override {
-        if (obj == nullptr || mKept.empty()) return;
-        if (obj->isKindOf(QelDbRoof::desc()) || obj->isKindOf(QelDbRoofSlab::desc())) {
-            mKept.clear();
-            return;
-        }
-        const KvDbObjectId id = obj->objectId();
-        for (auto it = mKept.begin(); it != mKept.end();)
-            it = it->first == id || it->second.group == id ? mKept.erase(it) : std::next(it);
-    }
-
-    std::map<KvDbObjectId, Kept> mKept;
-};
-
-KeptRoofCuts& keptRoofCuts() {
-    static KeptRoofCuts kept;
-    return kept;
-}
-
 // The body a volume room shows, as its forms count it: the main volume up to the outer
 // surface of the roofs over it, then the projections and sub-volumes as the group combines
 // them. A mass group of other members shows its members as they are.
@@ -159,7 +102,7 @@ void shownBody(const QelDbMassGroup* group, Volumod::Body& body) {
     QzDbBodyUtils::getBodyFromMassGroup(group, body, [group](const QelDbMassElem* member, Volumod::Body& solid) {
         short tag = -1;
         if (zqvol::readTag(member, tag) && tag == zqvol::kMainVolume)
-            solid = keptRoofCuts().underTheRoofs(group, member, solid);
+            solid = JnDbAreaStoryManager::keptUnderTheRoofs(group->objectId(), member, solid);
     });
 }
 

@@ -115,14 +115,14 @@ void registerDispRepClasses(bool on) {
 
 namespace {
 
-// A host roof's body loses the openings of the dormers and roof windows standing on it, the
-// ones the take-off takes off (whatever their refurbishment state).
-void cutHostRoofOpenings(const QelDbRoof& roof, Volumod::Body& body) {
+// A host roof's or roof slab's body loses the openings of the dormers and roof windows standing
+// on it, the ones the take-off takes off (whatever their refurbishment state).
+void cutHostRoofOpenings(const QelDbGeo& roof, double thickness, Volumod::Body& body) {
     ZevaIfDormex* service = queryIfDormex();
     if (service == nullptr || body.isNull()) return;
     QzArray<Volumod::Body*> bodies;
     bodies.Add(&body);
-    service->subtractOpeningBodies(&roof, roof.thickness(), bodies, true, QzArray<unsigned short>());
+    service->subtractOpeningBodies(&roof, thickness, bodies, true, QzArray<unsigned short>());
 }
 
 } // namespace

@@ -169,7 +169,8 @@ bool JnDbDormerGeometry::getSlabBody(const QelDbGeo* object, Volumod::Body*& bod
     QzArray<Volumod::Body*> held;
     try {
         auto result = std::make_unique<Volumod::Body>();
-        if (slab->bodyLocal(*result) != Korv::eOk || result->isNull()) return false;
+        // The slab the dormer stands on, whole over the openings cut into it (its own too).
+        if (qelarch::bodyWithoutOpenings(*slab, *result) != Korv::eOk || result->isNull()) return false;
         result->transform(Volumod::Transf3d(slab->getEcs()));
         held.Add(result.release());
         KvArray<int> indices;

@@ -185,11 +185,8 @@ bool ZevaIfDormexImp::getRoofThicknessAt(const KvDbObject* massElement, double& 
     thickness = 0.0;
     const QelDbGeo* geo = QelDbGeo::cast(massElement);
     Volumod::Body body;
-    // A host roof is measured whole, over the openings cut into it too.
-    const QelDbRoof* host = QelDbRoof::cast(massElement);
-    const Korv::ErrorStatus es = geo == nullptr    ? Korv::eNotApplicable
-                                 : host != nullptr ? host->bodyOfFaces(body)
-                                                   : geo->bodyLocal(body);
+    // A roof or roof slab is measured whole, over the openings cut into it too.
+    const Korv::ErrorStatus es = geo == nullptr ? Korv::eNotApplicable : qelarch::bodyWithoutOpenings(*geo, body);
     if (es != Korv::eOk || body.isNull()) return false;
     if (point != nullptr) {
         Volumod::Point3d first;

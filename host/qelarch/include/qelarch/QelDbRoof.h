@@ -47,14 +47,26 @@ struct QelRoofFace {
 
 class QelDbRoof;
 
-/// What cuts the openings of the objects standing on a roof out of its body (in the roof's own
-/// coordinates): the plug-in whose objects they are hands the host one cutter while it is loaded.
-using QelRoofOpeningCutter = void (*)(const QelDbRoof& roof, Volumod::Body& body);
+/// What cuts the openings of the objects standing on a roof or a roof slab out of its body (in
+/// its own coordinates; `thickness` the depth the openings reach through): the plug-in whose
+/// objects they are hands the host one cutter while it is loaded.
+using QelRoofOpeningCutter = void (*)(const QelDbGeo& roof, double thickness, Volumod::Body& body);
 
 namespace qelarch {
-/// Sets the cutter (null: roofs are their faces alone). A roof's body asked for while the
-/// cutter works (the cutter measuring the roof) is its faces alone.
+/// Sets the cutter (null: roofs and roof slabs are their bodies alone). A body asked for while
+/// the cutter works (the cutter measuring the roof) is the body alone.
 KV_EXPORT void setRoofOpeningCutter(QelRoofOpeningCutter cutter);
+/// A roof's or roof slab's body less what the objects standing on it open (bodyWithoutOpenings
+/// cut by the cutter); without a cutter, while it works or when it fails the body is whole.
+/// The cut body of a roof in a drawing is kept, keyed on the modification stamps of the roof and
+/// of every object the body and the cut read (kvdbModificationStamp), and handed out again
+/// while none of them has changed; nothing is kept while an object of the drawing is open for
+/// write (a change half made), nor across a change of the cutter.
+KV_EXPORT Korv::ErrorStatus bodyLessStandingOpenings(const QelDbGeo& roof, double thickness, Volumod::Body& body);
+/// The object's own body (bodyLocal, or with `world` bodyWorld) asked for with every roof and
+/// roof slab whole over the openings cut into it (QelDbRoof::bodyOfFaces,
+/// QelDbRoofSlab::bodyOfOutline): what an object placed on a roof measures it by.
+KV_EXPORT Korv::ErrorStatus bodyWithoutOpenings(const QelDbGeo& object, Volumod::Body& body, bool world = false);
 } // namespace qelarch
 
 class KV_EXPORT QelDbRoof : public QelDbGeo {

@@ -87,7 +87,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus setOutline(const QelGeProfile& outline);
     double thickness() const override { return mThickness; }
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
+    /// The slab's solid: bodyOfOutline less the openings the objects standing on it cut
+    /// (dormers, roof windows: see qelarch::setRoofOpeningCutter).
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    /// The slab's solid whole over those openings: its outline's body with its holes and parts.
+    [[nodiscard]] Korv::ErrorStatus bodyOfOutline(Volumod::Body& body) const;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
     QELARCH_SLAB_PARTS_MEMBERS(QelDbRoofSlabStyle)

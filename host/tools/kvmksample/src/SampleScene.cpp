@@ -348,15 +348,16 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
     };
     std::vector<std::vector<Placed>> inWall;
     ModelSpace ms(db);
-    KvDbObjectId wallStyle;              // the style of the walls that follow
-    KvDbObjectId slabStyle;              // the style of the slabs that follow
-    KvDbObjectId roofSlabStyle;          // the style of the roof slabs that follow
-    KvDbObjectId lastSlab;               // the slab the hole lines after it cut
-    KvDbObjectId lastRoofSlab;           // the roof slab the edge lines after it lean
-    double storeyBase = 0.0;             // where the walls and curtain walls after a storey line stand
-    KvDbObjectId windowStyle, doorStyle; // the styles of the windows and doors that follow
-    KvDbObjectId revealStyle;            // the opening end-cap style of the openings that follow
-    int openingShape = 0;                // the shape code and rise of the plain openings that follow
+    KvDbObjectId wallStyle;                  // the style of the walls that follow
+    KvDbObjectId slabStyle;                  // the style of the slabs that follow
+    KvDbObjectId roofSlabStyle;              // the style of the roof slabs that follow
+    KvDbObjectId lastSlab;                   // the slab the hole lines after it cut
+    KvDbObjectId lastRoofSlab;               // the roof slab the edge lines after it lean
+    double storeyBase = 0.0;                 // where the walls and curtain walls after a storey line stand
+    KvDbObjectId windowStyle, doorStyle;     // the styles of the windows and doors that follow
+    double windowRise = 0.0, doorRise = 0.0; // and the rise their arched shapes give them
+    KvDbObjectId revealStyle;                // the opening end-cap style of the openings that follow
+    int openingShape = 0;                    // the shape code and rise of the plain openings that follow
     double openingRise = 0.0;
     // The splay (width: the splay, depth 0 through the wall) and rebate of the openings that follow.
     struct OpeningStep {
@@ -392,24 +393,30 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                 return fail("the reveal style cannot be made");
             continue;
         }
-        if (kind == "openingshape") {
-            // Shapes whose outline needs no drawing of its own; the arches take their rise.
+        // Shapes whose outline needs no drawing of its own; the arches take their rise. `what`
+        // names the line in its messages.
+        const auto readShape = [&](const std::string& what, const std::string& name, int& shape, double& rise) {
             static const std::map<std::string, int> codes{{"rect", QelOpenShape::kRectangular},
                                                           {"arched", QelOpenShape::kArchedTop},
                                                           {"segment", QelOpenShape::kSegmentArch},
                                                           {"oval", QelOpenShape::kOval}};
-            std::string name, rest;
-            if (!(in >> name)) return fail("openingshape needs rect, arched RISE, segment RISE or oval");
             const auto code = codes.find(name);
-            if (code == codes.end()) return fail("no opening shape '" + name + "' (rect, arched, segment or oval)");
-            double rise = 0.0;
+            if (code == codes.end()) return "no opening shape '" + name + "' (rect, arched, segment or oval)";
+            rise = 0.0;
             if (QelOpenShape::hasArchedTop(code->second) && (!(in >> rise) || !std::isfinite(rise) || !(rise > 0.0)))
-                return fail("the opening shape " + name + " needs a rise above 0");
+                return "the opening shape " + name + " needs a rise above 0";
+            std::string rest;
             if (in >> rest)
-                return fail("openingshape " + name + " takes nothing after " +
-                            (QelOpenShape::hasArchedTop(code->second) ? "its rise" : "its name"));
-            openingShape = code->second;
-            openingRise = rise;
+                return what + " " + name + " takes nothing after " +
+                       (QelOpenShape::hasArchedTop(code->second) ? "its rise" : "its name");
+            shape = code->second;
+            return std::string();
+        };
+        if (kind == "openingshape") {
+            std::string name;
+            if (!(in >> name)) return fail("openingshape needs rect, arched RISE, segment RISE or oval");
+            const std::string why = readShape(kind, name, openingShape, openingRise);
+            if (!why.empty()) return fail(why);
             continue;
         }
         if (kind == "openingsplay" || kind == "openingrebate") {
@@ -470,13 +477,29 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             continue;
         }
         if (kind == "windowstyle" || kind == "doorstyle") {
-            // A style of the stand-in's defaults; the windows (doors) after it take it.
-            std::string name, extra;
-            if (!(in >> name) || (in >> extra)) return fail(kind + " takes a name only");
+            // A style of the stand-in's defaults, of a shape when one follows its name (an arch
+            // with the rise its windows or doors take); the windows (doors) after it take it.
+            std::string name, shapeName;
+            if (!(in >> name)) return fail(kind + " needs a name, then rect, arched RISE, segment RISE or oval");
             const bool window = kind == "windowstyle";
+            int shape = QelOpenShape::kRectangular;
+            double rise = 0.0;
+            if (in >> shapeName) {
+                const std::string why = readShape(kind + " " + name, shapeName, shape, rise);
+                if (!why.empty()) return fail(why);
+            }
+            KvDbObjectId& id = window ? windowStyle : doorStyle;
             if (QelDbStyle::create(db, window ? QelDbWindowStyle::desc() : QelDbDoorStyle::desc(),
-                                   kv::fromUtf8(name).c_str(), window ? windowStyle : doorStyle) != Korv::eOk)
+                                   kv::fromUtf8(name).c_str(), id) != Korv::eOk)
                 return fail(kind + " " + name + " cannot be made (taken name?)");
+            if (shape != QelOpenShape::kRectangular) {
+                ms.close();
+                KvDbObjectPointer<QelDbStyle> style(id, KvDb::kForWrite);
+                auto* framed = dynamic_cast<QelDbFramedOpeningStyle*>(style.object());
+                if (framed == nullptr || framed->setShapeType(shape) != Korv::eOk)
+                    return fail(kind + " " + name + " cannot take its shape");
+            }
+            (window ? windowRise : doorRise) = rise;
             ++result.styles;
             continue;
         }
@@ -763,6 +786,20 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             if (op->setSize(v[3], v[4]) != Korv::eOk) {
                 delete op;
                 return fail("bad " + kind + " size");
+            }
+            // A window or door of an arched style takes the style's rise.
+            const double styleRise = kind == "window" ? windowRise : kind == "door" ? doorRise : 0.0;
+            if (styleRise > 0.0) {
+                if (styleRise > v[4]) {
+                    delete op;
+                    std::ostringstream why;
+                    why << "the " << kind << "'s rise " << styleRise << " is above its height " << v[4];
+                    return fail(why.str());
+                }
+                if (op->setRise(styleRise) != Korv::eOk) {
+                    delete op;
+                    return fail("the " + kind + " cannot take its style's rise");
+                }
             }
             if (kind == "opening" && openingShape != QelOpenShape::kRectangular) {
                 if (openingRise > v[4]) {

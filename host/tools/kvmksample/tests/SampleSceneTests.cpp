@@ -22,6 +22,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelarch/QelOpenShape.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelStreamKorv.h"
@@ -271,6 +272,13 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
         {"openingshape oval 0.5\n", "line 1: openingshape oval takes nothing after its name"},
         {"wall 0 0 10 0 0.3 2.5\nopeningshape arched 0.8\nopening 1 1 0.5 1.2 0.6\n",
          "line 3: the opening's rise 0.8 is above its height 0.6"},
+        {"windowstyle\n", "line 1: windowstyle needs a name"},
+        {"windowstyle F gothic\n", "line 1: no opening shape 'gothic'"},
+        {"doorstyle T arched\n", "line 1: the opening shape arched needs a rise"},
+        {"doorstyle T oval 0.5\n", "line 1: doorstyle T oval takes nothing after its name"},
+        {"wall 0 0 10 0 0.3 2.5\ndoorstyle T segment 0.8\ndoor 1 1 0 1 2\nwindowstyle F arched 0.7\n"
+         "window 1 4 0.9 1.2 0.6\n",
+         "line 5: the window's rise 0.7 is above its height 0.6"},
         {"openingsplay\n", "line 1: openingsplay needs"},
         {"openingsplay 0.1 up\n", "line 1: openingsplay needs"},
         {"openingsplay -0.1 left\n", "line 1: openingsplay needs"},
@@ -401,6 +409,38 @@ TEST(SampleHouse, WindowsAndDoorsAfterTheirStyleLineTakeIt) {
     EXPECT_EQ(styled, (std::vector<bool>{false, true, true}));
     kvsample::SceneResult bad;
     EXPECT_EQ(kvsample::buildScene(&db, "windowstyle Fenster extra\n", bad), Korv::eBadInput);
+}
+
+// A style line may give its shape: the windows and doors after it take the style's shape and
+// the rise of its arch; a later style line without one gives rectangles again.
+TEST(SampleHouse, WindowAndDoorStylesOfAShapeGiveTheirWindowsAndDoorsTheirArch) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string text = "wall 0 0 12 0 0.3 2.75\n"
+                             "windowstyle Rund arched 0.5\n"
+                             "window 1 0.5 0.9 1.0 1.5\n"
+                             "doorstyle Bogen segment 0.2\n"
+                             "door 1 2.5 0.0 1.0 2.2\n"
+                             "windowstyle Oval oval\n"
+                             "window 1 5.0 0.9 1.0 1.2\n"
+                             "windowstyle Eckig\n"
+                             "window 1 7.0 0.9 1.0 1.2\n";
+    ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+    EXPECT_EQ(r.styles, 4);
+    EXPECT_EQ(r.windows, 3);
+    EXPECT_EQ(r.doors, 1);
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    std::vector<std::pair<int, double>> shapes;
+    for (int i = 0; i < ids.length(); ++i) {
+        QelDbOpeningBase* o = nullptr;
+        if (kvdbOpenObject(o, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        shapes.emplace_back(o->shapeCode(), o->rise());
+        o->close();
+    }
+    EXPECT_EQ(shapes, (std::vector<std::pair<int, double>>{{QelOpenShape::kArchedTop, 0.5},
+                                                           {QelOpenShape::kSegmentArch, 0.2},
+                                                           {QelOpenShape::kOval, 0.0},
+                                                           {QelOpenShape::kRectangular, 0.0}}));
 }
 
 // A storey line puts the walls and curtain walls after it on its base elevation; the walls

@@ -26,8 +26,11 @@
 ///                                                    the slabs after it take it (their thickness
 ///                                                    must be the components' total)
 ///   keystyle <name> KEY=layer ...                    a layer key style
-///   windowstyle <name>, doorstyle <name>             a window (door) style with the standard
-///                                                    values; the windows (doors) after it take it
+///   windowstyle <name> [shape], doorstyle <name> [shape]
+///                                                    a window (door) style with the standard
+///                                                    values, of the shape rect, arched RISE,
+///                                                    segment RISE or oval (rect without one); the
+///                                                    windows (doors) after it take it, and its rise
 #include <string>
 #include <vector>
 
