@@ -218,6 +218,30 @@ TEST_F(ExportTest, HouseBecomesSpacesZoneAndLineAndARepeatedExportUpdatesThem) {
     EXPECT_NEAR(area6(spaceOf(rooms[2])), 20.0, 1e-9);
 }
 
+// A drawn sub-area of an associative room 3 m up becomes a polyline of its own, lifted
+// from the plan to the room's elevation: the space's boundary stands where the room does.
+TEST_F(ExportTest, ADrawnSubAreaOfARoomUpstairsIsLiftedToTheRoomsElevation) {
+    SubArea minus;
+    minus.sign = '-';
+    minus.profile = qnttest::boxProfile(11, 1, 1, 1);
+    const KvDbObjectId upstairs = room(10, 0, 5, 4, L"1.01", 3.0, {minus});
+    JnDbExportOptions options = houseOptions();
+    options.nonAssociative = 0;
+    ASSERT_EQ(exporter->exportAreas(&options), 0);
+    EXPECT_EQ(options.logFailed, 0);
+    EXPECT_EQ(options.areaMismatch, 0);
+    const KvArray<KvDbObjectId> drawn = objects(KvDbPolyline::desc());
+    ASSERT_EQ(drawn.length(), 1);
+    KvDbPolyline* pl = nullptr;
+    ASSERT_EQ(kvdbOpenObject(pl, drawn[0], KvDb::kForRead), Korv::eOk);
+    EXPECT_DOUBLE_EQ(pl->elevation(), 3.0) << "lifted by the room's 3 m";
+    KvGePoint3d corner;
+    ASSERT_EQ(pl->getPointAt(0u, corner), Korv::eOk);
+    EXPECT_DOUBLE_EQ(corner.z, 3.0);
+    pl->close();
+    EXPECT_NEAR(area6(spaceOf(upstairs)), 19.0, 1e-9) << "5 x 4 less the 1 x 1 sub-area";
+}
+
 TEST_F(ExportTest, RemovalErasesMarkedObjectsAndTheLogFallsBackWhileItsFileIsHeld) {
     houseFixture();
     const KvDbObjectId plain = add(new KvDbLine(KvGePoint3d(0, 10, 0), KvGePoint3d(5, 10, 0)));

@@ -13,17 +13,18 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
 
-namespace {
-/// Counts down the non-throwing allocations of this thread; the one that reaches 0 fails.
+namespace outtest {
 thread_local int tFailNothrowAllocation = 0;
-} // namespace
+thread_local int tNothrowAllocations = 0;
+} // namespace outtest
 
 // The output allocates its tree without exceptions; a test can make the n-th such
 // allocation fail to see what a writer does when memory runs out.
 // What is not failed comes from the ordinary operator new, so that the plain
 // delete the output frees its nodes with matches the allocation.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (tFailNothrowAllocation > 0 && --tFailNothrowAllocation == 0) return nullptr;
+    ++outtest::tNothrowAllocations;
+    if (outtest::tFailNothrowAllocation > 0 && --outtest::tFailNothrowAllocation == 0) return nullptr;
     try {
         return ::operator new(size);
     } catch (const std::bad_alloc&) {
@@ -466,6 +467,71 @@ TEST_F(OutputTest, WritersThatRunOutOfMemorySaySoAndKeepWhatTheyWrote) {
     QzAttrNode whole;
     EXPECT_EQ(write(records, QzQntEntityType::kBlock, whole), Korv::eOk);
     EXPECT_EQ(whole.childCount(), 2);
+}
+
+TEST_F(OutputTest, EveryNodeOrCellASingleLevelWriterLosesIsTold) {
+    // Each kind with two groups of equal parts (counts 2 and 1), a work position and a
+    // property set of two rows, so that element cells, work-position cells and set rows
+    // are all made; the writer must answer for every one of them.
+    const auto dressed = [](auto q) {
+        addWorkPosition(q, 2.5, 1.0, 3.5);
+        q.propertySets[0].propNames.Add(L"Farbe");
+        q.propertySets[0].propValues.Add(L"weiß");
+        q.propertySets[0].propNames.Add(L"Hersteller");
+        q.propertySets[0].propValues.Add(L"Muster");
+        return q;
+    };
+    const auto twoGroups = [&](QzQntEntityType type, auto q, bool mainArea = false) {
+        q = dressed(q);
+        QzArray<QzQntEntityData> records;
+        for (unsigned id : {1u, 2u, 3u}) {
+            auto copy = q;
+            copy.mainIds.RemoveAll();
+            copy.mainIds.Add(id);
+            if (id == 3) copy.styleName += L" B";
+            records.Add(part(type, copy, mainArea));
+        }
+        return records;
+    };
+    auto solid = record<QzQnt3dSolidData>(1, L"EG", L"");
+    solid.volume = 1e9;
+    auto line = record<QzQnt2dElementsData>(1, L"EG", L"");
+    line.length = 100;
+    auto block = record<QzQntBlockData>(1, L"EG", L"");
+    block.description = L"Tisch";
+    const struct {
+        const char* what;
+        QzQntEntityType type;
+        QzArray<QzQntEntityData> records;
+    } cases[] = {
+        {"stairs", QzQntEntityType::kStair, twoGroups(QzQntEntityType::kStair, stair(1))},
+        {"railings", QzQntEntityType::kRailing,
+         twoGroups(QzQntEntityType::kRailing, record<QzQntRailingData>(1, L"EG", L"Geländer"))},
+        {"solids", QzQntEntityType::kMassElement, twoGroups(QzQntEntityType::kMassElement, solid)},
+        {"doors", QzQntEntityType::kDoor, twoGroups(QzQntEntityType::kDoor, door(1))},
+        {"windows", QzQntEntityType::kWindow,
+         twoGroups(QzQntEntityType::kWindow, record<QzQntWindowData>(1, L"EG", L"Fenster"))},
+        {"openings", QzQntEntityType::kOpening,
+         twoGroups(QzQntEntityType::kOpening, record<QzQntOpeningData>(1, L"EG", L"Öffnung"))},
+        {"window assemblies", QzQntEntityType::kWindowAssembly,
+         twoGroups(QzQntEntityType::kWindowAssembly, record<QzQntWindowAssemblyData>(1, L"EG", L"Band"))},
+        {"curtain walls", QzQntEntityType::kCurtainWall,
+         twoGroups(QzQntEntityType::kCurtainWall, record<QzQntCurtainWallData>(1, L"EG", L"Fassade"))},
+        {"new breakthroughs", QzQntEntityType::kNewBreakThrough,
+         twoGroups(QzQntEntityType::kNewBreakThrough, record<QzQntBreakThroughData>(1, L"EG", L"Durchbruch"))},
+        {"columns", QzQntEntityType::kColumn, twoGroups(QzQntEntityType::kColumn, column(1), true)},
+        {"beams", QzQntEntityType::kBeam,
+         twoGroups(QzQntEntityType::kBeam, record<QzQntBeamData>(1, L"EG", L"Unterzug"), true)},
+        {"2D elements", QzQntEntityType::k2dElement, twoGroups(QzQntEntityType::k2dElement, line)},
+        {"blocks", QzQntEntityType::kBlock, twoGroups(QzQntEntityType::kBlock, block)},
+        {"multi-view blocks", QzQntEntityType::kMvBlock,
+         twoGroups(QzQntEntityType::kMvBlock, record<QzQntMVBlockData>(1, L"EG", L"Sessel"))},
+    };
+    for (const auto& c : cases) {
+        const int made =
+            expectEveryLostCellTold(c.what, [&](QzAttrNode& node) { return write(c.records, c.type, node); });
+        EXPECT_GT(made, 20) << c.what << ": two elements with their cells and rows";
+    }
 }
 
 TEST_F(OutputTest, EveryTypeCodeHasItsWriter) {

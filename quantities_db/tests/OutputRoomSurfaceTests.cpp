@@ -181,5 +181,43 @@ TEST_F(OutputSurfaceTest, FloorThresholdOnTheFirstPartOnlyAndVobAsSquareUnits) {
     }
 }
 
+TEST_F(OutputSurfaceTest, EveryNodeOrCellASurfaceWriterLosesIsTold) {
+    // A wall surface with a window, an assembly and a beam; a floor surface with a
+    // threshold, an opening and a column, written as floor and as slab surfaces.
+    QzQntSubEntityData wall =
+        wallSurface(QzQntEntityType::kWall, surfacePart(L"Wand", 1, 1, filling({31}, 2500, 10000000)));
+    wall.addSubArea(surfacePart(L"Fenster", 2, 3, filling({21, 22}, 1200, 1200000)));
+    wall.addSubArea(surfacePart(L"Band", 2, 10, filling({23}, 1000, 3000000)));
+    QzQntBeamData beam;
+    beam.mainIds.Add(25);
+    beam.width = 300;
+    wall.addSubArea(surfacePart(L"Unterzug", 2, 6, beam));
+    QzQntSlabData slab;
+    slab.mainIds.Add(41);
+    slab.thresholdArea = 500000;
+    QzQntSubEntityData floor;
+    floor.setType(QzQntEntityType::kSlab);
+    floor.setDescription(L"Boden");
+    floor.setSurface(L"Parkett");
+    floor.setQuantities(&slab);
+    floor.addSubArea(surfacePart(L"Boden", 1, 1, filling({51}, 0, 20000000)));
+    floor.addSubArea(surfacePart(L"Öffnung", 2, 2, filling({53}, 0, 1000000)));
+    QzQntColumnData column;
+    column.mainIds.Add(54);
+    floor.addSubArea(surfacePart(L"Stütze", 2, 7, column));
+    const JnDbQntRoomCalculationData walls = takeOff(wall, 100);
+    EXPECT_GT(
+        expectEveryLostCellTold("wall surfaces", [&](QzAttrNode& n) { return out->outputRoomObject(walls, 1, &n); }),
+        30);
+    for (int kind : {2, 3}) {
+        floor.setRoomObjType(static_cast<short>(kind));
+        const JnDbQntRoomCalculationData floors = takeOff(floor, 0);
+        EXPECT_GT(expectEveryLostCellTold(kind == 2 ? "floor surfaces" : "slab surfaces",
+                                          [&](QzAttrNode& n) { return out->outputRoomObject(floors, kind, &n); }),
+                  20)
+            << kind;
+    }
+}
+
 } // namespace
 } // namespace outputsurfacetest

@@ -240,6 +240,17 @@ TEST_F(OutputRoomTest, EqualWindowsOfACopiedWallSurfaceStandAsOneSubArea) {
     EXPECT_EQ(data.rooms()[0].faces[0].subAreaArray().GetSize(), 2) << "the calculation's own record is left alone";
 }
 
+TEST_F(OutputRoomTest, EveryNodeOrCellARoomWriterLosesIsTold) {
+    // The circumference and furnishing branches of the take-off: two groups, a room
+    // with a sofa and skirting parts, two without.
+    const JnDbQntRoomCalculationData data = takeOff();
+    for (int kind : {4, 5})
+        EXPECT_GT(expectEveryLostCellTold(kind == 4 ? "circumference" : "furnishing",
+                                          [&](QzAttrNode& n) { return out->outputRoomObject(data, kind, &n); }),
+                  10)
+            << kind;
+}
+
 } // namespace
 
 } // namespace outputroomtest

@@ -277,4 +277,60 @@ TEST_F(OutputTest, RoofsAreWrittenOneByOneWithTheirSubtractingParts) {
     EXPECT_EQ(real(at(sub, L"_Angle")), 0.0);
 }
 
+TEST_F(OutputTest, EveryNodeOrCellASlabOrRoofWriterLosesIsTold) {
+    // Two equal slabs and a third with a slab cutting into it, with ply and element work
+    // positions; a roof slab; two roofs with a subtracting part.
+    QzArray<QzQntEntityData> slabs;
+    for (unsigned id : {31u, 32u, 33u}) {
+        QzQntSlabData q = slab(id);
+        QzPropSetData set;
+        set.name = L"LV";
+        set.propNames.Add(L"Güte");
+        set.propValues.Add(L"C25/30");
+        q.propertySets.Add(set);
+        q.wpQuantities.Add(2.0);
+        q.wpAmounts.Add(0.0);
+        for (QzQntSlabPlyData& p : q.plies) {
+            p.wpQuantities.Add(1.0);
+            p.wpAmounts.Add(3.0);
+        }
+        QzQntEntityData e = part(QzQntEntityType::kSlab, q, true);
+        if (id == 33) e.addSubArea(cuttingSlab(2e6, 3e8));
+        slabs.Add(e);
+    }
+    QzQntRoofSlabData roofSlab;
+    roofSlab.mainIds.Add(81);
+    roofSlab.story = L"DG";
+    roofSlab.styleName = L"Dachplatte";
+    QzQntRoofSlabPlyData p;
+    p.componentName = L"Sparren";
+    p.thickness = 200;
+    roofSlab.plies.Add(p);
+    QzArray<QzQntEntityData> roofSlabs;
+    roofSlabs.Add(part(QzQntEntityType::kRoofSlab, roofSlab, true));
+    QzQntEntityData r = part(QzQntEntityType::kRoof, roof(51), true);
+    QzQntRoofData cutRecord;
+    cutRecord.mainIds.Add(61);
+    QzQntSubAreaData cut;
+    cut.setName(L"Gaube");
+    cut.setSubEntity(9);
+    cut.setSubtract(true);
+    cut.setQuantities(&cutRecord);
+    r.addSubArea(cut);
+    QzArray<QzQntEntityData> roofs;
+    roofs.Add(r);
+    roofs.Add(r);
+    const struct {
+        const char* what;
+        QzQntEntityType type;
+        const QzArray<QzQntEntityData>& records;
+        int least; // allocations of the full run at least
+    } cases[] = {{"slabs", QzQntEntityType::kSlab, slabs, 40},
+                 {"roof slabs", QzQntEntityType::kRoofSlab, roofSlabs, 10},
+                 {"roofs", QzQntEntityType::kRoof, roofs, 40}};
+    for (const auto& c : cases)
+        EXPECT_GT(expectEveryLostCellTold(c.what, [&](QzAttrNode& n) { return write(c.records, c.type, n); }), c.least)
+            << c.what;
+}
+
 } // namespace outputslabtest

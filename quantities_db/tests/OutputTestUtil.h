@@ -73,6 +73,34 @@ inline long integer(const QzAttrLeaf* leaf) {
 }
 inline VARTYPE vt(const QzAttrLeaf* leaf) { return leaf ? leaf->value().vt : VARTYPE(0xFFFF); }
 
+/// The output builds its tree with non-throwing allocations (OutputPartTests.cpp
+/// replaces them): this thread's are counted, and the one that brings
+/// `tFailNothrowAllocation` down to 0 fails.
+extern thread_local int tFailNothrowAllocation;
+extern thread_local int tNothrowAllocations;
+
+/// Runs `write` (a fresh node in, the writer's status out) once in full, then once per
+/// non-throwing allocation of that run with that one failing: whichever node or cell
+/// is lost, the writer must say so (kNoMemory), for no bill may go out a figure short.
+/// Answers how many allocations the full run made.
+template <class Write>
+int expectEveryLostCellTold(const char* what, Write write) {
+    tNothrowAllocations = 0;
+    {
+        QzAttrNode whole;
+        EXPECT_EQ(write(whole), Korv::eOk) << what;
+    }
+    const int allocations = tNothrowAllocations;
+    for (int failing = 1; failing <= allocations; ++failing) {
+        QzAttrNode node;
+        tFailNothrowAllocation = failing;
+        const Korv::ErrorStatus es = write(node);
+        tFailNothrowAllocation = 0;
+        EXPECT_EQ(es, qntout::kNoMemory) << what << ": allocation " << failing << " of " << allocations;
+    }
+    return allocations;
+}
+
 } // namespace outtest
 
 struct OutputTest : QntTest {

@@ -351,4 +351,59 @@ TEST_F(OutputTest, WorkPositionsOfPliesAndWallsOnceAnyWasWritten) {
     EXPECT_EQ(at(elements[1], (L"LV|" + text(1024)).c_str()), nullptr);
 }
 
+TEST_F(OutputTest, EveryNodeOrCellAWallWriterLosesIsTold) {
+    // Two wall groups with doors, ply and element work positions and a property set row;
+    // two equal curtain walls with the same.
+    QzArray<QzQntEntityData> walls;
+    for (int i = 0; i < 3; ++i) {
+        QzQntEntityData w = outputWall(41 + i, 51 + i);
+        auto* E = dynamic_cast<QzQntWallData*>(w.quantities());
+        QzPropSetData set;
+        set.name = L"LV";
+        set.propNames.Add(L"Farbe");
+        set.propValues.Add(L"weiß");
+        E->propertySets.Add(set);
+        E->wpQuantities.Add(3.0);
+        E->wpAmounts.Add(2.0);
+        E->wpTotal = 9.0;
+        for (QzQntWallPlyData& p : E->plies) {
+            p.wpQuantities.Add(1.0);
+            p.wpAmounts.Add(5.0);
+            p.wpTotal = 4.0;
+        }
+        if (i == 2) {
+            E->styleName = L"Innenwand";
+            QzArray<QzQntSubAreaData> subs;
+            subs.Copy(w.subAreaArray());
+            subs[0].quantities()->styleName = L"Innenwand";
+            w.setSubAreaArray(subs);
+        }
+        walls.Add(w);
+    }
+    QzArray<QzQntEntityData> curtainWalls;
+    for (unsigned id : {21u, 22u}) {
+        QzQntAssemblyData q;
+        q.mainIds.Add(id);
+        q.story = L"EG";
+        q.styleName = L"Pfosten-Riegel";
+        QzPropSetData set;
+        set.name = L"LV";
+        set.propNames.Add(L"Glas");
+        set.propValues.Add(L"3-fach");
+        q.propertySets.Add(set);
+        q.wpQuantities.Add(1.0);
+        q.wpAmounts.Add(1.0);
+        QzQntEntityData e;
+        e.setType(QzQntEntityType::kCurtainWall);
+        e.setQuantities(&q);
+        curtainWalls.Add(e);
+    }
+    EXPECT_GT(expectEveryLostCellTold("walls", [&](QzAttrNode& n) { return write(walls, QzQntEntityType::kWall, n); }),
+              60);
+    EXPECT_GT(
+        expectEveryLostCellTold("curtain walls",
+                                [&](QzAttrNode& n) { return write(curtainWalls, QzQntEntityType::kCurtainWall, n); }),
+        10);
+}
+
 } // namespace outputwalltest

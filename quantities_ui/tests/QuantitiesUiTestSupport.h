@@ -14,4 +14,10 @@ protected:
     QuantitiesHostTest() : PluginHostTest(L"ZevaQuantitiesUi") {}
 };
 
+/// This thread's non-throwing allocations (the quantity output builds its tree with
+/// them; TakeOffSheetTests.cpp replaces them): counted, and the one that brings
+/// `tFailNothrowAllocation` down to 0 fails.
+extern int tNothrowAllocations;
+extern int tFailNothrowAllocation;
+
 } // namespace qntuitest

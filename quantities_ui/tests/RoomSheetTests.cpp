@@ -285,6 +285,42 @@ TEST_F(RoomSheetTest, TheExchangeKindWritesOnlyTheFileAndATemplateTheChosenKinds
     EXPECT_EQ(recorder.record.made, 1);
 }
 
+// A node or cell of the quantity tree that cannot be made ends the run with a message:
+// the kinds before it were handed to the workbook, but the workbook is not written.
+TEST_F(RoomSheetTest, ACellTheOutputCannotMakeIsToldAndNoWorkbookIsWritten) {
+    storeRoomCalculation(L"Standard", L"");
+    JnDbRangeData range;
+    range.setStrRange(QelRmCString(L"Drei"));
+    QzArray<bool> flags;
+    for (bool on : {true, true, true, false, false, false}) flags.Add(on);
+    range.setRoomRange(flags);
+    ASSERT_TRUE(JnDbRangeManager::instance().saveRoomRange(range));
+    testkit::RoomOutputRecorder recorder;
+    JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+    sheet.quantitiesPage()->setCalculation(oneRoom());
+    auto* outputs = dynamic_cast<QzUiStringComboBox*>(sheet.mainPage()->getProperty(1079));
+    ASSERT_NE(outputs, nullptr);
+    outputs->setVal(L"Raumbuch.xlt");
+    dynamic_cast<QzUiStyleCombo*>(sheet.mainPage()->getProperty(1078))->setVal(L"Drei");
+    qntuitest::tNothrowAllocations = 0;
+    sheet.writeOutput();
+    ASSERT_EQ(recorder.record.calls, (std::vector<std::wstring>{L"walls", L"ceilings", L"floors", L"run"}));
+    // The floors' tree is the run's last: its last node or cell fails.
+    const int allocations = qntuitest::tNothrowAllocations;
+    ASSERT_GT(allocations, 0);
+    recorder.record.calls.clear();
+    std::wstring told;
+    ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+        told = r.text;
+        return IDOK;
+    });
+    qntuitest::tFailNothrowAllocation = allocations;
+    sheet.writeOutput();
+    qntuitest::tFailNothrowAllocation = 0;
+    EXPECT_EQ(told, sheetText(8383));
+    EXPECT_EQ(recorder.record.calls, (std::vector<std::wstring>{L"walls", L"ceilings"})) << "no run of the workbook";
+}
+
 TEST_F(RoomSheetTest, TheTemplateFolderIsTheParentOfTheApplicationFolderWithOrWithoutItsSeparator) {
     const struct {
         const wchar_t* application;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,24 @@
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "testkit/ModelSpace.h"
+
+namespace qntuitest {
+int tNothrowAllocations = 0;
+int tFailNothrowAllocation = 0;
+} // namespace qntuitest
+
+// What is not failed comes from the ordinary operator new, so that the plain delete the
+// output frees its nodes with matches the allocation.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++qntuitest::tNothrowAllocations;
+    if (qntuitest::tFailNothrowAllocation > 0 && --qntuitest::tFailNothrowAllocation == 0) return nullptr;
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { ::operator delete(p); }
 
 // A block reference of a class of its own (as some applications derive them).
 class TakeOffDerivedBlockRef : public KvDbBlockReference {
@@ -456,6 +475,79 @@ TEST_F(TakeOffRunTest, AValueThatDoesNotConvertIsToldAndNoWorkbookStarts) {
     JnUiBPQOutput::setObserver(&log);
     EXPECT_EQ(told, qtext(8382));
     EXPECT_EQ(failing.starts, 0);
+}
+
+// A node or cell of the quantity tree that cannot be made ends the run with a message,
+// before any sheet or workbook: a bill a figure short is no bill.
+TEST_F(TakeOffRunTest, ACellTheOutputCannotMakeIsToldAndNoWorkbookStarts) {
+    graphicMode(true);
+    chooseOutput(CString(L"Vorlage.xlt"));
+    JnUiBPQSelGraphPage* page = sheet->graphicSelectionPage();
+    ASSERT_NE(page, nullptr);
+    KvArray<KvDbObjectId> ids;
+    ids.append(wall(db));
+    page->setPickedEntities(ids, true, QzArray<KvDbHandle>(), QzArray<QzArray<KvDbHandle>>());
+    // The take-off's record of the wall: one ply, its main area.
+    QzQntWallData record;
+    record.mainIds.Add(1);
+    record.story = L"EG";
+    record.styleName = L"Außenwand";
+    QzQntWallPlyData ply;
+    ply.componentName = L"Kern";
+    ply.width = 0.2;
+    ply.length = 4;
+    ply.height = 2.5;
+    record.plies.Add(ply);
+    QzQntEntityData part;
+    part.setType(QzQntEntityType::kWall);
+    part.setQuantities(&record);
+    QzQntSubAreaData main;
+    main.setName(L"Wandfläche");
+    main.setQuantities(&record);
+    part.addSubArea(main);
+    QzArray<QzQntEntityData> records;
+    records.Add(part);
+    sheet->quantitiesGrid()->setVal(records);
+    std::wstring told;
+    const auto answer = [&](const kvui::MessageBoxRequest& r) {
+        told = r.text;
+        return IDOK;
+    };
+    // Sees the run's sheets and workbook, and how many non-throwing allocations the run
+    // had made when the wall's sheet was prepared: the last of them are the tree's.
+    struct Counting : JnUiBPQOutput::Observer {
+        void sheetPrepared(const JnUiBPQOutput::PreparedSheet&) override {
+            if (sheets++ == 0) madeBefore = qntuitest::tNothrowAllocations;
+        }
+        void workbookStarted(const JnUiBPQOutput&) override { ++starts; }
+        int sheets = 0, starts = 0, madeBefore = 0;
+    };
+    Counting whole;
+    JnUiBPQOutput::setObserver(&whole);
+    // The whole run: the wall's sheet is prepared and the workbook started (the template
+    // is not there, which is told).
+    ui().expectMessageBox(answer);
+    qntuitest::tNothrowAllocations = 0;
+    sheet->runTakeOff();
+    EXPECT_EQ(whole.sheets, 1);
+    EXPECT_EQ(whole.starts, 1);
+    EXPECT_EQ(told, qtext(8381));
+    // The tree of the one wall: its story, element, ply and sub-area nodes and 15 cells.
+    ASSERT_GT(whole.madeBefore, 18);
+    for (int back : {0, 1, 9, 18}) {
+        const int failing = whole.madeBefore - back;
+        Counting cut;
+        JnUiBPQOutput::setObserver(&cut);
+        told.clear();
+        ui().expectMessageBox(answer);
+        qntuitest::tFailNothrowAllocation = failing;
+        sheet->runTakeOff();
+        qntuitest::tFailNothrowAllocation = 0;
+        EXPECT_EQ(told, qtext(8383)) << "allocation " << failing;
+        EXPECT_EQ(cut.sheets, 0) << "allocation " << failing;
+        EXPECT_EQ(cut.starts, 0) << "allocation " << failing;
+    }
+    JnUiBPQOutput::setObserver(&log);
 }
 
 TEST_F(TakeOffSheetTest, ADrawingsFirstTakeOffOffersTheStandardCalculationOnTheStandardRange) {

@@ -52,7 +52,10 @@ enum RoofShape : short {
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus copyFromWithAnchor(QelDbGeo*& target, QelDbGeo* source);
 /// Moves the object (open for write) to the coordinate system, keeping a mass
 /// element on a railing or stair anchored to its reference's current system.
-ZEVA_BASEDB_API void setEcs(QelDbGeo* object, const KvGeMatrix3d& ecs);
+/// 26 for no object, 45 for one not open for write, 2 for an object whose own
+/// system is singular, 3 for a singular `ecs`; else the object's answer to the
+/// move (an object or anchor that refuses it stays where it was).
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus setEcs(QelDbGeo* object, const KvGeMatrix3d& ecs);
 
 // ---- styles ---------------------------------------------------------------------------------
 /// The style class of an object class (exact classes only); null when it has none.

@@ -109,12 +109,12 @@ Korv::ErrorStatus copyFromWithAnchor(QelDbGeo*& target, QelDbGeo* source) {
     return es;
 }
 
-void setEcs(QelDbGeo* object, const KvGeMatrix3d& ecs) {
-    if (!object || !object->isWriteEnabled()) return;
+Korv::ErrorStatus setEcs(QelDbGeo* object, const KvGeMatrix3d& ecs) {
+    if (!object) return Korv::eNullPointer;
+    if (!object->isWriteEnabled()) return Korv::eNeedsWriteOpen;
     QelDbAnchor* anchor = nullptr;
     if (object->anchorId().isNull() || object->openAnchor(anchor, KvDb::kForRead) != Korv::eOk) {
-        (void)object->setEcs(ecs);
-        return;
+        return object->setEcs(ecs);
     }
     auto* toRef = QelDbAnchorToRef::cast(anchor);
     const KvDbObjectId referenceId = toRef ? toRef->referenceId() : KvDbObjectId();
@@ -122,15 +122,13 @@ void setEcs(QelDbGeo* object, const KvGeMatrix3d& ecs) {
     if (isExactly(object, L"QelDbMassElem")) {
         QelDbGeo* reference = nullptr;
         if (kvdbOpenObject(reference, referenceId, KvDb::kForRead) != Korv::eOk) {
-            (void)object->setEcs(ecs);
-            return;
+            return object->setEcs(ecs);
         }
         const bool onRailingOrStair = isExactly(reference, L"QelDbRailing") || isExactly(reference, L"QelDbStair");
         (void)reference->close();
         if (onRailingOrStair) {
             if (object->openAnchor(anchor, KvDb::kForWrite) != Korv::eOk) {
-                (void)object->setEcs(ecs);
-                return;
+                return object->setEcs(ecs);
             }
             if (auto* writable = QelDbAnchorToRef::cast(anchor)) {
                 KvGeMatrix3d refEcs; // identity when the reference cannot be read
@@ -148,9 +146,11 @@ void setEcs(QelDbGeo* object, const KvGeMatrix3d& ecs) {
     tol.setEqualVector(kTol);
     // The transformation that takes the object's present system onto the given one.
     const KvGeMatrix3d present = object->getEcs();
-    if (present.isSingular(tol)) return;
+    if (present.isSingular(tol)) return Korv::eNotApplicable;
     const KvGeMatrix3d m = ecs * present.inverse();
-    if (!m.isSingular(tol)) (void)object->transformBy(m);
+    if (m.isSingular(tol)) return Korv::eBadInput;
+    // An object (or its anchor) refusing the move stays where it was: the caller hears of it.
+    return object->transformBy(m);
 }
 
 // ---- styles ---------------------------------------------------------------------------------

@@ -22,6 +22,15 @@
 
 using namespace QzDbEntityUtils;
 
+/// An anchor that refuses every move of its object.
+class ArchUtilsStuckAnchor : public QelDbAnchor {
+public:
+    KV_DECLARE_MEMBERS(ArchUtilsStuckAnchor);
+    Korv::ErrorStatus transformBy(const KvGeMatrix3d&, QelEcsData&) override { return Korv::eNotApplicable; }
+    Korv::ErrorStatus setEcs(const KvGeMatrix3d&, QelEcsData&) override { return Korv::eNotApplicable; }
+};
+KV_DEFINE_MEMBERS(ArchUtilsStuckAnchor, QelDbAnchor)
+
 namespace {
 KvGeMatrix3d moved(double x, double y) {
     KvGeMatrix3d m;
@@ -142,15 +151,31 @@ TEST_F(ArchUtilsTest, SetEcsOfAnAnchoredObjectLandsOnTheGivenSystem) {
     ASSERT_EQ(anchorEntToEnt(obj, ref), Korv::eOk);
     QelDbGeo* geo = nullptr;
     ASSERT_EQ(kvdbOpenObject(geo, obj, KvDb::kForWrite), Korv::eOk);
-    setEcs(geo, moved(7, 3));
+    EXPECT_EQ(setEcs(geo, moved(7, 3)), Korv::eOk);
     EXPECT_DOUBLE_EQ(geo->getEcs()(0, 3), 7.0);
     EXPECT_DOUBLE_EQ(geo->getEcs()(1, 3), 3.0);
     geo->close();
     ASSERT_EQ(kvdbOpenObject(geo, obj, KvDb::kForRead), Korv::eOk);
-    setEcs(geo, moved(9, 9)); // not open for write: left alone
+    EXPECT_EQ(setEcs(geo, moved(9, 9)), Korv::eNeedsWriteOpen) << "not open for write: left alone";
     EXPECT_DOUBLE_EQ(geo->getEcs()(0, 3), 7.0);
     geo->close();
-    setEcs(nullptr, moved(1, 1));
+    EXPECT_EQ(setEcs(nullptr, moved(1, 1)), Korv::eNullPointer);
+
+    // A railing whose anchor refuses the move stays where it was, and says so.
+    ArchUtilsStuckAnchor::rxInit();
+    kvrxBuildClassHierarchy();
+    const KvDbObjectId stuck = railing({{1, 1}, {5, 1}});
+    ASSERT_EQ(kvdbOpenObject(geo, stuck, KvDb::kForWrite), Korv::eOk);
+    auto* anchor = new ArchUtilsStuckAnchor;
+    ASSERT_EQ(geo->setAnchor(anchor), Korv::eOk);
+    ASSERT_EQ(anchor->close(), Korv::eOk);
+    const KvGeMatrix3d before = geo->getEcs();
+    EXPECT_EQ(setEcs(geo, moved(7, 3)), Korv::eNotApplicable);
+    EXPECT_TRUE(geo->getEcs() == before);
+    KvGeMatrix3d flat = moved(7, 3);
+    flat(2, 2) = 0.0;
+    EXPECT_EQ(setEcs(geo, flat), Korv::eBadInput) << "a singular system is no place";
+    geo->close();
 }
 
 TEST_F(ArchUtilsTest, StyleClassesAndStyles) {

@@ -73,7 +73,9 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getAllRoomsSelected(const KvDbObjectId& calculation, bool& all) = 0;
     /// 9: the stored building-part calculation named `data.name()` into `data`.
     [[nodiscard]] virtual Korv::ErrorStatus getBpCalculationData(JnDbQntBpCalculationData& data) = 0;
-    // 10 to 12: the output into an attribute tree, built by the output managers.
+    // 10 to 12: the output into an attribute tree, built by the output managers. A tree
+    // that lacks a node or cell (memory ran out) is answered with Korv::eNotCreated: it
+    // misses a figure, and no bill may be written from it.
     [[nodiscard]] virtual Korv::ErrorStatus outputPropertySets(const QzQuantitiesData* quantities,
                                                                QzAttrNode* node) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus outputRoomObject(const JnDbQntRoomCalculationData& data, int kind,

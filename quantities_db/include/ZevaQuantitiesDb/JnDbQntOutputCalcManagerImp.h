@@ -51,8 +51,8 @@ public:
     /// Fills `node` with the branch of the building-part type `*typeCode`
     /// from those of `records` that have that type. `*wpWritten` tells whether
     /// a work-position value was written. 2 for no records, 3 for a type
-    /// without writer (or a null code or node), a writer's failure (6 when a
-    /// block or 2D-element cell could not be made), else 0.
+    /// without writer (or a null code or node), 6 when a record copy, node or
+    /// cell could not be made (the tree misses a figure), else 0.
     [[nodiscard]] Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records,
                                                            const QzQntEntityType* typeCode, QzAttrNode* node,
                                                            bool* wpWritten) override;
@@ -102,7 +102,8 @@ protected:
     /// 6 when a record could not be copied (the clones made so far are kept).
     Korv::ErrorStatus groupEqualRecords(const QzArray<QzQntEntityData>& records, QzQntEntityType typeCode,
                                         QzArray<QzQuantitiesData*>& merged) const;
-    /// Copies of the type's entity records, those with equal sub-areas merged.
+    /// Copies of the type's entity records, those with equal sub-areas merged; kNoMemory where a
+    /// copy lost its record (the grouping stops there), else kDone.
     Korv::ErrorStatus groupEqualSubAreaRecords(const QzArray<QzQntEntityData>& records, QzQntEntityType typeCode,
                                                QzArray<QzQntEntityData>& merged) const;
     /// Whether the story list holds a story named `story` that lists `style`.

@@ -12,6 +12,10 @@
 
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 
+namespace qntout {
+class FirstFailure;
+}
+
 class ZEVA_QNTDB_API JnDbQntOutputRoomCalcManagerImp : public JnDbQntOutputCalcManagerImp {
 public:
     struct ZEVA_QNTDB_API JnRoomData {
@@ -35,7 +39,8 @@ public:
 
     /// Writes the rooms of `data` for one kind under `node`: 1 wall surfaces,
     /// 2 floor surfaces, 3 slab surfaces, 4 circumference, 5 furnishing objects;
-    /// any other kind leaves the node as it is. 3 for a null node, else 0.
+    /// any other kind leaves the node as it is. 3 for a null node, 6 when a node or
+    /// cell could not be made (the tree misses a figure), else 0.
     [[nodiscard]] Korv::ErrorStatus outputRoomObject(const JnDbQntRoomCalculationData& data, int kind,
                                                      QzAttrNode* node) override;
 
@@ -67,7 +72,8 @@ protected:
     static bool hasSubEntityOfKind(const QzArray<QzQntSubEntityData>& subEntities, int kind);
     /// The sub-entities of one kind of one room, each a copy with its equal sub-areas merged;
     /// walls, circumference parts and furnishing objects of one group (`isSameQntSubEntityGroup`)
-    /// are counted in the first of them.
+    /// are counted in the first of them. kNoMemory where a copy lost its record (the list
+    /// then misses it), else 0.
     Korv::ErrorStatus collectRoomSubEntities(const JnRoomData& room, const JnDbQntRoomCalculationData& data, int kind,
                                              QzArray<QzQntSubEntityData>& list, double& reduction);
 
@@ -81,8 +87,10 @@ protected:
 private:
     /// Adds a room's item nodes: the room, its calculation entry (or null) and its node.
     using RoomItems = std::function<void(const JnRoomData&, const QzQntRoomData*, QzAttrNode*)>;
-    /// Group and room nodes for every room; `items` adds a room's item nodes.
-    void writeRoomTree(const JnDbQntRoomCalculationData& data, QzAttrNode* node, const RoomItems& items);
+    /// Group and room nodes for every room; `items` adds a room's item nodes. A node or
+    /// cell that could not be made goes into `cells`.
+    void writeRoomTree(qntout::FirstFailure& cells, const JnDbQntRoomCalculationData& data, QzAttrNode* node,
+                       const RoomItems& items);
 
     QzArray<JnGroupData> mGroups;
 };

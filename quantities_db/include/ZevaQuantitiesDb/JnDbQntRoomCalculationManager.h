@@ -479,7 +479,8 @@ public:
     /// Appends the room's surface numbers along the object.
     [[nodiscard]] Korv::ErrorStatus addSurfaceNumbers(const QzDbObjectId& room, const QzDbObjectId& object,
                                                       QzQuantitiesData* record);
-    /// Merges equal sub-areas into one that lists their numbers; 0.
+    /// Merges equal sub-areas into one that lists their numbers; 0, or eNotCreated where a
+    /// copy of a sub-area found no memory and lost its record.
     [[nodiscard]] Korv::ErrorStatus mergeEqualSubAreas(QzQntSubEntityData& record);
     [[nodiscard]] Korv::ErrorStatus addSubAreaQuantityNumber(unsigned int number, QzQntSubAreaData& record,
                                                              bool replace);

@@ -102,6 +102,9 @@ public:
     void addMainId(const unsigned long& id);
     const QzDbObjectId& entityId() const { return mEntityId; }
     void setEntityId(const QzDbObjectId& id);
+    /// The quantity records it holds, its own and its sub-areas'. Records are copied
+    /// without exceptions: a copy made when memory ran out holds fewer than its source.
+    int heldRecords() const;
 
 private:
     EntityType mType = EntityType::kNone;

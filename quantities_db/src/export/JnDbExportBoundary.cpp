@@ -211,9 +211,13 @@ Korv::ErrorStatus JnDbExportManagerImp::exportSpaceBoundary(const ZevaDbAreaRoom
                         writeExportMarker(roomId, entity, {});
                         const double z = room->location().z;
                         if (std::fabs(z) > 1e-6) {
+                            // A boundary left below the room would bound nothing of it.
                             KvGeMatrix3d up;
                             up(2, 3) = z;
-                            (void)entity->transformBy(up);
+                            if (Korv::ErrorStatus es = entity->transformBy(up); es != Korv::eOk) {
+                                entity->close();
+                                return es;
+                            }
                         }
                         entity->close();
                         for (int s = 0; s < ring->numSegments(); ++s) setSource(*ring->segmentAt(s), XrefKey{plId, {}});

@@ -115,7 +115,8 @@ int JnDbExportManagerImp::exportAreaRoom(KvDbObjectId roomId) {
             const bool associative = room->getIsAutomatic() && mOptions.nonAssociative == 0;
             (void)space->setAssociative(associative);
             if (associative) mOptions.updateAssociative = 1;
-            (void)exportSpaceBoundary(room, space);
+            // A space left without its boundary is a room not exported: logged as failed.
+            status = exportSpaceBoundary(room, space);
             KvDbObjectId styleTarget;
             const KvDbObjectId roomStyle = room->styleId();
             if (!findExported(roomStyle, styleTarget, QelDbSpaceStyle::desc())) {

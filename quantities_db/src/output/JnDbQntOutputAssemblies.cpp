@@ -36,27 +36,26 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWindowAssemblies(const QzAr
         const double n = qntout::countOf(R);
         QzAttrNode* element =
             qntout::newTextNode(L"_Style", styleText(e.second ? R.styleName + unitMark : R.styleName, R.objectId));
-        if (element == nullptr) return Korv::eOk;
-        (void)addBoolLeaf(L"_Type", e.second, element);
-        (void)addShortLeaf(L"_Number", static_cast<short>(R.mainIds.GetSize()), element);
-        (void)addTextLeaf(L"_Description", R.description, element);
-        (void)addTextLeaf(L"_Material", R.material, element);
-        (void)addIdListLeaf(L"_ID", R.mainIds, element);
-        (void)addUInt64Leaf(L"_Sketch", static_cast<unsigned long long>(R.objectId.asOldId()), element);
-        (void)addTextLeaf(L"_RefurbishState", refurbishStateText(R.objectId), element);
-        (void)addTextLeaf(L"_Notes", R.notes, element);
-        (void)addRealLeaf(L"_Width", R.width * L, element);
-        (void)addRealLeaf(L"_Height", R.height * L, element);
-        (void)addRealLeaf(L"_Rise", R.rise * L, element);
-        (void)addRealLeaf(L"_Area", n * R.area * A, element);
-        (void)addRealLeaf(L"_Circumference", n * R.circumference * L, element);
-        (void)qntout::addElementWorkPositions(R, n, element, *wpWritten);
-        (void)outputPropertySets(&R, element);
-        storyNode.addChild(element);
-        return Korv::eOk;
+        if (element == nullptr) return qntout::kNoMemory;
+        qntout::FirstFailure cells;
+        cells << addBoolLeaf(L"_Type", e.second, element);
+        cells << addShortLeaf(L"_Number", static_cast<short>(R.mainIds.GetSize()), element);
+        cells << addTextLeaf(L"_Description", R.description, element);
+        cells << addTextLeaf(L"_Material", R.material, element);
+        cells << addIdListLeaf(L"_ID", R.mainIds, element);
+        cells << addUInt64Leaf(L"_Sketch", static_cast<unsigned long long>(R.objectId.asOldId()), element);
+        cells << addTextLeaf(L"_RefurbishState", refurbishStateText(R.objectId), element);
+        cells << addTextLeaf(L"_Notes", R.notes, element);
+        cells << addRealLeaf(L"_Width", R.width * L, element);
+        cells << addRealLeaf(L"_Height", R.height * L, element);
+        cells << addRealLeaf(L"_Rise", R.rise * L, element);
+        cells << addRealLeaf(L"_Area", n * R.area * A, element);
+        cells << addRealLeaf(L"_Circumference", n * R.circumference * L, element);
+        cells << qntout::addElementWorkPositions(R, n, element, *wpWritten);
+        cells << outputPropertySets(&R, element);
+        return qntout::adoptUnlessFailed(cells.status(), element, storyNode);
     };
-    (void)qntout::writeStories(stories(), list, *node, belongs, write);
-    return Korv::eOk;
+    return qntout::writeStories(stories(), list, *node, belongs, write);
 }
 
 Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBreakThroughs(const QzArray<QzQntEntityData>& records,
@@ -75,25 +74,24 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBreakThroughs(const QzArray
         const auto& R = *dynamic_cast<const QzQntBreakThroughData*>(r);
         const double n = qntout::countOf(R);
         QzAttrNode* element = qntout::newTextNode(L"_Style", styleText(R.styleName, R.objectId));
-        if (element == nullptr) return Korv::eOk;
-        (void)addShortLeaf(L"_Number", static_cast<short>(R.mainIds.GetSize()), element);
-        (void)addTextLeaf(L"_Material", R.material, element);
-        (void)addIdListLeaf(L"_ID", R.mainIds, element);
-        (void)addTextLeaf(L"_Notes", R.notes, element);
-        (void)addRealLeaf(L"_Width", R.width * L, element);
-        (void)addRealLeaf(L"_Height", R.height * L, element);
-        (void)addRealLeaf(L"_Rise", R.rise * L, element);
-        (void)addRealLeaf(L"_Thickness", R.thickness * L, element);
-        (void)addRealLeaf(L"_Area", n * R.area * A, element);
-        (void)addRealLeaf(L"_Volume", n * R.volume * V, element);
-        (void)addTextLeaf(L"_RefurbishState", refurbishStateText(R.objectId), element);
-        (void)qntout::addElementWorkPositions(R, n, element, *wpWritten);
-        (void)outputPropertySets(&R, element);
-        storyNode.addChild(element);
-        return Korv::eOk;
+        if (element == nullptr) return qntout::kNoMemory;
+        qntout::FirstFailure cells;
+        cells << addShortLeaf(L"_Number", static_cast<short>(R.mainIds.GetSize()), element);
+        cells << addTextLeaf(L"_Material", R.material, element);
+        cells << addIdListLeaf(L"_ID", R.mainIds, element);
+        cells << addTextLeaf(L"_Notes", R.notes, element);
+        cells << addRealLeaf(L"_Width", R.width * L, element);
+        cells << addRealLeaf(L"_Height", R.height * L, element);
+        cells << addRealLeaf(L"_Rise", R.rise * L, element);
+        cells << addRealLeaf(L"_Thickness", R.thickness * L, element);
+        cells << addRealLeaf(L"_Area", n * R.area * A, element);
+        cells << addRealLeaf(L"_Volume", n * R.volume * V, element);
+        cells << addTextLeaf(L"_RefurbishState", refurbishStateText(R.objectId), element);
+        cells << qntout::addElementWorkPositions(R, n, element, *wpWritten);
+        cells << outputPropertySets(&R, element);
+        return qntout::adoptUnlessFailed(cells.status(), element, storyNode);
     };
-    (void)qntout::writeStories(stories(), merged.list, *node, belongs, write);
-    return Korv::eOk;
+    return qntout::writeStories(stories(), merged.list, *node, belongs, write);
 }
 
 Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputNewBreakThroughs(const QzArray<QzQntEntityData>& records,

@@ -74,7 +74,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBlocks(const QzArray<QzQntE
             [&] { return addTextLeaf(L"_AttValue", R->attValues, element); },
             [&] { return qntout::addElementWorkPositions(*R, n, element, *wpWritten); },
             [&] { return addTextLeaf(L"_RefurbishState", refurbishStateText(R->objectId), element); },
-            [&] { return (void)outputPropertySets(R, element), Korv::eOk; });
+            [&] { return outputPropertySets(R, element); });
         if (qntout::adoptUnlessFailed(es, element, *node) != Korv::eOk) return es;
     }
     return Korv::eOk;
@@ -97,16 +97,14 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputMVBlocks(const QzArray<QzQn
         const Korv::ErrorStatus es = qntout::firstFailure(
             [&] { return addShortLeaf(L"_Number", static_cast<short>(R.mainIds.GetSize()), element); },
             [&] { return addTextLeaf(L"_ID", formatIdList(R.mainIds), element); },
-            [&] {
-                (void)addTextLeaf(L"_Description", descriptionOf(records, R.objectId), element);
-                (void)addTextLeaf(L"_RefurbishState", refurbishStateText(R.objectId), element);
-                (void)addTextLeaf(L"_Notes", R.notes, element);
-                (void)qntout::addElementWorkPositions(R, qntout::countOf(R), element, *wpWritten);
-                return addTextLeaf(L"_AttTag", R.attTags, element);
-            },
+            [&] { return addTextLeaf(L"_Description", descriptionOf(records, R.objectId), element); },
+            [&] { return addTextLeaf(L"_RefurbishState", refurbishStateText(R.objectId), element); },
+            [&] { return addTextLeaf(L"_Notes", R.notes, element); },
+            [&] { return qntout::addElementWorkPositions(R, qntout::countOf(R), element, *wpWritten); },
+            [&] { return addTextLeaf(L"_AttTag", R.attTags, element); },
             [&] { return addTextLeaf(L"_AttPrompt", R.attPrompts, element); },
             [&] { return addTextLeaf(L"_AttValue", R.attValues, element); },
-            [&] { return (void)outputPropertySets(&R, element), Korv::eOk; });
+            [&] { return outputPropertySets(&R, element); });
         return qntout::adoptUnlessFailed(es, element, storyNode);
     };
     return qntout::writeStories(stories(), merged.list, *node, belongs, write);

@@ -264,7 +264,10 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputPropertySets(const QzQuanti
         for (INT_PTR n = 0; n < names.GetSize() && n < values.GetSize(); ++n) {
             // Rows are nodes without children, as the plug-in reads them.
             QzAttrNode* row = qntout::newTextNode(names[n], values[n]);
-            if (row == nullptr) break;
+            if (row == nullptr) {
+                delete setNode;
+                return qntout::kNoMemory;
+            }
             setNode->addChild(row);
         }
         node->addChild(setNode);
@@ -343,11 +346,24 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualSubAreaRecords(const Qz
         for (INT_PTR s = 0; s < subs.GetSize(); ++s) subs[s].setIsReused(reused);
         record.setSubAreaArray(subs);
     };
+    // A record copy that found no memory holds no record: the records held before and
+    // after each copy tell such a loss from a part that had none. `skipped` leaves out
+    // the slab parts the grouping drops.
+    const auto held = [](const QzQntEntityData& record, bool skipped) {
+        int n = record.quantities() != nullptr ? 1 : 0;
+        const QzArray<QzQntSubAreaData>& subs = record.subAreaArray();
+        for (INT_PTR s = 0; s < subs.GetSize(); ++s)
+            if (subs[s].quantities() != nullptr &&
+                !(skipped && s > 0 && subs[s].subEntity() == 8 && !subs[s].connected()))
+                ++n;
+        return n;
+    };
     QzQntGroupBuckets buckets;
     for (INT_PTR r = 0; r < records.GetSize(); ++r) {
         if (records[r].type() != typeCode) continue;
         QzQntEntityData copy(records[r]);
         markReuse(copy);
+        if (held(copy, false) != held(records[r], false)) return qntout::kNoMemory;
         const QzArray<QzQntSubAreaData>& subs = copy.subAreaArray();
         bool found = false;
         // Only the groups that can be equal are compared, first found first.
@@ -363,12 +379,14 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualSubAreaRecords(const Qz
             if (!same) continue;
             found = true;
             if (slabs) {
+                const int before = held(merged[e], false);
                 QzArray<QzQntSubAreaData> joined;
                 joined.Copy(other);
                 for (INT_PTR s = 0; s < joined.GetSize(); ++s)
                     if (joined[s].quantities() != nullptr && subs[s].quantities() != nullptr)
                         joined[s].quantities()->mainIds.Append(subs[s].quantities()->mainIds);
                 merged[e].setSubAreaArray(joined);
+                if (held(merged[e], false) != before) return qntout::kNoMemory;
             } else if (subs[0].quantities() != nullptr && subs[0].quantities()->mainIds.GetSize() != 0) {
                 merged[e].addMainId(subs[0].quantities()->mainIds[0]);
             }
@@ -393,6 +411,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualSubAreaRecords(const Qz
         // Filed as the group stands, which later records are compared with.
         buckets.add(QzQntGroupBuckets::keyOf(copy.subAreaArray(), nullptr), static_cast<int>(merged.GetSize()));
         merged.Add(copy);
+        if (held(merged[merged.GetSize() - 1], false) != held(records[r], slabs && subs.GetSize() > 0))
+            return qntout::kNoMemory;
     }
     return qntout::kDone;
 }

@@ -35,75 +35,78 @@ struct FillingSizes {
     bool volume = false;
 };
 
-void writeFillingMeasures(const QzQntFilingData& R, const FillingSizes& s, double L, double A, double V,
-                          QzAttrNode* node) {
+void writeFillingMeasures(qntout::FirstFailure& cells, const QzQntFilingData& R, const FillingSizes& s, double L,
+                          double A, double V, QzAttrNode* node) {
     const double n = qntout::countOf(R);
-    (void)Mgr::addRealLeaf(L"_Width", R.width * L, node);
-    (void)Mgr::addRealLeaf(L"_Height", R.height * L, node);
-    if (s.depth != nullptr) (void)Mgr::addRealLeaf(L"_Depth", *s.depth * L, node);
-    (void)Mgr::addRealLeaf(L"_Rise", R.rise * L, node);
-    if (s.wallDepth != nullptr) (void)Mgr::addRealLeaf(L"_Depth", *s.wallDepth * L, node);
-    (void)Mgr::addRealLeaf(L"_Area", n * R.area * A, node);
-    if (s.volume) (void)Mgr::addRealLeaf(L"_Volume", n * R.volume * V, node);
-    (void)Mgr::addRealLeaf(L"_Circumference", n * R.circumference * L, node);
+    cells << Mgr::addRealLeaf(L"_Width", R.width * L, node);
+    cells << Mgr::addRealLeaf(L"_Height", R.height * L, node);
+    if (s.depth != nullptr) cells << Mgr::addRealLeaf(L"_Depth", *s.depth * L, node);
+    cells << Mgr::addRealLeaf(L"_Rise", R.rise * L, node);
+    if (s.wallDepth != nullptr) cells << Mgr::addRealLeaf(L"_Depth", *s.wallDepth * L, node);
+    cells << Mgr::addRealLeaf(L"_Area", n * R.area * A, node);
+    if (s.volume) cells << Mgr::addRealLeaf(L"_Volume", n * R.volume * V, node);
+    cells << Mgr::addRealLeaf(L"_Circumference", n * R.circumference * L, node);
 }
 
 /// Doors and windows: sketch, count, texts, sizes.
-void writeStyledFilling(const QzQntWindowData& R, const CString& state, const double* depth, double L, double A,
-                        double V, QzAttrNode* node) {
-    (void)Mgr::addIntLeaf(L"_Number", static_cast<int>(R.mainIds.GetSize()), node);
-    (void)Mgr::addTextLeaf(L"_Description", R.description, node);
-    (void)Mgr::addTextLeaf(L"_Material", R.material, node);
-    (void)Mgr::addIdListLeaf(L"_ID", R.mainIds, node);
-    (void)Mgr::addTextLeaf(L"_RefurbishState", state, node);
-    (void)Mgr::addTextLeaf(L"_Notes", R.notes, node);
+void writeStyledFilling(qntout::FirstFailure& cells, const QzQntWindowData& R, const CString& state,
+                        const double* depth, double L, double A, double V, QzAttrNode* node) {
+    cells << Mgr::addIntLeaf(L"_Number", static_cast<int>(R.mainIds.GetSize()), node);
+    cells << Mgr::addTextLeaf(L"_Description", R.description, node);
+    cells << Mgr::addTextLeaf(L"_Material", R.material, node);
+    cells << Mgr::addIdListLeaf(L"_ID", R.mainIds, node);
+    cells << Mgr::addTextLeaf(L"_RefurbishState", state, node);
+    cells << Mgr::addTextLeaf(L"_Notes", R.notes, node);
     FillingSizes sizes;
     sizes.depth = depth;
-    writeFillingMeasures(R, sizes, L, A, V, node);
+    writeFillingMeasures(cells, R, sizes, L, A, V, node);
 }
 
-void writeFillingCells(const QzQntDoorData& R, const CString& state, double L, double A, double V, QzAttrNode* node) {
-    writeStyledFilling(R, state, &R.depth, L, A, V, node);
+void writeFillingCells(qntout::FirstFailure& cells, const QzQntDoorData& R, const CString& state, double L, double A,
+                       double V, QzAttrNode* node) {
+    writeStyledFilling(cells, R, state, &R.depth, L, A, V, node);
 }
-void writeFillingCells(const QzQntWindowData& R, const CString& state, double L, double A, double V, QzAttrNode* node) {
-    writeStyledFilling(R, state, nullptr, L, A, V, node);
+void writeFillingCells(qntout::FirstFailure& cells, const QzQntWindowData& R, const CString& state, double L, double A,
+                       double V, QzAttrNode* node) {
+    writeStyledFilling(cells, R, state, nullptr, L, A, V, node);
 }
-void writeFillingCells(const QzQntOpeningData& R, const CString& state, double L, double A, double V,
-                       QzAttrNode* node) {
-    (void)Mgr::addIntLeaf(L"_Number", static_cast<int>(R.mainIds.GetSize()), node);
-    (void)Mgr::addIdListLeaf(L"_ID", R.mainIds, node);
-    (void)Mgr::addShortLeaf(L"_RecessType", R.recessType, node);
-    (void)Mgr::addTextLeaf(L"_RefurbishState", state, node);
-    (void)Mgr::addTextLeaf(L"_Notes", R.notes, node);
+void writeFillingCells(qntout::FirstFailure& cells, const QzQntOpeningData& R, const CString& state, double L, double A,
+                       double V, QzAttrNode* node) {
+    cells << Mgr::addIntLeaf(L"_Number", static_cast<int>(R.mainIds.GetSize()), node);
+    cells << Mgr::addIdListLeaf(L"_ID", R.mainIds, node);
+    cells << Mgr::addShortLeaf(L"_RecessType", R.recessType, node);
+    cells << Mgr::addTextLeaf(L"_RefurbishState", state, node);
+    cells << Mgr::addTextLeaf(L"_Notes", R.notes, node);
     FillingSizes sizes;
     sizes.wallDepth = &R.wallDepth;
     sizes.volume = true;
-    writeFillingMeasures(R, sizes, L, A, V, node);
+    writeFillingMeasures(cells, R, sizes, L, A, V, node);
 }
 
 /// The door's own cells, after its work positions.
-void writeDoorOnly(const QzQntDoorData& R, QzAttrNode* node) {
-    (void)Mgr::addBoolLeaf(L"_Stop", R.stop, node);
-    (void)Mgr::addTextLeaf(L"_FireRating", R.fireRating, node);
-    (void)Mgr::addShortLeaf(L"_FrameType", R.frameType, node);
-    (void)Mgr::addShortLeaf(L"_Hardware", R.hardware, node);
+void writeDoorOnly(qntout::FirstFailure& cells, const QzQntDoorData& R, QzAttrNode* node) {
+    cells << Mgr::addBoolLeaf(L"_Stop", R.stop, node);
+    cells << Mgr::addTextLeaf(L"_FireRating", R.fireRating, node);
+    cells << Mgr::addShortLeaf(L"_FrameType", R.frameType, node);
+    cells << Mgr::addShortLeaf(L"_Hardware", R.hardware, node);
 }
-void writeDoorOnly(const QzQntWindowData&, QzAttrNode*) {}
-void writeDoorOnly(const QzQntOpeningData&, QzAttrNode*) {}
+void writeDoorOnly(qntout::FirstFailure&, const QzQntWindowData&, QzAttrNode*) {}
+void writeDoorOnly(qntout::FirstFailure&, const QzQntOpeningData&, QzAttrNode*) {}
 
 /// An opening's node: keyed by its shape, identified by its object.
-QzAttrNode* newFillingNode(const QzQntOpeningData& R, ZevaIfRefurbish*, const CString&) {
+QzAttrNode* newFillingNode(qntout::FirstFailure&, const QzQntOpeningData& R, ZevaIfRefurbish*, const CString&) {
     const QzDbObjectId id(R.objectId, KvDbHandle(), QzArray<KvDbHandle>());
     return qntout::newShortNode(L"_Shape", R.shape, &id);
 }
 /// A door's or window's node: keyed by its style, first cell the sketch's object.
-QzAttrNode* newFillingNode(const QzQntWindowData& R, ZevaIfRefurbish* refurbish, const CString& reused) {
+QzAttrNode* newFillingNode(qntout::FirstFailure& cells, const QzQntWindowData& R, ZevaIfRefurbish* refurbish,
+                           const CString& reused) {
     // A style already marked as re-used is not marked twice.
     CString style = R.styleName;
     if (style.Find(reused) < 0 && qntout::isReusedObject(refurbish, R.objectId)) style += reused;
     QzAttrNode* element = qntout::newTextNode(L"_Style", style);
     if (element != nullptr)
-        (void)Mgr::addUInt64Leaf(L"_Sketch", static_cast<unsigned long long>(R.objectId.asOldId()), element);
+        cells << Mgr::addUInt64Leaf(L"_Sketch", static_cast<unsigned long long>(R.objectId.asOldId()), element);
     return element;
 }
 
@@ -125,17 +128,16 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputFillings(const QzArray<QzQn
     };
     const auto write = [&](const QzQuantitiesData* r, QzAttrNode& storyNode) {
         const Filling& R = *dynamic_cast<const Filling*>(r);
-        QzAttrNode* element = newFillingNode(R, outputRefurbish(), reused);
-        if (element == nullptr) return Korv::eOk;
-        writeFillingCells(R, refurbishStateText(R.objectId), L, A, V, element);
-        (void)qntout::addElementWorkPositions(R, qntout::countOf(R), element, *wpWritten);
-        writeDoorOnly(R, element);
-        (void)outputPropertySets(&R, element);
-        storyNode.addChild(element);
-        return Korv::eOk;
+        qntout::FirstFailure cells;
+        QzAttrNode* element = newFillingNode(cells, R, outputRefurbish(), reused);
+        if (element == nullptr) return qntout::kNoMemory;
+        writeFillingCells(cells, R, refurbishStateText(R.objectId), L, A, V, element);
+        cells << qntout::addElementWorkPositions(R, qntout::countOf(R), element, *wpWritten);
+        writeDoorOnly(cells, R, element);
+        cells << outputPropertySets(&R, element);
+        return qntout::adoptUnlessFailed(cells.status(), element, storyNode);
     };
-    (void)qntout::writeStories(stories(), merged.list, *node, belongs, write);
-    return Korv::eOk;
+    return qntout::writeStories(stories(), merged.list, *node, belongs, write);
 }
 
 Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputDoors(const QzArray<QzQntEntityData>& records, QzAttrNode* node,

@@ -23,33 +23,34 @@ struct MemberKind<QzQntBeamData> {
 };
 
 /// The sizes of a member's sub-area, never counted.
-void writeMemberSizes(const QzQntColumnData& Q, const QzQntSubAreaData& sub, double L, QzAttrNode* node) {
-    (void)Mgr::addIdListLeaf(L"_ID", Q.mainIds, node);
-    (void)Mgr::addBoolLeaf(L"_Operator", sub.subtract(), node);
-    (void)Mgr::addRealLeaf(L"_A", Q.width * L, node);
-    (void)Mgr::addRealLeaf(L"_B", Q.depth * L, node);
-    (void)Mgr::addRealLeaf(L"_C", Q.thickness * L, node);
-    (void)Mgr::addRealLeaf(L"_Height", Q.height * L, node);
+void writeMemberSizes(qntout::FirstFailure& cells, const QzQntColumnData& Q, const QzQntSubAreaData& sub, double L,
+                      QzAttrNode* node) {
+    cells << Mgr::addIdListLeaf(L"_ID", Q.mainIds, node);
+    cells << Mgr::addBoolLeaf(L"_Operator", sub.subtract(), node);
+    cells << Mgr::addRealLeaf(L"_A", Q.width * L, node);
+    cells << Mgr::addRealLeaf(L"_B", Q.depth * L, node);
+    cells << Mgr::addRealLeaf(L"_C", Q.thickness * L, node);
+    cells << Mgr::addRealLeaf(L"_Height", Q.height * L, node);
 }
 
-void writeMemberCells(const QzQntColumnData& Q, const QzQntSubAreaData& sub, double n, double L, double A, double V,
-                      QzAttrNode* node) {
-    writeMemberSizes(Q, sub, L, node);
-    (void)Mgr::addRealLeaf(L"_GirthedArea", n * Q.area * A, node);
-    (void)Mgr::addRealLeaf(L"_Volume", n * Q.volume * V, node);
-    (void)Mgr::addRealLeaf(L"_FootingArea", n * Q.footingArea * A, node);
-    (void)Mgr::addRealLeaf(L"_Circumference", n * Q.circumference * L, node);
+void writeMemberCells(qntout::FirstFailure& cells, const QzQntColumnData& Q, const QzQntSubAreaData& sub, double n,
+                      double L, double A, double V, QzAttrNode* node) {
+    writeMemberSizes(cells, Q, sub, L, node);
+    cells << Mgr::addRealLeaf(L"_GirthedArea", n * Q.area * A, node);
+    cells << Mgr::addRealLeaf(L"_Volume", n * Q.volume * V, node);
+    cells << Mgr::addRealLeaf(L"_FootingArea", n * Q.footingArea * A, node);
+    cells << Mgr::addRealLeaf(L"_Circumference", n * Q.circumference * L, node);
 }
 
-void writeMemberCells(const QzQntBeamData& Q, const QzQntSubAreaData& sub, double n, double L, double A, double V,
-                      QzAttrNode* node) {
-    writeMemberSizes(Q, sub, L, node);
-    (void)Mgr::addRealLeaf(L"_FreeSurface", n * Q.freeSurface * A, node);
-    (void)Mgr::addRealLeaf(L"_UpperFace", n * Q.upperFace * A, node);
-    (void)Mgr::addRealLeaf(L"_Volume", n * Q.volume * V, node);
-    (void)Mgr::addRealLeaf(L"_GirthedArea", n * Q.area * A, node);
-    (void)Mgr::addRealLeaf(L"_FrontFaces", n * Q.frontFaces * A, node);
-    (void)Mgr::addRealLeaf(L"_Circumference", n * Q.circumference * L, node);
+void writeMemberCells(qntout::FirstFailure& cells, const QzQntBeamData& Q, const QzQntSubAreaData& sub, double n,
+                      double L, double A, double V, QzAttrNode* node) {
+    writeMemberSizes(cells, Q, sub, L, node);
+    cells << Mgr::addRealLeaf(L"_FreeSurface", n * Q.freeSurface * A, node);
+    cells << Mgr::addRealLeaf(L"_UpperFace", n * Q.upperFace * A, node);
+    cells << Mgr::addRealLeaf(L"_Volume", n * Q.volume * V, node);
+    cells << Mgr::addRealLeaf(L"_GirthedArea", n * Q.area * A, node);
+    cells << Mgr::addRealLeaf(L"_FrontFaces", n * Q.frontFaces * A, node);
+    cells << Mgr::addRealLeaf(L"_Circumference", n * Q.circumference * L, node);
 }
 
 } // namespace
@@ -61,7 +62,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputMembers(const QzArray<QzQnt
     *wpWritten = false;
     qntout::setTypeKey(*node, Kind::key());
     QzArray<QzQntEntityData> groups;
-    (void)groupEqualSubAreaRecords(records, Kind::code, groups);
+    if (groupEqualSubAreaRecords(records, Kind::code, groups) == qntout::kNoMemory) return qntout::kNoMemory;
     const double L = mLengthFactor, A = mAreaFactor, V = mVolumeFactor;
     const auto mainOf = [](const QzQntEntityData& g) -> const Member* {
         const QzArray<QzQntSubAreaData>& subs = g.subAreaArray();
@@ -77,27 +78,29 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputMembers(const QzArray<QzQnt
         const Member& E = *dynamic_cast<const Member*>(g.quantities());
         const double n = qntout::countOf(M);
         QzAttrNode* element = qntout::newTextNode(L"_Style", styleText(M.styleName, g.entityId().getId()));
-        if (element == nullptr) return Korv::eOk;
-        (void)addShortLeaf(L"_Number", static_cast<short>(M.mainIds.GetSize()), element);
-        (void)addTextLeaf(L"_Description", M.description, element);
+        if (element == nullptr) return qntout::kNoMemory;
+        qntout::FirstFailure cells;
+        cells << addShortLeaf(L"_Number", static_cast<short>(M.mainIds.GetSize()), element);
+        cells << addTextLeaf(L"_Description", M.description, element);
         for (const QzQntSubAreaData& sub : g.subAreaArray()) {
             QzAttrNode* subNode = qntout::newTextNode(L"_SubArea", sub.name());
-            if (subNode == nullptr) continue;
+            if (subNode == nullptr) {
+                cells << qntout::kNoMemory;
+                continue;
+            }
             // A sub-area of another class keeps its name and no cells.
             if (const auto* Q = dynamic_cast<const Member*>(sub.quantities()))
-                writeMemberCells(*Q, sub, n, L, A, V, subNode);
+                writeMemberCells(cells, *Q, sub, n, L, A, V, subNode);
             element->addChild(subNode);
         }
-        (void)addTextLeaf(L"_Material", M.material, element);
-        (void)addTextLeaf(L"_Notes", M.notes, element);
-        (void)addTextLeaf(L"_RefurbishState", refurbishStateText(M.objectId), element);
-        (void)qntout::addElementWorkPositions(E, n, element, *wpWritten, Kind::total);
-        (void)outputPropertySets(&E, element);
-        storyNode.addChild(element);
-        return Korv::eOk;
+        cells << addTextLeaf(L"_Material", M.material, element);
+        cells << addTextLeaf(L"_Notes", M.notes, element);
+        cells << addTextLeaf(L"_RefurbishState", refurbishStateText(M.objectId), element);
+        cells << qntout::addElementWorkPositions(E, n, element, *wpWritten, Kind::total);
+        cells << outputPropertySets(&E, element);
+        return qntout::adoptUnlessFailed(cells.status(), element, storyNode);
     };
-    (void)qntout::writeStories(stories(), groups, *node, belongs, write);
-    return Korv::eOk;
+    return qntout::writeStories(stories(), groups, *node, belongs, write);
 }
 
 Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputColumns(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
@@ -128,16 +131,14 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::output2dElements(const QzArray<Qz
         const Korv::ErrorStatus es = qntout::firstFailure(
             [&] { return addShortLeaf(L"_Number", static_cast<short>(R->mainIds.GetSize()), element); },
             [&] { return addIdListLeaf(L"_ID", R->mainIds, element); },
-            [&] {
-                (void)addTextLeaf(L"_Description", descriptionOf(records, R->objectId), element);
-                (void)addTextLeaf(L"_RefurbishState", refurbishStateText(R->objectId), element);
-                return addRealLeaf(L"_Area", n * R->area * A, element);
-            },
+            [&] { return addTextLeaf(L"_Description", descriptionOf(records, R->objectId), element); },
+            [&] { return addTextLeaf(L"_RefurbishState", refurbishStateText(R->objectId), element); },
+            [&] { return addRealLeaf(L"_Area", n * R->area * A, element); },
             [&] { return addRealLeaf(L"_Length", R->length * L, element); },
             [&] { return qntout::addElementWorkPositions(*R, n, element, *wpWritten); },
             [&] { return addTextLeaf(L"_DtlCompName", R->dtlCompName, element); },
             [&] { return addTextLeaf(L"_DtlCompValue", R->dtlCompValue, element); },
-            [&] { return (void)outputPropertySets(R, element), Korv::eOk; });
+            [&] { return outputPropertySets(R, element); });
         if (qntout::adoptUnlessFailed(es, element, *node) != Korv::eOk) return es;
     }
     return Korv::eOk;

@@ -34,6 +34,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputRoofs(const QzArray<QzQntEn
     // Asked for afresh on every call: the roof module may come and go.
     ZevaIfDormex* roofService = queryIfDormex();
     const double L = mLengthFactor, A = mAreaFactor, V = mVolumeFactor;
+    qntout::FirstFailure cells;
     for (const QzQntEntityData& X : records) {
         const QzArray<QzQntSubAreaData>& subs = X.subAreaArray();
         if (X.type() != QzQntEntityType::kRoof || subs.GetSize() == 0) continue;
@@ -51,53 +52,59 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputRoofs(const QzArray<QzQntEn
         }
         const QzDbObjectId roofId(M->objectId, KvDbHandle(), QzArray<KvDbHandle>());
         QzAttrNode* element = qntout::newShortNode(L"_Shape", static_cast<short>(M->shape), &roofId);
-        if (element == nullptr) continue;
-        (void)addShortLeaf(L"_Type", static_cast<short>(M->shape), element);
-        (void)addTextLeaf(L"_RefurbishState", refurbishStateText(M->objectId), element);
-        (void)addTextLeaf(L"_Notes", M->notes, element);
-        (void)addTextLeaf(L"_Material", M->material, element);
+        if (element == nullptr) {
+            cells << qntout::kNoMemory;
+            continue;
+        }
+        cells << addShortLeaf(L"_Type", static_cast<short>(M->shape), element);
+        cells << addTextLeaf(L"_RefurbishState", refurbishStateText(M->objectId), element);
+        cells << addTextLeaf(L"_Notes", M->notes, element);
+        cells << addTextLeaf(L"_Material", M->material, element);
         // Roof work positions are neither counted nor converted.
-        (void)qntout::addElementWorkPositions(*E, 1.0, element, *wpWritten);
+        cells << qntout::addElementWorkPositions(*E, 1.0, element, *wpWritten);
         for (INT_PTR m = 0; m < subs.GetSize(); ++m) {
             const QzQntSubAreaData& sub = subs[m];
             if (m > 0 && sub.subEntity() == 9 && !sub.subtract() && sub.type() != 3) continue;
             const auto* R = m == 0 ? M : dynamic_cast<const QzQntRoofData*>(sub.quantities());
             if (R == nullptr) continue;
             QzAttrNode* subNode = qntout::newTextNode(L"_SubArea", sub.name());
-            if (subNode == nullptr) continue;
-            if (sub.type() != 3) (void)addIdListLeaf(L"_ID", R->mainIds, subNode);
-            (void)addBoolLeaf(L"_Operator", sub.subtract(), subNode);
+            if (subNode == nullptr) {
+                cells << qntout::kNoMemory;
+                continue;
+            }
+            if (sub.type() != 3) cells << addIdListLeaf(L"_ID", R->mainIds, subNode);
+            cells << addBoolLeaf(L"_Operator", sub.subtract(), subNode);
             if (m == 0) {
-                (void)addTextLeaf(L"_Angle", slopes, subNode);
-                (void)addRealLeaf(L"_Elevation", M->elevation * L, subNode);
-                (void)addRealLeaf(L"_RidgeHeight", M->ridgeHeight * L, subNode);
-                (void)addRealLeaf(L"_Extension", M->extension * L, subNode);
-                (void)addRealLeaf(L"_GableExtension", M->gableExtension * L, subNode);
-                (void)addRealLeaf(L"_GableLength", M->gableLength * L, subNode);
-                (void)addRealLeaf(L"_Thickness", M->thickness * L, subNode);
-                (void)addRealLeaf(L"_Volume", M->volume * V, subNode);
-                (void)addRealLeaf(L"_EaveLength", M->eaveLength * L, subNode);
-                (void)addRealLeaf(L"_RidgeLength", M->ridgeLength * L, subNode);
-                (void)addRealLeaf(L"_HipRafterLength", M->hipRafterLength * L, subNode);
-                (void)addRealLeaf(L"_LengthValley", M->valleyLength * L, subNode);
-                (void)addRealLeaf(L"_InteriorSurface", M->interiorSurface * A, subNode);
-                (void)addRealLeaf(L"_ExteriorSurface", M->exteriorSurface * A, subNode);
+                cells << addTextLeaf(L"_Angle", slopes, subNode);
+                cells << addRealLeaf(L"_Elevation", M->elevation * L, subNode);
+                cells << addRealLeaf(L"_RidgeHeight", M->ridgeHeight * L, subNode);
+                cells << addRealLeaf(L"_Extension", M->extension * L, subNode);
+                cells << addRealLeaf(L"_GableExtension", M->gableExtension * L, subNode);
+                cells << addRealLeaf(L"_GableLength", M->gableLength * L, subNode);
+                cells << addRealLeaf(L"_Thickness", M->thickness * L, subNode);
+                cells << addRealLeaf(L"_Volume", M->volume * V, subNode);
+                cells << addRealLeaf(L"_EaveLength", M->eaveLength * L, subNode);
+                cells << addRealLeaf(L"_RidgeLength", M->ridgeLength * L, subNode);
+                cells << addRealLeaf(L"_HipRafterLength", M->hipRafterLength * L, subNode);
+                cells << addRealLeaf(L"_LengthValley", M->valleyLength * L, subNode);
+                cells << addRealLeaf(L"_InteriorSurface", M->interiorSurface * A, subNode);
+                cells << addRealLeaf(L"_ExteriorSurface", M->exteriorSurface * A, subNode);
             } else {
                 // A part subtracting from the roof: its volume and surfaces, no lengths.
                 const double k = R->mainIds.GetSize() != 0 ? qntout::countOf(*R) : 1.0;
                 for (const wchar_t* zero : {L"_Angle", L"_Elevation", L"_RidgeHeight", L"_Extension",
                                             L"_GableExtension", L"_GableLength", L"_Thickness"})
-                    (void)addRealLeaf(zero, 0.0, subNode);
-                (void)addRealLeaf(L"_Volume", k * R->volume * V, subNode);
+                    cells << addRealLeaf(zero, 0.0, subNode);
+                cells << addRealLeaf(L"_Volume", k * R->volume * V, subNode);
                 for (const wchar_t* zero : {L"_EaveLength", L"_RidgeLength", L"_HipRafterLength", L"_LengthValley"})
-                    (void)addRealLeaf(zero, 0.0, subNode);
-                (void)addRealLeaf(L"_InteriorSurface", k * R->interiorSurface * A, subNode);
-                (void)addRealLeaf(L"_ExteriorSurface", k * R->exteriorSurface * A, subNode);
+                    cells << addRealLeaf(zero, 0.0, subNode);
+                cells << addRealLeaf(L"_InteriorSurface", k * R->interiorSurface * A, subNode);
+                cells << addRealLeaf(L"_ExteriorSurface", k * R->exteriorSurface * A, subNode);
             }
             element->addChild(subNode);
         }
-        (void)outputPropertySets(E, element);
+        cells << outputPropertySets(E, element);
         node->addChild(element);
     }
-    return Korv::eOk;
+    return cells.status();
 }

@@ -8,6 +8,7 @@
 
 #include "core/ZevaQntSupportFiles.h"
 #include "core/ZevaQntDrawing.h"
+#include "OutputCells.h"
 #include "OutputServices.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
@@ -44,15 +45,15 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputRoomObject(const JnDbQn
     if (node == nullptr) return qntout::kNoWriter;
     lookUpServices();
     (void)collectRoomGroups(data, kind);
+    // A writer that could not make a cell says so: the caller must not bill the rest.
     switch (kind) {
-    case kWallSurfaces: (void)outputWallSurfaces(data, node); break;
+    case kWallSurfaces: return outputWallSurfaces(data, node);
     case kFloorSurfaces:
-    case kSlabSurfaces: (void)outputFloorSurfaces(data, kind, node); break;
-    case kCircumference: (void)outputCircumference(data, node); break;
-    case kFurnishing: (void)outputFurnishingObjects(data, node); break;
-    default: break;
+    case kSlabSurfaces: return outputFloorSurfaces(data, kind, node);
+    case kCircumference: return outputCircumference(data, node);
+    case kFurnishing: return outputFurnishingObjects(data, node);
+    default: return qntout::kDone;
     }
-    return qntout::kDone;
 }
 
 // ---- groups and rooms ----------------------------------------------------------------------
@@ -158,6 +159,7 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomSubEntities(const 
             if (S.roomObjType() != kind) continue;
             reduction = R.reduction;
             QzQntSubEntityData C(S);
+            if (C.heldRecords() != S.heldRecords()) return qntout::kNoMemory;
             bool merged = false;
             if (kind != kFloorSurfaces && kind != kSlabSurfaces && C.quantities() != nullptr) {
                 for (INT_PTR e = 0; e < list.GetSize() && !merged; ++e) {
@@ -169,8 +171,10 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomSubEntities(const 
                 }
             }
             // Equal sub-areas of the copy stand as one, listing the numbers of all of them.
-            (void)mergeEqualSubAreas(C);
-            if (!merged) list.Add(C);
+            if (mergeEqualSubAreas(C) != Korv::eOk) return qntout::kNoMemory;
+            if (merged) continue;
+            list.Add(C);
+            if (list[list.GetSize() - 1].heldRecords() != C.heldRecords()) return qntout::kNoMemory;
         }
     }
     return Korv::eOk;
@@ -198,16 +202,22 @@ double JnDbQntOutputRoomCalcManagerImp::totalPriceCumulated(const QzQntRoomData*
 
 // ---- writers -------------------------------------------------------------------------------
 
-void JnDbQntOutputRoomCalcManagerImp::writeRoomTree(const JnDbQntRoomCalculationData& data, QzAttrNode* node,
-                                                    const RoomItems& items) {
+void JnDbQntOutputRoomCalcManagerImp::writeRoomTree(qntout::FirstFailure& cells, const JnDbQntRoomCalculationData& data,
+                                                    QzAttrNode* node, const RoomItems& items) {
     for (const JnGroupData& group : mGroups) {
         QzAttrNode* groupNode = qntout::newTextNode(L"_RoomGroup", group.name);
-        if (groupNode == nullptr) continue;
-        (void)addTextLeaf(L"_RoomGroupNumber", group.number, groupNode);
+        if (groupNode == nullptr) {
+            cells << qntout::kNoMemory;
+            continue;
+        }
+        cells << addTextLeaf(L"_RoomGroupNumber", group.number, groupNode);
         for (const JnRoomData& room : group.rooms) {
             QzAttrNode* roomNode = qntout::newTextNode(L"_Room", room.name, &room.id);
-            if (roomNode == nullptr) continue;
-            (void)addTextLeaf(L"_RoomNumber", room.number, roomNode);
+            if (roomNode == nullptr) {
+                cells << qntout::kNoMemory;
+                continue;
+            }
+            cells << addTextLeaf(L"_RoomNumber", room.number, roomNode);
             const QzQntRoomData* calcRoom = nullptr;
             for (const QzQntRoomData& R : data.rooms())
                 if (R.room.getId() == room.id.getId()) {
@@ -226,37 +236,42 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputCircumference(const JnD
     initUnitFactors();
     const double L = mLengthFactor;
     qntout::setTypeKey(*node, L"_Circumference");
-    writeRoomTree(data, node, [&](const JnRoomData& room, const QzQntRoomData* calcRoom, QzAttrNode* roomNode) {
+    qntout::FirstFailure cells;
+    writeRoomTree(cells, data, node, [&](const JnRoomData& room, const QzQntRoomData* calcRoom, QzAttrNode* roomNode) {
         QzArray<QzQntSubEntityData> list;
         double reduction = 0.0;
-        (void)collectRoomSubEntities(room, data, kCircumference, list, reduction);
+        cells << collectRoomSubEntities(room, data, kCircumference, list, reduction);
         for (const QzQntSubEntityData& S : list) {
             const auto* P = dynamic_cast<const QzQntPLineData*>(S.quantities());
             if (P == nullptr) continue;
             QzAttrNode* item = qntout::newTextNode(L"_SubLength", S.description());
-            if (item == nullptr) continue;
+            if (item == nullptr) {
+                cells << qntout::kNoMemory;
+                continue;
+            }
             // The room's own floor has no quantity number: it stands for one perimeter.
             const INT_PTR count = std::max<INT_PTR>(1, P->mainIds.GetSize());
-            (void)addShortLeaf(L"_Number", static_cast<short>(count), item);
-            (void)addIdListLeaf(L"_ID", P->mainIds, item);
-            (void)addTextLeaf(L"_Material", S.surface(), item);
-            (void)addBoolLeaf(L"_Operator", S.subtract(), item);
-            (void)addBoolLeaf(L"_VOBLength", true, item);
-            (void)addRealLeaf(L"_TotalPriceCumulated", totalPriceCumulated(calcRoom, S, nullptr), item);
-            (void)addRealLeaf(L"_Length", P->length * L * static_cast<double>(count), item);
+            cells << addShortLeaf(L"_Number", static_cast<short>(count), item);
+            cells << addIdListLeaf(L"_ID", P->mainIds, item);
+            cells << addTextLeaf(L"_Material", S.surface(), item);
+            cells << addBoolLeaf(L"_Operator", S.subtract(), item);
+            cells << addBoolLeaf(L"_VOBLength", true, item);
+            cells << addRealLeaf(L"_TotalPriceCumulated", totalPriceCumulated(calcRoom, S, nullptr), item);
+            cells << addRealLeaf(L"_Length", P->length * L * static_cast<double>(count), item);
             roomNode->addChild(item);
         }
     });
-    return Korv::eOk;
+    return cells.status();
 }
 
 Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputFurnishingObjects(const JnDbQntRoomCalculationData& data,
                                                                            QzAttrNode* node) {
     qntout::setTypeKey(*node, L"_FurnishingObjects");
-    writeRoomTree(data, node, [&](const JnRoomData& room, const QzQntRoomData* calcRoom, QzAttrNode* roomNode) {
+    qntout::FirstFailure cells;
+    writeRoomTree(cells, data, node, [&](const JnRoomData& room, const QzQntRoomData* calcRoom, QzAttrNode* roomNode) {
         QzArray<QzQntSubEntityData> list;
         double reduction = 0.0;
-        (void)collectRoomSubEntities(room, data, kFurnishing, list, reduction);
+        cells << collectRoomSubEntities(room, data, kFurnishing, list, reduction);
         const QzQuantitiesData none;
         for (const QzQntSubEntityData& S : list) {
             // A furnishing object without record is written with an empty one.
@@ -264,16 +279,19 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputFurnishingObjects(const
             const CString& description = S.description();
             const int cut = description.Find(L'_');
             QzAttrNode* item = qntout::newTextNode(L"_Name", cut >= 0 ? description.Mid(cut + 1) : description);
-            if (item == nullptr) continue;
-            (void)addShortLeaf(L"_Number", static_cast<short>(Q.mainIds.GetSize()), item);
-            (void)addIdListLeaf(L"_ID", Q.mainIds, item);
-            (void)addTextLeaf(L"_Notes", S.notes(), item);
-            (void)addTextLeaf(L"_Description", Q.description, item);
-            (void)addRealLeaf(L"_TotalPriceCumulated", totalPriceCumulated(calcRoom, S, nullptr), item);
+            if (item == nullptr) {
+                cells << qntout::kNoMemory;
+                continue;
+            }
+            cells << addShortLeaf(L"_Number", static_cast<short>(Q.mainIds.GetSize()), item);
+            cells << addIdListLeaf(L"_ID", Q.mainIds, item);
+            cells << addTextLeaf(L"_Notes", S.notes(), item);
+            cells << addTextLeaf(L"_Description", Q.description, item);
+            cells << addRealLeaf(L"_TotalPriceCumulated", totalPriceCumulated(calcRoom, S, nullptr), item);
             roomNode->addChild(item);
         }
     });
-    return Korv::eOk;
+    return cells.status();
 }
 
 namespace {

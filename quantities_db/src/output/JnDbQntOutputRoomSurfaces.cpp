@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "OutputCells.h"
 #include "OutputServices.h"
 #include "ZevaQuantitiesDb/JnDbQntOutputRoomCalcManagerImp.h"
 
@@ -26,36 +27,39 @@ struct WallRow {
     double lengthOrWidth = 0, height = 0, rise = 0, vob = 0, area = 0, innerReveal = 0;
 };
 
-void writeWallRow(const WallRow& row, QzAttrNode* node) {
-    (void)RoomMgr::addIdListLeaf(L"_ID", *row.ids, node);
-    if (row.roomId != 0) (void)RoomMgr::addIntLeaf(L"_RoomID", row.roomId, node);
-    (void)RoomMgr::addTextLeaf(L"_SurfaceMaterial", row.material, node);
-    (void)RoomMgr::addBoolLeaf(L"_Operator", row.subtract, node);
-    (void)RoomMgr::addRealLeaf(L"_LengthOrWidth", row.lengthOrWidth, node);
-    (void)RoomMgr::addRealLeaf(L"_Height", row.height, node);
-    (void)RoomMgr::addRealLeaf(L"_Rise", row.rise, node);
-    (void)RoomMgr::addRealLeaf(L"_VOBArea", row.vob, node);
-    (void)RoomMgr::addRealLeaf(L"_Area", row.area, node);
-    (void)RoomMgr::addRealLeaf(L"_InnerReveal", row.innerReveal, node);
-    (void)RoomMgr::addRealLeaf(L"_OuterReveal", 0.0, node);
+void writeWallRow(qntout::FirstFailure& cells, const WallRow& row, QzAttrNode* node) {
+    cells << RoomMgr::addIdListLeaf(L"_ID", *row.ids, node);
+    if (row.roomId != 0) cells << RoomMgr::addIntLeaf(L"_RoomID", row.roomId, node);
+    cells << RoomMgr::addTextLeaf(L"_SurfaceMaterial", row.material, node);
+    cells << RoomMgr::addBoolLeaf(L"_Operator", row.subtract, node);
+    cells << RoomMgr::addRealLeaf(L"_LengthOrWidth", row.lengthOrWidth, node);
+    cells << RoomMgr::addRealLeaf(L"_Height", row.height, node);
+    cells << RoomMgr::addRealLeaf(L"_Rise", row.rise, node);
+    cells << RoomMgr::addRealLeaf(L"_VOBArea", row.vob, node);
+    cells << RoomMgr::addRealLeaf(L"_Area", row.area, node);
+    cells << RoomMgr::addRealLeaf(L"_InnerReveal", row.innerReveal, node);
+    cells << RoomMgr::addRealLeaf(L"_OuterReveal", 0.0, node);
 }
 
 /// The VOB flag of a surface part as an area: 0, or one square unit of output.
 double vobArea(const QzQntSubAreaData& sub, double L2) { return sub.vobArea(0) ? L2 : 0.0; }
 
-/// One "_SubArea" node per part of the surface, filled by `cells` (part, position,
+/// One "_SubArea" node per part of the surface, filled by `fill` (part, position,
 /// node); every part's price counts, also of those without cells. The surface's price.
-template <class Cells>
-double writeSurfaceParts(const RoomMgr& mgr, const QzQntRoomData* calcRoom, const QzQntSubEntityData& S,
-                         QzAttrNode* surface, Cells cells) {
+template <class Fill>
+double writeSurfaceParts(qntout::FirstFailure& cells, const RoomMgr& mgr, const QzQntRoomData* calcRoom,
+                         const QzQntSubEntityData& S, QzAttrNode* surface, Fill fill) {
     double price = 0.0;
     const QzArray<QzQntSubAreaData>& subs = S.subAreaArray();
     for (INT_PTR k = 0; k < subs.GetSize(); ++k) {
         const QzQntSubAreaData& A = subs[k];
         price += mgr.totalPriceCumulated(calcRoom, S, k > 0 ? &A : nullptr);
         QzAttrNode* part = qntout::newTextNode(L"_SubArea", A.name());
-        if (part == nullptr) continue;
-        cells(A, k, part);
+        if (part == nullptr) {
+            cells << qntout::kNoMemory;
+            continue;
+        }
+        fill(A, k, part);
         surface->addChild(part);
     }
     return price;
@@ -69,18 +73,22 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputFloorSurfaces(const JnD
     const double L2 = mLengthFactor * mLengthFactor;
     qntout::setTypeKey(*node, kind == kSlabSurfaces ? L"_SlabSurfaces" : L"_FloorSurfaces");
     const wchar_t* finishKey = kind == kSlabSurfaces ? L"_SlabFinish" : L"_FloorFinish";
-    writeRoomTree(data, node, [&](const JnRoomData& room, const QzQntRoomData* calcRoom, QzAttrNode* roomNode) {
+    qntout::FirstFailure cells;
+    writeRoomTree(cells, data, node, [&](const JnRoomData& room, const QzQntRoomData* calcRoom, QzAttrNode* roomNode) {
         QzArray<QzQntSubEntityData> list;
         double reduction = 0.0;
-        (void)collectRoomSubEntities(room, data, kind, list, reduction);
+        cells << collectRoomSubEntities(room, data, kind, list, reduction);
         for (INT_PTR j = 0; j < list.GetSize(); ++j) {
             const QzQntSubEntityData& S = list[j];
             QzAttrNode* surface = qntout::newTextNode(L"_AreaName", S.description());
-            if (surface == nullptr) continue;
+            if (surface == nullptr) {
+                cells << qntout::kNoMemory;
+                continue;
+            }
             const auto* slab = dynamic_cast<const QzQntSlabData*>(S.quantities());
             const bool polylineSurface = dynamic_cast<const QzQntPLineData*>(S.quantities()) != nullptr;
             const double price = writeSurfaceParts(
-                *this, calcRoom, S, surface, [&](const QzQntSubAreaData& A, INT_PTR k, QzAttrNode* part) {
+                cells, *this, calcRoom, S, surface, [&](const QzQntSubAreaData& A, INT_PTR k, QzAttrNode* part) {
                     const int code = A.subEntity();
                     const QzQuantitiesData* q = A.quantities();
                     const auto* filling = code >= 1 && code <= 3 ? dynamic_cast<const QzQntFilingData*>(q) : nullptr;
@@ -97,26 +105,26 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputFloorSurfaces(const JnD
                                             : pline != nullptr ? pline->area
                                             : beam != nullptr  ? beam->area
                                                                : column->footingArea;
-                        (void)addIdListLeaf(L"_ID", R->mainIds, part);
-                        (void)addShortLeaf(L"_Number", count16(*R), part);
-                        (void)addTextLeaf(finishKey, filling != nullptr && A.type() == 1 ? S.surface() : A.surface(),
-                                          part);
+                        cells << addIdListLeaf(L"_ID", R->mainIds, part);
+                        cells << addShortLeaf(L"_Number", count16(*R), part);
+                        cells << addTextLeaf(finishKey, filling != nullptr && A.type() == 1 ? S.surface() : A.surface(),
+                                             part);
                         if (filling != nullptr && !polylineSurface && code != 2) {
                             // The threshold belongs to the surface's first part only.
                             const double t = slab != nullptr && j == 0 && k == 0 ? slab->thresholdArea : 0.0;
-                            (void)addRealLeaf(L"_ThresholdArea", t * L2, part);
+                            cells << addRealLeaf(L"_ThresholdArea", t * L2, part);
                         }
-                        (void)addBoolLeaf(L"_Operator", A.subtract(), part);
-                        (void)addBoolLeaf(L"_Dimension", true, part);
-                        (void)addRealLeaf(L"_VOBArea", vobArea(A, L2), part);
-                        (void)addRealLeaf(L"_Area", area * L2 * c, part);
+                        cells << addBoolLeaf(L"_Operator", A.subtract(), part);
+                        cells << addBoolLeaf(L"_Dimension", true, part);
+                        cells << addRealLeaf(L"_VOBArea", vobArea(A, L2), part);
+                        cells << addRealLeaf(L"_Area", area * L2 * c, part);
                     }
                 });
-            (void)addRealLeaf(L"_TotalPriceCumulated", price, surface);
+            cells << addRealLeaf(L"_TotalPriceCumulated", price, surface);
             roomNode->addChild(surface);
         }
     });
-    return Korv::eOk;
+    return cells.status();
 }
 
 Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputWallSurfaces(const JnDbQntRoomCalculationData& data,
@@ -124,18 +132,22 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputWallSurfaces(const JnDb
     initUnitFactors();
     const double L = mLengthFactor, L2 = L * L;
     qntout::setTypeKey(*node, L"_WallSurfaces");
-    writeRoomTree(data, node, [&](const JnRoomData& room, const QzQntRoomData* calcRoom, QzAttrNode* roomNode) {
+    qntout::FirstFailure cells;
+    writeRoomTree(cells, data, node, [&](const JnRoomData& room, const QzQntRoomData* calcRoom, QzAttrNode* roomNode) {
         QzArray<QzQntSubEntityData> list;
         double reduction = 0.0;
-        (void)collectRoomSubEntities(room, data, kWallSurfaces, list, reduction);
+        cells << collectRoomSubEntities(room, data, kWallSurfaces, list, reduction);
         for (const QzQntSubEntityData& S : list) {
             QzAttrNode* surface = qntout::newTextNode(L"_Style", S.description());
-            if (surface == nullptr) continue;
-            (void)addShortLeaf(L"_Number", S.number(), surface);
+            if (surface == nullptr) {
+                cells << qntout::kNoMemory;
+                continue;
+            }
+            cells << addShortLeaf(L"_Number", S.number(), surface);
             const auto* W = dynamic_cast<const QzQntWallData*>(S.quantities());
             double windows = 0.0, assemblies = 0.0;
             const double price = writeSurfaceParts(
-                *this, calcRoom, S, surface, [&](const QzQntSubAreaData& A, INT_PTR k, QzAttrNode* part) {
+                cells, *this, calcRoom, S, surface, [&](const QzQntSubAreaData& A, INT_PTR k, QzAttrNode* part) {
                     const int code = A.subEntity();
                     const QzQuantitiesData* q = A.quantities();
                     const bool counted = A.type() >= 1 && A.type() <= 3;
@@ -164,7 +176,7 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputWallSurfaces(const JnDb
                         row.rise = filling->rise * L;
                         row.area = (K - cut) * c;
                         row.innerReveal = filling->roomRevealArea * L2 * c;
-                        writeWallRow(row, part);
+                        writeWallRow(cells, row, part);
                         if (code == 3) windows += K * c;
                         if (code == 10) assemblies += K * c;
                     } else if (pline != nullptr || beam != nullptr) {
@@ -176,19 +188,22 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputWallSurfaces(const JnDb
                         row.lengthOrWidth = (pline != nullptr ? pline->length : beam->width) * L;
                         row.height = pline != nullptr ? 0.0 : beam->depth * L;
                         row.area = (pline != nullptr ? pline->area : beam->area) * L2 * c;
-                        writeWallRow(row, part);
+                        writeWallRow(cells, row, part);
                     }
                 });
             for (const auto& total : {std::make_pair(L"_WindowSurfaces", windows),
                                       std::make_pair(L"_WindowAssemblySurfaces", assemblies)}) {
                 QzAttrNode* totalNode = qntout::newTextNode(L"_SubArea", total.first);
-                if (totalNode == nullptr) continue;
-                (void)addRealLeaf(L"_Area", total.second, totalNode);
+                if (totalNode == nullptr) {
+                    cells << qntout::kNoMemory;
+                    continue;
+                }
+                cells << addRealLeaf(L"_Area", total.second, totalNode);
                 surface->addChild(totalNode);
             }
-            (void)addRealLeaf(L"_TotalPriceCumulated", price, surface);
+            cells << addRealLeaf(L"_TotalPriceCumulated", price, surface);
             roomNode->addChild(surface);
         }
     });
-    return Korv::eOk;
+    return cells.status();
 }

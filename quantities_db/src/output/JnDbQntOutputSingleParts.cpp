@@ -30,47 +30,51 @@ struct SinglePartKind<QzQnt3dSolidData> {
 };
 
 /// Stairs and railings begin alike: count, texts and their three sizes.
-void writeLinearPart(const QzQuantitiesData& R, const CString& material, const CString& state, double width,
-                     double height, double length, double area, double L, double A, QzAttrNode* node) {
+void writeLinearPart(qntout::FirstFailure& cells, const QzQuantitiesData& R, const CString& material,
+                     const CString& state, double width, double height, double length, double area, double L, double A,
+                     QzAttrNode* node) {
     const double n = qntout::countOf(R);
-    (void)Mgr::addIntLeaf(L"_Number", static_cast<int>(R.mainIds.GetSize()), node);
-    (void)Mgr::addTextLeaf(L"_Description", R.description, node);
-    (void)Mgr::addTextLeaf(L"_Material", material, node);
-    (void)Mgr::addIdListLeaf(L"_ID", R.mainIds, node);
-    (void)Mgr::addTextLeaf(L"_RefurbishState", state, node);
-    (void)Mgr::addTextLeaf(L"_Notes", R.notes, node);
-    (void)Mgr::addRealLeaf(L"_Width", width * L, node);
-    (void)Mgr::addRealLeaf(L"_Height", height * L, node);
-    (void)Mgr::addRealLeaf(L"_Length", length * L, node);
-    (void)Mgr::addRealLeaf(L"_Area", n * area * A, node);
+    cells << Mgr::addIntLeaf(L"_Number", static_cast<int>(R.mainIds.GetSize()), node);
+    cells << Mgr::addTextLeaf(L"_Description", R.description, node);
+    cells << Mgr::addTextLeaf(L"_Material", material, node);
+    cells << Mgr::addIdListLeaf(L"_ID", R.mainIds, node);
+    cells << Mgr::addTextLeaf(L"_RefurbishState", state, node);
+    cells << Mgr::addTextLeaf(L"_Notes", R.notes, node);
+    cells << Mgr::addRealLeaf(L"_Width", width * L, node);
+    cells << Mgr::addRealLeaf(L"_Height", height * L, node);
+    cells << Mgr::addRealLeaf(L"_Length", length * L, node);
+    cells << Mgr::addRealLeaf(L"_Area", n * area * A, node);
 }
 
-void writePartCells(const QzQntStairData& R, const CString& state, double L, double A, double, QzAttrNode* node) {
-    writeLinearPart(R, R.material, state, R.width, R.height, R.length, R.floorArea, L, A, node);
-    (void)Mgr::addIntLeaf(L"_Steps", R.steps, node);
-    (void)Mgr::addRealLeaf(L"_RiserHeight", R.riserHeight * L, node);
-    (void)Mgr::addRealLeaf(L"_TreadDepth", R.treadDepth * L, node);
+void writePartCells(qntout::FirstFailure& cells, const QzQntStairData& R, const CString& state, double L, double A,
+                    double, QzAttrNode* node) {
+    writeLinearPart(cells, R, R.material, state, R.width, R.height, R.length, R.floorArea, L, A, node);
+    cells << Mgr::addIntLeaf(L"_Steps", R.steps, node);
+    cells << Mgr::addRealLeaf(L"_RiserHeight", R.riserHeight * L, node);
+    cells << Mgr::addRealLeaf(L"_TreadDepth", R.treadDepth * L, node);
 }
 
-void writePartCells(const QzQntRailingData& R, const CString& state, double L, double A, double, QzAttrNode* node) {
-    writeLinearPart(R, R.material, state, R.width, R.height, R.length, R.area, L, A, node);
+void writePartCells(qntout::FirstFailure& cells, const QzQntRailingData& R, const CString& state, double L, double A,
+                    double, QzAttrNode* node) {
+    writeLinearPart(cells, R, R.material, state, R.width, R.height, R.length, R.area, L, A, node);
 }
 
-void writePartCells(const QzQnt3dSolidData& R, const CString& state, double L, double A, double V, QzAttrNode* node) {
+void writePartCells(qntout::FirstFailure& cells, const QzQnt3dSolidData& R, const CString& state, double L, double A,
+                    double V, QzAttrNode* node) {
     const double n = qntout::countOf(R);
-    (void)Mgr::addShortLeaf(L"_Type", R.shape, node);
-    (void)Mgr::addShortLeaf(L"_Number", static_cast<short>(R.mainIds.GetSize()), node);
-    (void)Mgr::addTextLeaf(L"_Material", R.material, node);
-    (void)Mgr::addIdListLeaf(L"_ID", R.mainIds, node);
-    (void)Mgr::addTextLeaf(L"_RefurbishState", state, node);
-    (void)Mgr::addTextLeaf(L"_Notes", R.notes, node);
-    (void)Mgr::addRealLeaf(L"_Length", R.length * L, node);
-    (void)Mgr::addRealLeaf(L"_Width", R.width * L, node);
-    (void)Mgr::addRealLeaf(L"_Height", R.height * L, node);
-    (void)Mgr::addRealLeaf(L"_Radius", R.radius * L, node);
-    (void)Mgr::addRealLeaf(L"_Rise", R.rise * L, node);
-    (void)Mgr::addRealLeaf(L"_Surface", n * R.surface * A, node);
-    (void)Mgr::addRealLeaf(L"_Volume", n * R.volume * V, node);
+    cells << Mgr::addShortLeaf(L"_Type", R.shape, node);
+    cells << Mgr::addShortLeaf(L"_Number", static_cast<short>(R.mainIds.GetSize()), node);
+    cells << Mgr::addTextLeaf(L"_Material", R.material, node);
+    cells << Mgr::addIdListLeaf(L"_ID", R.mainIds, node);
+    cells << Mgr::addTextLeaf(L"_RefurbishState", state, node);
+    cells << Mgr::addTextLeaf(L"_Notes", R.notes, node);
+    cells << Mgr::addRealLeaf(L"_Length", R.length * L, node);
+    cells << Mgr::addRealLeaf(L"_Width", R.width * L, node);
+    cells << Mgr::addRealLeaf(L"_Height", R.height * L, node);
+    cells << Mgr::addRealLeaf(L"_Radius", R.radius * L, node);
+    cells << Mgr::addRealLeaf(L"_Rise", R.rise * L, node);
+    cells << Mgr::addRealLeaf(L"_Surface", n * R.surface * A, node);
+    cells << Mgr::addRealLeaf(L"_Volume", n * R.volume * V, node);
 }
 
 } // namespace
@@ -101,15 +105,14 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputSingleParts(const QzArray<Q
     const auto write = [&](const QzQuantitiesData* r, QzAttrNode& storyNode) {
         const Part& R = *dynamic_cast<const Part*>(r);
         QzAttrNode* element = qntout::newTextNode(L"_Style", styleText(R.styleName, R.objectId));
-        if (element == nullptr) return Korv::eOk;
-        writePartCells(R, refurbishStateText(R.objectId), L, A, V, element);
-        (void)qntout::addElementWorkPositions(R, qntout::countOf(R), element, *wpWritten);
-        (void)outputPropertySets(&R, element);
-        storyNode.addChild(element);
-        return Korv::eOk;
+        if (element == nullptr) return qntout::kNoMemory;
+        qntout::FirstFailure cells;
+        writePartCells(cells, R, refurbishStateText(R.objectId), L, A, V, element);
+        cells << qntout::addElementWorkPositions(R, qntout::countOf(R), element, *wpWritten);
+        cells << outputPropertySets(&R, element);
+        return qntout::adoptUnlessFailed(cells.status(), element, storyNode);
     };
-    (void)qntout::writeStories(stories(), merged.list, *node, belongs, write);
-    return Korv::eOk;
+    return qntout::writeStories(stories(), merged.list, *node, belongs, write);
 }
 
 Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputStairs(const QzArray<QzQntEntityData>& records, QzAttrNode* node,

@@ -52,31 +52,32 @@ struct LayeredKind<QzQntRoofSlabData> {
 
 /// The measured cells of a sub-area: the slab's own ply, a part of it, or a slab
 /// cutting into it; `count` multiplies every total, never the thickness.
-void writeSlabCells(bool roof, const QzArray<unsigned int>& ids, const QzQntSubAreaData& sub, int ply,
-                    const SlabMeasures& m, double count, double L, double A, double V, QzAttrNode* node) {
-    (void)Mgr::addIdListLeaf(L"_ID", ids, node);
-    (void)Mgr::addBoolLeaf(L"_Operator", sub.subtract(), node);
-    (void)Mgr::addRealLeaf(L"_Thickness", m.thickness * L, node);
-    if (!roof) (void)Mgr::addBoolLeaf(L"_VOBSurface", sub.vobArea(ply), node);
-    (void)Mgr::addRealLeaf(L"_Surface", count * m.surface * A, node);
+void writeSlabCells(qntout::FirstFailure& cells, bool roof, const QzArray<unsigned int>& ids,
+                    const QzQntSubAreaData& sub, int ply, const SlabMeasures& m, double count, double L, double A,
+                    double V, QzAttrNode* node) {
+    cells << Mgr::addIdListLeaf(L"_ID", ids, node);
+    cells << Mgr::addBoolLeaf(L"_Operator", sub.subtract(), node);
+    cells << Mgr::addRealLeaf(L"_Thickness", m.thickness * L, node);
+    if (!roof) cells << Mgr::addBoolLeaf(L"_VOBSurface", sub.vobArea(ply), node);
+    cells << Mgr::addRealLeaf(L"_Surface", count * m.surface * A, node);
     if (roof) {
-        (void)Mgr::addRealLeaf(L"_ExteriorSurface", count * m.exterior * A, node);
-        (void)Mgr::addRealLeaf(L"_InteriorSurface", count * m.interior * A, node);
+        cells << Mgr::addRealLeaf(L"_ExteriorSurface", count * m.exterior * A, node);
+        cells << Mgr::addRealLeaf(L"_InteriorSurface", count * m.interior * A, node);
     } else {
-        (void)Mgr::addBoolLeaf(L"_VOBVolume", sub.vobVolume(ply), node);
+        cells << Mgr::addBoolLeaf(L"_VOBVolume", sub.vobVolume(ply), node);
     }
-    (void)Mgr::addRealLeaf(L"_Volume", count * m.volume * V, node);
-    (void)Mgr::addRealLeaf(L"_SideArea", count * m.sideArea * A, node);
-    (void)Mgr::addRealLeaf(L"_Circumference", count * m.circumference * L, node);
+    cells << Mgr::addRealLeaf(L"_Volume", count * m.volume * V, node);
+    cells << Mgr::addRealLeaf(L"_SideArea", count * m.sideArea * A, node);
+    cells << Mgr::addRealLeaf(L"_Circumference", count * m.circumference * L, node);
 }
 
 /// Roof slabs carry their slope and heights on the first sub-area of every ply.
-void writeRoofSlabPosition(const QzQntSlabData&, double, QzAttrNode*) {}
-void writeRoofSlabPosition(const QzQntRoofSlabData& M, double L, QzAttrNode* node) {
-    (void)Mgr::addRealLeaf(L"_Angle", M.angle, node);
-    (void)Mgr::addRealLeaf(L"_Elevation", M.elevation * L, node);
-    (void)Mgr::addRealLeaf(L"_RidgeHeight", M.ridgeHeight * L, node);
-    (void)Mgr::addRealLeaf(L"_Extension", M.extension * L, node);
+void writeRoofSlabPosition(qntout::FirstFailure&, const QzQntSlabData&, double, QzAttrNode*) {}
+void writeRoofSlabPosition(qntout::FirstFailure& cells, const QzQntRoofSlabData& M, double L, QzAttrNode* node) {
+    cells << Mgr::addRealLeaf(L"_Angle", M.angle, node);
+    cells << Mgr::addRealLeaf(L"_Elevation", M.elevation * L, node);
+    cells << Mgr::addRealLeaf(L"_RidgeHeight", M.ridgeHeight * L, node);
+    cells << Mgr::addRealLeaf(L"_Extension", M.extension * L, node);
 }
 
 } // namespace
@@ -89,7 +90,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputLayered(const QzArray<QzQnt
     *wpWritten = false;
     qntout::setTypeKey(*node, Kind::key());
     QzArray<QzQntEntityData> groups;
-    (void)groupEqualSubAreaRecords(records, Kind::code, groups);
+    if (groupEqualSubAreaRecords(records, Kind::code, groups) == qntout::kNoMemory) return qntout::kNoMemory;
     const CString t5075 = qnt::moduleCString(5075), t5077 = qnt::moduleCString(5077);
     const double L = mLengthFactor, A = mAreaFactor, V = mVolumeFactor;
     // Groups whose main or own record is of another class are not written: there is
@@ -108,35 +109,43 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputLayered(const QzArray<QzQnt
         const QzArray<QzQntSubAreaData>& subs = g.subAreaArray();
         const double n = qntout::countOf(M);
         QzAttrNode* element = qntout::newTextNode(L"_Style", styleText(M.styleName, g.entityId().getId()));
-        if (element == nullptr) return Korv::eOk;
-        (void)addTextLeaf(L"_Description", M.description, element);
+        if (element == nullptr) return qntout::kNoMemory;
+        qntout::FirstFailure cells;
+        cells << addTextLeaf(L"_Description", M.description, element);
         QzArray<short> renewedPlies;
         qntout::styleRefurbishPlies(outputRefurbish(), Kind::styleClass(), M.styleName, renewedPlies);
         for (INT_PTR l = 0; l < M.plies.GetSize(); ++l) {
             const Ply& P = M.plies[l];
             const int ply = static_cast<int>(l);
             QzAttrNode* plyNode = qntout::newTextNode(L"_Ply", P.componentName);
-            if (plyNode == nullptr) continue;
+            if (plyNode == nullptr) {
+                cells << qntout::kNoMemory;
+                continue;
+            }
             for (INT_PTR m = 0; m < subs.GetSize(); ++m) {
                 const QzQntSubAreaData& sub = subs[m];
                 if (sub.ply() != -1 && sub.ply() != l) continue;
                 QzAttrNode* subNode = qntout::newTextNode(L"_SubArea", sub.name());
-                if (subNode == nullptr) continue;
+                if (subNode == nullptr) {
+                    cells << qntout::kNoMemory;
+                    continue;
+                }
                 bool keep = true;
                 const auto* R = dynamic_cast<const Slab*>(sub.quantities());
                 if (m == 0) {
                     CString state = refurbishStateText(M.objectId);
                     if (state == t5077 && renewedPlies.contains(static_cast<short>(P.index))) state = t5075;
-                    (void)addShortLeaf(L"_PlyIndex", static_cast<short>(P.index), subNode);
-                    (void)addTextLeaf(L"_Material", P.material, subNode);
-                    writeRoofSlabPosition(M, L, subNode);
-                    (void)addTextLeaf(L"_RefurbishState", state, subNode);
-                    writeSlabCells(Kind::roof, M.mainIds, sub, ply, measuresOf(P), n, L, A, V, subNode);
-                    if (l < E.plies.GetSize()) qntout::addPlyWorkPositions(E, E.plies[l], n, subNode, *wpWritten);
+                    cells << addShortLeaf(L"_PlyIndex", static_cast<short>(P.index), subNode);
+                    cells << addTextLeaf(L"_Material", P.material, subNode);
+                    writeRoofSlabPosition(cells, M, L, subNode);
+                    cells << addTextLeaf(L"_RefurbishState", state, subNode);
+                    writeSlabCells(cells, Kind::roof, M.mainIds, sub, ply, measuresOf(P), n, L, A, V, subNode);
+                    if (l < E.plies.GetSize())
+                        cells << qntout::addPlyWorkPositions(E, E.plies[l], n, subNode, *wpWritten);
                 } else if (sub.type() == 3) {
                     // A part of the slab: its own measures, counted like the group.
                     if (R != nullptr)
-                        writeSlabCells(Kind::roof, R->mainIds, sub, ply, measuresOf(*R), n, L, A, V, subNode);
+                        writeSlabCells(cells, Kind::roof, R->mainIds, sub, ply, measuresOf(*R), n, L, A, V, subNode);
                 } else if (sub.type() == 2 && Kind::cutsInto(sub.subEntity())) {
                     // A slab cutting into this one, counted by its own numbers; one
                     // that does not reach the ply (or has no such ply) is left out.
@@ -145,23 +154,21 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputLayered(const QzArray<QzQnt
                     keep = RP != nullptr && !(Kind::roof && !sub.vobArea(ply) && !sub.vobVolume(ply)) &&
                            !(tiny(RP->surface) && tiny(RP->volume));
                     if (keep)
-                        writeSlabCells(Kind::roof, R->mainIds, sub, ply, measuresOf(*RP), qntout::countOf(*R), L, A, V,
-                                       subNode);
+                        writeSlabCells(cells, Kind::roof, R->mainIds, sub, ply, measuresOf(*RP), qntout::countOf(*R), L,
+                                       A, V, subNode);
                 }
                 if (keep) plyNode->addChild(subNode);
                 else delete subNode;
             }
             element->addChild(plyNode);
         }
-        (void)addShortLeaf(L"_Number", static_cast<short>(roundToInt(n)), element);
-        (void)addTextLeaf(L"_Notes", M.notes, element);
-        qntout::addLayeredWorkPositions(E, E.plies, n, element, *wpWritten);
-        (void)outputPropertySets(&E, element);
-        storyNode.addChild(element);
-        return Korv::eOk;
+        cells << addShortLeaf(L"_Number", static_cast<short>(roundToInt(n)), element);
+        cells << addTextLeaf(L"_Notes", M.notes, element);
+        cells << qntout::addLayeredWorkPositions(E, E.plies, n, element, *wpWritten);
+        cells << outputPropertySets(&E, element);
+        return qntout::adoptUnlessFailed(cells.status(), element, storyNode);
     };
-    (void)qntout::writeStories(stories(), groups, *node, belongs, write);
-    return Korv::eOk;
+    return qntout::writeStories(stories(), groups, *node, belongs, write);
 }
 
 Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputSlabs(const QzArray<QzQntEntityData>& records, QzAttrNode* node,

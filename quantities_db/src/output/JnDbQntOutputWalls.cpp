@@ -23,18 +23,18 @@ struct CutCells {
     double width = 0, length = 0, height = 0, area = 0, volume = 0;
 };
 
-void writeCut(const CutCells& c, const QzQntSubAreaData& sub, int ply, QzAttrNode* node) {
-    (void)Mgr::addIdListLeaf(L"_ID", c.ids, node);
-    (void)Mgr::addBoolLeaf(L"_Operator", sub.subtract(), node);
-    (void)Mgr::addRealLeaf(L"_Width", c.width, node);
-    (void)Mgr::addRealLeaf(L"_Length", c.length, node);
-    (void)Mgr::addRealLeaf(L"_Height", c.height, node);
-    (void)Mgr::addBoolLeaf(L"_VOBArea", sub.vobArea(ply), node);
-    (void)Mgr::addRealLeaf(L"_Area", c.area, node);
-    (void)Mgr::addBoolLeaf(L"_VOBVolume", sub.vobVolume(ply), node);
-    (void)Mgr::addRealLeaf(L"_Volume", c.volume, node);
-    (void)Mgr::addRealLeaf(L"_InnerReveal", 0.0, node);
-    (void)Mgr::addRealLeaf(L"_OuterReveal", 0.0, node);
+void writeCut(qntout::FirstFailure& cells, const CutCells& c, const QzQntSubAreaData& sub, int ply, QzAttrNode* node) {
+    cells << Mgr::addIdListLeaf(L"_ID", c.ids, node);
+    cells << Mgr::addBoolLeaf(L"_Operator", sub.subtract(), node);
+    cells << Mgr::addRealLeaf(L"_Width", c.width, node);
+    cells << Mgr::addRealLeaf(L"_Length", c.length, node);
+    cells << Mgr::addRealLeaf(L"_Height", c.height, node);
+    cells << Mgr::addBoolLeaf(L"_VOBArea", sub.vobArea(ply), node);
+    cells << Mgr::addRealLeaf(L"_Area", c.area, node);
+    cells << Mgr::addBoolLeaf(L"_VOBVolume", sub.vobVolume(ply), node);
+    cells << Mgr::addRealLeaf(L"_Volume", c.volume, node);
+    cells << Mgr::addRealLeaf(L"_InnerReveal", 0.0, node);
+    cells << Mgr::addRealLeaf(L"_OuterReveal", 0.0, node);
 }
 
 // "Abzugstiefe in der Wand 0.20" (the depth with at least two and at most three decimals).
@@ -81,14 +81,18 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
     *wpWritten = false;
     qntout::setTypeKey(*node, L"_Walls");
     QzArray<QzQntEntityData> groups;
-    (void)groupEqualSubAreaRecords(records, QzQntEntityType::kWall, groups);
+    if (groupEqualSubAreaRecords(records, QzQntEntityType::kWall, groups) == qntout::kNoMemory)
+        return qntout::kNoMemory;
     const RecordIndex index = indexRecords(records);
     const CString t5075 = qnt::moduleCString(5075), t5077 = qnt::moduleCString(5077);
     const double L = mLengthFactor, A = mAreaFactor, V = mVolumeFactor;
-
+    qntout::FirstFailure cells;
     for (const JnStoryData& story : stories()) {
         QzAttrNode* storyNode = qntout::newTextNode(L"_Story", story.name);
-        if (storyNode == nullptr) continue;
+        if (storyNode == nullptr) {
+            cells << qntout::kNoMemory;
+            continue;
+        }
         for (const QzQntEntityData& group : groups) {
             const QzArray<QzQntSubAreaData>& subs = group.subAreaArray();
             // A group whose main area or own record is no wall record is not written.
@@ -97,7 +101,10 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
             if (M == nullptr || E == nullptr || !storyHolds(story, *M)) continue;
             const double n = static_cast<double>(M->mainIds.GetSize());
             QzAttrNode* element = qntout::newTextNode(L"_Style", styleText(M->styleName, group.entityId().getId()));
-            if (element == nullptr) continue;
+            if (element == nullptr) {
+                cells << qntout::kNoMemory;
+                continue;
+            }
             QzArray<short> renewedPlies;
             qntout::styleRefurbishPlies(outputRefurbish(), QelDbWallStyle::desc(), M->styleName, renewedPlies);
 
@@ -106,7 +113,10 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                 const QzQntWallPlyData* PE = l < E->plies.GetSize() ? &E->plies[l] : nullptr;
                 const int ply = static_cast<int>(l);
                 QzAttrNode* plyNode = qntout::newTextNode(L"_Ply", P.componentName);
-                if (plyNode == nullptr) continue;
+                if (plyNode == nullptr) {
+                    cells << qntout::kNoMemory;
+                    continue;
+                }
                 for (INT_PTR k = 0; k < subs.GetSize(); ++k) {
                     const QzQntSubAreaData& sub = subs[k];
                     if (sub.ply() != -1 && sub.ply() != l) continue;
@@ -115,7 +125,10 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                     const QzQuantitiesData* q = sub.quantities();
                     const bool cut = type == 1 || type == 2;
                     QzAttrNode* subNode = qntout::newTextNode(L"_SubArea", sub.name());
-                    if (subNode == nullptr) continue;
+                    if (subNode == nullptr) {
+                        cells << qntout::kNoMemory;
+                        continue;
+                    }
                     bool keep = true;
                     const double N = q != nullptr ? static_cast<double>(q->mainIds.GetSize()) * n : 0.0;
                     CutCells c;
@@ -130,25 +143,26 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                         if (k == 0) {
                             CString state = refurbishStateText(M->objectId);
                             if (state == t5077 && renewedPlies.contains(static_cast<short>(P.index))) state = t5075;
-                            (void)addShortLeaf(L"_PlyIndex", static_cast<short>(P.index), subNode);
-                            (void)addTextLeaf(L"_Material", P.material, subNode);
-                            (void)addTextLeaf(L"_RefurbishState", state, subNode);
-                            (void)addIdListLeaf(L"_ID", M->mainIds, subNode);
+                            cells << addShortLeaf(L"_PlyIndex", static_cast<short>(P.index), subNode);
+                            cells << addTextLeaf(L"_Material", P.material, subNode);
+                            cells << addTextLeaf(L"_RefurbishState", state, subNode);
+                            cells << addIdListLeaf(L"_ID", M->mainIds, subNode);
                         }
                         if (k == 0 || part != nullptr) {
                             // Wall parts carry their own sizes, taken as they are.
-                            (void)addBoolLeaf(L"_Operator", sub.subtract(), subNode);
-                            (void)addRealLeaf(L"_Width", k == 0 ? P.width * L : part->width, subNode);
-                            (void)addRealLeaf(L"_Length", k == 0 ? P.length * L : part->length, subNode);
-                            (void)addRealLeaf(L"_Height", k == 0 ? P.height * L : part->height, subNode);
-                            (void)addBoolLeaf(L"_VOBArea", sub.vobArea(ply), subNode);
-                            (void)addRealLeaf(L"_Area", k == 0 ? n * P.area * A : n * part->area, subNode);
-                            (void)addBoolLeaf(L"_VOBVolume", sub.vobVolume(ply), subNode);
-                            (void)addRealLeaf(L"_Volume", k == 0 ? n * P.volume * V : n * part->volume, subNode);
-                            (void)addRealLeaf(L"_InnerReveal", k == 0 ? n * P.innerReveal * A : 0.0, subNode);
-                            (void)addRealLeaf(L"_OuterReveal", k == 0 ? n * P.outerReveal * A : 0.0, subNode);
+                            cells << addBoolLeaf(L"_Operator", sub.subtract(), subNode);
+                            cells << addRealLeaf(L"_Width", k == 0 ? P.width * L : part->width, subNode);
+                            cells << addRealLeaf(L"_Length", k == 0 ? P.length * L : part->length, subNode);
+                            cells << addRealLeaf(L"_Height", k == 0 ? P.height * L : part->height, subNode);
+                            cells << addBoolLeaf(L"_VOBArea", sub.vobArea(ply), subNode);
+                            cells << addRealLeaf(L"_Area", k == 0 ? n * P.area * A : n * part->area, subNode);
+                            cells << addBoolLeaf(L"_VOBVolume", sub.vobVolume(ply), subNode);
+                            cells << addRealLeaf(L"_Volume", k == 0 ? n * P.volume * V : n * part->volume, subNode);
+                            cells << addRealLeaf(L"_InnerReveal", k == 0 ? n * P.innerReveal * A : 0.0, subNode);
+                            cells << addRealLeaf(L"_OuterReveal", k == 0 ? n * P.outerReveal * A : 0.0, subNode);
                         }
-                        if (k == 0 && PE != nullptr) qntout::addPlyWorkPositions(*E, *PE, n, subNode, *wpWritten);
+                        if (k == 0 && PE != nullptr)
+                            cells << qntout::addPlyWorkPositions(*E, *PE, n, subNode, *wpWritten);
                     } else if (cut && (kind == 1 || kind == 2 || kind == 3 || kind == 10)) {
                         const auto* filling = dynamic_cast<const QzQntFilingData*>(q);
                         const auto* assembly = dynamic_cast<const QzQntWindowAssemblyData*>(q);
@@ -166,7 +180,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                         }
                         if (keep) {
                             completeIds();
-                            writeCut(c, sub, ply, subNode);
+                            writeCut(cells, c, sub, ply, subNode);
                         }
                     } else if (cut && kind == 8) {
                         const auto* slab = dynamic_cast<const QzQntSlabData*>(q);
@@ -180,13 +194,13 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                             c.area = N * wp->area * A;
                             c.volume = N * wp->volume * V;
                             completeIds();
-                            writeCut(c, sub, ply, subNode);
+                            writeCut(cells, c, sub, ply, subNode);
                             // The height states the slab ply's thickness; how deep the slab stands
                             // in the wall is what the volume takes off (count x width x length x
                             // depth): the notes say it, so that the row can be worked out again.
                             if (wp->width * wp->length > 1e-12)
-                                (void)addTextLeaf(L"_Notes", slabDepthNote(wp->volume / (wp->width * wp->length) * L),
-                                                  subNode);
+                                cells << addTextLeaf(L"_Notes",
+                                                     slabDepthNote(wp->volume / (wp->width * wp->length) * L), subNode);
                         }
                     } else if (cut && kind == 11) {
                         const auto* solid = dynamic_cast<const QzQnt3dSolidData*>(q);
@@ -198,7 +212,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                             c.area = N * at(solid->plyAreas, l) * A;
                             c.volume = N * at(solid->plyVolumes, l) * V;
                             completeIds();
-                            writeCut(c, sub, ply, subNode);
+                            writeCut(cells, c, sub, ply, subNode);
                         }
                     } else if (type == 4) {
                         const auto* pline = dynamic_cast<const QzQntPLineData*>(q);
@@ -207,7 +221,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                             c.ids.Copy(pline->mainIds);
                             c.width = 0.0;
                             c.area = N * pline->area * A;
-                            writeCut(c, sub, 0, subNode);
+                            writeCut(cells, c, sub, 0, subNode);
                         }
                     }
                     if (keep) plyNode->addChild(subNode);
@@ -216,16 +230,16 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                 element->addChild(plyNode);
             }
 
-            (void)addShortLeaf(L"_Number", static_cast<short>(M->mainIds.GetSize()), element);
-            (void)addTextLeaf(L"_Description", M->description, element);
-            (void)addTextLeaf(L"_Notes", M->notes, element);
-            qntout::addLayeredWorkPositions(*E, E->plies, n, element, *wpWritten);
-            (void)outputPropertySets(E, element);
+            cells << addShortLeaf(L"_Number", static_cast<short>(M->mainIds.GetSize()), element);
+            cells << addTextLeaf(L"_Description", M->description, element);
+            cells << addTextLeaf(L"_Notes", M->notes, element);
+            cells << qntout::addLayeredWorkPositions(*E, E->plies, n, element, *wpWritten);
+            cells << outputPropertySets(E, element);
             storyNode->addChild(element);
         }
         qntout::keepIfFilled(*node, storyNode);
     }
-    return Korv::eOk;
+    return cells.status();
 }
 
 Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputCurtainWalls(const QzArray<QzQntEntityData>& records,
@@ -237,30 +251,37 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputCurtainWalls(const QzArray<
         return qntout::kNoMemory;
     const QzArray<QzQuantitiesData*>& merged = owned.list;
     const double L = mLengthFactor, A = mAreaFactor;
+    qntout::FirstFailure cells;
     for (const JnStoryData& story : stories()) {
         QzAttrNode* storyNode = qntout::newTextNode(L"_Story", story.name);
-        if (storyNode == nullptr) continue;
+        if (storyNode == nullptr) {
+            cells << qntout::kNoMemory;
+            continue;
+        }
         for (const QzQuantitiesData* record : merged) {
             const auto* R = dynamic_cast<const QzQntAssemblyData*>(record);
             if (R == nullptr || !storyHolds(story, *R)) continue;
             const double n = static_cast<double>(R->mainIds.GetSize());
             QzAttrNode* element = qntout::newTextNode(L"_Style", styleText(R->styleName, R->objectId));
-            if (element == nullptr) continue;
-            (void)addShortLeaf(L"_Number", static_cast<short>(R->mainIds.GetSize()), element);
-            (void)addTextLeaf(L"_Description", R->description, element);
-            (void)addTextLeaf(L"_Material", R->material, element);
-            (void)addIdListLeaf(L"_ID", R->mainIds, element);
-            (void)addTextLeaf(L"_RefurbishState", refurbishStateText(R->objectId), element);
-            (void)addTextLeaf(L"_Notes", R->notes, element);
-            (void)addRealLeaf(L"_Length", R->width * L, element);
-            (void)addRealLeaf(L"_Height", R->height * L, element);
-            (void)addRealLeaf(L"_Area", n * R->area * A, element);
-            (void)addRealLeaf(L"_Circumference", n * R->circumference * L, element);
-            (void)qntout::addElementWorkPositions(*R, n, element, *wpWritten);
-            (void)outputPropertySets(R, element);
+            if (element == nullptr) {
+                cells << qntout::kNoMemory;
+                continue;
+            }
+            cells << addShortLeaf(L"_Number", static_cast<short>(R->mainIds.GetSize()), element);
+            cells << addTextLeaf(L"_Description", R->description, element);
+            cells << addTextLeaf(L"_Material", R->material, element);
+            cells << addIdListLeaf(L"_ID", R->mainIds, element);
+            cells << addTextLeaf(L"_RefurbishState", refurbishStateText(R->objectId), element);
+            cells << addTextLeaf(L"_Notes", R->notes, element);
+            cells << addRealLeaf(L"_Length", R->width * L, element);
+            cells << addRealLeaf(L"_Height", R->height * L, element);
+            cells << addRealLeaf(L"_Area", n * R->area * A, element);
+            cells << addRealLeaf(L"_Circumference", n * R->circumference * L, element);
+            cells << qntout::addElementWorkPositions(*R, n, element, *wpWritten);
+            cells << outputPropertySets(R, element);
             storyNode->addChild(element);
         }
         qntout::keepIfFilled(*node, storyNode);
     }
-    return Korv::eOk;
+    return cells.status();
 }

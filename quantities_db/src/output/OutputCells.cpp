@@ -19,19 +19,19 @@ Korv::ErrorStatus addElementWorkPositions(const QzQuantitiesData& record, double
     using Mgr = JnDbQntOutputCalcManagerImp;
     const WpTexts& t = WpTexts::get();
     const INT_PTR sets = record.propertySets.GetSize();
+    FirstFailure cells;
     for (INT_PTR i = 0; i < record.wpQuantities.GetSize() && i < sets; ++i) {
         if (record.wpQuantities[i] == -1.0) continue;
-        (void)Mgr::addRealLeaf(wpKey(record, i, t.perElement), n * record.wpQuantities[i], element);
+        cells << Mgr::addRealLeaf(wpKey(record, i, t.perElement), n * record.wpQuantities[i], element);
         wpWritten = true;
     }
-    if (!wpWritten) return Korv::eOk;
-    Korv::ErrorStatus total = Korv::eOk;
-    if (order == WpTotal::BeforeSecond) total = Mgr::addRealLeaf(L"_WPTotalPerEnt", n * record.wpTotal, element);
+    if (!wpWritten) return cells.status();
+    if (order == WpTotal::BeforeSecond) cells << Mgr::addRealLeaf(L"_WPTotalPerEnt", n * record.wpTotal, element);
     for (INT_PTR i = 0; i < record.wpAmounts.GetSize() && i < sets; ++i)
         if (wpAt(record.wpQuantities, i) != -1.0)
-            (void)Mgr::addRealLeaf(wpKey(record, i, t.second), n * record.wpAmounts[i], element);
-    if (order == WpTotal::AfterSecond) total = Mgr::addRealLeaf(L"_WPTotalPerEnt", n * record.wpTotal, element);
-    return total;
+            cells << Mgr::addRealLeaf(wpKey(record, i, t.second), n * record.wpAmounts[i], element);
+    if (order == WpTotal::AfterSecond) cells << Mgr::addRealLeaf(L"_WPTotalPerEnt", n * record.wpTotal, element);
+    return cells.status();
 }
 
 } // namespace qntout

@@ -16,6 +16,21 @@ inline double wpAt(const QzArray<double>& list, INT_PTR i) { return i >= 0 && i 
 /// The element count of a record: the number of its quantity numbers.
 inline double countOf(const QzQuantitiesData& record) { return static_cast<double>(record.mainIds.GetSize()); }
 
+/// The first failure among the cells of one writer call. Every cell is still tried; the
+/// first status that is not 0 is kept for the writer to answer, so that the caller that
+/// makes the bill writes none with a figure missing.
+class FirstFailure {
+public:
+    FirstFailure& operator<<(Korv::ErrorStatus es) {
+        if (mStatus == Korv::eOk) mStatus = es;
+        return *this;
+    }
+    Korv::ErrorStatus status() const { return mStatus; }
+
+private:
+    Korv::ErrorStatus mStatus = Korv::eOk;
+};
+
 /// The suffixes of the work-position keys (module texts 1023 to 1025), loaded once.
 struct WpTexts {
     CString perPly, perElement, second;
@@ -29,50 +44,56 @@ enum class WpTotal { BeforeSecond, AfterSecond };
 /// The element's work positions: a text-1024 cell (n x quantity) per applying
 /// property set, which sets `wpWritten`; once it is set (here or by an earlier
 /// element of the call), "_WPTotalPerEnt" (n x total) and a text-1025 cell per
-/// applying set. The result is that of the "_WPTotalPerEnt" setter (0 when it is
-/// not written): the block and 2D writers stop on it.
+/// applying set. Answers the first cell that could not be made (0 when all were).
 Korv::ErrorStatus addElementWorkPositions(const QzQuantitiesData& record, double n, QzAttrNode* element,
                                           bool& wpWritten, WpTotal order = WpTotal::BeforeSecond);
 
 /// The ply-level work positions of a layered part's first sub-area (walls, slabs,
 /// roof slabs): text-1023 cells, text-1025 cells where the element has no second
 /// quantity of its own, and "_WPTotalPerPlies" once work positions were written.
+/// Answers the first cell that could not be made (0 when all were).
 template <class Ply>
-void addPlyWorkPositions(const QzQuantitiesData& E, const Ply& ply, double n, QzAttrNode* node, bool& wpWritten) {
+Korv::ErrorStatus addPlyWorkPositions(const QzQuantitiesData& E, const Ply& ply, double n, QzAttrNode* node,
+                                      bool& wpWritten) {
     using Mgr = JnDbQntOutputCalcManagerImp;
     const WpTexts& t = WpTexts::get();
+    FirstFailure cells;
     const INT_PTR sets = E.propertySets.GetSize();
     for (INT_PTR i = 0; i < ply.wpQuantities.GetSize() && i < sets; ++i) {
         if (wpAt(E.wpQuantities, i) == -1.0) continue;
-        (void)Mgr::addRealLeaf(wpKey(E, i, t.perPly), n * ply.wpQuantities[i], node);
+        cells << Mgr::addRealLeaf(wpKey(E, i, t.perPly), n * ply.wpQuantities[i], node);
         wpWritten = true;
     }
     for (INT_PTR i = 0; i < ply.wpAmounts.GetSize() && i < sets; ++i)
         if (i < E.wpAmounts.GetSize() && E.wpAmounts[i] == 0.0 && wpAt(E.wpQuantities, i) != -1.0)
-            (void)Mgr::addRealLeaf(wpKey(E, i, t.second), n * ply.wpAmounts[i], node);
-    if (wpWritten) (void)Mgr::addRealLeaf(L"_WPTotalPerPlies", n * ply.wpTotal, node);
+            cells << Mgr::addRealLeaf(wpKey(E, i, t.second), n * ply.wpAmounts[i], node);
+    if (wpWritten) cells << Mgr::addRealLeaf(L"_WPTotalPerPlies", n * ply.wpTotal, node);
+    return cells.status();
 }
 
 /// The element-level work positions of a layered part, written once any were:
 /// "_WPTotalPerEnt", the text-1024 cells, and text-1025 cells for the sets no ply
-/// carries a second quantity of.
+/// carries a second quantity of. Answers the first cell that could not be made (0 when
+/// all were).
 template <class Ply>
-void addLayeredWorkPositions(const QzQuantitiesData& E, const QzArray<Ply>& plies, double n, QzAttrNode* element,
-                             bool wpWritten) {
+Korv::ErrorStatus addLayeredWorkPositions(const QzQuantitiesData& E, const QzArray<Ply>& plies, double n,
+                                          QzAttrNode* element, bool wpWritten) {
     using Mgr = JnDbQntOutputCalcManagerImp;
-    if (!wpWritten) return;
+    if (!wpWritten) return Korv::eOk;
     const WpTexts& t = WpTexts::get();
     const INT_PTR sets = E.propertySets.GetSize();
-    (void)Mgr::addRealLeaf(L"_WPTotalPerEnt", n * E.wpTotal, element);
+    FirstFailure cells;
+    cells << Mgr::addRealLeaf(L"_WPTotalPerEnt", n * E.wpTotal, element);
     for (INT_PTR i = 0; i < E.wpQuantities.GetSize() && i < sets; ++i)
         if (E.wpQuantities[i] != -1.0)
-            (void)Mgr::addRealLeaf(wpKey(E, i, t.perElement), n * E.wpQuantities[i], element);
+            cells << Mgr::addRealLeaf(wpKey(E, i, t.perElement), n * E.wpQuantities[i], element);
     for (INT_PTR i = 0; i < E.wpAmounts.GetSize() && i < sets; ++i) {
         bool inPly = false;
         for (const Ply& p : plies) inPly = inPly || at(p.wpAmounts, i) > 0.0;
         if (!inPly && wpAt(E.wpQuantities, i) != -1.0)
-            (void)Mgr::addRealLeaf(wpKey(E, i, t.second), n * E.wpAmounts[i], element);
+            cells << Mgr::addRealLeaf(wpKey(E, i, t.second), n * E.wpAmounts[i], element);
     }
+    return cells.status();
 }
 
 /// One "_Story" node per entry of `stories`, holding an element node per record

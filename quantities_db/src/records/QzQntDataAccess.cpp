@@ -176,6 +176,13 @@ QzQntEntityData& QzQntEntityData::operator=(const QzQntEntityData& other) {
 
 QzQntEntityData::~QzQntEntityData() { delete mQuantities; }
 
+int QzQntEntityData::heldRecords() const {
+    int held = mQuantities != nullptr ? 1 : 0;
+    for (const QzQntSubAreaData& sub : mSubAreas)
+        if (sub.quantities() != nullptr) ++held;
+    return held;
+}
+
 void QzQntEntityData::setDescription(const CString& d) { setValue(*this, mDescription, d, 0x1); }
 
 void QzQntEntityData::setQuantities(const QzQuantitiesData* q) {

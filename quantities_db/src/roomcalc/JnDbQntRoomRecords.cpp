@@ -167,11 +167,18 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::mergeEqualSubAreas(QzQntSubEnti
         }
         if (absorbed) continue;
         merged.Add(s);
+        // Sub-areas copy their records without exceptions: a copy that found no memory
+        // lost its record, and the merged list would bill the face short.
+        if ((merged[merged.GetSize() - 1].quantities() == nullptr) != (s.quantities() == nullptr))
+            return Korv::eNotCreated;
         if (s.quantities() != nullptr && s.quantities()->mainIds.GetSize() > 0)
             remember(s.quantities()->mainIds[0], s.entityId());
     }
-    if (merged.GetSize() > 0) record.setSubAreaArray(merged);
-    return Korv::eOk;
+    if (merged.GetSize() == 0) return Korv::eOk;
+    int held = record.quantities() != nullptr ? 1 : 0;
+    for (const QzQntSubAreaData& s : merged) held += s.quantities() != nullptr ? 1 : 0;
+    record.setSubAreaArray(merged);
+    return record.heldRecords() == held ? Korv::eOk : Korv::eNotCreated;
 }
 
 namespace {

@@ -380,7 +380,12 @@ void JnUiRoomQntPropSheet::writeOutput() {
         for (int k : {0, 2, 1, 3, 4}) {
             if (!flag(k)) continue;
             QzAttrNode node;
-            (void)JnDbQntCalculationManager::instance().outputRoomObject(data, k + 1, &node);
+            // A tree that lacks a cell would bill the rooms short: no workbook at all.
+            if (JnDbQntCalculationManager::instance().outputRoomObject(data, k + 1, &node) == Korv::eNotCreated) {
+                ::MessageBoxW(GetSafeHwnd(), zeva::quantities::text(8383).GetString(),
+                              zeva::quantities::text(5065).GetString(), MB_OK | MB_ICONWARNING);
+                return;
+            }
             switch (k) {
             case 0: out->writeWallSurfaces(&node); break;
             case 2: out->writeSlabSurfaces(&node); break;

@@ -709,7 +709,12 @@ void JnUiQntPropSheet::runWorkbook(const CString& templatePath) {
             if (!present) continue;
             QzAttrNode node;
             bool price = false;
-            (void)JnDbQntCalculationManager::instance().outputEntityQuantities(records, &r.recordType, &node, &price);
+            // A tree that lacks a cell would bill the type short: no workbook at all.
+            if (JnDbQntCalculationManager::instance().outputEntityQuantities(records, &r.recordType, &node, &price) ==
+                Korv::eNotCreated) {
+                tell(zeva::quantities::text(8383));
+                return;
+            }
             const JnUiRangeInfoList columns = columnList(static_cast<int>(row), mRangeColumns, mTypePresent, price);
             r.write(output, &node, columns, this);
         }
