@@ -57,9 +57,13 @@ TEST_F(RoomVertexCommandTest, AVertexGoesInAndTheKeywordTakesItBack) {
     EXPECT_EQ(markers(), 0);
 }
 
+// A script's pick of an automatic room ends the run at its line with the message.
 TEST_F(RoomVertexCommandTest, AnAutomaticRoomIsRefused) {
-    run("ZEVA_AREA_ROOM_ADD_VERTEX\n" + pick + "^C\n");
     const std::wstring refused = zeva::areas::text(4021).GetString();
+    std::wstring said;
+    EXPECT_TRUE(runRefusedAnswer("ZEVA_AREA_ROOM_ADD_VERTEX\n" + pick + "^C\n", 2, L"ZEVA_AREA_ROOM_ADD_VERTEX",
+                                 refused, &said))
+        << kv::toUtf8(said);
     EXPECT_NE(transcript().find(refused), std::wstring::npos) << kv::toUtf8(transcript());
     EXPECT_EQ(vertices(), 4);
 }

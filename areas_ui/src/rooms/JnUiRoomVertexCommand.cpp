@@ -37,9 +37,10 @@ KvDbObjectId pickManualRoom() {
         if (ZevaDbAreaRoom::open(room, id, KvDb::kForRead) != Korv::eOk) continue;
         const bool automatic = room->getIsAutomatic();
         room->close();
-        // Only a manual room keeps a contour of its own to edit.
+        // Only a manual room keeps a contour of its own to edit: an automatic one is asked for
+        // again, and a script's pick ends the run at its line.
         if (!automatic) return id;
-        zeva::areas::printMessage(4021);
+        zeva::areas::refuseAnswer(4021);
     }
 }
 
