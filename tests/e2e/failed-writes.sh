@@ -136,6 +136,35 @@ want="korvex: error: $WORK/workbook.kvs:10: @xlsave failed: The workbook cannot 
 [ "$(cat "$WORK/c/xl-ro/DIN277_NGF1.xlsx")" = "old workbook" ] || fail "workbook: the old workbook was not kept"
 [ ! -e "$WORK/c/out/after.dwg" ] || fail "workbook: the line after the failed write ran"
 
+# The XML output written into a read-only folder over an old area file: each of its three files
+# (areas, room and building-part quantities) is named with the reason, the run ends at the
+# command's line and the old file stays. Before, the output printed that the XML file could not
+# be saved, named none, and the run went on to its save with status 0.
+mkdir -p "$WORK/c/xml-ro"
+printf 'old areas\n' > "$WORK/c/xml-ro/house_fla.xml"
+chmod 555 "$WORK/c/xml-ro"
+{
+  printf '@load %s\n' ZevaBaseDb ZevaQuantitiesDb ZevaAreasUi KvDemoAreasUi
+  echo '@open C:\out\house.dwg'
+  printf 'ZEVA_AREA_ROOM\n3,4\n\n'
+  printf 'AREASXMLFOLDER\nC:\\xml-ro\\\n'
+  echo 'ZEVA_XML_OUTPUT'
+  echo '@saveas C:\out\after.dwg'
+} > "$WORK/xml.kvs"
+rc=0
+run_korvex xml > "$WORK/xml.out" 2> "$WORK/xml.err" || rc=$?
+chmod 755 "$WORK/c/xml-ro"
+[ "$rc" = 1 ] || fail "xml: korvex ended with $rc, not 1: $(cat "$WORK/xml.err")"
+want="korvex: error: $WORK/xml.kvs:11: command ZEVA_XML_OUTPUT could not write 3 files it was asked for: C:\xml-ro\house_btm.xml konnte nicht geschrieben werden: Zugriff verweigert (see the messages above)"
+[ "$(cat "$WORK/xml.err")" = "$want" ] || fail "xml: stderr says $(cat "$WORK/xml.err"), not $want"
+for file in fla rmm btm; do
+  grep -qxF "C:\xml-ro\house_$file.xml konnte nicht geschrieben werden: Zugriff verweigert" "$WORK/xml.txt" ||
+    fail "xml: house_$file.xml is not named with its reason: $(tail -8 "$WORK/xml.txt")"
+done
+[ "$(cat "$WORK/c/xml-ro/house_fla.xml")" = "old areas" ] || fail "xml: the old area file was not kept"
+[ "$(ls "$WORK/c/xml-ro")" = house_fla.xml ] || fail "xml: written into the folder: $(ls "$WORK/c/xml-ro")"
+[ ! -e "$WORK/c/out/after.dwg" ] || fail "xml: the line after the failed write ran"
+
 # A queued answer that the box asking has no button for (OK for the question whether to replace
 # the file) stops the run at that box, naming its text and the line the answer came from; the
 # old file stays.

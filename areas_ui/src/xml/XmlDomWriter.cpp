@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "kvbase/WriteFailure.h"
 
 namespace zeva::xmlout {
 
@@ -93,8 +94,12 @@ HRESULT save(IXMLDOMDocument* doc, const CString& path) {
     VariantInit(&target);
     target.vt = VT_BSTR;
     target.bstrVal = SysAllocString(path.GetString());
+    kv::noteWriteError(0);
     const HRESULT hr = doc->save(target);
     VariantClear(&target);
+    // A file that could not be written is named with its reason, and a script run that asked for
+    // it ends at that line.
+    if (FAILED(hr)) kv::reportFailedWrite(path.GetString());
     return hr;
 }
 

@@ -52,7 +52,8 @@ HRESULT appendRoot(IXMLDOMDocument* doc, NodeRef& root);
 HRESULT appendDeclaration(IXMLDOMDocument* doc);
 /// The stylesheet instruction naming `href`; the result of creating it.
 HRESULT appendStylesheet(IXMLDOMDocument* doc, const CString& href);
-/// Saves to a path; the result of the DOM's save.
+/// Saves to a path; the result of the DOM's save. A save that fails is reported as a failed
+/// write naming the path and its reason.
 HRESULT save(IXMLDOMDocument* doc, const CString& path);
 
 // Attributes: a failing set leaves the element without the attribute.

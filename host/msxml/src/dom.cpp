@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "kvbase/WinPath.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbAtomicFile.h"
 #include "kvwin/files.h"
@@ -575,14 +577,19 @@ HRESULT Node::save(VARIANT destination) {
     const std::string target = kv::WinPath::toNative(std::wstring(destination.bstrVal));
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    // Each refusal records its reason for the command that names the file (kv::reportFailedWrite).
+    auto refused = [](int reason, HRESULT hr) {
+        kv::noteWriteError(reason);
+        return hr;
+    };
     struct stat st {};
-    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return win32(3); // ERROR_PATH_NOT_FOUND
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return refused(ENOENT, win32(3)); // PATH_NOT_FOUND
     // Without any write permission bit a file or folder is read-only, as the Windows
     // attribute has it, also for a process that could override the permissions.
-    if ((st.st_mode & 0222) == 0 || access(folder.c_str(), W_OK) != 0) return E_ACCESSDENIED;
+    if ((st.st_mode & 0222) == 0 || access(folder.c_str(), W_OK) != 0) return refused(EACCES, E_ACCESSDENIED);
     if (stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return E_ACCESSDENIED;
-        if ((st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) return E_ACCESSDENIED;
+        if (S_ISDIR(st.st_mode)) return refused(EISDIR, E_ACCESSDENIED);
+        if ((st.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) return refused(EACCES, E_ACCESSDENIED);
         // A file another open holds without sharing writes is not replaced.
         DWORD error = 0;
         if (!kvwin::mayReplace(target, error)) return win32(error != 0 ? error : 5);
