@@ -656,3 +656,34 @@ TEST_F(AreaEvalSheetTest, GroupsAndVolumeRoomsOfAReferenceArePickedWithTheirRefe
 }
 
 } // namespace
+
+namespace {
+
+// The sheet's pick buttons ask again for a selection they can evaluate nothing of: only a room
+// inside a plain block for the rooms (4006), only a mass group that is no volume room for the
+// volumes (4027). A script's selection ends the run at its line; before, the script's next line
+// answered the prompt asked again.
+TEST_F(AreaEvalSheetTest, APickButtonsSelectionOfNothingEvaluatedEndsAScriptAtItsLine) {
+    const KvDbObjectId block = testkit::addBlock(*db, L"PLAIN");
+    const KvDbObjectId inBlock = testkit::addEntity(db, new ZevaDbAreaRoom, block);
+    const KvDbObjectId insert = testkit::addEntity(db, new KvDbBlockReference({0, 20, 0}, block));
+    const KvDbObjectId mass = testkit::addEntity(db, new QelDbMassGroup);
+    auto handle = [](const KvDbObjectId& id) { return kv::toUtf8(id.handle().ascii()); };
+    const struct {
+        const char* sheet;
+        std::string answer;
+        unsigned message;
+    } cases[] = {
+        {"click 1161", "@pick h:" + handle(inBlock) + " in h:" + handle(insert) + " @ 1,21", 4006},
+        {"select 1344 4; click 1193", "@select h:" + handle(mass), 4027},
+    };
+    for (const auto& c : cases) {
+        std::wstring said;
+        EXPECT_TRUE(runRefusedAnswer("@dialog ZevaAreasUi:1011 { " + std::string(c.sheet) +
+                                         "; cancel }\nZEVA_AREA_EVAL\n" + c.answer + "\n\n",
+                                     3, L"ZEVA_AREA_EVAL", zeva::areas::text(c.message).GetString(), &said))
+            << c.message << ": " << kv::toUtf8(said);
+    }
+}
+
+} // namespace

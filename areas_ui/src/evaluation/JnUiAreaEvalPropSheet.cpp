@@ -497,8 +497,9 @@ void JnUiAreasDialogManager::selectEvalRoomsAndGroups(KvArray<KvDbObjectId>& roo
     for (;;) {
         std::vector<kvcore::NestedPick> items;
         if (!selectEvaluated(1022, L"ZevaDbAreaRoom,ZevaDbRoomGroup", items)) return;
+        // Only rooms inside plain blocks: asked for again, and a script's selection ends the run.
         if (items.empty()) {
-            zeva::areas::printMessage(4006);
+            zeva::areas::refuseAnswer(4006);
             continue;
         }
         for (const kvcore::NestedPick& item : items) {
@@ -526,7 +527,7 @@ void JnUiAreasDialogManager::selectEvalVolumes(KvArray<KvDbObjectId>& ids, Paths
             object->close();
         }
         if (volumes.empty()) {
-            zeva::areas::printMessage(4027);
+            zeva::areas::refuseAnswer(4027);
             continue;
         }
         for (const kvcore::NestedPick& item : volumes)
