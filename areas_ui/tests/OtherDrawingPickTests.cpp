@@ -12,6 +12,7 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "kvbase/strings.h"
+#include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -183,6 +184,37 @@ TEST_F(OtherDrawingPickTest, APickedRoomBecomesAnEntryOfTheFileAndTheLayersComeB
     EXPECT_EQ(members.GetSize(), 1);
     EXPECT_EQ(count(txt(4008)), 2u);
     EXPECT_TRUE(isOn(on));
+}
+
+// A script's pick that takes no room of the file (a point beside it, the same room again, Enter
+// before any room) ends the run at its line with the message; before, the next line answered the
+// pick asked again.
+TEST_F(OtherDrawingPickTest, APickThatTakesNothingEndsAScriptAtItsLine) {
+    otherDrawingWithRoom();
+    QzArray<JnDbAreaRoomGroupData::SubRoom> members;
+    ASSERT_EQ(KvEdCommandStack::instance().addCommand(
+                  L"OTHERTEST", L"OTHERTEST", L"OTHERTEST", 0,
+                  [this, &members] { manager().selectSubRoomsFromDrawing(file("other.dwg").c_str(), members, -1.0); }),
+              Korv::eOk);
+    const std::string at = "@pick h:" + kv::toUtf8(marker.handle().ascii()) + " @ ";
+    const struct {
+        std::string answers;
+        int line;
+        unsigned message;
+    } cases[] = {
+        {at + "20,20\n" + at + "2,1.5\n", 2, 4006},
+        {at + "2,1.5\n" + at + "2,1.5\n", 3, 4008},
+        {"\n" + at + "2,1.5\n", 2, 4006},
+    };
+    for (const auto& c : cases) {
+        ui().expectMessageBox(IDOK); // the notice naming the file
+        std::wstring said;
+        EXPECT_TRUE(runRefusedAnswer("OTHERTEST\n" + c.answers + "\n", c.line, L"OTHERTEST", txt(c.message), &said))
+            << c.line << ": " << kv::toUtf8(said);
+        EXPECT_EQ(members.GetSize(), 0);
+        EXPECT_FALSE(referenceAttached()) << "the file is detached again";
+    }
+    (void)KvEdCommandStack::instance().removeGroup(L"OTHERTEST");
 }
 
 TEST_F(OtherDrawingPickTest, AFileInUseOrWithoutRoomsChangesNothing) {

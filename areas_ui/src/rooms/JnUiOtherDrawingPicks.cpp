@@ -158,13 +158,15 @@ void runOtherDrawingPick(const CString& path, const OtherDrawingPick& kind) {
         if (file != nullptr && candidates.isEmpty()) messageBox(zeva::areas::text(kind.texts.noCandidates));
         std::vector<KvDbObjectId> chosen;
         const CString prompt = L"\n" + zeva::areas::text(kind.texts.prompt) + L": ";
+        // A pick that takes nothing (or Enter before anything was taken) is asked again: a
+        // script's answer ends the run at its line.
         for (bool ended = file == nullptr || candidates.isEmpty(); !ended;) {
             kvcore::NestedPick pick;
             const int rc = kvcore::getNestedEntity(prompt.GetString(), pick);
             if (rc == RTCAN) break;
             if (rc == RTNONE) {
                 if (chosen.empty()) {
-                    zeva::areas::printMessage(kind.texts.nothingHit);
+                    zeva::areas::refuseAnswer(kind.texts.nothingHit);
                     continue;
                 }
                 for (const KvDbObjectId& id : chosen)
@@ -180,15 +182,15 @@ void runOtherDrawingPick(const CString& path, const OtherDrawingPick& kind) {
             }
             if (ended) break;
             if (hit.isNull()) {
-                zeva::areas::printMessage(kind.texts.nothingHit);
+                zeva::areas::refuseAnswer(kind.texts.nothingHit);
                 continue;
             }
             if (std::find(chosen.begin(), chosen.end(), hit) != chosen.end()) {
-                zeva::areas::printMessage(kind.texts.takenAlready);
+                zeva::areas::refuseAnswer(kind.texts.takenAlready);
                 continue;
             }
             if (kind.listed(file, hit)) {
-                zeva::areas::printMessage(kind.texts.listedAlready);
+                zeva::areas::refuseAnswer(kind.texts.listedAlready);
                 continue;
             }
             chosen.push_back(hit);
