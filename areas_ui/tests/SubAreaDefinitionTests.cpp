@@ -11,6 +11,7 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "kvbase/strings.h"
+#include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbEntities.h"
@@ -324,6 +325,29 @@ TEST_F(SubAreaDefinitionTest, APointUnderNoRoofIsReportedAndCancelKeepsEarlierRe
     EXPECT_NE(transcript().find(txt(4018)), std::wstring::npos) << kv::toUtf8(transcript());
     ASSERT_EQ(results().GetSize(), 1) << "cancel takes back only the roof regions";
     EXPECT_EQ(std::wstring(results()[0].name.GetString()), txt(5014) + L" 1");
+}
+
+// A script's point at no hole of the picked slab, or under no roof, ends the run at its line
+// with the message; before, the next line answered the prompt asked again.
+TEST_F(SubAreaDefinitionTest, APointAtNoHoleOrUnderNoRoofEndsAScriptAtItsLine) {
+    const KvDbObjectId slab = slabWithHole();
+    ASSERT_EQ(KvEdCommandStack::instance().addCommand(L"SUBTEST", L"SUBTEST", L"SUBTEST", 0, [this] { define(); }),
+              Korv::eOk);
+    const struct {
+        std::wstring answers;
+        unsigned message;
+    } cases[] = {
+        {keyword(2022) + L"\n@pick h:" + slab.handle().ascii() + L" @ 6.06,4", 1124},
+        {keyword(2023) + L"\n2,1", 4018},
+    };
+    for (const auto& c : cases) {
+        std::wstring said;
+        EXPECT_TRUE(
+            runRefusedAnswer("SUBTEST\n" + kv::toUtf8(c.answers) + "\n\n\n", 3, L"SUBTEST", txt(c.message), &said))
+            << c.message << ": " << kv::toUtf8(said);
+        EXPECT_EQ(results().GetSize(), 0);
+    }
+    (void)KvEdCommandStack::instance().removeGroup(L"SUBTEST");
 }
 
 // Roof regions: each point takes the zone of the roof's height lines around it,

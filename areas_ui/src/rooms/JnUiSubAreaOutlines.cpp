@@ -281,8 +281,9 @@ void pickSlabHoles(const Context& context) {
             record.refurbishClassification = singleObjectClass(context, pick.id);
             manager.workingSubAreas.Add(record);
         }
+        // A point at no hole of the slab is asked for again: a script's pick ends the run.
         if (tested && hits.empty()) {
-            zeva::areas::printMessage(1124);
+            zeva::areas::refuseAnswer(1124);
             highlights.removeLast();
         }
         slab->close();
@@ -410,7 +411,7 @@ void pickRoofRegions(const Context& context) {
             }
         }
         if (found.isNull()) {
-            zeva::areas::printMessage(4018);
+            zeva::areas::refuseAnswer(4018);
             continue;
         }
         const KvDbObjectId own = copies.original(found);
