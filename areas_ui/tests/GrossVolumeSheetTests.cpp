@@ -100,13 +100,19 @@ protected:
 
 TEST_F(GrossVolumeSheetTest, AClosedPolylineBecomesATaggedVolumeRoomAndAnOpenOneLeavesNothing) {
     const KvDbObjectId open = polyline(false), closed = polyline(true);
+    // The open one is refused: a script ends at its pick, and the next line does not answer the
+    // prompt asked again.
+    std::wstring said;
+    EXPECT_TRUE(runRefusedAnswer("ZEVA_AREA_GRV\n@pick h:" + handleOf(open) + " @ 5,0,0\n@pick h:" + handleOf(closed) +
+                                     " @ 5,0,0\nNein\n",
+                                 2, L"ZEVA_AREA_GRV", zeva::areas::text(8041).GetString(), &said))
+        << kv::toUtf8(said);
+    EXPECT_EQ(massObjects().first, 0) << "the open polyline left nothing";
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [](kvui::DialogDriver& d) { d.ok(); });
-    run("ZEVA_AREA_GRV\n@pick h:" + handleOf(open) + " @ 5,0,0\n@pick h:" + handleOf(closed) + " @ 5,0,0\nNein\n");
-    const std::wstring out = transcript();
-    EXPECT_NE(out.find(zeva::areas::text(8041).GetString()), std::wstring::npos) << kv::toUtf8(out);
+    run("ZEVA_AREA_GRV\n@pick h:" + handleOf(closed) + " @ 5,0,0\nNein\n");
     KvArray<KvDbObjectId> groups;
     QzDbCacheManager::instance().getObjectsOfType(QelDbMassGroup::desc(), true, false, false, false, false, groups);
-    ASSERT_EQ(groups.length(), 1) << "the open polyline left nothing";
+    ASSERT_EQ(groups.length(), 1);
     QelDbMassGroup* group = nullptr;
     ASSERT_EQ(kvdbOpenObject(group, groups[0], KvDb::kForRead), Korv::eOk);
     resbuf* xdata = group->xData(QzDbUtils::qzAppName());
@@ -168,18 +174,16 @@ TEST_F(GrossVolumeSheetTest, CancelInTheSheetErasesTheNewVolumeRoomWithItsMember
 
 // The solid keyword asks with its own prompt; a body the manager cannot build
 // a gross volume from is reported with the creation-failure message, leaves
-// nothing and asks for a solid again.
-TEST_F(GrossVolumeSheetTest, ASolidThatGivesNoGrossVolumeIsReportedAndAskedAgain) {
+// nothing and is refused: asked again, and a script ends at its pick.
+TEST_F(GrossVolumeSheetTest, ASolidThatGivesNoGrossVolumeIsReportedAndRefused) {
     const KvDbObjectId solid = testkit::addEntity(db, new KvDb3dSolid);
     const auto before = massObjects();
     const std::string keyword = kv::toUtf8(QzUiUtils::formatStr4QelUiPr(zeva::areas::text(2014)).GetString());
-    run("ZEVA_AREA_GRV\n" + keyword + "\n@pick h:" + handleOf(solid) + " @ 0,0,0\n^C\n");
-    const std::wstring out = transcript();
-    const std::wstring prompt = zeva::areas::text(1040).GetString();
-    const size_t first = out.find(prompt);
-    ASSERT_NE(first, std::wstring::npos) << kv::toUtf8(out);
-    EXPECT_NE(out.find(prompt, first + prompt.size()), std::wstring::npos) << "asked again";
-    EXPECT_NE(out.find(zeva::areas::text(5047).GetString()), std::wstring::npos) << kv::toUtf8(out);
+    std::wstring said;
+    EXPECT_TRUE(runRefusedAnswer("ZEVA_AREA_GRV\n" + keyword + "\n@pick h:" + handleOf(solid) + " @ 0,0,0\n^C\n", 3,
+                                 L"ZEVA_AREA_GRV", zeva::areas::text(5047).GetString(), &said))
+        << kv::toUtf8(said);
+    EXPECT_NE(transcript().find(zeva::areas::text(1040).GetString()), std::wstring::npos) << kv::toUtf8(transcript());
     EXPECT_EQ(massObjects(), before);
 }
 TEST_F(GrossVolumeSheetTest, SectorsFollowTheCollectionTypeAndHeightsCarryIntoTheirSubVolumes) {

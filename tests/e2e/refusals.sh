@@ -319,8 +319,8 @@ TABLE
 # room picked twice and a polyline inside a block where the room group wants rooms; an open
 # polyline (also one inside a block) where the room command wants a closed outline, two walls
 # that enclose nothing where it wants the walls around rooms; an open polyline and one inside a
-# block where the floor area wants its outline; an automatic room where the vertex command wants
-# a manual one. The run ends at the refused answer's line naming
+# block where the floor area wants its outline, and where the gross volume wants its outline; an
+# automatic room where the vertex command wants a manual one. The run ends at the refused answer's line naming
 # the command, the prompt and the message; the drawing stays as it was. Before, each printed its
 # message and asked again, and the script's next line (the empty answer) answered the prompt.
 cat > "$WORK/picks.scene" <<'SCENE'
@@ -362,6 +362,8 @@ room-block|ZEVA_AREA_ROOM;Objekt;$inblock|5|ZEVA_AREA_ROOM|pick|Geschlossene Pol
 room-walls|ZEVA_AREA_ROOM;Auswahl;@select class:QelDbWall#1,class:QelDbWall#2|5|ZEVA_AREA_ROOM|select|Begrenzungsobjekte der Räume wählen|Aus den gewählten Objekten ergibt sich keine Teilfläche.
 floor-open|$floor;@pick class:KvDbPolyline#1|5|ZEVA_AREA_NETGROSS|pick|Äußeres Bauteil oder geschlossene Polylinie des Grundrisses wählen [Polylinie]|Am gewählten Punkt wurde keine Raumkontur gefunden.
 floor-block|$floor;$inblock|5|ZEVA_AREA_NETGROSS|pick|Äußeres Bauteil oder geschlossene Polylinie des Grundrisses wählen [Polylinie]|Objekte in Blöcken können nicht gewählt werden.
+grv-open|ZEVA_AREA_GRV;@pick class:KvDbPolyline#1|4|ZEVA_AREA_GRV|pick|Geschlossene Polylinie oder raumbegrenzendes Objekt wählen [Körper]|Die gewählte Polylinie ist nicht geschlossen.
+grv-block|ZEVA_AREA_GRV;$inblock|4|ZEVA_AREA_GRV|pick|Geschlossene Polylinie oder raumbegrenzendes Objekt wählen [Körper]|Objekte in Blöcken können nicht gewählt werden.
 room-vertex-auto|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:ZevaDbAreaRoom#1|7|ZEVA_AREA_ROOM_ADD_VERTEX|pick|Manuellen Flächenraum wählen|Nur die Kontur eines manuellen Flächenraums kann bearbeitet werden.
 TABLE
 # Prompts deep in a command's dialogs refuse an answer and ask again, and steps that cannot be

@@ -36,7 +36,9 @@ using Result = int;
 constexpr Result kDone = QzUiPromptResult::kDone, kCancel = QzUiPromptResult::kCancel,
                  kAgain = QzUiPromptResult::kAskAgain, kBack = QzUiPromptResult::kBackToParent;
 
-void print(unsigned id) { zeva::areas::printMessage(id); }
+// An answer the prompt cannot make a gross volume of: said, and the prompt asks again; a
+// script's answer ends the run at its line.
+void refuse(unsigned id) { zeva::areas::refuseAnswer(id); }
 
 // Objects that bound rooms: the host's building-object classes the room
 // contour engine takes (walls and the grid assemblies).
@@ -300,7 +302,7 @@ int JnUiGRVPrompt::doPrompt() {
         }
         if (rc != RTNORM) continue;
         if (pick.nesting == 1) {
-            print(4049);
+            refuse(4049);
             continue;
         }
         // The point moves onto the picked object's outline, so that it names the
@@ -334,25 +336,25 @@ int JnUiGRVPrompt::createFromPick(const Pick& pick) {
         const bool closed = polyline->isClosed();
         object->close();
         if (!closed) {
-            print(8041);
+            refuse(8041);
             return kAgain;
         }
         const Korv::ErrorStatus es = manager->createVolumeRoomFromObject(*mRecord, mVolumeRoom, pick.id, pick.matrix);
         if (es != Korv::eOk) {
-            print(es == 3 ? 8041 : 5047);
+            refuse(es == 3 ? 8041 : 5047);
             return kAgain;
         }
     } else if (isRoomBounding(object)) {
         object->close();
         const Korv::ErrorStatus es = manager->createVolumeRoom(*mRecord, mVolumeRoom, pick.point, pick.id, pick.matrix);
         if (es != Korv::eOk) {
-            print(es == 3 || es == 4 ? 4007 : 5047);
+            refuse(es == 3 || es == 4 ? 4007 : 5047);
             return kAgain;
         }
         source = Source::kOutline;
     } else {
         object->close();
-        print(4007);
+        refuse(4007);
         return kAgain;
     }
     guard.armed = false;
@@ -371,7 +373,7 @@ int JnUiGRVPrompt::selectSolid(QzUiPromptItem*) {
         if (rc == RTCAN) return kCancel;
         if (rc != RTNORM) continue;
         if (pick.nesting == 1) {
-            print(4049);
+            refuse(4049);
             continue;
         }
         KvDbEntity* object = nullptr;
@@ -389,7 +391,7 @@ int JnUiGRVPrompt::selectSolid(QzUiPromptItem*) {
             JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(*mRecord, mVolumeRoom, pick.id, pick.matrix);
         if (es != Korv::eOk) {
             eraseVolumeRoom();
-            print(es == 3 ? 8041 : 5047);
+            refuse(es == 3 ? 8041 : 5047);
             continue;
         }
         try {
