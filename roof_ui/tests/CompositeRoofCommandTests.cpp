@@ -144,15 +144,18 @@ TEST_F(CompositeRoofConvertTest, NoKeepsTheCompositeRoofsAndYesErasesThem) {
 
 TEST_F(CompositeRoofConvertTest, TheStylePromptListsTheStylesRefusesUnknownOnesAndCancelsCleanly) {
     const size_t slabsBefore = objectsOf<QelDbRoofSlab>().size();
-    // "?" lists the styles, an unknown name is refused with its name, then Escape.
-    run("ZEVA_COMPROOF_CONVERT\n" + selectRoofs() + "\n?\nNoSuchStyle\n^C\n");
+    // "?" lists the styles, an unknown name is refused with its name: a script ends at its line.
+    CString refused;
+    refused.Format(roofText(4014).c_str(), L"NoSuchStyle");
+    std::wstring error;
+    EXPECT_TRUE(runRefusedAnswer("ZEVA_COMPROOF_CONVERT\n" + selectRoofs() + "\n?\nNoSuchStyle\n^C\n", 6,
+                                 L"ZEVA_COMPROOF_CONVERT", refused.GetString(), &error))
+        << kv::toUtf8(error);
     const std::wstring said = transcript();
     const size_t listed = said.find(roofText(1017));
     ASSERT_NE(listed, std::wstring::npos);
     EXPECT_NE(said.find(L"\nStandard", listed), std::wstring::npos) << kv::toUtf8(said);
     EXPECT_NE(said.find(L"\nSteep", listed), std::wstring::npos);
-    CString refused;
-    refused.Format(roofText(4014).c_str(), L"NoSuchStyle");
     EXPECT_EQ(count(refused.GetString()), 1);
     EXPECT_EQ(count(roofText(1016) + L" [?] <Standard>"), 3) << "asked again with the same default";
     EXPECT_EQ(objectsOf<QelDbRoofSlab>().size(), slabsBefore);

@@ -35,8 +35,14 @@ TEST_F(FreeformCommandTest, ABuiltRoofLeavesItsWidthAndHeightForTheNextRun) {
     const KvDbObjectId round = testkit::addEntity(db, circle);
     const size_t massBefore = objectsOf<QelDbMassElem>().size();
 
-    // A circle is no path; Enter at the width asks again.
-    run("ZEVA_MWA\n" + pick(round) + pick(line) + "\n0.3\n0.2\n");
+    // A circle is no path: a script's pick of it ends the run at its line. Enter at the width
+    // asks again.
+    std::wstring said;
+    EXPECT_TRUE(runRefusedAnswer("ZEVA_MWA\n" + pick(round) + pick(line) + "\n0.3\n0.2\n", 2, L"ZEVA_MWA",
+                                 L"The object is not of an allowed type.", &said))
+        << kv::toUtf8(said);
+    EXPECT_EQ(objectsOf<QelDbMassElem>().size(), massBefore) << "the refused run built nothing";
+    run("ZEVA_MWA\n" + pick(line) + "\n0.3\n0.2\n");
     EXPECT_EQ(count(L"The object is not of an allowed type."), 1) << kv::toUtf8(transcript());
     EXPECT_EQ(count(roofText(1012)), 2);
     const std::vector<KvDbObjectId> built = objectsOf<QelDbMassElem>();

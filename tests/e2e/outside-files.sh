@@ -53,4 +53,38 @@ grep -qF 'DXF C:\in\cycles.dxf: block "B" contains itself (B > C > B): its refer
   || fail "cycles: the saved drawing still needed a repair: $(grep 'contains itself' "$WORK/cycles.out")"
 grep -qF 'DXF C:\in\deep.dxf: blocks nest 30000 deep below block "*Model_Space": what lies deeper than 256 is not drawn or measured' \
   "$WORK/deep.out" || fail "deep: the nesting is not named: $(grep -v '^Command' "$WORK/deep.out" | head -3)"
+# The 2D conversion (which copies the drawing through a write-block first) and the detail
+# detach on the same two drawings, as a user runs them on a drawing from outside: each ends 0 and
+# writes its file, the file given stays as it was. Before, the copy of the 30,000-deep drawing
+# followed one block into the next until the stack overflowed (a crash).
+if [ -e "$PRODUCT/Bin/ZevaUtilUi.pvx" ]; then
+  for name in cycles deep; do
+    cat > "$WORK/$name-2d.kvs" <<KVS
+@load ZevaBaseDb
+@load ZevaUtilDb
+@load ZevaUtilUi
+@open C:\\in\\$name.dxf
+@msgbox ok if "Das gespeicherte Ausgabeformat ist unbekannt"
+@dialog ZevaUtilUi:10056 { click 12198; select 12206 1; set 12204 "C:\\out\\$name-2d.dxf"; ok }
+ZEVA_2DCONVERSIONS
+@dialog ZevaUtilUi:1021 { set 1061 "Detail $name"; click 1057; ok }
+ZEVA_2D_DETACH
+-10,-10
+30,30
+@close
+KVS
+    rc=0
+    korvex --script "$WORK/$name-2d.kvs" > "$WORK/$name-2d.out" 2>&1 || rc=$?
+    [ "$rc" = 0 ] || fail "$name: the 2D run ended with $rc: $(tail -3 "$WORK/$name-2d.out")"
+    grep -qxF "Die Zeichnung wurde nach C:\\out\\$name-2d.dxf geschrieben." "$WORK/$name-2d.out" ||
+      fail "$name: the conversion wrote nothing: $(tail -3 "$WORK/$name-2d.out")"
+    [ -s "$WORK/c/out/$name-2d.dxf" ] || fail "$name: no converted drawing"
+    [ -s "$WORK/c/in/Detail $name.dwg" ] || fail "$name: no detail drawing: $(ls "$WORK/c/in")"
+    rm -f "$WORK/c/out/$name-2d.dxf"
+  done
+  cmp -s "$WORK/c/in/cycles.dxf" "$WORK/cycles.orig" || fail "cycles: the 2D run changed the file given"
+  cmp -s "$WORK/c/in/deep.dxf" "$WORK/deep.orig" || fail "deep: the 2D run changed the file given"
+else
+  echo "outside files: no utilities plug-in in this build, the 2D conversion and detach are not tried"
+fi
 echo "outside files: ok"

@@ -372,7 +372,9 @@ TABLE
 # selection where the tender sheet's hand-picked objects are asked for (each refused: asked
 # again, and the script's next line answered it before); a roof projection of the gross volume
 # from a body far beside the house (empty), and muntins for a window erased after its projection
-# (each said and went on, status 0); a window of no style projected for muntins (said as a
+# (each said and went on, status 0); a roof slab style the drawing does not hold where the
+# composite roof's conversion asks for one (asked again); a wall picked where the muntins want
+# a window (the host's "not of an allowed type", asked again); a window of no style projected for muntins (said as a
 # window that cannot be opened before), and muntin lines drawn beside the projection, over no
 # pane. The run ends at the line with the message; the drawing stays as it was and the save after it never runs. The tender sheet's outside-materials catalogue is
 # one in C:\out: the sheet writes its catalogue when it closes, and the product's own must stay.
@@ -393,7 +395,7 @@ while IFS='|' read -r name drawing modules answers line said; do
   korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/$name.kvs" --transcript "$WORK/$name.txt" \
     > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
   # A pick names its object and block by handle: those are left out of the comparison.
-  err="$(sed -E 's/\[pick [0-9A-F]+ in [0-9A-F]+ /[pick in /' "$WORK/$name.err")"
+  err="$(sed -E 's/\[pick [0-9A-F]+ in [0-9A-F]+ /[pick in /; s/\[pick [0-9A-F]+ @/[pick @/' "$WORK/$name.err")"
   want="korvex: error: $WORK/$name.kvs:$line: $said"
   [ "$rc" = 1 ] && [ "$err" = "$want" ] || fail "$name: status $rc, stderr $(cat "$WORK/$name.err"), not $want"
   [ "$(tail -1 "$WORK/$name.txt")" = "$(cat "$WORK/$name.err")" ] ||
@@ -408,6 +410,8 @@ sline-same|picks|ZevaUtilUi|@dialog ZevaUtilUi:1018 { click 1055~ cancel };ZEVA_
 bp-wall-block|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1041~ click 1043~ cancel };ZEVA_BPQUANTITIES;@pick class:KvDbPolyline#1 in class:KvDbBlockReference#1 @ 30.5,5.5;|5|command ZEVA_BPQUANTITIES refused the answer "[pick in @ 30.5,5.5,0]" to "Wand der Außenkontur wählen": Objekte in Blöcken lassen sich hier nicht wählen.
 tender-nothing|picks|ZevaGaebExportDb ZevaGaebExportUi KvDemoTenderUi|TENDERUISETTING;General;GAEBExtCatalogPath;C:\out\Katalog.dwg;@msgbox ok if "Die Katalogdatei existiert nicht";@dialog ZevaGaebExportUi:10006 { click 1070~ ok };@dialog ZevaGaebExportUi:1013 { page 2~ click 1074~ cancel };ZEVA_GAEB_EXTERNAL_CATALOGS;;@select class:QelDbWall#1|13|command ZEVA_GAEB_EXTERNAL_CATALOGS refused the answer Enter to "Select objects:": Nichts gewählt.
 grv-far|grv-far|ZevaAreasUi|@dialog ZevaAreasUi:11068 { page 2~ click 1369~ ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 5,-0.15;@pick class:QelDbMassElem#1 @ 41,41|6|command ZEVA_AREA_GRV failed: Die Projektion ist leer.
+comproof-style|grv-far|ZevaRoofUi|ZEVA_COMPROOF_CONVERT;@select class:QelDbMassElem#1;;Nein;Gibtsnicht;Standard|7|command ZEVA_COMPROOF_CONVERT refused the answer "Gibtsnicht" to "Dachplattenstil [?] <Standard>:": Der Dachplattenstil "Gibtsnicht" existiert nicht.
+muntins-wall|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWall#1;20,20|5|command ZEVA_MUNTINS refused the answer "[pick @ 0,0,0]" to "Zu projizierendes Fenster wählen:": The object is not of an allowed type.
 muntins-no-style|house|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20|6|command ZEVA_MUNTINS failed: Das Fenster hat keinen Fensterstil: ohne Stil kann es nicht projiziert werden.
 muntins-beside|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20;LINE;30,30;31,30;;ZEVA_MUNTINS;_ZEVA_CREATEMUNTINS_KW;@select class:KvDbPolyline,class:KvDbLine|13|command ZEVA_MUNTINS failed: Aus den Linien in diesem Flügel entsteht kein Sprossenkörper.
 muntins-erased|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20;LINE;20.63,18.55;20.63,19.95;;ERASE;@select class:QelDbWindow#2;;ZEVA_MUNTINS;_ZEVA_CREATEMUNTINS_KW;@select class:KvDbPolyline,class:KvDbLine|16|command ZEVA_MUNTINS failed: Die Sprossen können nicht an das Fenster gehängt werden. Das Fenster kann nicht geöffnet werden.

@@ -274,8 +274,33 @@ struct Cloner {
         return copy;
     }
 
+    // How deep `follow` goes into what it meets before it lists the rest for later: blocks
+    // nested thousands deep (a drawing from outside) would overflow the stack otherwise. A
+    // drawing of fewer levels is copied in the same order as ever.
+    static constexpr int kFollowDepth = 256;
+    int depth = 0;
+    std::vector<std::pair<KvDbObject*, KvDbObject*>> deferred;
+
+    // Follows what was listed for later, each again up to the depth above, until nothing is left.
+    void followDeferred() {
+        while (!deferred.empty()) {
+            const auto next = deferred.back();
+            deferred.pop_back();
+            follow(next.first, next.second);
+        }
+    }
+
     // What the object owns comes along; between drawings the records it uses too.
     void follow(KvDbObject* src, KvDbObject* copy) {
+        if (depth >= kFollowDepth) {
+            deferred.push_back({src, copy});
+            return;
+        }
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(++d) {}
+            ~Level() { --depth; }
+        } level(depth);
         std::vector<uint8_t> data = filed(src);
         std::vector<std::pair<uint8_t, uint64_t>> refs;
         kvdbi::ItemFiler::forEachId(data, [&](uint8_t tag, uint64_t& v) {
@@ -379,6 +404,7 @@ struct Cloner {
             KvDbObject* src = objectOf(id);
             if (!src || src->isErased() || !c.mapped(id).isNull()) continue;
             c.copyOne(src, g.owner, true);
+            c.followDeferred();
             if (c.status != Korv::eOk) break;
         }
         if (c.status != Korv::eOk) break;

@@ -28,6 +28,14 @@ bool ofClasses(const KvDbObjectId& id, const std::vector<KvRxClass*>& classes) {
     return kind;
 }
 
+// A picked object of another class: said, and the prompt asks again; a script that gave the pick
+// ends at its line (its next line would otherwise answer the prompt asked again).
+void notOfTheClasses() {
+    const wchar_t* const refusal = L"The object is not of an allowed type.";
+    kvutPrintf(L"%s\n", refusal);
+    kvedAnswerRefused(refusal);
+}
+
 // The objects of a selection set.
 std::vector<KvDbObjectId> setObjects(const ads_name set) {
     std::vector<KvDbObjectId> ids;
@@ -103,7 +111,7 @@ int qel::selectEntity(const wchar_t* prompt, const std::vector<KvRxClass*>& clas
             id = chosen;
             return kSelectDone;
         }
-        kvutPrintf(L"The object is not of an allowed type.\n");
+        notOfTheClasses();
     }
 }
 
@@ -132,7 +140,7 @@ int QelUiSingleEntityPrompt::run() {
             mPoint = pick.point;
             return kValid;
         }
-        kvutPrintf(L"The object is not of an allowed type.\n");
+        notOfTheClasses();
     }
 }
 

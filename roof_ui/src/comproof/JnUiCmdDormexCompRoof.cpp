@@ -102,9 +102,11 @@ bool askRoofSlabStyle(KvDbObjectId& styleId) {
             for (INT_PTR i = 0; i < names.GetSize(); ++i) kvutPrintf(L"%s\n", names[i].GetString());
             continue;
         }
+        // A style the drawing does not hold is asked for again: a script's name ends the run here.
         CString message;
         message.Format(text(4014).GetString(), answer.GetString());
         kvutPrintf(L"%s\n", message.GetString());
+        kvedAnswerRefused(message.GetString());
     }
 }
 
