@@ -100,6 +100,39 @@ TEST_F(AreasSettingsTest, EditingModesLeaveNumberAndBoundarySetAlone) {
     EXPECT_EQ(nextRoomNumber(), L"X9");
 }
 
+// The usage columns remembered under one edition and loaded under another: a value the table of
+// the edition in force does not offer gives way to its first row (1987: "NF", "HNF1"; 2016: "NUF",
+// no division); one it offers, and one typed under the same edition, stay.
+TEST_F(AreasSettingsTest, UsagesOfTheOtherEditionGiveWayToTheEditionsFirstRow) {
+    struct Case {
+        int savedUnder, loadedUnder;
+        const wchar_t *usage, *division, *expectedUsage, *expectedDivision;
+    } cases[] = {
+        {2, 0, L"NUF", L"", L"NF", L"HNF1"},
+        {0, 2, L"NF", L"HNF1", L"NUF", L""},
+        {2, 0, L"NF", L"", L"NF", L"HNF1"},
+        {0, 0, L"Eigene Nutzung", L"HNF 7", L"Eigene Nutzung", L"HNF 7"},
+        {2, 2, L"Eigene Nutzung", L"", L"Eigene Nutzung", L""},
+    };
+    manager().setMode(0);
+    for (const Case& c : cases) {
+        setEdition(c.savedUnder);
+        JnDbAreaRoomData saved;
+        ASSERT_TRUE(manager().loadRoomSettings(saved));
+        saved.setUsageType(c.usage);
+        saved.setNFADivision(c.division);
+        ASSERT_TRUE(manager().saveRoomSettings(saved));
+        setEdition(c.loadedUnder);
+        JnDbAreaRoomData data;
+        ASSERT_TRUE(manager().loadRoomSettings(data));
+        const std::string label =
+            kv::toUtf8(c.usage) + " from " + std::to_string(c.savedUnder) + " in " + std::to_string(c.loadedUnder);
+        EXPECT_STREQ(data.usageType().GetString(), c.expectedUsage) << label;
+        EXPECT_STREQ(data.NFADivision().GetString(), c.expectedDivision) << label;
+        EXPECT_STREQ(data.detailedUsage().GetString(), L"1-Wohnen und Aufenthalt") << label;
+    }
+}
+
 // The gross-volume, virtual-boundary and evaluation folders' defaults: the height
 // in the drawing's units, a stored line-type scale of 0 taken from "LTSCALE", and
 // the 2016 gross-floor-area folder when none is stored.

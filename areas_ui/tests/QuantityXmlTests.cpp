@@ -306,6 +306,39 @@ TEST_F(QuantityXmlTest, AWallsAreaAddsItsPliesAsWritten) {
     }
 }
 
+// A wall's volume is the sum of its plies' volumes as their elements print them, whatever the
+// wall record holds: a record whose range left its own volume out carries only the window's
+// deduction (-0.68) and must not be written. Plies 4.640001 and 2.74261 print 4.64 + 2.74 = 7.38;
+// three plies of 0.3 x 2.5 x 1.3338 = 1.00035 print 1.00 each, the wall 3.00 (the unrounded 3.00105
+// would print 3.01); a wall of one ply prints its ply's 19.185702 as 19.19.
+TEST_F(QuantityXmlTest, AWallsVolumeAddsItsPliesAsWritten) {
+    auto wallOf = [](std::vector<double> volumes, double own) {
+        QzQntWallData wall;
+        wall.volume = own;
+        wall.plies.SetSize(static_cast<INT_PTR>(volumes.size()));
+        for (size_t k = 0; k < volumes.size(); ++k) wall.plies[static_cast<INT_PTR>(k)].volume = volumes[k];
+        return wall;
+    };
+    const struct {
+        std::vector<double> plies;
+        double own, decimals;
+        const char* wall;
+    } cases[] = {
+        {{4.640001, 2.74261}, -0.675574, 2, "7.38"},
+        {{19.185702}, 0.0, 2, "19.19"},
+        {{1.00035, 1.00035, 1.00035}, 3.00105, 2, "3"},
+    };
+    for (const auto& c : cases) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setVolumePrecision(c.decimals);
+        vars->close();
+        QzArray<QzQntEntityData> entities;
+        entities.Add(entity(QzQntEntityType::kWall, wallOf(c.plies, c.own)));
+        EXPECT_EQ(qxValue(parts(entities), "//Wall/@Volume"), c.wall) << c.wall;
+    }
+}
+
 TEST_F(QuantityXmlTest, BeamOrBraceByTheMembersEnds) {
     auto member = [&](double zStart, double zEnd) {
         auto* m = new QelsDbMember;

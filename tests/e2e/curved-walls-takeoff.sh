@@ -365,4 +365,50 @@ for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-echo "curved walls: every ply and window on its arc, the room's faces, the gross volume and the reveals too"
+# The building-part XML of the first drawing (the curved walls A to E), written by the user's sheet (walls picked, the
+# output "XML-Ausgabe"): the sheet's standard range does not ask for a wall's own volume, so the
+# wall's "Volume" is the sum of its plies' volumes as their elements print them, as its "Area" is
+# of theirs (the wall record alone would hold the window's deduction only, -0.68 and the like).
+# A ply's volume is its arc's figure above less its window's (two decimals, half away from zero):
+#   A Mauer 5.315575 - 0.675574 = 4.640001 -> 4.64, Daemm 2.742610 -> 2.74 (not deducted): 7.38
+#   B Mauer 4.659610 - 0.701997 = 3.957613 -> 3.96, Daemm 2.126230 -> 2.13:               6.09
+#   C Mauer 62.016924 - 0.672282 = 61.344642 -> 61.34, Daemm 31.288378 -> 31.29:          92.63
+#   D 20.027653 - 0.841951 = 19.185702 -> 19.19 (one ply);  E 7.5 - 0.84 = 6.66 (straight)
+# and the areas the same way: A 22.148228 - 2.815547 = 19.332681 -> 19.33, 22.855087 - 2.814261
+# = 20.040826 -> 20.04, wall 39.37; E 25 - 2.80 = 22.20.
+cat > "$WORK/xml.kvs" <<'KVS'
+@load ZevaQuantitiesUi
+@msgbox yes if "Jetzt speichern?"
+@msgbox yes if "Jetzt speichern?"
+@file C:\out\curved-xml_btm.xml
+@dialog ZevaQuantitiesUi:1015 { check 1102; page 1; check 1040; click 1070; page 0; select 1104 "XML-Ausgabe"; click 1046; click 1045; ok }
+ZEVA_BPQUANTITIES
+@select all
+
+@close
+KVS
+mkdir -p "$WORK/c/out"
+"$PRODUCT/Bin/kvmksample" "$WORK/curved.scene" "$WORK/c/road/curved-xml.dwg" > /dev/null || fail "the drawing was not built"
+korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open 'C:\road\curved-xml.dwg' --script "$WORK/xml.kvs" \
+  --transcript "$WORK/xml.txt" > /dev/null 2> "$WORK/xml.err" || fail "the XML run failed: $(cat "$WORK/xml.err")"
+python3 - "$WORK/c/out/curved-xml_btm.xml" <<'PY' || fail "a wall's volume or area in the building-part XML is not its plies' sum"
+import sys
+import xml.etree.ElementTree as ET
+walls = list(ET.parse(sys.argv[1]).getroot().iter("Wall"))
+# ply volumes, wall volume, wall area, in the drawing's order
+expected = [((4.64, 2.74), 7.38, 39.37), ((3.96, 2.13), 6.09, None), ((61.34, 31.29), 92.63, None),
+            ((19.19,), 19.19, None), ((6.66,), 6.66, 22.2)]
+bad = [] if len(walls) == len(expected) else ["%d walls, not %d" % (len(walls), len(expected))]
+for n, (wall, (plies, volume, area)) in enumerate(zip(walls, expected), 1):
+    got = tuple(float(p.get("Volume")) for p in wall.iter("Ply"))
+    if got != plies:
+        bad.append("wall %d: plies' volumes %r, not %r" % (n, got, plies))
+    if float(wall.get("Volume")) != volume:
+        bad.append("wall %d: Volume %s, not %.2f" % (n, wall.get("Volume"), volume))
+    if area is not None and float(wall.get("Area")) != area:
+        bad.append("wall %d: Area %s, not %.2f" % (n, wall.get("Area"), area))
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+echo "curved walls: every ply and window on its arc, the room's faces, the gross volume and the reveals too, the XML walls' volumes"

@@ -22,7 +22,7 @@ Ends 1 naming each fault, file, sheet and cell; prints what it checked.
      drawing's the sum of its stories' (totals of one type each).
    - Area XML floor areas and gross volumes: a story's total of a kind adds its lines, the
      drawing's adds the stories'; the gross area is 100 % of itself.
-   - Building-part XML (_btm.xml): a wall's area the sum of its plies' areas.
+   - Building-part XML (_btm.xml): a wall's area and volume the sums of its plies'.
    - Building-part bills: every "Summe: ..." category the sum of what it adds (gaebsums.py).
    - Room bills: every "Summe: ..." category states per kind (walls, floor, ceiling, perimeter)
      the signed sum of the measured positions of the category it closes, and every other kind
@@ -651,15 +651,16 @@ def check_xml(run, path):
     if _local(root) == "Drawing" and path.endswith("_fla.xml"):
         _area_xml(run, path, root)
     if _local(root) == "Drawing" and path.endswith("_btm.xml"):
-        # A wall's area is the sum of its plies' areas.
+        # A wall's area and volume are the sums of its plies'.
         for wall in root.iter("Wall"):
-            plies = [p.get("Area") for p in wall if p.tag == "Ply" and p.get("Area")]
-            if plies and wall.get("Area"):
-                run.checked["sums"] += 1
-                added = sum(Decimal(a) for a in plies)
-                if added != Decimal(wall.get("Area")):
-                    run.fault("%s <Wall ID=%s>" % (path, wall.get("ID")), "the area %s is not its plies' %s"
-                              % (wall.get("Area"), " + ".join(plies)))
+            for attr, word in (("Area", "area"), ("Volume", "volume")):
+                plies = [p.get(attr) for p in wall if p.tag == "Ply" and p.get(attr)]
+                if plies and wall.get(attr):
+                    run.checked["sums"] += 1
+                    added = sum(Decimal(a) for a in plies)
+                    if added != Decimal(wall.get(attr)):
+                        run.fault("%s <Wall ID=%s>" % (path, wall.get("ID")), "the %s %s is not its plies' %s"
+                                  % (word, wall.get(attr), " + ".join(plies)))
 
 
 def _d(e, attr):

@@ -2,6 +2,7 @@
 /// "Areas_Room" and "Areas_RoomGroup", the numbers in the drawing's settings.
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 
+#include <string>
 #include <tuple>
 #include <utility>
 #include "ZevaAreasUi/JnUiAreasText.h"
@@ -77,12 +78,22 @@ bool JnUiAreasDialogManager::loadRoomSettings(JnDbAreaRoomData& data) {
     data.setAccountability(static_cast<unsigned short>(number) > 100 ? 100 : static_cast<unsigned short>(number));
     reg.getString(L"RoomType", text, first(table.roomTypes));
     data.setRoomType(text);
-    reg.getString(L"UsageType", text, first(table.usageTypes));
-    data.setUsageType(text);
-    reg.getString(L"DetailedUsage", text, first(table.detailedUsages));
-    data.setDetailedUsage(text);
-    reg.getString(L"NFADivision", text, first(table.nfaDivisions));
-    data.setNFADivision(text);
+    // The usage columns belong to the edition they were chosen under. A value remembered under
+    // another edition that this edition's table does not offer gives way to the table's first
+    // row: the 1987 rules know no "NUF", the 2016 rules no net-floor-area division. A value typed
+    // by the user under this edition is kept as it is.
+    reg.getShort(L"UsageEdition", number, CString(std::to_wstring(edition).c_str()));
+    const bool otherEdition = number != edition;
+    auto usage = [&](const wchar_t* name, const QzArray<CString>& column) {
+        reg.getString(name, text, first(column));
+        if (!otherEdition) return text;
+        for (INT_PTR i = 0; i < column.GetSize(); ++i)
+            if (column[i] == text) return text;
+        return first(column);
+    };
+    data.setUsageType(usage(L"UsageType", table.usageTypes));
+    data.setDetailedUsage(usage(L"DetailedUsage", table.detailedUsages));
+    data.setNFADivision(usage(L"NFADivision", table.nfaDivisions));
     data.setRoomNo(storedNumber(false));
 
     reg.getString(L"Sector", text, CString(L"a"));
@@ -139,6 +150,8 @@ bool JnUiAreasDialogManager::saveRoomSettings(const JnDbAreaRoomData& data) {
     if (!undecided(data.usageType())) reg.setString(L"UsageType", data.usageType().GetString());
     if (!undecided(data.detailedUsage())) reg.setString(L"DetailedUsage", data.detailedUsage().GetString());
     if (!undecided(data.NFADivision())) reg.setString(L"NFADivision", data.NFADivision().GetString());
+    if (!undecided(data.usageType()))
+        reg.setShort(L"UsageEdition", static_cast<short>(ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType()));
     if (mode() != 1 && mode() != 2) storeNumber(data.roomNo(), false);
     const wchar_t sector[2] = {data.sector(), 0};
     reg.setString(L"Sector", sector);

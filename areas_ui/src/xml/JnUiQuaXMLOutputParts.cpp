@@ -206,15 +206,20 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
     switch (kind) {
     case QzQntEntityType::kWall:
         if (auto* w = as<QzQntWallData>(q)) {
-            // The plies' areas as their elements print them, so that the wall's is their sum.
-            double plies = 0.0;
-            for (INT_PTR m = 0; m < w->plies.GetSize(); ++m)
+            // The plies' areas and volumes as their elements print them, so that the wall's are
+            // their sums. The wall record's own volume is measured only where the calculation's
+            // range asks for it, the plies' always: without it the record holds no more than the
+            // openings' deductions.
+            double plies = 0.0, plyVolumes = 0.0;
+            for (INT_PTR m = 0; m < w->plies.GetSize(); ++m) {
                 plies += shownDouble(w->plies[m].area * f2_, areaDecimals_);
+                plyVolumes += shownDouble(w->plies[m].volume * f3_, volumeDecimals_);
+            }
             len(L"Width", w->width);
             len(L"Length", w->length);
             len(L"Height", w->height);
             setAttrDouble(e, L"Area", plies, areaDecimals_);
-            vol(L"Volume", w->volume);
+            setAttrDouble(e, L"Volume", plyVolumes, volumeDecimals_);
             area(L"InnerReveals", w->innerReveals);
             area(L"OutterReveals", w->outerReveals);
         }
