@@ -860,4 +860,71 @@ TEST_F(FillingTest, SplayedAndRebatedOpeningsInACurvedWallTakeEachPlysPartOnItsC
         EXPECT_NEAR(total, mauer + daemm, 1e-6 * (mauer + daemm));
     }
 }
+// Oval openings on a sill of 0.90 in straight walls of two plies (Mauer 0.24, Daemm 0.12), 3.50 high, along every
+// direction and off the origin: the opening's area is the ellipse's pi a b, its perimeter pi (a + b) sum binomial(1/2,
+// n)^2 h^n with h = ((a - b) / (a + b))^2, each ply's face deducts the ellipse and the ply loses its prism. By hand:
+//   1.75 x 2.00: h = 0.004444, area 2.748894, perimeter 5.897033 (the 64 chords of the shape's
+//     outline: 2.744480)
+//   0.60 x 2.40: h = 0.36, area 1.130973, perimeter 5.147053 (1.129157)
+//   2.00 x 1.20: h = 0.0625, area 1.884956, perimeter 5.105400 (1.881929)
+// The ply volumes: area x 0.24 and area x 0.12.
+TEST_F(FillingTest, OvalOpeningsInStraightWallsAreMeasuredAsTheirEllipse) {
+    struct Row {
+        KvGePoint3d start, end;
+        double width, height, area, perimeter;
+    };
+    const std::vector<Row> rows{
+        {{12.5, -7.25, 0}, {18.5, -7.25, 0}, 1.75, 2.0, 2.748894, 5.897033},
+        {{-3.0, 40.0, 3.0}, {-3.0, 46.0, 3.0}, 0.6, 2.4, 1.130973, 5.147053},
+        {{80.0, 20.0, 0}, {74.0, 20.0, 0}, 2.0, 1.2, 1.884956, 5.105400},
+        {{30.0, 30.0, 0}, {34.242641, 25.757359, 0}, 1.75, 2.0, 2.748894, 5.897033},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "from (" << row.start.x << ", " << row.start.y << "), " << row.width << " x "
+                                        << row.height);
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(row.start, row.end, 0.36, 3.50), Korv::eOk);
+        QelWallComponent mauer, daemm;
+        mauer.name = L"Mauer";
+        mauer.width = 0.24;
+        mauer.edgeOffset = -0.06;
+        mauer.id = 1;
+        daemm.name = L"Daemm";
+        daemm.width = 0.12;
+        daemm.edgeOffset = -0.18;
+        daemm.id = 2;
+        ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
+        const KvDbObjectId wallId = add(w);
+        auto* o = new QelDbOpening;
+        ASSERT_EQ(o->setOwnShapeType(QelOpenShape::kOval), Korv::eOk);
+        const KvDbObjectId opening = fill(o, wallId, row.width, row.height, 1.5);
+        KvDbObject* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, opening, KvDb::kForRead), Korv::eOk);
+        double area = 0.0, perimeter = 0.0, total = 0.0;
+        EXPECT_EQ(adapter->getArea(open, area), Korv::eOk);
+        EXPECT_EQ(adapter->getPerimeter(open, perimeter), Korv::eOk);
+        adapter->setObject(open);
+        QzArray<double> left, right, volumes, vmr;
+        EXPECT_EQ(adapter->getArea(left, right, &volumes), Korv::eOk);
+        EXPECT_EQ(adapter->getVMRVolume(open, total, vmr), Korv::eOk);
+        adapter->setObject(nullptr);
+        open->close();
+        EXPECT_NEAR(area, row.area, 1e-6);
+        EXPECT_NEAR(perimeter, row.perimeter, 1e-6);
+        ASSERT_EQ(left.GetSize(), 2);
+        ASSERT_EQ(right.GetSize(), 2);
+        ASSERT_EQ(volumes.GetSize(), 2);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(left[k], row.area, 1e-6) << "ply " << k;
+            EXPECT_NEAR(right[k], row.area, 1e-6) << "ply " << k;
+        }
+        EXPECT_NEAR(volumes[0], row.area * 0.24, 1e-6);
+        EXPECT_NEAR(volumes[1], row.area * 0.12, 1e-6);
+        ASSERT_EQ(vmr.GetSize(), 2);
+        EXPECT_NEAR(vmr[0], row.area * 0.24, 1e-6);
+        EXPECT_NEAR(vmr[1], row.area * 0.12, 1e-6);
+        EXPECT_NEAR(total, row.area * 0.36, 1e-6);
+    }
+}
+
 } // namespace

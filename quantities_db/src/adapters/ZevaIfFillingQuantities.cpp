@@ -272,6 +272,16 @@ double removedOnArcs(double v, const Volumod::Body& hole, const Volumod::Body& p
     gain *= h;
     return std::fabs(v - chorded) <= 1e-3 * chorded ? v + gain : v;
 }
+
+// What a straight ply loses to an oval's prism of chords (`chorded` its end face's area, 0 for
+// no plain oval), as the prism of the ellipse (`exact`) where the part is the whole prism
+// through the ply; a hole the wall's top or a neighbour cuts keeps what the modeler measures.
+double removedOnEllipse(double v, const Volumod::Body& removed, double chorded, double exact) {
+    if (!(chorded > 0.0) || !(v > 0.0) || removed.isNull()) return v;
+    const Volumod::Interval3d box = removed.interval();
+    const double through = chorded * (box.upper().y - box.lower().y);
+    return std::fabs(v - through) <= 1e-4 * through ? v * exact / chorded : v;
+}
 } // namespace
 
 Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOut) {
@@ -606,6 +616,11 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     if (wallId.isNull()) return Korv::eOk;
     const bool splayed = splayedOrRebated(o);
     KvDbDatabase* db = o->database() != nullptr ? o->database() : wallId.database();
+    // A plain oval's hole is the prism of its chords: the ellipse's area and the chords'.
+    double chorded = 0.0;
+    const double exact = qzadapters::ellipseArea(o->width(), o->height());
+    if (QelGeProfile chords; !splayed && trueOval(o) && plainProfile(o, chords) == Korv::eOk)
+        chorded = std::fabs(chords.area());
     KvArray<void*> gross, net;
     // While a take-off runs, the gross bodies come from the wall adapter's body cache and
     // the net ones are those bodies less the hole the host cuts for this object alone: the
@@ -642,6 +657,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
                 v = splayed ? removedOnRing(v, hole, *g, arc->center())
                             : removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
             }
+            if (arc == nullptr) v = removedOnEllipse(v, removed, chorded, exact);
             total += v;
             volumes.Add(v);
         }
@@ -683,6 +699,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
                     v = splayed ? removedOnRing(v, hole, *g, arc->center())
                                 : removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
                 }
+                if (arc == nullptr) v = removedOnEllipse(v, removed, chorded, exact);
             } catch (const Volumod::ErrorCode&) {
                 v = 0.0;
             }
