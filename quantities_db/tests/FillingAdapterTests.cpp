@@ -612,20 +612,6 @@ TEST_F(FillingTest, FacePairsOfTwoBodiesAndTheSideAreasOfAHoleInACurvedWall) {
     }
 }
 
-// The height of the closed polygon's region over x (its highest crossing less its lowest).
-double heightAt(const std::vector<KvGePoint2d>& poly, double x) {
-    double lo = 1e300, hi = -1e300;
-    for (size_t i = 0; i < poly.size(); ++i) {
-        const KvGePoint2d& a = poly[i];
-        const KvGePoint2d& b = poly[(i + 1) % poly.size()];
-        if ((x < std::min(a.x, b.x)) || (x > std::max(a.x, b.x)) || a.x == b.x) continue;
-        const double z = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
-        lo = std::min(lo, z);
-        hi = std::max(hi, z);
-    }
-    return hi > lo ? hi - lo : 0.0;
-}
-
 // Openings of each outline in quarter-round walls of two plies off the origin: each face of
 // each ply loses the opening's outline unrolled on that face's circle. By hand: the hole is a
 // prism across the wall square to the chord of the opening's arc on the centre line (radius r,
@@ -638,7 +624,8 @@ double heightAt(const std::vector<KvGePoint2d>& poly, double x) {
 //   half round 1.20 x 1.50 (rise 0.60): h = 0.90 + sqrt(0.36 - (x - 0.60)^2)
 //   segment arch 1.20 x 1.50 (rise 0.25): the arc through (0, 1.25), (0.60, 1.50), (1.20, 1.25),
 //     radius (0.36 + 0.0625) / 0.50 = 0.845, centre 0.655 up: h = 0.655 + sqrt(0.845^2 - (x - 0.60)^2)
-//   oval 1.20 x 1.50: the 64-gon of its outline (vertices on the ellipse), h its height over x
+//   oval 1.20 x 1.50: the ellipse itself, h = 1.50 sqrt(1 - (x - 0.60)^2 / 0.36) (the modeler's
+//     hole is a 64-gon, 0.16 % short: r 2 on the Mauer's inner face R 1.82 1.433772, the 64-gon 1.431437)
 //   custom 1.00 x 1.50: a rectangle whose upper right corner is a quarter round of radius 0.50
 //     about (0.50, 1.00): h = 1.50 left of 0.50, 1.00 + sqrt(0.25 - (x - 0.50)^2) right of it
 // The style lays Mauer 0.24 then Daemm 0.12 from the wall's left; counter-clockwise the left is
@@ -654,17 +641,13 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
         double width, height, rise;
         std::function<double(double)> h;
     };
-    std::vector<KvGePoint2d> oval;
-    for (int i = 0; i < 64; ++i) {
-        const double a = 2 * M_PI * i / 64 - M_PI / 2;
-        oval.emplace_back(0.6 + 0.6 * std::cos(a), 0.75 + 0.75 * std::sin(a));
-    }
     const std::vector<Shape> shapes{
         {QelOpenShape::kArchedTop, 1.2, 1.5, 0.6,
          [](double x) { return 0.9 + std::sqrt(std::max(0.0, 0.36 - (x - 0.6) * (x - 0.6))); }},
         {QelOpenShape::kSegmentArch, 1.2, 1.5, 0.25,
          [](double x) { return 0.655 + std::sqrt(std::max(0.0, 0.845 * 0.845 - (x - 0.6) * (x - 0.6))); }},
-        {QelOpenShape::kOval, 1.2, 1.5, 0.0, [&oval](double x) { return heightAt(oval, x); }},
+        {QelOpenShape::kOval, 1.2, 1.5, 0.0,
+         [](double x) { return 1.5 * std::sqrt(std::max(0.0, 1.0 - (x - 0.6) * (x - 0.6) / 0.36)); }},
         {QelOpenShape::kCustom, 1.0, 1.5, 0.0,
          [](double x) { return x <= 0.5 ? 1.5 : 1.0 + std::sqrt(std::max(0.0, 0.25 - (x - 0.5) * (x - 0.5))); }},
     };
@@ -877,4 +860,71 @@ TEST_F(FillingTest, SplayedAndRebatedOpeningsInACurvedWallTakeEachPlysPartOnItsC
         EXPECT_NEAR(total, mauer + daemm, 1e-6 * (mauer + daemm));
     }
 }
+// Oval openings on a sill of 0.90 in straight walls of two plies (Mauer 0.24, Daemm 0.12), 3.50 high, along every
+// direction and off the origin: the opening's area is the ellipse's pi a b, its perimeter pi (a + b) sum binomial(1/2,
+// n)^2 h^n with h = ((a - b) / (a + b))^2, each ply's face deducts the ellipse and the ply loses its prism. By hand:
+//   1.75 x 2.00: h = 0.004444, area 2.748894, perimeter 5.897033 (the 64 chords of the shape's
+//     outline: 2.744480)
+//   0.60 x 2.40: h = 0.36, area 1.130973, perimeter 5.147053 (1.129157)
+//   2.00 x 1.20: h = 0.0625, area 1.884956, perimeter 5.105400 (1.881929)
+// The ply volumes: area x 0.24 and area x 0.12.
+TEST_F(FillingTest, OvalOpeningsInStraightWallsAreMeasuredAsTheirEllipse) {
+    struct Row {
+        KvGePoint3d start, end;
+        double width, height, area, perimeter;
+    };
+    const std::vector<Row> rows{
+        {{12.5, -7.25, 0}, {18.5, -7.25, 0}, 1.75, 2.0, 2.748894, 5.897033},
+        {{-3.0, 40.0, 3.0}, {-3.0, 46.0, 3.0}, 0.6, 2.4, 1.130973, 5.147053},
+        {{80.0, 20.0, 0}, {74.0, 20.0, 0}, 2.0, 1.2, 1.884956, 5.105400},
+        {{30.0, 30.0, 0}, {34.242641, 25.757359, 0}, 1.75, 2.0, 2.748894, 5.897033},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "from (" << row.start.x << ", " << row.start.y << "), " << row.width << " x "
+                                        << row.height);
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(row.start, row.end, 0.36, 3.50), Korv::eOk);
+        QelWallComponent mauer, daemm;
+        mauer.name = L"Mauer";
+        mauer.width = 0.24;
+        mauer.edgeOffset = -0.06;
+        mauer.id = 1;
+        daemm.name = L"Daemm";
+        daemm.width = 0.12;
+        daemm.edgeOffset = -0.18;
+        daemm.id = 2;
+        ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
+        const KvDbObjectId wallId = add(w);
+        auto* o = new QelDbOpening;
+        ASSERT_EQ(o->setOwnShapeType(QelOpenShape::kOval), Korv::eOk);
+        const KvDbObjectId opening = fill(o, wallId, row.width, row.height, 1.5);
+        KvDbObject* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, opening, KvDb::kForRead), Korv::eOk);
+        double area = 0.0, perimeter = 0.0, total = 0.0;
+        EXPECT_EQ(adapter->getArea(open, area), Korv::eOk);
+        EXPECT_EQ(adapter->getPerimeter(open, perimeter), Korv::eOk);
+        adapter->setObject(open);
+        QzArray<double> left, right, volumes, vmr;
+        EXPECT_EQ(adapter->getArea(left, right, &volumes), Korv::eOk);
+        EXPECT_EQ(adapter->getVMRVolume(open, total, vmr), Korv::eOk);
+        adapter->setObject(nullptr);
+        open->close();
+        EXPECT_NEAR(area, row.area, 1e-6);
+        EXPECT_NEAR(perimeter, row.perimeter, 1e-6);
+        ASSERT_EQ(left.GetSize(), 2);
+        ASSERT_EQ(right.GetSize(), 2);
+        ASSERT_EQ(volumes.GetSize(), 2);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(left[k], row.area, 1e-6) << "ply " << k;
+            EXPECT_NEAR(right[k], row.area, 1e-6) << "ply " << k;
+        }
+        EXPECT_NEAR(volumes[0], row.area * 0.24, 1e-6);
+        EXPECT_NEAR(volumes[1], row.area * 0.12, 1e-6);
+        ASSERT_EQ(vmr.GetSize(), 2);
+        EXPECT_NEAR(vmr[0], row.area * 0.24, 1e-6);
+        EXPECT_NEAR(vmr[1], row.area * 0.12, 1e-6);
+        EXPECT_NEAR(total, row.area * 0.36, 1e-6);
+    }
+}
+
 } // namespace

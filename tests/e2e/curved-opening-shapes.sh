@@ -9,7 +9,7 @@
 #   A(R) = int_0^W h(x) R / sqrt(R^2 - (x - f)^2) dx.
 # An arch of rise s over the chord W is the circle of radius rho = (W^2/4 + s^2) / 2s whose top
 # stands at the opening's height H: h(x) = H - rho + sqrt(rho^2 - (x - W/2)^2) (a half round:
-# s = W/2). The oval's outline is its 64-gon (vertices on the ellipse), h its height over x.
+# s = W/2). The oval is the ellipse: h = H sqrt(1 - (x - W/2)^2 / (W/2)^2).
 # The style lays Mauer 0.24 then Daemm 0.12 from the wall's left; counter-clockwise the left
 # is the inside, so Mauer spans r - 0.18 .. r + 0.06 and Daemm r + 0.06 .. r + 0.18, and each
 # ply's row deducts its inner face: R = r - 0.18 (Mauer), r + 0.06 (Daemm). Integrated in
@@ -19,14 +19,16 @@
 #     2.689722 / 2.689709
 #   C 90 deg, centre (-20, -5), r 2, segment 1.40 x 2.20 rise 0.25, f 0.685796: 3.045356 / 3.027695
 #   D 90 deg, centre (40, 12), r 5.70, half round 1.40 x 2.10, f 0.698242: 2.736539 / 2.735976
-#   E 180 deg, centre (70, -20), r 5.70, oval 1.60 x 2.20: 2.767456 / 2.766856
+#   E 180 deg, centre (70, -20), r 5.70, oval 1.60 x 2.20, f 0.797376: 2.771918 / 2.771317
+#     (its 64-gon, which the modeler cuts, 0.16 % less: 2.767456 / 2.766856)
 # The arches' chords (16 a half turn) took about 0.005 less: A 2.75, B 2.68, C 3.04 / 3.02, D 2.73
 # (the oval's figures hide it at two decimals). A straight control (0, -40)-(10, -40) keeps its
 # measure: the half round 1.50 x 2.00 as its 16 chords, 1.50 x 1.25 + 8 x 0.75^2 sin(pi/16)
 # = 2.752906 (2.76 on the arc).
 # The Mauer's volume (the Daemm's is below the deduction's minimum) is int A(R) dR over its
 # radii r - 0.18 .. r + 0.06 (Simpson, 20 steps): A 0.662201, B 0.645532 (0.644247 on the
-# chords, 0.64), C 0.728623, D 0.656700, E 0.664116; the straight control 2.752906 x 0.30.
+# chords, 0.64), C 0.728623, D 0.656700, E 0.665187
+# (0.664116 on the 64-gon, 0.66); the straight control 2.752906 x 0.30.
 # Ply rows by their lengths t (R1 + R2) / 2: A 31.321680 / 31.604422, B 62.643358 / 63.208844,
 # C 3.047345 / 3.330088, D 8.859291 / 9.142034, E 17.718583 / 18.284069, control 10.
 # Rebated and splayed rectangles 1.50 x 2.00 (each face deducts the outline, 2.00 R (asin((W - f)
@@ -110,7 +112,7 @@ expected = [
     ("1. Mauer", 62.643358, -2.689722, -0.645532), ("2. Daemm", 63.208844, -2.689709, None),
     ("1. Mauer", 3.047345, -3.045356, -0.728623), ("2. Daemm", 3.330088, -3.027695, None),
     ("1. Mauer", 8.859291, -2.736539, -0.656700), ("2. Daemm", 9.142034, -2.735976, None),
-    ("1. Mauer", 17.718583, -2.767456, -0.664116), ("2. Daemm", 18.284069, -2.766856, None),
+    ("1. Mauer", 17.718583, -2.771918, -0.665187), ("2. Daemm", 18.284069, -2.771317, None),
     ("1. M", 10.0, -2.752906, -0.825872),
     ("1. Mauer", 6.094690, -3.092322, -0.708571), ("2. Daemm", 6.660176, -3.070706, None),
     ("1. Mauer", 26.577874, -3.009308, -0.722140),

@@ -157,6 +157,10 @@ protected:
     /// The outline of the whole object by its shape or profile definition (corner windows
     /// too): 46 not an opening, 335 no shape, 2 a profile definition that cannot be fitted.
     [[nodiscard]] Korv::ErrorStatus plainProfile(KvDbObject* object, QelGeProfile& profile);
+    /// True for an oval of no profile definition: its figures are the ellipse's, and
+    /// `onArcs` (when given) receives the ellipse on arcs that its areas and deductions are
+    /// measured on; the shape's own outline is a polygon of chords.
+    bool trueOval(KvDbObject* object, QelGeProfile* onArcs = nullptr);
     /// The coplanar, overlapping vertical face pairs of two bodies: for each vertical face
     /// of `first` (in order) the first face of `second` on its plane (either orientation)
     /// whose outline overlaps it, and the outline of the overlap in the first face's plane
@@ -172,6 +176,11 @@ protected:
     [[nodiscard]] Korv::ErrorStatus sideAreasByFaces(QelDbWall* wall, const Volumod::Body& body, QzArray<double>& left,
                                                      QzArray<double>& right,
                                                      std::vector<std::pair<double, double>>* radii = nullptr);
+    /// Per component side of a straight wall: a side that shows an oval's whole hole (its
+    /// polygon of chords) takes the ellipse's area, and a ply both of whose sides do its volume
+    /// through the ply on the ellipse.
+    void takeEllipseOfAnOval(QelDbOpeningBase* o, QzArray<double>& left, QzArray<double>& right,
+                             QzArray<double>* volumes);
     /// Per component side of a curved wall (`radii` as `sideAreasByFaces` gives them): a side
     /// that shows the opening's whole hole takes its outline with the outline's own arcs,
     /// unrolled on the side's circle, where the modeler's hole has them as chords.

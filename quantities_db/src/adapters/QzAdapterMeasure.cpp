@@ -11,6 +11,8 @@
 #include "core/ZevaQntSupportFiles.h"
 #include "kvge/KvGeTol.h"
 #include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "qelprofile/QelGeSegment2d.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "qelarch/QelObjectNotes.h"
@@ -22,6 +24,47 @@
 #include "volumod/Epsilon.h"
 
 namespace qzadapters {
+
+void ellipseOnArcs(double width, double height, QelGeProfile& out) {
+    out.removeAllRings();
+    constexpr int kArcs = 128;
+    const double a = width / 2.0, b = height / 2.0;
+    auto at = [&](double t) { return KvGePoint2d(a + a * std::cos(t), b + b * std::sin(t)); };
+    KvArray<KvGePoint2d> points;
+    KvArray<double> bulges;
+    for (int i = 0; i < kArcs; ++i) {
+        // From the foot, counter-clockwise, as the shape's own outline runs.
+        const double t0 = 2.0 * M_PI * i / kArcs - M_PI / 2.0, t1 = t0 + 2.0 * M_PI / kArcs;
+        const KvGePoint2d p = at(t0), q = at(t1), m = at((t0 + t1) / 2.0);
+        // The arc through p, m and q: the angle at m over the chord is pi less half the sweep.
+        const KvGeVector2d u = p - m, v = q - m;
+        const double atM = std::atan2(std::fabs(u.x * v.y - u.y * v.x), u.x * v.x + u.y * v.y);
+        points.append(p);
+        bulges.append(std::tan((M_PI - atM) / 2.0));
+    }
+    auto* ring = new QelGeRing(points, bulges);
+    // Every stretch of an oval is a jamb, as on the shape's own outline.
+    for (int i = 0; i < ring->numSegments(); ++i)
+        if (QelGeSegment2d* seg = ring->segmentAt(i)) seg->setCode(5);
+    out.takeRing(ring);
+}
+
+double ellipseArea(double width, double height) { return M_PI * width * height / 4.0; }
+
+double ellipseLength(double width, double height) {
+    const double a = width / 2.0, b = height / 2.0;
+    if (!(a + b > 0.0)) return 0.0;
+    const double h = (a - b) * (a - b) / ((a + b) * (a + b));
+    double sum = 1.0, coefficient = 1.0, power = 1.0;
+    for (int n = 1; n < 10000; ++n) {
+        coefficient *= (1.5 - n) / n; // binomial(1/2, n) from binomial(1/2, n - 1)
+        power *= h;
+        const double term = coefficient * coefficient * power;
+        sum += term;
+        if (term < 1e-17 * sum) break;
+    }
+    return M_PI * (a + b) * sum;
+}
 
 void freeBodies(KvArray<Volumod::Body*>& bodies) {
     for (int i = 0; i < bodies.length(); ++i) delete bodies[i];

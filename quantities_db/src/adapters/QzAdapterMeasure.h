@@ -60,6 +60,18 @@ struct WallRelation {
 /// 2 without the wall adapter, the host's status when the wall's bodies fail.
 [[nodiscard]] Korv::ErrorStatus relateToWall(QelDbWall* wall, const Volumod::Body& body, WallRelation& out);
 
+/// An oval opening's outline of width `width` and height `height`, its lower left corner at
+/// the origin as the shape's own outline has it: the ellipse on 128 arcs, each through three
+/// of the ellipse's points, so that what is measured on arcs (areas, lengths, the outline
+/// unrolled on a circle) is the ellipse's to within 1e-7. The shape's own outline is a
+/// polygon of 64 chords, 0.16 % short of the ellipse's area.
+void ellipseOnArcs(double width, double height, QelGeProfile& out);
+/// The ellipse's area, pi a b.
+double ellipseArea(double width, double height);
+/// The ellipse's length: pi (a + b) times the series sum of binomial(1/2, n)^2 h^n with
+/// h = ((a - b) / (a + b))^2, summed until its terms no longer count.
+double ellipseLength(double width, double height);
+
 /// The part of `a` inside `b` when the two overlap with volume (what the modeler's
 /// interference test answers with 2), found with one intersection instead of the test's
 /// own intersection followed by another; false (and `part` empty) otherwise, also when the

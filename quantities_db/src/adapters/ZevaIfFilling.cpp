@@ -78,6 +78,8 @@ Korv::ErrorStatus ZevaIfFilling::getArea(KvDbObject* object, double& area) {
     if (Korv::ErrorStatus es = getProfile(object, profile); es != Korv::eOk) return es;
     if (!profile.isValid()) return Korv::eNotApplicable;
     area = largest(profile, [](const QelGeRing& r) { return r.area(); });
+    const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
+    if (!cornerProfile(object, profile) && trueOval(object)) area = qzadapters::ellipseArea(o->width(), o->height());
     return Korv::eOk;
 }
 
@@ -88,6 +90,9 @@ Korv::ErrorStatus ZevaIfFilling::getPerimeter(KvDbObject* object, double& perime
     if (Korv::ErrorStatus es = getProfile(object, profile); es != Korv::eOk) return es;
     if (!profile.isValid()) return Korv::eDataMissing;
     perimeter = largest(profile, [](const QelGeRing& r) { return r.isClockwise() ? 0.0 : r.length(); });
+    const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
+    if (!cornerProfile(object, profile) && trueOval(object))
+        perimeter = qzadapters::ellipseLength(o->width(), o->height());
     return Korv::eOk;
 }
 
@@ -267,6 +272,17 @@ Korv::ErrorStatus ZevaIfFilling::plainProfile(KvDbObject* object, QelGeProfile& 
     custom.setCustomProfile(def->profile());
     def->close();
     return custom.profile(profile) == Korv::eOk ? Korv::eOk : Korv::eNotApplicable;
+}
+
+bool ZevaIfFilling::trueOval(KvDbObject* object, QelGeProfile* onArcs) {
+    QelOpenShape::ShapeType type = QelOpenShape::kRectangular;
+    KvDbObjectId id;
+    const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
+    if (o == nullptr || getShape(object, type) != Korv::eOk || type != QelOpenShape::kOval ||
+        getProfileId(object, id) != Korv::eOk || !id.isNull() || !(o->width() > 0.0) || !(o->height() > 0.0))
+        return false;
+    if (onArcs != nullptr) qzadapters::ellipseOnArcs(o->width(), o->height(), *onArcs);
+    return true;
 }
 
 KvDbObjectId ZevaIfFilling::wallIdOf(const QelDbOpeningBase* opening) const {

@@ -272,6 +272,16 @@ double removedOnArcs(double v, const Volumod::Body& hole, const Volumod::Body& p
     gain *= h;
     return std::fabs(v - chorded) <= 1e-3 * chorded ? v + gain : v;
 }
+
+// What a straight ply loses to an oval's prism of chords (`chorded` its end face's area, 0 for
+// no plain oval), as the prism of the ellipse (`exact`) where the part is the whole prism
+// through the ply; a hole the wall's top or a neighbour cuts keeps what the modeler measures.
+double removedOnEllipse(double v, const Volumod::Body& removed, double chorded, double exact) {
+    if (!(chorded > 0.0) || !(v > 0.0) || removed.isNull()) return v;
+    const Volumod::Interval3d box = removed.interval();
+    const double through = chorded * (box.upper().y - box.lower().y);
+    return std::fabs(v - through) <= 1e-4 * through ? v * exact / chorded : v;
+}
 } // namespace
 
 Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOut) {
@@ -334,6 +344,7 @@ Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>&
         left = relation.left;
         right = relation.right;
         if (volumes != nullptr) *volumes = relation.volumes;
+        takeEllipseOfAnOval(o, left, right, volumes);
     } else {
         // The sides of a curved wall are no planes across the wall: the wall adapter sorts
         // the faces the filling shares with each component.
@@ -343,6 +354,27 @@ Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>&
     }
     wall->close();
     return es;
+}
+
+void ZevaIfFilling::takeEllipseOfAnOval(QelDbOpeningBase* o, QzArray<double>& left, QzArray<double>& right,
+                                        QzArray<double>* volumes) {
+    // The oval's hole is the prism of its polygon of chords. A side of a ply that shows the
+    // whole hole takes the ellipse's area instead, and a ply both of whose sides do, the
+    // prism of the ellipse through it; a hole cut by the wall's top or a neighbour keeps
+    // what its faces measure.
+    QelGeProfile outline;
+    if (connectedLeg(o) != nullptr || inConnectedWall(o) || splayedOrRebated(o) || !trueOval(o) ||
+        plainProfile(o, outline) != Korv::eOk || outline.isEmpty())
+        return;
+    const double chorded = std::fabs(outline.area()), exact = qzadapters::ellipseArea(o->width(), o->height());
+    if (!(chorded > 0.0)) return;
+    auto whole = [&](double area) { return area > 0.0 && std::fabs(area - chorded) <= 1e-6 * chorded; };
+    for (INT_PTR k = 0; k < left.GetSize() && k < right.GetSize(); ++k) {
+        const bool both = whole(left[k]) && whole(right[k]);
+        if (whole(left[k])) left[k] = exact;
+        if (whole(right[k])) right[k] = exact;
+        if (both && volumes != nullptr && k < volumes->GetSize()) (*volumes)[k] *= exact / chorded;
+    }
 }
 
 void ZevaIfFilling::takeOutlineOnItsArcs(QelDbOpeningBase* o, const QelDbWall* wall, const Volumod::Body& body,
@@ -355,7 +387,8 @@ void ZevaIfFilling::takeOutlineOnItsArcs(QelDbOpeningBase* o, const QelDbWall* w
     if (body.isNull() || connectedLeg(o) != nullptr || inConnectedWall(o)) return;
     const std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(false));
     QelGeProfile outline;
-    if (arc == nullptr || plainProfile(o, outline) != Korv::eOk || outline.isEmpty()) return;
+    if (arc == nullptr || (!trueOval(o, &outline) && plainProfile(o, outline) != Korv::eOk) || outline.isEmpty())
+        return;
     const KvGeMatrix3d toOpening = o->getEcs().inverse() * wall->getEcs();
     Volumod::Body local(body);
     local.transform(Volumod::Transf3d(toOpening));
@@ -583,6 +616,11 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     if (wallId.isNull()) return Korv::eOk;
     const bool splayed = splayedOrRebated(o);
     KvDbDatabase* db = o->database() != nullptr ? o->database() : wallId.database();
+    // A plain oval's hole is the prism of its chords: the ellipse's area and the chords'.
+    double chorded = 0.0;
+    const double exact = qzadapters::ellipseArea(o->width(), o->height());
+    if (QelGeProfile chords; !splayed && trueOval(o) && plainProfile(o, chords) == Korv::eOk)
+        chorded = std::fabs(chords.area());
     KvArray<void*> gross, net;
     // While a take-off runs, the gross bodies come from the wall adapter's body cache and
     // the net ones are those bodies less the hole the host cuts for this object alone: the
@@ -607,7 +645,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
         const KvGeMatrix3d wallToOpening = o->getEcs().inverse() * wall->getEcs();
         wall->close();
         QelGeProfile outline;
-        if (arc != nullptr && plainProfile(o, outline) != Korv::eOk) outline.removeAllRings();
+        if (arc != nullptr && !trueOval(o, &outline) && plainProfile(o, outline) != Korv::eOk) outline.removeAllRings();
         for (int k = 0; k < gross.length(); ++k) {
             auto* g = static_cast<Volumod::Body*>(gross[k]);
             // What the host's net body lacks of the gross one: the part inside the hole, when
@@ -619,6 +657,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
                 v = splayed ? removedOnRing(v, hole, *g, arc->center())
                             : removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
             }
+            if (arc == nullptr) v = removedOnEllipse(v, removed, chorded, exact);
             total += v;
             volumes.Add(v);
         }
@@ -641,7 +680,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     const KvGeMatrix3d wallToOpening = o->getEcs().inverse() * wall->getEcs();
     wall->close();
     QelGeProfile outline;
-    if (arc != nullptr && plainProfile(o, outline) != Korv::eOk) outline.removeAllRings();
+    if (arc != nullptr && !trueOval(o, &outline) && plainProfile(o, outline) != Korv::eOk) outline.removeAllRings();
     if (gross.length() != net.length()) {
         qzadapters::freeBodies(gross);
         qzadapters::freeBodies(net);
@@ -660,6 +699,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
                     v = splayed ? removedOnRing(v, hole, *g, arc->center())
                                 : removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
                 }
+                if (arc == nullptr) v = removedOnEllipse(v, removed, chorded, exact);
             } catch (const Volumod::ErrorCode&) {
                 v = 0.0;
             }
