@@ -499,7 +499,8 @@ Loop grownLoop(const std::vector<Loop>& loops, size_t own, const Volumod::Vector
     return grown;
 }
 
-std::vector<RoofColumn> spaceAboveRoofs(KvDbDatabase* db, const Volumod::Interval3d& volume) {
+std::vector<RoofColumn> spaceAboveRoofs(const std::vector<Volumod::Body>& roofFaces,
+                                        const Volumod::Interval3d& volume) {
     const double base = volume.lower().z, top = volume.upper().z;
     // A column over a roof's upper side whose plumb side stood in the plane of the volume's
     // side (a roof over the outline the volume stands on) would leave the modeler two faces
@@ -513,7 +514,7 @@ std::vector<RoofColumn> spaceAboveRoofs(KvDbDatabase* db, const Volumod::Interva
     };
     std::vector<Loop> loops;
     std::vector<Side> sides;
-    for (const Volumod::Body& solid : JnDbAreaStoryManager::roofFaces(db)) {
+    for (const Volumod::Body& solid : roofFaces) {
         const Volumod::Interval3d box = solid.interval();
         if (box.isEmpty() || box.upper().z <= base + KvGeContext::gTol.equalPoint()) continue;
         // A roof beside the volume in plan bounds none of it: its columns are not built (a
@@ -641,10 +642,13 @@ std::vector<Volumod::Body> JnDbAreaStoryManager::roofFacesOf(const KvDbObject* o
     return faces;
 }
 
+namespace {
+
 // The main volume up to the outer surface of the roofs over it: the gross volume is
 // bounded by the building's outer faces, the roof's included. A solid under no roof, or
-// wholly below the roofs, is kept as it is; a cut the modeler cannot make keeps it too.
-Volumod::Body JnDbAreaStoryManager::underTheRoofs(const Volumod::Body& main, KvDbDatabase* db) {
+// wholly below the roofs, is kept as it is; a cut the modeler cannot make keeps it too. The roofs'
+// face solids come in model-space order (the columns over them are united in that order).
+Volumod::Body cutByRoofs(const Volumod::Body& main, const std::vector<Volumod::Body>& roofFaces) {
     if (main.isNull()) return main;
     const Volumod::Interval3d box = main.interval();
     if (box.isEmpty()) return main;
@@ -654,7 +658,7 @@ Volumod::Body JnDbAreaStoryManager::underTheRoofs(const Volumod::Body& main, KvD
     // the roof and follows its outer surface.
     double roofTop = -std::numeric_limits<double>::infinity();
     std::vector<Volumod::Body> over;
-    for (RoofColumn& roof : spaceAboveRoofs(db, box)) {
+    for (RoofColumn& roof : spaceAboveRoofs(roofFaces, box)) {
         const Volumod::Interval3d a = roof.column.interval();
         if (a.lower().z >= box.upper().z || a.upper().x <= box.lower().x || a.lower().x >= box.upper().x ||
             a.upper().y <= box.lower().y || a.lower().y >= box.upper().y)
@@ -680,8 +684,6 @@ Volumod::Body JnDbAreaStoryManager::underTheRoofs(const Volumod::Body& main, KvD
         return main;
     }
 }
-
-namespace {
 
 // The plan extents of a roof's faces, as a cut sees them: empty for an object with none.
 Volumod::Interval3d roofExtents(const KvDbObject* object) {
@@ -718,10 +720,15 @@ public:
         if (kept != mKept.end() && kept->second.group == group && sameBox(kept->second.box, box) &&
             kept->second.faces == main.faceCount())
             return kept->second.cut;
-        Volumod::Body cut = JnDbAreaStoryManager::underTheRoofs(main, db);
-        if (drawing() == nullptr || id.isNull()) return cut;
+        if (drawing() == nullptr || id.isNull() || main.isNull()) return JnDbAreaStoryManager::underTheRoofs(main, db);
         if (!mRoofsRead) mRoofsRead = readRoofs();
-        if (mRoofsRead) mKept[id] = Kept{group, box, main.faceCount(), cut};
+        if (!mRoofsRead) return JnDbAreaStoryManager::underTheRoofs(main, db);
+        // Only the roofs whose plan extents meet the volume's are walked: a drawing of many
+        // houses would otherwise build every roof's faces for every volume room it draws.
+        bool read = true;
+        Volumod::Body cut = cutByRoofs(main, roofFacesMeeting(box, read));
+        // A cut made while a roof over it could not be read is given but not kept.
+        if (read) mKept[id] = Kept{group, box, main.faceCount(), cut};
         return cut;
     }
 
@@ -740,16 +747,37 @@ private:
     static bool isRoof(const KvDbObject* obj) {
         return obj->isKindOf(QelDbRoof::desc()) || obj->isKindOf(QelDbRoofSlab::desc());
     }
+    // The face solids of the roofs of model space whose extents meet `box` in plan, in
+    // model-space order; `read` false where one of them could not be opened.
+    std::vector<Volumod::Body> roofFacesMeeting(const Volumod::Interval3d& box, bool& read) const {
+        std::vector<Volumod::Body> faces;
+        for (const KvDbObjectId& id : mOrder) {
+            const auto seen = mRoofs.find(id);
+            if (seen == mRoofs.end() || !metInPlan(seen->second, box)) continue;
+            KvDbEntity* entity = nullptr;
+            if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) {
+                read = false;
+                continue;
+            }
+            for (Volumod::Body& face : JnDbAreaStoryManager::roofFacesOf(entity)) faces.push_back(std::move(face));
+            entity->close();
+        }
+        return faces;
+    }
     // The extents of every roof of model space, which the cuts about to be kept see.
     bool readRoofs() {
         mRoofs.clear();
+        mOrder.clear();
         KvDbBlockTableRecord* space = nullptr;
         if (drawing() == nullptr || kvdbOpenObject(space, drawing()->modelSpaceId(), KvDb::kForRead) != Korv::eOk)
             return false;
         for (const KvDbObjectId& id : space->entityIds()) {
             KvDbEntity* entity = nullptr;
             if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) continue;
-            if (isRoof(entity)) mRoofs[id] = roofExtents(entity);
+            if (isRoof(entity)) {
+                mRoofs[id] = roofExtents(entity);
+                mOrder.push_back(id);
+            }
             entity->close();
         }
         space->close();
@@ -773,6 +801,7 @@ private:
     void dropAll() override {
         mKept.clear();
         mRoofs.clear();
+        mOrder.clear();
         mRoofsRead = false;
     }
     void changed(const KvDbObject* obj) override {
@@ -793,11 +822,14 @@ private:
         const Volumod::Interval3d before = seen != mRoofs.end() ? seen->second : Volumod::Interval3d();
         for (auto it = mKept.begin(); it != mKept.end();)
             it = metInPlan(before, it->second.box) || metInPlan(now, it->second.box) ? mKept.erase(it) : std::next(it);
+        // A roof appended to model space comes last in it.
+        if (seen == mRoofs.end() && obj->ownerId() == drawing()->modelSpaceId()) mOrder.push_back(id);
         mRoofs[id] = now;
     }
 
     std::map<KvDbObjectId, Kept> mKept;
     std::map<KvDbObjectId, Volumod::Interval3d> mRoofs;
+    std::vector<KvDbObjectId> mOrder; // the roofs of model space in its order
     bool mRoofsRead = false;
 };
 
@@ -807,6 +839,11 @@ KeptRoofCuts& keptRoofCuts() {
 }
 
 } // namespace
+
+Volumod::Body JnDbAreaStoryManager::underTheRoofs(const Volumod::Body& main, KvDbDatabase* db) {
+    if (main.isNull()) return main;
+    return cutByRoofs(main, roofFaces(db));
+}
 
 Volumod::Body JnDbAreaStoryManager::keptUnderTheRoofs(const KvDbObjectId& group, const QelDbMassElem* member,
                                                       const Volumod::Body& main) {
