@@ -117,12 +117,14 @@ void BM_DrawVolumeRooms(benchmark::State& state) {
     };
     if (!first) pass();
     double seconds = 0.0;
+    bool drawn = false;
     for (auto _ : state) {
         if (changed) touchRoof();
-        if (first && state.iterations() > 0) {
+        if (first && drawn) {
             houses.reset();
             houses.reset(new Houses(count, roofed));
         }
+        drawn = true;
         const auto start = std::chrono::steady_clock::now();
         pass();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

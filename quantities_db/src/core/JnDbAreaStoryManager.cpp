@@ -29,6 +29,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbTransactionManager.h"
 #include "kvge/KvGeTol.h"
 #include "kvwin/files.h"
 #include "kvwin/modules.h"
@@ -727,8 +728,11 @@ public:
         // houses would otherwise build every roof's faces for every volume room it draws.
         bool read = true;
         Volumod::Body cut = cutByRoofs(main, roofFacesMeeting(box, read));
-        // A cut made while a roof over it could not be read is given but not kept.
-        if (read) mKept[id] = Kept{group, box, main.faceCount(), cut};
+        // A cut made while a roof over it could not be read is given but not kept; nor one made
+        // inside a transaction, whose abort puts back what it changed without a word.
+        KvDbTransactionManager* transactions = db->transactionManager();
+        if (read && (transactions == nullptr || transactions->numActiveTransactions() == 0))
+            mKept[id] = Kept{group, box, main.faceCount(), cut};
         return cut;
     }
 
@@ -755,8 +759,9 @@ private:
             const auto seen = mRoofs.find(id);
             if (seen == mRoofs.end() || !metInPlan(seen->second, box)) continue;
             KvDbEntity* entity = nullptr;
-            if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) {
-                read = false;
+            const Korv::ErrorStatus es = kvdbOpenObject(entity, id, KvDb::kForRead);
+            if (es != Korv::eOk) {
+                read = read && es == Korv::eWasErased; // an erased roof bounds nothing
                 continue;
             }
             for (Volumod::Body& face : JnDbAreaStoryManager::roofFacesOf(entity)) faces.push_back(std::move(face));
@@ -822,9 +827,13 @@ private:
         const Volumod::Interval3d before = seen != mRoofs.end() ? seen->second : Volumod::Interval3d();
         for (auto it = mKept.begin(); it != mKept.end();)
             it = metInPlan(before, it->second.box) || metInPlan(now, it->second.box) ? mKept.erase(it) : std::next(it);
-        // A roof appended to model space comes last in it.
+        // A roof appended to model space comes last in it. Its extents only grow: an aborted
+        // transaction puts a roof back where it was, or un-erases it, without a word, and the
+        // roofs a cut walks are picked by them.
         if (seen == mRoofs.end() && obj->ownerId() == drawing()->modelSpaceId()) mOrder.push_back(id);
-        mRoofs[id] = now;
+        Volumod::Interval3d grown = before;
+        grown.extend(now);
+        mRoofs[id] = grown;
     }
 
     std::map<KvDbObjectId, Kept> mKept;
