@@ -10,6 +10,7 @@
 #include "ZevaQntSupportFiles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cwctype>
 #include <limits>
@@ -135,37 +136,48 @@ struct StorySearch {
 // was appended, modified, erased or un-erased (its own fields decide whether it stands
 // on the band and may bound rooms), or model space is no longer the list the search saw
 // grown by appends (an undo or a read replaced it).
+//
+// Every list kept gets a serial number of its own, never given twice in a session: a caller
+// that holds a serial still answered here knows the list is the one it saw, without
+// copying or comparing it.
 class KeptStorySearches : public QzDbKeptPerDrawing {
 public:
-    bool find(KvDbDatabase* db, const StorySearch& search, KvDbObjectIdArray& ids) {
-        if (db != drawing() || !modelSpaceGrownOnly()) return false;
+    /// The kept list of the search, or null; `serial` is its number (0 with none).
+    const KvDbObjectIdArray* find(KvDbDatabase* db, const StorySearch& search, std::uint64_t& serial) {
+        serial = 0;
+        if (db != drawing() || !modelSpaceGrownOnly()) return nullptr;
         for (const Kept& k : mKept)
             if (k.search == search) {
-                ids = k.ids;
-                return true;
+                serial = k.serial;
+                return &k.ids;
             }
-        return false;
+        return nullptr;
     }
-    void keep(KvDbDatabase* db, const StorySearch& search, const KvDbObjectIdArray& ids) {
+    /// Keeps the list found by the search; the serial it is kept under, 0 when it is not.
+    std::uint64_t keep(KvDbDatabase* db, const StorySearch& search, const KvDbObjectIdArray& ids) {
         if (db != drawing() || !modelSpaceGrownOnly()) {
             watch(db);
             if (!readModelSpace(mModelSpaceCount, mModelSpaceLast)) {
                 forget();
-                return;
+                return 0;
             }
         }
+        static std::uint64_t lastSerial = 0;
         for (Kept& k : mKept)
             if (k.search == search) {
                 k.ids = ids;
-                return;
+                k.serial = ++lastSerial;
+                return k.serial;
             }
-        mKept.push_back(Kept{search, ids});
+        mKept.push_back(Kept{search, ids, ++lastSerial});
+        return lastSerial;
     }
 
 private:
     struct Kept {
         StorySearch search;
         KvDbObjectIdArray ids;
+        std::uint64_t serial = 0;
     };
 
     void dropAll() override { mKept.clear(); }
@@ -682,8 +694,11 @@ bool JnDbAreaStoryManager::onBand(double zLow, double zHigh, double bottom, doub
 
 Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& ids, const QzArray<KvRxClass*>& classes,
                                                            const KvDbObjectId& /*storyId*/, double elevation,
-                                                           bool considerBoundSpaces) const {
+                                                           bool considerBoundSpaces, std::uint64_t* keptSerial,
+                                                           const KvDbObjectIdArray** keptList) const {
     ids.setLogicalLength(0);
+    if (keptSerial != nullptr) *keptSerial = 0;
+    if (keptList != nullptr) *keptList = nullptr;
     // With the refurbishment service, the contour settings may leave out demolished or new objects.
     bool considerRefurbish = false, ignoreDemolished = false;
     if (queryIfRefurbish() != nullptr) {
@@ -708,7 +723,15 @@ Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& id
     // from its own lists: neither search is kept.
     KvDbDatabase* const db = zq::workingDrawing();
     const bool keepable = db != nullptr && !considerRefurbish && !QzDbCacheManager::instance().isActive();
-    if (keepable && !QzGeContourEng::isDirty() && keptStorySearches().find(db, search, ids)) return Korv::eOk;
+    if (keepable && !QzGeContourEng::isDirty()) {
+        std::uint64_t serial = 0;
+        if (const KvDbObjectIdArray* kept = keptStorySearches().find(db, search, serial)) {
+            if (keptSerial != nullptr) *keptSerial = serial;
+            if (keptList != nullptr) *keptList = kept;
+            else ids = *kept;
+            return Korv::eOk;
+        }
+    }
     if (wallsSearched) top = storeyTop(elevation, top);
     for (INT_PTR c = 0; c < classes.GetSize(); ++c) {
         KvRxClass* cls = classes[c];
@@ -754,7 +777,10 @@ Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& id
         }
         for (int i = 0; i < found.length(); ++i) ids.append(found[i]);
     }
-    if (keepable) keptStorySearches().keep(db, search, ids);
+    if (keepable) {
+        const std::uint64_t serial = keptStorySearches().keep(db, search, ids);
+        if (keptSerial != nullptr) *keptSerial = serial;
+    }
     return Korv::eOk;
 }
 
