@@ -178,3 +178,53 @@ TEST_F(RoomPickWallsTest, ATurnedRoomTakesAWallNearItsFarCorner) {
                                        wallAt(0, 10, 0, 0), wallAt(8, 10, 8, 8)};
     EXPECT_NEAR(expectRoom(at(1, 1), walls), 96.04 - 0.38, 1e-6);
 }
+
+// The picks of one room command keep the contour results between them (the engine left
+// clean, as the room prompt leaves it): a wall drawn or erased between two picks is seen
+// by the next one, and with nothing changed the next pick gives what a fresh search gives.
+// Each case has a box 10 x 4 on the centre lines of its own (100 apart, one storey), walls
+// 0.2, optionally split by a wall at x = 5: whole, the room is 9.8 x 3.8 = 37.24; split,
+// either room is (5 - 0.2) x 3.8 = 18.24.
+TEST_F(RoomPickWallsTest, AWallDrawnOrErasedBetweenPicksOfOneCommandIsSeen) {
+    const struct {
+        const char* what;
+        bool splitBefore, splitAfter;
+        double eastArea;
+    } cases[] = {
+        {"nothing changed", false, false, 37.24},
+        {"a wall drawn", false, true, 18.24},
+        {"a wall erased", true, false, 37.24},
+    };
+    double ox = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ox += 100;
+        const double sides[][4] = {{0, 0, 10, 0}, {10, 0, 10, 4}, {10, 4, 0, 4}, {0, 4, 0, 0}};
+        for (const auto& side : sides) (void)wall(ox + side[0], side[1], ox + side[2], side[3], 0.2);
+        KvDbObjectId split = c.splitBefore ? wall(ox + 5, 0, ox + 5, 4, 0.2) : KvDbObjectId();
+        auto pick = [ox](double x, bool first) {
+            JnDbAreaRoomData data;
+            ZevaDbAreaRoom* room = nullptr;
+            EXPECT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, room, KvGePoint3d(ox + x, 2, 0),
+                                                                     KvDbObjectId(), first),
+                      Korv::eOk);
+            QzGeContourEng::setDirty(false);
+            const double area = room != nullptr ? std::fabs(room->profile().ringAt(0)->area()) : -1;
+            delete room;
+            return area;
+        };
+        QzGeContourEng::setDirty(true);
+        EXPECT_NEAR(pick(1, true), c.splitBefore ? 18.24 : 37.24, 1e-9);
+        EXPECT_NEAR(pick(2, false), c.splitBefore ? 18.24 : 37.24, 1e-9) << "the same list again";
+        if (c.splitAfter) split = wall(ox + 5, 0, ox + 5, 4, 0.2);
+        if (c.splitBefore && !c.splitAfter) {
+            QelDbWall* w = nullptr;
+            ASSERT_EQ(kvdbOpenObject(w, split, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(w->erase(), Korv::eOk);
+            w->close();
+        }
+        EXPECT_NEAR(pick(7.5, false), c.eastArea, 1e-9);
+        EXPECT_NEAR(pick(8.5, false), c.eastArea, 1e-9) << "the same list again";
+    }
+    QzGeContourEng::setDirty(true);
+}

@@ -1,6 +1,10 @@
 // The story manager: the dummy stories file, stories of drawings and the story band.
+#include <cstdint>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/QzRegistry.h"
@@ -361,12 +365,39 @@ TEST_F(StoryTest, AKeptSearchAnswersAsAWalkOfTheDrawingAfterEachChange) {
         EXPECT_EQ(stories().getObjectsForStory(ids, classes, KvDbObjectId(), elevation, bounding), Korv::eOk);
         return std::vector<KvDbObjectId>(ids.begin(), ids.end());
     };
+    // A kept list is handed out by its number without a copy; a number never names
+    // another list, and asked again with nothing changed the list keeps its number.
+    std::map<std::uint64_t, std::vector<KvDbObjectId>> listOfSerial;
+    auto keptSearch = [&](double elevation, bool bounding, std::uint64_t& serial) {
+        QzGeContourEng::setDirty(false);
+        KvDbObjectIdArray ids;
+        const KvDbObjectIdArray* kept = nullptr;
+        EXPECT_EQ(stories().getObjectsForStory(ids, classes, KvDbObjectId(), elevation, bounding, &serial, &kept),
+                  Korv::eOk);
+        if (kept != nullptr) {
+            EXPECT_EQ(ids.length(), 0);
+        }
+        const std::vector<KvDbObjectId> list = kept != nullptr ? std::vector<KvDbObjectId>(kept->begin(), kept->end())
+                                                               : std::vector<KvDbObjectId>(ids.begin(), ids.end());
+        EXPECT_NE(serial, 0u);
+        const auto [at, fresh] = listOfSerial.emplace(serial, list);
+        EXPECT_EQ(at->second, list) << "number " << serial << " named another list";
+        return std::pair{list, kept != nullptr};
+    };
     for (const auto& c : cases) {
         c.change();
         for (const double elevation : {0.0, 2750.0})
-            for (const bool bounding : {false, true})
+            for (const bool bounding : {false, true}) {
                 EXPECT_EQ(search(true, elevation, bounding), search(false, elevation, bounding))
                     << c.what << ", at " << elevation << (bounding ? ", bounding rooms" : "");
+                std::uint64_t first = 0, again = 0;
+                const auto made = keptSearch(elevation, bounding, first);
+                const auto kept = keptSearch(elevation, bounding, again);
+                EXPECT_EQ(made.first, search(false, elevation, bounding)) << c.what;
+                EXPECT_EQ(kept.first, made.first) << c.what;
+                EXPECT_TRUE(kept.second) << c.what << ": asked again, the list is the kept one";
+                EXPECT_EQ(again, first) << c.what;
+            }
     }
     const std::vector<KvDbObjectId> found = search(true, 0, false);
     ASSERT_EQ(found.size(), 2u);

@@ -17,6 +17,7 @@
 #include "ZevaQuantitiesDb/QzDbDispPropsVolumeRoomOther.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepVolumeRoom.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbTransactionManager.h"
 #include "qelarch/QelDbDispPropsMassGroup.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
@@ -50,6 +51,29 @@ struct VolumeRoomDisplayTest : QntTest {
         auto* plain = new QelDbMassGroup;
         ASSERT_EQ(plain->addMember(boxId, QelDbMassGroup::kAdd), Korv::eOk);
         plainId = add(plain);
+    }
+    // A volume room 10 x 8, 5.00 high on the outline from (x, y), with a hip roof of 45 degrees on
+    // the same outline (plate 0.50, 0.20 thick) where roofed.
+    void house(double x, double y, bool roofed, KvDbObjectId& room, KvDbObjectId& roof) {
+        auto* outline = new KvDbPolyline;
+        const KvGePoint2d corners[4] = {{x, y}, {x + 10, y}, {x + 10, y + 8}, {x, y + 8}};
+        for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
+        outline->setClosed(true);
+        JnDbVolumeRoomData data;
+        data.setHeight(5.0);
+        QelDbMassGroup* group = nullptr;
+        ASSERT_EQ(
+            JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, add(outline), KvGeMatrix3d()),
+            Korv::eOk);
+        room = group->objectId();
+        group->close();
+        if (!roofed) return;
+        auto* hip = new QelDbRoof;
+        std::vector<QelRoofEdge> edges(4);
+        for (QelRoofEdge& edge : edges) edge.slope = std::atan(1.0);
+        ASSERT_EQ(hip->set({{x, y}, {x + 10, y}, {x + 10, y + 8}, {x, y + 8}}, edges, 0.5), Korv::eOk);
+        ASSERT_EQ(hip->setThickness(0.2), Korv::eOk);
+        roof = add(hip);
     }
     // Draws the group through the representation's three steps.
     testkit::RecordingStream drawn(const QelDbDispRep& rep, KvDbObjectId id, const QelDbDispProps* props) {
@@ -108,27 +132,6 @@ TEST_F(VolumeRoomDisplayTest, ModelDrawsTheBodyAndTheMarkerOnlyForVolumeRooms) {
 // cut outlived every change of a roof far from it; C's shows that a roof coming over a room
 // forgets that room's cut.
 TEST_F(VolumeRoomDisplayTest, ADrawnVolumeFollowsEveryChangeToTheRoofsOverIt) {
-    const auto house = [&](double x, double y, bool roofed, KvDbObjectId& room, KvDbObjectId& roof) {
-        auto* outline = new KvDbPolyline;
-        const KvGePoint2d corners[4] = {{x, y}, {x + 10, y}, {x + 10, y + 8}, {x, y + 8}};
-        for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
-        outline->setClosed(true);
-        JnDbVolumeRoomData data;
-        data.setHeight(5.0);
-        QelDbMassGroup* group = nullptr;
-        ASSERT_EQ(
-            JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, add(outline), KvGeMatrix3d()),
-            Korv::eOk);
-        room = group->objectId();
-        group->close();
-        if (!roofed) return;
-        auto* hip = new QelDbRoof;
-        std::vector<QelRoofEdge> edges(4);
-        for (QelRoofEdge& edge : edges) edge.slope = std::atan(1.0);
-        ASSERT_EQ(hip->set({{x, y}, {x + 10, y}, {x + 10, y + 8}, {x, y + 8}}, edges, 0.5), Korv::eOk);
-        ASSERT_EQ(hip->setThickness(0.2), Korv::eOk);
-        roof = add(hip);
-    };
     KvDbObjectId room, roof, roomB, roofB, roomC, none;
     house(30, 10, true, room, roof);
     house(30, 40, true, roomB, roofB);
@@ -182,6 +185,47 @@ TEST_F(VolumeRoomDisplayTest, ADrawnVolumeFollowsEveryChangeToTheRoofsOverIt) {
     EXPECT_NEAR(shown(room), 80 * 0.2 * std::sqrt(2.0) + (10 * 8 * 4 - 18 * 16 + 4.0 / 3 * 64), 1e-6)
         << "the room lifted";
     EXPECT_NEAR(shown(roomB), cut, 1e-6) << "B after A's room changed";
+}
+
+// A transaction aborted after the roof was erased or moved 20 along x (opened and closed inside
+// it, so the drawing told of the change) puts the roof back without a word: the volume drawn
+// inside the transaction shows the change (400 under no roof, C under the moved roof 179.960750,
+// figures as above), and once aborted both rooms show the roof where it stood again.
+TEST_F(VolumeRoomDisplayTest, ADrawnVolumeFollowsTheRoofAnAbortedTransactionPutsBack) {
+    ZevaDbDispRepVolumeRoomModel rep;
+    std::unique_ptr<QelDbDispProps> props(rep.createNewDispProps());
+    const auto shown = [&](const KvDbObjectId& id) {
+        const auto bodies = drawn(rep, id, props.get()).ofKind("body");
+        return bodies.size() == 1 ? bodies[0].volume : -1.0;
+    };
+    const double cut = 80 * (0.5 + 0.2 * std::sqrt(2.0)) + (10 * 8 * 4 - 18 * 16 + 4.0 / 3 * 64);
+    struct Case {
+        const char* change;
+        bool erase;
+    };
+    const Case cases[] = {{"erased", true}, {"moved", false}};
+    double y = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        KvDbObjectId room, roof, roomC, none;
+        house(30, y, true, room, roof);
+        house(50, y, false, roomC, none);
+        y += 50;
+        EXPECT_NEAR(shown(room), cut, 1e-6);
+        EXPECT_NEAR(shown(roomC), 400.0, 1e-6);
+        KvDbTransactionManager* transactions = db->transactionManager();
+        ASSERT_NE(transactions->startTransaction(), nullptr);
+        QelDbRoof* r = nullptr;
+        ASSERT_EQ(kvdbOpenObject(r, roof, KvDb::kForWrite), Korv::eOk);
+        if (c.erase) EXPECT_EQ(r->erase(), Korv::eOk);
+        else EXPECT_EQ(r->transformBy(KvGeMatrix3d::translation(KvGeVector3d(20, 0, 0))), Korv::eOk);
+        r->close();
+        EXPECT_NEAR(shown(room), 400.0, 1e-6) << "inside the transaction";
+        EXPECT_NEAR(shown(roomC), c.erase ? 400.0 : cut, 1e-6) << "inside the transaction";
+        ASSERT_EQ(transactions->abortTransaction(), Korv::eOk);
+        EXPECT_NEAR(shown(room), cut, 1e-6) << "aborted";
+        EXPECT_NEAR(shown(roomC), 400.0, 1e-6) << "aborted";
+    }
 }
 
 TEST_F(VolumeRoomDisplayTest, PlanDrawsTheOutlineAndTheSectionOnlyForVolumeRooms) {

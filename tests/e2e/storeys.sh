@@ -120,15 +120,18 @@ building: BGF 170.98 BRI 512.94" "the area XML"
 # as for the hip-roofed attic below) = 74.907060: 334.022129, 334.02; the building 590.49.
 # Then the roof is moved 20.00 east, off the house, and the gross-volume form written again: the
 # upper volume stands under no roof and is the prism of the height it was offered, 85.49 x
-# 5.426944 = 463.949 (the building 720.42); moved back, the form gives 334.02 again.
+# 5.426944 = 463.949 (the building 720.42); moved back, the form gives 334.02 again; UNDO 2
+# (the last form and the move back) puts the roof off the house again: 463.95 once more.
 sed 's/{ set 2135 "3.00"; ok }/{ ok }/' "$SAMPLES/storeys.kvs" > storeys-untyped.kvs
 [ "$(grep -c '2135' storeys-untyped.kvs)" = 0 ] || fail "storeys.kvs no longer types its heights as expected"
 bri_form=$(grep -m1 -F '{ select 1344 4;' storeys-untyped.kvs)
 for to in 20,0 -20,0; do
   printf '%s\n' MOVE '@select class:QelDbRoof#1' '' 0,0 "$to" "$bri_form" ZEVA_AREA_EVAL >> storeys-untyped.kvs
 done
+printf '%s\n' UNDO 2 "$bri_form" ZEVA_AREA_EVAL >> storeys-untyped.kvs
 run storeys-untyped.kvs untyped
-for form in "1 334.02 590.49 as drawn" "2 463.95 720.42 with the roof moved off" "3 334.02 590.49 with the roof back"; do
+for form in "1 334.02 590.49 as drawn" "2 463.95 720.42 with the roof moved off" "3 334.02 590.49 with the roof back" \
+  "4 463.95 720.42 with the move back undone"; do
   set -- $form
   cells "untyped/DIN277_2016_BRI$1.xlsx" "Brutto-Rauminhalt" > bri-untyped.tsv
   expect "$(after "Erdgeschoss Summe" J bri-untyped.tsv) $(after "1. Obergeschoss Summe" J bri-untyped.tsv) \

@@ -4,6 +4,7 @@
 /// which story an area object carries, which story texts a drawing uses, and
 /// which bounding objects stand on a story band. A story is its name,
 /// compared exactly; an empty text means no story.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,9 +48,14 @@ public:
     [[nodiscard]] Korv::ErrorStatus getEntityStoryName(const KvDbObject* object, std::wstring& text) const;
     /// Bounding objects of the listed classes standing on the story band that
     /// starts at `elevation` (objects of the working drawing).
+    /// `keptSerial` receives the number the list is kept under between searches (0 when it
+    /// is not kept); the same number again means the same list. With `keptList`, a kept
+    /// list is handed out there instead of copied into `ids` (valid until the drawing
+    /// changes or the next search); it is set to null when the search was made anew.
     [[nodiscard]] Korv::ErrorStatus getObjectsForStory(KvDbObjectIdArray& ids, const QzArray<KvRxClass*>& classes,
                                                        const KvDbObjectId& storyId, double elevation,
-                                                       bool considerBoundSpaces) const;
+                                                       bool considerBoundSpaces, std::uint64_t* keptSerial = nullptr,
+                                                       const KvDbObjectIdArray** keptList = nullptr) const;
     /// Handles of the model-space objects of a drawing whose story equals
     /// `storyName`; the working drawing is restored on every path. 3 when
     /// the drawing cannot be read.

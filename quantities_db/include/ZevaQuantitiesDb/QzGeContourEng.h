@@ -3,6 +3,7 @@
 /// hands out the ring around a point, every segment naming the object it came from. The
 /// results are kept in module-wide profiles so that further picks of one command reuse
 /// them (see setDirty). Also: the rule which objects may bound rooms.
+#include <cstdint>
 #include <set>
 
 #include "ZevaBaseDb/QzArray.h"
@@ -40,7 +41,11 @@ public:
     };
 
     /// Runs over the objects (room mode: reuses the room results of the same objects while
-    /// not dirty).
+    /// not dirty). `listSerial` names the list of a kept story search when `ids` is that list
+    /// unchanged (0 otherwise): the room results made from the same serial are reused
+    /// without looking at `ids`.
+    QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool collectConnected, bool closePolylines, bool counterClockwise,
+                   bool cleanup, bool wallsOnly, bool noAssemblyConnections, bool forRoom, std::uint64_t listSerial);
     QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool collectConnected, bool closePolylines, bool counterClockwise,
                    bool cleanup, bool wallsOnly, bool noAssemblyConnections, bool forRoom);
     /// The outline of one object in the general mode; while not dirty the cached outline of
@@ -154,4 +159,12 @@ private:
     // picks of one command hand in the same list again, which is recognised without
     // building the set anew.
     static KvArray<KvDbObjectId> mRoomIdList;
+    // The kept story search's serial mRoomIdList was handed in under (0 for none).
+    static std::uint64_t mRoomListSerial;
+
+public:
+    /// The room results are clean and were made from the kept story list of this serial.
+    static bool holdsRoomList(std::uint64_t listSerial) {
+        return !mDirty && listSerial != 0 && listSerial == mRoomListSerial;
+    }
 };

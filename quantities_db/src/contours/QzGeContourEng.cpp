@@ -38,6 +38,7 @@ QelGeProfile* QzGeContourEng::mContoursProfileForRoomObjects = nullptr;
 std::set<KvDbObjectId> QzGeContourEng::mProfileIds;
 std::set<KvDbObjectId> QzGeContourEng::mRoomIds;
 KvArray<KvDbObjectId> QzGeContourEng::mRoomIdList;
+std::uint64_t QzGeContourEng::mRoomListSerial = 0;
 
 namespace {
 constexpr double kMergeTol = 0.000001;
@@ -331,17 +332,23 @@ int zq::smallestRingHolding(const QelGeProfile& profile, const KvGePoint2d& p, c
 
 QzGeContourEng::QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool collectConnected, bool closePolylines,
                                bool counterClockwise, bool cleanup, bool wallsOnly, bool noAssemblyConnections,
-                               bool forRoom)
+                               bool forRoom, std::uint64_t listSerial)
     : mCleanup(cleanup) {
-    if (forRoom && !mDirty && sameIds(ids, mRoomIdList)) return;
+    if (forRoom && holdsRoomList(listSerial)) return;
+    if (forRoom && !mDirty && sameIds(ids, mRoomIdList)) {
+        mRoomListSerial = listSerial;
+        return;
+    }
     std::set<KvDbObjectId> set;
     for (int i = 0; i < ids.length(); ++i) set.insert(ids[i]);
     if (forRoom && !mDirty && set == mRoomIds) {
         mRoomIdList = ids;
+        mRoomListSerial = listSerial;
         return;
     }
     if (forRoom) {
         mRoomIdList = ids;
+        mRoomListSerial = listSerial;
         if (mContoursProfileForRoom) mContoursProfileForRoom->removeAllRings();
         if (mContoursProfileForRoomObjects) mContoursProfileForRoomObjects->removeAllRings();
     } else if (mContoursProfile) {
@@ -351,6 +358,12 @@ QzGeContourEng::QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool collectCon
     mError = processContours(set, collectConnected, closePolylines, counterClockwise, wallsOnly, noAssemblyConnections,
                              false, KvDbObjectId(), forRoom);
 }
+
+QzGeContourEng::QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool collectConnected, bool closePolylines,
+                               bool counterClockwise, bool cleanup, bool wallsOnly, bool noAssemblyConnections,
+                               bool forRoom)
+    : QzGeContourEng(ids, collectConnected, closePolylines, counterClockwise, cleanup, wallsOnly, noAssemblyConnections,
+                     forRoom, 0) {}
 
 QzGeContourEng::QzGeContourEng(KvDbObjectId id, bool collectConnected, bool cleanup, bool wallsOnly,
                                bool noAssemblyConnections, bool considerXRefs, KvDbObjectId xrefSourceId)
@@ -375,6 +388,7 @@ void QzGeContourEng::initContourEng(bool create) {
     mProfileIds.clear();
     mRoomIds.clear();
     mRoomIdList.setLogicalLength(0);
+    mRoomListSerial = 0;
     roomRingBoxes().clear();
     // Also when the module goes: no drawing may call into it afterwards.
     resultsDrawing().forget();
@@ -387,6 +401,7 @@ void QzGeContourEng::releaseResults() {
     mProfileIds.clear();
     mRoomIds.clear();
     mRoomIdList.setLogicalLength(0);
+    mRoomListSerial = 0;
     mDirty = true;
 }
 

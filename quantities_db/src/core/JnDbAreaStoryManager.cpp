@@ -10,6 +10,7 @@
 #include "ZevaQntSupportFiles.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cwctype>
 #include <iterator>
@@ -29,6 +30,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbTransactionManager.h"
 #include "kvge/KvGeTol.h"
 #include "kvwin/files.h"
 #include "kvwin/modules.h"
@@ -138,37 +140,48 @@ struct StorySearch {
 // was appended, modified, erased or un-erased (its own fields decide whether it stands
 // on the band and may bound rooms), or model space is no longer the list the search saw
 // grown by appends (an undo or a read replaced it).
+//
+// Every list kept gets a serial number of its own, never given twice in a session: a caller
+// that holds a serial still answered here knows the list is the one it saw, without
+// copying or comparing it.
 class KeptStorySearches : public QzDbKeptPerDrawing {
 public:
-    bool find(KvDbDatabase* db, const StorySearch& search, KvDbObjectIdArray& ids) {
-        if (db != drawing() || !modelSpaceGrownOnly()) return false;
+    /// The kept list of the search, or null; `serial` is its number (0 with none).
+    const KvDbObjectIdArray* find(KvDbDatabase* db, const StorySearch& search, std::uint64_t& serial) {
+        serial = 0;
+        if (db != drawing() || !modelSpaceGrownOnly()) return nullptr;
         for (const Kept& k : mKept)
             if (k.search == search) {
-                ids = k.ids;
-                return true;
+                serial = k.serial;
+                return &k.ids;
             }
-        return false;
+        return nullptr;
     }
-    void keep(KvDbDatabase* db, const StorySearch& search, const KvDbObjectIdArray& ids) {
+    /// Keeps the list found by the search; the serial it is kept under, 0 when it is not.
+    std::uint64_t keep(KvDbDatabase* db, const StorySearch& search, const KvDbObjectIdArray& ids) {
         if (db != drawing() || !modelSpaceGrownOnly()) {
             watch(db);
             if (!readModelSpace(mModelSpaceCount, mModelSpaceLast)) {
                 forget();
-                return;
+                return 0;
             }
         }
+        static std::uint64_t lastSerial = 0;
         for (Kept& k : mKept)
             if (k.search == search) {
                 k.ids = ids;
-                return;
+                k.serial = ++lastSerial;
+                return k.serial;
             }
-        mKept.push_back(Kept{search, ids});
+        mKept.push_back(Kept{search, ids, ++lastSerial});
+        return lastSerial;
     }
 
 private:
     struct Kept {
         StorySearch search;
         KvDbObjectIdArray ids;
+        std::uint64_t serial = 0;
     };
 
     void dropAll() override { mKept.clear(); }
@@ -499,7 +512,8 @@ Loop grownLoop(const std::vector<Loop>& loops, size_t own, const Volumod::Vector
     return grown;
 }
 
-std::vector<RoofColumn> spaceAboveRoofs(KvDbDatabase* db, const Volumod::Interval3d& volume) {
+std::vector<RoofColumn> spaceAboveRoofs(const std::vector<Volumod::Body>& roofFaces,
+                                        const Volumod::Interval3d& volume) {
     const double base = volume.lower().z, top = volume.upper().z;
     // A column over a roof's upper side whose plumb side stood in the plane of the volume's
     // side (a roof over the outline the volume stands on) would leave the modeler two faces
@@ -513,7 +527,7 @@ std::vector<RoofColumn> spaceAboveRoofs(KvDbDatabase* db, const Volumod::Interva
     };
     std::vector<Loop> loops;
     std::vector<Side> sides;
-    for (const Volumod::Body& solid : JnDbAreaStoryManager::roofFaces(db)) {
+    for (const Volumod::Body& solid : roofFaces) {
         const Volumod::Interval3d box = solid.interval();
         if (box.isEmpty() || box.upper().z <= base + KvGeContext::gTol.equalPoint()) continue;
         // A roof beside the volume in plan bounds none of it: its columns are not built (a
@@ -641,10 +655,13 @@ std::vector<Volumod::Body> JnDbAreaStoryManager::roofFacesOf(const KvDbObject* o
     return faces;
 }
 
+namespace {
+
 // The main volume up to the outer surface of the roofs over it: the gross volume is
 // bounded by the building's outer faces, the roof's included. A solid under no roof, or
-// wholly below the roofs, is kept as it is; a cut the modeler cannot make keeps it too.
-Volumod::Body JnDbAreaStoryManager::underTheRoofs(const Volumod::Body& main, KvDbDatabase* db) {
+// wholly below the roofs, is kept as it is; a cut the modeler cannot make keeps it too. The roofs'
+// face solids come in model-space order (the columns over them are united in that order).
+Volumod::Body cutByRoofs(const Volumod::Body& main, const std::vector<Volumod::Body>& roofFaces) {
     if (main.isNull()) return main;
     const Volumod::Interval3d box = main.interval();
     if (box.isEmpty()) return main;
@@ -654,7 +671,7 @@ Volumod::Body JnDbAreaStoryManager::underTheRoofs(const Volumod::Body& main, KvD
     // the roof and follows its outer surface.
     double roofTop = -std::numeric_limits<double>::infinity();
     std::vector<Volumod::Body> over;
-    for (RoofColumn& roof : spaceAboveRoofs(db, box)) {
+    for (RoofColumn& roof : spaceAboveRoofs(roofFaces, box)) {
         const Volumod::Interval3d a = roof.column.interval();
         if (a.lower().z >= box.upper().z || a.upper().x <= box.lower().x || a.lower().x >= box.upper().x ||
             a.upper().y <= box.lower().y || a.lower().y >= box.upper().y)
@@ -680,8 +697,6 @@ Volumod::Body JnDbAreaStoryManager::underTheRoofs(const Volumod::Body& main, KvD
         return main;
     }
 }
-
-namespace {
 
 // The plan extents of a roof's faces, as a cut sees them: empty for an object with none.
 Volumod::Interval3d roofExtents(const KvDbObject* object) {
@@ -718,10 +733,18 @@ public:
         if (kept != mKept.end() && kept->second.group == group && sameBox(kept->second.box, box) &&
             kept->second.faces == main.faceCount())
             return kept->second.cut;
-        Volumod::Body cut = JnDbAreaStoryManager::underTheRoofs(main, db);
-        if (drawing() == nullptr || id.isNull()) return cut;
+        if (drawing() == nullptr || id.isNull() || main.isNull()) return JnDbAreaStoryManager::underTheRoofs(main, db);
         if (!mRoofsRead) mRoofsRead = readRoofs();
-        if (mRoofsRead) mKept[id] = Kept{group, box, main.faceCount(), cut};
+        if (!mRoofsRead) return JnDbAreaStoryManager::underTheRoofs(main, db);
+        // Only the roofs whose plan extents meet the volume's are walked: a drawing of many
+        // houses would otherwise build every roof's faces for every volume room it draws.
+        bool read = true;
+        Volumod::Body cut = cutByRoofs(main, roofFacesMeeting(box, read));
+        // A cut made while a roof over it could not be read is given but not kept; nor one made
+        // inside a transaction, whose abort puts back what it changed without a word.
+        KvDbTransactionManager* transactions = db->transactionManager();
+        if (read && (transactions == nullptr || transactions->numActiveTransactions() == 0))
+            mKept[id] = Kept{group, box, main.faceCount(), cut};
         return cut;
     }
 
@@ -740,16 +763,38 @@ private:
     static bool isRoof(const KvDbObject* obj) {
         return obj->isKindOf(QelDbRoof::desc()) || obj->isKindOf(QelDbRoofSlab::desc());
     }
+    // The face solids of the roofs of model space whose extents meet `box` in plan, in
+    // model-space order; `read` false where one of them could not be opened.
+    std::vector<Volumod::Body> roofFacesMeeting(const Volumod::Interval3d& box, bool& read) const {
+        std::vector<Volumod::Body> faces;
+        for (const KvDbObjectId& id : mOrder) {
+            const auto seen = mRoofs.find(id);
+            if (seen == mRoofs.end() || !metInPlan(seen->second, box)) continue;
+            KvDbEntity* entity = nullptr;
+            const Korv::ErrorStatus es = kvdbOpenObject(entity, id, KvDb::kForRead);
+            if (es != Korv::eOk) {
+                read = read && es == Korv::eWasErased; // an erased roof bounds nothing
+                continue;
+            }
+            for (Volumod::Body& face : JnDbAreaStoryManager::roofFacesOf(entity)) faces.push_back(std::move(face));
+            entity->close();
+        }
+        return faces;
+    }
     // The extents of every roof of model space, which the cuts about to be kept see.
     bool readRoofs() {
         mRoofs.clear();
+        mOrder.clear();
         KvDbBlockTableRecord* space = nullptr;
         if (drawing() == nullptr || kvdbOpenObject(space, drawing()->modelSpaceId(), KvDb::kForRead) != Korv::eOk)
             return false;
         for (const KvDbObjectId& id : space->entityIds()) {
             KvDbEntity* entity = nullptr;
             if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) continue;
-            if (isRoof(entity)) mRoofs[id] = roofExtents(entity);
+            if (isRoof(entity)) {
+                mRoofs[id] = roofExtents(entity);
+                mOrder.push_back(id);
+            }
             entity->close();
         }
         space->close();
@@ -773,6 +818,7 @@ private:
     void dropAll() override {
         mKept.clear();
         mRoofs.clear();
+        mOrder.clear();
         mRoofsRead = false;
     }
     void changed(const KvDbObject* obj) override {
@@ -793,11 +839,18 @@ private:
         const Volumod::Interval3d before = seen != mRoofs.end() ? seen->second : Volumod::Interval3d();
         for (auto it = mKept.begin(); it != mKept.end();)
             it = metInPlan(before, it->second.box) || metInPlan(now, it->second.box) ? mKept.erase(it) : std::next(it);
-        mRoofs[id] = now;
+        // A roof appended to model space comes last in it. Its extents only grow: an aborted
+        // transaction puts a roof back where it was, or un-erases it, without a word, and the
+        // roofs a cut walks are picked by them.
+        if (seen == mRoofs.end() && obj->ownerId() == drawing()->modelSpaceId()) mOrder.push_back(id);
+        Volumod::Interval3d grown = before;
+        grown.extend(now);
+        mRoofs[id] = grown;
     }
 
     std::map<KvDbObjectId, Kept> mKept;
     std::map<KvDbObjectId, Volumod::Interval3d> mRoofs;
+    std::vector<KvDbObjectId> mOrder; // the roofs of model space in its order
     bool mRoofsRead = false;
 };
 
@@ -807,6 +860,11 @@ KeptRoofCuts& keptRoofCuts() {
 }
 
 } // namespace
+
+Volumod::Body JnDbAreaStoryManager::underTheRoofs(const Volumod::Body& main, KvDbDatabase* db) {
+    if (main.isNull()) return main;
+    return cutByRoofs(main, roofFaces(db));
+}
 
 Volumod::Body JnDbAreaStoryManager::keptUnderTheRoofs(const KvDbObjectId& group, const QelDbMassElem* member,
                                                       const Volumod::Body& main) {
@@ -821,8 +879,11 @@ bool JnDbAreaStoryManager::onBand(double zLow, double zHigh, double bottom, doub
 
 Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& ids, const QzArray<KvRxClass*>& classes,
                                                            const KvDbObjectId& /*storyId*/, double elevation,
-                                                           bool considerBoundSpaces) const {
+                                                           bool considerBoundSpaces, std::uint64_t* keptSerial,
+                                                           const KvDbObjectIdArray** keptList) const {
     ids.setLogicalLength(0);
+    if (keptSerial != nullptr) *keptSerial = 0;
+    if (keptList != nullptr) *keptList = nullptr;
     // With the refurbishment service, the contour settings may leave out demolished or new objects.
     bool considerRefurbish = false, ignoreDemolished = false;
     if (queryIfRefurbish() != nullptr) {
@@ -847,7 +908,15 @@ Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& id
     // from its own lists: neither search is kept.
     KvDbDatabase* const db = zq::workingDrawing();
     const bool keepable = db != nullptr && !considerRefurbish && !QzDbCacheManager::instance().isActive();
-    if (keepable && !QzGeContourEng::isDirty() && keptStorySearches().find(db, search, ids)) return Korv::eOk;
+    if (keepable && !QzGeContourEng::isDirty()) {
+        std::uint64_t serial = 0;
+        if (const KvDbObjectIdArray* kept = keptStorySearches().find(db, search, serial)) {
+            if (keptSerial != nullptr) *keptSerial = serial;
+            if (keptList != nullptr) *keptList = kept;
+            else ids = *kept;
+            return Korv::eOk;
+        }
+    }
     if (wallsSearched) top = storeyTop(elevation, top);
     for (INT_PTR c = 0; c < classes.GetSize(); ++c) {
         KvRxClass* cls = classes[c];
@@ -893,7 +962,10 @@ Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& id
         }
         for (int i = 0; i < found.length(); ++i) ids.append(found[i]);
     }
-    if (keepable) keptStorySearches().keep(db, search, ids);
+    if (keepable) {
+        const std::uint64_t serial = keptStorySearches().keep(db, search, ids);
+        if (keptSerial != nullptr) *keptSerial = serial;
+    }
     return Korv::eOk;
 }
 

@@ -109,6 +109,23 @@ Korv::ErrorStatus collect(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*
     return es;
 }
 
+Korv::ErrorStatus collect(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*>& classes, double elevation,
+                          bool considerBoundSpaces, KvDbObjectIdArray& ids, const KvDbObjectIdArray*& kept,
+                          std::uint64_t& serial) {
+    const Korv::ErrorStatus es = JnDbAreaStoryManager::instance().getObjectsForStory(
+        ids, classes, KvDbObjectId(), elevation, considerBoundSpaces, &serial, &kept);
+    const QzXRefObjMap* seen = ZevaDbApp::getObjFromXRefsMap();
+    if (kept != nullptr && seen != nullptr && !seen->empty()) {
+        // Making the copies changes the drawing, and with it the kept list.
+        ids = *kept;
+        kept = nullptr;
+    }
+    const int found = ids.length();
+    addXRefCopies(manager, classes, ids);
+    if (ids.length() != found) serial = 0;
+    return es;
+}
+
 void nameByOutlines(QelGeRing& ring) {
     QzDbSpatialIndex* index = QzDbSpatialIndex::of(zq::workingDrawing());
     if (index == nullptr) return;
@@ -276,17 +293,27 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoom(const JnDbAreaRoomD
             const double elevation = JnDbRoomSearch::searchElevation(pickPoint.z);
             setTempCopyMap(JnDbTempCopyMap());
             KvDbObjectIdArray building, plan;
-            if (withBuilding)
+            // While the kept story list is the one the engine's clean room results were made
+            // from, the picks of one command need neither its copy nor a comparison with it.
+            std::uint64_t buildingSerial = 0;
+            if (withBuilding) {
+                const KvDbObjectIdArray* kept = nullptr;
                 (void)JnDbRoomSearch::collect(*this, buildingClasses(data.skipColumns()), elevation,
-                                              data.considerBoundSpaces(), building);
+                                              data.considerBoundSpaces(), building, kept, buildingSerial);
+                if (kept != nullptr && (with2d || !QzGeContourEng::holdsRoomList(buildingSerial) ||
+                                        JnDbRoomSearch::holdsRoofObjects(*kept)))
+                    building = *kept;
+            }
             if (with2d) {
                 (void)JnDbRoomSearch::collect(*this, planClasses(), elevation, data.considerBoundSpaces(), plan);
                 plan.append(building);
             }
             const JnDbTempCopyMap copies = tempCopyMap();
             if (rememberCopies) gRememberedCopies = copies;
+            const int beforeRoofs = building.length();
             removeRoofObjects(building);
             removeRoofObjectsByMap(building, copies);
+            if (building.length() != beforeRoofs) buildingSerial = 0;
             std::unique_ptr<QzGeContour2dEng> engine2d;
             std::unique_ptr<QzGeContourEng> engine;
             if (with2d) {
@@ -297,7 +324,8 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoom(const JnDbAreaRoomD
             if (withBuilding) {
                 const JnDbRoomSearch::ConsiderBoundSpacesScope scope(&QzGeContourEng::setConsiderBSflag,
                                                                      data.considerBoundSpaces());
-                engine = std::make_unique<QzGeContourEng>(building, false, true, true, false, false, false, true);
+                engine = std::make_unique<QzGeContourEng>(building, false, true, true, false, false, false, true,
+                                                          buildingSerial);
             }
             bool searchBuilding = !with2d;
             if (with2d) {

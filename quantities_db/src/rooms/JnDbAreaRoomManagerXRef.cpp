@@ -6,6 +6,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaQntSupport.h"
+#include "JnDbAreaRoomSearch.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -150,6 +151,14 @@ void JnDbAreaRoomDataManagerImp::removeRoofObjects(KvArray<KvDbObjectId>& ids) {
     if (service == nullptr) return;
     for (int i = ids.length() - 1; i >= 0; --i)
         if (isDormerWall(service, ids[i])) ids.removeAt(i);
+}
+
+bool JnDbRoomSearch::holdsRoofObjects(const KvDbObjectIdArray& ids) {
+    ZevaIfDormex* service = ::queryIfDormex();
+    if (service == nullptr) return false;
+    for (int i = 0; i < ids.length(); ++i)
+        if (isDormerWall(service, ids[i])) return true;
+    return false;
 }
 
 void JnDbAreaRoomDataManagerImp::removeRoofObjectsByMap(KvArray<KvDbObjectId>& ids, const JnDbTempCopyMap& copies) {

@@ -4,6 +4,8 @@
 /// through external references), the scopes that undo the copies and the
 /// engines' consider-bounding-spaces switch, tracing a contour segment found on a
 /// copy back to the referenced object, and the name of dormer sub-areas.
+#include <cstdint>
+
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
@@ -73,6 +75,15 @@ double searchElevation(double pickedZ = 0.0);
 /// object seen through an external reference.
 Korv::ErrorStatus collect(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*>& classes, double elevation,
                           bool considerBoundSpaces, KvDbObjectIdArray& ids);
+/// As collect, and `serial` is the kept story search's number when the objects are its list
+/// with nothing added (0 otherwise). With no reference copies to add, a kept list is handed
+/// out in `kept` instead of copied into `ids` (valid until the next search or change).
+Korv::ErrorStatus collect(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*>& classes, double elevation,
+                          bool considerBoundSpaces, KvDbObjectIdArray& ids, const KvDbObjectIdArray*& kept,
+                          std::uint64_t& serial);
+
+/// Some of the objects are walls of a dormer (those removeRoofObjects takes out).
+bool holdsRoofObjects(const KvDbObjectIdArray& ids);
 
 /// Each piece of the room's ring named after the wall whose outline it runs along. A union
 /// of walls drawn in a row may carry one wall's name along the whole row, or lose the name
