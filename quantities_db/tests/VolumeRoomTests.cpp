@@ -505,6 +505,7 @@ TEST_F(VolumeRoomTest, ARoofOrFloorLineInASectionCutsTheFootprintAsItsProfileSay
                   Korv::eOk);
         Data data;
         ASSERT_EQ(volumeManager().getVolumeRoomData(group, data), Korv::eOk);
+        const KvDbObjectId groupId = group->objectId();
         group->close();
 
         auto* line = new KvDbPolyline;
@@ -526,6 +527,12 @@ TEST_F(VolumeRoomTest, ARoofOrFloorLineInASectionCutsTheFootprintAsItsProfileSay
         EXPECT_NEAR(box.upper().y, row.high.y, 1e-3);
         EXPECT_NEAR(box.upper().z, row.high.z, 1e-3);
         EXPECT_NEAR(body.volume(), row.volume, 1e-3);
+
+        // Written, the gross volume is the room's (footprint x 3.00) and the projection's.
+        ASSERT_EQ(kvdbOpenObject(group, groupId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(volumeManager().setVolumeRoomData(group, data), Korv::eOk);
+        EXPECT_NEAR(volumeOf(group), (row.x1 - row.x0) * (row.y1 - row.y0) * 3.0 + row.volume, 1e-3);
+        group->close();
     }
 }
 
