@@ -349,7 +349,7 @@ TEST_F(VolumeRoomTest, WriteRulesAndRefusals) {
     EXPECT_EQ(made, nullptr);
 }
 
-TEST_F(VolumeRoomTest, RoofProjectionsFromAPlanLineAndARoofSlab) {
+TEST_F(VolumeRoomTest, RoofProjectionsFromARoofSlabWhileAPlanLineIsRefused) {
     // Room 4 x 4, 5.5 high, location (2, 2, 0). Everything below is in the room
     // frame (bottom centre at the origin) until the last step.
     QelDbMassGroup* group = room(4, 4, 5.5);
@@ -363,25 +363,27 @@ TEST_F(VolumeRoomTest, RoofProjectionsFromAPlanLineAndARoofSlab) {
     one.append(KvGeMatrix3d());
     EXPECT_EQ(volumeManager().buildProjectionBody(data, KvDbObjectIdArray(), true, true, one), Korv::eBadInput);
 
-    // A plan line at elevation 0.5 across the room: a level line whose range 0
-    // becomes 1, so the cutter C is [-3, 3] x across x [0.5, 2.5] (closing
-    // height 2.5). The lifted bodies take the faces looking against the
-    // direction: B1 = C's underside swept up 4.5 = [0.5, 5]; D = room ∩ B1 =
-    // [0.5, 5]; B2 = D's top swept down 0.5 + 2 + 5.5 = 8: [-3, 5]; E = C's top
-    // swept down 2 * 2.5: [-2.5, 2.5] (a line keeps the cutter in E); B2 - E
-    // = [-3, -2.5] and [2.5, 5]; less the room: [-3, -2.5] over the footprint.
-    auto* level = new KvDbPolyline;
-    ASSERT_EQ(level->addVertexAt(0, KvGePoint2d(-1, 3)), Korv::eOk);
-    ASSERT_EQ(level->addVertexAt(1, KvGePoint2d(5, 3)), Korv::eOk);
-    level->setElevation(0.5);
-    KvDbObjectIdArray ids;
-    ids.append(add(level));
-    KvArray<KvGeMatrix3d> none;
-    EXPECT_EQ(volumeManager().buildProjectionBody(data, ids, true, true, none), Korv::eBadInput);
-    Data fromLine = data;
-    ASSERT_EQ(volumeManager().buildProjectionBody(fromLine, ids, true, true, one), Korv::eOk);
-    expectBox(fromLine.roofProj(), KvGePoint3d(0, 0, -3), KvGePoint3d(4, 4, -2.5));
-    EXPECT_EQ(fromLine.projectionFlag() & 4, 4);
+    // A line drawn in plan (at 0.5, across the room) or in a tilted plane gives no
+    // profile: refused for roof and floor, the record untouched.
+    for (const KvGeVector3d& normal : {KvGeVector3d(0, 0, 1), KvGeVector3d(0, -1, 1)}) {
+        auto* level = new KvDbPolyline;
+        ASSERT_EQ(level->addVertexAt(0, KvGePoint2d(-1, 3)), Korv::eOk);
+        ASSERT_EQ(level->addVertexAt(1, KvGePoint2d(5, 3)), Korv::eOk);
+        ASSERT_EQ(level->setNormal(normal.normal()), Korv::eOk);
+        level->setElevation(0.5);
+        KvDbObjectIdArray ids;
+        ids.append(add(level));
+        KvArray<KvGeMatrix3d> none;
+        EXPECT_EQ(volumeManager().buildProjectionBody(data, ids, true, true, none), Korv::eBadInput);
+        for (const bool roof : {true, false}) {
+            Data fromLine = data;
+            EXPECT_EQ(volumeManager().buildProjectionBody(fromLine, ids, roof, true, one),
+                      JnDbVolumeRoomManager::kLineInNoSection);
+            EXPECT_TRUE(fromLine.roofProj().isNull());
+            EXPECT_TRUE(fromLine.floorProj().isNull());
+            EXPECT_EQ(fromLine.projectionFlag(), data.projectionFlag());
+        }
+    }
 
     // A flat roof slab [-1, 5]^2 from 1.0 to 1.2: C = [-3, 3]^2 x [1, 1.2].
     // B1 = underside up 1 + 0.4: [1, 2.4]; D = [1, 2.4]; B2 = D's top down
@@ -428,6 +430,110 @@ TEST_F(VolumeRoomTest, RoofProjectionsFromAPlanLineAndARoofSlab) {
     EXPECT_EQ(volumeManager().buildProjectionBody(untouched, outside, true, true, one), Korv::eNotApplicable);
     EXPECT_TRUE(untouched.roofProj().isNull());
     EXPECT_EQ(untouched.projectionFlag(), 3);
+}
+
+TEST_F(VolumeRoomTest, ARoofOrFloorLineInASectionCutsTheFootprintAsItsProfileSays) {
+    // Rooms 3.00 high on rectangles; the line is a polyline in an upright plane. The host's
+    // plane of a normal (arbitrary-axis rule): (0, -1, 0) has x = world x, y = world z, its
+    // origin at y = -elevation; (1, 0, 0) has x = world y; (0, 1, 0) has x = -world x. The
+    // projection is what lies inside the footprint between the room and the line.
+    struct Row {
+        const char* name;
+        double x0, y0, x1, y1;
+        bool roof;
+        KvGeVector3d normal;
+        double elevation;
+        std::vector<KvGePoint2d> points;
+        KvGePoint3d low, high;
+        double volume;
+    };
+    const Row rows[] = {
+        // Saddle, slope 1, eaves from x -1 (z 2) to the ridge at x 5 (z 8) and down to x 11:
+        // z 3 at both walls; a triangle 10 wide and 5 high over z 3: 25 m2 x 8 deep = 200.
+        {"saddle over 10 x 8 at the origin",
+         0,
+         0,
+         10,
+         8,
+         true,
+         {0, -1, 0},
+         -4,
+         {{-1, 2}, {5, 8}, {11, 2}},
+         {0, 0, 3},
+         {10, 8, 8},
+         200.0},
+        // Ridge along x at world y -9 (z 6), eaves at y -13 and -5 (z 2): z 3 at the walls
+        // y -12 and -6; a triangle 6 wide, 3 high: 9 m2 x 12 long = 108.
+        {"saddle across y, off the origin",
+         30,
+         -12,
+         42,
+         -6,
+         true,
+         {1, 0, 0},
+         36,
+         {{-13, 2}, {-9, 6}, {-5, 2}},
+         {30, -12, 3},
+         {42, -6, 6},
+         108.0},
+        // Mono-pitch drawn from world x 0 (z 5) to x 10 (z 3), in plane x 0 to -10 (right to
+        // left): a triangle 10 wide, 2 high over z 3: 10 m2 x 8 = 80.
+        {"mono-pitch drawn right to left",
+         0,
+         0,
+         10,
+         8,
+         true,
+         {0, 1, 0},
+         2,
+         {{0, 5}, {-10, 3}},
+         {0, 0, 3},
+         {10, 8, 5},
+         80.0},
+        // Floor line falling from z 0 at x 0 to z -2 at x 10 under the floor: a triangle
+        // 10 wide, 2 deep: 10 m2 x 8 = 80.
+        {"falling floor line", 0, 0, 10, 8, false, {0, -1, 0}, -4, {{0, 0}, {10, -2}}, {0, 0, -2}, {10, 8, 0}, 80.0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Data made;
+        made.setHeight(3.0);
+        made.setStory(L"EG");
+        QelDbMassGroup* group = nullptr;
+        ASSERT_EQ(volumeManager().createVolumeRoomFromObject(
+                      made, group, add(rectangle(row.x0, row.y0, row.x1, row.y1)), KvGeMatrix3d()),
+                  Korv::eOk);
+        Data data;
+        ASSERT_EQ(volumeManager().getVolumeRoomData(group, data), Korv::eOk);
+        const KvDbObjectId groupId = group->objectId();
+        group->close();
+
+        auto* line = new KvDbPolyline;
+        for (unsigned i = 0; i < row.points.size(); ++i) ASSERT_EQ(line->addVertexAt(i, row.points[i]), Korv::eOk);
+        ASSERT_EQ(line->setNormal(row.normal), Korv::eOk);
+        line->setElevation(row.elevation);
+        KvDbObjectIdArray ids;
+        ids.append(add(line));
+        KvArray<KvGeMatrix3d> one;
+        one.append(KvGeMatrix3d());
+        ASSERT_EQ(volumeManager().buildProjectionBody(data, ids, row.roof, true, one), Korv::eOk);
+        const Volumod::Body& body = row.roof ? data.roofProj() : data.floorProj();
+        ASSERT_FALSE(body.isNull());
+        const Volumod::Interval3d box = body.interval();
+        EXPECT_NEAR(box.lower().x, row.low.x, 1e-3);
+        EXPECT_NEAR(box.lower().y, row.low.y, 1e-3);
+        EXPECT_NEAR(box.lower().z, row.low.z, 1e-3);
+        EXPECT_NEAR(box.upper().x, row.high.x, 1e-3);
+        EXPECT_NEAR(box.upper().y, row.high.y, 1e-3);
+        EXPECT_NEAR(box.upper().z, row.high.z, 1e-3);
+        EXPECT_NEAR(body.volume(), row.volume, 1e-3);
+
+        // Written, the gross volume is the room's (footprint x 3.00) and the projection's.
+        ASSERT_EQ(kvdbOpenObject(group, groupId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(volumeManager().setVolumeRoomData(group, data), Korv::eOk);
+        EXPECT_NEAR(volumeOf(group), (row.x1 - row.x0) * (row.y1 - row.y0) * 3.0 + row.volume, 1e-3);
+        group->close();
+    }
 }
 
 TEST_F(VolumeRoomTest, RoomsOfOtherDrawingsAreListedOnce) {

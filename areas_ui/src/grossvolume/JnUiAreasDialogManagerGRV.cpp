@@ -300,6 +300,9 @@ int JnUiAreasDialogManager::selectProjectionObjects(JnDbVolumeRoomData& data, bo
     const Korv::ErrorStatus es =
         JnDbVolumeRoomManager::instance()->buildProjectionBody(data, ids, roof, option, matrices);
     // The sheet stays open, but what the user asked for was not made: a script ends here.
-    if (es != Korv::eOk) QzUiUtils::printFailure(L"\n" + zeva::areas::text(es == 2 ? 4032 : 4031));
+    if (es != Korv::eOk)
+        QzUiUtils::printFailure(L"\n" + zeva::areas::text(es == 2                                         ? 4032
+                                                          : es == JnDbVolumeRoomManager::kLineInNoSection ? 4035
+                                                                                                          : 4031));
     return 1;
 }

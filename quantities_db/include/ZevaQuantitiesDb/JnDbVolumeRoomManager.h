@@ -59,7 +59,10 @@ public:
     virtual QelDbMassGroup* newVolumeRoom(const JnDbVolumeRoomData& data, const QzDbPropsData* props) = 0;
     /// The roof (or floor) projection of the picked objects into the record.
     /// 3 no objects, too few matrices or an object of another kind; 2 an
-    /// empty projection; 153 a modeler exception.
+    /// empty projection; 153 a modeler exception; `kLineInNoSection` for a
+    /// roof or floor line that lies in no vertical plane (a line drawn in
+    /// plan has no profile to cut by).
+    static constexpr Korv::ErrorStatus kLineInNoSection = Korv::eWrongItemType;
     [[nodiscard]] virtual Korv::ErrorStatus buildProjectionBody(JnDbVolumeRoomData& data, KvDbObjectIdArray ids,
                                                                 bool isRoof, bool subtractCutter,
                                                                 KvArray<KvGeMatrix3d> matrices) = 0;

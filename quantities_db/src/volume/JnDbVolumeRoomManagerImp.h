@@ -87,6 +87,12 @@ public:
     bool getRoofSlabBody(const QelDbRoofSlab* slab, Volumod::Body& body);
     void buildProfilePrism(const VolumePlaneLine& line, const Volumod::Body& roomBody, const KvGePoint3d& roomLocation,
                            bool isRoof, Volumod::Body& prism, KvGePoint3d& reference, const KvGeMatrix3d& matrix);
+    /// The projection cut by a roof or floor line drawn in an upright plane: the room's
+    /// footprint between the room and the line.
+    Korv::ErrorStatus sectionProjection(JnDbVolumeRoomData& data, const VolumePlaneLine& line, Volumod::Body room,
+                                        bool isRoof, const KvGeMatrix3d& matrix, const KvGeMatrix3d& frame);
+    Korv::ErrorStatus storeProjection(JnDbVolumeRoomData& data, Volumod::Body projection, bool isRoof,
+                                      const KvGeMatrix3d& frame);
 
     /// The latest main volume's base elevation.
     double lastBaseElevation() const { return mLastBaseElevation; }

@@ -50,24 +50,6 @@ struct Suppressed {
     Suppressed& operator=(const Suppressed&) = delete;
 };
 
-// The frame of a vertical plane through `through` with the normal `n`: x
-// horizontal, y up.
-KvGeMatrix3d verticalPlane(const KvGeVector3d& n, const KvGePoint3d& through) {
-    const KvGeVector3d x = KvGeVector3d(0, 0, 1).crossProduct(n).normal();
-    const KvGeVector3d y = n.crossProduct(x);
-    KvGeMatrix3d m;
-    m.setToIdentity();
-    const KvGeVector3d origin = n * (through - KvGePoint3d()).dotProduct(n);
-    for (int r = 0; r < 3; ++r) {
-        m(r, 0) = r == 0 ? x.x : r == 1 ? x.y : x.z;
-        m(r, 1) = r == 0 ? y.x : r == 1 ? y.y : y.z;
-        m(r, 2) = r == 0 ? n.x : r == 1 ? n.y : n.z;
-    }
-    m(0, 3) = origin.x;
-    m(1, 3) = origin.y;
-    m(2, 3) = origin.z;
-    return m;
-}
 } // namespace
 
 bool JnDbVolumeRoomDataManagerImp::getRoofSlabBody(const QelDbRoofSlab* slab, Body& body) {
@@ -117,22 +99,6 @@ void JnDbVolumeRoomDataManagerImp::buildProfilePrism(const VolumePlaneLine& sour
     prism.init(true);
     VolumePlaneLine line = source;
     if (line.points.size() < 2) return;
-    if (line.normal().isParallelTo(KvGeVector3d(0, 0, 1)) && line.normal().z > 0) {
-        // A line drawn in plan stands for a level line: the vertical plane
-        // through its first and last point, at their height.
-        const KvGePoint3d first = source.worldAt(0), last = source.worldAt(source.points.size() - 1);
-        KvGeVector3d n = KvGeVector3d(0, 0, 1).crossProduct(first - last);
-        if (n.isZeroLength()) return;
-        n.normalize();
-        line.planeToWorld = verticalPlane(n, first);
-        const KvGeMatrix3d toPlane = line.planeToWorld.inverse();
-        KvGePoint3d a = first, b = last;
-        a.transformBy(toPlane);
-        b.transformBy(toPlane);
-        line.points = {KvGePoint2d(a.x, a.y), KvGePoint2d(b.x, b.y)};
-        line.bulges = {0.0, 0.0};
-        line.closed = false;
-    }
     line.planeToWorld = matrix * line.planeToWorld;
 
     // From left to right in the line's own coordinates.
@@ -150,7 +116,7 @@ void JnDbVolumeRoomDataManagerImp::buildProfilePrism(const VolumePlaneLine& sour
         if (z < line.worldAt(low).z) low = i;
         if (z > line.worldAt(high).z) high = i;
     }
-    double yLow = line.points[low].y;
+    const double yLow = line.points[low].y;
     const double yHigh = line.points[high].y;
     // A vertex right of a later one is left behind: x never decreases.
     std::vector<KvGePoint2d> kept;
@@ -169,12 +135,14 @@ void JnDbVolumeRoomDataManagerImp::buildProfilePrism(const VolumePlaneLine& sour
         const bool nextKept = i + 1 < n && keep[i + 1];
         keptBulges.push_back(nextKept ? line.bulges[i] : 0.0);
     }
-    double range = yHigh - yLow;
-    if (range == 0.0) {
-        yLow -= 1.0;
-        range = yHigh - yLow;
-    }
-    const double closing = kept.front().y + (isRoof ? 2.0 : -2.0) * range;
+    // The outline closes on the room's side of the line, beyond the room's far face: what lies
+    // under a roof line (over a floor line) and inside the room's footprint is the projection
+    // together with the room, so the closing only has to clear the room.
+    const Volumod::Interval3d roomBox = zqvol::boxOf(roomBody);
+    const double beyond = (yHigh - yLow) + roomBox.length() + 1.0 +
+                          (isRoof ? std::max(0.0, line.worldAt(low).z - roomBox.lower().z)
+                                  : std::max(0.0, roomBox.upper().z - line.worldAt(high).z));
+    const double closing = isRoof ? yLow - beyond : yHigh + beyond;
     line.points.clear();
     line.bulges.clear();
     line.points.emplace_back(kept.front().x, closing);
@@ -240,9 +208,13 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::buildProjectionBody(JnDbVolumeRo
         } else if (first->isKindOf(KvDbPolyline::desc())) {
             // A symbol line (or any other polyline that draws something along its path) is a
             // polyline to the user who picks it: its path is the roof or floor line.
-            buildProfilePrism(planeLineOf(KvDbPolyline::cast(first)), room, data.location(), isRoof, cutter, reference,
-                              matrices[0]);
-            subtractCutter = !isRoof;
+            const VolumePlaneLine line = planeLineOf(KvDbPolyline::cast(first));
+            VolumePlaneLine placedLine = line;
+            placedLine.planeToWorld = matrices[0] * line.planeToWorld;
+            // The line is a section through the roof or floor: only in an upright plane does it
+            // say how high the construction stands over each point of the footprint.
+            if (std::fabs(placedLine.normal().z) > 1e-9) return kLineInNoSection;
+            return sectionProjection(data, line, room, isRoof, matrices[0], frame);
         } else if (kind == QelDbRoofSlab::desc()) {
             for (int i = 0; i < ids.length(); ++i) {
                 QelDbRoofSlab* slab = i == 0 ? QelDbRoofSlab::cast(first) : nullptr;
@@ -307,14 +279,44 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::buildProjectionBody(JnDbVolumeRo
         }
         projection = projection - whole;
         zqvol::moveBody(projection, data.location() - zqvol::bottomCentre(whole));
-        if (projection.isNull() || projection.volume() == 0.0) return Korv::eNotApplicable;
-        const KvGePoint3d before = zqvol::bottomCentre(projection);
-        zqvol::transformBody(projection, frame.inverse());
-        zqvol::moveBody(projection, before - zqvol::bottomCentre(projection));
-        if (isRoof) data.setRoofProj(projection);
-        else data.setFloorProj(projection);
-        return Korv::eOk;
+        return storeProjection(data, projection, isRoof, frame);
     } catch (...) {
         return Korv::eModelerFailed;
     }
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::storeProjection(JnDbVolumeRoomData& data, Body projection, bool isRoof,
+                                                                const KvGeMatrix3d& frame) {
+    if (projection.isNull() || projection.volume() == 0.0) return Korv::eNotApplicable;
+    const KvGePoint3d before = zqvol::bottomCentre(projection);
+    zqvol::transformBody(projection, frame.inverse());
+    zqvol::moveBody(projection, before - zqvol::bottomCentre(projection));
+    if (isRoof) data.setRoofProj(projection);
+    else data.setFloorProj(projection);
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::sectionProjection(JnDbVolumeRoomData& data, const VolumePlaneLine& line,
+                                                                  Body room, bool isRoof, const KvGeMatrix3d& matrix,
+                                                                  const KvGeMatrix3d& frame) {
+    // The room where it stands, at its full height.
+    zqvol::moveBody(room, KvGePoint3d() - zqvol::bottomCentre(room));
+    if (data.height() > 0.0) room = withHeight(room, data.height());
+    zqvol::moveBody(room, data.location() - KvGePoint3d());
+
+    // The region under the roof line (over the floor line), across the whole room.
+    Body section;
+    KvGePoint3d reference;
+    buildProfilePrism(line, room, data.location(), isRoof, section, reference, matrix);
+    if (section.isNull() || room.isNull()) return Korv::eNotApplicable;
+
+    // The room's footprint from its floor up past the line (from its ceiling down past it); of
+    // that, what lies on the room's side of the line and outside the room itself.
+    const Volumod::Interval3d a = zqvol::boxOf(room), c = zqvol::boxOf(section);
+    const Body column = isRoof ? lifted(room, KvGeVector3d(0, 0, 1), std::max(a.upper().z, c.upper().z) - a.lower().z)
+                               : lifted(room, KvGeVector3d(0, 0, -1), a.upper().z - std::min(a.lower().z, c.lower().z));
+    if (column.isNull()) return Korv::eNotApplicable;
+    Body projection = column - (column - section);
+    projection = projection - room;
+    return storeProjection(data, projection, isRoof, frame);
 }

@@ -96,7 +96,11 @@ VolumePlaneLine planeLineOf(const KvDbPolyline* polyline) {
     line.closed = polyline->isClosed();
     const KvGeVector3d n = polyline->normal();
     const double e = polyline->elevation();
-    if (n.z < 0) {
+    if (!n.isParallelTo(KvGeVector3d(0, 0, 1))) {
+        // Any other plane (a section drawn upright): the host's plane of that normal, the
+        // elevation along it.
+        line.planeToWorld = translation(KvGePoint3d() + n.normal() * e) * KvGeMatrix3d::planeToWorld(n.normal());
+    } else if (n.z < 0) {
         // The host's plane of a downward normal: x and the elevation turned round.
         line.planeToWorld.setToIdentity();
         line.planeToWorld(0, 0) = -1.0;
