@@ -345,7 +345,7 @@ std::vector<P2> clipRing(const std::vector<P2>& ring, const P2& p, const V2& awa
 // The joint at one end of a straight curtain wall: the member it draws there (none when the
 // other curtain wall of the corner draws it) and how far that member reaches along the wall.
 struct CurtainWallEnd {
-    bool joined = false, draws = true;
+    bool joined = false, draws = true, againstWall = false;
     std::vector<P2> ring;
     double reach = 0.0;
 };
@@ -403,6 +403,7 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     // Against a wall the member stops at the wall's end: what lies beyond is the wall's.
     end.ring = otherIsWall ? clipRing(corner.ring, P2(p.x, p.y), other.out) : corner.ring;
     end.draws = otherIsWall || !otherBefore;
+    end.againstWall = otherIsWall;
     return end;
 }
 
@@ -497,7 +498,12 @@ std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall) {
     std::vector<P2> outline;
     const double L = wall.chordLength(), hd = wall.depth() / 2.0;
     if (wall.bulge() != 0.0 || !(L > 0.0) || !(hd > 0.0)) return outline;
-    const CurtainWallEnd first = curtainWallEnd(wall, true), last = curtainWallEnd(wall, false);
+    // Against a wall the body still ends square at the end point: the room and area contours
+    // unite it with the wall's body, and a member lying on the wall's end face leaves them a
+    // piece they cannot give to either object.
+    CurtainWallEnd first = curtainWallEnd(wall, true), last = curtainWallEnd(wall, false);
+    for (CurtainWallEnd* end : {&first, &last})
+        if (end->againstWall) end->joined = false;
     const double from = first.joined ? std::min(first.reach, L) : 0.0;
     const double to = last.joined ? std::max(L - last.reach, from) : L;
     // The band counter-clockwise; the side at an end runs from (x, side) to (x, -side).
