@@ -44,6 +44,17 @@
 #      (2.245064, 6.735192), 3 · 3.175 / √5 = 4.259757 apart; ISO02W100 at 180 degrees,
 #      offset (0, 15), dashes 12 and -3 (|S d| = 1); corners (-4 - x, 2 + 3y).
 #    Before, EXPLODE left such hatches out.
+# 4. A solid hatch over a half disc (the loop (0, 0) to (4, 0) with bulge 1: the half circle about
+#    (2, 0) of radius 2, through (2, -2), and the line back; area 2π) in the same three references,
+#    EXPLODEd. Its arc becomes the elliptical arc that is its exact image, its area 2π |sx sy|:
+#    - (2, 1) at (10, 5): about (10 + 2 · 2, 5) = (14, 5), half-axes 4 and 2 (ratio 0.5), area
+#      4π = 12.566371;
+#    - (2, 1) turned 30 degrees at (10, 25): about (10, 25) + R30 (4, 0) = (13.464102, 27), the same
+#      half-axes, area 12.566371;
+#    - (-1, 3) at (-4, 2): about (-6, 2), half-axes 6 (along y) and 2 (ratio 1/3), area
+#      6π = 18.849556.
+#    The saved DXF holds each as an elliptic edge; read back by ezdxf (the area of its outline) and
+#    by korvex (LIST: "area 12.57", "12.57", "18.85"). Before, EXPLODE left such hatches out.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -121,7 +132,7 @@ for e in ezdxf.readfile(sys.argv[1]).modelspace():
 print("\n".join(sorted(lines)))
 PY
 
-"$py" - "$WORK/c/in/refs.dxf" "$WORK/c/in/down.dxf" "$WORK/c/in/hatches.dxf" <<'PY'
+"$py" - "$WORK/c/in/refs.dxf" "$WORK/c/in/down.dxf" "$WORK/c/in/hatches.dxf" "$WORK/c/in/discs.dxf" <<'PY'
 import math, sys, ezdxf
 doc = ezdxf.new("R2010")
 b = doc.blocks.new("Kurven")
@@ -146,6 +157,15 @@ msp.add_blockref("Schraffur", (10, 5), dxfattribs={"xscale": 2, "yscale": 1})
 msp.add_blockref("Schraffur", (10, 25), dxfattribs={"xscale": 2, "yscale": 1, "rotation": 30})
 msp.add_blockref("Schraffur", (-4, 2), dxfattribs={"xscale": -1, "yscale": 3})
 doc.saveas(sys.argv[3])
+doc = ezdxf.new("R2010")
+b = doc.blocks.new("Halbkreis")
+hatch = b.add_hatch()
+hatch.paths.add_polyline_path([(0, 0, 1), (4, 0, 0)], is_closed=True)
+msp = doc.modelspace()
+msp.add_blockref("Halbkreis", (10, 5), dxfattribs={"xscale": 2, "yscale": 1})
+msp.add_blockref("Halbkreis", (10, 25), dxfattribs={"xscale": 2, "yscale": 1, "rotation": 30})
+msp.add_blockref("Halbkreis", (-4, 2), dxfattribs={"xscale": -1, "yscale": 3})
+doc.saveas(sys.argv[4])
 doc = ezdxf.new("R2010")
 p = doc.modelspace().add_polyline2d([(-2, 1, 0, 0, -1), (-6, 1, 0, 0, 0), (-6, 4, 0, 0, 0), (-2, 4, 0, 0, 0)],
                                     format="xyseb", close=True)
@@ -234,4 +254,49 @@ run hatch-explode '@open C:\\in\\hatches.dxf\nEXPLODE\n@select all\n\n@saveas C:
 "$py" "$WORK/hatches.py" "$WORK/c/out/hatches.dxf" > "$WORK/hatch-explode.got" || fail "the exploded hatches were not read"
 printf '%s\n' "$hatches_want" | LC_ALL=C sort | diff - <(LC_ALL=C sort "$WORK/hatch-explode.got") > "$WORK/hatch-explode.diff" ||
   fail "the exploded hatches: $(cat "$WORK/hatch-explode.diff")"
+
+# 4. The half discs, exploded: each hatch's elliptic edge (centre, half-axis, ratio) and the area
+#    of its outline as ezdxf reads it; then korvex reads the DXF back and LISTs their areas.
+cat > "$WORK/discs.py" <<'PY'
+import math, sys, ezdxf
+from ezdxf import path
+out = []
+for e in ezdxf.readfile(sys.argv[1]).modelspace().query("HATCH"):
+    edges = [g for p in e.paths if hasattr(p, "edges") for g in p.edges]
+    # The outline walked edge by edge, an elliptic edge's ends read as angles from its major axis
+    # (a clockwise one on its own side of it), in 20000 steps; and ezdxf's own path of it (cubic
+    # pieces, good to two decimals).
+    pts = []
+    for g in edges:
+        if g.EDGE_TYPE == "LineEdge":
+            pts += [g.start, g.end]
+            continue
+        c, M, r = g.center, g.major_axis, g.ratio
+        side = 1 if g.ccw else -1
+        m = (-M[1] * r * side, M[0] * r * side)
+        s0, s1 = (math.atan2(math.sin(math.radians(a)), r * math.cos(math.radians(a))) for a in (g.start_angle, g.end_angle))
+        while s1 <= s0:
+            s1 += 2 * math.pi
+        for k in range(20001):
+            s = s0 + (s1 - s0) * k / 20000
+            pts.append((c[0] + M[0] * math.cos(s) + m[0] * math.sin(s), c[1] + M[1] * math.cos(s) + m[1] * math.sin(s)))
+    area = abs(sum(pts[i][0] * pts[i - 1][1] - pts[i - 1][0] * pts[i][1] for i in range(len(pts)))) / 2
+    bez = [v for p in path.from_hatch(e) for v in p.flattening(1e-7)]
+    coarse = abs(sum(bez[i][0] * bez[i - 1][1] - bez[i - 1][0] * bez[i][1] for i in range(len(bez)))) / 2
+    for g in edges:
+        if g.EDGE_TYPE == "EllipseEdge":
+            out.append("ellipse at %.6f %.6f axis %.6f ratio %.6f area %.6f (%.2f)" % (
+                g.center[0], g.center[1], math.hypot(g.major_axis[0], g.major_axis[1]), g.ratio, area, coarse))
+print("\n".join(sorted(out)))
+PY
+run disc-explode '@open C:\\in\\discs.dxf\nEXPLODE\n@select all\n\n@saveas C:\\out\\discs.dxf\n@close\n'
+"$py" "$WORK/discs.py" "$WORK/c/out/discs.dxf" > "$WORK/disc-explode.got" || fail "the exploded half discs were not read"
+diff - "$WORK/disc-explode.got" > "$WORK/disc-explode.diff" <<'WANT' || fail "the exploded half discs: $(cat "$WORK/disc-explode.diff")"
+ellipse at -6.000000 2.000000 axis 6.000000 ratio 0.333333 area 18.849556 (18.85)
+ellipse at 13.464102 27.000000 axis 4.000000 ratio 0.500000 area 12.566371 (12.57)
+ellipse at 14.000000 5.000000 axis 4.000000 ratio 0.500000 area 12.566371 (12.57)
+WANT
+run disc-list '@open C:\\out\\discs.dxf\nLIST\n@select all\n\n@close\n'
+[ "$(grep -o 'area [0-9.]*' "$WORK/disc-list.out" | sort | tr '\n' ' ')" = "area 12.57 area 12.57 area 18.85 " ] ||
+  fail "the half discs read back: $(cat "$WORK/disc-list.out")"
 echo "uneven curves: ok"

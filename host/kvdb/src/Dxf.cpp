@@ -19,6 +19,7 @@
 #include "kvbase/WinPath.h"
 #include "kvbase/codepage.h"
 #include "kvge/KvGeCircArc2d.h"
+#include "kvge/KvGeEllipArc2d.h"
 #include "kvge/KvGeLinearEnt2d.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbAtomicFile.h"
@@ -554,8 +555,8 @@ struct HatchGroups {
     double angle = 0, scale = 1;
     struct Edge {
         int kind = 0;
-        KvGePoint2d a, b; // line: ends; arc: centre
-        double radius = 0, start = 0, end = 0;
+        KvGePoint2d a, b;                      // line: ends; arc: centre; elliptical arc: centre, major axis
+        double radius = 0, start = 0, end = 0; // elliptical arc: the radius is the axis ratio
         bool ccw = true;
     };
     struct Loop {
@@ -636,8 +637,15 @@ bool parseHatch(const KvDbDxfFiler* f, HatchGroups& h) {
                     if (!point(10, e.a) || !num(40, e.radius) || !num(50, e.start) || !num(51, e.end) || !num(73, ccw))
                         return false;
                     e.ccw = ccw != 0;
+                } else if (kind == KvDbHatchDefs::kEllArc) {
+                    double ccw = 1;
+                    if (!point(10, e.a) || !point(11, e.b) || !num(40, e.radius) || !num(50, e.start) ||
+                        !num(51, e.end) || !num(73, ccw))
+                        return false;
+                    if (!(e.radius > 0.0 && e.radius <= 1.0) || e.b.asVector().length() <= 0.0) return false;
+                    e.ccw = ccw != 0;
                 } else {
-                    return false; // elliptic and spline edges
+                    return false; // spline edges
                 }
                 loop.edges.push_back(e);
             }
@@ -713,6 +721,28 @@ void writeHatchGroups(const KvDbHatch* h, KvDbDxfFiler* f) {
                     f->writeDouble(20, l->startPoint().y);
                     f->writeDouble(11, l->endPoint().x);
                     f->writeDouble(21, l->endPoint().y);
+                } else if (kinds[k] == KvDbHatchDefs::kEllArc) {
+                    // The ends as angles from the major axis (the arc's own side of it for a
+                    // clockwise one), not as the ellipse's parameters.
+                    auto* a = static_cast<const KvGeEllipArc2d*>(edges[k]);
+                    KvGeVector2d major;
+                    double ratio = 1, shift = 0;
+                    bool clockwise = false;
+                    a->principalAxes(major, ratio, clockwise, shift);
+                    const double s0 = a->startAng() - shift, s1 = a->endAng() - shift;
+                    const double a0 = std::atan2(ratio * std::sin(s0), std::cos(s0));
+                    double a1 = std::atan2(ratio * std::sin(s1), std::cos(s1));
+                    if (s1 - s0 >= 2 * M_PI - 1e-12) a1 = a0 + 2 * M_PI;
+                    else
+                        while (a1 <= a0) a1 += 2 * M_PI;
+                    f->writeDouble(10, a->center().x);
+                    f->writeDouble(20, a->center().y);
+                    f->writeDouble(11, major.x);
+                    f->writeDouble(21, major.y);
+                    f->writeDouble(40, ratio);
+                    f->writeDouble(50, a0 / kRad);
+                    f->writeDouble(51, a1 / kRad);
+                    f->writeInt(73, clockwise ? 0 : 1);
                 } else {
                     auto* a = static_cast<const KvGeCircArc2d*>(edges[k]);
                     f->writeDouble(10, a->center().x);
@@ -774,7 +804,20 @@ void readHatchGroups(KvDbHatch* h, KvDbDxfFiler* f) {
             KvArray<int> kinds;
             for (const HatchGroups::Edge& e : l.edges) {
                 if (e.kind == KvDbHatchDefs::kLine) owned.emplace_back(new KvGeLineSeg2d(e.a, e.b));
-                else
+                else if (e.kind == KvDbHatchDefs::kEllArc) {
+                    // Angles from the major axis back to the ellipse's parameters; a clockwise
+                    // arc has its minor axis on the major's right.
+                    const KvGeVector2d major = e.b.asVector();
+                    const KvGeVector2d turned(-major.y, major.x);
+                    const KvGeVector2d minor = turned * (e.ccw ? e.radius : -e.radius);
+                    const double a0 = e.start * kRad, a1 = e.end * kRad;
+                    const double s0 = std::atan2(std::sin(a0), e.radius * std::cos(a0));
+                    double s1 = std::atan2(std::sin(a1), e.radius * std::cos(a1));
+                    if (a1 - a0 >= 2 * M_PI - 1e-12) s1 = s0 + 2 * M_PI;
+                    else
+                        while (s1 <= s0) s1 += 2 * M_PI;
+                    owned.emplace_back(new KvGeEllipArc2d(e.a, major, minor, s0, s1));
+                } else
                     owned.emplace_back(
                         new KvGeCircArc2d(e.a, e.radius, e.start * kRad, e.end * kRad, KvGeVector2d::kXAxis, !e.ccw));
                 edges.append(owned.back().get());

@@ -1,4 +1,5 @@
 // The basic entities and proxies.
+#include <algorithm>
 #include <cmath>
 
 #include "KvDbImp.h"
@@ -7,6 +8,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvge/KvGeCircArc2d.h"
+#include "kvge/KvGeEllipArc2d.h"
 #include "kvge/KvGeLineSeg2d.h"
 #include "kvge/KvGeMatrix2d.h"
 #include "kvge/KvGeMatrix3d.h"
@@ -649,6 +651,8 @@ Korv::ErrorStatus KvDbHatch::appendLoop(int type, const KvArray<void*>& edges, c
             l.edges.emplace_back(new KvGeLineSeg2d(*static_cast<const KvGeLineSeg2d*>(edges[i])));
         else if (edgeTypes[i] == KvDbHatchDefs::kCirArc)
             l.edges.emplace_back(new KvGeCircArc2d(*static_cast<const KvGeCircArc2d*>(edges[i])));
+        else if (edgeTypes[i] == KvDbHatchDefs::kEllArc)
+            l.edges.emplace_back(new KvGeEllipArc2d(*static_cast<const KvGeEllipArc2d*>(edges[i])));
         else return Korv::eNotImplemented;
         l.edgeTypes.push_back(edgeTypes[i]);
     }
@@ -709,6 +713,44 @@ double loopArea(const std::vector<KvGePoint2d>& v, const std::vector<double>& bu
     return twice / 2.0;
 }
 
+// Twice the signed area a loop of edges closes: a line's ends by the shoelace formula; an arc as
+// the elliptical arc P(t) = c + u cos t + v sin t, whose ∫ P × P' dt is
+// c × u (cos t1 − cos t0) + c × v (sin t1 − sin t0) + u × v (t1 − t0).
+double edgeLoopArea(const std::vector<std::unique_ptr<KvGeCurve2d>>& edges, const std::vector<int>& types) {
+    auto cross = [](const KvGeVector2d& a, const KvGeVector2d& b) { return a.x * b.y - a.y * b.x; };
+    double twice = 0.0;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        if (types[i] == KvDbHatchDefs::kLine) {
+            const auto* s = static_cast<const KvGeLineSeg2d*>(edges[i].get());
+            twice += cross(s->startPoint().asVector(), s->endPoint().asVector());
+            continue;
+        }
+        const KvGeEllipArc2d e = types[i] == KvDbHatchDefs::kCirArc
+                                     ? KvGeEllipArc2d(*static_cast<const KvGeCircArc2d*>(edges[i].get()))
+                                     : *static_cast<const KvGeEllipArc2d*>(edges[i].get());
+        const KvGeVector2d c = e.center().asVector(), u = e.firstAxis(), v = e.secondAxis();
+        const double t0 = e.startAng(), t1 = e.endAng();
+        twice += cross(c, u) * (std::cos(t1) - std::cos(t0)) + cross(c, v) * (std::sin(t1) - std::sin(t0)) +
+                 cross(u, v) * (t1 - t0);
+    }
+    return twice / 2.0;
+}
+
+// The corners of a loop for telling which loops lie inside which: a polyline loop's vertices, a
+// loop of edges each edge's start and middle.
+std::vector<KvGePoint2d> loopOutline(const std::vector<KvGePoint2d>& vertices,
+                                     const std::vector<std::unique_ptr<KvGeCurve2d>>& edges) {
+    if (edges.empty()) return vertices;
+    std::vector<KvGePoint2d> out;
+    for (const auto& edge : edges) {
+        KvGeInterval range;
+        edge->getInterval(range);
+        out.push_back(edge->evalPoint(range.lowerBound()));
+        out.push_back(edge->evalPoint((range.lowerBound() + range.upperBound()) / 2.0));
+    }
+    return out;
+}
+
 bool insideLoop(const std::vector<KvGePoint2d>& loop, const KvGePoint2d& p) {
     bool in = false;
     for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
@@ -723,15 +765,20 @@ bool insideLoop(const std::vector<KvGePoint2d>& loop, const KvGePoint2d& p) {
 Korv::ErrorStatus KvDbHatch::getArea(double& area) const {
     assertReadEnabled();
     for (const Loop& l : mLoops)
-        if (!(l.type & KvDbHatchDefs::kPolyline)) return Korv::eNotApplicable;
+        for (const int t : l.edgeTypes)
+            if (t == KvDbHatchDefs::kSpline) return Korv::eNotApplicable;
+    std::vector<std::vector<KvGePoint2d>> outlines;
+    for (const Loop& l : mLoops) outlines.push_back(loopOutline(l.vertices, l.edges));
     double sum = 0.0;
     for (size_t i = 0; i < mLoops.size(); ++i) {
-        const std::vector<KvGePoint2d>& loop = mLoops[i].vertices;
+        const std::vector<KvGePoint2d>& loop = outlines[i];
         if (loop.size() < 2) continue;
         int depth = 0;
         for (size_t k = 0; k < mLoops.size(); ++k)
-            if (k != i && mLoops[k].vertices.size() > 2 && insideLoop(mLoops[k].vertices, loop[0])) ++depth;
-        sum += (depth % 2 == 0 ? 1.0 : -1.0) * std::fabs(loopArea(loop, mLoops[i].bulges));
+            if (k != i && outlines[k].size() > 2 && insideLoop(outlines[k], loop[0])) ++depth;
+        const Loop& l = mLoops[i];
+        const double a = l.edges.empty() ? loopArea(l.vertices, l.bulges) : edgeLoopArea(l.edges, l.edgeTypes);
+        sum += (depth % 2 == 0 ? 1.0 : -1.0) * std::fabs(a);
     }
     area = sum;
     return Korv::eOk;
@@ -835,12 +882,9 @@ Korv::ErrorStatus KvDbHatch::transformBy(const KvGeMatrix3d& m) {
 // A matrix that keeps the plane but distorts shapes in it: straight loops are carried point by
 // point, the pattern's lines as the lines they draw (kept as the hatch's own from then on).
 Korv::ErrorStatus KvDbHatch::transformAffine(const KvGeMatrix3d& m) {
-    for (const Loop& l : mLoops) {
-        for (const double b : l.bulges)
-            if (b != 0.0) return Korv::eNotApplicable;
+    for (const Loop& l : mLoops)
         for (const int t : l.edgeTypes)
-            if (t != KvDbHatchDefs::kLine) return Korv::eNotApplicable;
-    }
+            if (t == KvDbHatchDefs::kSpline) return Korv::eNotApplicable;
     const KvGeVector3d normal = mNormal.isZeroLength() ? KvGeVector3d::kZAxis : mNormal.normal();
     const KvGeMatrix3d toWorld = KvGeMatrix3d::planeToWorld(normal);
     const KvGeVector3d u = m * (toWorld * KvGeVector3d::kXAxis), v = m * (toWorld * KvGeVector3d::kYAxis);
@@ -864,6 +908,33 @@ Korv::ErrorStatus KvDbHatch::transformAffine(const KvGeMatrix3d& m) {
     const bool patterned = patternLines(lines) == Korv::eOk && !lines.empty();
     carryPatternLines(lines, plane);
     assertWriteEnabled();
+    // An arc's image is an elliptical arc: a loop with arcs becomes a loop of edges (a polyline
+    // loop's bulges its arcs), each arc an elliptical one, carried exactly.
+    for (Loop& l : mLoops) {
+        const bool bulged = std::any_of(l.bulges.begin(), l.bulges.end(), [](double b) { return b != 0.0; });
+        if ((l.type & KvDbHatchDefs::kPolyline) && bulged) {
+            Loop edges;
+            edges.type = l.type & ~KvDbHatchDefs::kPolyline;
+            const size_t n = l.vertices.size();
+            for (size_t i = 0; i < n; ++i) {
+                const KvGePoint2d &a = l.vertices[i], &b = l.vertices[(i + 1) % n];
+                if (a.isEqualTo(b)) continue;
+                if (l.bulges[i] != 0.0) {
+                    edges.edges.emplace_back(new KvGeEllipArc2d(KvGeCircArc2d(a, b, l.bulges[i])));
+                    edges.edgeTypes.push_back(KvDbHatchDefs::kEllArc);
+                } else {
+                    edges.edges.emplace_back(new KvGeLineSeg2d(a, b));
+                    edges.edgeTypes.push_back(KvDbHatchDefs::kLine);
+                }
+            }
+            l = std::move(edges);
+        }
+        for (size_t i = 0; i < l.edges.size(); ++i)
+            if (l.edgeTypes[i] == KvDbHatchDefs::kCirArc) {
+                l.edges[i].reset(new KvGeEllipArc2d(*static_cast<const KvGeCircArc2d*>(l.edges[i].get())));
+                l.edgeTypes[i] = KvDbHatchDefs::kEllArc;
+            }
+    }
     for (Loop& l : mLoops) {
         for (KvGePoint2d& p : l.vertices) p.transformBy(plane);
         for (auto& edge : l.edges) edge->transformBy(plane);
@@ -924,6 +995,13 @@ Korv::ErrorStatus KvDbHatch::dwgOutFields(KvDbDwgFiler* f) const {
                     const KvGeLineSeg2d* s = static_cast<const KvGeLineSeg2d*>(l.edges[i].get());
                     f->writePoint2d(s->startPoint());
                     f->writePoint2d(s->endPoint());
+                } else if (l.edgeTypes[i] == KvDbHatchDefs::kEllArc) {
+                    const auto* a = static_cast<const KvGeEllipArc2d*>(l.edges[i].get());
+                    f->writePoint2d(a->center());
+                    f->writeVector2d(a->firstAxis());
+                    f->writeVector2d(a->secondAxis());
+                    f->writeDouble(a->startAng());
+                    f->writeDouble(a->endAng());
                 } else {
                     const KvGeCircArc2d* a = static_cast<const KvGeCircArc2d*>(l.edges[i].get());
                     f->writePoint2d(a->center());
@@ -1000,6 +1078,16 @@ Korv::ErrorStatus KvDbHatch::dwgInFields(KvDbDwgFiler* f) {
                     f->readVector2d(&ref);
                     f->readBool(&cw);
                     l.edges.emplace_back(new KvGeCircArc2d(c, r, a0, a1, ref, cw));
+                } else if (et == KvDbHatchDefs::kEllArc) {
+                    KvGePoint2d c;
+                    KvGeVector2d u(1, 0), v(0, 1);
+                    double a0 = 0, a1 = 0;
+                    f->readPoint2d(&c);
+                    f->readVector2d(&u);
+                    f->readVector2d(&v);
+                    f->readDouble(&a0);
+                    f->readDouble(&a1);
+                    l.edges.emplace_back(new KvGeEllipArc2d(c, u, v, a0, a1));
                 } else {
                     f->setFilerStatus(Korv::eWrongItemType);
                     break;

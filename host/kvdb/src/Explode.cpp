@@ -6,6 +6,7 @@
 #include "kvdb/KvDbHostHooks.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeCircArc2d.h"
+#include "kvge/KvGeEllipArc2d.h"
 #include "kvge/KvGeLineSeg2d.h"
 
 namespace kvdbi {
@@ -136,6 +137,23 @@ Korv::ErrorStatus KvDbHatch::explode(KvArray<void*>& out) const {
                 else
                     e = new KvDbArc(KvGePoint3d(c.x, c.y, elevation()), a->radius(), a1 < 0 ? a1 + 2 * M_PI : a1,
                                     a2 < 0 ? a2 + 2 * M_PI : a2);
+            } else if (types[k] == KvDbHatchDefs::kEllArc) {
+                // The same points as a counter-clockwise ellipse: a clockwise arc's parameters
+                // run backwards about its major axis.
+                auto* a = static_cast<KvGeEllipArc2d*>(edges[k]);
+                KvGeVector2d major;
+                double ratio = 1, shift = 0;
+                bool clockwise = false;
+                a->principalAxes(major, ratio, clockwise, shift);
+                double s0 = a->startAng() - shift, s1 = a->endAng() - shift;
+                if (clockwise) {
+                    const double t = s0;
+                    s0 = -s1;
+                    s1 = -t;
+                }
+                const double turns = std::floor(s0 / (2 * M_PI)) * 2 * M_PI;
+                e = new KvDbEllipse(KvGePoint3d(a->center().x, a->center().y, elevation()), KvGeVector3d(0, 0, 1),
+                                    KvGeVector3d(major.x, major.y, 0), ratio, s0 - turns, s1 - turns);
             }
             if (!e) continue;
             kvdbi::takeProperties(e, this);

@@ -202,10 +202,12 @@ namespace {
 
 using Edge = std::pair<KvGePoint2d, KvGePoint2d>;
 
-// Sixteen chords from the arc's start angle to its end angle; the crossing
-// count does not depend on their direction.
-void addArcChords(const KvGeCircArc2d& arc, std::vector<Edge>& edges) {
-    const double s = arc.startAng(), e = arc.endAng();
+// Sixteen chords from the arc's start parameter to its end (a circular arc's angles, an
+// elliptical arc's parameters); the crossing count does not depend on their direction.
+void addArcChords(const KvGeCurve2d& arc, std::vector<Edge>& edges) {
+    KvGeInterval range;
+    arc.getInterval(range);
+    const double s = range.lowerBound(), e = range.upperBound();
     KvGePoint2d previous = arc.evalPoint(s);
     for (int i = 1; i <= 16; ++i) {
         const KvGePoint2d next = arc.evalPoint(s + (e - s) * i / 16.0);
@@ -371,8 +373,8 @@ Korv::ErrorStatus KvDbHatch::evaluateHatch(bool) {
             for (const auto& curve : loop.edges) {
                 if (const auto* line = dynamic_cast<const KvGeLineSeg2d*>(curve.get())) {
                     edges.emplace_back(line->startPoint(), line->endPoint());
-                } else if (const auto* arc = dynamic_cast<const KvGeCircArc2d*>(curve.get())) {
-                    addArcChords(*arc, edges);
+                } else if (curve->type() == KvGe::kCircArc2d || curve->type() == KvGe::kEllipArc2d) {
+                    addArcChords(*curve, edges);
                 }
             }
         }

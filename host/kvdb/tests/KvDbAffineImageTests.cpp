@@ -5,6 +5,7 @@
 
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvge/KvGeEllipArc2d.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST(KvDbAffineImage, PolylinesSeenFromBelowLieWhereTheirNormalPutsThem) {
 // still 0.25 across, from the base (3, 1). So the evaluated lines are the rows y = 1, 1.25, 1.5
 // and 1.75 across the parallelogram (the top row y = 2 only touches it), x from y + 2 to y + 3.
 // A copy keeps the lines; a second, even move (turned 90 degrees) carries them on: at 90 degrees,
-// offset still (0.25, 0.25). A loop with an arc is refused and left as it was.
+// offset still (0.25, 0.25).
 TEST(KvDbAffineImage, AStraightHatchUnderAShearTakesItsPatternLinesWithIt) {
     auto square = [](double bulge) {
         auto* h = new KvDbHatch;
@@ -236,10 +237,61 @@ TEST(KvDbAffineImage, AStraightHatchUnderAShearTakesItsPatternLinesWithIt) {
     expectLines(*copy, 0.0, "copied");
     ASSERT_EQ(copy->transformBy(plan(0, -1, 1, 0, 0, 0)), Korv::eOk);
     expectLines(*copy, 90.0, "turned");
+}
 
-    std::unique_ptr<KvDbHatch> arc = square(0.5);
-    EXPECT_EQ(arc->transformBy(shear), Korv::eNotApplicable);
-    ASSERT_EQ(arc->getLoopAt(0, type, pts, bulges), Korv::eOk);
-    EXPECT_TRUE(pts[2].isEqualTo(KvGePoint2d(1, 1)));
-    EXPECT_TRUE(arc->ownPatternLines().empty());
+// A half disc hatched (the loop (0, 0) to (4, 0) with bulge 1, the half circle about (2, 0) of
+// radius 2 through (2, -2), and the line back) under matrices that bend its arc: the arc becomes
+// the exact elliptical arc, the loop one of edges. Its area is the half disc's 2 pi times |det|;
+// the arc's middle (2, -2) goes where the matrix puts it; the half-axes are the circle's 2 times
+// the matrix's singular values.
+//   (2, 1) moved by (10, 5): middle (14, 3), half-axes 4 and 2 (ratio 0.5), area 4 pi.
+//   The shear [1 1; 0 1] moved by (3, 1): middle (2 - 2 + 3, -2 + 1) = (3, -1); the singular values
+//   of the shear are sqrt((3 +/- sqrt 5) / 2) = 1.618034 and 0.618034: half-axes 3.236068 and
+//   1.236068 (ratio 0.381966), area 2 pi (a shear keeps areas).
+//   The mirror (-1, 3): middle (-2, -6), half-axes 6 (along y) and 2 (ratio 1/3), area 6 pi.
+// A copy (filed and read back) keeps the elliptical arc.
+TEST(KvDbAffineImage, AHatchWithArcsUnderAnUnevenScaleOrAShearTakesTheirExactEllipses) {
+    struct Row {
+        const char* name;
+        KvGeMatrix3d m;
+        KvGePoint2d middle;
+        double major, ratio, area;
+    };
+    const Row rows[] = {
+        {"scaled (2, 1)", plan(2, 0, 0, 1, 10, 5), {14, 3}, 4.0, 0.5, 4 * M_PI},
+        {"sheared", plan(1, 1, 0, 1, 3, 1), {3, -1}, 3.236068, 0.381966, 2 * M_PI},
+        {"mirrored (-1, 3)", plan(-1, 0, 0, 3, 0, 0), {-2, -6}, 6.0, 1.0 / 3.0, 6 * M_PI},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        KvDbHatch hatch;
+        KvArray<KvGePoint2d> pts;
+        KvArray<double> bulges;
+        pts.append(KvGePoint2d(0, 0)), bulges.append(1.0);
+        pts.append(KvGePoint2d(4, 0)), bulges.append(0.0);
+        ASSERT_EQ(hatch.appendLoop(KvDbHatchDefs::kExternal | KvDbHatchDefs::kPolyline, pts, bulges), Korv::eOk);
+        ASSERT_EQ(hatch.transformBy(row.m), Korv::eOk);
+        std::unique_ptr<KvDbHatch> copy(KvDbHatch::cast(hatch.clone()));
+        ASSERT_NE(copy, nullptr);
+        for (const KvDbHatch* h : {&hatch, copy.get()}) {
+            int type = 0;
+            KvArray<void*> edges;
+            KvArray<int> kinds;
+            ASSERT_EQ(h->getLoopAt(0, type, edges, kinds), Korv::eOk);
+            ASSERT_EQ(kinds.length(), 2);
+            ASSERT_EQ(kinds[0], KvDbHatchDefs::kEllArc);
+            EXPECT_EQ(kinds[1], KvDbHatchDefs::kLine);
+            const auto* arc = static_cast<const KvGeEllipArc2d*>(edges[0]);
+            EXPECT_TRUE(arc->evalPoint((arc->startAng() + arc->endAng()) / 2).isEqualTo(row.middle));
+            KvGeVector2d major;
+            double ratio = 0, shift = 0;
+            bool clockwise = false;
+            arc->principalAxes(major, ratio, clockwise, shift);
+            EXPECT_NEAR(major.length(), row.major, 1e-6);
+            EXPECT_NEAR(ratio, row.ratio, 1e-6);
+            double area = 0;
+            ASSERT_EQ(h->getArea(area), Korv::eOk);
+            EXPECT_NEAR(area, row.area, 1e-9);
+        }
+    }
 }

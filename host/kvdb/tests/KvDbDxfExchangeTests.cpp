@@ -11,6 +11,7 @@
 #include "KvDbTestUtil.h"
 #include "kvbase/WinPath.h"
 #include "kvge/KvGeCircArc2d.h"
+#include "kvge/KvGeEllipArc2d.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbChangeCount.h"
 #include "kvdb/KvDbProxy.h"
@@ -324,8 +325,9 @@ TEST(KvDbDxfExchange, OurOwnFileWithADamagedRecordNamesItAndKeepsTheRest) {
 }
 
 // A hatch comes in as the host's own when its groups hold nothing the host's
-// hatch cannot: a gradient that is off says nothing; a gradient that is on, an
-// elliptic edge or seed points keep it as it came.
+// hatch cannot: a gradient that is off says nothing; a gradient that is on or seed
+// points keep it as it came. An elliptic edge (the upper half of the ellipse about
+// (2, 0) with half-axes 2 and 1, from (4, 0) to (0, 0) through (2, 1)) is the host's.
 TEST(KvDbDxfExchange, AHatchIsTheHostsOwnOnlyWhenItHoldsNothingElse) {
     const std::string head =
         "  0\nHATCH\n  5\n30\n100\nAcDbEntity\n  8\n0\n100\nAcDbHatch\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
@@ -346,7 +348,7 @@ TEST(KvDbDxfExchange, AHatchIsTheHostsOwnOnlyWhenItHoldsNothingElse) {
          head + line + arc + tail + "450\n0\n451\n0\n452\n0\n453\n0\n460\n0.0\n461\n0.0\n470\nLINEAR\n", true},
         {"a gradient that is on",
          head + line + arc + tail + "450\n1\n451\n0\n452\n0\n453\n2\n460\n0.0\n461\n0.0\n470\nLINEAR\n", false},
-        {"an elliptic edge", head + line + ellipse + tail, false},
+        {"an elliptic edge", head + line + ellipse + tail, true},
         {"a seed point", head + line + arc + " 97\n0\n 75\n0\n 76\n1\n 98\n1\n 10\n1.0\n 20\n1.0\n", false},
     };
     TempDir dir;
@@ -369,6 +371,16 @@ TEST(KvDbDxfExchange, AHatchIsTheHostsOwnOnlyWhenItHoldsNothingElse) {
             KvArray<int> kinds;
             ASSERT_EQ(h->getLoopAt(0, type, edges, kinds), Korv::eOk);
             ASSERT_EQ(kinds.length(), 2);
+            if (kinds[1] == KvDbHatchDefs::kEllArc) {
+                const auto* e = static_cast<const KvGeEllipArc2d*>(edges[1]);
+                EXPECT_TRUE(e->startPoint().isEqualTo(KvGePoint2d(4, 0)));
+                EXPECT_TRUE(e->evalPoint((e->startAng() + e->endAng()) / 2).isEqualTo(KvGePoint2d(2, 1)));
+                EXPECT_TRUE(e->endPoint().isEqualTo(KvGePoint2d(0, 0)));
+                double area = 0;
+                ASSERT_EQ(h->getArea(area), Korv::eOk);
+                EXPECT_NEAR(area, M_PI, 1e-12); // half of pi x 2 x 1
+                continue;
+            }
             EXPECT_EQ(kinds[1], KvDbHatchDefs::kCirArc);
             EXPECT_NEAR(static_cast<const KvGeCircArc2d*>(edges[1])->endAng(), 3.14159265358979, 1e-12);
         }

@@ -336,7 +336,7 @@ TEST(KvDbHatch, TheAreaCountsArcsAndTakesOffHolesByTheEvenOddRule) {
         ASSERT_EQ(hatch.getArea(area), Korv::eOk) << c.name;
         EXPECT_NEAR(area, c.area, 1e-9) << c.name;
     }
-    // A loop of edges has no polyline form to measure: no area rather than a wrong one.
+    // A loop of edges is measured by its edges: the triangle (0, 0) (1, 0) (0, 1), 0.5.
     KvDbHatch edges;
     KvGeLineSeg2d a(KvGePoint2d(0, 0), KvGePoint2d(1, 0)), b(KvGePoint2d(1, 0), KvGePoint2d(0, 1)),
         c(KvGePoint2d(0, 1), KvGePoint2d(0, 0));
@@ -348,7 +348,8 @@ TEST(KvDbHatch, TheAreaCountsArcsAndTakesOffHolesByTheEvenOddRule) {
     }
     ASSERT_EQ(edges.appendLoop(KvDbHatchDefs::kExternal, segments, types), Korv::eOk);
     double area = -1.0;
-    EXPECT_EQ(edges.getArea(area), Korv::eNotApplicable);
+    ASSERT_EQ(edges.getArea(area), Korv::eOk);
+    EXPECT_NEAR(area, 0.5, 1e-12);
 }
 
 namespace {
@@ -521,14 +522,11 @@ TEST(KvDbHatch, TransformByMovesTurnsMirrorsAndScalesLoopsAndPattern) {
     }
 }
 
-// What would bend a hatch's arcs (a scaling that differs along its plane's axes) or flatten it
-// (a projection) is refused, and the hatch is left as it was.
+// What would flatten a hatch (a projection) is refused, and the hatch is left as it was.
 TEST(KvDbHatch, TransformByRefusesWhatWouldDistortTheLoops) {
-    KvGeMatrix3d stretch;
-    stretch.entry[0][0] = 2.0; // twice as wide, as high as before
     const KvGeMatrix3d flatten =
         KvGeMatrix3d::projection(KvGePlane(KvGePoint3d::kOrigin, KvGeVector3d::kZAxis), KvGeVector3d::kZAxis);
-    for (const KvGeMatrix3d& m : {stretch, flatten}) {
+    for (const KvGeMatrix3d& m : {flatten}) {
         KvDbHatch hatch;
         loop(hatch, {KvGePoint2d(10, 20), KvGePoint2d(14, 20), KvGePoint2d(14, 22), KvGePoint2d(10, 22)}, {0, 0, 1, 0});
         ASSERT_EQ(hatch.setElevation(1.5), Korv::eOk);

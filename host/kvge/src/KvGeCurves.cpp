@@ -3,6 +3,7 @@
 /// given tolerance.
 
 #include <kvge/KvGeCircArc2d.h>
+#include <kvge/KvGeEllipArc2d.h>
 #include <kvge/KvGeCircArc3d.h>
 #include <kvge/KvGeEllipArc3d.h>
 #include <kvge/KvGeLinearEnt2d.h>
@@ -910,5 +911,81 @@ bool KvGePolyline3d::isEqualTo(const KvGeEntity3d& other, const KvGeTol& tol) co
     if (o.pts_.length() != pts_.length()) return false;
     for (int i = 0; i < pts_.length(); ++i)
         if (!pts_[i].isEqualTo(o.pts_[i], tol)) return false;
+    return true;
+}
+
+// ---- elliptical arcs ------------------------------------------------------------------------
+KvGeEllipArc2d::KvGeEllipArc2d(const KvGePoint2d& center, const KvGeVector2d& u, const KvGeVector2d& v, double startAng,
+                               double endAng)
+    : center_(center), u_(u), v_(v), startAng_(startAng), endAng_(endAng) {}
+KvGeEllipArc2d::KvGeEllipArc2d(const KvGeCircArc2d& arc)
+    : center_(arc.center()), u_(arc.refVec() * arc.radius()), startAng_(arc.startAng()), endAng_(arc.endAng()) {
+    const KvGeVector2d r = arc.refVec();
+    v_ = (arc.isClockWise() ? KvGeVector2d(r.y, -r.x) : KvGeVector2d(-r.y, r.x)) * arc.radius();
+}
+KvGePoint2d KvGeEllipArc2d::evalPoint(double t) const { return center_ + u_ * std::cos(t) + v_ * std::sin(t); }
+KvGeVector2d KvGeEllipArc2d::tangentAt(double t) const { return u_ * -std::sin(t) + v_ * std::cos(t); }
+// The axes lie where |u cos t + v sin t| is largest: tan 2t = 2 u·v / (u·u − v·v).
+void KvGeEllipArc2d::principalAxes(KvGeVector2d& major, double& ratio, bool& clockwise, double& shift) const {
+    const double uu = u_.dotProduct(u_), vv = v_.dotProduct(v_), uv = u_.dotProduct(v_);
+    shift = uv == 0.0 && uu >= vv ? 0.0 : 0.5 * std::atan2(2.0 * uv, uu - vv);
+    major = u_ * std::cos(shift) + v_ * std::sin(shift);
+    KvGeVector2d minor = v_ * std::cos(shift) - u_ * std::sin(shift);
+    if (minor.length() > major.length()) {
+        const KvGeVector2d m = minor;
+        minor = major * -1.0;
+        major = m;
+        shift += kTwoPi / 4.0;
+    }
+    ratio = major.length() > 0.0 ? std::min(1.0, minor.length() / major.length()) : 1.0;
+    clockwise = major.x * minor.y - major.y * minor.x < 0.0;
+}
+double KvGeEllipArc2d::paramOf(const KvGePoint2d& p, const KvGeTol&) const {
+    constexpr int kSteps = 256;
+    double best = startAng_, bestDist = evalPoint(startAng_).distanceTo(p);
+    for (int i = 1; i <= kSteps; ++i) {
+        const double t = startAng_ + (endAng_ - startAng_) * i / kSteps;
+        const double d = evalPoint(t).distanceTo(p);
+        if (d < bestDist) {
+            best = t;
+            bestDist = d;
+        }
+    }
+    // Refine by halving the step round the best sample, staying on the arc.
+    double step = (endAng_ - startAng_) / kSteps;
+    for (int k = 0; k < 60 && step > 1e-15; ++k) {
+        step /= 2.0;
+        for (const double t : {best - step, best + step}) {
+            if (t < startAng_ || t > endAng_) continue;
+            const double d = evalPoint(t).distanceTo(p);
+            if (d < bestDist) {
+                best = t;
+                bestDist = d;
+            }
+        }
+    }
+    return best;
+}
+// t → −t with v → −v keeps the points and runs them backwards.
+KvGeCurve2d& KvGeEllipArc2d::reverseParam() {
+    v_ = v_ * -1.0;
+    const double s = startAng_;
+    startAng_ = -endAng_;
+    endAng_ = -s;
+    return *this;
+}
+KvGeEntity2d& KvGeEllipArc2d::transformBy(const KvGeMatrix2d& m) {
+    center_.transformBy(m);
+    u_ = KvGeVector2d(m.entry[0][0] * u_.x + m.entry[0][1] * u_.y, m.entry[1][0] * u_.x + m.entry[1][1] * u_.y);
+    v_ = KvGeVector2d(m.entry[0][0] * v_.x + m.entry[0][1] * v_.y, m.entry[1][0] * v_.x + m.entry[1][1] * v_.y);
+    return *this;
+}
+bool KvGeEllipArc2d::isEqualTo(const KvGeEntity2d& other, const KvGeTol& tol) const {
+    if (other.type() != KvGe::kEllipArc2d) return false;
+    const auto& o = static_cast<const KvGeEllipArc2d&>(other);
+    for (const double f : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+        const double t = startAng_ + (endAng_ - startAng_) * f, s = o.startAng_ + (o.endAng_ - o.startAng_) * f;
+        if (!evalPoint(t).isEqualTo(o.evalPoint(s), tol)) return false;
+    }
     return true;
 }

@@ -25,6 +25,7 @@ class QelDispCompHatch;
 class QelStreamKorv;
 class QelGeRing;
 class QelDbWall;
+class QelDbGridAssembly;
 struct QelWallComponent;
 struct QelBodyModifier;
 using QelBodyPartList = std::vector<QelBodyModifier>;
@@ -105,6 +106,10 @@ KV_EXPORT bool roofSkeletonPlans(const std::vector<KvGePoint2d>& outline, const 
 std::vector<KvGePoint2d> withoutStraightCorners(std::vector<KvGePoint2d> polygon);
 /// The prism of a polygon from z0 up by height.
 Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double height);
+/// The plan of a straight curtain wall's body in its own coordinates, counter-clockwise: its band,
+/// cut where the corner's member begins at an end joined in plan to another curtain wall or a
+/// wall, and that member added at the ends where this curtain wall draws it. Empty when curved.
+std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall);
 /// The gross body of a straight wall cut on the lines its plan outline is cut on where it joins
 /// other walls (wall coordinates); false (body unchanged) where the plan draws no join.
 bool joinedGrossBody(const QelDbWall& wall, Volumod::Body& body);

@@ -1,6 +1,6 @@
 // What the host's LIST tells of the building objects beside their box: the style's name, a
 // wall's baseline, width, height and length, an opening's size and place in its wall, a mass
-// element's, mass group's or roof's volume.
+// element's, mass group's, roof's or curtain wall's volume.
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostHooks.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
@@ -63,9 +64,11 @@ void listBuildingObject(const KvDbEntity* entity, std::vector<std::wstring>& lin
             lines.push_back(L"sill " + figure(opening->sill()));
         }
     } else if (QelDbMassElem::cast(entity) != nullptr || QelDbMassGroup::cast(entity) != nullptr ||
-               QelDbRoof::cast(entity) != nullptr || QelDbRoofSlab::cast(entity) != nullptr) {
+               QelDbRoof::cast(entity) != nullptr || QelDbRoofSlab::cast(entity) != nullptr ||
+               QelDbCurtainWallLayout::cast(entity) != nullptr) {
         // A group's body is its members' sum, less what it subtracts; a roof's its faces', a roof
-        // slab's its outline's, each less the openings of what stands on it.
+        // slab's its outline's, each less the openings of what stands on it; a curtain wall's its
+        // bands' and members'.
         Volumod::Body body;
         if (QelDbGeo::cast(entity)->bodyLocal(body) == Korv::eOk && !body.isNull())
             lines.push_back(L"volume " + figure(body.volume()));

@@ -1080,8 +1080,12 @@ Korv::ErrorStatus QelDbGridAssembly::bodyLocal(Volumod::Body& body) const {
     body.init(true);
     QelGeProfile outline;
     if (Korv::ErrorStatus es = planOutlineLocal(outline); es != Korv::eOk) return es;
-    body = qelarch::prism(qelarch::ringPolygon(*outline.ringAt(0), qelbase::facetChordsPerTurn(database())), 0.0,
-                          height());
+    // A straight curtain wall joined at an end ends where its plan does: on the corner's cut, or
+    // round the corner's one member where it draws it.
+    std::vector<KvGePoint2d> plan;
+    if (isKindOf(QelDbCurtainWallLayout::desc())) plan = qelarch::curtainWallBodyOutline(*this);
+    if (plan.size() < 3) plan = qelarch::ringPolygon(*outline.ringAt(0), qelbase::facetChordsPerTurn(database()));
+    body = qelarch::prism(plan, 0.0, height());
     if (body.isNull()) return Korv::eModelerFailed;
     // A door, window or opening in a cell replaces the cell's infill: the cell is open.
     for (const QelGridCell& cell : mCells) {

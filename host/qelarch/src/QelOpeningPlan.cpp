@@ -18,6 +18,7 @@
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
+#include "QelArchInternal.h"
 #include "QelWallSectionCuts.h"
 
 namespace qelarch {
@@ -344,7 +345,7 @@ std::vector<P2> clipRing(const std::vector<P2>& ring, const P2& p, const V2& awa
 // The joint at one end of a straight curtain wall: the member it draws there (none when the
 // other curtain wall of the corner draws it) and how far that member reaches along the wall.
 struct CurtainWallEnd {
-    bool joined = false, draws = true;
+    bool joined = false, draws = true, againstWall = false;
     std::vector<P2> ring;
     double reach = 0.0;
 };
@@ -402,6 +403,7 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     // Against a wall the member stops at the wall's end: what lies beyond is the wall's.
     end.ring = otherIsWall ? clipRing(corner.ring, P2(p.x, p.y), other.out) : corner.ring;
     end.draws = otherIsWall || !otherBefore;
+    end.againstWall = otherIsWall;
     return end;
 }
 
@@ -490,6 +492,57 @@ bool streamCurtainWallPlan(const QelDbGridAssembly& wall, QelStreamKorv& stream)
     }
     stream.popTransform();
     return true;
+}
+
+std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall) {
+    std::vector<P2> outline;
+    const double L = wall.chordLength(), hd = wall.depth() / 2.0;
+    if (wall.bulge() != 0.0 || !(L > 0.0) || !(hd > 0.0)) return outline;
+    // Against a wall the body still ends square at the end point: the room and area contours
+    // unite it with the wall's body, and a member lying on the wall's end face leaves them a
+    // piece they cannot give to either object.
+    CurtainWallEnd first = curtainWallEnd(wall, true), last = curtainWallEnd(wall, false);
+    for (CurtainWallEnd* end : {&first, &last})
+        if (end->againstWall) end->joined = false;
+    const double from = first.joined ? std::min(first.reach, L) : 0.0;
+    const double to = last.joined ? std::max(L - last.reach, from) : L;
+    // The band counter-clockwise; the side at an end runs from (x, side) to (x, -side).
+    outline = {P2(from, -hd), P2(to, -hd), P2(to, hd), P2(from, hd)};
+    const KvGeMatrix3d toLocal = wall.getEcs().inverse();
+    for (const bool atStart : {true, false}) {
+        const CurtainWallEnd& end = atStart ? first : last;
+        if (!end.joined || !end.draws || end.ring.size() < 3) continue;
+        std::vector<P2> ring;
+        for (const P2& q : end.ring) {
+            const KvGePoint3d local = toLocal * KvGePoint3d(q.x, q.y, 0.0);
+            ring.emplace_back(local.x, local.y);
+        }
+        if (signedArea(ring) < 0.0) std::reverse(ring.begin(), ring.end());
+        // The member lies against the band's end side (all of it, or against a wall the part
+        // before the wall), run the other way round: the body leaves the side where the member's
+        // edge ends, goes round the member and comes back onto the side where that edge begins.
+        const double x = atStart ? from : to, side = atStart ? hd : -hd;
+        constexpr double tol = 1e-7;
+        auto onSide = [&](const P2& p) { return std::fabs(p.x - x) <= tol && std::fabs(p.y) <= hd + tol; };
+        const size_t n = ring.size();
+        size_t k = n;
+        for (size_t i = 0; i < n && k == n; ++i) {
+            const P2 &a = ring[i], &b = ring[(i + 1) % n];
+            if (onSide(a) && onSide(b) && (b.y - a.y) * side > tol) k = i;
+        }
+        if (k == n) continue; // no edge against the band's end: the end stays square
+        std::vector<P2> around;
+        for (size_t i = 1; i <= n; ++i) around.push_back(ring[(k + i) % n]);
+        const auto at =
+            std::find_if(outline.begin(), outline.end(), [&](const P2& p) { return p.distanceTo(P2(x, side)) <= tol; });
+        outline.insert(at + 1, around.begin(), around.end());
+    }
+    std::vector<P2> corners;
+    for (const P2& p : outline)
+        if (corners.empty() || corners.back().distanceTo(p) > 1e-7) corners.push_back(p);
+    while (corners.size() > 1 && corners.front().distanceTo(corners.back()) <= 1e-7) corners.pop_back();
+    outline = corners;
+    return withoutStraightCorners(outline);
 }
 
 } // namespace qelarch

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# End to end: the bodies of curtain walls meeting at their ends, read back through LIST's volume.
+# Two curtain walls' bodies join as their plan does: the corner's one member belongs to the one
+# that draws it (the first in the drawing), the other's band stops where the member begins. So the bodies neither overlap nor leave a gap. Built-in sizes:
+# 0.10 deep, members 0.05 wide; all 12.00 high (a facade over several storeys).
+#
+# L at a right angle on the storey at 3.50, off the origin and turned: (17.6, 6.8)-(20, 10),
+# 4.00 long, then (20, 10)-(17.6, 11.8), 3.00 long (conversion-curtain-corners.sh draws the same
+# corner). The member is the square 0.10 x 0.10 = 0.01 round the corner point; each band runs
+# 0.05 less from it. The first: (3.95 x 0.10 + 0.01) x 12 = 0.405 x 12 = 4.86; the second
+# 2.95 x 0.10 x 12 = 3.54. Square ends at the point: 4.80 and 3.60.
+#
+# L at 120°: (36.8, 2.6)-(40, 5), 4.00 long, and (42.758846, 3.821539)-(40, 5), 3.00 long. The
+# member is the hexagon of area 0.01 (two trapezoids 0.1 across with sides 0.05 -/+ 0.028868),
+# reaching 0.05 along each band. The first: (3.95 x 0.10 + 0.01) x 12 = 4.86; the second
+# 2.95 x 0.10 x 12 = 3.54 (square: 4.80 and 3.60).
+#
+# A curtain wall (55, 0)-(60, 0) ending at the start of a wall 0.30 thick that leaves along
+# w = (0.6, 0.8): the plan draws the corner's member, the body still ends square at the end point,
+# 0.10 x 5 x 12 = 6.00, the wall's body meeting it as before.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+
+mkdir -p "$WORK/c"
+cat > "$WORK/corners.scene" <<'SCENE'
+units     metres
+storey 3.5
+curtainwall 17.6 6.8  20 10  12
+curtainwall 20 10  17.6 11.8  12
+storey 0
+curtainwall 36.8 2.6  40 5  12
+curtainwall 42.758846 3.821539  40 5  12
+wall    60 0  63 4   0.3 2.5
+curtainwall 55 0  60 0  12
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/corners.dwg" > /dev/null || fail "the scene was not built"
+printf '@open C:\\corners.dwg\nLIST\n@select all\n\n' > "$WORK/list.kvs"
+korvex --script "$WORK/list.kvs" > "$WORK/list.out" 2> "$WORK/list.err" || fail "LIST: $(cat "$WORK/list.err")"
+# The volume of each curtain wall, in the drawing's order.
+awk '/^[A-Za-z]/ { cw = ($1 == "QelDbCurtainWallLayout") } cw && $1 == "volume" { print $2 }' "$WORK/list.out" \
+  > "$WORK/volumes.txt"
+printf '%s\n' 4.86 3.54 4.86 3.54 6.00 > "$WORK/want.txt"
+diff "$WORK/want.txt" "$WORK/volumes.txt" > "$WORK/volumes.diff" ||
+  fail "the curtain walls' volumes (4.86 3.54, 4.86 3.54, 6.00 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
+echo "curtain-wall bodies joined at their corners: $(tr '\n' ' ' < "$WORK/volumes.txt")"
