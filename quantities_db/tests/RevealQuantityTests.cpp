@@ -1763,7 +1763,7 @@ TEST_F(RevealTest, PlainOpeningsInACurvedWallAreLinedOnTheCircles) {
 // long, the jambs 1.00, the sill 1.00 widening to 1.20): the Mauer's splayed part (outer)
 // 1.292258, and 0.103177 (inner) behind the splay's start, the plane y = -0.18, which the wall's
 // curved first face passes beyond off the jambs (at the chord's middle it runs at y = 1.937825 -
-// 2.18 = -0.242175); the Daemm's splayed part 0.500510. Before, a plain opening's splayed arch
+// 2.18 = -0.242175); the Daemm's splayed stretch gives 0.500510. Before, a plain opening's splayed arch
 // was lined along the faceted hole's chords (row 0: Mauer 0.103387 / 1.291443, Daemm 0.499897),
 // a window's halves were cut by the plane across the wall's chord (row 3: Mauer 0.425860 /
 // 0.482695 for 0.610246 / 0.048773) and the splayed door (row 5) had no reveals at all.
