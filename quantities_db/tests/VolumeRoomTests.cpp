@@ -52,6 +52,24 @@ double volumeOf(QelDbMassGroup* group) {
     return body.isNull() ? 0.0 : body.volume();
 }
 
+// A part of a projection: its volume and box, or nothing when the volume is 0.
+void expectPart(const Volumod::Body& body, double volume, KvGePoint3d low, KvGePoint3d high) {
+    if (volume == 0.0) {
+        EXPECT_TRUE(body.isNull()) << "a part of volume " << body.volume();
+        return;
+    }
+    ASSERT_FALSE(body.isNull());
+    EXPECT_NEAR(body.volume(), volume, 1e-3 * std::max(1.0, volume * 1e-6));
+    const Volumod::Interval3d box = body.interval();
+    const double tolerance = 1e-3 * std::max(1.0, std::fabs(high.z) * 1e-3);
+    EXPECT_NEAR(box.lower().x, low.x, tolerance);
+    EXPECT_NEAR(box.lower().y, low.y, tolerance);
+    EXPECT_NEAR(box.lower().z, low.z, tolerance);
+    EXPECT_NEAR(box.upper().x, high.x, tolerance);
+    EXPECT_NEAR(box.upper().y, high.y, tolerance);
+    EXPECT_NEAR(box.upper().z, high.z, tolerance);
+}
+
 void expectBox(const Volumod::Body& body, KvGePoint3d low, KvGePoint3d high) {
     ASSERT_FALSE(body.isNull());
     const Volumod::Interval3d box = body.interval();
@@ -385,11 +403,8 @@ TEST_F(VolumeRoomTest, RoofProjectionsFromARoofSlabWhileAPlanLineIsRefused) {
         }
     }
 
-    // A flat roof slab [-1, 5]^2 from 1.0 to 1.2: C = [-3, 3]^2 x [1, 1.2].
-    // B1 = underside up 1 + 0.4: [1, 2.4]; D = [1, 2.4]; B2 = D's top down
-    // 1 + 0.2 + 5.5: [-4.3, 2.4]; E = C's top down 2.4: [-1.2, 1.2], less C
-    // (roof, cutter subtracted): [-1.2, 1]; B2 - E = [-4.3, -1.2] and [1, 2.4];
-    // less the room: [-4.3, -1.2].
+    // A flat roof slab [-1, 5]^2 from 1.0 to 1.2, inside the room's height: the room ends at
+    // its underside, 4 x 4 x (5.5 - 1.0) = 72 of it is taken away and nothing added.
     auto* slab = new QelDbRoofSlab;
     QelGeProfile outline;
     ASSERT_EQ(outline.appendRing(qnttest::rectRing(-1, -1, 5, 5)), Korv::eOk);
@@ -401,21 +416,24 @@ TEST_F(VolumeRoomTest, RoofProjectionsFromARoofSlabWhileAPlanLineIsRefused) {
     slabs.append(add(slab));
     Data fromSlab = data;
     ASSERT_EQ(volumeManager().buildProjectionBody(fromSlab, slabs, true, true, one), Korv::eOk);
-    expectBox(fromSlab.roofProj(), KvGePoint3d(0, 0, -4.3), KvGePoint3d(4, 4, -1.2));
+    expectPart(fromSlab.roofCut(), 72.0, KvGePoint3d(0, 0, 1.0), KvGePoint3d(4, 4, 5.5));
+    EXPECT_TRUE(fromSlab.roofProj().isNull());
 
-    // Written, the projection becomes the member after the main volume and reads back where it was.
+    // Written, the cut becomes a subtracting member and reads back where it was.
     ASSERT_EQ(kvdbOpenObject(group, lastRoom, KvDb::kForWrite), Korv::eOk);
     ASSERT_EQ(volumeManager().setVolumeRoomData(group, fromSlab), Korv::eOk);
     ASSERT_EQ(group->elementCount(), 2);
-    EXPECT_NEAR(volumeOf(group), 4 * 4 * 5.5 + 4 * 4 * 3.1, 1e-3);
+    EXPECT_NEAR(volumeOf(group), 4 * 4 * 1.0, 1e-3);
     Data back;
     ASSERT_EQ(volumeManager().getVolumeRoomData(group, back), Korv::eOk);
-    expectBox(back.roofProj(), KvGePoint3d(0, 0, -4.3), KvGePoint3d(4, 4, -1.2));
+    expectPart(back.roofCut(), 72.0, KvGePoint3d(0, 0, 1.0), KvGePoint3d(4, 4, 5.5));
+    EXPECT_TRUE(back.roofProj().isNull());
     EXPECT_TRUE(back.floorProj().isNull());
-    // Asked to remove it, the member goes.
+    // Asked to remove it, the member goes and the room is whole again.
     back.setProjectionFlag(16);
     ASSERT_EQ(volumeManager().setVolumeRoomData(group, back), Korv::eOk);
     EXPECT_EQ(group->elementCount(), 1);
+    EXPECT_NEAR(volumeOf(group), 4 * 4 * 5.5, 1e-3);
     group->close();
 
     // A slab beside the room gives its status and no body.
@@ -432,11 +450,17 @@ TEST_F(VolumeRoomTest, RoofProjectionsFromARoofSlabWhileAPlanLineIsRefused) {
     EXPECT_EQ(untouched.projectionFlag(), 3);
 }
 
-TEST_F(VolumeRoomTest, ARoofOrFloorLineInASectionCutsTheFootprintAsItsProfileSays) {
+TEST_F(VolumeRoomTest, ARoofOrFloorLineInASectionBoundsTheRoomAsItsProfileSays) {
     // Rooms 3.00 high on rectangles; the line is a polyline in an upright plane. The host's
     // plane of a normal (arbitrary-axis rule): (0, -1, 0) has x = world x, y = world z, its
-    // origin at y = -elevation; (1, 0, 0) has x = world y; (0, 1, 0) has x = -world x. The
-    // projection is what lies inside the footprint between the room and the line.
+    // origin at y = -elevation; (1, 0, 0) has x = world y; (0, 1, 0) has x = -world x. Over the
+    // footprint, what lies between the room and the line is added; what of the room lies beyond
+    // the line (above a roof line, below a floor line) is taken away. Figures are the section's
+    // areas times the room's length across the line; the gross volume is footprint x 3.00 less
+    // the cut plus the projection. An empty box is a part of no volume.
+    struct Box {
+        KvGePoint3d low, high;
+    };
     struct Row {
         const char* name;
         double x0, y0, x1, y1;
@@ -444,9 +468,12 @@ TEST_F(VolumeRoomTest, ARoofOrFloorLineInASectionCutsTheFootprintAsItsProfileSay
         KvGeVector3d normal;
         double elevation;
         std::vector<KvGePoint2d> points;
-        KvGePoint3d low, high;
-        double volume;
+        double added;
+        Box add;
+        double cut;
+        Box taken;
     };
+    const Box none{};
     const Row rows[] = {
         // Saddle, slope 1, eaves from x -1 (z 2) to the ridge at x 5 (z 8) and down to x 11:
         // z 3 at both walls; a triangle 10 wide and 5 high over z 3: 25 m2 x 8 deep = 200.
@@ -459,9 +486,10 @@ TEST_F(VolumeRoomTest, ARoofOrFloorLineInASectionCutsTheFootprintAsItsProfileSay
          {0, -1, 0},
          -4,
          {{-1, 2}, {5, 8}, {11, 2}},
-         {0, 0, 3},
-         {10, 8, 8},
-         200.0},
+         200.0,
+         {{0, 0, 3}, {10, 8, 8}},
+         0.0,
+         none},
         // Ridge along x at world y -9 (z 6), eaves at y -13 and -5 (z 2): z 3 at the walls
         // y -12 and -6; a triangle 6 wide, 3 high: 9 m2 x 12 long = 108.
         {"saddle across y, off the origin",
@@ -473,9 +501,10 @@ TEST_F(VolumeRoomTest, ARoofOrFloorLineInASectionCutsTheFootprintAsItsProfileSay
          {1, 0, 0},
          36,
          {{-13, 2}, {-9, 6}, {-5, 2}},
-         {30, -12, 3},
-         {42, -6, 6},
-         108.0},
+         108.0,
+         {{30, -12, 3}, {42, -6, 6}},
+         0.0,
+         none},
         // Mono-pitch drawn from world x 0 (z 5) to x 10 (z 3), in plane x 0 to -10 (right to
         // left): a triangle 10 wide, 2 high over z 3: 10 m2 x 8 = 80.
         {"mono-pitch drawn right to left",
@@ -487,12 +516,117 @@ TEST_F(VolumeRoomTest, ARoofOrFloorLineInASectionCutsTheFootprintAsItsProfileSay
          {0, 1, 0},
          2,
          {{0, 5}, {-10, 3}},
-         {0, 0, 3},
-         {10, 8, 5},
-         80.0},
+         80.0,
+         {{0, 0, 3}, {10, 8, 5}},
+         0.0,
+         none},
+        // Saddle below the ceiling, slope 0.3: z 1 at both walls, 2.5 at the ridge x 5. Above it
+        // in the room: 10 x 3 = 30 less under the line 10 x 1 + 10 x 1.5 / 2 = 17.5, 12.5 m2
+        // x 8 = 100 taken away, nothing added: 240 - 100 = 140.
+        {"saddle below the ceiling over 10 x 8",
+         0,
+         0,
+         10,
+         8,
+         true,
+         {0, -1, 0},
+         -4,
+         {{-1, 0.7}, {5, 2.5}, {11, 0.7}},
+         0.0,
+         none,
+         100.0,
+         {{0, 0, 1}, {10, 8, 3}}},
+        // Saddle slope 1, z 1 at the walls, ridge z 6 at x 5: it crosses the ceiling at x 2 and
+        // 8. Taken: two triangles 2 x 2 / 2 = 4 m2 x 8 = 32; added: a triangle 6 wide, 3 high
+        // = 9 m2 x 8 = 72: 240 - 32 + 72 = 280.
+        {"saddle crossing the ceiling",
+         0,
+         0,
+         10,
+         8,
+         true,
+         {0, -1, 0},
+         -4,
+         {{-1, 0}, {5, 6}, {11, 0}},
+         72.0,
+         {{2, 0, 3}, {8, 8, 6}},
+         32.0,
+         {{0, 0, 1}, {10, 8, 3}}},
+        // Across y off the origin, ridge z 2.5 at y -9, z 1 at the walls y -12 and -6 (slope
+        // 0.5): 6 x 3 = 18 less 6 x 1 + 6 x 1.5 / 2 = 10.5, 7.5 m2 x 12 = 90: 216 - 90 = 126.
+        {"saddle below the ceiling across y, off the origin",
+         30,
+         -12,
+         42,
+         -6,
+         true,
+         {1, 0, 0},
+         36,
+         {{-13, 0.5}, {-9, 2.5}, {-5, 0.5}},
+         0.0,
+         none,
+         90.0,
+         {{30, -12, 1}, {42, -6, 3}}},
+        // Shed across y, z 2 at the wall y -12 to z 5 at y -6 (slope 0.5), crossing the ceiling
+        // at y -10. Taken: 2 x 1 / 2 = 1 m2 x 12 = 12; added: 4 x 2 / 2 = 4 m2 x 12 = 48:
+        // 216 - 12 + 48 = 252.
+        {"shed line crossing the ceiling across y, off the origin",
+         30,
+         -12,
+         42,
+         -6,
+         true,
+         {1, 0, 0},
+         36,
+         {{-13, 1.5}, {-5, 5.5}},
+         48.0,
+         {{30, -10, 3}, {42, -6, 5}},
+         12.0,
+         {{30, -12, 2}, {42, -10, 3}}},
         // Floor line falling from z 0 at x 0 to z -2 at x 10 under the floor: a triangle
-        // 10 wide, 2 deep: 10 m2 x 8 = 80.
-        {"falling floor line", 0, 0, 10, 8, false, {0, -1, 0}, -4, {{0, 0}, {10, -2}}, {0, 0, -2}, {10, 8, 0}, 80.0},
+        // 10 wide, 2 deep: 10 m2 x 8 = 80: 240 + 80 = 320.
+        {"falling floor line",
+         0,
+         0,
+         10,
+         8,
+         false,
+         {0, -1, 0},
+         -4,
+         {{0, 0}, {10, -2}},
+         80.0,
+         {{0, 0, -2}, {10, 8, 0}},
+         0.0,
+         none},
+        // Floor line from z 1 at x 0 to z -1 at x 10, crossing the floor at x 5: the room below
+        // it 5 x 1 / 2 = 2.5 m2 x 8 = 20 taken, under the floor beyond x 5 as much added: 240.
+        {"floor line crossing the floor",
+         0,
+         0,
+         10,
+         8,
+         false,
+         {0, -1, 0},
+         -4,
+         {{-1, 1.2}, {11, -1.2}},
+         20.0,
+         {{5, 0, -1}, {10, 8, 0}},
+         20.0,
+         {{0, 0, 0}, {5, 8, 1}}},
+        // A level floor line at z 0.5: 10 x 0.5 x 8 = 40 of the room taken: 200.
+        {"level floor line above the floor",
+         0,
+         0,
+         10,
+         8,
+         false,
+         {0, -1, 0},
+         -4,
+         {{-1, 0.5}, {11, 0.5}},
+         0.0,
+         none,
+         40.0,
+         {{0, 0, 0}, {10, 8, 0.5}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -517,21 +651,13 @@ TEST_F(VolumeRoomTest, ARoofOrFloorLineInASectionCutsTheFootprintAsItsProfileSay
         KvArray<KvGeMatrix3d> one;
         one.append(KvGeMatrix3d());
         ASSERT_EQ(volumeManager().buildProjectionBody(data, ids, row.roof, true, one), Korv::eOk);
-        const Volumod::Body& body = row.roof ? data.roofProj() : data.floorProj();
-        ASSERT_FALSE(body.isNull());
-        const Volumod::Interval3d box = body.interval();
-        EXPECT_NEAR(box.lower().x, row.low.x, 1e-3);
-        EXPECT_NEAR(box.lower().y, row.low.y, 1e-3);
-        EXPECT_NEAR(box.lower().z, row.low.z, 1e-3);
-        EXPECT_NEAR(box.upper().x, row.high.x, 1e-3);
-        EXPECT_NEAR(box.upper().y, row.high.y, 1e-3);
-        EXPECT_NEAR(box.upper().z, row.high.z, 1e-3);
-        EXPECT_NEAR(body.volume(), row.volume, 1e-3);
+        expectPart(row.roof ? data.roofProj() : data.floorProj(), row.added, row.add.low, row.add.high);
+        expectPart(row.roof ? data.roofCut() : data.floorCut(), row.cut, row.taken.low, row.taken.high);
 
-        // Written, the gross volume is the room's (footprint x 3.00) and the projection's.
+        // Written, the group's body is the gross volume.
         ASSERT_EQ(kvdbOpenObject(group, groupId, KvDb::kForWrite), Korv::eOk);
         ASSERT_EQ(volumeManager().setVolumeRoomData(group, data), Korv::eOk);
-        EXPECT_NEAR(volumeOf(group), (row.x1 - row.x0) * (row.y1 - row.y0) * 3.0 + row.volume, 1e-3);
+        EXPECT_NEAR(volumeOf(group), (row.x1 - row.x0) * (row.y1 - row.y0) * 3.0 - row.cut + row.added, 1e-3);
         group->close();
     }
 }
@@ -677,34 +803,159 @@ TEST_F(VolumeRoomTest, RoomFromTheContourAroundAPointOfAPickedWall) {
     EXPECT_EQ(rooms.length(), 1);
 }
 
-TEST_F(VolumeRoomTest, MassElementCutterLeavesTheGap) {
-    // A millimetre drawing: the gap of 1e-5 m is 0.01 drawing units. Room
-    // 4000 x 4000 x 5500; a flat mass element [-1000, 5000]^2 x [1000, 1200].
-    // As for the roof slab (all lengths times 1000) the construction is
-    // [-4300, -1200] and [1000, 2400] in the room frame; the gap lowers its
-    // height by 0.01 and lifts it by 0.01, so its bottom is at -4299.99 and its
-    // top stays; the room takes the upper piece.
+TEST_F(VolumeRoomTest, AMassElementBoundsTheRoomByItsBodyLeavingTheGap) {
+    // A millimetre drawing: the gap of 1e-5 m is 0.01 drawing units. Room 4000 x 4000 x 5500;
+    // a flat mass element [-1000, 5000]^2, 200 thick. Its body counts with the room (the
+    // option as the sheet starts, "subtract" for a roof) unless the other option takes it
+    // away: standing on the room, 4000 x 4000 x 200 of it is added, less the gap at its
+    // bottom (5500.01); inside the room's height (1000 to 1200) the room ends at its top,
+    // 4000 x 4000 x 4300 taken away, or at its underside with the other option, 4500. Standing
+    // on the room without its body there is nothing between: status 2.
     ASSERT_EQ(db->setInsunits(4), Korv::eOk);
     QelDbMassGroup* group = room(4000, 4000, 5500);
     ASSERT_NE(group, nullptr);
     Data data;
     ASSERT_EQ(volumeManager().getVolumeRoomData(group, data), Korv::eOk);
     group->close();
-    auto* element = new QelDbMassElem;
-    ASSERT_EQ(element->setBox(6000, 6000, 200), Korv::eOk);
-    ASSERT_EQ(element->setLocation(KvGePoint3d(-1000, -1000, 1000)), Korv::eOk);
-    KvDbObjectIdArray ids;
-    ids.append(add(element));
-    KvArray<KvGeMatrix3d> one;
-    one.append(KvGeMatrix3d());
-    ASSERT_EQ(volumeManager().buildProjectionBody(data, ids, true, true, one), Korv::eOk);
-    const Volumod::Body roof = data.roofProj();
-    ASSERT_FALSE(roof.isNull());
-    const Volumod::Interval3d box = roof.interval();
-    EXPECT_NEAR(box.lower().z, -4299.99, 1e-4);
-    EXPECT_NEAR(box.upper().z, -1200.0, 0.01);
-    EXPECT_NEAR(box.lower().x, 0.0, 1e-3);
-    EXPECT_NEAR(box.upper().y, 4000.0, 1e-3);
+    const struct {
+        double z;
+        bool withBody;
+        Korv::ErrorStatus status;
+        double added, addLow, cut, cutLow;
+    } rows[] = {
+        {5500, true, Korv::eOk, 4000.0 * 4000.0 * 199.99, 5500.01, 0.0, 0.0},
+        {1000, true, Korv::eOk, 0.0, 0.0, 4000.0 * 4000.0 * 4300, 1200},
+        {1000, false, Korv::eOk, 0.0, 0.0, 4000.0 * 4000.0 * 4500, 1000},
+        {5500, false, Korv::eNotApplicable, 0.0, 0.0, 0.0, 0.0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "element at " << row.z << (row.withBody ? " with" : " without") << " body");
+        auto* element = new QelDbMassElem;
+        ASSERT_EQ(element->setBox(6000, 6000, 200), Korv::eOk);
+        ASSERT_EQ(element->setLocation(KvGePoint3d(-1000, -1000, row.z)), Korv::eOk);
+        KvDbObjectIdArray ids;
+        ids.append(add(element));
+        KvArray<KvGeMatrix3d> one;
+        one.append(KvGeMatrix3d());
+        Data built = data;
+        ASSERT_EQ(volumeManager().buildProjectionBody(built, ids, true, row.withBody, one), row.status);
+        expectPart(built.roofProj(), row.added, KvGePoint3d(0, 0, row.addLow), KvGePoint3d(4000, 4000, 5700));
+        expectPart(built.roofCut(), row.cut, KvGePoint3d(0, 0, row.cutLow), KvGePoint3d(4000, 4000, 5500));
+    }
+}
+
+TEST_F(VolumeRoomTest, RoofSlabsOverARoomBoundItByTheirUnderside) {
+    // Rooms 3.00 high; roof slabs 0.20 thick tilted about the world x axis at their pitch,
+    // rising towards +y: a slab through (0, y0, z0) has its underside at z0 + (y - y0) tan p.
+    // Over the footprint, what lies between the room and the underside is added, what of the
+    // room lies above it is taken away (the section across x times the room's length along x).
+    struct Slab {
+        double y0, z0, pitch, v0, v1; // v along the slope from the slab's origin
+    };
+    struct Row {
+        const char* name;
+        double x0, y0, x1, y1;
+        std::vector<Slab> slabs;
+        double added;
+        KvGePoint3d addLow, addHigh;
+        double cut;
+        KvGePoint3d cutLow, cutHigh;
+    };
+    const double t30 = std::tan(M_PI / 6);
+    const Row rows[] = {
+        // 30 degrees from z 3 at y 0: a triangle 8 deep and 8 tan 30 = 4.6188 high, x 10 long:
+        // 184.75; nothing taken.
+        {"30 degrees from the ceiling over 10 x 8",
+         0,
+         0,
+         10,
+         8,
+         {{0, 3, 30, -1, 11}},
+         0.5 * 8 * 8 * t30 * 10,
+         {0, 0, 3},
+         {10, 8, 3 + 8 * t30},
+         0.0,
+         {},
+         {}},
+        // 45 degrees from z 1 at y 0: it crosses the ceiling at y 2. Taken 2 x 2 / 2 x 10 = 20;
+        // added 6 x 6 / 2 x 10 = 180 (gross 240 - 20 + 180 = 400).
+        {"45 degrees crossing the ceiling",
+         0,
+         0,
+         10,
+         8,
+         {{0, 1, 45, -1.5, 13}},
+         180.0,
+         {0, 2, 3},
+         {10, 8, 9},
+         20.0,
+         {0, 0, 1},
+         {10, 2, 3}},
+        // A saddle of two slabs at 45 degrees, eaves at z 3 over both walls, ridge z 7 at y 4:
+        // a triangle 8 wide, 4 high, x 10 long: 160.
+        {"saddle of two slabs at 45 degrees",
+         0,
+         0,
+         10,
+         8,
+         {{0, 3, 45, -1.5, 4 * M_SQRT2}, {8, 3, -45, -4 * M_SQRT2, 1.5}},
+         160.0,
+         {0, 0, 3},
+         {10, 8, 7},
+         0.0,
+         {},
+         {}},
+        // Off the origin: room 30..42 x -12..-6, 30 degrees from z 3 at y -12: 6 x 6 tan 30 / 2
+        // x 12 = 124.71.
+        {"30 degrees off the origin",
+         30,
+         -12,
+         42,
+         -6,
+         {{-12, 3, 30, -1, 8}},
+         0.5 * 6 * 6 * t30 * 12,
+         {30, -12, 3},
+         {42, -6, 3 + 6 * t30},
+         0.0,
+         {},
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Data made;
+        made.setHeight(3.0);
+        QelDbMassGroup* group = nullptr;
+        ASSERT_EQ(volumeManager().createVolumeRoomFromObject(
+                      made, group, add(rectangle(row.x0, row.y0, row.x1, row.y1)), KvGeMatrix3d()),
+                  Korv::eOk);
+        Data data;
+        ASSERT_EQ(volumeManager().getVolumeRoomData(group, data), Korv::eOk);
+        const KvDbObjectId groupId = group->objectId();
+        group->close();
+
+        KvDbObjectIdArray ids;
+        KvArray<KvGeMatrix3d> matrices;
+        for (const Slab& s : row.slabs) {
+            auto* slab = new QelDbRoofSlab;
+            QelGeProfile outline;
+            ASSERT_EQ(outline.appendRing(qnttest::rectRing(row.x0 - 1, s.v0, row.x1 + 1, s.v1)), Korv::eOk);
+            ASSERT_EQ(slab->setOutline(outline), Korv::eOk);
+            ASSERT_EQ(slab->setThickness(0.2), Korv::eOk);
+            ASSERT_EQ(slab->setEcs(KvGeMatrix3d::translation(KvGeVector3d(0, s.y0, s.z0)) *
+                                   KvGeMatrix3d::rotation(s.pitch * M_PI / 180, KvGeVector3d::kXAxis)),
+                      Korv::eOk);
+            ids.append(add(slab));
+            matrices.append(KvGeMatrix3d());
+        }
+        ASSERT_EQ(volumeManager().buildProjectionBody(data, ids, true, true, matrices), Korv::eOk);
+        expectPart(data.roofProj(), row.added, row.addLow, row.addHigh);
+        expectPart(data.roofCut(), row.cut, row.cutLow, row.cutHigh);
+
+        ASSERT_EQ(kvdbOpenObject(group, groupId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(volumeManager().setVolumeRoomData(group, data), Korv::eOk);
+        EXPECT_NEAR(volumeOf(group), (row.x1 - row.x0) * (row.y1 - row.y0) * 3.0 - row.cut + row.added, 1e-3);
+        group->close();
+    }
 }
 
 TEST_F(VolumeRoomTest, DeletingASubVolumeRenumbersTheOnesAfterIt) {

@@ -137,6 +137,13 @@ public:
     Volumod::Body floorProj() const { return mFloorProj.copy(); }
     /// Also asks for a new floor projection (flag bit 8).
     void setFloorProj(Volumod::Body v);
+    /// The part of the room that lies beyond the roof (under the floor): a roof or floor
+    /// lower (higher) than the room takes it away. Written and removed with the projection,
+    /// whose bit it sets as well.
+    Volumod::Body roofCut() const { return mRoofCut.copy(); }
+    void setRoofCut(Volumod::Body v);
+    Volumod::Body floorCut() const { return mFloorCut.copy(); }
+    void setFloorCut(Volumod::Body v);
     bool isDummyStory() const { return mIsDummyStory; }
     void setIsDummyStory(bool v) { mIsDummyStory = v; }
     bool takeFromStory() const { return mTakeFromStory; }
@@ -158,7 +165,7 @@ private:
     bool mIs3dSolid = false;
     QzArray<SubVolumeData> mSubVolumes;
     short mProjectionFlag = 0;
-    Volumod::Body mRoofProj, mFloorProj;
+    Volumod::Body mRoofProj, mFloorProj, mRoofCut, mFloorCut;
     bool mIsDummyStory = false, mTakeFromStory = false, mFromModify = true;
 };
 

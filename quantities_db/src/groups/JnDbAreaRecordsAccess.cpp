@@ -45,3 +45,15 @@ void JnDbVolumeRoomData::setFloorProj(Volumod::Body v) {
     mProjectionFlag = static_cast<short>(mProjectionFlag | kBuildFloorProjection);
     modifyState(kProjection, true);
 }
+
+void JnDbVolumeRoomData::setRoofCut(Volumod::Body v) {
+    mRoofCut = v.copy();
+    mProjectionFlag = static_cast<short>(mProjectionFlag | kBuildRoofProjection);
+    modifyState(kProjection, true);
+}
+
+void JnDbVolumeRoomData::setFloorCut(Volumod::Body v) {
+    mFloorCut = v.copy();
+    mProjectionFlag = static_cast<short>(mProjectionFlag | kBuildFloorProjection);
+    modifyState(kProjection, true);
+}

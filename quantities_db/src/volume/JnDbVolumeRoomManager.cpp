@@ -155,6 +155,8 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::getVolumeRoomData(QelDbMassGroup
 
     data.setRoofProj(Volumod::Body());
     data.setFloorProj(Volumod::Body());
+    data.setRoofCut(Volumod::Body());
+    data.setFloorCut(Volumod::Body());
     const KvDbObjectIdArray members = zqvol::membersOf(group);
     for (int i = 0; i < members.length(); ++i) {
         ScopedOpen<KvDbObject> member;
@@ -166,8 +168,10 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::getVolumeRoomData(QelDbMassGroup
         Volumod::Body projection;
         if (element->bodyLocal(projection) != Korv::eOk || projection.isNull()) continue;
         zqvol::moveBody(projection, element->location() - zqvol::bottomCentre(projection));
-        if (tag == zqvol::kRoofProjection) data.setRoofProj(projection);
-        else data.setFloorProj(projection);
+        // A subtracting member of the projection's tag is the part of the room it takes away.
+        const bool cut = group->memberOperation(members[i]) == QelDbMassGroup::kSubtract;
+        if (tag == zqvol::kRoofProjection) cut ? data.setRoofCut(projection) : data.setRoofProj(projection);
+        else cut ? data.setFloorCut(projection) : data.setFloorProj(projection);
     }
     data.setProjectionFlag(3);
     data.resetModifiedFlag();
@@ -249,14 +253,18 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::setVolumeRoomData(QelDbMassGroup
         }
         if (mask & Data::kProjection) {
             if (data.projectionFlag() & Data::kBuildRoofProjection) {
-                Volumod::Body roof = data.roofProj();
+                Volumod::Body roof = data.roofProj(), cut = data.roofCut();
                 zqvol::moveBody(roof, KvGeVector3d(0, 0, shift));
+                zqvol::moveBody(cut, KvGeVector3d(0, 0, shift));
                 data.setRoofProj(roof);
+                data.setRoofCut(cut);
             }
             if (data.projectionFlag() & Data::kBuildFloorProjection) {
-                Volumod::Body floor = data.floorProj();
+                Volumod::Body floor = data.floorProj(), cut = data.floorCut();
                 zqvol::moveBody(floor, KvGeVector3d(0, 0, delta));
+                zqvol::moveBody(cut, KvGeVector3d(0, 0, delta));
                 data.setFloorProj(floor);
+                data.setFloorCut(cut);
             }
         }
     }
@@ -276,20 +284,27 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::setVolumeRoomData(QelDbMassGroup
             const bool roof = tag == zqvol::kRoofProjection;
             const bool replace = roof ? (flag & (4 | 16)) != 0 : (flag & (8 | 32)) != 0;
             if (!replace) continue;
-            const KvDbObjectId previous = zqvol::memberWithTag(group, tag, 1);
-            if (!previous.isNull()) {
-                (void)group->removeMember(previous);
+            // The projection's members: what it adds and what it takes from the room.
+            for (KvDbObjectId previous = zqvol::memberWithTag(group, tag, 1); !previous.isNull();
+                 previous = zqvol::memberWithTag(group, tag, 1)) {
+                if (group->removeMember(previous) != Korv::eOk) break;
                 ScopedOpen<KvDbObject> gone;
                 if (gone.open(previous, KvDb::kForWrite) == Korv::eOk) (void)gone.object->erase();
             }
             if (!(flag & (roof ? 4 : 8)) || members.isEmpty()) continue;
-            const Volumod::Body body = roof ? data.roofProj() : data.floorProj();
-            if (body.isNull()) continue;
-            KvDbObjectId id;
             const QelRmCString text = roof ? L"Roof projection" : L"Floor projection";
-            if (addMember(group, body, zqvol::bottomCentre(body), group->getEcs(), tag, QelDbMassGroup::kAdd, text,
-                          id) == Korv::eOk)
-                (void)group->moveMemberAfter(id, members[0]);
+            const struct {
+                Volumod::Body body;
+                int operation;
+            } parts[] = {{roof ? data.roofProj() : data.floorProj(), QelDbMassGroup::kAdd},
+                         {roof ? data.roofCut() : data.floorCut(), QelDbMassGroup::kSubtract}};
+            for (const auto& part : parts) {
+                if (part.body.isNull()) continue;
+                KvDbObjectId id;
+                if (addMember(group, part.body, zqvol::bottomCentre(part.body), group->getEcs(), tag, part.operation,
+                              text, id) == Korv::eOk)
+                    (void)group->moveMemberAfter(id, members[0]);
+            }
         }
     }
     if ((mask & QzDbData::kConnectedMod) && !group->isNewObject()) (void)data.applyStoryConectionData(group);

@@ -87,12 +87,20 @@ public:
     bool getRoofSlabBody(const QelDbRoofSlab* slab, Volumod::Body& body);
     void buildProfilePrism(const VolumePlaneLine& line, const Volumod::Body& roomBody, const KvGePoint3d& roomLocation,
                            bool isRoof, Volumod::Body& prism, KvGePoint3d& reference, const KvGeMatrix3d& matrix);
-    /// The projection cut by a roof or floor line drawn in an upright plane: the room's
-    /// footprint between the room and the line.
-    Korv::ErrorStatus sectionProjection(JnDbVolumeRoomData& data, const VolumePlaneLine& line, Volumod::Body room,
-                                        bool isRoof, const KvGeMatrix3d& matrix, const KvGeMatrix3d& frame);
-    Korv::ErrorStatus storeProjection(JnDbVolumeRoomData& data, Volumod::Body projection, bool isRoof,
-                                      const KvGeMatrix3d& frame);
+    /// The projection cut by a roof or floor line drawn in an upright plane: over the room's
+    /// footprint, what lies between the room and the line is added, what of the room lies
+    /// beyond the line is taken away.
+    Korv::ErrorStatus sectionProjection(JnDbVolumeRoomData& data, const VolumePlaneLine& line,
+                                        const Volumod::Body& room, bool isRoof, const KvGeMatrix3d& matrix,
+                                        const KvGeMatrix3d& frame);
+    /// The record's room body at its height, its bottom centre at the record's location.
+    Volumod::Body roomWhereItStands(const JnDbVolumeRoomData& data, Volumod::Body room);
+    /// Stores what a construction bounding the room adds (its footprint on the room's side,
+    /// outside the room) and takes away (the room beyond it) as the roof or floor projection;
+    /// 2 when it does neither.
+    Korv::ErrorStatus boundedProjection(JnDbVolumeRoomData& data, const Volumod::Body& room,
+                                        const Volumod::Body& roomSide, const Volumod::Body& beyond, bool isRoof,
+                                        bool gap, const KvGeMatrix3d& frame);
 
     /// The latest main volume's base elevation.
     double lastBaseElevation() const { return mLastBaseElevation; }

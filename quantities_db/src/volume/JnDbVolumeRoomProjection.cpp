@@ -37,6 +37,26 @@ Body lifted(const Body& source, const KvGeVector3d& direction, double height) {
     return out;
 }
 
+// a - b, where an empty b takes nothing away.
+Body difference(const Body& a, const Body& b) {
+    if (a.isNull() || b.isNull()) return a;
+    return a - b;
+}
+
+// The bottom centre of the body's own box, without the modeler's tolerance.
+KvGePoint3d exactBottomCentre(const Body& body) {
+    const Volumod::Interval3d box = body.interval();
+    return KvGePoint3d((box.lower().x + box.upper().x) / 2.0, (box.lower().y + box.upper().y) / 2.0, box.lower().z);
+}
+
+// Out of the room's orientation, the bottom centre kept where it was.
+Body undoFrame(Body body, const KvGeMatrix3d& frame) {
+    const KvGePoint3d before = zqvol::bottomCentre(body);
+    zqvol::transformBody(body, frame.inverse());
+    zqvol::moveBody(body, before - zqvol::bottomCentre(body));
+    return body;
+}
+
 void uniteInto(Body& into, const Body& piece) {
     if (piece.isNull()) return;
     if (into.isNull()) into = piece;
@@ -193,9 +213,13 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::buildProjectionBody(JnDbVolumeRo
         if (mCurrent != nullptr) frame = mCurrent->getEcs();
         Body room = data.body();
         zqvol::transformBody(room, frame);
+        room = roomWhereItStands(data, room);
 
         Body cutter;
-        KvGePoint3d reference;
+        // A mass element is a piece of the building the user modelled: its body counts with the
+        // room unless the user asked for it to be taken away. Roof slabs and roofs are shells:
+        // the room reaches their inner face.
+        bool withCutter = false;
         bool gap = false;
         const KvRxClass* kind = first->isA();
         if (kind == QelDbMassElem::desc()) {
@@ -203,7 +227,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::buildProjectionBody(JnDbVolumeRo
             (void)element->bodyLocal(cutter);
             zqvol::transformBody(cutter, matrices[0]);
             zqvol::transformBody(cutter, element->getEcs());
-            reference = zqvol::bottomCentre(cutter);
+            withCutter = subtractCutter == isRoof;
             gap = true;
         } else if (first->isKindOf(KvDbPolyline::desc())) {
             // A symbol line (or any other polyline that draws something along its path) is a
@@ -228,7 +252,6 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::buildProjectionBody(JnDbVolumeRo
                 zqvol::transformBody(piece, matrices[i]);
                 uniteInto(cutter, piece);
             }
-            reference = zqvol::bottomCentre(cutter);
         } else if (kind == QelDbRoof::desc()) {
             const auto* roof = QelDbRoof::cast(first);
             for (int i = 0; i < roof->numRoofFaces(); ++i) {
@@ -239,84 +262,95 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::buildProjectionBody(JnDbVolumeRo
                 uniteInto(cutter, part);
             }
             zqvol::transformBody(cutter, roof->getEcs());
-            reference = zqvol::bottomCentre(cutter);
             gap = true;
         } else {
             return Korv::eBadInput;
         }
         if (cutter.isNull() || room.isNull()) return Korv::eNotApplicable;
 
-        // Both into the room's frame: the room's bottom centre at the origin.
-        zqvol::moveBody(room, KvGePoint3d() - zqvol::bottomCentre(room));
-        zqvol::moveBody(cutter, KvGePoint3d() - zqvol::bottomCentre(cutter));
-        zqvol::moveBody(cutter, reference - data.location());
-        if (data.height() > 0.0) room = withHeight(room, data.height());
-        const Body whole = room;
-
-        KvGeVector3d up(0, 0, isRoof ? 1.0 : -1.0);
-        const Volumod::Interval3d c = zqvol::boxOf(cutter), a = zqvol::boxOf(room);
-        const double zC0 = c.lower().z, zC1 = c.upper().z, zA0 = a.lower().z, zA1 = a.upper().z;
-        const double dP = reference.z - data.location().z;
-        const double h1 = isRoof ? dP + 2.0 * (zC1 - zC0) : -dP + (zA1 - zA0) + (zC1 - zC0);
-        Body beyond = lifted(cutter, up, h1);
-        const Body outside = room - (room - beyond);
-        up = -up;
-        const double h2 = isRoof ? dP + (zC1 - zC0) + (zA1 - zA0) : 2.0 * (zA1 - zA0) - dP + (zC1 - zC0);
-        beyond = lifted(outside, up, h2);
-        Body inner = lifted(cutter, up, isRoof ? 2.0 * (zC1 - zA0) : 4.0 * (zA1 - zC0));
-        if (subtractCutter == isRoof) inner = inner - cutter;
-        Body projection = beyond - inner;
-        if (gap && !projection.isNull()) {
-            double d = 1e-5;
-            QzDbUtils::transfFromMetersInDWGUnit(d);
-            if (isRoof) {
-                const Volumod::Interval3d box = zqvol::boxOf(projection);
-                projection = withHeight(projection, box.upper().z - box.lower().z - d);
-                zqvol::moveBody(projection, KvGeVector3d(0, 0, d));
-            } else {
-                zqvol::moveBody(projection, KvGeVector3d(0, 0, -d));
-            }
-        }
-        projection = projection - whole;
-        zqvol::moveBody(projection, data.location() - zqvol::bottomCentre(whole));
-        return storeProjection(data, projection, isRoof, frame);
+        // Swept from its inner face away from the room (up for a roof), the cutter covers what
+        // lies beyond the construction; swept from its outer face towards the room, what lies on
+        // the room's side of it. Both only over the cutter's own plan.
+        const KvGeVector3d away(0, 0, isRoof ? 1.0 : -1.0);
+        const Volumod::Interval3d a = zqvol::boxOf(room), c = zqvol::boxOf(cutter);
+        const double reach = 2.0 * (std::max(a.upper().z, c.upper().z) - std::min(a.lower().z, c.lower().z)) + 1.0;
+        const Body outward = lifted(cutter, away, reach);
+        const Body inward = lifted(cutter, -away, reach);
+        const Body roomSide = withCutter ? inward : difference(inward, outward);
+        const Body beyond = withCutter ? difference(outward, inward) : outward;
+        return boundedProjection(data, room, roomSide, beyond, isRoof, gap, frame);
     } catch (...) {
         return Korv::eModelerFailed;
     }
 }
 
-Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::storeProjection(JnDbVolumeRoomData& data, Body projection, bool isRoof,
-                                                                const KvGeMatrix3d& frame) {
-    if (projection.isNull() || projection.volume() == 0.0) return Korv::eNotApplicable;
-    const KvGePoint3d before = zqvol::bottomCentre(projection);
-    zqvol::transformBody(projection, frame.inverse());
-    zqvol::moveBody(projection, before - zqvol::bottomCentre(projection));
-    if (isRoof) data.setRoofProj(projection);
-    else data.setFloorProj(projection);
+Body JnDbVolumeRoomDataManagerImp::roomWhereItStands(const JnDbVolumeRoomData& data, Body room) {
+    if (room.isNull()) return room;
+    if (data.height() > 0.0) room = withHeight(room, data.height());
+    // Placed by its true box: what it takes away must meet the main volume face to face.
+    zqvol::moveBody(room, data.location() - exactBottomCentre(room));
+    return room;
+}
+
+Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::boundedProjection(JnDbVolumeRoomData& data, const Body& room,
+                                                                  const Body& roomSide, const Body& beyond, bool isRoof,
+                                                                  bool gap, const KvGeMatrix3d& frame) {
+    if (room.isNull()) return Korv::eNotApplicable;
+    // Pieces thinner than the modeler can tell from touching faces are nothing.
+    const double least = 1e-9 * room.volume();
+    const auto something = [least](const Body& body) { return !body.isNull() && body.volume() > least; };
+
+    // Added: the room's footprint from its floor up (from its ceiling down), on the room's side
+    // of the construction and outside the room.
+    Body projection;
+    if (!roomSide.isNull()) {
+        const Volumod::Interval3d a = zqvol::boxOf(room), s = zqvol::boxOf(roomSide);
+        const Body column =
+            isRoof ? lifted(room, KvGeVector3d(0, 0, 1), std::max(a.upper().z, s.upper().z) - a.lower().z)
+                   : lifted(room, KvGeVector3d(0, 0, -1), a.upper().z - std::min(a.lower().z, s.lower().z));
+        if (!column.isNull()) projection = difference(column * roomSide, room);
+    }
+    if (gap && something(projection)) {
+        // Mass elements and roofs keep a hair's breadth from the room, the side towards it.
+        double d = 1e-5;
+        QzDbUtils::transfFromMetersInDWGUnit(d);
+        if (isRoof) {
+            const Volumod::Interval3d box = projection.interval();
+            const KvGePoint3d at = exactBottomCentre(projection);
+            projection = withHeight(projection, box.upper().z - box.lower().z - d);
+            zqvol::moveBody(projection, at + KvGeVector3d(0, 0, d) - exactBottomCentre(projection));
+        } else {
+            zqvol::moveBody(projection, KvGeVector3d(0, 0, -d));
+        }
+    }
+    // Taken away: the part of the room beyond the construction.
+    Body cut;
+    if (!beyond.isNull()) cut = room * beyond;
+
+    const bool adds = something(projection), cuts = something(cut);
+    if (!adds && !cuts) return Korv::eNotApplicable;
+    const Body parts[2] = {adds ? undoFrame(projection, frame) : Body(), cuts ? undoFrame(cut, frame) : Body()};
+    if (isRoof) {
+        data.setRoofProj(parts[0]);
+        data.setRoofCut(parts[1]);
+    } else {
+        data.setFloorProj(parts[0]);
+        data.setFloorCut(parts[1]);
+    }
     return Korv::eOk;
 }
 
 Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::sectionProjection(JnDbVolumeRoomData& data, const VolumePlaneLine& line,
-                                                                  Body room, bool isRoof, const KvGeMatrix3d& matrix,
+                                                                  const Body& room, bool isRoof,
+                                                                  const KvGeMatrix3d& matrix,
                                                                   const KvGeMatrix3d& frame) {
-    // The room where it stands, at its full height.
-    zqvol::moveBody(room, KvGePoint3d() - zqvol::bottomCentre(room));
-    if (data.height() > 0.0) room = withHeight(room, data.height());
-    zqvol::moveBody(room, data.location() - KvGePoint3d());
-
-    // The region under the roof line (over the floor line), across the whole room.
-    Body section;
+    if (room.isNull()) return Korv::eNotApplicable;
+    // The line closed on the room's side (under a roof line, over a floor line) and the same
+    // line closed on the other side, each across the whole room.
+    Body roomSide, beyond;
     KvGePoint3d reference;
-    buildProfilePrism(line, room, data.location(), isRoof, section, reference, matrix);
-    if (section.isNull() || room.isNull()) return Korv::eNotApplicable;
-
-    // The room's footprint from its floor up past the line (from its ceiling down past it); of
-    // that, what lies on the room's side of the line and outside the room itself.
-    const Volumod::Interval3d a = zqvol::boxOf(room), c = zqvol::boxOf(section);
-    const Body column = isRoof ? lifted(room, KvGeVector3d(0, 0, 1), std::max(a.upper().z, c.upper().z) - a.lower().z)
-                               : lifted(room, KvGeVector3d(0, 0, -1), a.upper().z - std::min(a.lower().z, c.lower().z));
-    if (column.isNull()) return Korv::eNotApplicable;
-    Body projection = column - (column - section);
-    projection = projection - room;
-    return storeProjection(data, projection, isRoof, frame);
+    buildProfilePrism(line, room, data.location(), isRoof, roomSide, reference, matrix);
+    buildProfilePrism(line, room, data.location(), !isRoof, beyond, reference, matrix);
+    if (roomSide.isNull()) return Korv::eNotApplicable;
+    return boundedProjection(data, room, roomSide, beyond, isRoof, false, frame);
 }
