@@ -296,8 +296,11 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::setVolumeRoomData(QelDbMassGroup
             const struct {
                 Volumod::Body body;
                 int operation;
-            } parts[] = {{roof ? data.roofProj() : data.floorProj(), QelDbMassGroup::kAdd},
-                         {roof ? data.roofCut() : data.floorCut(), QelDbMassGroup::kSubtract}};
+            } parts[] = {{roof ? data.roofCut() : data.floorCut(), QelDbMassGroup::kSubtract},
+                         {roof ? data.roofProj() : data.floorProj(), QelDbMassGroup::kAdd}};
+            // Each goes right after the main volume: the room is united with what is added before
+            // the cut is taken (the added piece then stands on a face of the room, not on a face
+            // the cut has just made).
             for (const auto& part : parts) {
                 if (part.body.isNull()) continue;
                 KvDbObjectId id;

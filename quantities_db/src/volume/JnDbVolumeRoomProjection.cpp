@@ -300,15 +300,15 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::boundedProjection(JnDbVolumeRoom
     const double least = 1e-9 * room.volume();
     const auto something = [least](const Body& body) { return !body.isNull() && body.volume() > least; };
 
-    // Added: the room's footprint from its floor up (from its ceiling down), on the room's side
-    // of the construction and outside the room.
+    // Added: over the room's top (under its bottom) within its footprint, on the room's side of
+    // the construction. The faces looking away from the room are swept outwards (a negative
+    // height sweeps against the direction), so the piece only touches the room.
     Body projection;
     if (!roomSide.isNull()) {
         const Volumod::Interval3d a = zqvol::boxOf(room), s = zqvol::boxOf(roomSide);
-        const Body column =
-            isRoof ? lifted(room, KvGeVector3d(0, 0, 1), std::max(a.upper().z, s.upper().z) - a.lower().z)
-                   : lifted(room, KvGeVector3d(0, 0, -1), a.upper().z - std::min(a.lower().z, s.lower().z));
-        if (!column.isNull()) projection = difference(column * roomSide, room);
+        const double reach = isRoof ? s.upper().z - a.lower().z : a.upper().z - s.lower().z;
+        const Body column = reach > 0.0 ? lifted(room, KvGeVector3d(0, 0, isRoof ? -1.0 : 1.0), -reach) : Body();
+        if (!column.isNull()) projection = column * roomSide;
     }
     if (gap && something(projection)) {
         // Mass elements and roofs keep a hair's breadth from the room, the side towards it.

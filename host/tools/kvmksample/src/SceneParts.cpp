@@ -77,7 +77,7 @@ Korv::ErrorStatus mvBlockDefinition(KvDbDatabase* db, const std::wstring& name, 
 bool isPartLine(const std::string& kind) {
     return kind == "column" || kind == "beam" || kind == "arcbeam" || kind == "arccolumn" || kind == "stair" ||
            kind == "railing" || kind == "mvblock" || kind == "pline" || kind == "closedpline" || kind == "hatch" ||
-           kind == "insert";
+           kind == "insert" || kind == "sectionpline";
 }
 
 Korv::ErrorStatus buildPart(KvDbDatabase* db, const std::string& kind, const std::string& name,
@@ -226,6 +226,40 @@ Korv::ErrorStatus buildPart(KvDbDatabase* db, const std::string& kind, const std
             }
         }
         p->setClosed(kind == "closedpline");
+        ++result.polylines;
+        return append(p);
+    }
+    // sectionpline x0 y0 z0 x1 y1 z1 ...: an open polyline through world points that stand in one
+    // upright plane, the plane's x running from the first point to the last in plan.
+    if (kind == "sectionpline") {
+        const double dx = v.size() >= 6 ? v[v.size() - 3] - v[0] : 0.0;
+        const double dy = v.size() >= 6 ? v[v.size() - 2] - v[1] : 0.0;
+        const double run = std::hypot(dx, dy);
+        if (v.size() < 6 || v.size() % 3 != 0 || !(run > 1e-9)) {
+            why = "sectionpline needs x0 y0 z0 x1 y1 z1 ..., the first and last point apart in plan";
+            return Korv::eBadInput;
+        }
+        // The plane's normal is x cross Z: the host's arbitrary-axis rule then gives x back and Z
+        // as the plane's y.
+        const KvGeVector3d along(dx / run, dy / run, 0.0);
+        const KvGeVector3d normal = along.crossProduct(KvGeVector3d::kZAxis);
+        const double elevation = normal.x * v[0] + normal.y * v[1];
+        auto* p = new KvDbPolyline;
+        for (size_t i = 0; i + 2 < v.size(); i += 3) {
+            if (std::fabs(normal.x * v[i] + normal.y * v[i + 1] - elevation) > 1e-9 ||
+                p->addVertexAt(p->numVerts(), KvGePoint2d(along.x * v[i] + along.y * v[i + 1], v[i + 2])) !=
+                    Korv::eOk) {
+                delete p;
+                why = "sectionpline points must stand in one upright plane";
+                return Korv::eBadInput;
+            }
+        }
+        if (p->setNormal(normal) != Korv::eOk) {
+            delete p;
+            why = "bad sectionpline";
+            return Korv::eBadInput;
+        }
+        p->setElevation(elevation);
         ++result.polylines;
         return append(p);
     }

@@ -731,6 +731,39 @@ TEST(SampleHouse, ConcaveRoofsWithAGableOrMixedSlopesAreBuiltAndComeBackFromTheF
 
 namespace {
 
+TEST(SampleHouse, ASectionPolylineStandsInItsUprightPlaneThroughItsWorldPoints) {
+    // Across x, across y and slanting in plan (3-4-5), each off the origin: the vertices come
+    // back as the world points given.
+    const std::vector<std::vector<double>> lines = {
+        {-1, 4, 0.7, 5, 4, 2.5, 11, 4, 0.7}, {36, -13, 2, 36, -9, 6, 36, -5, 2}, {10, 20, 1, 13, 24, 3}};
+    for (const std::vector<double>& points : lines) {
+        KvDbDatabase db(true, true);
+        std::ostringstream line;
+        line << "sectionpline";
+        for (double v : points) line << ' ' << v;
+        line << '\n';
+        kvsample::SceneResult r;
+        ASSERT_EQ(kvsample::buildScene(&db, line.str(), r), Korv::eOk) << r.error;
+        const KvDbObjectIdArray ids = modelSpaceIds(db);
+        ASSERT_EQ(ids.length(), 1);
+        KvDbObjectPointer<KvDbPolyline> p(ids[0], KvDb::kForRead);
+        ASSERT_EQ(p.openStatus(), Korv::eOk);
+        ASSERT_EQ(p->numVerts(), static_cast<unsigned>(points.size() / 3));
+        EXPECT_NEAR(p->normal().z, 0.0, 1e-12);
+        // A vertex in the world: the host's plane of the normal, the elevation along it.
+        const KvGeMatrix3d toWorld =
+            KvGeMatrix3d::translation(p->normal() * p->elevation()) * KvGeMatrix3d::planeToWorld(p->normal());
+        for (unsigned i = 0; i < p->numVerts(); ++i) {
+            KvGePoint2d plane;
+            ASSERT_EQ(p->getPointAt(i, plane), Korv::eOk);
+            const KvGePoint3d at = toWorld * KvGePoint3d(plane.x, plane.y, 0.0);
+            EXPECT_NEAR(at.x, points[3 * i], 1e-9) << line.str();
+            EXPECT_NEAR(at.y, points[3 * i + 1], 1e-9) << line.str();
+            EXPECT_NEAR(at.z, points[3 * i + 2], 1e-9) << line.str();
+        }
+    }
+}
+
 TEST(SampleHouse, MembersStairsRailingsAndMultiViewBlocksFromTheirLines) {
     KvDbDatabase db(true, true);
     kvsample::SceneResult r;
@@ -751,7 +784,8 @@ TEST(SampleHouse, MembersStairsRailingsAndMultiViewBlocksFromTheirLines) {
     // Malformed part lines are refused with their line number.
     for (const char* bad :
          {"column 0 0 0\n", "beam 0 0 5 0 2 0.2\n", "stair 0 0 0 4 1 2.5 0.17\n", "railing 0 0 5 0 0\n", "mvblock\n",
-          "mvblock Tisch 1\n", "pline 0 0 1\n", "closedpline 0 0\n"}) {
+          "mvblock Tisch 1\n", "pline 0 0 1\n", "closedpline 0 0\n", "sectionpline 0 0 0 1 0\n",
+          "sectionpline 1 1 0 1 1 3\n", "sectionpline 0 0 0 5 1 1 10 0 0\n"}) {
         kvsample::SceneResult refused;
         EXPECT_EQ(kvsample::buildScene(&db, bad, refused), Korv::eBadInput) << bad;
         EXPECT_EQ(refused.error.rfind("line 1: ", 0), 0u) << bad;

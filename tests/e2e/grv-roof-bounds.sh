@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# End to end: the gross volume's roof projection bounds the room by the roof over it. Each row is a
+# house of four walls 0.3 thick (its outer faces the gross volume's outline, height 3.00 from the
+# sheet) with roof slabs or a mass element over it; the sheet's roof projection (button 1369, the
+# option as the sheet starts) picks the first of them (and the further slabs at the next prompt).
+# Over the footprint, what lies between the ceiling and the slabs' underside (the mass element's
+# top: its body counts) is added; what of the room lies beyond them is taken away. LIST gives the
+# main volume and the projection's members (extents, volume) and the group's gross volume, by hand:
+#   house 10 x 8 on the walls' centre lines, outer faces x -0.15..10.15, y 0..8.30 (10.30 x 8.30 =
+#   85.49 m2, x 3.00 = 256.47 m3); a slab tilted about world x through (0, 0, z) at pitch p has its
+#   underside at z + y tan p.
+#   - 30 degrees from z 3 at y 0: a triangle 8.30 deep, 8.30 tan 30 = 4.792 high, x 10.30 long:
+#     204.83 added; 256.47 + 204.83 = 461.30.
+#   - 45 degrees from z 1: it crosses the ceiling at y 2; taken 2 x 2 / 2 x 10.30 = 20.60, added
+#     6.30 x 6.30 / 2 x 10.30 = 204.40; 256.47 - 20.60 + 204.40 = 440.27.
+#   - a saddle of two slabs at 45 degrees lapping over the ridge, eaves z 3 over both outer faces,
+#     the undersides meeting at z 7.15 over y 4.15: 8.30 x 4.15 / 2 x 10.30 = 177.39; 433.86.
+#   - off the origin, house 12 x 6 at (30, -11.85): outer x 29.85..42.15, y -12..-5.70 (12.30 x
+#     6.30 x 3.00 = 232.47); a slab at -45 degrees (falling towards +y, z = -2.70 - y): z 3 at
+#     y -5.70, 9.30 at y -12: 6.30 x 6.30 / 2 x 12.30 = 244.09; 476.56.
+#   - a mass element 1.00 high standing on the ceiling over the whole house: 10.30 x 8.30 x 1.00
+#     (less the gap of 0.01 mm) = 85.49 added; 341.96.
+#   - a mass element from 1.50 to 2.00 inside the house: the room ends at its top, 10.30 x 8.30 x
+#     1.00 = 85.49 taken away; 170.98.
+# Before, a roof below the ceiling took nothing away and the roof slab gave a body below the room.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/out"
+# "extents … volume …" of each listed object of a class, one line each, in the order listed.
+listed() {
+  awk -v cls="$2" '/^[^ ]/ { on = index($0, cls " h:") == 1 } on && /^  extents / { e = $0 }
+    on && /^  volume / { print e $0 }' "$1" | sed 's/^  //; s/  volume/ volume/'
+}
+while IFS='|' read -r name x0 y0 x1 y1 roof button first further main members gross; do
+  { printf 'units metres\nmaterial M\nwallstyle W M=M\n'
+    printf 'wall %s %s %s %s 0.3 2.5\n' "$x0" "$y0" "$x1" "$y0" "$x1" "$y0" "$x1" "$y1" "$x1" "$y1" "$x0" "$y1" \
+      "$x0" "$y1" "$x0" "$y0"
+    tr ';' '\n' <<< "$roof"; } > "$WORK/$name.scene"
+  "$PRODUCT/Bin/kvmksample" "$WORK/$name.scene" "$WORK/c/$name.dwg" > /dev/null
+  { printf '@load ZevaAreasUi\n@open C:\\%s.dwg\n' "$name"
+    printf '@dialog ZevaAreasUi:11068 { set 2135 "3.00"; page 2; click %s; ok }\nZEVA_AREA_GRV\n' "$button"
+    printf '@pick class:QelDbWall#1 @ %s,%s\n@pick %s\n' "$(awk -v a="$x0" -v b="$x1" 'BEGIN { print (a + b) / 2 }')" \
+      "$(awk -v y="$y0" 'BEGIN { print y - 0.15 }')" "$first"
+    case "$first" in
+    class:QelDbRoofSlab*) if [ -n "$further" ]; then printf '@select %s\n\n' "$further"; else printf '\n'; fi ;;
+    esac
+    printf 'LIST\n@select class:QelDbMassElem\n\nLIST\n@select class:QelDbMassGroup\n\n'; } > "$WORK/$name.kvs"
+  rc=0
+  korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/$name.kvs" > "$WORK/$name.out" 2> "$WORK/$name.err" ||
+    rc=$?
+  [ "$rc" = 0 ] || fail "$name: status $rc: $(cat "$WORK/$name.err")"
+  ! grep -q 'Projektion' "$WORK/$name.out" || fail "$name: $(grep 'Projektion' "$WORK/$name.out")"
+  # The main volume and the projection's members, in any order; a mass element of the scene too.
+  got="$(listed "$WORK/$name.out" QelDbMassElem | sort | paste -sd'|')"
+  want="$(tr ';' '\n' <<< "$main;$members" | sort | paste -sd'|')"
+  [ "$got" = "$want" ] || fail "$name: the members list $got, not $want"
+  volume="$(listed "$WORK/$name.out" QelDbMassGroup | sed 's/.* volume //')"
+  [ "$volume" = "$gross" ] || fail "$name: the gross volume is $volume, not $gross"
+done <<'TABLE'
+slab-30|0|0.15|10|8.15|arcroofslab 3 0.2 30 -1 -1 0 11 -1 0 11 11 0 -1 11 0|1369|class:QelDbRoofSlab#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 3.00) to (10.15, 8.30, 7.79) volume 204.83|461.30
+slab-45|0|0.15|10|8.15|arcroofslab 1 0.2 45 -1 -1.5 0 11 -1.5 0 11 13 0 -1 13 0|1369|class:QelDbRoofSlab#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 1.00) to (10.15, 2.00, 3.00) volume 20.60;extents (-0.15, 2.00, 3.00) to (10.15, 8.30, 9.30) volume 204.40|440.27
+saddle|0|0.15|10|8.15|arcroofslab 3 0.2 45 -1 -1.5 0 11 -1.5 0 11 6.4 0 -1 6.4 0;arcroofslab 11.3 0.2 -45 -1 5.3 0 11 5.3 0 11 14 0 -1 14 0|1369|class:QelDbRoofSlab#1 @ 5,2|class:QelDbRoofSlab#2|extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 3.00) to (10.15, 8.30, 7.15) volume 177.39|433.86
+off-origin|30|-11.85|42|-5.85|arcroofslab -2.7 0.2 -45 29 -18.5 0 43 -18.5 0 43 -7 0 29 -7 0|1369|class:QelDbRoofSlab#1 @ 36,-9||extents (29.85, -12.00, 0.00) to (42.15, -5.70, 3.00) volume 232.47|extents (29.85, -12.00, 3.00) to (42.15, -5.70, 9.30) volume 244.09|476.56
+mass-on|0|0.15|10|8.15|mass box -1 -1 3 12 10.3 1|1369|class:QelDbMassElem#1 @ 10.5,-0.5||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-1.00, -1.00, 3.00) to (11.00, 9.30, 4.00) volume 123.60;extents (-0.15, 0.00, 3.00) to (10.15, 8.30, 4.00) volume 85.49|341.96
+mass-in|0|0.15|10|8.15|mass box -1 -1 1.5 12 10.3 0.5|1369|class:QelDbMassElem#1 @ 10.5,-0.5||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-1.00, -1.00, 1.50) to (11.00, 9.30, 2.00) volume 61.80;extents (-0.15, 0.00, 2.00) to (10.15, 8.30, 3.00) volume 85.49|170.98
+line-across-y|0|0.15|10|8.15|sectionpline 5 -1 0 5 4.15 5.15 5 9.3 0|1369|class:KvDbPolyline#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 1.00) to (10.15, 8.30, 3.00) volume 41.20;extents (-0.15, 2.00, 3.00) to (10.15, 6.30, 5.15) volume 47.61|262.88
+line-below|0|0.15|10|8.15|sectionpline -1 4 1.3 5 4 2.5 11 4 1.3|1369|class:KvDbPolyline#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 1.47) to (10.15, 8.30, 3.00) volume 86.77|169.70
+floor-line|30|-11.85|42|-5.85|sectionpline 29 -9 1.365854 43 -9 -1.365854|1371|class:KvDbPolyline#1 @ 36,-9||extents (29.85, -12.00, 0.00) to (42.15, -5.70, 3.00) volume 232.47|extents (29.85, -12.00, 0.00) to (36.00, -5.70, 1.20) volume 23.25;extents (36.00, -12.00, -1.20) to (42.15, -5.70, 0.00) volume 23.25|232.47
+TABLE
+echo "grv-roof-bounds: ok"
