@@ -844,17 +844,19 @@ TEST_F(VolumeRoomTest, AMassElementBoundsTheRoomByItsBodyLeavingTheGap) {
     }
 }
 
-TEST_F(VolumeRoomTest, RoofSlabsOverARoomBoundItByTheirUnderside) {
+TEST_F(VolumeRoomTest, SlabsOverAndUnderARoomBoundItByTheirInnerFace) {
     // Rooms 3.00 high; roof slabs 0.20 thick tilted about the world x axis at their pitch,
     // rising towards +y: a slab through (0, y0, z0) has its underside at z0 + (y - y0) tan p.
-    // Over the footprint, what lies between the room and the underside is added, what of the
-    // room lies above it is taken away (the section across x times the room's length along x).
+    // Over the footprint, what lies between the room and the roof's underside (the floor's top
+    // face) is added, what of the room lies beyond it is taken away (the section across x times
+    // the room's length along x). A floor slab's top face stands 0.20 / cos p above its origin.
     struct Slab {
         double y0, z0, pitch, v0, v1; // v along the slope from the slab's origin
     };
     struct Row {
         const char* name;
         double x0, y0, x1, y1;
+        bool roof;
         std::vector<Slab> slabs;
         double added;
         KvGePoint3d addLow, addHigh;
@@ -870,6 +872,7 @@ TEST_F(VolumeRoomTest, RoofSlabsOverARoomBoundItByTheirUnderside) {
          0,
          10,
          8,
+         true,
          {{0, 3, 30, -1, 11}},
          0.5 * 8 * 8 * t30 * 10,
          {0, 0, 3},
@@ -884,6 +887,7 @@ TEST_F(VolumeRoomTest, RoofSlabsOverARoomBoundItByTheirUnderside) {
          0,
          10,
          8,
+         true,
          {{0, 1, 45, -1.5, 13}},
          180.0,
          {0, 2, 3},
@@ -898,6 +902,7 @@ TEST_F(VolumeRoomTest, RoofSlabsOverARoomBoundItByTheirUnderside) {
          0,
          10,
          8,
+         true,
          {{0, 3, 45, -1.5, 4 * M_SQRT2}, {8, 3, -45, -4 * M_SQRT2, 1.5}},
          160.0,
          {0, 0, 3},
@@ -912,6 +917,7 @@ TEST_F(VolumeRoomTest, RoofSlabsOverARoomBoundItByTheirUnderside) {
          -12,
          42,
          -6,
+         true,
          {{-12, 3, 30, -1, 8}},
          0.5 * 6 * 6 * t30 * 12,
          {30, -12, 3},
@@ -919,6 +925,36 @@ TEST_F(VolumeRoomTest, RoofSlabsOverARoomBoundItByTheirUnderside) {
          0.0,
          {},
          {}},
+        // A flat floor slab from -1.2 to -1.0 under the room: 10 x 8 x 1.0 = 80 added.
+        {"flat floor slab under the room",
+         0,
+         0,
+         10,
+         8,
+         false,
+         {{0, -1.2, 0, -1, 9}},
+         80.0,
+         {0, 0, -1},
+         {10, 8, 0},
+         0.0,
+         {},
+         {}},
+        // A floor slab at 45 degrees, its top face z = y - 2 (origin z -2 - 0.2 sqrt 2): under the
+        // floor for y < 2, 2 x 2 / 2 x 10 = 20 added; the room below it for y > 2, 3 x 3 / 2 +
+        // 3 x 3 = 13.5 x 10 = 135 taken (gross 240 + 20 - 135 = 125).
+        {"floor slab at 45 degrees crossing the floor",
+         0,
+         0,
+         10,
+         8,
+         false,
+         {{0, -2 - 0.2 * M_SQRT2, 45, -1.5, 13}},
+         20.0,
+         {0, 0, -2},
+         {10, 2, 0},
+         135.0,
+         {0, 2, 0},
+         {10, 8, 3}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -947,9 +983,9 @@ TEST_F(VolumeRoomTest, RoofSlabsOverARoomBoundItByTheirUnderside) {
             ids.append(add(slab));
             matrices.append(KvGeMatrix3d());
         }
-        ASSERT_EQ(volumeManager().buildProjectionBody(data, ids, true, true, matrices), Korv::eOk);
-        expectPart(data.roofProj(), row.added, row.addLow, row.addHigh);
-        expectPart(data.roofCut(), row.cut, row.cutLow, row.cutHigh);
+        ASSERT_EQ(volumeManager().buildProjectionBody(data, ids, row.roof, row.roof, matrices), Korv::eOk);
+        expectPart(row.roof ? data.roofProj() : data.floorProj(), row.added, row.addLow, row.addHigh);
+        expectPart(row.roof ? data.roofCut() : data.floorCut(), row.cut, row.cutLow, row.cutHigh);
 
         ASSERT_EQ(kvdbOpenObject(group, groupId, KvDb::kForWrite), Korv::eOk);
         ASSERT_EQ(volumeManager().setVolumeRoomData(group, data), Korv::eOk);

@@ -8,8 +8,8 @@
 # source erased) and picks the symbol line. Both end 1 at the line's pick with the message that
 # names why, in stderr and at the end of the transcript; the drawing is unchanged and not saved.
 # Before, such a line built a flat body of no volume 4.20 below the room, an empty projection or a
-# failing subtraction. (The stand-in host draws no polyline in an upright plane from a script:
-# the section itself is built and measured through the manager's own tests.)
+# failing subtraction. (Lines in an upright plane, the sections that do bound the room, are
+# measured in grv-roof-bounds.sh.)
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
