@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# End to end: the gross volume's roof projection bounds the room by the roof over it. Each row is a
-# house of four walls 0.3 thick (its outer faces the gross volume's outline, height 3.00 from the
-# sheet) with roof slabs or a mass element over it; the sheet's roof projection (button 1369, the
-# option as the sheet starts) picks the first of them (and the further slabs at the next prompt).
-# Over the footprint, what lies between the ceiling and the slabs' underside (the mass element's
-# top: its body counts) is added; what of the room lies beyond them is taken away. LIST gives the
-# main volume and the projection's members (extents, volume) and the group's gross volume, by hand:
+# End to end: the gross volume's roof or floor projection bounds the room by the roof over it (the
+# floor under it). Each row is a house of four walls 0.3 thick (its outer faces the gross volume's
+# outline, height 3.00 from the sheet) with roof slabs, a roof, a mass element or a line drawn in
+# a section; the sheet's roof (button 1369) or floor (1371) projection, its option as the sheet
+# starts, picks it (and the further slabs at the next prompt). Over the footprint, what lies
+# between the room and the slabs' or roof's underside (the mass element's top: its body counts;
+# the line) is added; what of the room lies beyond is taken away. LIST gives the main volume and
+# the projection's members (extents, volume) and the group's gross volume, by hand:
 #   house 10 x 8 on the walls' centre lines, outer faces x -0.15..10.15, y 0..8.30 (10.30 x 8.30 =
 #   85.49 m2, x 3.00 = 256.47 m3); a slab tilted about world x through (0, 0, z) at pitch p has its
 #   underside at z + y tan p.
@@ -18,11 +19,25 @@
 #   - off the origin, house 12 x 6 at (30, -11.85): outer x 29.85..42.15, y -12..-5.70 (12.30 x
 #     6.30 x 3.00 = 232.47); a slab at -45 degrees (falling towards +y, z = -2.70 - y): z 3 at
 #     y -5.70, 9.30 at y -12: 6.30 x 6.30 / 2 x 12.30 = 244.09; 476.56.
+#   - a roof over the outer faces, 45 degrees to both long sides, gables at the ends: its faces'
+#     undersides pass through the plate line, so at plate 3 it is the saddle above (177.39 with
+#     the gap, 433.86); at plate 2 it crosses the ceiling at y 1 and 7.30: taken 2 x 1 x 1 / 2 x
+#     10.30 = 10.30, added 6.30 x 3.15 / 2 x 10.30 = 102.20; 348.37.
 #   - a mass element 1.00 high standing on the ceiling over the whole house: 10.30 x 8.30 x 1.00
 #     (less the gap of 0.01 mm) = 85.49 added; 341.96.
 #   - a mass element from 1.50 to 2.00 inside the house: the room ends at its top, 10.30 x 8.30 x
 #     1.00 = 85.49 taken away; 170.98.
-# Before, a roof below the ceiling took nothing away and the roof slab gave a body below the room.
+#   - a saddle line across y at x 5, slope 1, z 1 over the outer faces, ridge 5.15 at y 4.15: it
+#     crosses the ceiling at y 2 and 6.30; taken 2 x (2 x 2 / 2) x 10.30 = 41.20, added 4.30 x
+#     2.15 / 2 x 10.30 = 47.61; 262.88.
+#   - a saddle line along x at y 4 below the ceiling, ridge z 2.50 at x 5, slope 0.2 (1.47 over
+#     the outer faces): above it 10.30 x 3 - (10.30 x 1.47 + 10.30 x 1.03 / 2) = 10.4545 m2 x
+#     8.30 = 86.77 taken; 169.70.
+#   - a floor line along x under the house off the origin, z 1.20 over x 29.85 falling to -1.20
+#     over x 42.15 (0 at x 36): the room under it 6.15 x 1.20 / 2 x 6.30 = 23.25 taken, under the
+#     floor beyond x 36 as much added; 232.47.
+# Before, a roof below the ceiling took nothing away, and roof slabs and mass elements gave bodies
+# below the room or none.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -68,5 +83,7 @@ mass-in|0|0.15|10|8.15|mass box -1 -1 1.5 12 10.3 0.5|1369|class:QelDbMassElem#1
 line-across-y|0|0.15|10|8.15|sectionpline 5 -1 0 5 4.15 5.15 5 9.3 0|1369|class:KvDbPolyline#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 1.00) to (10.15, 8.30, 3.00) volume 41.20;extents (-0.15, 2.00, 3.00) to (10.15, 6.30, 5.15) volume 47.61|262.88
 line-below|0|0.15|10|8.15|sectionpline -1 4 1.3 5 4 2.5 11 4 1.3|1369|class:KvDbPolyline#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 1.47) to (10.15, 8.30, 3.00) volume 86.77|169.70
 floor-line|30|-11.85|42|-5.85|sectionpline 29 -9 1.365854 43 -9 -1.365854|1371|class:KvDbPolyline#1 @ 36,-9||extents (29.85, -12.00, 0.00) to (42.15, -5.70, 3.00) volume 232.47|extents (29.85, -12.00, 0.00) to (36.00, -5.70, 1.20) volume 23.25;extents (36.00, -12.00, -1.20) to (42.15, -5.70, 0.00) volume 23.25|232.47
+roof-gable|0|0.15|10|8.15|roof 3 45 gable 45 gable -0.15 0 10.15 0 10.15 8.3 -0.15 8.3|1369|class:QelDbRoof#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 3.00) to (10.15, 8.30, 7.15) volume 177.39|433.86
+roof-low|0|0.15|10|8.15|roof 2 45 gable 45 gable -0.15 0 10.15 0 10.15 8.3 -0.15 8.3|1369|class:QelDbRoof#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 2.00) to (10.15, 8.30, 3.00) volume 10.30;extents (-0.15, 1.00, 3.00) to (10.15, 7.30, 6.15) volume 102.20|348.37
 TABLE
 echo "grv-roof-bounds: ok"
