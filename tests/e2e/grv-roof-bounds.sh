@@ -33,6 +33,9 @@
 #   - a saddle line along x at y 4 below the ceiling, ridge z 2.50 at x 5, slope 0.2 (1.47 over
 #     the outer faces): above it 10.30 x 3 - (10.30 x 1.47 + 10.30 x 1.03 / 2) = 10.4545 m2 x
 #     8.30 = 86.77 taken; 169.70.
+#   - a shed line across y at x 36 over the house off the origin, slope 0.5, z 2 over y -12 to
+#     5.15 over y -5.70: it crosses the ceiling at y -10; taken 2 x 1 / 2 x 12.30 = 12.30, added
+#     4.30 x 2.15 / 2 x 12.30 = 56.86; 232.47 - 12.30 + 56.86 = 277.03.
 #   - a floor line along x under the house off the origin, z 1.20 over x 29.85 falling to -1.20
 #     over x 42.15 (0 at x 36): the room under it 6.15 x 1.20 / 2 x 6.30 = 23.25 taken, under the
 #     floor beyond x 36 as much added; 232.47.
@@ -82,6 +85,7 @@ mass-on|0|0.15|10|8.15|mass box -1 -1 3 12 10.3 1|1369|class:QelDbMassElem#1 @ 1
 mass-in|0|0.15|10|8.15|mass box -1 -1 1.5 12 10.3 0.5|1369|class:QelDbMassElem#1 @ 10.5,-0.5||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-1.00, -1.00, 1.50) to (11.00, 9.30, 2.00) volume 61.80;extents (-0.15, 0.00, 2.00) to (10.15, 8.30, 3.00) volume 85.49|170.98
 line-across-y|0|0.15|10|8.15|sectionpline 5 -1 0 5 4.15 5.15 5 9.3 0|1369|class:KvDbPolyline#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 1.00) to (10.15, 8.30, 3.00) volume 41.20;extents (-0.15, 2.00, 3.00) to (10.15, 6.30, 5.15) volume 47.61|262.88
 line-below|0|0.15|10|8.15|sectionpline -1 4 1.3 5 4 2.5 11 4 1.3|1369|class:KvDbPolyline#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 1.47) to (10.15, 8.30, 3.00) volume 86.77|169.70
+shed-line|30|-11.85|42|-5.85|sectionpline 36 -13 1.5 36 -4.7 5.65|1369|class:KvDbPolyline#1 @ 36,-9||extents (29.85, -12.00, 0.00) to (42.15, -5.70, 3.00) volume 232.47|extents (29.85, -12.00, 2.00) to (42.15, -10.00, 3.00) volume 12.30;extents (29.85, -10.00, 3.00) to (42.15, -5.70, 5.15) volume 56.86|277.03
 floor-line|30|-11.85|42|-5.85|sectionpline 29 -9 1.365854 43 -9 -1.365854|1371|class:KvDbPolyline#1 @ 36,-9||extents (29.85, -12.00, 0.00) to (42.15, -5.70, 3.00) volume 232.47|extents (29.85, -12.00, 0.00) to (36.00, -5.70, 1.20) volume 23.25;extents (36.00, -12.00, -1.20) to (42.15, -5.70, 0.00) volume 23.25|232.47
 roof-gable|0|0.15|10|8.15|roof 3 45 gable 45 gable -0.15 0 10.15 0 10.15 8.3 -0.15 8.3|1369|class:QelDbRoof#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 3.00) to (10.15, 8.30, 7.15) volume 177.39|433.86
 roof-low|0|0.15|10|8.15|roof 2 45 gable 45 gable -0.15 0 10.15 0 10.15 8.3 -0.15 8.3|1369|class:QelDbRoof#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 2.00) to (10.15, 8.30, 3.00) volume 10.30;extents (-0.15, 1.00, 3.00) to (10.15, 7.30, 6.15) volume 102.20|348.37
