@@ -218,9 +218,13 @@ public:
     // The integer path of a ring (kept by the engine, see path()); every vertex is noted
     // with its sources (see fileSources).
     size_t addRing(const QelGeRing& ring) {
-        paths_.emplace_back();
-        Path& path = paths_.back();
-        const size_t pathIndex = paths_.size() - 1;
+        // Made in one buffer for every ring, then kept at its own size: the corners that land
+        // on straight segments are not known ahead, and a path that outgrew what was set aside
+        // for it would move to fresh memory of twice its size on the way, which a large union
+        // pays for in page faults when the heap is given back and taken again.
+        Path& path = scratch_;
+        path.clear();
+        const size_t pathIndex = paths_.size();
         int n = ring.numSegments();
         std::vector<int> ids;
         size_t vertices = 0;
@@ -265,6 +269,7 @@ public:
                 placed_.back().chords = path.size() - placed_.back().firstChord;
             }
         }
+        paths_.emplace_back(path);
         return pathIndex;
     }
 
@@ -506,6 +511,7 @@ private:
     KvGePoint2d o_;
     std::vector<Placed> placed_;
     std::vector<Path> paths_;
+    Path scratch_; // the ring being made (addRing)
     std::vector<KvGePoint2d> exact_;
     std::vector<KvGePoint2d> corners_;
     std::vector<std::pair<double, KvGePoint2d>> onSeg_;
