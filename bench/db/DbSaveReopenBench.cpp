@@ -12,7 +12,8 @@
 // the same bytes and the drawing's save and reopen once each, nothing before
 // them having used the memory or the file code. The test run (KORVEX_TEST set)
 // starts one child, the full run five per repetition, and the figures are the
-// median child's.
+// median child's. BM_FirstSaveAndReopenFreshProcess/objects:N is the same for
+// smaller drawings, so that the ratio is seen over sizes and not at one alone.
 //
 // ratio_to_plain_io compares with the plain path of a durable replacement
 // (write a temporary file, sync it, rename it over the target, sync the
@@ -61,11 +62,11 @@ std::string tempFolder() {
     return folder.path;
 }
 
-std::unique_ptr<KvDbDatabase> buildDrawing() {
+std::unique_ptr<KvDbDatabase> buildDrawing(int objects = kObjects) {
     std::unique_ptr<KvDbDatabase> db(new KvDbDatabase());
     KvDbBlockTableRecord* ms = nullptr;
     need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite));
-    for (int i = 0; i < kObjects; ++i) {
+    for (int i = 0; i < objects; ++i) {
         KvDbLine* line = new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 1, 0));
         need(ms->appendKvDbEntity(line));
         line->close();
@@ -248,11 +249,11 @@ struct ChildTimes {
     double save = 0, reopen = 0, plain = 0, inPlace = 0, saveCpu = 0, reopenCpu = 0, plainCpu = 0;
 };
 
-// The child: builds the drawing, then times the plain paths of the bytes the
-// parent saved and the drawing's first save and reopen. Prints the ChildTimes;
-// exit status 1 when something failed.
-int freshChild() {
-    std::unique_ptr<KvDbDatabase> db = buildDrawing();
+// The child: builds the drawing of `objects` lines, then times the plain paths
+// of the bytes the parent saved and the drawing's first save and reopen. Prints
+// the ChildTimes; exit status 1 when something failed.
+int freshChild(int objects) {
+    std::unique_ptr<KvDbDatabase> db = buildDrawing(objects);
     Bytes bytes;
     {
         const std::string reference = tempFolder() + "/reference.dwg";
@@ -292,16 +293,17 @@ int freshChild() {
     return 0;
 }
 
-// Runs one child in `folder`; false when it could not be run or failed.
-bool runChild(const std::string& folder, ChildTimes& t) {
+// Runs one child in `folder` on a drawing of `objects` lines; false when it
+// could not be run or failed.
+bool runChild(const std::string& folder, int objects, ChildTimes& t) {
     int out[2];
     if (::pipe(out) != 0) return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string self = "/proc/self/exe", flag = kChildFlag, where = folder;
-    char* argv[] = {self.data(), flag.data(), where.data(), nullptr};
+    std::string self = "/proc/self/exe", flag = kChildFlag, where = folder, count = std::to_string(objects);
+    char* argv[] = {self.data(), flag.data(), where.data(), count.data(), nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -317,10 +319,10 @@ bool runChild(const std::string& folder, ChildTimes& t) {
                        &t.saveCpu, &t.reopenCpu, &t.plainCpu) == 7;
 }
 
-void BM_FirstSaveAndReopen100kFreshProcess(benchmark::State& state) {
+void firstSaveAndReopenFreshProcess(benchmark::State& state, int objects) {
     {
         // The bytes of the plain paths: the drawing each child saves.
-        std::unique_ptr<KvDbDatabase> db = buildDrawing();
+        std::unique_ptr<KvDbDatabase> db = buildDrawing(objects);
         const std::wstring win = L"Z:" + kv::fromUtf8(tempFolder() + "/reference.dwg");
         need(db->saveAs(win.c_str()));
     }
@@ -330,7 +332,7 @@ void BM_FirstSaveAndReopen100kFreshProcess(benchmark::State& state) {
     std::vector<ChildTimes> runs;
     for (auto _ : state) {
         ChildTimes t;
-        if (!runChild(tempFolder(), t)) {
+        if (!runChild(tempFolder(), objects, t)) {
             state.SkipWithError("the child process failed");
             break;
         }
@@ -350,18 +352,31 @@ void BM_FirstSaveAndReopen100kFreshProcess(benchmark::State& state) {
     state.counters["reopen_cpu_ms"] = m.reopenCpu * 1e3;
     state.counters["plain_io_cpu_ms"] = m.plainCpu * 1e3;
 }
-BENCHMARK(BM_FirstSaveAndReopen100kFreshProcess)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(std::getenv("KORVEX_TEST") != nullptr ? 1 : 5);
+
+void registerFreshProcessRuns() {
+    const int children = std::getenv("KORVEX_TEST") != nullptr ? 1 : 5;
+    for (int objects : {10000, 30000}) {
+        const std::string name = "BM_FirstSaveAndReopenFreshProcess/objects:" + std::to_string(objects);
+        benchmark::RegisterBenchmark(name.c_str(), firstSaveAndReopenFreshProcess, objects)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(children);
+    }
+    benchmark::RegisterBenchmark("BM_FirstSaveAndReopen100kFreshProcess", firstSaveAndReopenFreshProcess, kObjects)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(children);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], kChildFlag) == 0) {
+    if (argc == 4 && std::strcmp(argv[1], kChildFlag) == 0) {
         childFolder() = argv[2];
-        return freshChild();
+        const int objects = std::atoi(argv[3]);
+        return objects > 0 ? freshChild(objects) : 1;
     }
+    registerFreshProcessRuns();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -40,9 +40,10 @@ struct Source {
     const QelGeSegment2d* seg = nullptr; // the operand's segment (alive during the operation)
 };
 
+// Kept small (40 bytes): the chord walk of fileSources reaches the records of a large
+// result in no order, so their size is much of what it waits for.
 struct VertexInfo {
-    KvGePoint2d exact;
-    bool isExact = false;
+    int exact = -1; // the exact point (Engine::exact_), -1 for a rounded one
     int src[4] = {-1, -1, -1, -1};
     int nsrc = 0;
     cInt x = 0, y = 0; // the integer point the record is kept for
@@ -83,6 +84,13 @@ public:
         if (slots_.empty()) return nullptr;
         const int k = slots_[slotOf(x, y, mix(x, y))].info;
         return k < 0 ? nullptr : &infos_[static_cast<size_t>(k)];
+    }
+    // Brings the record the point's first slot names into the cache (the slot itself should
+    // have been asked for a little earlier).
+    void prefetchRecord(cInt x, cInt y) const {
+        if (slots_.empty()) return;
+        const int k = slots_[static_cast<size_t>(mix(x, y)) & (slots_.size() - 1)].info;
+        if (k >= 0) __builtin_prefetch(&infos_[static_cast<size_t>(k)]);
     }
     // Brings the point's first slot into the cache ahead of a lookup.
     void prefetch(cInt x, cInt y) const {
@@ -218,9 +226,13 @@ public:
     // The integer path of a ring (kept by the engine, see path()); every vertex is noted
     // with its sources (see fileSources).
     size_t addRing(const QelGeRing& ring) {
-        paths_.emplace_back();
-        Path& path = paths_.back();
-        const size_t pathIndex = paths_.size() - 1;
+        // Made in one buffer for every ring, then kept at its own size: the corners that land
+        // on straight segments are not known ahead, and a path that outgrew what was set aside
+        // for it would move to fresh memory of twice its size on the way, which a large union
+        // pays for in page faults when the heap is given back and taken again.
+        Path& path = scratch_;
+        path.clear();
+        const size_t pathIndex = paths_.size();
         int n = ring.numSegments();
         std::vector<int> ids;
         size_t vertices = 0;
@@ -265,6 +277,7 @@ public:
                 placed_.back().chords = path.size() - placed_.back().firstChord;
             }
         }
+        paths_.emplace_back(path);
         return pathIndex;
     }
 
@@ -463,18 +476,17 @@ public:
         // vertices of its chords, which lie on the segment alone.
         for (const Placed& p : placed_) {
             if (VertexInfo* v = verts_.at(p.x, p.y)) {
-                if (p.exact >= 0 && !v->isExact) {
-                    v->exact = exact_[static_cast<size_t>(p.exact)];
-                    v->isExact = true;
-                }
+                if (p.exact >= 0 && v->exact < 0) v->exact = p.exact;
                 v->add(p.src);
                 if (p.prev >= 0) v->add(p.prev);
             }
             const Path& path = paths_[p.path];
-            // The chords' slots lie anywhere in the table: ask for them a few vertices ahead.
+            // The chords' slots and records lie anywhere: ask for the slots sixteen vertices
+            // ahead and, their slots near by then, for the records eight ahead.
             const size_t end = p.firstChord + p.chords;
             for (size_t k = p.firstChord; k < end; ++k) {
-                if (k + 8 < end) verts_.prefetch(path[k + 8].X, path[k + 8].Y);
+                if (k + 16 < end) verts_.prefetch(path[k + 16].X, path[k + 16].Y);
+                if (k + 8 < end) verts_.prefetchRecord(path[k + 8].X, path[k + 8].Y);
                 if (VertexInfo* v = verts_.at(path[k].X, path[k].Y)) v->add(p.src);
             }
         }
@@ -506,6 +518,7 @@ private:
     KvGePoint2d o_;
     std::vector<Placed> placed_;
     std::vector<Path> paths_;
+    Path scratch_; // the ring being made (addRing)
     std::vector<KvGePoint2d> exact_;
     std::vector<KvGePoint2d> corners_;
     std::vector<std::pair<double, KvGePoint2d>> onSeg_;
@@ -520,7 +533,7 @@ QelGeRing* Engine::rebuild(const Path& path) {
     for (int i = 0; i < n; ++i) {
         if (const VertexInfo* vi = verts_.find(path[i].X, path[i].Y)) {
             info[i] = vi;
-            pts[i] = vi->isExact ? vi->exact : toDouble(path[i]);
+            pts[i] = vi->exact >= 0 ? exact_[static_cast<size_t>(vi->exact)] : toDouble(path[i]);
         } else {
             pts[i] = toDouble(path[i]);
         }
@@ -621,7 +634,7 @@ QelGeRing* Engine::rebuild(const Path& path) {
     for (int k = 0; k < nr; ++k) {
         int v = runs[k].first;
         junction[k] = pts[v];
-        if (info[v] && info[v]->isExact) continue;
+        if (info[v] && info[v]->exact >= 0) continue;
         int prevSrc = runs[(k + nr - 1) % nr].src;
         KvGePoint2d x;
         if (prevSrc >= 0 && runs[k].src >= 0 && nr > 1 && meet(prevSrc, runs[k].src, pts[v], x)) junction[k] = x;

@@ -118,7 +118,9 @@ void putInGeometricOrder(std::vector<Point3d>& pts, std::vector<IndexedFace>& fa
         for (size_t k = 0; k < 3; ++k) ranked[i].head[k] = begin + k < end ? begin[k] : -1;
     }
     std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked& x, const Ranked& y) {
-        if (x.head != y.head) return x.head < y.head;
+        // Element by element: comparing the arrays whole calls the library's memcmp each time.
+        for (size_t k = 0; k < 3; ++k)
+            if (x.head[k] != y.head[k]) return x.head[k] < y.head[k];
         const IndexedFace &a = faces[static_cast<size_t>(x.face)], &b = faces[static_cast<size_t>(y.face)];
         const auto [a0, a1] = key(a);
         const auto [b0, b1] = key(b);
