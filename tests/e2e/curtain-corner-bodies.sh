@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: the bodies of curtain walls meeting at their ends, read back through LIST's volume.
-# Two curtain walls' bodies join as their plan does: the corner's one member belongs to the one
-# that draws it (the first in the drawing), the other's band stops where the member begins. So the bodies neither overlap nor leave a gap. Built-in sizes:
+# Their bodies join as their plan does: the corner's one member belongs to the curtain wall that
+# draws it (the first in the drawing, or the curtain wall against a wall's end), the other's band
+# stops where the member begins. So the bodies neither overlap nor leave a gap. Built-in sizes:
 # 0.10 deep, members 0.05 wide; all 12.00 high (a facade over several storeys).
 #
 # L at a right angle on the storey at 3.50, off the origin and turned: (17.6, 6.8)-(20, 10),
@@ -16,8 +17,14 @@
 # 2.95 x 0.10 x 12 = 3.54 (square: 4.80 and 3.60).
 #
 # A curtain wall (55, 0)-(60, 0) ending at the start of a wall 0.30 thick that leaves along
-# w = (0.6, 0.8): the plan draws the corner's member, the body still ends square at the end point,
-# 0.10 x 5 x 12 = 6.00, the wall's body meeting it as before.
+# w = (0.6, 0.8), an obtuse corner. The curtain wall's faces y = 0.05 and y = -0.05 meet the
+# wall's faces (P + s w -/+ 0.15 (-0.8, 0.6)) at (59.85, 0.05) and (60.15, -0.05). The member
+# reaches 0.15 along the curtain wall and stops at the wall's end line (x - P) . w = 0: the wall's
+# left face ends at P + 0.15 (-0.8, 0.6) = (59.88, 0.09), and y = -0.05 crosses that line at
+# x = 60 + 0.04 / 0.6 = 60.066667. The member (59.85, 0.05), (59.88, 0.09), (60.066667, -0.05),
+# (59.85, -0.05): shoelace from (59.85, -0.05), |0 x 0.14 - 0.03 x 0.1 + 0.03 x 0 -
+# 0.216667 x 0.14| / 2 = 0.016667. The band runs 5 - 0.15 = 4.85: (0.485 + 0.016667) x 12 =
+# 6.02 (square at the wall's end: 0.50 x 12 = 6.00). The wall's body is unchanged.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -41,7 +48,7 @@ korvex --script "$WORK/list.kvs" > "$WORK/list.out" 2> "$WORK/list.err" || fail 
 # The volume of each curtain wall, in the drawing's order.
 awk '/^[A-Za-z]/ { cw = ($1 == "QelDbCurtainWallLayout") } cw && $1 == "volume" { print $2 }' "$WORK/list.out" \
   > "$WORK/volumes.txt"
-printf '%s\n' 4.86 3.54 4.86 3.54 6.00 > "$WORK/want.txt"
+printf '%s\n' 4.86 3.54 4.86 3.54 6.02 > "$WORK/want.txt"
 diff "$WORK/want.txt" "$WORK/volumes.txt" > "$WORK/volumes.diff" ||
-  fail "the curtain walls' volumes (4.86 3.54, 4.86 3.54, 6.00 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
+  fail "the curtain walls' volumes (4.86 3.54, 4.86 3.54, 6.02 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
 echo "curtain-wall bodies joined at their corners: $(tr '\n' ' ' < "$WORK/volumes.txt")"

@@ -494,16 +494,21 @@ bool streamCurtainWallPlan(const QelDbGridAssembly& wall, QelStreamKorv& stream)
     return true;
 }
 
-std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall) {
+bool curtainWallJoinsAWallsEnd(const QelDbGridAssembly& wall) {
+    if (wall.bulge() != 0.0 || !(wall.chordLength() > 0.0) || !(wall.depth() > 0.0)) return false;
+    for (const bool atStart : {true, false})
+        if (const CurtainWallEnd end = curtainWallEnd(wall, atStart); end.joined && end.againstWall) return true;
+    return false;
+}
+
+std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall, bool joinWallEnds) {
     std::vector<P2> outline;
     const double L = wall.chordLength(), hd = wall.depth() / 2.0;
     if (wall.bulge() != 0.0 || !(L > 0.0) || !(hd > 0.0)) return outline;
-    // Against a wall the body still ends square at the end point: the room and area contours
-    // unite it with the wall's body, and a member lying on the wall's end face leaves them a
-    // piece they cannot give to either object.
     CurtainWallEnd first = curtainWallEnd(wall, true), last = curtainWallEnd(wall, false);
-    for (CurtainWallEnd* end : {&first, &last})
-        if (end->againstWall) end->joined = false;
+    if (!joinWallEnds)
+        for (CurtainWallEnd* end : {&first, &last})
+            if (end->againstWall) end->joined = false;
     const double from = first.joined ? std::min(first.reach, L) : 0.0;
     const double to = last.joined ? std::max(L - last.reach, from) : L;
     // The band counter-clockwise; the side at an end runs from (x, side) to (x, -side).
