@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RoomCalcTestUtil.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWall.h"
 
 struct RoomPickWallsTest : RoomCalcTest {
@@ -227,4 +228,44 @@ TEST_F(RoomPickWallsTest, AWallDrawnOrErasedBetweenPicksOfOneCommandIsSeen) {
         EXPECT_NEAR(pick(8.5, false), c.eastArea, 1e-9) << "the same list again";
     }
     QzGeContourEng::setDirty(true);
+}
+
+// A room closed by a curtain wall whose ends meet the ends of two walls: the curtain wall's body
+// goes round the corners' members, which lie on the walls' end faces outside the room. The room
+// is bounded by the band as before, and every piece of its ring and of the outline round the
+// storey belongs to a wall or the curtain wall. Walls 0.3 on the centre-line rectangle 6 x 4 (three sides), the curtain
+// wall 0.10 deep on the fourth: (6 - 0.3) x (4 - 0.15 - 0.05) = 5.7 x 3.8 = 21.66, at the origin and turned 30 degrees
+// far off it, the curtain wall drawn either way.
+TEST_F(RoomPickWallsTest, ARoomClosedByACurtainWallAgainstWallEndsKeepsItsBand) {
+    const struct {
+        double x, y, degrees;
+        bool leftToRight;
+    } places[] = {{0, 0, 0, false}, {0, 30, 0, true}, {-310.5, 125.25, 30, false}, {-290.5, 125.25, 30, true}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.x + place.y);
+        const double c = std::cos(place.degrees * M_PI / 180), s = std::sin(place.degrees * M_PI / 180);
+        auto at = [&](double x, double y) { return KvGePoint3d(place.x + c * x - s * y, place.y + s * x + c * y, 0); };
+        auto wallAt = [&](double x0, double y0, double x1, double y1) {
+            auto* w = new QelDbWall;
+            EXPECT_EQ(w->set(at(x0, y0), at(x1, y1), 0.3, 2.5), Korv::eOk);
+            return add(w);
+        };
+        const KvDbObjectId south = wallAt(0, 0, 6, 0), east = wallAt(6, 0, 6, 4), west = wallAt(0, 4, 0, 0);
+        auto* cw = new QelDbCurtainWallLayout;
+        ASSERT_EQ(place.leftToRight ? cw->setBaseline(at(0, 4), at(6, 4)) : cw->setBaseline(at(6, 4), at(0, 4)),
+                  Korv::eOk);
+        ASSERT_EQ(cw->setDepth(0.1), Korv::eOk);
+        ASSERT_EQ(cw->setHeight(3.0), Korv::eOk);
+        ASSERT_EQ(cw->setFrameWidth(0.05), Korv::eOk);
+        const KvDbObjectId curtain = add(cw);
+        QelDbCurtainWallLayout* placed = nullptr;
+        ASSERT_EQ(kvdbOpenObject(placed, curtain, KvDb::kForRead), Korv::eOk);
+        EXPECT_TRUE(placed->joinsAWallsEnd());
+        placed->close();
+        const KvGePoint3d inside = at(3, 2);
+        EXPECT_NEAR(expectRoom(KvGePoint2d(inside.x, inside.y), {south, east, west, curtain}), 5.7 * 3.8, 1e-9);
+        // The outline round the storey's objects, the one the room was cut from, too.
+        ASSERT_NE(QzGeContourEng::contoursProfile(), nullptr);
+        EXPECT_EQ(creators(*QzGeContourEng::contoursProfile()).count(KvDbObjectId()), 0u) << "a piece of no object";
+    }
 }

@@ -25,6 +25,14 @@
 # faces meet the wall's at (59.85, 0.05) (inner) and (60.15, -0.05) (outer), so the member runs
 # from the wall's face x = 59.85 to its outer face 60.15, and stops at the wall's end y = 0:
 # [59.85, 60.15] x [-0.05, 0], area 0.015. The panel runs (55.05, 0)-(59.85, 0).
+#
+# A T of three ends at (80, 0): (76, 0)-(80, 0), (80, 0)-(84, 0), (80, 0)-(80, 3). Round the point
+# each band's left face runs into the next one's right face, at (80.05, 0.05) and (79.95, 0.05),
+# and on along y = -0.05 under the two in line: one member, the square [79.95, 80.05] x
+# [-0.05, 0.05], area 0.01, drawn by the first; the panels (76.05, 0)-(79.95, 0),
+# (80.05, 0)-(83.95, 0), (80, 0.05)-(80, 2.95).
+# An X of four ends at (100, 0), arms 3 long: the square [99.95, 100.05] x [-0.05, 0.05]; the panels
+# (97.05, 0)-(99.95, 0), (100.05, 0)-(102.95, 0), (100, 0.05)-(100, 2.95), (100, -2.95)-(100, -0.05).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -42,6 +50,13 @@ curtainwall 20 10  17.6 11.8  2.75
 curtainwall 36.8 2.6  40 5  2.75
 curtainwall 42.758846 3.821539  40 5  2.75
 curtainwall 55 0  60 0  2.75
+curtainwall 76 0  80 0  2.75
+curtainwall 80 0  84 0  2.75
+curtainwall 80 0  80 3  2.75
+curtainwall 97 0  100 0  2.75
+curtainwall 100 0  103 0  2.75
+curtainwall 100 0  100 3  2.75
+curtainwall 100 -3  100 0  2.75
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -81,6 +96,10 @@ corners = [
      [((36.84, 2.63), (39.96, 4.97)), ((42.712865, 3.841180), (40.045981, 4.980359))]),
     ("against a wall", (60, 0), [(59.85, 0), (60.15, 0), (60.15, -0.05), (59.85, -0.05)], 0.015,
      [((55.05, 0), (59.85, 0))]),
+    ("T", (80, 0), [(79.95, -0.05), (80.05, -0.05), (80.05, 0.05), (79.95, 0.05)], 0.01,
+     [((76.05, 0), (79.95, 0)), ((80.05, 0), (83.95, 0)), ((80, 0.05), (80, 2.95))]),
+    ("X", (100, 0), [(99.95, -0.05), (100.05, -0.05), (100.05, 0.05), (99.95, 0.05)], 0.01,
+     [((97.05, 0), (99.95, 0)), ((100.05, 0), (102.95, 0)), ((100, 0.05), (100, 2.95)), ((100, -2.95), (100, -0.05))]),
 ]
 for name, p, member, size, panels in corners:
     near = [k for k, q in enumerate(raw) if all(math.hypot(x - p[0], y - p[1]) <= 0.2 for x, y in q)]
@@ -96,10 +115,11 @@ for name, p, member, size, panels in corners:
         if n != 1:
             problems.append("%s: the panel %s-%s is drawn %d times" % (name, a, b, n))
 
-# Members in all: the two Ls three each (two free ends and the corner), the third curtain wall two.
+# Members in all: the two Ls three each (two free ends and the corner), the third curtain wall two,
+# the T four (three free ends and the point), the X five.
 members = [q for q in polys if max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 0.31]
-if len(members) != 8:
-    problems.append("%d members in all, not 8: %s" % (len(members), members))
+if len(members) != 17:
+    problems.append("%d members in all, not 17: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

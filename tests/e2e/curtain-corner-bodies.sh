@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: the bodies of curtain walls meeting at their ends, read back through LIST's volume.
-# Two curtain walls' bodies join as their plan does: the corner's one member belongs to the one
-# that draws it (the first in the drawing), the other's band stops where the member begins. So the bodies neither overlap nor leave a gap. Built-in sizes:
+# Their bodies join as their plan does: the corner's one member belongs to the curtain wall that
+# draws it (the first in the drawing, or the curtain wall against a wall's end), the other's band
+# stops where the member begins. So the bodies neither overlap nor leave a gap. Built-in sizes:
 # 0.10 deep, members 0.05 wide; all 12.00 high (a facade over several storeys).
 #
 # L at a right angle on the storey at 3.50, off the origin and turned: (17.6, 6.8)-(20, 10),
@@ -16,8 +17,31 @@
 # 2.95 x 0.10 x 12 = 3.54 (square: 4.80 and 3.60).
 #
 # A curtain wall (55, 0)-(60, 0) ending at the start of a wall 0.30 thick that leaves along
-# w = (0.6, 0.8): the plan draws the corner's member, the body still ends square at the end point,
-# 0.10 x 5 x 12 = 6.00, the wall's body meeting it as before.
+# w = (0.6, 0.8), an obtuse corner. The curtain wall's faces y = 0.05 and y = -0.05 meet the
+# wall's faces (P + s w -/+ 0.15 (-0.8, 0.6)) at (59.85, 0.05) and (60.15, -0.05). The member
+# reaches 0.15 along the curtain wall and stops at the wall's end line (x - P) . w = 0: the wall's
+# left face ends at P + 0.15 (-0.8, 0.6) = (59.88, 0.09), and y = -0.05 crosses that line at
+# x = 60 + 0.04 / 0.6 = 60.066667. The member (59.85, 0.05), (59.88, 0.09), (60.066667, -0.05),
+# (59.85, -0.05): shoelace from (59.85, -0.05), |0 x 0.14 - 0.03 x 0.1 + 0.03 x 0 -
+# 0.216667 x 0.14| / 2 = 0.016667. The band runs 5 - 0.15 = 4.85: (0.485 + 0.016667) x 12 =
+# 6.02 (square at the wall's end: 0.50 x 12 = 6.00). The wall's body is unchanged.
+#
+# Three or four ends at one point share one member, drawn by the first in the drawing; round the
+# point each band's left face runs into the next one's right face, and each band stops where the
+# member begins.
+# T on the storey at 3.50, turned 30 degrees: the run (-23.464102, -32)-(-20, -30) and
+# (-20, -30)-(-16.535898, -28), 4.00 each, the stem (-20, -30)-(-21.5, -27.401924), 3.00. The faces
+# meet at 0.05 along each band (right angles), on in line along the run's far face: the member is
+# the square 0.10 x 0.10 = 0.01 round the point. (3.95 x 0.10 + 0.01) x 12 = 4.86, 3.95 x 0.10 x
+# 12 = 4.74, 2.95 x 0.10 x 12 = 3.54 (not joined: 4.80 4.80 3.60).
+# X at (0, 80), four bands 3.00 long: the same square; (2.95 x 0.10 + 0.01) x 12 = 3.66, then
+# 2.95 x 0.10 x 12 = 3.54 three times (not joined: 3.60 each).
+# Y at (100, 50), bands 4.00 long at 10, 130 and 250 degrees (120 degrees apart): neighbouring
+# faces meet 0.05 cot 60 = 0.028868 along each band, inside the member width, so each band stops
+# at 0.05. The member: per band the triangle of the point and its cut, 0.10 x 0.05 / 2 = 0.0025,
+# and the two triangles of the point, the cut's corner and the faces' meeting point,
+# (0.05 - 0.028868) x 0.05 / 2 = 0.000528 each: 3 x (0.0025 + 0.001057) = 0.010670.
+# (3.95 x 0.10 + 0.010670) x 12 = 4.868 = 4.87, 3.95 x 0.10 x 12 = 4.74 twice (not joined: 4.80).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -34,6 +58,18 @@ curtainwall 36.8 2.6  40 5  12
 curtainwall 42.758846 3.821539  40 5  12
 wall    60 0  63 4   0.3 2.5
 curtainwall 55 0  60 0  12
+storey 3.5
+curtainwall -23.464102 -32  -20 -30  12
+curtainwall -20 -30  -16.535898 -28  12
+curtainwall -20 -30  -21.5 -27.401924  12
+storey 0
+curtainwall 0 80  3 80  12
+curtainwall 0 80  0 83  12
+curtainwall 0 80  -3 80  12
+curtainwall 0 80  0 77  12
+curtainwall 100 50  103.939231 50.694593  12
+curtainwall 100 50  97.428849 53.064178  12
+curtainwall 100 50  98.631919 46.241229  12
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/corners.dwg" > /dev/null || fail "the scene was not built"
 printf '@open C:\\corners.dwg\nLIST\n@select all\n\n' > "$WORK/list.kvs"
@@ -41,7 +77,7 @@ korvex --script "$WORK/list.kvs" > "$WORK/list.out" 2> "$WORK/list.err" || fail 
 # The volume of each curtain wall, in the drawing's order.
 awk '/^[A-Za-z]/ { cw = ($1 == "QelDbCurtainWallLayout") } cw && $1 == "volume" { print $2 }' "$WORK/list.out" \
   > "$WORK/volumes.txt"
-printf '%s\n' 4.86 3.54 4.86 3.54 6.00 > "$WORK/want.txt"
+printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 > "$WORK/want.txt"
 diff "$WORK/want.txt" "$WORK/volumes.txt" > "$WORK/volumes.diff" ||
-  fail "the curtain walls' volumes (4.86 3.54, 4.86 3.54, 6.00 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
+  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
 echo "curtain-wall bodies joined at their corners: $(tr '\n' ' ' < "$WORK/volumes.txt")"

@@ -55,6 +55,20 @@
 #      6π = 18.849556.
 #    The saved DXF holds each as an elliptic edge; read back by ezdxf (the area of its outline) and
 #    by korvex (LIST: "area 12.57", "12.57", "18.85"). Before, EXPLODE left such hatches out.
+# 5. A user's solid hatch bounded by a spline and a line, in the same three references, EXPLODEd.
+#    The spline: degree 2, knots 0 0 0 1 2 2 2, control points (0, 0) (1, 2) (3, 2) (4, 0), that is
+#    the two parabolic pieces (0, 0) (1, 2) (2, 2) and (2, 2) (3, 2) (4, 0); the line (4, 0)-(0, 0).
+#    Area: the triangle (0, 0) (2, 2) (4, 0), 4, and each piece's segment beyond its chord, 2/3 of
+#    its control triangle (1 each): 4 + 4/3 = 16/3. A matrix carries a spline onto the spline of
+#    its control points' images (same knots), the area by |sx sy|:
+#    - (2, 1) at (10, 5): (10, 5) (12, 7) (16, 7) (18, 5), area 32/3 = 10.666667;
+#    - (2, 1) turned 30 degrees at (10, 25): (10, 25) + R30 (2x, y): (10, 25)
+#      (10.732051, 27.732051) (14.196152, 29.732051) (16.928203, 29), area 10.666667;
+#    - (-1, 3) at (-4, 2): (-4, 2) (-5, 8) (-7, 8) (-8, 2), area 16.
+#    The saved DXF holds each as a spline edge with those control points and knots; its outline,
+#    walked on the spline the groups give, holds the area; korvex reads it back (LIST: "area
+#    10.67", "10.67", "16.00"). Before, the hatch was kept as a foreign object that EXPLODE lost
+#    with the reference.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -132,7 +146,8 @@ for e in ezdxf.readfile(sys.argv[1]).modelspace():
 print("\n".join(sorted(lines)))
 PY
 
-"$py" - "$WORK/c/in/refs.dxf" "$WORK/c/in/down.dxf" "$WORK/c/in/hatches.dxf" "$WORK/c/in/discs.dxf" <<'PY'
+"$py" - "$WORK/c/in/refs.dxf" "$WORK/c/in/down.dxf" "$WORK/c/in/hatches.dxf" "$WORK/c/in/discs.dxf" \
+  "$WORK/c/in/splines.dxf" <<'PY'
 import math, sys, ezdxf
 doc = ezdxf.new("R2010")
 b = doc.blocks.new("Kurven")
@@ -172,6 +187,17 @@ p = doc.modelspace().add_polyline2d([(-2, 1, 0, 0, -1), (-6, 1, 0, 0, 0), (-6, 4
 p.dxf.elevation = (0, 0, -1.5)
 p.dxf.extrusion = (0, 0, -1)
 doc.saveas(sys.argv[2])
+doc = ezdxf.new("R2010")
+b = doc.blocks.new("Bogen")
+hatch = b.add_hatch()
+edges = hatch.paths.add_edge_path()
+edges.add_spline(control_points=[(0, 0), (1, 2), (3, 2), (4, 0)], knot_values=[0, 0, 0, 1, 2, 2, 2], degree=2)
+edges.add_line((4, 0), (0, 0))
+msp = doc.modelspace()
+msp.add_blockref("Bogen", (10, 5), dxfattribs={"xscale": 2, "yscale": 1})
+msp.add_blockref("Bogen", (10, 25), dxfattribs={"xscale": 2, "yscale": 1, "rotation": 30})
+msp.add_blockref("Bogen", (-4, 2), dxfattribs={"xscale": -1, "yscale": 3})
+doc.saveas(sys.argv[5])
 PY
 
 run() { # name, script text
@@ -299,4 +325,45 @@ WANT
 run disc-list '@open C:\\out\\discs.dxf\nLIST\n@select all\n\n@close\n'
 [ "$(grep -o 'area [0-9.]*' "$WORK/disc-list.out" | sort | tr '\n' ' ')" = "area 12.57 area 12.57 area 18.85 " ] ||
   fail "the half discs read back: $(cat "$WORK/disc-list.out")"
+
+# 5. The spline hatches, exploded: each spline edge's control points and knots, and the area of the
+#    outline walked on the spline (de Boor in 20000 steps) and its line; then LIST after reading back.
+cat > "$WORK/splines.py" <<'PY'
+import sys, ezdxf
+def de_boor(p, u, ctrl, t):
+    k = max(i for i in range(p, len(ctrl)) if u[i] <= t) if t < u[len(ctrl)] else len(ctrl) - 1
+    d = [list(ctrl[j + k - p]) for j in range(p + 1)]
+    for r in range(1, p + 1):
+        for j in range(p, r - 1, -1):
+            a = (t - u[j + k - p]) / (u[j + 1 + k - r] - u[j + k - p])
+            d[j] = [(1 - a) * d[j - 1][c] + a * d[j][c] for c in (0, 1)]
+    return d[p]
+out = []
+for e in ezdxf.readfile(sys.argv[1]).modelspace().query("HATCH"):
+    edges = [g for p in e.paths for g in p.edges]
+    pts, desc = [], ""
+    for g in edges:
+        if g.EDGE_TYPE == "LineEdge":
+            pts += [tuple(g.start), tuple(g.end)]
+            continue
+        assert g.EDGE_TYPE == "SplineEdge", g.EDGE_TYPE
+        u, ctrl = list(g.knot_values), [tuple(c)[:2] for c in g.control_points]
+        lo, hi = u[g.degree], u[len(ctrl)]
+        pts += [tuple(de_boor(g.degree, u, ctrl, lo + (hi - lo) * k / 20000)) for k in range(20001)]
+        desc = "degree %d knots %s control %s" % (
+            g.degree, " ".join("%g" % v for v in u), " ".join("(%.6f %.6f)" % c for c in ctrl))
+    area = abs(sum(pts[i][0] * pts[i - 1][1] - pts[i - 1][0] * pts[i][1] for i in range(len(pts)))) / 2
+    out.append("%s area %.6f" % (desc, area))
+print("\n".join(sorted(out)))
+PY
+run spline-explode '@open C:\\in\\splines.dxf\nEXPLODE\n@select all\n\n@saveas C:\\out\\splines.dxf\n@close\n'
+"$py" "$WORK/splines.py" "$WORK/c/out/splines.dxf" > "$WORK/spline-explode.got" || fail "the exploded spline hatches were not read"
+diff - "$WORK/spline-explode.got" > "$WORK/spline-explode.diff" <<'WANT' || fail "the exploded spline hatches: $(cat "$WORK/spline-explode.diff")"
+degree 2 knots 0 0 0 1 2 2 2 control (-4.000000 2.000000) (-5.000000 8.000000) (-7.000000 8.000000) (-8.000000 2.000000) area 16.000000
+degree 2 knots 0 0 0 1 2 2 2 control (10.000000 25.000000) (10.732051 27.732051) (14.196152 29.732051) (16.928203 29.000000) area 10.666667
+degree 2 knots 0 0 0 1 2 2 2 control (10.000000 5.000000) (12.000000 7.000000) (16.000000 7.000000) (18.000000 5.000000) area 10.666667
+WANT
+run spline-list '@open C:\\out\\splines.dxf\nLIST\n@select all\n\n@close\n'
+[ "$(grep -o 'area [0-9.]*' "$WORK/spline-list.out" | sort | tr '\n' ' ')" = "area 10.67 area 10.67 area 16.00 " ] ||
+  fail "the spline hatches read back: $(cat "$WORK/spline-list.out")"
 echo "uneven curves: ok"

@@ -783,10 +783,10 @@ bool QzDbGeometryUtils::equalHatches(const KvDbHatch& a, const KvDbHatch& b) {
                 if (!leq(aa->startAng(), ab->startAng(), vectorTol()) || !leq(aa->endAng(), ab->endAng(), vectorTol()))
                     return false;
                 if (!leq(aa->radius(), ab->radius(), t)) return false;
-            } else if (ka[k] == KvDbHatchDefs::kEllArc) {
+            } else if (ka[k] == KvDbHatchDefs::kEllArc || ka[k] == KvDbHatchDefs::kSpline) {
                 if (!ca->isEqualTo(*cb)) return false;
             } else {
-                return false; // splines never compare equal
+                return false;
             }
         }
     }

@@ -20,6 +20,7 @@
 #include "kvbase/codepage.h"
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeEllipArc2d.h"
+#include "kvge/KvGeSpline2d.h"
 #include "kvge/KvGeLinearEnt2d.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbAtomicFile.h"
@@ -543,8 +544,8 @@ void readCorners(E* e, Korv::ErrorStatus (E::*set)(int, const KvGePoint3d&), KvD
     for (int i = 0; i < 4; ++i) (e->*set)(i, f->getPoint3d(10 + i, f->getPoint3d(12)));
 }
 
-// A hatch as its DXF groups: the host holds loops of polylines, lines and
-// arcs without source objects, patterns by name (no definition lines), no seed
+// A hatch as its DXF groups: the host holds loops of polylines, lines, arcs,
+// elliptical arcs and splines without source objects, patterns by name (no definition lines), no seed
 // points and no gradient; anything else is not parsed and stays a proxy.
 struct HatchGroups {
     double elevation = 0;
@@ -558,6 +559,10 @@ struct HatchGroups {
         KvGePoint2d a, b;                      // line: ends; arc: centre; elliptical arc: centre, major axis
         double radius = 0, start = 0, end = 0; // elliptical arc: the radius is the axis ratio
         bool ccw = true;
+        // spline: degree, knots, control points and (rational) their weights
+        int degree = 0;
+        std::vector<double> knots, weights;
+        std::vector<KvGePoint2d> controls;
     };
     struct Loop {
         int type = 0;
@@ -644,8 +649,38 @@ bool parseHatch(const KvDbDxfFiler* f, HatchGroups& h) {
                         return false;
                     if (!(e.radius > 0.0 && e.radius <= 1.0) || e.b.asVector().length() <= 0.0) return false;
                     e.ccw = ccw != 0;
+                } else if (kind == KvDbHatchDefs::kSpline) {
+                    double degree = 0, rational = 0, periodic = 0;
+                    long long knots = 0, controls = 0, fits = 0;
+                    if (!num(94, degree) || !num(73, rational) || !num(74, periodic) || !count(95, knots) ||
+                        !count(96, controls))
+                        return false;
+                    e.degree = static_cast<int>(degree);
+                    for (long long c = 0; c < knots; ++c) {
+                        double u = 0;
+                        if (!num(40, u)) return false;
+                        e.knots.push_back(u);
+                    }
+                    for (long long c = 0; c < controls; ++c) {
+                        KvGePoint2d q;
+                        double w = 1;
+                        if (!point(10, q) || (rational != 0 && !num(42, w))) return false;
+                        e.controls.push_back(q);
+                        if (rational != 0) e.weights.push_back(w);
+                    }
+                    // Fit data beside the control points says nothing the spline does not.
+                    if (i < items.size() && items[i].first == 97) {
+                        if (!count(97, fits)) return false;
+                        KvGePoint2d q;
+                        for (long long c = 0; c < fits; ++c)
+                            if (!point(11, q)) return false;
+                        if (fits > 0 && (!point(12, q) || !point(13, q))) return false;
+                    }
+                    if (degree != std::floor(degree) ||
+                        !KvGeSpline2d(e.degree, e.knots, e.controls, e.weights).isValid())
+                        return false;
                 } else {
-                    return false; // spline edges
+                    return false;
                 }
                 loop.edges.push_back(e);
             }
@@ -743,6 +778,20 @@ void writeHatchGroups(const KvDbHatch* h, KvDbDxfFiler* f) {
                     f->writeDouble(50, a0 / kRad);
                     f->writeDouble(51, a1 / kRad);
                     f->writeInt(73, clockwise ? 0 : 1);
+                } else if (kinds[k] == KvDbHatchDefs::kSpline) {
+                    auto* sp = static_cast<const KvGeSpline2d*>(edges[k]);
+                    f->writeInt(94, sp->degree());
+                    f->writeInt(73, sp->isRational() ? 1 : 0);
+                    f->writeInt(74, 0);
+                    f->writeInt(95, static_cast<long long>(sp->knots().size()));
+                    f->writeInt(96, static_cast<long long>(sp->controlPoints().size()));
+                    for (const double u : sp->knots()) f->writeDouble(40, u);
+                    for (size_t c = 0; c < sp->controlPoints().size(); ++c) {
+                        f->writeDouble(10, sp->controlPoints()[c].x);
+                        f->writeDouble(20, sp->controlPoints()[c].y);
+                        if (sp->isRational()) f->writeDouble(42, sp->weights()[c]);
+                    }
+                    f->writeInt(97, 0);
                 } else {
                     auto* a = static_cast<const KvGeCircArc2d*>(edges[k]);
                     f->writeDouble(10, a->center().x);
@@ -804,6 +853,8 @@ void readHatchGroups(KvDbHatch* h, KvDbDxfFiler* f) {
             KvArray<int> kinds;
             for (const HatchGroups::Edge& e : l.edges) {
                 if (e.kind == KvDbHatchDefs::kLine) owned.emplace_back(new KvGeLineSeg2d(e.a, e.b));
+                else if (e.kind == KvDbHatchDefs::kSpline)
+                    owned.emplace_back(new KvGeSpline2d(e.degree, e.knots, e.controls, e.weights));
                 else if (e.kind == KvDbHatchDefs::kEllArc) {
                     // Angles from the major axis back to the ellipse's parameters; a clockwise
                     // arc has its minor axis on the major's right.

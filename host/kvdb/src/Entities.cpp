@@ -9,6 +9,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeEllipArc2d.h"
+#include "kvge/KvGeSpline2d.h"
 #include "kvge/KvGeLineSeg2d.h"
 #include "kvge/KvGeMatrix2d.h"
 #include "kvge/KvGeMatrix3d.h"
@@ -653,7 +654,11 @@ Korv::ErrorStatus KvDbHatch::appendLoop(int type, const KvArray<void*>& edges, c
             l.edges.emplace_back(new KvGeCircArc2d(*static_cast<const KvGeCircArc2d*>(edges[i])));
         else if (edgeTypes[i] == KvDbHatchDefs::kEllArc)
             l.edges.emplace_back(new KvGeEllipArc2d(*static_cast<const KvGeEllipArc2d*>(edges[i])));
-        else return Korv::eNotImplemented;
+        else if (edgeTypes[i] == KvDbHatchDefs::kSpline) {
+            const auto* spline = static_cast<const KvGeSpline2d*>(edges[i]);
+            if (!spline->isValid()) return Korv::eBadInput;
+            l.edges.emplace_back(new KvGeSpline2d(*spline));
+        } else return Korv::eNotImplemented;
         l.edgeTypes.push_back(edgeTypes[i]);
     }
     assertWriteEnabled();
@@ -725,6 +730,10 @@ double edgeLoopArea(const std::vector<std::unique_ptr<KvGeCurve2d>>& edges, cons
             twice += cross(s->startPoint().asVector(), s->endPoint().asVector());
             continue;
         }
+        if (types[i] == KvDbHatchDefs::kSpline) {
+            twice += static_cast<const KvGeSpline2d*>(edges[i].get())->sweptArea2();
+            continue;
+        }
         const KvGeEllipArc2d e = types[i] == KvDbHatchDefs::kCirArc
                                      ? KvGeEllipArc2d(*static_cast<const KvGeCircArc2d*>(edges[i].get()))
                                      : *static_cast<const KvGeEllipArc2d*>(edges[i].get());
@@ -764,9 +773,6 @@ bool insideLoop(const std::vector<KvGePoint2d>& loop, const KvGePoint2d& p) {
 
 Korv::ErrorStatus KvDbHatch::getArea(double& area) const {
     assertReadEnabled();
-    for (const Loop& l : mLoops)
-        for (const int t : l.edgeTypes)
-            if (t == KvDbHatchDefs::kSpline) return Korv::eNotApplicable;
     std::vector<std::vector<KvGePoint2d>> outlines;
     for (const Loop& l : mLoops) outlines.push_back(loopOutline(l.vertices, l.edges));
     double sum = 0.0;
@@ -882,9 +888,6 @@ Korv::ErrorStatus KvDbHatch::transformBy(const KvGeMatrix3d& m) {
 // A matrix that keeps the plane but distorts shapes in it: straight loops are carried point by
 // point, the pattern's lines as the lines they draw (kept as the hatch's own from then on).
 Korv::ErrorStatus KvDbHatch::transformAffine(const KvGeMatrix3d& m) {
-    for (const Loop& l : mLoops)
-        for (const int t : l.edgeTypes)
-            if (t == KvDbHatchDefs::kSpline) return Korv::eNotApplicable;
     const KvGeVector3d normal = mNormal.isZeroLength() ? KvGeVector3d::kZAxis : mNormal.normal();
     const KvGeMatrix3d toWorld = KvGeMatrix3d::planeToWorld(normal);
     const KvGeVector3d u = m * (toWorld * KvGeVector3d::kXAxis), v = m * (toWorld * KvGeVector3d::kYAxis);
@@ -1002,6 +1005,15 @@ Korv::ErrorStatus KvDbHatch::dwgOutFields(KvDbDwgFiler* f) const {
                     f->writeVector2d(a->secondAxis());
                     f->writeDouble(a->startAng());
                     f->writeDouble(a->endAng());
+                } else if (l.edgeTypes[i] == KvDbHatchDefs::kSpline) {
+                    const auto* sp = static_cast<const KvGeSpline2d*>(l.edges[i].get());
+                    f->writeInt32(sp->degree());
+                    f->writeUInt32(static_cast<uint32_t>(sp->knots().size()));
+                    for (const double u : sp->knots()) f->writeDouble(u);
+                    f->writeUInt32(static_cast<uint32_t>(sp->controlPoints().size()));
+                    for (const KvGePoint2d& p : sp->controlPoints()) f->writePoint2d(p);
+                    f->writeUInt32(static_cast<uint32_t>(sp->weights().size()));
+                    for (const double w : sp->weights()) f->writeDouble(w);
                 } else {
                     const KvGeCircArc2d* a = static_cast<const KvGeCircArc2d*>(l.edges[i].get());
                     f->writePoint2d(a->center());
@@ -1088,6 +1100,27 @@ Korv::ErrorStatus KvDbHatch::dwgInFields(KvDbDwgFiler* f) {
                     f->readDouble(&a0);
                     f->readDouble(&a1);
                     l.edges.emplace_back(new KvGeEllipArc2d(c, u, v, a0, a1));
+                } else if (et == KvDbHatchDefs::kSpline) {
+                    int32_t degree = 0;
+                    uint32_t count = 0;
+                    std::vector<double> knots, weights;
+                    std::vector<KvGePoint2d> points;
+                    f->readInt32(&degree);
+                    f->readUInt32(&count);
+                    if (count > 100000) return Korv::eFileCorrupt;
+                    knots.resize(count);
+                    for (double& u : knots) f->readDouble(&u);
+                    f->readUInt32(&count);
+                    if (count > 100000) return Korv::eFileCorrupt;
+                    points.resize(count);
+                    for (KvGePoint2d& p : points) f->readPoint2d(&p);
+                    f->readUInt32(&count);
+                    if (count > 100000) return Korv::eFileCorrupt;
+                    weights.resize(count);
+                    for (double& w : weights) f->readDouble(&w);
+                    auto spline = std::make_unique<KvGeSpline2d>(degree, knots, points, weights);
+                    if (f->filerStatus() == Korv::eOk && !spline->isValid()) return Korv::eFileCorrupt;
+                    l.edges.push_back(std::move(spline));
                 } else {
                     f->setFilerStatus(Korv::eWrongItemType);
                     break;

@@ -7,6 +7,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeEllipArc2d.h"
+#include "kvge/KvGeSpline2d.h"
 #include "kvge/KvGeLineSeg2d.h"
 
 namespace kvdbi {
@@ -154,6 +155,14 @@ Korv::ErrorStatus KvDbHatch::explode(KvArray<void*>& out) const {
                 const double turns = std::floor(s0 / (2 * M_PI)) * 2 * M_PI;
                 e = new KvDbEllipse(KvGePoint3d(a->center().x, a->center().y, elevation()), KvGeVector3d(0, 0, 1),
                                     KvGeVector3d(major.x, major.y, 0), ratio, s0 - turns, s1 - turns);
+            } else if (types[k] == KvDbHatchDefs::kSpline) {
+                const auto* sp = static_cast<const KvGeSpline2d*>(edges[k]);
+                KvArray<KvGePoint3d> points;
+                KvArray<double> knots, weights;
+                for (const KvGePoint2d& p : sp->controlPoints()) points.append(KvGePoint3d(p.x, p.y, elevation()));
+                for (const double u : sp->knots()) knots.append(u);
+                for (const double w : sp->weights()) weights.append(w);
+                e = new KvDbSpline(sp->degree(), sp->isRational(), false, false, points, knots, weights);
             }
             if (!e) continue;
             kvdbi::takeProperties(e, this);

@@ -18,6 +18,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvge/KvGeSpline2d.h"
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeLineSeg2d.h"
 
@@ -375,6 +376,19 @@ Korv::ErrorStatus KvDbHatch::evaluateHatch(bool) {
                     edges.emplace_back(line->startPoint(), line->endPoint());
                 } else if (curve->type() == KvGe::kCircArc2d || curve->type() == KvGe::kEllipArc2d) {
                     addArcChords(*curve, edges);
+                } else if (curve->type() == KvGe::kSplineEnt2d) {
+                    // Sixteen chords on each of the spline's pieces between its knots.
+                    const auto* spline = static_cast<const KvGeSpline2d*>(curve.get());
+                    const std::vector<double>& u = spline->knots();
+                    for (size_t k = static_cast<size_t>(spline->degree()); k < spline->controlPoints().size(); ++k) {
+                        if (!(u[k + 1] > u[k])) continue;
+                        KvGePoint2d previous = spline->evalPoint(u[k]);
+                        for (int i = 1; i <= 16; ++i) {
+                            const KvGePoint2d next = spline->evalPoint(u[k] + (u[k + 1] - u[k]) * i / 16.0);
+                            edges.emplace_back(previous, next);
+                            previous = next;
+                        }
+                    }
                 }
             }
         }

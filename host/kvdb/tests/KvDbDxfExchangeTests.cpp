@@ -12,6 +12,7 @@
 #include "kvbase/WinPath.h"
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeEllipArc2d.h"
+#include "kvge/KvGeSpline2d.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbChangeCount.h"
 #include "kvdb/KvDbProxy.h"
@@ -327,7 +328,10 @@ TEST(KvDbDxfExchange, OurOwnFileWithADamagedRecordNamesItAndKeepsTheRest) {
 // A hatch comes in as the host's own when its groups hold nothing the host's
 // hatch cannot: a gradient that is off says nothing; a gradient that is on or seed
 // points keep it as it came. An elliptic edge (the upper half of the ellipse about
-// (2, 0) with half-axes 2 and 1, from (4, 0) to (0, 0) through (2, 1)) is the host's.
+// (2, 0) with half-axes 2 and 1, from (4, 0) to (0, 0) through (2, 1)) is the host's; so is a
+// spline edge (the parabola of degree 2 from (4, 0) over the control point (2, 2) to (0, 0):
+// 2/3 of its control triangle, 8/3), also after the drawing file keeps it. A spline edge whose
+// knots fall is no spline: that hatch is kept as it came.
 TEST(KvDbDxfExchange, AHatchIsTheHostsOwnOnlyWhenItHoldsNothingElse) {
     const std::string head =
         "  0\nHATCH\n  5\n30\n100\nAcDbEntity\n  8\n0\n100\nAcDbHatch\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
@@ -337,6 +341,12 @@ TEST(KvDbDxfExchange, AHatchIsTheHostsOwnOnlyWhenItHoldsNothingElse) {
     const std::string ellipse =
         " 72\n3\n 10\n2.0\n 20\n0.0\n 11\n2.0\n 21\n0.0\n 40\n0.5\n 50\n0.0\n 51\n180.0\n 73\n1\n";
     const std::string tail = " 97\n0\n 75\n0\n 76\n1\n 98\n0\n";
+    auto spline = [](const char* knots) {
+        return std::string(" 72\n4\n 94\n2\n 73\n0\n 74\n0\n 95\n6\n 96\n3\n") + knots +
+               " 10\n4.0\n 20\n0.0\n 10\n2.0\n 20\n2.0\n 10\n0.0\n 20\n0.0\n 97\n0\n";
+    };
+    const std::string knots = " 40\n0.0\n 40\n0.0\n 40\n0.0\n 40\n1.0\n 40\n1.0\n 40\n1.0\n";
+    const std::string falling = " 40\n0.0\n 40\n0.0\n 40\n1.0\n 40\n0.0\n 40\n1.0\n 40\n1.0\n";
     struct Case {
         const char* name;
         std::string record;
@@ -349,6 +359,8 @@ TEST(KvDbDxfExchange, AHatchIsTheHostsOwnOnlyWhenItHoldsNothingElse) {
         {"a gradient that is on",
          head + line + arc + tail + "450\n1\n451\n0\n452\n0\n453\n2\n460\n0.0\n461\n0.0\n470\nLINEAR\n", false},
         {"an elliptic edge", head + line + ellipse + tail, true},
+        {"a spline edge", head + line + spline(knots.c_str()) + tail, true},
+        {"a spline edge whose knots fall", head + line + spline(falling.c_str()) + tail, false},
         {"a seed point", head + line + arc + " 97\n0\n 75\n0\n 76\n1\n 98\n1\n 10\n1.0\n 20\n1.0\n", false},
     };
     TempDir dir;
@@ -379,6 +391,22 @@ TEST(KvDbDxfExchange, AHatchIsTheHostsOwnOnlyWhenItHoldsNothingElse) {
                 double area = 0;
                 ASSERT_EQ(h->getArea(area), Korv::eOk);
                 EXPECT_NEAR(area, M_PI, 1e-12); // half of pi x 2 x 1
+                continue;
+            }
+            if (kinds[1] == KvDbHatchDefs::kSpline) {
+                const auto* e = static_cast<const KvGeSpline2d*>(edges[1]);
+                EXPECT_EQ(e->degree(), 2);
+                EXPECT_TRUE(e->evalPoint(0.5).isEqualTo(KvGePoint2d(2, 1))); // (4 + 2 x 2 + 0) / 4, (0 + 2 x 2 + 0) / 4
+                double area = 0;
+                ASSERT_EQ(h->getArea(area), Korv::eOk);
+                EXPECT_NEAR(area, 8.0 / 3.0, 1e-12);
+                ASSERT_EQ(db.saveAs(dir.file("hatch.dwg").c_str()), Korv::eOk);
+                KvDbDatabase filed(false, true);
+                ASSERT_EQ(filed.readDwgFile(dir.file("hatch.dwg").c_str()), Korv::eOk);
+                KvDbObjectPointer<KvDbBlockTableRecord> space(filed.modelSpaceId(), KvDb::kForRead);
+                KvDbObjectPointer<KvDbHatch> kept(space->entityIds()[0], KvDb::kForRead);
+                ASSERT_EQ(kept->getArea(area), Korv::eOk);
+                EXPECT_NEAR(area, 8.0 / 3.0, 1e-12) << "filed";
                 continue;
             }
             EXPECT_EQ(kinds[1], KvDbHatchDefs::kCirArc);

@@ -10,6 +10,7 @@
 #include <kvge/KvGeLinearEnt3d.h>
 #include <kvge/KvGePlane.h>
 #include <kvge/KvGePolyline3d.h>
+#include <kvge/KvGeSpline2d.h>
 
 #include <algorithm>
 #include <cmath>
@@ -988,4 +989,173 @@ bool KvGeEllipArc2d::isEqualTo(const KvGeEntity2d& other, const KvGeTol& tol) co
         if (!evalPoint(t).isEqualTo(o.evalPoint(s), tol)) return false;
     }
     return true;
+}
+
+// ---- KvGeSpline2d ----
+
+KvGeSpline2d::KvGeSpline2d(int degree, const std::vector<double>& knots, const std::vector<KvGePoint2d>& controlPoints,
+                           const std::vector<double>& weights)
+    : degree_(degree), knots_(knots), points_(controlPoints), weights_(weights) {}
+
+bool KvGeSpline2d::isValid() const {
+    const size_t n = points_.size();
+    if (degree_ < 1 || n < static_cast<size_t>(degree_) + 1 || knots_.size() != n + static_cast<size_t>(degree_) + 1)
+        return false;
+    if (!weights_.empty() && weights_.size() != n) return false;
+    for (size_t i = 0; i < knots_.size(); ++i)
+        if (!std::isfinite(knots_[i]) || (i > 0 && knots_[i] < knots_[i - 1])) return false;
+    for (const KvGePoint2d& p : points_)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    for (const double w : weights_)
+        if (!(std::isfinite(w) && w > 0.0)) return false;
+    return knots_[n] > knots_[static_cast<size_t>(degree_)];
+}
+
+void KvGeSpline2d::getInterval(KvGeInterval& range) const {
+    range.set(knots_[static_cast<size_t>(degree_)], knots_[points_.size()]);
+}
+
+namespace {
+// The values of the degree-q basis functions that are not zero on knot span k (functions
+// k - q ... k) at t.
+void splineBasis(const std::vector<double>& u, size_t k, int q, double t, std::vector<double>& n) {
+    n.assign(static_cast<size_t>(q) + 1, 0.0);
+    std::vector<double> left(static_cast<size_t>(q) + 1, 0.0), right(static_cast<size_t>(q) + 1, 0.0);
+    n[0] = 1.0;
+    for (int j = 1; j <= q; ++j) {
+        left[static_cast<size_t>(j)] = t - u[k + 1 - static_cast<size_t>(j)];
+        right[static_cast<size_t>(j)] = u[k + static_cast<size_t>(j)] - t;
+        double saved = 0.0;
+        for (int r = 0; r < j; ++r) {
+            const double den = right[static_cast<size_t>(r) + 1] + left[static_cast<size_t>(j - r)];
+            const double temp = den != 0.0 ? n[static_cast<size_t>(r)] / den : 0.0;
+            n[static_cast<size_t>(r)] = saved + right[static_cast<size_t>(r) + 1] * temp;
+            saved = left[static_cast<size_t>(j - r)] * temp;
+        }
+        n[static_cast<size_t>(j)] = saved;
+    }
+}
+} // namespace
+
+void KvGeSpline2d::homogeneous(double t, double out[3], double derivative[3]) const {
+    const size_t n = points_.size(), p = static_cast<size_t>(degree_);
+    KvGeInterval range;
+    getInterval(range);
+    t = std::clamp(t, range.lowerBound(), range.upperBound());
+    size_t k = p;
+    while (k + 1 < n && knots_[k + 1] <= t) ++k;
+    std::vector<double> basis, lower;
+    splineBasis(knots_, k, degree_, t, basis);
+    splineBasis(knots_, k, degree_ - 1, t, lower); // functions k - p + 1 ... k of degree p - 1
+    for (int c = 0; c < 3; ++c) out[c] = derivative[c] = 0.0;
+    auto lowerAt = [&](size_t i) { // degree p - 1 function i, zero off the span
+        return i + p >= k + 1 && i <= k ? lower[i + p - 1 - k] : 0.0;
+    };
+    for (size_t j = 0; j <= p; ++j) {
+        const size_t i = k - p + j;
+        const double w = weights_.empty() ? 1.0 : weights_[i];
+        const double d0 = knots_[i + p] - knots_[i], d1 = knots_[i + p + 1] - knots_[i + 1];
+        const double slope =
+            static_cast<double>(p) * ((d0 > 0.0 ? lowerAt(i) / d0 : 0.0) - (d1 > 0.0 ? lowerAt(i + 1) / d1 : 0.0));
+        const double h[3] = {points_[i].x * w, points_[i].y * w, w};
+        for (int c = 0; c < 3; ++c) {
+            out[c] += basis[j] * h[c];
+            derivative[c] += slope * h[c];
+        }
+    }
+}
+
+KvGePoint2d KvGeSpline2d::evalPoint(double param) const {
+    double h[3], d[3];
+    homogeneous(param, h, d);
+    return KvGePoint2d(h[0] / h[2], h[1] / h[2]);
+}
+
+KvGeVector2d KvGeSpline2d::tangentAt(double param) const {
+    double h[3], d[3];
+    homogeneous(param, h, d);
+    const double x = h[0] / h[2], y = h[1] / h[2];
+    return KvGeVector2d((d[0] - d[2] * x) / h[2], (d[1] - d[2] * y) / h[2]);
+}
+
+double KvGeSpline2d::paramOf(const KvGePoint2d& p, const KvGeTol&) const {
+    KvGeInterval range;
+    getInterval(range);
+    const double a = range.lowerBound(), b = range.upperBound();
+    const int steps = 64 * static_cast<int>(points_.size());
+    double best = a, bestDist = evalPoint(a).distanceTo(p);
+    for (int i = 1; i <= steps; ++i) {
+        const double t = a + (b - a) * i / steps;
+        const double d = evalPoint(t).distanceTo(p);
+        if (d < bestDist) {
+            best = t;
+            bestDist = d;
+        }
+    }
+    double step = (b - a) / steps;
+    for (int k = 0; k < 60 && step > 1e-15; ++k) {
+        step /= 2.0;
+        for (const double t : {std::max(a, best - step), std::min(b, best + step)}) {
+            const double d = evalPoint(t).distanceTo(p);
+            if (d < bestDist) {
+                best = t;
+                bestDist = d;
+            }
+        }
+    }
+    return best;
+}
+
+KvGeCurve2d& KvGeSpline2d::reverseParam() {
+    std::reverse(points_.begin(), points_.end());
+    std::reverse(weights_.begin(), weights_.end());
+    const double a = knots_.front(), b = knots_.back();
+    std::vector<double> knots(knots_.size());
+    for (size_t i = 0; i < knots_.size(); ++i) knots[i] = a + b - knots_[knots_.size() - 1 - i];
+    knots_ = knots;
+    return *this;
+}
+
+KvGeEntity2d& KvGeSpline2d::transformBy(const KvGeMatrix2d& m) {
+    for (KvGePoint2d& p : points_) p.transformBy(m);
+    return *this;
+}
+
+bool KvGeSpline2d::isEqualTo(const KvGeEntity2d& other, const KvGeTol& tol) const {
+    if (other.type() != KvGe::kSplineEnt2d) return false;
+    const auto& o = static_cast<const KvGeSpline2d&>(other);
+    KvGeInterval r, q;
+    getInterval(r);
+    o.getInterval(q);
+    for (int i = 0; i <= 8; ++i) {
+        const double f = i / 8.0;
+        const double t = r.lowerBound() + (r.upperBound() - r.lowerBound()) * f;
+        const double s = q.lowerBound() + (q.upperBound() - q.lowerBound()) * f;
+        if (!evalPoint(t).isEqualTo(o.evalPoint(s), tol)) return false;
+    }
+    return true;
+}
+
+double KvGeSpline2d::sweptArea2() const {
+    // Five-point Gauss on eight pieces of each span: exact for the polynomial P × P' of a
+    // non-rational spline up to degree 5, and far below drawing tolerance beyond.
+    static const double x[5] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640, 0.9061798459386640};
+    static const double w[5] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665, 0.2369268850561891,
+                                0.2369268850561891};
+    double sum = 0.0;
+    for (size_t k = static_cast<size_t>(degree_); k < points_.size(); ++k) {
+        const double a = knots_[k], b = knots_[k + 1];
+        if (!(b > a)) continue;
+        for (int piece = 0; piece < 8; ++piece) {
+            const double lo = a + (b - a) * piece / 8.0, hi = a + (b - a) * (piece + 1) / 8.0;
+            const double mid = (lo + hi) / 2.0, half = (hi - lo) / 2.0;
+            for (int g = 0; g < 5; ++g) {
+                const double t = mid + half * x[g];
+                const KvGePoint2d p = evalPoint(t);
+                const KvGeVector2d d = tangentAt(t);
+                sum += w[g] * half * (p.x * d.y - p.y * d.x);
+            }
+        }
+    }
+    return sum;
 }

@@ -2,6 +2,7 @@
 // arcs from three points and bulges, intersections, matrices).
 
 #include <gtest/gtest.h>
+#include <kvge/KvGeSpline2d.h>
 #include <kvge/kvge.h>
 
 #include <cmath>
@@ -154,3 +155,40 @@ TEST(KvGeCurves, LengthsSamplesAndTypes) {
     EXPECT_TRUE(q1.isEqualTo(KvGePoint3d(0, 1, 0)));
 }
 } // namespace
+
+// A rational quadratic with weights 1, √2/2, 1 on (1, 0), (1, 1), (0, 1) is the quarter of the unit
+// circle: every point at distance 1, the middle at (√2/2, √2/2), the tangent there along (-1, 1),
+// and ∫ P × P' = twice the quarter disc, π/2. Under the uneven scale (2, 1) + (3, 4) it is the quarter of the ellipse
+// about (3, 4) with half-axes 2 and 1: sweeping about (3, 4) gives π (twice π/2 · 2 · 1 / 2). A cubic that is not
+// rational with knots 0 0 0 0 1 1 1 1 is its Bézier: the middle (P0 + 3 P1 + 3 P2 + P3) / 8.
+// Reversed, a spline runs the other way over the same points.
+TEST(KvGeSpline2d, RationalAndPolynomialSplinesGiveTheirExactPointsAndAreas) {
+    const double h = std::sqrt(0.5);
+    KvGeSpline2d quarter(2, {0, 0, 0, 1, 1, 1}, {{1, 0}, {1, 1}, {0, 1}}, {1, h, 1});
+    ASSERT_TRUE(quarter.isValid());
+    for (int i = 0; i <= 10; ++i) EXPECT_NEAR(quarter.evalPoint(i / 10.0).asVector().length(), 1.0, 1e-12) << i;
+    EXPECT_TRUE(quarter.evalPoint(0.5).isEqualTo(KvGePoint2d(h, h)));
+    const KvGeVector2d t = quarter.tangentAt(0.5);
+    EXPECT_NEAR(t.x + t.y, 0.0, 1e-12);
+    EXPECT_LT(t.x, 0.0);
+    EXPECT_NEAR(quarter.sweptArea2(), M_PI / 2, 1e-9);
+    KvGeMatrix2d scale;
+    scale.entry[0][0] = 2;
+    scale.entry[1][1] = 1;
+    scale.entry[0][2] = 3;
+    scale.entry[1][2] = 4;
+    KvGeSpline2d ellipse(quarter);
+    ellipse.transformBy(scale);
+    EXPECT_TRUE(ellipse.evalPoint(0.5).isEqualTo(KvGePoint2d(3 + 2 * h, 4 + h)));
+    // About the origin the sweep adds the triangle fan from the origin: twice (3, 4) × (chord).
+    const KvGeVector2d c(3, 4), chord = ellipse.evalPoint(1).asVector() - ellipse.evalPoint(0).asVector();
+    EXPECT_NEAR(ellipse.sweptArea2() - (c.x * chord.y - c.y * chord.x), M_PI, 1e-9);
+    KvGeSpline2d cubic(3, {0, 0, 0, 0, 1, 1, 1, 1}, {{0, 0}, {1, 3}, {3, 3}, {4, 0}});
+    EXPECT_TRUE(cubic.evalPoint(0.5).isEqualTo(KvGePoint2d(2, 2.25)));
+    KvGeSpline2d back(cubic);
+    back.reverseParam();
+    EXPECT_TRUE(back.evalPoint(0.25).isEqualTo(cubic.evalPoint(0.75)));
+    EXPECT_NEAR(back.sweptArea2(), -cubic.sweptArea2(), 1e-12);
+    EXPECT_FALSE(KvGeSpline2d(2, {0, 0, 1, 0, 1, 1}, {{1, 0}, {1, 1}, {0, 1}}).isValid()) << "falling knots";
+    EXPECT_FALSE(KvGeSpline2d(2, {0, 0, 0, 1, 1, 1}, {{1, 0}, {1, 1}, {0, 1}}, {1, 0, 1}).isValid()) << "weight 0";
+}

@@ -108,8 +108,11 @@ std::vector<KvGePoint2d> withoutStraightCorners(std::vector<KvGePoint2d> polygon
 Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double height);
 /// The plan of a straight curtain wall's body in its own coordinates, counter-clockwise: its band,
 /// cut where the corner's member begins at an end joined in plan to another curtain wall or a
-/// wall, and that member added at the ends where this curtain wall draws it. Empty when curved.
-std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall);
+/// wall, and that member added at the ends where this curtain wall draws it. Without
+/// `joinWallEnds` the ends that meet a wall's end stay square at the end point. Empty when curved.
+std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall, bool joinWallEnds);
+/// Whether an end of the straight curtain wall is joined to a wall's end.
+bool curtainWallJoinsAWallsEnd(const QelDbGridAssembly& wall);
 /// The gross body of a straight wall cut on the lines its plan outline is cut on where it joins
 /// other walls (wall coordinates); false (body unchanged) where the plan draws no join.
 bool joinedGrossBody(const QelDbWall& wall, Volumod::Body& body);

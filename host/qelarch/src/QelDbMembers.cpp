@@ -1076,14 +1076,23 @@ Korv::ErrorStatus QelDbGridAssembly::cellHoleLocal(const QelGridCell& cell, Volu
     return hole.isNull() ? Korv::eModelerFailed : Korv::eOk;
 }
 
-Korv::ErrorStatus QelDbGridAssembly::bodyLocal(Volumod::Body& body) const {
+Korv::ErrorStatus QelDbGridAssembly::bodyLocal(Volumod::Body& body) const { return joinedBodyLocal(body, true); }
+
+Korv::ErrorStatus QelDbGridAssembly::bandBodyLocal(Volumod::Body& body) const { return joinedBodyLocal(body, false); }
+
+bool QelDbGridAssembly::joinsAWallsEnd() const {
+    assertReadEnabled();
+    return isKindOf(QelDbCurtainWallLayout::desc()) && qelarch::curtainWallJoinsAWallsEnd(*this);
+}
+
+Korv::ErrorStatus QelDbGridAssembly::joinedBodyLocal(Volumod::Body& body, bool joinWallEnds) const {
     body.init(true);
     QelGeProfile outline;
     if (Korv::ErrorStatus es = planOutlineLocal(outline); es != Korv::eOk) return es;
     // A straight curtain wall joined at an end ends where its plan does: on the corner's cut, or
     // round the corner's one member where it draws it.
     std::vector<KvGePoint2d> plan;
-    if (isKindOf(QelDbCurtainWallLayout::desc())) plan = qelarch::curtainWallBodyOutline(*this);
+    if (isKindOf(QelDbCurtainWallLayout::desc())) plan = qelarch::curtainWallBodyOutline(*this, joinWallEnds);
     if (plan.size() < 3) plan = qelarch::ringPolygon(*outline.ringAt(0), qelbase::facetChordsPerTurn(database()));
     body = qelarch::prism(plan, 0.0, height());
     if (body.isNull()) return Korv::eModelerFailed;

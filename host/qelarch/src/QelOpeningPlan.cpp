@@ -342,6 +342,53 @@ std::vector<P2> clipRing(const std::vector<P2>& ring, const P2& p, const V2& awa
     return out;
 }
 
+// Three or more bands leaving one point (curtain walls meeting at their ends in a T, a Y or an X):
+// the one member that closes the point. Round the point, each band's left face runs into the next
+// band's right face (on into it where the two are collinear); each band is cut square where the
+// member begins, at least its member width from the point, or further where a face's meeting
+// point lies further out. The ring runs round the point through each band's cut and the meeting
+// points between. False where two neighbouring bands lie closer than 20°.
+bool junctionMember(const P2& corner, const std::vector<BandAtCorner>& bands, std::vector<P2>& ring,
+                    std::vector<double>& reach) {
+    const size_t n = bands.size();
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    auto angle = [&](size_t i) { return std::atan2(bands[i].out.y, bands[i].out.x); };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return angle(a) < angle(b); });
+    for (size_t k = 0; k < n; ++k) {
+        const BandAtCorner &a = bands[order[k]], &b = bands[order[(k + 1) % n]];
+        if (a.out.dotProduct(b.out) > std::cos(20.0 * M_PI / 180.0)) return false;
+    }
+    reach.assign(n, 0.0);
+    for (size_t i = 0; i < n; ++i) reach[i] = bands[i].member;
+    auto at = [&](const BandAtCorner& band, double along, double across) {
+        return corner + band.out * along + band.left * across;
+    };
+    // Between each band and the next one round the point: where their faces meet, or both
+    // faces' points at the corner where they run on.
+    std::vector<std::vector<P2>> between(n);
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = order[k], j = order[(k + 1) % n];
+        double si = 0.0, sj = 0.0;
+        if (facesMeet(bands[i], bands[i].hi, bands[j], bands[j].lo, si, sj)) {
+            between[k].push_back(at(bands[i], si, bands[i].hi));
+            reach[i] = std::max(reach[i], si);
+            reach[j] = std::max(reach[j], sj);
+        } else {
+            between[k].push_back(at(bands[i], 0.0, bands[i].hi));
+            between[k].push_back(at(bands[j], 0.0, bands[j].lo));
+        }
+    }
+    ring.clear();
+    for (size_t k = 0; k < n; ++k) {
+        const BandAtCorner& band = bands[order[k]];
+        ring.push_back(at(band, reach[order[k]], band.lo));
+        ring.push_back(at(band, reach[order[k]], band.hi));
+        ring.insert(ring.end(), between[k].begin(), between[k].end());
+    }
+    return true;
+}
+
 // The joint at one end of a straight curtain wall: the member it draws there (none when the
 // other curtain wall of the corner draws it) and how far that member reaches along the wall.
 struct CurtainWallEnd {
@@ -350,8 +397,10 @@ struct CurtainWallEnd {
     double reach = 0.0;
 };
 
-// The one other object whose end meets the curtain wall's end in plan: a straight curtain
-// wall or a straight wall. Two or more (a T or an X) or none leave the end unjoined.
+// The other objects whose ends meet the curtain wall's end in plan. One straight curtain wall or
+// straight wall makes a corner; two or more straight curtain walls (a T, a Y or an X) share one
+// member, drawn by the first of them in the block. A wall among two or more, or none, leaves the
+// end unjoined.
 CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     CurtainWallEnd end;
     KvDbBlockTableRecord* block = nullptr;
@@ -362,9 +411,10 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     const KvGePoint3d p = atStart ? s : e;
     const BandAtCorner own = bandAt(s, e, atStart, -wall.depth() / 2.0, wall.depth() / 2.0, memberWidth(wall));
     bool before = true; // the other stands before this wall in the block
-    int found = 0;
+    int found = 0, walls = 0;
     BandAtCorner other;
-    bool otherIsWall = false, otherBefore = false;
+    bool otherIsWall = false, otherBefore = false, anyBefore = false;
+    std::vector<BandAtCorner> bands{own};
     for (const KvDbObjectId& id : ids) {
         if (id == wall.objectId()) {
             before = false;
@@ -381,8 +431,10 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                     ++found;
                     otherIsWall = false;
                     otherBefore = before;
+                    anyBefore = anyBefore || before;
                     const double ofw = memberWidth(*cw);
                     other = bandAt(os, oe, otherStart, -cw->depth() / 2.0, cw->depth() / 2.0, ofw);
+                    bands.push_back(other);
                 }
         } else if (const auto* w = QelDbWall::cast(ent);
                    w != nullptr && w->bulge() == 0.0 && w->length() > 0.0 && !w->components().empty()) {
@@ -390,11 +442,20 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
             for (const bool otherStart : {true, false})
                 if (sameEnd(p, otherStart ? w->startPoint() : w->endPoint()) && f.hi > f.lo) {
                     ++found;
+                    ++walls;
                     otherIsWall = true;
                     other = bandAt(w->startPoint(), w->endPoint(), otherStart, f.lo, f.hi, 0.0);
                 }
         }
         ent->close();
+    }
+    if (found >= 2) {
+        std::vector<double> reach;
+        if (walls > 0 || !junctionMember(P2(p.x, p.y), bands, end.ring, reach)) return end;
+        end.joined = true;
+        end.reach = reach.front();
+        end.draws = !anyBefore;
+        return end;
     }
     CornerMember corner;
     if (found != 1 || !cornerMember(P2(p.x, p.y), own, other, corner)) return end;
@@ -494,16 +555,21 @@ bool streamCurtainWallPlan(const QelDbGridAssembly& wall, QelStreamKorv& stream)
     return true;
 }
 
-std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall) {
+bool curtainWallJoinsAWallsEnd(const QelDbGridAssembly& wall) {
+    if (wall.bulge() != 0.0 || !(wall.chordLength() > 0.0) || !(wall.depth() > 0.0)) return false;
+    for (const bool atStart : {true, false})
+        if (const CurtainWallEnd end = curtainWallEnd(wall, atStart); end.joined && end.againstWall) return true;
+    return false;
+}
+
+std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall, bool joinWallEnds) {
     std::vector<P2> outline;
     const double L = wall.chordLength(), hd = wall.depth() / 2.0;
     if (wall.bulge() != 0.0 || !(L > 0.0) || !(hd > 0.0)) return outline;
-    // Against a wall the body still ends square at the end point: the room and area contours
-    // unite it with the wall's body, and a member lying on the wall's end face leaves them a
-    // piece they cannot give to either object.
     CurtainWallEnd first = curtainWallEnd(wall, true), last = curtainWallEnd(wall, false);
-    for (CurtainWallEnd* end : {&first, &last})
-        if (end->againstWall) end->joined = false;
+    if (!joinWallEnds)
+        for (CurtainWallEnd* end : {&first, &last})
+            if (end->againstWall) end->joined = false;
     const double from = first.joined ? std::min(first.reach, L) : 0.0;
     const double to = last.joined ? std::max(L - last.reach, from) : L;
     // The band counter-clockwise; the side at an end runs from (x, side) to (x, -side).

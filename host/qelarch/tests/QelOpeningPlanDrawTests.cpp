@@ -512,8 +512,11 @@ TEST(QelOpeningPlanDraw, ACurtainWallDrawsItsMembersAndPanelsAtTheCutPlane) {
 // The same with the second first in the block: the second draws the corner member.
 // A straight run on, (0,0)-(4,0) and (4,0)-(7,0): the bands end square at x = 4 and the member
 // is [3.95, 4.05] across the depth.
-// Three ends at one point (a T, (-4,0)-(0,0), (0,0)-(4,0), (0,0)-(0,3)): no corner, each keeps
-// its own end members.
+// Three ends at one point (a T, (-4,0)-(0,0), (0,0)-(4,0), (0,0)-(0,3)): one member closes the
+// point, drawn by the first: round the point each band's left face runs into the next one's right
+// face, at (0.05, 0.05) and (-0.05, 0.05), and on along y = -0.05 between the two in line, so each
+// band stops its member width 0.05 from the point and the member is [-0.05, 0.05] x [-0.05, 0.05].
+// Four (an X, (0,-3)-(0,0) added): the same square, the fourth's panel from y = -0.05.
 TEST(QelOpeningPlanDraw, CurtainWallsMeetingAtTheirEndsCloseTheCornerWithOneMember) {
     struct Wall {
         double x0, y0, x1, y1, depth, frameWidth;
@@ -547,10 +550,15 @@ TEST(QelOpeningPlanDraw, CurtainWallsMeetingAtTheirEndsCloseTheCornerWithOneMemb
           {4, 0, 7, 0, 0.1, 0.05, join({rect(6.95, -0.05, 7, 0.05), {{4.05, 0, 6.95, 0}}})}}},
         {"T of three ends",
          {{-4, 0, 0, 0, 0.1, 0.05,
-           join({rect(-4, -0.05, -3.95, 0.05), rect(-0.05, -0.05, 0, 0.05), {{-3.95, 0, -0.05, 0}}})},
-          {0, 0, 4, 0, 0.1, 0.05, join({rect(0, -0.05, 0.05, 0.05), rect(3.95, -0.05, 4, 0.05), {{0.05, 0, 3.95, 0}}})},
-          {0, 0, 0, 3, 0.1, 0.05,
-           join({rect(-0.05, 0, 0.05, 0.05), rect(-0.05, 2.95, 0.05, 3), {{0, 0.05, 0, 2.95}}})}}},
+           join({rect(-4, -0.05, -3.95, 0.05), rect(-0.05, -0.05, 0.05, 0.05), {{-3.95, 0, -0.05, 0}}})},
+          {0, 0, 4, 0, 0.1, 0.05, join({rect(3.95, -0.05, 4, 0.05), {{0.05, 0, 3.95, 0}}})},
+          {0, 0, 0, 3, 0.1, 0.05, join({rect(-0.05, 2.95, 0.05, 3), {{0, 0.05, 0, 2.95}}})}}},
+        {"X of four ends",
+         {{-4, 0, 0, 0, 0.1, 0.05,
+           join({rect(-4, -0.05, -3.95, 0.05), rect(-0.05, -0.05, 0.05, 0.05), {{-3.95, 0, -0.05, 0}}})},
+          {0, 0, 4, 0, 0.1, 0.05, join({rect(3.95, -0.05, 4, 0.05), {{0.05, 0, 3.95, 0}}})},
+          {0, 0, 0, 3, 0.1, 0.05, join({rect(-0.05, 2.95, 0.05, 3), {{0, 0.05, 0, 2.95}}})},
+          {0, -3, 0, 0, 0.1, 0.05, join({rect(-0.05, -3, 0.05, -2.95), {{0, -2.95, 0, -0.05}}})}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

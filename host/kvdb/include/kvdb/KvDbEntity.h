@@ -579,8 +579,9 @@ public:
     /// A polyline loop (loopType includes kPolyline); bulges empty or one per vertex.
     [[nodiscard]] Korv::ErrorStatus appendLoop(int loopType, const KvArray<KvGePoint2d>& vertices,
                                                const KvArray<double>& bulges);
-    /// A loop of edges; `edges` are KvGeLineSeg2d*, KvGeCircArc2d* or KvGeEllipArc2d* (by edgeTypes
-    /// kLine, kCirArc, kEllArc), copied.
+    /// A loop of edges; `edges` are KvGeLineSeg2d*, KvGeCircArc2d*, KvGeEllipArc2d* or
+    /// KvGeSpline2d* (by edgeTypes kLine, kCirArc, kEllArc, kSpline), copied; eBadInput for a
+    /// spline that is not valid.
     [[nodiscard]] Korv::ErrorStatus appendLoop(int loopType, const KvArray<void*>& edges,
                                                const KvArray<int>& edgeTypes);
     [[nodiscard]] Korv::ErrorStatus insertLoopAt(int index, int loopType, const KvArray<KvGePoint2d>& vertices,
@@ -594,8 +595,8 @@ public:
                                               KvArray<int>& edgeTypes) const;
     /// The hatched area in the hatch's plane: each loop with its arcs (polyline loops' bulges,
     /// edges' circular and elliptical arcs exactly), a loop that lies inside an odd number of
-    /// others a hole (even-odd rule). eNotApplicable for a loop with a spline edge, 0 area for a
-    /// hatch without loops.
+    /// others a hole (even-odd rule), spline edges by their exact curve; 0 area for a hatch
+    /// without loops.
     [[nodiscard]] Korv::ErrorStatus getArea(double& area) const;
     int patternType() const {
         assertReadEnabled();
@@ -660,8 +661,8 @@ public:
     /// points are carried, and the pattern's lines are carried as the lines they draw would be
     /// (each family turned, spaced and dashed as the matrix gives it), kept as the hatch's own
     /// pattern lines. An arc's image is then an elliptical arc: a polyline loop with bulges
-    /// becomes a loop of edges (lines and kEllArc edges), a circular arc edge an elliptical one.
-    /// A loop with a spline edge is refused then (eNotApplicable, unchanged).
+    /// becomes a loop of edges (lines and kEllArc edges), a circular arc edge an elliptical one,
+    /// and a spline edge the spline of its control points' images (knots and weights kept).
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     /// The image under any matrix transformBy takes; the pattern is looked up in this hatch's
     /// drawing before the copy is moved.
