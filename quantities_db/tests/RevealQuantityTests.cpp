@@ -1958,8 +1958,13 @@ struct StraightHoleByHand {
 // 0.12^2) = 1.261351 (outer), the Daemm (u 0 .. 0.12) 0.606675 (outer); before, the hull at 32
 // chords a turn made the arch 0.16 % short (1.260610 / 0.606305). Row 8, a segment arch 1.40
 // wide of the rise 0.15, is cut by its chords below its top: its height comes from the arch's
-// circle through the highest chord end.
-TEST_F(RevealTest, OvalsAndSplayedArchesInStraightWallsAreLinedAlongTheirCurves) {
+// circle through the highest chord end. Rows 10 .. 13 are not splayed: an arch's lining is its
+// developed length times the depth. Before, the hole's 16 chords a half round made a plain arch
+// 0.06 % short, and the faceted path lined a window's curve within part of its frame's band too
+// (row 11: Mauer 0.079824 / 0.628017 for 0.045708 / 0.594204; the 0.034 over on each side is
+// about 0.43 of the arch's length times the band's half); row 0, the plain oval, gave Mauer
+// 1.020610 / 0.463688.
+TEST_F(RevealTest, ArchesAndOvalsInStraightWallsAreLinedAlongTheirCurves) {
     enum Kind { kPlain, kWindow, kDoor };
     struct Row {
         Kind kind;
@@ -1989,6 +1994,10 @@ TEST_F(RevealTest, OvalsAndSplayedArchesInStraightWallsAreLinedAlongTheirCurves)
         {kWindow, QelOpenShape::kOval, {7.0, 66.0, 0.0}, M_PI / 6, 1.00, 1.50, 0.0, 0.9, 0.10, 0.12, true},
         {kWindow, QelOpenShape::kSegmentArch, {-61.0, 3.0, 0.0}, 4.1, 1.40, 1.20, 0.15, 0.9, 0.12, 0.30, true},
         {kDoor, QelOpenShape::kArchedTop, {15.0, -50.0, 0.0}, 5.6, 1.00, 2.20, 0.50, 0.0, 0.10, 0.12, false},
+        {kPlain, QelOpenShape::kArchedTop, {-40.0, -40.0, 0.0}, 1.1, 1.00, 1.50, 0.50, 0.9, 0.0, 0.0, false},
+        {kWindow, QelOpenShape::kArchedTop, {55.0, 12.0, 0.0}, 3.3, 1.00, 1.50, 0.50, 0.9, 0.0, 0.0, false},
+        {kWindow, QelOpenShape::kSegmentArch, {-8.0, -70.0, 0.0}, 0.4, 1.40, 1.20, 0.15, 0.9, 0.0, 0.0, false},
+        {kDoor, QelOpenShape::kSegmentArch, {66.0, -66.0, 0.0}, 2.0, 1.00, 2.20, 0.20, 0.0, 0.0, 0.0, false},
     };
     int n = 0;
     for (const Row& row : rows) {

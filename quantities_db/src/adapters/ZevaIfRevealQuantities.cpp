@@ -297,15 +297,15 @@ double archApex(const Volumod::Body& body, const Volumod::Interval3d& box, doubl
 // plain opening's splay goes whole to the side it stands on.
 // A straight wall is the curved wall's limit: its plies are slabs across the opening's y, every
 // line across the wall lies in a ply over the slab's depth, and the halves part where the
-// opening stands (as a straight wall's rectangles are halved). Only an oval, or a splayed arch
-// or oval, is measured so there: the modeler's hole gives every other shape its figure.
+// opening stands (as a straight wall's rectangles are halved). Only arches and ovals are
+// measured so there: the host cuts their holes at few chords (an arch's at 32 a turn, the oval
+// a 64-gon) and a frame of other chords leaves slivers of the hole's faces in its band; the
+// modeler's hole gives a rectangle its figure.
 bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, const WallSide& side,
                      const Volumod::Body& frame, int shapeCode, QzArray<double>& innerReveals,
                      QzArray<double>& outerReveals) {
     const bool straight = wall->baselineKind() != 2;
-    if (straight &&
-        !(shapeCode == QelOpenShape::kOval || (QelOpenShape::hasArchedTop(shapeCode) && opening->splay() > 0.0)))
-        return false;
+    if (straight && !(shapeCode == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shapeCode))) return false;
     const std::unique_ptr<KvGeCircArc3d> arc(straight ? nullptr : wall->getBaselineArc());
     if (!straight && (arc == nullptr || side.spans.empty())) return false;
     // A straight wall's "centre" is the opening's own origin: no circle runs about it.
@@ -1245,9 +1245,9 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0);
         const bool ownCurve = QelOpenShape::hasArchedTop(shape) || shape == QelOpenShape::kOval;
         // In a curved wall a plain opening of its own shape is lined on the circles as a window
-        // without a frame is (a splayed arch or oval too), and in a straight wall an oval or a
-        // splayed arch along its curve; the faceted measurement is what stands where that gives
-        // no figures.
+        // without a frame is (a splayed arch or oval too), and in a straight wall an arch or an
+        // oval along its curve; the faceted measurement is what stands where that gives no
+        // figures.
         if (wallSide(opening, wall, plain && !(curved && !shapedHole), side) != Korv::eOk) return;
         if (plain && (ownCurve || (curved && shape == QelOpenShape::kRectangular && !shapedHole)) &&
             plyLinedReveals(opening, wall, side, Volumod::Body(), shape, innerReveals, outerReveals))
