@@ -318,15 +318,19 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     Volumod::Interval3d box = hole.interval();
     if (box.isEmpty()) return false;
     // Each ply's span: its radii about the centre, or in a straight wall its depth along y.
+    // A ply some body modifier changes, or one that does not run past the hole on both sides,
+    // need not line the hole across its whole depth: the modeler's faces measure that.
     std::vector<std::pair<double, double>> spans = side.spans;
-    if (straight)
+    if (straight) {
+        if (wall->numBodyModifiers() > 0 || wall->numSweepModifiers() > 0) return false;
         for (const Volumod::Body* b : side.components.present()) {
             Volumod::Body ply(*b);
             ply.transform(local);
             const Volumod::Interval3d across = ply.interval();
-            if (across.isEmpty()) return false;
+            if (across.isEmpty() || across.lower().x > box.lower().x || across.upper().x < box.upper().x) return false;
             spans.emplace_back(across.lower().y, across.upper().y);
         }
+    }
     if (spans.empty()) return false;
     const KvGePoint3d origin = opening->location();
     // A splayed arch or oval: at every depth beyond where the splay starts the outline is
