@@ -595,28 +595,31 @@ TEST_F(RevealTest, AnOpeningFiledBeforeTheSplayDepthSplaysThroughTheWholeWall) {
     expectList(outer, {wholeOuter[0], wholeOuter[1]});
 }
 
-// An arched plain opening (a half circle of radius 0.60 on jambs 0.90 high, 1.20 wide, faceted
-// at 16 chords) and an oval one (1.20 x 1.50, 64 chords) whose outlines splay by 0.10 at each
-// side towards the outer face through the whole wall: the reveal is all splayed and goes to the
-// outer side, per component. By hand, over a component from y0 to y1 (u the distance from the
-// plain face, c = u / 3 the widening at each side): every outline point keeps its height and
-// moves sideways by c as the lining runs across the wall, so each chord t of the outline is a
-// strip of width sqrt(|t|^2 + (t_z / 3)^2) per unit of depth (a jamb: 0.90 sqrt(1 + 1/9)); the
-// level strips at the bottom and the top, 2c wide, add twice the integral of 2c.
+// An arched plain opening (a half circle of radius 0.60 on jambs 0.90 high, 1.20 wide) and an
+// oval one (1.20 x 1.50) whose outlines splay by 0.10 at each side towards the outer face through
+// the whole wall: the reveal is all splayed and goes to the outer side, per component, lined
+// along the true curves (the modeler's hole has 16 and 64 chords). By hand, over a component
+// from y0 to y1 (u the distance from the plain face, c = u / 3 the widening at each side): every
+// outline point keeps its height and moves sideways by c as the lining runs across the wall, so
+// each piece t of the outline is a strip of width sqrt(|t|^2 + (t_z / 3)^2) per unit of depth (a
+// jamb: 0.90 sqrt(1 + 1/9)), summed over 20000 chords of the true curve; the level strips at
+// the bottom and the top, 2c wide, add twice the integral of 2c. The arch's strips come to
+// 5.033639 per unit of depth (the 16 chords gave 5.030530), the oval's 4.389139 (4.387376).
 TEST_F(RevealTest, SplayedArchedAndOvalOpeningsMeasuredInTheirWall) {
     const KvDbObjectId wallId = twoPlyWall();
     const double k = 0.10 / 0.30;
     struct Case {
         int shape;
         double rise, height;
-        std::vector<KvGePoint2d> outline; // the faceted outline, counter-clockwise
+        std::vector<KvGePoint2d> outline; // the outline, counter-clockwise
     };
+    const int chords = 20000;
     std::vector<KvGePoint2d> arch{{0, 0}, {1.2, 0}};
-    for (int i = 0; i <= 16; ++i)
-        arch.emplace_back(0.6 + 0.6 * std::cos(M_PI * i / 16), 0.9 + 0.6 * std::sin(M_PI * i / 16));
+    for (int i = 0; i <= chords; ++i)
+        arch.emplace_back(0.6 + 0.6 * std::cos(M_PI * i / chords), 0.9 + 0.6 * std::sin(M_PI * i / chords));
     std::vector<KvGePoint2d> oval;
-    for (int i = 0; i < 64; ++i) {
-        const double a = 2 * M_PI * i / 64 - M_PI / 2;
+    for (int i = 0; i < chords; ++i) {
+        const double a = 2 * M_PI * i / chords - M_PI / 2;
         oval.emplace_back(0.6 + 0.6 * std::cos(a), 0.75 + 0.75 * std::sin(a));
     }
     KvDbObjectId sides; // the opening end-cap style both share
@@ -1859,6 +1862,238 @@ TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
             }
             EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
             EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
+        }
+    }
+}
+// By hand: the lining of an outline W x H in a straight wall across a slab of its plies, in the
+// opening's axes (x along the wall from the left jamb, y across towards the second face, z up
+// from the sill). The outline's curve and jambs are a polyline of 20000 chords through points of
+// the true curve (a chord sum, so no formula the code integrates): a half round or segment arch
+// of the rise e on the circle through (0, H - e), (W/2, H), (W, H - e) over its jambs, or the
+// oval of the box. Splayed by k per unit of depth from the start y0 towards the face it stands
+// on, the outline at the depth u = |y - y0| in front of y0 has each half moved out along x by k u
+// (its heights kept): each chord (dx, dz) is then a strip sqrt(dx^2 + dz^2 (1 + k^2)) wide per
+// unit of depth, and each level strip (a sill W wide, the arch's top, the oval's top and foot,
+// no width of their own) is w + 2 k u wide, which over u0 .. u1 gives w (u1 - u0) + k (u1^2 -
+// u0^2). Behind y0 (or unsplayed) the strips are the chords' own lengths and w.
+struct StraightHoleByHand {
+    double W, H, e;
+    bool oval, sill;
+    std::vector<std::pair<double, double>> points; // x, z along the lined curve and jambs
+    StraightHoleByHand(double width, double height, double rise, bool isOval, bool withSill)
+        : W(width), H(height), e(rise), oval(isOval), sill(withSill) {
+        const int n = 20000;
+        if (oval) {
+            for (int i = 0; i <= n; ++i) {
+                const double t = 2 * M_PI * i / n;
+                points.emplace_back(W / 2 * (1 + std::cos(t)), H / 2 * (1 + std::sin(t)));
+            }
+            return;
+        }
+        const double R = (W * W / 4 + e * e) / (2 * e), end = std::atan2(W / 2, R - e);
+        points.emplace_back(0.0, 0.0);
+        for (int i = 0; i <= n; ++i) {
+            const double phi = -end + 2 * end * i / n;
+            points.emplace_back(W / 2 + R * std::sin(phi), H - R + R * std::cos(phi));
+        }
+        points.emplace_back(W, 0.0);
+    }
+    // The polyline's strips per unit of depth, splayed by k (0: its length).
+    double strips(double k) const {
+        double sum = 0.0;
+        for (size_t i = 1; i < points.size(); ++i) {
+            const double dx = points[i].first - points[i - 1].first, dz = points[i].second - points[i - 1].second;
+            sum += std::sqrt(dx * dx + dz * dz * (1 + k * k));
+        }
+        return sum;
+    }
+    double levelWidths() const { return sill && !oval ? W : 0.0; }
+    int levels() const { return (sill && !oval ? 1 : 0) + (oval ? 2 : 1); }
+    // The lining between y = p and q of the hole splayed by k from y0 towards the side s (+1
+    // the second face, -1 the first; k = 0 unsplayed), of its splayed part or of the rest.
+    double lining(double p, double q, double k, double y0, double s, bool splayedPart) const {
+        if (!(q > p)) return 0.0;
+        // The part of p .. q in front of y0, as depths u from it.
+        const double fa = s > 0 ? std::max(p, y0) : p, fb = s > 0 ? q : std::min(q, y0);
+        if (!splayedPart || !(k > 0.0)) {
+            const double behind = (q - p) - (k > 0.0 ? std::max(0.0, fb - fa) : 0.0);
+            return (strips(0.0) + levelWidths()) * behind;
+        }
+        if (!(fb > fa)) return 0.0;
+        const double u0 = std::min(std::fabs(fa - y0), std::fabs(fb - y0)),
+                     u1 = std::max(std::fabs(fa - y0), std::fabs(fb - y0));
+        return (strips(k) + levelWidths()) * (u1 - u0) + levels() * k * (u1 * u1 - u0 * u0);
+    }
+    // An oval door's bare foot (no frame bar, the frame fw wide): the oval's points with z <= fw
+    // and fw <= x <= W - fw, as a chord sum.
+    double ovalFoot(double fw) const {
+        const int n = 20000;
+        const double end = std::min(std::acos(1 - fw / (H / 2)), std::asin(1 - 2 * fw / W));
+        double sum = 0.0;
+        for (int i = 1; i <= n; ++i) {
+            auto at = [&](int j) {
+                const double u = -end + 2 * end * j / n;
+                return std::pair(W / 2 * (1 + std::sin(u)), H / 2 * (1 - std::cos(u)));
+            };
+            const auto [x0, z0] = at(i - 1);
+            const auto [x1, z1] = at(i);
+            sum += std::hypot(x1 - x0, z1 - z0);
+        }
+        return sum;
+    }
+};
+
+// Ovals, and splayed arches and ovals, in straight walls of two plies running every way off the
+// origin (Mauer 0.24 at y -0.06 .. 0.18 in the opening's axes, Daemm 0.12 at -0.18 .. -0.06,
+// 0.36 thick, 2.75 high): lined along their true curves (StraightHoleByHand), not along the
+// modeler's chords. Halves part at y = 0, where the opening stands; the second face's half (y >
+// 0) is the outer one; a window's or door's frame, 0.10 deep about y = 0, is no reveal. A plain
+// opening's splayed part goes to the splay's side, the rest to the other. E.g. row 0, a plain
+// oval 1.20 x 1.50 on a sill: its length 4.254250, Mauer outer 0.18 x that = 0.765765, inner
+// 0.06 x = 0.255255, Daemm inner 0.510510; the 64-gon's faces gave 0.04 % less (0.765458).
+// Row 3, a half round 1.20 x 1.50 (radius 0.60 on jambs 0.90) on a sill, splayed 0.10 through
+// the wall from the second face (k = 0.10 / 0.36, all of it in front of y0 = -0.18): per unit of
+// depth the jambs 2 x 0.90 x sqrt(1 + k^2) = 1.868154, the arch 0.6 int_0^pi sqrt(1 + k^2
+// cos^2) = 1.920807, the sill 1.20; the Mauer (u 0.12 .. 0.36) 4.988961 x 0.24 + 2 k (0.36^2 -
+// 0.12^2) = 1.261351 (outer), the Daemm (u 0 .. 0.12) 0.606675 (outer); before, the hull at 32
+// chords a turn made the arch 0.16 % short (1.260610 / 0.606305). Row 8, a segment arch 1.40
+// wide of the rise 0.15, is cut by its chords below its top: its height comes from the arch's
+// circle through the highest chord end. Rows 10 .. 13 are not splayed: an arch's lining is its
+// developed length times the depth. Before, the hole's 16 chords a half round made a plain arch
+// 0.06 % short, and the faceted path lined a window's curve within part of its frame's band too
+// (row 11: Mauer 0.079824 / 0.628017 for 0.045708 / 0.594204; the 0.034 over on each side is
+// about 0.43 of the arch's length times the band's half); row 0, the plain oval, gave Mauer
+// 1.020610 / 0.463688.
+TEST_F(RevealTest, ArchesAndOvalsInStraightWallsAreLinedAlongTheirCurves) {
+    enum Kind { kPlain, kWindow, kDoor };
+    struct Row {
+        Kind kind;
+        int code;
+        KvGePoint3d start;
+        double angle, W, H, rise, sill, splay, depth;
+        bool second;
+    };
+    const Row rows[] = {
+        {kPlain, QelOpenShape::kOval, {12.5, -7.25, 0.0}, 0.0, 1.20, 1.50, 0.0, 0.9, 0.0, 0.0, false},
+        {kWindow, QelOpenShape::kOval, {-3.0, 40.0, 0.0}, M_PI / 2, 1.00, 1.50, 0.0, 0.9, 0.0, 0.0, false},
+        {kDoor, QelOpenShape::kOval, {80.0, 20.0, 0.0}, M_PI, 1.00, 2.00, 0.0, 0.0, 0.0, 0.0, false},
+        {kPlain, QelOpenShape::kArchedTop, {30.0, 30.0, 0.0}, -M_PI / 4, 1.20, 1.50, 0.60, 0.9, 0.10, 0.36, true},
+        {kPlain,
+         QelOpenShape::kSegmentArch,
+         {-25.0, -12.0, 0.0},
+         3 * M_PI / 4,
+         1.00,
+         1.40,
+         0.20,
+         0.9,
+         0.05,
+         0.12,
+         false},
+        {kPlain, QelOpenShape::kOval, {44.0, -31.0, 0.0}, 2.3, 0.80, 1.60, 0.0, 0.9, 0.15, 0.24, true},
+        {kWindow, QelOpenShape::kArchedTop, {-20.0, 15.0, 0.0}, -M_PI / 2, 1.00, 1.50, 0.50, 0.9, 0.10, 0.36, false},
+        {kWindow, QelOpenShape::kOval, {7.0, 66.0, 0.0}, M_PI / 6, 1.00, 1.50, 0.0, 0.9, 0.10, 0.12, true},
+        {kWindow, QelOpenShape::kSegmentArch, {-61.0, 3.0, 0.0}, 4.1, 1.40, 1.20, 0.15, 0.9, 0.12, 0.30, true},
+        {kDoor, QelOpenShape::kArchedTop, {15.0, -50.0, 0.0}, 5.6, 1.00, 2.20, 0.50, 0.0, 0.10, 0.12, false},
+        {kPlain, QelOpenShape::kArchedTop, {-40.0, -40.0, 0.0}, 1.1, 1.00, 1.50, 0.50, 0.9, 0.0, 0.0, false},
+        {kWindow, QelOpenShape::kArchedTop, {55.0, 12.0, 0.0}, 3.3, 1.00, 1.50, 0.50, 0.9, 0.0, 0.0, false},
+        {kWindow, QelOpenShape::kSegmentArch, {-8.0, -70.0, 0.0}, 0.4, 1.40, 1.20, 0.15, 0.9, 0.0, 0.0, false},
+        {kDoor, QelOpenShape::kSegmentArch, {66.0, -66.0, 0.0}, 2.0, 1.00, 2.20, 0.20, 0.0, 0.0, 0.0, false},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << " shape " << row.code);
+        const std::wstring name = L"Gerade " + std::to_wstring(n);
+        ++n;
+        auto* w = new QelDbWall;
+        const KvGeVector3d along(std::cos(row.angle), std::sin(row.angle), 0.0);
+        ASSERT_EQ(w->set(row.start, row.start + 4.0 * along, 0.36, 2.75), Korv::eOk);
+        QelWallComponent mauer, daemm;
+        mauer.name = L"Mauer";
+        mauer.width = 0.24;
+        mauer.edgeOffset = -0.06;
+        mauer.id = 1;
+        daemm.name = L"Daemm";
+        daemm.width = 0.12;
+        daemm.edgeOffset = -0.18;
+        daemm.id = 2;
+        ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
+        const KvDbObjectId wallId = add(w);
+        QelDbOpeningBase* o = nullptr;
+        if (row.kind == kPlain) {
+            auto* plain = new QelDbOpening;
+            EXPECT_EQ(plain->setOwnShapeType(row.code), Korv::eOk);
+            o = plain;
+        } else {
+            const KvDbObjectId st = row.kind == kDoor
+                                        ? style<QelDbDoorStyle>(name.c_str(),
+                                                                [&](QelDbDoorStyle& d) {
+                                                                    ASSERT_EQ(d.setFrameWidth(0.05), Korv::eOk);
+                                                                    ASSERT_EQ(d.setFrameDepth(0.10), Korv::eOk);
+                                                                    ASSERT_EQ(d.setShapeType(row.code), Korv::eOk);
+                                                                })
+                                        : style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& s) {
+                                              ASSERT_EQ(s.setFrameWidth(0.05), Korv::eOk);
+                                              ASSERT_EQ(s.setFrameDepth(0.10), Korv::eOk);
+                                              ASSERT_EQ(s.setSashWidth(0.05), Korv::eOk);
+                                              ASSERT_EQ(s.setShapeType(row.code), Korv::eOk);
+                                          });
+            o = row.kind == kDoor ? static_cast<QelDbOpeningBase*>(new QelDbDoor) : new QelDbWindow;
+            EXPECT_EQ(o->setStyleId(st), Korv::eOk);
+        }
+        ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
+        ASSERT_EQ(o->setSize(row.W, row.H), Korv::eOk);
+        if (row.splay > 0.0) {
+            ASSERT_EQ(o->setSplay(row.splay, row.second, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
+        }
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), 1.2, row.sill), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        const StraightHoleByHand hand(row.W, row.H, row.rise, row.code == QelOpenShape::kOval, row.sill > 0.0);
+        const double k = row.depth > 0.0 ? row.splay / row.depth : 0.0, s = row.second ? 1.0 : -1.0,
+                     y0 = s * (0.18 - row.depth);
+        auto both = [&](double p, double q) {
+            return hand.lining(p, q, k, y0, s, true) + (k > 0.0 ? hand.lining(p, q, k, y0, s, false) : 0.0);
+        };
+        // A window's or door's half lo .. hi less the frame's band -0.05 .. 0.05 (an oval door's
+        // foot is lined in the band too).
+        auto framed = [&](double lo, double hi) {
+            double sum = both(lo, std::min(hi, -0.05)) + both(std::max(lo, 0.05), hi);
+            const double band = std::max(0.0, std::min(hi, 0.05) - std::max(lo, -0.05));
+            if (row.kind == kDoor && row.code == QelOpenShape::kOval) sum += hand.ovalFoot(0.05) * band;
+            return sum;
+        };
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        const double plies[2][2] = {{-0.06, 0.18}, {-0.18, -0.06}};
+        for (int j = 0; j < 2; ++j) {
+            const double lo = plies[j][0], hi = plies[j][1];
+            double wantInner = 0.0, wantOuter = 0.0;
+            if (row.kind == kPlain && k > 0.0) {
+                const double splayed = hand.lining(lo, hi, k, y0, s, true), rest = hand.lining(lo, hi, k, y0, s, false);
+                wantOuter = row.second ? splayed : rest;
+                wantInner = row.second ? rest : splayed;
+            } else if (row.kind == kPlain) {
+                wantOuter = both(std::max(lo, 0.0), hi);
+                wantInner = both(lo, std::min(hi, 0.0));
+            } else {
+                wantOuter = framed(std::max(lo, 0.0), hi);
+                wantInner = framed(lo, std::min(hi, 0.0));
+            }
+            EXPECT_NEAR(inner[j], wantInner, 1e-6 * std::max(1.0, wantInner)) << j;
+            EXPECT_NEAR(outer[j], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << j;
         }
     }
 }

@@ -264,6 +264,30 @@ double lineInRing(double a, double b, double cx, double cy, double p, double q, 
     return std::max(0.0, len);
 }
 
+// The top of an arched hole's outline, in its body's axes: the chords of its arch need not end
+// at the arch's highest point (a segment arch of few chords is cut below it), but their ends lie
+// on the arch's circle, so the highest end gives the top. Any other shape: the box's top.
+double archApex(const Volumod::Body& body, const Volumod::Interval3d& box, double rise, int shapeCode) {
+    const double top = box.upper().z, halfWidth = (box.upper().x - box.lower().x) / 2.0;
+    if (!QelOpenShape::hasArchedTop(shapeCode) || !(rise > 0.0) || !(halfWidth > 0.0)) return top;
+    const double xm = (box.lower().x + box.upper().x) / 2.0,
+                 radius = (halfWidth * halfWidth + rise * rise) / (2.0 * rise);
+    double zv = -std::numeric_limits<double>::max(), xv = xm;
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        std::vector<std::vector<Volumod::Edge*>> loops;
+        f->extractAllLoops(loops);
+        for (const auto& loop : loops)
+            for (const Volumod::Edge* e : loop)
+                if (e->point().z > zv) {
+                    zv = e->point().z;
+                    xv = e->point().x;
+                }
+    }
+    const double off = std::fabs(xv - xm);
+    if (!(zv > top - rise) || !(off < halfWidth)) return top;
+    return zv + radius - std::sqrt(radius * radius - off * off);
+}
+
 // A window, door or plain opening of the rectangular shape, or (not rebated) of an arched top
 // or the oval, in a curved wall: its reveals per ply, halved at the wall's middle circle. An
 // arch or oval, splayed or not, is lined along its true curve (its developed length times the
@@ -271,12 +295,21 @@ double lineInRing(double a, double b, double cx, double cy, double p, double q, 
 // the opening gives no figures to work from (the faceted measurement stands then). The halves go
 // by the wall's faces as in a straight wall: the second face's (the left) is the outer one; a
 // plain opening's splay goes whole to the side it stands on.
-bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, const WallSide& side,
-                       const Volumod::Body& frame, int shapeCode, QzArray<double>& innerReveals,
-                       QzArray<double>& outerReveals) {
-    const std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
-    if (arc == nullptr || side.spans.empty()) return false;
-    const KvGePoint3d centre = arc->center();
+// A straight wall is the curved wall's limit: its plies are slabs across the opening's y, every
+// line across the wall lies in a ply over the slab's depth, and the halves part where the
+// opening stands (as a straight wall's rectangles are halved). Only arches and ovals are
+// measured so there: the host cuts their holes at few chords (an arch's at 32 a turn, the oval
+// a 64-gon) and a frame of other chords leaves slivers of the hole's faces in its band; the
+// modeler's hole gives a rectangle its figure.
+bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, const WallSide& side,
+                     const Volumod::Body& frame, int shapeCode, QzArray<double>& innerReveals,
+                     QzArray<double>& outerReveals) {
+    const bool straight = wall->baselineKind() != 2;
+    if (straight && !(shapeCode == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shapeCode))) return false;
+    const std::unique_ptr<KvGeCircArc3d> arc(straight ? nullptr : wall->getBaselineArc());
+    if (!straight && (arc == nullptr || side.spans.empty())) return false;
+    // A straight wall's "centre" is the opening's own origin: no circle runs about it.
+    const KvGePoint3d centre = straight ? opening->location() : arc->center();
     // The window's own axes: x along its chord, y across the wall, z up.
     const KvGeMatrix3d ecs = opening->getEcs(), toLocal = ecs.inverse();
     const Volumod::Transf3d local(toLocal);
@@ -284,6 +317,21 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
     hole.transform(local);
     Volumod::Interval3d box = hole.interval();
     if (box.isEmpty()) return false;
+    // Each ply's span: its radii about the centre, or in a straight wall its depth along y.
+    // A ply some body modifier changes, or one that does not run past the hole on both sides,
+    // need not line the hole across its whole depth: the modeler's faces measure that.
+    std::vector<std::pair<double, double>> spans = side.spans;
+    if (straight) {
+        if (wall->numBodyModifiers() > 0 || wall->numSweepModifiers() > 0) return false;
+        for (const Volumod::Body* b : side.components.present()) {
+            Volumod::Body ply(*b);
+            ply.transform(local);
+            const Volumod::Interval3d across = ply.interval();
+            if (across.isEmpty() || across.lower().x > box.lower().x || across.upper().x < box.upper().x) return false;
+            spans.emplace_back(across.lower().y, across.upper().y);
+        }
+    }
+    if (spans.empty()) return false;
     const KvGePoint3d origin = opening->location();
     // A splayed arch or oval: at every depth beyond where the splay starts the outline is
     // widened along the wall on both sides (its heights kept), by the splay's slope times the
@@ -293,6 +341,7 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
     if (ownCurve && !holeZoneOf(opening, wall, zone)) return false;
     const bool splayMode = ownCurve && zone.splayed && !zone.rebated;
     const Volumod::Interval3d across = box;
+    double apex = box.upper().z;
     if (splayMode) {
         Volumod::Body behind(hole);
         behind.section(Volumod::Plane(Volumod::Point3d(0.0, zone.start, 0.0),
@@ -300,6 +349,9 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
                        Volumod::keepInputBodiesWhenBooleanOperationsFail());
         box = behind.interval();
         if (box.isEmpty()) return false;
+        apex = archApex(behind, box, opening->rise(), shapeCode);
+    } else {
+        apex = archApex(hole, box, opening->rise(), shapeCode);
     }
     // The hole within the wall's height: no head where it reaches the top, no sill at the foot.
     double bottom = std::numeric_limits<double>::max(), top = -std::numeric_limits<double>::max();
@@ -309,13 +361,24 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
         top = std::max(top, span.upper().z);
     }
     const double x0 = box.lower().x, x1 = box.upper().x, z0 = std::max(box.lower().z, bottom - origin.z),
-                 z1 = std::min(box.upper().z, top - origin.z), height = z1 - z0;
+                 z1 = std::min(apex, top - origin.z), height = z1 - z0;
     const double eps = 1e-6, heads = z1 < top - origin.z - eps ? 1.0 : 0.0,
                  sills = z0 > bottom - origin.z + eps ? 1.0 : 0.0;
     if (!(height > 0.0)) return false;
     KvGePoint3d c = centre;
     c.transformBy(toLocal);
     const double xc = c.x;
+    // Across a ply [p, q]: a jamb's line at u from the centre's line, the plan between the lines
+    // x = xa and x = xb, and the stretch along y within y0 .. y1 of the plan line x = a + b y.
+    auto depthAt = [straight](double p, double q, double u) {
+        return straight ? std::max(0.0, q - p) : jambDepth(p, q, u);
+    };
+    auto planBetween = [straight, xc](double p, double q, double xa, double xb) {
+        return straight ? (q > p && xb > xa ? (q - p) * (xb - xa) : 0.0) : areaBetweenJambs(p, q, xa, xb, xc);
+    };
+    auto lineIn = [straight, xc, &c](double a, double b, double p, double q, double y0, double y1) {
+        return straight ? std::max(0.0, std::min(q, y1) - std::max(p, y0)) : lineInRing(a, b, xc, c.y, p, q, y0, y1);
+    };
     // Across the wall the frame keeps its depth about where it stands on the window's axis.
     const double rOrigin = std::hypot(origin.x - centre.x, origin.y - centre.y);
     const KvGeVector3d yAxis = KvGeVector3d(ecs(0, 1), ecs(1, 1), 0.0), xAxis = KvGeVector3d(ecs(0, 0), ecs(1, 0), 0.0);
@@ -354,7 +417,7 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
     auto curveLining = [&](double p, double q) {
         if (arched)
             return simpson(-archAngle, archAngle, 2000,
-                           [&](double phi) { return jambDepth(p, q, xm + archRadius * std::sin(phi) - xc); }) *
+                           [&](double phi) { return depthAt(p, q, xm + archRadius * std::sin(phi) - xc); }) *
                    archRadius;
         const double b = height / 2.0;
         // Round the oval the rule of equal steps converges fastest (a periodic integrand).
@@ -362,17 +425,19 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
         double sum = 0.0;
         for (int i = 0; i < steps; ++i) {
             const double t = 2.0 * M_PI * i / steps;
-            sum += jambDepth(p, q, xm + halfWidth * std::cos(t) - xc) *
-                   std::hypot(halfWidth * std::sin(t), b * std::cos(t));
+            sum +=
+                depthAt(p, q, xm + halfWidth * std::cos(t) - xc) * std::hypot(halfWidth * std::sin(t), b * std::cos(t));
         }
         return sum * 2.0 * M_PI / steps;
     };
     double wallIn = std::numeric_limits<double>::max(), wallOut = 0.0;
-    for (const auto& [lo, hi] : side.spans) {
+    for (const auto& [lo, hi] : spans) {
         wallIn = std::min(wallIn, lo);
         wallOut = std::max(wallOut, hi);
     }
-    const double middle = (wallIn + wallOut) / 2.0;
+    KvGePoint3d at = side.mid;
+    at.transformBy(toLocal);
+    const double middle = straight ? at.y : (wallIn + wallOut) / 2.0;
     // A splayed or rebated hole is no box: its own faces are measured between the radii, all
     // but a level face where the hole meets the wall's foot or top (no wall surface there).
     const bool shaped = opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0);
@@ -419,8 +484,8 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
         // The outline point at x whose normal looks along sigma (-1 left, +1 right, 0 level).
         auto lineAt = [&](double x, double sigma, double slant) {
             const double b = sigma * zone.slope * towards;
-            return (behind ? lineInRing(x, 0.0, xc, c.y, p, q, by0, by1) : 0.0) +
-                   (front ? lineInRing(x - b * zone.start, b, xc, c.y, p, q, fy0, fy1) * slant : 0.0);
+            return (behind ? lineIn(x, 0.0, p, q, by0, by1) : 0.0) +
+                   (front ? lineIn(x - b * zone.start, b, p, q, fy0, fy1) * slant : 0.0);
         };
         // A level strip from xa to xb, widened in front of the splay's start, summed over x: at
         // each x the stretch across the wall within the ring (and, beside xa .. xb, only where
@@ -428,18 +493,15 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
         auto strip = [&](double xa, double xb) {
             double sum = 0.0;
             if (xb > xa) {
-                if (front)
-                    sum += simpson(xa, xb, 2000, [&](double x) { return lineInRing(x, 0.0, xc, c.y, p, q, fy0, fy1); });
-                if (behind)
-                    sum += simpson(xa, xb, 2000, [&](double x) { return lineInRing(x, 0.0, xc, c.y, p, q, by0, by1); });
+                if (front) sum += simpson(xa, xb, 2000, [&](double x) { return lineIn(x, 0.0, p, q, fy0, fy1); });
+                if (behind) sum += simpson(xa, xb, 2000, [&](double x) { return lineIn(x, 0.0, p, q, by0, by1); });
             }
             if (!front || !(zone.slope > 0.0)) return sum;
             const double reach = zone.slope * (fy1 - fy0);
             // Beside the strip the widening reaches x from the depth start + |x - edge| / slope on.
             auto wing = [&](double edge, double x) {
                 const double from = zone.start + towards * std::fabs(x - edge) / zone.slope;
-                return zone.onSecond ? lineInRing(x, 0.0, xc, c.y, p, q, from, fy1)
-                                     : lineInRing(x, 0.0, xc, c.y, p, q, fy0, from);
+                return zone.onSecond ? lineIn(x, 0.0, p, q, from, fy1) : lineIn(x, 0.0, p, q, fy0, from);
             };
             sum += simpson(xa - reach, xa, 2000, [&](double x) { return wing(xa, x); });
             sum += simpson(xb, xb + reach, 2000, [&](double x) { return wing(xb, x); });
@@ -487,8 +549,8 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
                 continue;
             }
             const double jambs = arched ? height - rise : height;
-            sum += (jambDepth(p, q, x0 - xc) + jambDepth(p, q, x1 - xc)) * jambs;
-            sum += areaBetweenJambs(p, q, x0, x1, xc) * ((arched ? 0.0 : heads) + (door != nullptr ? 0.0 : sills));
+            sum += (depthAt(p, q, x0 - xc) + depthAt(p, q, x1 - xc)) * jambs;
+            sum += planBetween(p, q, x0, x1) * ((arched ? 0.0 : heads) + (door != nullptr ? 0.0 : sills));
             if (arched) sum += curveLining(p, q);
         }
         if (oval && door != nullptr && frameWidth > 0.0) {
@@ -500,17 +562,16 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
                                         std::asin(std::clamp(1.0 - frameWidth / halfWidth, -1.0, 1.0)));
             if (q > p && end > 0.0)
                 sum += simpson(-end, end, 400, [&](double u) {
-                    return jambDepth(p, q, xm + halfWidth * std::sin(u) - xc) *
+                    return depthAt(p, q, xm + halfWidth * std::sin(u) - xc) *
                            std::hypot(halfWidth * std::cos(u), hb * std::sin(u));
                 });
         }
         if (door != nullptr && sills > 0.0 && !oval) {
             // A door's foot has no frame bar: its sill is lined but where the frame's jambs stand.
-            sum += areaBetweenJambs(a, b, x0, x1, xc);
+            sum += planBetween(a, b, x0, x1);
             const double p = std::max(a, f0), q = std::min(b, f1);
             if (q > p && frameWidth > 0.0)
-                sum -=
-                    areaBetweenJambs(p, q, x0, x0 + frameWidth, xc) + areaBetweenJambs(p, q, x1 - frameWidth, x1, xc);
+                sum -= planBetween(p, q, x0, x0 + frameWidth) + planBetween(p, q, x1 - frameWidth, x1);
         }
         return sum;
     };
@@ -518,7 +579,7 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
     if (plain && splayMode) {
         // As in a straight wall the splay's faces go to the side it stands on, the rest to the
         // other; the second face's side is the outer one.
-        for (const auto& [lo, hi] : side.spans) {
+        for (const auto& [lo, hi] : spans) {
             const double special = splayLining(lo, hi, Stretch::kFront), rest = splayLining(lo, hi, Stretch::kBehind);
             innerReveals.Add(zone.onSecond ? rest : special);
             outerReveals.Add(zone.onSecond ? special : rest);
@@ -528,7 +589,7 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
     // The opening's y runs towards the wall's second face, whose side is the outer one (as in a
     // straight wall, and as a room along the wall reads the side it stands on).
     const bool centreOuter = outward < 0.0;
-    for (const auto& [lo, hi] : side.spans) {
+    for (const auto& [lo, hi] : spans) {
         (centreOuter ? outerReveals : innerReveals).Add(lining(lo, std::min(hi, middle)));
         (centreOuter ? innerReveals : outerReveals).Add(lining(std::max(lo, middle), hi));
     }
@@ -1188,11 +1249,12 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0);
         const bool ownCurve = QelOpenShape::hasArchedTop(shape) || shape == QelOpenShape::kOval;
         // In a curved wall a plain opening of its own shape is lined on the circles as a window
-        // without a frame is (a splayed arch or oval too); the faceted measurement is what stands
-        // where that gives no figures.
+        // without a frame is (a splayed arch or oval too), and in a straight wall an arch or an
+        // oval along its curve; the faceted measurement is what stands where that gives no
+        // figures.
         if (wallSide(opening, wall, plain && !(curved && !shapedHole), side) != Korv::eOk) return;
-        if (plain && curved && (ownCurve || (shape == QelOpenShape::kRectangular && !shapedHole)) &&
-            curvedWallReveals(opening, wall, side, Volumod::Body(), shape, innerReveals, outerReveals))
+        if (plain && (ownCurve || (curved && shape == QelOpenShape::kRectangular && !shapedHole)) &&
+            plyLinedReveals(opening, wall, side, Volumod::Body(), shape, innerReveals, outerReveals))
             return;
         const std::vector<Volumod::Body*> components = side.components.present();
         Volumod::Body measured, positioned;
@@ -1206,8 +1268,8 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             // A window or door: the hole without the frame, halved at the wall's middle.
             Volumod::Body frame;
             if (getFrameBody(opening->objectId(), frame) != Korv::eOk) frame.init(true);
-            if ((shape == QelOpenShape::kRectangular || ownCurve) && curved &&
-                curvedWallReveals(opening, wall, side, frame, shape, innerReveals, outerReveals))
+            if ((ownCurve || (curved && shape == QelOpenShape::kRectangular)) &&
+                plyLinedReveals(opening, wall, side, frame, shape, innerReveals, outerReveals))
                 return;
             measured = side.opening;
             if (!frame.isNull()) measured -= frame;
