@@ -366,6 +366,46 @@ grv-open|ZEVA_AREA_GRV;@pick class:KvDbPolyline#1|4|ZEVA_AREA_GRV|pick|Geschloss
 grv-block|ZEVA_AREA_GRV;$inblock|4|ZEVA_AREA_GRV|pick|Geschlossene Polylinie oder raumbegrenzendes Objekt wählen [Körper]|Objekte in Blöcken können nicht gewählt werden.
 room-vertex-auto|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:ZevaDbAreaRoom#1|7|ZEVA_AREA_ROOM_ADD_VERTEX|pick|Manuellen Flächenraum wählen|Nur die Kontur eines manuellen Flächenraums kann bearbeitet werden.
 TABLE
+# Prompts the areas plug-in asks again without a word when it cannot use an answer: a wall where
+# the vertex command wants a manual room, a point at no object there (the pick's own "Nothing
+# selected."), a wall where the gross volume's solid keyword wants a body, and "2.5 2" where the
+# room command's point prompt takes its keywords as text and none matched. The host sees the same
+# prompt asked again right after the answer with nothing taken: the run ends at the answer's line
+# naming it and the prompt; the drawing stays byte for byte and the save after it never runs.
+# Before, the script's next line answered the prompt again.
+while IFS='|' read -r name answers line command answer prompt message; do
+  IFS=';' read -ra lines <<< "$answers"
+  { printf '@load ZevaAreasUi\n@open C:\\picks.dwg\n'
+    printf '%s\n' "${lines[@]}" ''
+    printf '@save\n'; } > "$WORK/$name.kvs"
+  cp "$WORK/c/picks.dwg" "$WORK/$name.before"
+  rc=0
+  korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/$name.kvs" > "$WORK/$name.out" \
+    2> "$WORK/$name.err" || rc=$?
+  # A pick names its object by handle: left out of the comparison.
+  err="$(sed -E 's/\[pick [0-9A-F]+ @/[pick @/' "$WORK/$name.err")"
+  want="korvex: error: $WORK/$name.kvs:$line: command $command refused the answer \"$answer\" to \"$prompt:\": $message"
+  [ "$rc" = 1 ] && [ "$err" = "$want" ] || fail "$name: status $rc, stderr $(cat "$WORK/$name.err"), not $want"
+  cmp -s "$WORK/c/picks.dwg" "$WORK/$name.before" || fail "$name: the drawing was saved after the refusal"
+  ! grep -q '^Saved ' "$WORK/$name.out" || fail "$name: the save after the refusal ran"
+done <<'TABLE'
+vertex-wall|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:QelDbWall#1|7|ZEVA_AREA_ROOM_ADD_VERTEX|[pick @ 0,0,0]|Manuellen Flächenraum wählen|the prompt was asked again without taking it
+vertex-nothing|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;40,40|7|ZEVA_AREA_ROOM_ADD_VERTEX|40,40|Manuellen Flächenraum wählen|Nothing selected.
+grv-solid-wall|ZEVA_AREA_GRV;Körper;@pick class:QelDbWall#1|5|ZEVA_AREA_GRV|[pick @ 0,0,0]|Volumenkörper oder Massenelement wählen|the prompt was asked again without taking it
+room-blank|ZEVA_AREA_ROOM;2.5 2|4|ZEVA_AREA_ROOM|2.5 2|Punkt im Raum angeben[Objekt/Zeichnen/Auswahl/Begrenzungssatz/Begrenzungsobjekte/Zurück/Einstellungen]|the prompt was asked again without taking it
+TABLE
+# Prompts that are asked again after an answer they took run on: the room prompt shown again after
+# its keyword Zurück (nothing to take back), the vertex command's points, its Zurück and Enter.
+# The room between the walls' inner faces 10.15 .. 15.85 x 5.15 .. 8.85 = 5.70 x 3.70 = 21.09 m²;
+# the new vertices lie on its contour, so the area stays.
+printf '@load ZevaAreasUi\n@open C:\\picks.dwg\nZEVA_AREA_ROOM\nZurück\nZurück\n13,7\n\nZEVA_AREA_ROOM_ASSOCIATIVITY\nManuell\n@select class:ZevaDbAreaRoom\nZEVA_AREA_ROOM_ADD_VERTEX\n@pick class:ZevaDbAreaRoom#1\n12,5.15\n14,5.15\nZurück\n13,8.85\n\nLIST\n@select class:ZevaDbAreaRoom\n\n@saveas C:\\loops.dwg\n' \
+  > "$WORK/loops.kvs"
+rc=0
+korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/loops.kvs" > "$WORK/loops.out" 2> "$WORK/loops.err" || rc=$?
+[ "$rc" = 0 ] || fail "loops: status $rc: $(cat "$WORK/loops.err")"
+[ "$(grep -c '^Neuen Eckpunkt auf der Kontur angeben' "$WORK/loops.out")" = 5 ] || fail "loops: the vertex prompt was not asked five times"
+grep -qx '  area 21.09' "$WORK/loops.out" || fail "loops: the room's area is not 21.09: $(grep '  area' "$WORK/loops.out")"
+[ -s "$WORK/c/loops.dwg" ] || fail "loops: the drawing was not saved"
 # Prompts deep in a command's dialogs refuse an answer and ask again, and steps that cannot be
 # done end the command: the symbol-line style's base line whose second point is its first, a
 # pick inside a block where the building-part sheet wants a wall of the outer contour, an empty
