@@ -416,7 +416,9 @@ grep -qx '  area 21.09' "$WORK/loops.out" || fail "loops: the room's area is not
 # composite roof's conversion asks for one (asked again); a wall picked where the muntins want
 # a window (the host's "not of an allowed type", asked again); a window of no style projected for muntins (said as a
 # window that cannot be opened before), and muntin lines drawn beside the projection, over no
-# pane. The run ends at the line with the message; the drawing stays as it was and the save after it never runs. The tender sheet's outside-materials catalogue is
+# pane; the associativity command's interior-point mode given a room that is automatic already
+# (said and asked again) and a point with no boundary around it (said, the room left manual, the
+# next room asked for). The run ends at the line with the message; the drawing stays as it was and the save after it never runs. The tender sheet's outside-materials catalogue is
 # one in C:\out: the sheet writes its catalogue when it closes, and the product's own must stay.
 printf 'units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 10 0 0.3 2.5\nwall 10 0 10 8 0.3 2.5\nwall 10 8 0 8 0.3 2.5\nwall 0 8 0 0 0.3 2.5\nmass box 40 40 0 2 2 1\n' \
   > "$WORK/grv-far.scene"
@@ -455,5 +457,7 @@ muntins-wall|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class
 muntins-no-style|house|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20|6|command ZEVA_MUNTINS failed: Das Fenster hat keinen Fensterstil: ohne Stil kann es nicht projiziert werden.
 muntins-beside|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20;LINE;30,30;31,30;;ZEVA_MUNTINS;_ZEVA_CREATEMUNTINS_KW;@select class:KvDbPolyline,class:KvDbLine|13|command ZEVA_MUNTINS failed: Aus den Linien in diesem Flügel entsteht kein Sprossenkörper.
 muntins-erased|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20;LINE;20.63,18.55;20.63,19.95;;ERASE;@select class:QelDbWindow#2;;ZEVA_MUNTINS;_ZEVA_CREATEMUNTINS_KW;@select class:KvDbPolyline,class:KvDbLine|16|command ZEVA_MUNTINS failed: Die Sprossen können nicht an das Fenster gehängt werden. Das Fenster kann nicht geöffnet werden.
+assoc-auto|picks|ZevaAreasUi|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;Innenpunkt;@pick class:ZevaDbAreaRoom#1;^C|9|command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer "[pick @ 0,0,0]" to "Manuellen Flächenraum wählen:": Der Flächenraum ist schon assoziativ.
+assoc-outside|picks|ZevaAreasUi|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;Innenpunkt;@pick class:ZevaDbAreaRoom#1;50,50;^C|13|command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer "50,50" to "Punkt im Raum angeben [RaumbegrenzendeRäumeberücksichtigen]:": An dieser Stelle wurde keine geschlossene Begrenzung gefunden.
 TABLE
 echo "refusals: ok"
