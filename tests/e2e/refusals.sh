@@ -418,12 +418,17 @@ grep -qx '  area 21.09' "$WORK/loops.out" || fail "loops: the room's area is not
 # window that cannot be opened before), and muntin lines drawn beside the projection, over no
 # pane; the associativity command's interior-point mode given a room that is automatic already
 # (said and asked again) and a point with no boundary around it (said, the room left manual, the
-# next room asked for). The run ends at the line with the message; the drawing stays as it was and the save after it never runs. The tender sheet's outside-materials catalogue is
+# next room asked for); two roofs the composite roof command cannot join into one body (said,
+# status 0 before). The run ends at the line with the message; the drawing stays as it was and the save after it never runs. The tender sheet's outside-materials catalogue is
 # one in C:\out: the sheet writes its catalogue when it closes, and the product's own must stay.
 printf 'units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 10 0 0.3 2.5\nwall 10 0 10 8 0.3 2.5\nwall 10 8 0 8 0.3 2.5\nwall 0 8 0 0 0.3 2.5\nmass box 40 40 0 2 2 1\n' \
   > "$WORK/grv-far.scene"
 "$PRODUCT/Bin/kvmksample" "$WORK/grv-far.scene" "$WORK/c/grv-far.dwg" > /dev/null
 "$PRODUCT/Bin/kvmksample" "$(dirname "$0")/../../samples/scenes/house-window.scene" "$WORK/c/window.dwg" > /dev/null
+# A hip roof 4 x 4 and beside it one 4 m long and 0.01 mm deep, too thin to give a body.
+printf 'units metres\nroof 3 30 30 30 30 0 0 4 0 4 4 0 4\nroof 3 30 30 30 30 10 0 14 0 14 0.00001 10 0.00001\n' \
+  > "$WORK/sliver.scene"
+"$PRODUCT/Bin/kvmksample" "$WORK/sliver.scene" "$WORK/c/sliver.dwg" > /dev/null
 # The same house with windows of no style.
 "$PRODUCT/Bin/kvmksample" "$(dirname "$0")/../../samples/scenes/house.scene" "$WORK/c/house.dwg" > /dev/null
 while IFS='|' read -r name drawing modules answers line said; do
@@ -459,5 +464,6 @@ muntins-beside|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick cla
 muntins-erased|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20;LINE;20.63,18.55;20.63,19.95;;ERASE;@select class:QelDbWindow#2;;ZEVA_MUNTINS;_ZEVA_CREATEMUNTINS_KW;@select class:KvDbPolyline,class:KvDbLine|16|command ZEVA_MUNTINS failed: Die Sprossen können nicht an das Fenster gehängt werden. Das Fenster kann nicht geöffnet werden.
 assoc-auto|picks|ZevaAreasUi|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;Innenpunkt;@pick class:ZevaDbAreaRoom#1;^C|9|command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer "[pick @ 0,0,0]" to "Manuellen Flächenraum wählen:": Der Flächenraum ist schon assoziativ.
 assoc-outside|picks|ZevaAreasUi|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;Innenpunkt;@pick class:ZevaDbAreaRoom#1;50,50;^C|13|command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer "50,50" to "Punkt im Raum angeben [RaumbegrenzendeRäumeberücksichtigen]:": An dieser Stelle wurde keine geschlossene Begrenzung gefunden.
+sliver-join|sliver|ZevaRoofUi|ZEVA_COMPROOF;@pick class:QelDbRoof#1;@pick class:QelDbRoof#2|5|command ZEVA_COMPROOF failed: Das Freiformdach konnte nicht erzeugt werden: kein Körper.
 TABLE
 echo "refusals: ok"
