@@ -419,7 +419,8 @@ grep -qx '  area 21.09' "$WORK/loops.out" || fail "loops: the room's area is not
 # pane; the associativity command's interior-point mode given a room that is automatic already
 # (said and asked again) and a point with no boundary around it (said, the room left manual, the
 # next room asked for); two roofs the composite roof command cannot join into one body (said,
-# status 0 before). The run ends at the line with the message; the drawing stays as it was and the save after it never runs. The tender sheet's outside-materials catalogue is
+# status 0 before); the properties of a gross volume whose bodies were erased (the sheet opened
+# on nothing before). The run ends at the line with the message; the drawing stays as it was and the save after it never runs. The tender sheet's outside-materials catalogue is
 # one in C:\out: the sheet writes its catalogue when it closes, and the product's own must stay.
 printf 'units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 10 0 0.3 2.5\nwall 10 0 10 8 0.3 2.5\nwall 10 8 0 8 0.3 2.5\nwall 0 8 0 0 0.3 2.5\nmass box 40 40 0 2 2 1\n' \
   > "$WORK/grv-far.scene"
@@ -465,5 +466,6 @@ muntins-erased|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick cla
 assoc-auto|picks|ZevaAreasUi|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;Innenpunkt;@pick class:ZevaDbAreaRoom#1;^C|9|command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer "[pick @ 0,0,0]" to "Manuellen Flächenraum wählen:": Der Flächenraum ist schon assoziativ.
 assoc-outside|picks|ZevaAreasUi|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;Innenpunkt;@pick class:ZevaDbAreaRoom#1;50,50;^C|13|command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer "50,50" to "Punkt im Raum angeben [RaumbegrenzendeRäumeberücksichtigen]:": An dieser Stelle wurde keine geschlossene Begrenzung gefunden.
 sliver-join|sliver|ZevaRoofUi|ZEVA_COMPROOF;@pick class:QelDbRoof#1;@pick class:QelDbRoof#2|5|command ZEVA_COMPROOF failed: Das Freiformdach konnte nicht erzeugt werden: kein Körper.
+grv-no-bodies|picks|ZevaAreasUi|@dialog ZevaAreasUi:11068 { ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 13,4.85;ERASE;@select class:QelDbMassElem;;@pickfirst class:QelDbMassGroup;ZEVA_MODIFY|10|command ZEVA_MODIFY failed: Der Bruttorauminhalt hat keine Körper.
 TABLE
 echo "refusals: ok"
