@@ -77,7 +77,7 @@ struct PromptKey {
 // The prompt that took a script's answer last, with the drawing, the display and the command
 // line as they were then. A command that takes an answer shows it: it changes the drawing,
 // highlights what was picked, says what it took, asks something else, or asks from the point
-// it was given; a keyword of the prompt's own list is taken by the prompt. The same prompt
+// it was given; a value the prompt read or a keyword of its own list is taken. The same prompt
 // asked again right after with none of that has not taken the answer: the command refused it
 // without a word (or after the prompt's own "found nothing").
 struct AskedLast {
