@@ -110,14 +110,21 @@ TEST_F(RoomCommandTest, APickOutsideEveryBoundaryKeepsTheNumberAndEndsTheScriptA
 }
 
 // With the automatic stamp off the room waits for its stamp point: a cancelled
-// point adds no room and steps nothing; Enter is no answer; a given one places
+// point adds no room and steps nothing; Enter is no answer (asked again: a
+// script's Enter ends the run at its line, nothing added); a given one places
 // the room with its stamp where it was given.
 TEST_F(RoomCommandTest, WithoutTheAutomaticStampACancelledStampPointAddsNothing) {
     ASSERT_EQ(JnDbAreaRoomManager::instance().setAutomaticStamp(false), Korv::eOk);
     run("ZEVA_AREA_ROOM\n2,1.5\n^C\n\n");
     EXPECT_TRUE(rooms().empty()) << kv::toUtf8(transcript());
     EXPECT_EQ(nextRoomNumber(), L"R1.01");
-    run("ZEVA_AREA_ROOM\n2,1.5\n\n1,1\n\n");
+    std::wstring said;
+    EXPECT_TRUE(runRefusedAnswer("ZEVA_AREA_ROOM\n2,1.5\n\n1,1\n\n", 3, L"ZEVA_AREA_ROOM",
+                                 L"the prompt was asked again without taking it", &said))
+        << kv::toUtf8(said);
+    EXPECT_TRUE(rooms().empty()) << kv::toUtf8(transcript());
+    EXPECT_EQ(nextRoomNumber(), L"R1.01");
+    run("ZEVA_AREA_ROOM\n2,1.5\n1,1\n\n");
     const auto found = rooms();
     ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
     EXPECT_EQ(found[0].number, L"R1.01");

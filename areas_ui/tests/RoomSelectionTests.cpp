@@ -351,9 +351,19 @@ protected:
             room->close();
         }
     }
+    std::string converting(const KvDbObjectId& room, const std::string& answers) {
+        return "ZEVA_AREA_ROOM_ASSOCIATIVITY\nAutomatisch\nInnenpunkt\n@pick h:" + hex(room) + "\n" + answers;
+    }
     void convert(const KvDbObjectId& room, const std::string& answers) {
         markTranscript();
-        run("ZEVA_AREA_ROOM_ASSOCIATIVITY\nAutomatisch\nInnenpunkt\n@pick h:" + hex(room) + "\n" + answers);
+        run(converting(room, answers));
+    }
+    // The run that converts `room` ends at `line` with the message `id`.
+    void convertRefused(const KvDbObjectId& room, const std::string& answers, int line, unsigned id) {
+        markTranscript();
+        std::wstring said;
+        EXPECT_TRUE(runRefusedAnswer(converting(room, answers), line, L"ZEVA_AREA_ROOM_ASSOCIATIVITY", txt(id), &said))
+            << kv::toUtf8(said);
     }
     struct State {
         bool automatic = false;
@@ -382,13 +392,16 @@ TEST_F(InteriorPointTest, AManualRoomFollowsTheWallsAroundThePickedPoint) {
     EXPECT_NEAR(s.area, 12.0, 1e-6);
     EXPECT_TRUE(s.insertPoint.isEqualTo(KvGePoint2d(3, 2)));
 
-    convert(inside, "^C\n");
-    EXPECT_TRUE(saw(4050)) << "the room is automatic already";
+    // The room is automatic already: the pick is refused (asked again), a script's ends there.
+    convertRefused(inside, "^C\n", 4, 4050);
+    EXPECT_TRUE(saw(4050));
 }
 
+// No boundary around the point: said, the room left as it was, the next room asked for; a
+// script's point ends the run at its line (before, it went on and ended with status 0).
 TEST_F(InteriorPointTest, APointOutsideEveryBoundaryChangesNothing) {
     const State before = state(outside);
-    convert(outside, "23,2\n^C\n");
+    convertRefused(outside, "23,2\n^C\n", 5, 4001);
     EXPECT_TRUE(saw(4001)) << kv::toUtf8(transcript());
     EXPECT_FALSE(saw(1048));
     const State after = state(outside);

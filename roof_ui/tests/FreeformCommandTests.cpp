@@ -36,15 +36,20 @@ TEST_F(FreeformCommandTest, ABuiltRoofLeavesItsWidthAndHeightForTheNextRun) {
     const size_t massBefore = objectsOf<QelDbMassElem>().size();
 
     // A circle is no path: a script's pick of it ends the run at its line. Enter at the width
-    // asks again.
+    // is no answer: the width is asked again, and a script's Enter ends the run at its line
+    // (before, the next line answered the width and the height was shifted by one).
     std::wstring said;
     EXPECT_TRUE(runRefusedAnswer("ZEVA_MWA\n" + pick(round) + pick(line) + "\n0.3\n0.2\n", 2, L"ZEVA_MWA",
                                  L"The object is not of an allowed type.", &said))
         << kv::toUtf8(said);
     EXPECT_EQ(objectsOf<QelDbMassElem>().size(), massBefore) << "the refused run built nothing";
-    run("ZEVA_MWA\n" + pick(line) + "\n0.3\n0.2\n");
+    EXPECT_TRUE(runRefusedAnswer("ZEVA_MWA\n" + pick(line) + "\n0.3\n0.2\n", 3, L"ZEVA_MWA",
+                                 L"the prompt was asked again without taking it", &said))
+        << kv::toUtf8(said);
+    EXPECT_EQ(objectsOf<QelDbMassElem>().size(), massBefore) << "the refused Enter built nothing";
+    run("ZEVA_MWA\n" + pick(line) + "0.3\n0.2\n");
     EXPECT_EQ(count(L"The object is not of an allowed type."), 1) << kv::toUtf8(transcript());
-    EXPECT_EQ(count(roofText(1012)), 2);
+    EXPECT_EQ(count(roofText(1012)), 3) << "asked once for the refused Enter, once again, once for 0.3";
     const std::vector<KvDbObjectId> built = objectsOf<QelDbMassElem>();
     ASSERT_EQ(built.size(), massBefore + 1);
     EXPECT_EQ(layerOf(built.back()), QzDbLayerName(L"ROOF", true, true).layerName());

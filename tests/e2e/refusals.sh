@@ -366,6 +366,46 @@ grv-open|ZEVA_AREA_GRV;@pick class:KvDbPolyline#1|4|ZEVA_AREA_GRV|pick|Geschloss
 grv-block|ZEVA_AREA_GRV;$inblock|4|ZEVA_AREA_GRV|pick|Geschlossene Polylinie oder raumbegrenzendes Objekt wählen [Körper]|Objekte in Blöcken können nicht gewählt werden.
 room-vertex-auto|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:ZevaDbAreaRoom#1|7|ZEVA_AREA_ROOM_ADD_VERTEX|pick|Manuellen Flächenraum wählen|Nur die Kontur eines manuellen Flächenraums kann bearbeitet werden.
 TABLE
+# Prompts the areas plug-in asks again without a word when it cannot use an answer: a wall where
+# the vertex command wants a manual room, a point at no object there (the pick's own "Nothing
+# selected."), a wall where the gross volume's solid keyword wants a body, and "2.5 2" where the
+# room command's point prompt takes its keywords as text and none matched. The host sees the same
+# prompt asked again right after the answer with nothing taken: the run ends at the answer's line
+# naming it and the prompt; the drawing stays byte for byte and the save after it never runs.
+# Before, the script's next line answered the prompt again.
+while IFS='|' read -r name answers line command answer prompt message; do
+  IFS=';' read -ra lines <<< "$answers"
+  { printf '@load ZevaAreasUi\n@open C:\\picks.dwg\n'
+    printf '%s\n' "${lines[@]}" ''
+    printf '@save\n'; } > "$WORK/$name.kvs"
+  cp "$WORK/c/picks.dwg" "$WORK/$name.before"
+  rc=0
+  korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/$name.kvs" > "$WORK/$name.out" \
+    2> "$WORK/$name.err" || rc=$?
+  # A pick names its object by handle: left out of the comparison.
+  err="$(sed -E 's/\[pick [0-9A-F]+ @/[pick @/' "$WORK/$name.err")"
+  want="korvex: error: $WORK/$name.kvs:$line: command $command refused the answer \"$answer\" to \"$prompt:\": $message"
+  [ "$rc" = 1 ] && [ "$err" = "$want" ] || fail "$name: status $rc, stderr $(cat "$WORK/$name.err"), not $want"
+  cmp -s "$WORK/c/picks.dwg" "$WORK/$name.before" || fail "$name: the drawing was saved after the refusal"
+  ! grep -q '^Saved ' "$WORK/$name.out" || fail "$name: the save after the refusal ran"
+done <<'TABLE'
+vertex-wall|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:QelDbWall#1|7|ZEVA_AREA_ROOM_ADD_VERTEX|[pick @ 0,0,0]|Manuellen Flächenraum wählen|the prompt was asked again without taking it
+vertex-nothing|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;40,40|7|ZEVA_AREA_ROOM_ADD_VERTEX|40,40|Manuellen Flächenraum wählen|Nothing selected.
+grv-solid-wall|ZEVA_AREA_GRV;Körper;@pick class:QelDbWall#1|5|ZEVA_AREA_GRV|[pick @ 0,0,0]|Volumenkörper oder Massenelement wählen|the prompt was asked again without taking it
+room-blank|ZEVA_AREA_ROOM;2.5 2|4|ZEVA_AREA_ROOM|2.5 2|Punkt im Raum angeben[Objekt/Zeichnen/Auswahl/Begrenzungssatz/Begrenzungsobjekte/Zurück/Einstellungen]|the prompt was asked again without taking it
+TABLE
+# Prompts that are asked again after an answer they took run on: the room prompt shown again after
+# its keyword Zurück (nothing to take back), the vertex command's points, its Zurück and Enter.
+# The room between the walls' inner faces 10.15 .. 15.85 x 5.15 .. 8.85 = 5.70 x 3.70 = 21.09 m²;
+# the new vertices lie on its contour, so the area stays.
+printf '@load ZevaAreasUi\n@open C:\\picks.dwg\nZEVA_AREA_ROOM\nZurück\nZurück\n13,7\n\nZEVA_AREA_ROOM_ASSOCIATIVITY\nManuell\n@select class:ZevaDbAreaRoom\nZEVA_AREA_ROOM_ADD_VERTEX\n@pick class:ZevaDbAreaRoom#1\n12,5.15\n14,5.15\nZurück\n13,8.85\n\nLIST\n@select class:ZevaDbAreaRoom\n\n@saveas C:\\loops.dwg\n' \
+  > "$WORK/loops.kvs"
+rc=0
+korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/loops.kvs" > "$WORK/loops.out" 2> "$WORK/loops.err" || rc=$?
+[ "$rc" = 0 ] || fail "loops: status $rc: $(cat "$WORK/loops.err")"
+[ "$(grep -c '^Neuen Eckpunkt auf der Kontur angeben' "$WORK/loops.out")" = 5 ] || fail "loops: the vertex prompt was not asked five times"
+grep -qx '  area 21.09' "$WORK/loops.out" || fail "loops: the room's area is not 21.09: $(grep '  area' "$WORK/loops.out")"
+[ -s "$WORK/c/loops.dwg" ] || fail "loops: the drawing was not saved"
 # Prompts deep in a command's dialogs refuse an answer and ask again, and steps that cannot be
 # done end the command: the symbol-line style's base line whose second point is its first, a
 # pick inside a block where the building-part sheet wants a wall of the outer contour, an empty
@@ -376,12 +416,20 @@ TABLE
 # composite roof's conversion asks for one (asked again); a wall picked where the muntins want
 # a window (the host's "not of an allowed type", asked again); a window of no style projected for muntins (said as a
 # window that cannot be opened before), and muntin lines drawn beside the projection, over no
-# pane. The run ends at the line with the message; the drawing stays as it was and the save after it never runs. The tender sheet's outside-materials catalogue is
+# pane; the associativity command's interior-point mode given a room that is automatic already
+# (said and asked again) and a point with no boundary around it (said, the room left manual, the
+# next room asked for); two roofs the composite roof command cannot join into one body (said,
+# status 0 before); the properties of a gross volume whose bodies were erased (the sheet opened
+# on nothing before). The run ends at the line with the message; the drawing stays as it was and the save after it never runs. The tender sheet's outside-materials catalogue is
 # one in C:\out: the sheet writes its catalogue when it closes, and the product's own must stay.
 printf 'units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 10 0 0.3 2.5\nwall 10 0 10 8 0.3 2.5\nwall 10 8 0 8 0.3 2.5\nwall 0 8 0 0 0.3 2.5\nmass box 40 40 0 2 2 1\n' \
   > "$WORK/grv-far.scene"
 "$PRODUCT/Bin/kvmksample" "$WORK/grv-far.scene" "$WORK/c/grv-far.dwg" > /dev/null
 "$PRODUCT/Bin/kvmksample" "$(dirname "$0")/../../samples/scenes/house-window.scene" "$WORK/c/window.dwg" > /dev/null
+# A hip roof 4 x 4 and beside it one 4 m long and 0.01 mm deep, too thin to give a body.
+printf 'units metres\nroof 3 30 30 30 30 0 0 4 0 4 4 0 4\nroof 3 30 30 30 30 10 0 14 0 14 0.00001 10 0.00001\n' \
+  > "$WORK/sliver.scene"
+"$PRODUCT/Bin/kvmksample" "$WORK/sliver.scene" "$WORK/c/sliver.dwg" > /dev/null
 # The same house with windows of no style.
 "$PRODUCT/Bin/kvmksample" "$(dirname "$0")/../../samples/scenes/house.scene" "$WORK/c/house.dwg" > /dev/null
 while IFS='|' read -r name drawing modules answers line said; do
@@ -415,5 +463,9 @@ muntins-wall|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class
 muntins-no-style|house|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20|6|command ZEVA_MUNTINS failed: Das Fenster hat keinen Fensterstil: ohne Stil kann es nicht projiziert werden.
 muntins-beside|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20;LINE;30,30;31,30;;ZEVA_MUNTINS;_ZEVA_CREATEMUNTINS_KW;@select class:KvDbPolyline,class:KvDbLine|13|command ZEVA_MUNTINS failed: Aus den Linien in diesem Flügel entsteht kein Sprossenkörper.
 muntins-erased|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20;LINE;20.63,18.55;20.63,19.95;;ERASE;@select class:QelDbWindow#2;;ZEVA_MUNTINS;_ZEVA_CREATEMUNTINS_KW;@select class:KvDbPolyline,class:KvDbLine|16|command ZEVA_MUNTINS failed: Die Sprossen können nicht an das Fenster gehängt werden. Das Fenster kann nicht geöffnet werden.
+assoc-auto|picks|ZevaAreasUi|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;Innenpunkt;@pick class:ZevaDbAreaRoom#1;^C|9|command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer "[pick @ 0,0,0]" to "Manuellen Flächenraum wählen:": Der Flächenraum ist schon assoziativ.
+assoc-outside|picks|ZevaAreasUi|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;Innenpunkt;@pick class:ZevaDbAreaRoom#1;50,50;^C|13|command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer "50,50" to "Punkt im Raum angeben [RaumbegrenzendeRäumeberücksichtigen]:": An dieser Stelle wurde keine geschlossene Begrenzung gefunden.
+sliver-join|sliver|ZevaRoofUi|ZEVA_COMPROOF;@pick class:QelDbRoof#1;@pick class:QelDbRoof#2|5|command ZEVA_COMPROOF failed: Das Freiformdach konnte nicht erzeugt werden: kein Körper.
+grv-no-bodies|picks|ZevaAreasUi|@dialog ZevaAreasUi:11068 { ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 13,4.85;ERASE;@select class:QelDbMassElem;;@pickfirst class:QelDbMassGroup;ZEVA_MODIFY|10|command ZEVA_MODIFY failed: Der Bruttorauminhalt hat keine Körper.
 TABLE
 echo "refusals: ok"

@@ -15,6 +15,7 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaDisplayManagers.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
@@ -475,7 +476,7 @@ VolumeEdit editVolumeRoom(const KvDbObjectId& id) {
         dialogs.setCurrentVolumeRoom(nullptr);
     });
     if (!manager.isVolumeRoomGroup(group)) {
-        zeva::areas::printMessage(4042);
+        QzUiUtils::printFailure(L"\n" + zeva::areas::text(4042) + L"\n"); // a script ends here
         return VolumeEdit::kDone;
     }
     manager.setCurrentVolumeRoom(group);
@@ -488,12 +489,17 @@ VolumeEdit editVolumeRoom(const KvDbObjectId& id) {
     dialogs.setCurrentVolumeRoom(group);
     (void)JnDbVolumeRoomDisplayManager::instance().loadDispPropsTree(group);
     (void)manager.getVolumeRoomData(group, data);
-    const int memberCount = group->memberIds().length();
+    // The bodies the group still holds: erased ones keep their place in its list (an undo
+    // brings them back) but give the sheet nothing to show.
+    const KvDbObjectIdArray memberIds = group->memberIds();
+    int memberCount = 0;
+    for (int i = 0; i < memberIds.length(); ++i)
+        if (!memberIds[i].isNull() && !memberIds[i].isErased()) ++memberCount;
     group->close();
     group = nullptr;
     const QelRmCString story = data.story();
     bool edited = false;
-    if (memberCount <= 0) zeva::areas::printMessage(4041);
+    if (memberCount <= 0) QzUiUtils::printFailure(L"\n" + zeva::areas::text(4041) + L"\n"); // a script ends here
     else edited = dialogs.editVolumeRoom(1, data, data.is3dSolid());
     if (!edited) return VolumeEdit::kDone;
     // The values the user confirmed in the sheet that the drawing does not take are lost: said

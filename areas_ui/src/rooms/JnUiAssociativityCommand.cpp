@@ -164,7 +164,7 @@ private:
             if (roomId.isNull() || ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead) != Korv::eOk) continue;
             if (room->getIsAutomatic()) {
                 room->close();
-                zeva::areas::printMessage(4050);
+                zeva::areas::refuseAnswer(4050); // the room is asked for again
                 continue;
             }
             const bool consider = room->considerBoundSpaces();
@@ -233,7 +233,7 @@ private:
         bool automaticStamp = true;
         (void)JnDbAreaRoomManager::instance().getAutomaticStamp(automaticStamp);
         if (room->updateDirtyAreaRoom(false, false, true) != Korv::eOk) {
-            zeva::areas::printMessage(4001);
+            zeva::areas::refuseAnswer(4001);
             room->setConsiderBoundSpaces(consider);
             return;
         }
@@ -247,7 +247,9 @@ private:
         room->setInsertPoint(KvGePoint2d(interior.x, interior.y));
         room->setIsAutomatic(true);
         if (room->updateDirtyAreaRoom(false, false, true) != Korv::eOk) {
-            zeva::areas::printMessage(4001);
+            // No boundary around the point: the room stays as it was and the next room is
+            // asked for; a script's point ends the run at its line.
+            zeva::areas::refuseAnswer(4001);
             room->setInsertPoint(oldInsert);
             room->setIsAutomatic(false);
             room->setConsiderBoundSpaces(consider);

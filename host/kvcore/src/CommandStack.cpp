@@ -8,6 +8,8 @@
 #include "kvcore/KvEditorReactor.h"
 #include "kvdb/KvDbDatabase.h"
 
+#include "EditorShared.h"
+
 static int compareNoCase(const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()); }
 
 KvEdCommandStack& KvEdCommandStack::instance() {
@@ -148,7 +150,22 @@ Korv::ErrorStatus KvEdCommandStack::runCommand(const wchar_t* name) {
     return failed ? Korv::eInternalFailure : Korv::eOk;
 }
 
+namespace {
+// The runs of the commands in progress, innermost last.
+std::vector<uint64_t>& commandRuns() {
+    static std::vector<uint64_t> runs;
+    return runs;
+}
+uint64_t gLastRun = 0;
+} // namespace
+
+uint64_t kvcore::detail::currentCommandRun() { return commandRuns().empty() ? 0 : commandRuns().back(); }
+
 KvEdCommandStack::Scope::Scope(const wchar_t* globalName) {
     KvEdCommandStack::instance().mActive.push_back(globalName ? globalName : L"");
+    commandRuns().push_back(++gLastRun);
 }
-KvEdCommandStack::Scope::~Scope() { KvEdCommandStack::instance().mActive.pop_back(); }
+KvEdCommandStack::Scope::~Scope() {
+    KvEdCommandStack::instance().mActive.pop_back();
+    commandRuns().pop_back();
+}

@@ -1,6 +1,7 @@
 #pragma once
 // What several parts of the editor share: writing to the command line and the
 // working drawing.
+#include <cstdint>
 #include <string>
 
 #include "kvbase/transcript.h"
@@ -18,5 +19,9 @@ void outAnswer(const Item& item) {
 }
 
 inline KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
+
+// The run of the innermost command in progress: a number no other run of the session has
+// had (0 while no command runs). Tells one run of a command from the next.
+uint64_t currentCommandRun();
 
 } // namespace kvcore::detail

@@ -14,10 +14,12 @@
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdInputPointManager.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbBlockNesting.h"
+#include "kvdb/KvDbChangeCount.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -46,6 +48,53 @@ bool parseReal(const std::wstring& text, double& v) {
 }
 
 KvGePoint3d gLastPoint;
+
+// A message printed over several lines reads as one line in the error.
+std::wstring oneLine(const std::wstring& message) {
+    std::wstring line;
+    for (const wchar_t c : kv::trimmed(message)) {
+        const bool lineBreak = c == L'\n' || c == L'\r';
+        if (!lineBreak) line += c;
+        else if (!line.empty() && line.back() != L' ') line += L' ';
+    }
+    return line;
+}
+
+// What tells one prompt from another: its kind (the host's own text for it), the text the
+// command gave, its options and the point it measures from.
+struct PromptKey {
+    std::wstring kind, text, keywords;
+    int flags = 0;
+    bool haveBase = false;
+    KvGePoint3d base;
+    bool operator==(const PromptKey& o) const {
+        return kind == o.kind && text == o.text && keywords == o.keywords && flags == o.flags &&
+               haveBase == o.haveBase &&
+               (!haveBase || (base.x == o.base.x && base.y == o.base.y && base.z == o.base.z));
+    }
+};
+
+// The prompt that took a script's answer last, with the drawing, the display and the command
+// line as they were then. A command that takes an answer shows it: it changes the drawing,
+// highlights what was picked, says what it took, asks something else, or asks from the point
+// it was given; a value the prompt read or a keyword of its own list is taken. The same prompt
+// asked again right after with none of that has not taken the answer: the command refused it
+// without a word (or after the prompt's own "found nothing").
+struct AskedLast {
+    bool valid = false;
+    PromptKey key;
+    uint64_t commandRun = 0;
+    uint64_t drawing = 0; // the working drawing's serial
+    uint64_t changes = 0; // and its change count
+    size_t printedFrom = 0;
+    std::vector<KvDbObjectId> highlighted, hidden; // what the display showed marked
+    bool taken = false;                            // a value the prompt read, or a keyword of its list
+    std::wstring foundNothing;                     // what the prompt said when its pick or selection found nothing
+    InputItem answer;
+};
+AskedLast gAskedLast;
+PromptKey gAsking; // the prompt being asked, for the answer it takes
+bool gAskingNow = false;
 
 // A prompt stops asking the feeder after the first unexpected prompt of a
 // command; a module that keeps asking after a cancel cannot loop for ever.
@@ -92,7 +141,78 @@ void InputQueue::push(InputItem item) {
 void InputQueue::noteAnswer(const InputItem& item, const std::wstring& prompt) {
     mLastAnswer = item;
     mLastPrompt = prompt;
+    // Only a script's answer to a prompt of a command in progress can be asked for again
+    // unseen; a jig's or a user's answer starts afresh.
+    gAskedLast = AskedLast();
+    const uint64_t run = detail::currentCommandRun();
+    if (gAskingNow && item.scriptLine > 0 && run != 0) {
+        KvDbDatabase* db = detail::workingDb();
+        gAskedLast.valid = true;
+        gAskedLast.key = gAsking;
+        gAskedLast.commandRun = run;
+        gAskedLast.drawing = db ? db->serialNumber() : 0;
+        gAskedLast.changes = kvdbChangeCount(db);
+        gAskedLast.printedFrom = kv::Transcript::instance().text().size();
+        gAskedLast.highlighted = displayRecord().highlighted;
+        gAskedLast.hidden = displayRecord().hidden;
+        gAskedLast.answer = item;
+    }
+    gAskingNow = false;
 }
+
+namespace {
+
+// Called as a prompt of the host is asked: true when it is the prompt that took a script's
+// answer last, asked again right after with nothing taken (AskedLast). The answer is then
+// refused at its line: the script ends there, and the prompt answers as cancelled.
+bool askedAgain(const std::wstring& kind, const std::wstring& prompt, const std::wstring& keywords, int flags,
+                const KvGePoint3d* base) {
+    PromptKey key{kind, prompt, keywords, flags, base != nullptr, base ? *base : KvGePoint3d()};
+    const AskedLast last = gAskedLast;
+    gAskedLast = AskedLast();
+    gAsking = key;
+    gAskingNow = true;
+    if (!last.valid || last.taken || !(last.key == key)) return false;
+    if (last.commandRun != detail::currentCommandRun()) return false;
+    KvDbDatabase* db = detail::workingDb();
+    if ((db ? db->serialNumber() : 0) != last.drawing || kvdbChangeCount(db) != last.changes) return false;
+    // An object the command highlighted (or hid) shows the user what it took.
+    if (displayRecord().highlighted != last.highlighted || displayRecord().hidden != last.hidden) return false;
+    // A command's own words cannot tell a refusal from its report of what it took ("Point 1:
+    // 0,0,0"): a command that refuses with a message says so (kvedAnswerRefused). The prompt's
+    // own "found nothing" is a refusal, whatever the command printed after it.
+    std::wstring message = oneLine(last.foundNothing);
+    if (message.empty()) {
+        const std::wstring& printed = kv::Transcript::instance().text();
+        if (printed.size() > last.printedFrom && !kv::trimmed(printed.substr(last.printedFrom)).empty()) return false;
+        message = L"the prompt was asked again without taking it";
+    }
+    // A refusal kept already (the first stays) ends the command all the same.
+    InputQueue::instance().refuse(
+        InputQueue::Refusal{last.answer.scriptLine, last.answer.echo(), kv::trimmed(prompt), message, false});
+    gAskingNow = false;
+    return true;
+}
+
+// The answer just taken is a value the prompt read (a point, a number, a text): a command
+// may gather such values one prompt after another without a word ("next point" until Enter),
+// so it is taken; a command that cannot use one says so (kvedAnswerRefused).
+void tookValue() { gAskedLast.taken = true; }
+
+// The answer just taken is a keyword of the prompt's own list: taken as well.
+void takeOption(const std::wstring& keyword) {
+    tookValue();
+    setLastInput(keyword);
+}
+
+// The pick or selection just answered found nothing: said, and the prompt answers RTERROR.
+int foundNothing(const std::wstring& said) {
+    detail::out(said);
+    gAskedLast.foundNothing = said;
+    return RTERROR;
+}
+
+} // namespace
 
 bool InputQueue::refuseLastAnswer(const std::wstring& message) {
     if (mHaveRefusal) return true;
@@ -117,14 +237,7 @@ bool InputQueue::failCommand(const std::wstring& message) {
     if (mHaveRefusal) return true;
     const int line = mLineSource ? mLineSource() : 0;
     if (line <= 0) return false;
-    // A message printed over several lines reads as one line in the error.
-    std::wstring oneLine;
-    for (const wchar_t c : kv::trimmed(message)) {
-        const bool lineBreak = c == L'\n' || c == L'\r';
-        if (!lineBreak) oneLine += c;
-        else if (!oneLine.empty() && oneLine.back() != L' ') oneLine += L' ';
-    }
-    mRefusal = Refusal{line, L"", L"", oneLine, true};
+    mRefusal = Refusal{line, L"", L"", oneLine(message), true};
     mHaveRefusal = true;
     mCancelled = true;
     return true;
@@ -491,11 +604,15 @@ using kvcore::detail::out;
 using kvcore::detail::outAnswer;
 
 // Writes the prompt, takes the next item and echoes it. False: no input (the
-// prompt was unexpected and counts as cancelled).
-bool ask(const wchar_t* prompt, const wchar_t* fallback, InputItem& item) {
+// prompt was unexpected and counts as cancelled), or the prompt is asked again right
+// after a script's answer it did not take (the script ends at that answer).
+// `fallback` is the host's own text for the kind of prompt; `st` and `base` belong to it.
+bool ask(const wchar_t* prompt, const wchar_t* fallback, InputItem& item, const InitGet& st = InitGet(),
+         const KvGePoint3d* base = nullptr) {
     std::wstring p = prompt ? prompt : fallback;
+    const bool again = kvcore::askedAgain(fallback, p, st.keywords, st.flags, base);
     out(p);
-    if (!InputQueue::instance().next(item, p)) {
+    if (again || !InputQueue::instance().next(item, p)) {
         out(L"*Cancel*\n");
         return false;
     }
@@ -554,7 +671,7 @@ int copyOut(const std::wstring& s, wchar_t* buf, size_t len) {
 int typedKeyword(const InitGet& st, const std::wstring& text) {
     std::wstring kw = kvcore::matchKeyword(st.keywords, text);
     if (!kw.empty()) {
-        setLastInput(kw);
+        kvcore::takeOption(kw);
         return RTKWORD;
     }
     if (st.flags & RSG_OTHER) {
@@ -581,7 +698,7 @@ int getPointImpl(const ads_point base, const wchar_t* prompt, ads_point result, 
     int rc = RTCAN;
     for (;;) {
         InputItem it;
-        if (!ask(prompt, fallback, it)) break;
+        if (!ask(prompt, fallback, it, st, base ? &b : nullptr)) break;
         if (it.kind == InputItem::kEscape) break;
         if (it.kind == InputItem::kEnter) {
             if (st.flags & RSG_NONULL) {
@@ -611,6 +728,7 @@ int getPointImpl(const ads_point base, const wchar_t* prompt, ads_point result, 
         if (refused(L"Invalid point.")) break;
     }
     if (rc == RTNORM) {
+        kvcore::tookValue();
         kvcore::gLastPoint = p;
         if (result) toAds(p, result);
     }
@@ -664,7 +782,7 @@ int kvedGetKword(const wchar_t* prompt, wchar_t* result, size_t bufLen) {
     gHaveLastInput = false;
     for (;;) {
         InputItem it;
-        if (!ask(prompt, L"Enter an option: ", it)) return RTCAN;
+        if (!ask(prompt, L"Enter an option: ", it, st)) return RTCAN;
         if (it.kind == InputItem::kEscape) return RTCAN;
         if (it.kind == InputItem::kEnter) {
             if (st.flags & RSG_NONULL) {
@@ -675,11 +793,14 @@ int kvedGetKword(const wchar_t* prompt, wchar_t* result, size_t bufLen) {
             return RTNONE;
         }
         if (it.kind == InputItem::kText) {
-            std::wstring t = kvcore::matchKeyword(st.keywords, it.text);
-            if (t.empty() && (st.flags & RSG_OTHER)) t = it.text;
-            if (!t.empty()) {
-                setLastInput(t);
-                return copyOut(t, result, bufLen);
+            const std::wstring kw = kvcore::matchKeyword(st.keywords, it.text);
+            if (!kw.empty()) {
+                kvcore::takeOption(kw);
+                return copyOut(kw, result, bufLen);
+            }
+            if ((st.flags & RSG_OTHER) && !it.text.empty()) {
+                setLastInput(it.text);
+                return copyOut(it.text, result, bufLen);
             }
         }
         if (refused(L"Invalid option keyword.")) return RTCAN;
@@ -711,6 +832,7 @@ int kvedGetString(int cronly, const wchar_t* prompt, wchar_t* result, size_t buf
                 size_t b = t.find_first_of(L" \t");
                 if (b != std::wstring::npos) t.erase(b);
             }
+            kvcore::tookValue();
             return copyOut(t, result, bufLen);
         }
         if (refused(L"Requires a text.")) return RTCAN;
@@ -726,7 +848,7 @@ int getNumber(const wchar_t* prompt, const wchar_t* fallback, Parse parse, const
     gHaveLastInput = false;
     for (;;) {
         InputItem it;
-        if (!ask(prompt, fallback, it)) return RTCAN;
+        if (!ask(prompt, fallback, it, st)) return RTCAN;
         if (it.kind == InputItem::kEscape) return RTCAN;
         if (it.kind == InputItem::kEnter) {
             if (st.flags & RSG_NONULL) {
@@ -750,6 +872,7 @@ int getNumber(const wchar_t* prompt, const wchar_t* fallback, Parse parse, const
                 if (refused(L"Value must be positive.")) return RTCAN;
                 continue;
             }
+            kvcore::tookValue();
             return RTNORM;
         }
         if (refused(invalid)) return RTCAN;
@@ -804,7 +927,7 @@ int getMeasure(const ads_point base, const wchar_t* prompt, ads_real* result, bo
     const wchar_t* fallback = angle ? L"Specify angle: " : L"Specify distance: ";
     for (;;) {
         InputItem it;
-        if (!ask(prompt, fallback, it)) return RTCAN;
+        if (!ask(prompt, fallback, it, st, haveBase ? &b : nullptr)) return RTCAN;
         if (it.kind == InputItem::kEscape) return RTCAN;
         if (it.kind == InputItem::kEnter) {
             if (st.flags & RSG_NONULL) {
@@ -856,6 +979,7 @@ int getMeasure(const ads_point base, const wchar_t* prompt, ads_real* result, bo
             if (refused(L"Value must be positive.")) return RTCAN;
             continue;
         }
+        kvcore::tookValue();
         if (result) *result = v;
         return RTNORM;
     }
@@ -886,7 +1010,7 @@ int entSelImpl(const wchar_t* prompt, bool nested, kvcore::NestedPick& pick) {
     int rc = RTCAN;
     for (;;) {
         InputItem it;
-        if (!ask(prompt, L"Select object: ", it)) break;
+        if (!ask(prompt, L"Select object: ", it, st)) break;
         if (it.kind == InputItem::kEscape) break;
         if (it.kind == InputItem::kEnter) {
             rc = RTNONE;
@@ -900,8 +1024,7 @@ int entSelImpl(const wchar_t* prompt, bool nested, kvcore::NestedPick& pick) {
                 it.nesting = 0;
             }
             if (kvcore::resolveSelection(it).empty()) {
-                out(L"Nothing selected.\n");
-                rc = RTERROR;
+                rc = kvcore::foundNothing(L"Nothing selected.\n");
                 break;
             }
             pick.id = it.id;
@@ -911,8 +1034,7 @@ int entSelImpl(const wchar_t* prompt, bool nested, kvcore::NestedPick& pick) {
             break;
         }
         if (it.kind == InputItem::kPoint) {
-            out(L"Nothing selected.\n");
-            rc = RTERROR;
+            rc = kvcore::foundNothing(L"Nothing selected.\n");
             break;
         }
         if (it.kind == InputItem::kText) {
@@ -922,8 +1044,7 @@ int entSelImpl(const wchar_t* prompt, bool nested, kvcore::NestedPick& pick) {
             }
             KvGePoint3d p;
             if (kvcore::parsePoint(it.text, nullptr, p)) {
-                out(L"Nothing selected.\n");
-                rc = RTERROR;
+                rc = kvcore::foundNothing(L"Nothing selected.\n");
                 break;
             }
         }
@@ -1163,6 +1284,7 @@ int kvedSSGet(const wchar_t* mode, const void* pt1, const void*, const resbuf* f
         m.erase(at, 2);
     }
     std::vector<KvDbObjectId> ids;
+    bool asked = false; // an answer was taken: what it found is the prompt's
     if (m == L"P") {
         if (KvApDocument* d = curDoc()) ids = filtered(d->previousSelection(), f);
     } else if (m == L"I") {
@@ -1184,7 +1306,8 @@ int kvedSSGet(const wchar_t* mode, const void* pt1, const void*, const resbuf* f
         if (ids.empty()) {
             for (;;) {
                 InputItem it;
-                if (!ask(ownPrompt, L"Select objects: ", it)) return RTCAN;
+                if (!ask(ownPrompt, L"Select objects: ", it, st)) return RTCAN;
+                asked = true;
                 if (it.kind == InputItem::kEscape) return RTCAN;
                 if (it.kind == InputItem::kEnter) break;
                 if (it.kind == InputItem::kPick || it.kind == InputItem::kSelection) {
@@ -1201,7 +1324,7 @@ int kvedSSGet(const wchar_t* mode, const void* pt1, const void*, const resbuf* f
                 if (it.kind == InputItem::kText && !st.keywords.empty()) {
                     const std::wstring t = kvcore::matchKeyword(st.keywords, it.text);
                     if (!t.empty()) {
-                        setLastInput(t);
+                        kvcore::takeOption(t);
                         return RTKWORD;
                     }
                 }
@@ -1210,6 +1333,7 @@ int kvedSSGet(const wchar_t* mode, const void* pt1, const void*, const resbuf* f
         }
     }
     if (ids.empty()) {
+        if (asked) return kvcore::foundNothing(L"0 found\n");
         out(L"0 found\n");
         return RTERROR;
     }
@@ -1307,15 +1431,12 @@ int kvcore::getNestedSelection(const wchar_t* prompt, const wchar_t* classes, st
     for (auto& c : splitComma(classes)) f.classes.push_back(c);
     for (;;) {
         InputItem it;
-        if (!ask(prompt, L"Select objects: ", it)) return RTCAN;
+        if (!ask(prompt, L"Select objects: ", it, st)) return RTCAN;
         if (it.kind == InputItem::kEscape) return RTCAN;
         if (it.kind == InputItem::kEnter) return RTNONE;
         if (it.kind == InputItem::kPick && !it.containers.empty()) {
             if (InputQueue::instance().takeEnterIfNext()) out(L"\n");
-            if (filtered({it.id}, f).empty()) {
-                out(L"1 were filtered out.\n");
-                return RTERROR;
-            }
+            if (filtered({it.id}, f).empty()) return kvcore::foundNothing(L"1 were filtered out.\n");
             NestedPick p;
             p.id = it.id;
             p.point = it.point;
@@ -1339,16 +1460,13 @@ int kvcore::getNestedSelection(const wchar_t* prompt, const wchar_t* classes, st
                 if (f.accepts(p.id)) picks.push_back(p);
             if (found.size() != picks.size())
                 out(std::to_wstring(found.size() - picks.size()) + L" were filtered out.\n");
-            if (picks.empty()) {
-                out(L"0 found\n");
-                return RTERROR;
-            }
+            if (picks.empty()) return kvcore::foundNothing(L"0 found\n");
             return RTNORM;
         }
         if (it.kind == InputItem::kText && !st.keywords.empty()) {
             const std::wstring t = kvcore::matchKeyword(st.keywords, it.text);
             if (!t.empty()) {
-                setLastInput(t);
+                kvcore::takeOption(t);
                 return RTKWORD;
             }
         }

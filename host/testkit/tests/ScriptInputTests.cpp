@@ -5,10 +5,13 @@
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvdb/kvdb.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "testkit/HostFixture.h"
+#include "testkit/ModelSpace.h"
 
 struct ScriptInput : testkit::HostFixture {
     void SetUp() override {
@@ -275,4 +278,102 @@ TEST_F(ScriptInput, TextACommandSendsAndLeavesUnreadRunsAsTheNextCommandLine) {
     EXPECT_LT(target, self) << t;
     EXPECT_LT(self, done) << t;
     EXPECT_TRUE(kvcore::InputQueue::instance().empty());
+}
+
+namespace {
+
+// ASKAGAIN asks the same prompt twice (an object, or a point from a base with the keyword
+// "Next" and other text) and does `gBetween` in between; with kOnce it asks once and ends.
+enum class Between { kNothing, kPrint, kHighlight, kDraw, kOtherPrompt, kOtherBase, kOnce };
+bool gObjectPrompt = true;
+Between gBetween = Between::kNothing;
+
+void scriptInputAskAgain() {
+    ads_name picked = {0, 0};
+    for (int round = 0; round < 2; ++round) {
+        int rc = RTNORM;
+        if (gObjectPrompt) {
+            ads_point at;
+            rc = kvedEntSel(L"\nObject: ", picked, at);
+        } else {
+            const ads_point base = {round == 1 && gBetween == Between::kOtherBase ? 1.0 : 0.0, 0, 0};
+            ads_point p;
+            (void)kvedInitGet(RSG_OTHER, L"Next");
+            rc = kvedGetPoint(base, L"\nPoint: ", p);
+        }
+        if (rc == RTCAN || gBetween == Between::kOnce) return;
+        if (round == 1) break;
+        switch (gBetween) {
+        case Between::kPrint: kvutPrintf(L"Taken.\n"); break;
+        case Between::kHighlight: (void)kvedRedraw(picked, 3); break;
+        case Between::kDraw:
+            (void)testkit::addEntity(kvdbHostApplicationServices()->workingDatabase(),
+                                     new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+            break;
+        case Between::kOtherPrompt: {
+            wchar_t text[512];
+            (void)kvedGetString(0, L"\nName: ", text);
+            break;
+        }
+        default: break;
+        }
+    }
+    kvutPrintf(L"ASKAGAIN took both\n");
+}
+
+} // namespace
+
+// A prompt a command asks again right after a script's answer, with nothing to show that the
+// answer was taken, refused it: the run ends at that answer's line naming it and the prompt, and
+// no later line runs. An answer the command shows it took (the drawing changed, an object
+// highlighted, something said), another prompt between, another base point, a value the prompt
+// read (a point) or a keyword of its list, and the same prompt in the command's next run go on.
+TEST_F(ScriptInput, APromptAskedAgainUnseenRefusesTheAnswerAtItsLine) {
+    KvEdCommandStack& commands = KvEdCommandStack::instance();
+    ASSERT_EQ(commands.addCommand(L"SCRIPTINPUTAGAIN", L"ASKAGAIN", L"ASKAGAIN", KvEd::kModal, &scriptInputAskAgain),
+              Korv::eOk);
+    const std::string pick = "@pick class:KvDbLine#1\n";
+    struct Case {
+        const char* name;
+        bool objectPrompt;
+        Between between;
+        std::string answers;   // after ASKAGAIN on line 6
+        const wchar_t* prompt; // the refused answer's prompt, null: the run goes on
+        const wchar_t* message;
+    };
+    const wchar_t* const unseen = L"the prompt was asked again without taking it";
+    const Case cases[] = {
+        {"pick, nothing between", true, Between::kNothing, pick + pick, L"Object:", unseen},
+        {"pick of nothing", true, Between::kNothing, "40,40\n" + pick, L"Object:", L"Nothing selected."},
+        {"Enter at a point", false, Between::kNothing, "\n1,1\n", L"Point:", unseen},
+        {"text of no keyword", false, Between::kNothing, "2.5 2\n1,1\n", L"Point:", unseen},
+        {"pick, said", true, Between::kPrint, pick + pick, nullptr, nullptr},
+        {"pick, highlighted", true, Between::kHighlight, pick + pick, nullptr, nullptr},
+        {"pick, drawn", true, Between::kDraw, pick + pick, nullptr, nullptr},
+        {"pick, another prompt", true, Between::kOtherPrompt, pick + "x\n" + pick, nullptr, nullptr},
+        {"Enter, another base", false, Between::kOtherBase, "\n1,1\n", nullptr, nullptr},
+        {"a point", false, Between::kNothing, "1,1\n2,2\n", nullptr, nullptr},
+        {"a keyword", false, Between::kNothing, "Next\n2,2\n", nullptr, nullptr},
+        {"the next run", true, Between::kOnce, pick + "ASKAGAIN\n" + pick, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gObjectPrompt = c.objectPrompt;
+        gBetween = c.between;
+        kv::Transcript::instance().clear();
+        const std::string script = "@new\nLINE\n0,0\n3,4\n\nASKAGAIN\n" + c.answers + "@echo after\n@close\n";
+        std::wstring error;
+        if (c.prompt == nullptr) {
+            EXPECT_TRUE(runScriptText(script, &error)) << kv::toUtf8(error);
+            EXPECT_NE(text().find(c.between == Between::kOnce ? "\nafter\n" : "ASKAGAIN took both"), std::string::npos)
+                << text();
+            continue;
+        }
+        EXPECT_TRUE(runRefusedAnswer(script, 7, L"ASKAGAIN", c.message, &error)) << kv::toUtf8(error);
+        EXPECT_NE(error.find(L" to \"" + std::wstring(c.prompt) + L"\": "), std::wstring::npos) << kv::toUtf8(error);
+        EXPECT_EQ(text().find("\nafter\n"), std::string::npos) << "a line after the refused answer ran";
+        std::wstring closeError;
+        (void)runScriptText("@close\n", &closeError);
+    }
+    (void)commands.removeGroup(L"SCRIPTINPUTAGAIN");
 }

@@ -29,6 +29,9 @@ KV_EXPORT bool appendToCurrentSpace(KvDbEntity* entity, KvDbObjectId& id);
 /// Prints the message of a freeform status on the command line: 1 to 8 texts
 /// 4005 to 4012 of "ZevaRoofUi"; every other status nothing.
 KV_EXPORT void showFreeformError(int status);
+/// The same for a command that ends on the status, having made nothing: printed, and the host
+/// told the command failed, so that a script running it ends at the line read last.
+KV_EXPORT void failFreeform(int status);
 
 /// Lets the user pick a roof window (text 1024) and reads its record and the
 /// material data of window and style; false when nothing was picked or it does not open.

@@ -156,7 +156,8 @@ void JnUiCmdDormex::compRoof() {
     if (status != 0) zeva::eraseOpened(element);
     element->close();
     if (status != 0) {
-        zeva::roofui::showFreeformError(status);
+        // Nothing joined, both roofs stay: a script's run ends here.
+        zeva::roofui::failFreeform(status);
         return;
     }
 

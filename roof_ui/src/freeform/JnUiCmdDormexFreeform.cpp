@@ -50,7 +50,7 @@ void buildFreeRoof(const QzLineToSolidData& data) {
     }
     const int status = manager.completeFreeRoof(element, data);
     if (status != 0) {
-        zeva::roofui::showFreeformError(status);
+        zeva::roofui::failFreeform(status);
         zeva::eraseOpened(element);
     }
     element->close();
@@ -58,9 +58,24 @@ void buildFreeRoof(const QzLineToSolidData& data) {
 
 } // namespace
 
+namespace {
+
+// The text of a freeform status, empty for a status that has none.
+CString freeformErrorText(int status) {
+    if (status < 1 || status > 8) return CString();
+    return zeva::roofui::text(static_cast<unsigned>(4004 + status));
+}
+
+} // namespace
+
 void zeva::roofui::showFreeformError(int status) {
-    if (status < 1 || status > 8) return;
-    kvutPrintf(L"%s\n", text(static_cast<unsigned>(4004 + status)).GetString());
+    const CString shown = freeformErrorText(status);
+    if (!shown.IsEmpty()) kvutPrintf(L"%s\n", shown.GetString());
+}
+
+void zeva::roofui::failFreeform(int status) {
+    const CString shown = freeformErrorText(status);
+    if (!shown.IsEmpty()) QzUiUtils::printFailure(shown + L"\n");
 }
 
 void JnUiCmdDormex::mwa() {
