@@ -155,7 +155,8 @@ TEST_F(RoomRunTest, StoredCalculationRunPutsEverythingBackOnEveryPath) {
         {"no settings object", false, Korv::eOk, stored, Korv::eNothingThere},
         {"stored data unreadable", true, Korv::eKeyAbsent, stored, Korv::eKeyAbsent},
         {"calculation does not open", true, Korv::eOk, room1, Korv::eBadInput},
-        {"null calculation", true, Korv::eOk, KvDbObjectId(), Korv::eBadInput},
+        // Nothing stored to read: the selection is measured (here the data gives none).
+        {"null calculation", true, Korv::eOk, KvDbObjectId(), Korv::eOk},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,6 +172,42 @@ TEST_F(RoomRunTest, StoredCalculationRunPutsEverythingBackOnEveryPath) {
         EXPECT_FALSE(QelDrawingState::runSwitch());
         EXPECT_EQ(records.rooms().GetSize(), 0);
     }
+}
+
+// Without a stored calculation (a null id: the area XML output or a bill before any calculation
+// was stored) every selected room is measured as a new one, none left out; one not selected
+// gives no room. The house's room between the wall faces 9.70 x 7.70 = 74.69, the room in the
+// 4 x 3 centre-line box of 0.30 walls 3.70 x 2.70 = 9.99.
+TEST_F(RoomRunTest, WithoutAStoredCalculationEverySelectedRoomIsMeasured) {
+    box4(20);
+    box4(30);
+    const KvDbObjectId room2 = addRoom(22, 1.5, L"0.02", L"Bad");
+    const KvDbObjectId room3 = addRoom(32, 1.5, L"0.03", L"Flur");
+    RunManager manager;
+    useHouse(manager);
+    JnDbQntRoomCalculationData records;
+    QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
+    for (const KvDbObjectId& id : {room1, room2, room3}) {
+        JnDbQntRoomCalculationData::QzQntRoomSelectionData entry;
+        entry.id = own(id);
+        entry.selected = id != room3;
+        selection.Add(entry);
+    }
+    records.setSelection(selection);
+    ASSERT_EQ(manager.collectRoomsOfCalculation(KvDbObjectId(), records), Korv::eOk);
+    ASSERT_EQ(records.rooms().GetSize(), 2);
+    const double floors[] = {9.7 * 7.7, 3.7 * 2.7};
+    for (INT_PTR r = 0; r < 2; ++r) {
+        const JnDbQntRoomCalculationData::QzQntRoomData& room = records.rooms()[r];
+        EXPECT_EQ(room.room, own(r == 0 ? room1 : room2));
+        ASSERT_GT(room.faces.GetSize(), 0);
+        const QzQntSubEntityData& floor = room.faces[room.faces.GetSize() - 1];
+        EXPECT_EQ(floor.roomObjType(), 4);
+        ASSERT_NE(floor.quantities(), nullptr);
+        EXPECT_NEAR(static_cast<const QzQntPLineData*>(floor.quantities())->area, floors[r], 1e-6);
+    }
+    EXPECT_FALSE(manager.roomCachesActive()) << "switched back off";
+    EXPECT_FALSE(QelDrawingState::runSwitch());
 }
 
 TEST_F(RoomRunTest, StoredCalculationRunRecalculatesSelectedRoomsAndAddsNewOnes) {

@@ -151,3 +151,68 @@ for name, text in (("x81", xml), ("p81", p81)):
     print(name, "; ".join(" ".join(m) for m in sums))
 PY
 }
+
+# wholeroad NAME SCENE ROWS...: the scene made, the lines of $before (if any) and the road of the
+# rows (road in storeys-lib.sh) run on it, then the area XML, the room workbook, the room calculation and both bills in both
+# formats, and the building-part workbook.
+wholeroad() {
+  local name="$1" scene="$2" format
+  shift 2
+  "$PRODUCT/Bin/kvmksample" "$scene" "$name.dwg" > /dev/null
+  { [ -z "${before:-}" ] || echo "$before"
+    road "$@"
+    printf 'AREASXMLFOLDER\nC:\\out\\\nZEVA_XML_OUTPUT\n'
+    printf '%s\n' "@load ZevaQuantitiesUi" "@load KvDemoQuantitiesUi" ROOMQNTWORKBOOK ZEVA_ROOMQUANTITIES \
+      QNTUIBPWORKBOOK ZEVA_BPQUANTITIES "@load ZevaGaebExportDb" "@load ZevaGaebExportUi" "@load KvDemoTenderUi" \
+      TENDERUISETTING Area_Eval GAEBPath 'C:\out\Gaeb\'
+    roomcalc
+    for format in 1073 1072; do
+      printf '%s\n' "@msgbox ok" "@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 \"Mein Haus\"; \
+set 1040 \"EUR Euro\"; check $format; click 1074; ok }" ZEVA_GAEB_OUTPUT
+    done
+  } > "$name.kvs"
+  run "$name.kvs" "$name" "$name.dwg"
+}
+# The area XML: per storey its rooms, the floor area's NRF, KGF, BGF and the gross volume; the building's.
+areaxml() {
+  python3 - "c/out/$1_fla.xml" <<'PY'
+import sys
+from xml.etree import ElementTree as ET
+d = ET.parse(sys.argv[1]).getroot()
+out = []
+for s in d.findall("Story"):
+    rooms = [f"{r.get('Number')} {r.find('TotalRoom/TotalArea[@Type=' + chr(39) + 'Real Area' + chr(39) + ']').get('Total')}"
+             for r in s.iter("Room")]
+    t = s.find("TotalStory/TotalAreaType[@Name='Summe der Nutzungsarten']")
+    out.append(f"{s.get('Name')}: {' '.join(rooms)} = {t.get('Total')}")
+for s in d.findall("RFL/Story"):
+    f = {r.get("Type").split(" (")[1][:-1]: r.find("Distribution[@Type='0']").get("Total") for r in s.findall("TotalRFL")}
+    out.append(f"{s.get('Name')}: NRF {f['NRF']} KGF {f['KGF']} BGF {f['BGF']}")
+for s in d.findall("GRV/Story"):
+    out.append(f"{s.get('Name')}: BRI {s.find('TotalGRV').get('Total')}")
+out.append("building: BGF " + d.find("RFL/TotalRFL[@Type='Brutto-Grundfläche (BGF)']/Distribution[@Type='0']").get("Total")
+           + " BRI " + d.find("GRV/TotalGRV").get("Total"))
+print("; ".join(out))
+PY
+}
+
+# The parts' workbook: each storey's walls (count, centre-line length x height, no openings)
+# and the sheet's sum; the building-part bills (both formats): per kind a sum per storey.
+partfigures() {
+  cells "$1/Trelvo_Massen_Bauteile1.xlsx" "Wände" > "$1/walls.tsv"
+  local line="" name
+  for name in "${@:2}"; do
+    line+="$name $(on "$name gesamt" C "$1/walls.tsv") $(on "$name gesamt" N "$1/walls.tsv"); "
+  done
+  echo "${line}sheet $(on "Summe Blatt" N "$1/walls.tsv")"
+}
+partbills() {
+  python3 - "c/out/Gaeb/$1_btm.x81" "c/out/Gaeb/$1_btm.p81" <<'PY'
+import re, sys
+xml = open(sys.argv[1], encoding="utf-8").read()
+p81 = open(sys.argv[2], encoding="latin-1").read()
+for name, text, pattern in (("x81", xml, r"<span>Summe: ([^<]*geschoss)</span><br/>(?:<span>[^<]*</span><br/>)*?<span>(Fläche|Oberfläche|Außenfläche): ([0-9.]+) m2"),
+                            ("p81", p81, r"\[Bez\]Summe: ([^\n]*geschoss)\n(?:[^\n]*\n)*?\s*(Fläche|Oberfläche|Außenfläche): ([0-9.]+) m2")):
+    print(name, "; ".join(f"{m.group(1)} {m.group(3)}" for m in re.finditer(pattern, text)))
+PY
+}

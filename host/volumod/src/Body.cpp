@@ -971,36 +971,47 @@ int Body::triangleCount() const {
 
 // ---------------------------------------------------------------- measures
 
+// The point the tetrahedra of the volume sums start from: a corner of the body. From the origin a
+// body far from it (a site coordinate of a million metres) would sum terms of 1e14 that cancel
+// to its few hundred cubic metres, and lose the centimetres of them.
+static Point3d volumeReference(const std::vector<Face*>& faces) {
+    for (const Face* f : faces)
+        if (f->edgeLoop()) return f->edgeLoop()->point();
+    return Point3d();
+}
+
 double Body::volume() const {
+    const Point3d ref = volumeReference(mFaces);
     double v = 0;
     for (const Face* f : mFaces) {
         Edge* e0 = f->mLoop;
         if (!e0) continue;
-        const Point3d& o = e0->point();
+        const Vector3d o = e0->point() - ref;
         for (Edge* e = e0->mNext; e->mNext != e0; e = e->mNext)
-            v += o.asVector().dot(e->point().asVector().cross(e->mNext->point().asVector()));
+            v += o.dot((e->point() - ref).cross(e->mNext->point() - ref));
     }
     return v / 6.0;
 }
 
 void Body::massProperties(double& surfaceArea, Point3d& centroid, double* vol) const {
     surfaceArea = 0;
+    const Point3d ref = volumeReference(mFaces);
     double v = 0;
     Vector3d m;
     for (const Face* f : mFaces) {
         surfaceArea += f->area();
         Edge* e0 = f->mLoop;
         if (!e0) continue;
-        Vector3d o = e0->point().asVector();
+        Vector3d o = e0->point() - ref;
         for (Edge* e = e0->mNext; e->mNext != e0; e = e->mNext) {
-            Vector3d b = e->point().asVector(), c = e->mNext->point().asVector();
+            Vector3d b = e->point() - ref, c = e->mNext->point() - ref;
             double tv = o.dot(b.cross(c)) / 6.0;
             v += tv;
             m += (o + b + c) * (tv / 4.0);
         }
     }
     if (vol) *vol = v;
-    if (v != 0) centroid = Point3d() + m / v;
+    if (v != 0) centroid = ref + m / v;
     else {
         Interval3d iv = interval();
         centroid = iv.isEmpty() ? Point3d() : iv.mid();

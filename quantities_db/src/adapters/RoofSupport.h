@@ -5,16 +5,15 @@
 class KvRxObject;
 namespace Volumod {
 class Body;
+class Face;
 class Plane;
 } // namespace Volumod
 
 namespace qzroof {
 
 // A face lies on the section plane: parallel normals (either way round, the host's default
-// vector tolerance) and, with the face's normal turned to the section's, the same signed
-// plane constant within 1e-6. Comparing only the absolute constants would also accept a
-// face on the plane mirrored through the origin.
-bool onSectionPlane(const Volumod::Plane& facePlane, const Volumod::Plane& section);
+// vector tolerance) and every corner of its loop within 1e-6 of the section.
+bool onSectionPlane(const Volumod::Face& face, const Volumod::Plane& section);
 // The union of the present bodies; a union that throws leaves that body out.
 Volumod::Body unite(const QzArray<Volumod::Body*>& bodies);
 

@@ -26,11 +26,19 @@
 
 namespace qzroof {
 
-bool onSectionPlane(const Volumod::Plane& facePlane, const Volumod::Plane& section) {
-    const Volumod::Vector3d& v = facePlane.normal();
+bool onSectionPlane(const Volumod::Face& face, const Volumod::Plane& section) {
+    const Volumod::Vector3d& v = face.plane().normal();
     if (!v.isParallelTo(section.normal(), KvGeContext::gTol.equalVector())) return false;
-    const double d = v.dot(section.normal()) < 0.0 ? -facePlane.d() : facePlane.d();
-    return std::fabs(d - section.d()) < 1e-6;
+    // The face's corners against the section, not the two plane constants: a face's normal is
+    // summed from its corners and is off by about 1e-12 far from the origin, which at a site
+    // coordinate of a million metres moves its constant by several micrometres.
+    const Volumod::Edge* first = face.edgeLoop();
+    if (first == nullptr) return false;
+    for (const Volumod::Edge* e = first;;) {
+        if (section.absDist(e->point()) >= 1e-6) return false;
+        e = e->next();
+        if (e == nullptr || e == first) return true;
+    }
 }
 
 } // namespace qzroof
@@ -103,8 +111,8 @@ Korv::ErrorStatus ZevaIfRoof::roofArea(const QelDbRoof* roof, double& interior, 
         const Volumod::Plane underPlane = under->plane();
         const Volumod::Plane topPlane = top->plane();
         for (const Volumod::Face* f = bodies[k]->faceList(); f != nullptr; f = f->next()) {
-            if (onSectionPlane(f->plane(), underPlane)) interior += f->area();
-            else if (onSectionPlane(f->plane(), topPlane)) exterior += f->area();
+            if (onSectionPlane(*f, underPlane)) interior += f->area();
+            else if (onSectionPlane(*f, topPlane)) exterior += f->area();
         }
     }
     QzDbBodyUtils::killBodyArray(bodies);

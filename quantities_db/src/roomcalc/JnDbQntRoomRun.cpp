@@ -44,12 +44,18 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectRoomsOfCalculation(const
     }
     if (Korv::ErrorStatus es = getRoomCalculationData(calculationId, records); es != Korv::eOk) return es;
 
-    ZevaDictRoomCalculation dictionary(kvdbHostApplicationServices()->workingDatabase());
-    KvDbObjectId dictionaryId;
-    if (!dictionary.isUsable() || dictionary.dictionaryId(dictionaryId) != Korv::eOk) return Korv::eBadInput;
+    // Without a stored calculation (a null id) nothing is stored to read back: every room the
+    // selection holds (all of them, selected) is measured as a new one, so that a file or bill
+    // written before any calculation was stored lists the rooms of its groups.
     ZevaDbQntRoomCalculation* calculation = nullptr;
-    // A calculation that does not open ends the run like a missing dictionary.
-    if (ZevaDbQntRoomCalculation::open(calculation, calculationId, KvDb::kForRead) != Korv::eOk) return Korv::eBadInput;
+    if (!calculationId.isNull()) {
+        ZevaDictRoomCalculation dictionary(kvdbHostApplicationServices()->workingDatabase());
+        KvDbObjectId dictionaryId;
+        if (!dictionary.isUsable() || dictionary.dictionaryId(dictionaryId) != Korv::eOk) return Korv::eBadInput;
+        // A calculation that does not open ends the run like a missing dictionary.
+        if (ZevaDbQntRoomCalculation::open(calculation, calculationId, KvDb::kForRead) != Korv::eOk)
+            return Korv::eBadInput;
+    }
     roomcalc::ClosedOnExit closeCalculation(calculation);
 
     mSubEntityNumbers.clear();
@@ -58,13 +64,14 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectRoomsOfCalculation(const
     readMaterialNames();
 
     QzArray<QzQntRoomData> stored;
-    readStoredRooms(calculation, stored);
+    if (calculation != nullptr) readStoredRooms(calculation, stored);
     RunSwitchScope runSwitch;
 
     // The stored and the new rooms of this run read the drawing only: one room run.
     const RoomRun run(*this);
     QzArray<QzQntRoomData> recalculated;
-    Korv::ErrorStatus status = recalculateStoredRooms(calculation, stored, recalculated);
+    Korv::ErrorStatus status =
+        calculation != nullptr ? recalculateStoredRooms(calculation, stored, recalculated) : Korv::eOk;
     for (INT_PTR s = stored.GetSize() - 1; s >= 0; --s) {
         if (!stored[s].room.isValid()) continue;
         for (INT_PTR r = 0; r < recalculated.GetSize(); ++r) {

@@ -556,13 +556,16 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
             continue;
         }
         const Volumod::Vector3d reversed = -f->plane().normal();
-        const Volumod::Plane wallPlane(f->edgeLoop()->point(), reversed);
+        const Volumod::Point3d wallCorner = f->edgeLoop()->point();
         for (Volumod::Face* k = prism.faceList(); k != nullptr; k = k->next()) {
             if (k->edgeLoop() == nullptr) continue;
-            if (!k->plane().normal().isEqual(reversed, 1e-10)) continue;
+            // One plane: parallel within 1e-8 (far from the origin, at a site coordinate of a million
+            // metres, two faces of one plane get normals some 1e-10 apart from their corners) and
+            // the corners' offset along the normal within 1e-5, not the planes' constants, which
+            // differ there by those last digits times the distance from the origin.
+            if (!k->plane().normal().isEqual(reversed, 1e-8)) continue;
             const Volumod::Point3d o = k->edgeLoop()->point();
-            const Volumod::Plane prismPlane(o, k->plane().normal());
-            if (!prismPlane.isEqual(wallPlane, 1e-5, 1e-5)) continue;
+            if (std::fabs(reversed.dot(o - wallCorner)) > 1e-5) continue;
             Volumod::Vector3d x, y;
             frameOf(k->plane().normal(), x, y);
             const QelGeProfile wallFace = faceProfileInFrame(f, o, x, y);
