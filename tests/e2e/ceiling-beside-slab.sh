@@ -9,6 +9,7 @@
 #   cos 30 = 24.352750, perimeter 18.80.
 # The annex's ceiling was the house's slab with 0.00 (the slab touches the room's outline, and a
 # slab found above a room stands in for the roofs), in the room workbook and in both room bills.
+# The room workbook prints on A4, one page wide, its header on every page.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -49,5 +50,6 @@ for format in x81 p81; do
   expect "$(roombill annex | grep "^$format " | grep -oE 'R0\.0[12] [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+' | awk '{ printf "%s %s %s %s; ", $1, $3, $4, $5 }')" \
     "R0.01 74.690 74.690 34.800; R0.02 21.090 24.353 18.800; " "the house's and the annex's floors, ceilings and perimeters in the room bill ($format)"
 done
+a4_pages annex/Trelvo_Massen_Räume1.xlsx
 check_run annex c/out
 echo "ceiling beside a slab: the annex under its roof 24.353, the house under its slab 74.690"

@@ -6,6 +6,7 @@
 # Daemmung 0.12) 6.00 long and 2.60 high from (18, -3), on 0.00, in a slab from -0.10 to 0.20 of
 # Estrich 0.05 (0.15 to 0.20) on Beton 0.25 (-0.10 to 0.15): the wall takes off the Estrich over
 # 0.05 and the Beton over 0.15 (0.00 to 0.15). The Beton rows said 0.05, the first ply's thickness.
+# The workbook prints on A4, one page wide, its header on every page.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -37,4 +38,5 @@ expect "$rows" "1. Mauerwerk|Decke1_S2_Schicht1:Estrich|0.24|6.00|0.05|Abzugstie
 1. Mauerwerk|Decke1_S2_Schicht2:Beton|0.24|6.00|0.25|Abzugstiefe in der Wand 0.15
 2. Daemmung|Decke1_S2_Schicht1:Estrich|0.12|6.00|0.05|Abzugstiefe in der Wand 0.05
 2. Daemmung|Decke1_S2_Schicht2:Beton|0.12|6.00|0.25|Abzugstiefe in der Wand 0.15" "the slab's rows in the walls sheet"
+a4_pages wall/Trelvo_Massen_Bauteile1.xlsx
 echo "slab plies in walls: Estrich 0.05 / 0.05 deep, Beton 0.25 / 0.15 deep under both wall plies"
