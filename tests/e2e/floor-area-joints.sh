@@ -41,17 +41,21 @@ source "$(dirname "$0")/common.sh"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$WORK/registry" "$WORK/c/road"
 
-# case NAME ROOM-POINT OUTLINE-PICK "NRF KGF BGF": builds the drawing $WORK/NAME.scene, runs the
-# road and checks the storey's sums of the BGF form to the cent.
+# case NAME ROOM-POINTS OUTLINE-PICK "NRF KGF BGF" [BRI]: builds the drawing $WORK/NAME.scene, runs
+# the road (a room at each of the blank-separated points, the first also the floor area's stamp)
+# and checks the storey's sums of the BGF form to the cent; with BRI, the gross volume picked at
+# the outline too and the BRI form's total.
 case_of() {
-  local name="$1" room="$2" outline="$3" want="$4"
+  local name="$1" rooms="$2" outline="$3" want="$4" bri="${5:-}" volume=""
   "$PRODUCT/Bin/kvmksample" "$WORK/$name.scene" "$WORK/c/road/$name.dwg" > /dev/null || fail "$name: the drawing was not built"
+  [ -z "$bri" ] || volume=$(printf '%s\n' "@dialog ZevaAreasUi:11068 { ok }" ZEVA_AREA_GRV "@pick class:QelDbWall#1 @ $outline" \
+    "@dialog ZevaAreasUi:1011 { select 1344 4; check 1357; check 1348; page 1; click 1167; ok }" ZEVA_AREA_EVAL)
   cat > "$WORK/$name.kvs" <<KVS
 @load ZevaAreasUi
 @load KvDemoAreasUi
 @open C:\\road\\$name.dwg
 ZEVA_AREA_ROOM
-$room
+${rooms// /$'\n'}
 
 @dialog ZevaAreasUi:11072 { click 1073; page 1; click 1310; page 2; click 1087; ok }
 ZEVA_AREA_NETGROSS
@@ -59,9 +63,10 @@ ZEVA_AREA_NETGROSS
 
 @select class:QelDbWall
 
-$room
+${rooms%% *}
 @dialog ZevaAreasUi:1011 { select 1344 2; page 1; click 1167; ok }
 ZEVA_AREA_EVAL
+$volume
 @close
 KVS
   rm -rf "$WORK/xl"
@@ -102,6 +107,19 @@ for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
+  if [ -n "$bri" ]; then
+    book=$(ls "$WORK/xl"/DIN277_2016_BRI*.xlsx 2> /dev/null | head -1)
+    [ -s "$book" ] || fail "$name: no BRI form was saved"
+    local total
+    total=$(PYTHONPATH="$HERE" python3 -c '
+import sys
+from xlsxcells import sheet_cells
+cells = sheet_cells(sys.argv[1], "Brutto-Rauminhalt")
+# The total stands in the row under its label.
+row = next(r for (c, r), v in cells.items() if c == "A" and v == "Gesamtsumme")
+print("%.2f" % cells[("J", row + 1)])' "$book") || fail "$name: the BRI form has no total"
+    [ "$total" = "$bri" ] || fail "$name: the BRI form's total is $total, not $bri"
+  fi
   # The form, its rounding note among it, prints whole.
   "$xlpy" "$HERE/printable.py" "$book" > "$WORK/$name.printable" 2>&1 \
     || fail "$name: the BGF form does not print whole: $(head -3 "$WORK/$name.printable")"
@@ -142,4 +160,26 @@ wall 105 50 100 50 0.3 2.75
 wall 100 50 100 40 0.3 2.75
 SCENE
 case_of l 102,45 101,39.85 "80.020441 12.68 92.706530"
-echo "floor-area joints: NRF + KGF = BGF on a D-shape, a house with a bay and an L with a bay, a rounding cent noted"
+# A  a 10 x 8 house from (30, 20) with a 4 x 6 annex on its west side whose south wall goes on
+#    from the house's south-west corner (a corner of three walls, two of them in one line): the
+#    outline's south side runs along two walls. BGF 10.30 x 8.30 + 4.00 x 6.30 = 85.49 + 25.20 =
+#    110.69; rooms 9.70 x 7.70 = 74.69 and 3.70 x 5.70 = 21.09, NRF 95.78; KGF as its entries show
+#    them: 3.00 + 2.40 + 3.00 + 1.20 + 1.80 (the walls on their centre lines less nothing) and the
+#    house's west wall and the annex's north wall, each 0.30 x 0.15 = 0.045 less where the annex's
+#    north wall meets the west wall, 2.355 (2.36) and 1.155 (1.16): 14.92 (measured 15.00 - 2 x
+#    0.045 = 14.91, the form notes the cent). BRI 110.69 x 2.75 (the volume's offered height) =
+#    304.3975. The outline used to name one of the two walls on its south side, or neither: the
+#    floor area, rebuilt from the walls it named, was 12.83 m2 and the gross volume at the same
+#    pick was refused ("no room contour").
+cat > "$WORK/annex.scene" <<'SCENE'
+units metres
+wall 30 20 40 20 0.3 2.8
+wall 40 20 40 28 0.3 2.8
+wall 40 28 30 28 0.3 2.8
+wall 30 28 30 20 0.3 2.8
+wall 30 20 26 20 0.3 2.8
+wall 26 20 26 26 0.3 2.8
+wall 26 26 30 26 0.3 2.8
+SCENE
+case_of annex "35,24 28,23" 35,19.85 "95.78 14.92 110.69" 304.40
+echo "floor-area joints: NRF + KGF = BGF on a D-shape, a house with a bay and an L with a bay, a house with an annex in line with its wall, a rounding cent noted"

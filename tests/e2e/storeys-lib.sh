@@ -216,3 +216,24 @@ for name, text, pattern in (("x81", xml, r"<span>Summe: ([^<]*geschoss)</span><b
     print(name, "; ".join(f"{m.group(1)} {m.group(3)}" for m in re.finditer(pattern, text)))
 PY
 }
+
+# a4_pages BOOK: fails unless every sheet of the workbook prints on A4 landscape, one page wide and
+# as many pages down as its rows need, its header (rows 1 to 9) repeated on every page (a page
+# count not stored is one page).
+a4_pages() {
+  local py
+  for py in python3 /usr/bin/python3; do "$py" -c 'import openpyxl' 2> /dev/null && break; done
+  "$py" - "$1" <<'PY' || fail "$1 does not print on A4"
+import sys
+import openpyxl
+bad = []
+for ws in openpyxl.load_workbook(sys.argv[1]):
+    p, fit = ws.page_setup, ws.sheet_properties.pageSetUpPr
+    got = (str(p.paperSize), p.orientation, bool(fit and fit.fitToPage), str(p.fitToWidth or 1), str(p.fitToHeight),
+           str(ws.print_title_rows).replace("$", ""))
+    if got != ("9", "landscape", True, "1", "0", "1:9"):
+        bad.append("%s: paper, orientation, fitted, pages wide, pages tall, header rows %s" % (ws.title, got))
+print("\n".join(bad), file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+}

@@ -3,6 +3,7 @@
 /// per outer contour around a picked part or closed polyline. Objects may lie
 /// inside external references.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -307,6 +308,54 @@ bool polylineContour(const KvDbPolyline* polyline, const KvGeMatrix3d& toDrawing
     return ok;
 }
 
+// Whether two straight segments lie on one line and share a stretch longer than `tol`.
+bool sharesStretch(const QelGeSegment2d& a, const QelGeSegment2d& b, double tol) {
+    if (!a.isLine() || !b.isLine()) return false;
+    const KvGePoint2d p = a.startPoint();
+    const KvGeVector2d along = a.endPoint() - p;
+    const double length = along.length();
+    if (length <= tol) return false;
+    const KvGeVector2d u = along / length;
+    const KvGeVector2d b0 = b.startPoint() - p;
+    const KvGeVector2d b1 = b.endPoint() - p;
+    if (std::fabs(u.crossProduct(b0)) > tol || std::fabs(u.crossProduct(b1)) > tol) return false;
+    const double t0 = u.dotProduct(b0);
+    const double t1 = u.dotProduct(b1);
+    return std::min(std::max(t0, t1), length) - std::max(std::min(t0, t1), 0.0) > tol;
+}
+
+// The walls of the engine's result (every ring) with a face along a side of the outline.
+std::vector<KvDbObjectId> wallsAlong(const QelGeProfile& result, const QelGeProfile& outline) {
+    std::vector<KvDbObjectId> candidates;
+    for (int r = 0; r < result.numRings(); ++r) {
+        const QelGeRing* ring = result.ringAt(r);
+        for (int s = 0; ring != nullptr && s < ring->numSegments(); ++s) {
+            const auto* segment = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(s));
+            if (segment != nullptr && !segment->crtId().isNull() &&
+                std::find(candidates.begin(), candidates.end(), segment->crtId()) == candidates.end())
+                candidates.push_back(segment->crtId());
+        }
+    }
+    double tol = 0.001;
+    QzDbUtils::transfFromMetersInDWGUnit(tol);
+    std::vector<KvDbObjectId> walls;
+    for (const KvDbObjectId& id : candidates) {
+        QelDbWall* wall = nullptr;
+        if (kvdbOpenObject(wall, id, KvDb::kForRead) != Korv::eOk) continue;
+        QelGeProfile faces;
+        const bool ok = QzGeContourEng::getWallBaseContour(wall, faces, false) == QzGeContourEng::kContourOk;
+        wall->close();
+        bool on = false;
+        for (int r = 0; ok && !on && r < faces.numRings(); ++r)
+            for (int f = 0; !on && f < faces.ringAt(r)->numSegments(); ++f)
+                for (int o = 0; !on && o < outline.numRings(); ++o)
+                    for (int s = 0; !on && s < outline.ringAt(o)->numSegments(); ++s)
+                        on = sharesStretch(*outline.ringAt(o)->segmentAt(s), *faces.ringAt(r)->segmentAt(f), tol);
+        if (on) walls.push_back(id);
+    }
+    return walls;
+}
+
 class GrossContourPicker {
 public:
     std::vector<GrossContour> contours;
@@ -354,6 +403,8 @@ public:
         const JnDbTempCopyMap made = ZevaDbApp::getIdToTempIdMap();
         GrossContour contour;
         if (rings >= 2) (void)engine.getExteriorContour(contour.profile, ZevaGeSegment2d::desc());
+        const std::vector<KvDbObjectId> along =
+            rings >= 2 ? wallsAlong(*found, contour.profile) : std::vector<KvDbObjectId>();
         // The engine's temporary objects and the pick's own copy go at once.
         copies.eraseAll();
         if (!made.empty()) JnDbAreaRoomManager::instance().eraseObjects(made);
@@ -361,35 +412,43 @@ public:
             zeva::areas::refuseAnswer(4007);
             return;
         }
-        const QzXRefObjMap* objects = ZevaDbApp::getObjFromXRefsMap();
+        // A side of the outline names one object, or none where the union joined the faces of
+        // walls in one line (a wall that goes on past another's corner); every wall with a face
+        // along a side bounds the outline, so that the outline rebuilt from its walls is the same.
+        std::vector<KvDbObjectId> sides;
         for (int r = 0; r < contour.profile.numRings(); ++r) {
             const QelGeRing* ring = contour.profile.ringAt(r);
             for (int s = 0; ring != nullptr && s < ring->numSegments(); ++s) {
                 const auto* segment = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(s));
-                if (segment == nullptr || segment->crtId().isNull()) continue;
-                KvDbObjectId id = segment->crtId();
-                const auto temporary = made.find(id);
-                if (temporary != made.end()) id = temporary->second.id;
-                else if (id == working) id = pick.id;
-                if (std::find(contour.bounding.begin(), contour.bounding.end(), id) != contour.bounding.end()) continue;
-                Reference seen;
-                const auto entries = objects->find(id);
-                if (entries != objects->end() && entries->second.GetSize() > 0) {
-                    const xref* chosen = entries->second[0];
-                    for (INT_PTR e = 0; e < entries->second.GetSize(); ++e)
-                        if (entries->second[e] != nullptr && entries->second[e]->mat == transformation) {
-                            chosen = entries->second[e];
-                            break;
-                        }
-                    if (chosen != nullptr) {
-                        seen.reference = chosen->refId;
-                        seen.path = chosen->path;
-                    }
-                }
-                contour.bounding.push_back(id);
-                contour.boundingReferences.push_back(seen);
-                highlightBounding(id, seen, pick);
+                if (segment != nullptr && !segment->crtId().isNull()) sides.push_back(segment->crtId());
             }
+        }
+        for (const KvDbObjectId& id : along)
+            if (std::find(sides.begin(), sides.end(), id) == sides.end()) sides.push_back(id);
+        const QzXRefObjMap* objects = ZevaDbApp::getObjFromXRefsMap();
+        for (const KvDbObjectId& side : sides) {
+            KvDbObjectId id = side;
+            const auto temporary = made.find(id);
+            if (temporary != made.end()) id = temporary->second.id;
+            else if (id == working) id = pick.id;
+            if (std::find(contour.bounding.begin(), contour.bounding.end(), id) != contour.bounding.end()) continue;
+            Reference seen;
+            const auto entries = objects->find(id);
+            if (entries != objects->end() && entries->second.GetSize() > 0) {
+                const xref* chosen = entries->second[0];
+                for (INT_PTR e = 0; e < entries->second.GetSize(); ++e)
+                    if (entries->second[e] != nullptr && entries->second[e]->mat == transformation) {
+                        chosen = entries->second[e];
+                        break;
+                    }
+                if (chosen != nullptr) {
+                    seen.reference = chosen->refId;
+                    seen.path = chosen->path;
+                }
+            }
+            contour.bounding.push_back(id);
+            contour.boundingReferences.push_back(seen);
+            highlightBounding(id, seen, pick);
         }
         contour.objectId = pick.id;
         contour.reference = reference;

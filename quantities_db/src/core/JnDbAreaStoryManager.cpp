@@ -512,6 +512,9 @@ Loop grownLoop(const std::vector<Loop>& loops, size_t own, const Volumod::Vector
     return grown;
 }
 
+// How far a column over a roof's upper side reaches out past its eaves and verges.
+constexpr double kColumnReach = 1e-5;
+
 std::vector<RoofColumn> spaceAboveRoofs(const std::vector<Volumod::Body>& roofFaces,
                                         const Volumod::Interval3d& volume) {
     const double base = volume.lower().z, top = volume.upper().z;
@@ -520,7 +523,7 @@ std::vector<RoofColumn> spaceAboveRoofs(const std::vector<Volumod::Body>& roofFa
     // in one plane, and the cut solid would keep both; so each column reaches a little out
     // past the roof's eaves and verges, where it stands over nothing of the volume. Along a
     // hip, ridge or valley it keeps to its face, meeting its neighbour's column there.
-    constexpr double kPast = 1e-5;
+    constexpr double kPast = kColumnReach;
     struct Side {
         Volumod::Vector3d normal;
         double lift = 0.0, top = 0.0;
@@ -676,6 +679,19 @@ Volumod::Body cutByRoofs(const Volumod::Body& main, const std::vector<Volumod::B
         if (a.lower().z >= box.upper().z || a.upper().x <= box.lower().x || a.lower().x >= box.upper().x ||
             a.upper().y <= box.lower().y || a.lower().y >= box.upper().y)
             continue;
+        // A roof beside the volume whose extents still meet the volume's (a lower roof against
+        // the storey's wall, once the building is turned out of the axes) bounds none of it: the
+        // space over it meets the main solid only where its column reaches past the eaves, a
+        // sliver no wider than ten times that reach along the volume's sides, and united with
+        // the columns of the roof over the volume it can make the whole cut fail. Where the
+        // modeler cannot tell, the column is taken as before.
+        const double sliver = 10.0 * kColumnReach * 2.0 *
+                              ((box.upper().x - box.lower().x) + (box.upper().y - box.lower().y)) *
+                              (box.upper().z - box.lower().z);
+        try {
+            const Volumod::Body common = main * roof.column;
+            if (common.isNull() || common.volume() <= sliver) continue;
+        } catch (...) {}
         roofTop = std::max(roofTop, roof.faceTop);
         over.push_back(std::move(roof.column));
     }

@@ -190,7 +190,10 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                         if (keep) {
                             c.width = wp->width * L;
                             c.length = wp->length * L;
-                            c.height = (slab->plies.GetSize() != 0 ? slab->plies[0].thickness : 0.0) * L;
+                            // The row is the deduction of one slab ply: its own thickness.
+                            INT_PTR p = slab->wallPlys.index;
+                            if (p < 0 || p >= slab->plies.GetSize()) p = 0;
+                            c.height = (slab->plies.GetSize() != 0 ? slab->plies[p].thickness : 0.0) * L;
                             c.area = N * wp->area * A;
                             c.volume = N * wp->volume * V;
                             completeIds();

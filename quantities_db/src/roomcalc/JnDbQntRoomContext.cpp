@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzTolerance.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
@@ -101,6 +103,20 @@ bool plansMeet(const QelGeProfile& object, const QelGeProfile& room) {
         for (int k = 0; k < room.numRings(); ++k)
             if (ringsMeet(*object.ringAt(i), *room.ringAt(k))) return true;
     return false;
+}
+
+// Whether two plans that meet share an area: a slab that ends on the room's edge (the
+// ceiling of the next room ending on the face of their common wall) only touches it and is
+// neither its floor nor its ceiling. When the booleans fail, meeting counts.
+bool plansShareArea(const QelGeProfile& object, const QelGeProfile& room) {
+    double metre = 1.0;
+    QzDbUtils::transfFromMetersInDWGUnit(metre);
+    const double least = 1e-6 * metre * metre;
+    std::unique_ptr<QelGeProfile> common(object.intersect(room));
+    if (common) return std::fabs(common->area()) > least;
+    // Plans that only touch can fail the intersection: what the object takes from the room.
+    std::unique_ptr<QelGeProfile> rest(room.subtract(object));
+    return !rest || std::fabs(room.area()) - std::fabs(rest->area()) > least;
 }
 
 bool isWallKind(const KvDbObjectId& id) {
@@ -457,7 +473,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectObjectsAtRoom(KvRxClass*
         if (outOfHeight) continue;
         QelGeProfile footprint;
         if (QzDbBodyUtils::getBodyProjection(record->body, footprint, plan) &&
-            plansMeet(footprint, c.outlineWithColumns))
+            plansMeet(footprint, c.outlineWithColumns) &&
+            (!slabKind || plansShareArea(footprint, c.outlineWithColumns)))
             kept.push_back(id);
     }
     for (auto it = kept.rbegin(); it != kept.rend(); ++it) out.Add(*it);
