@@ -144,6 +144,36 @@ grep -q '^  length 1.8000, width [0-9.]*, height 0.9000, insertion height 0.2916
 [ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "interiorArea 186.760 exteriorArea 189.340 volume 37.610" ] \
   || fail "the take-off after the edits: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
 
+# On roof 2, the dormer of the first table's north face beside the valley ((-2521, 1727.818925)
+# .. (-2523, ...)) mirrored about the valley's line y = x + 4252, which maps (x, y) to
+# (y - 4252, x + 4252): its start is the old end mirrored, (-2524.181075, 1729), running north on
+# the short wing's east face (d from its eave x = -2524 as before), where it takes off as much;
+# the roof moved and back leaves it there; mirrored back with the source kept, the mirror stands
+# where the dormer first stood, and the two take off twice the hole: exterior 286.939498 -
+# 2 x 4.699147 = 277.541203, interior 275.739332, volume 55.328054.
+{
+  header
+  printf '@open C:\\Samples\\roof-steep-l.dwg\n'
+  printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbRoof#1 @ -100,-100\n\n'
+  dormer 0.5 -2522,1727 -2521,1727 -2523,1727
+  printf 'MIRROR\n@select class:ZevaDbDormer#1\n\n-2524,1728\n-2528,1724\nYes\nROOFPLACEDSHOW\n'
+  move_roof
+  printf 'PARTRECORDS\nMIRROR\n@select class:ZevaDbDormer#1\n\n-2524,1728\n-2528,1724\nNo\nROOFPLACEDSHOW\n'
+  move_roof
+  printf 'ROOFDORMERSHOW\nPARTRECORDS\n@close\n'
+} | run valley
+t="$WORK/valley.txt"
+w='Dormer 1: base line from (-2524.1811, 1729.0000, 3.9000), length 2.0000'
+n='Dormer 2: base line from (-2521.0000, 1727.8189, 3.9000), length 2.0000'
+[ "$(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)" = "$w|$w|$w|$n|$w|$n" ] \
+  || fail "the dormer mirrored about the valley: $(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)"
+[ "$(grep -c '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.5000' "$t")" -eq 2 ] \
+  || fail "the mirrored dormers' sizes: $(grep '^  length' "$t")"
+[ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "interiorArea 281.339 exteriorArea 282.240 volume 56.358" ] \
+  || fail "the take-off of the dormer mirrored about the valley: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
+[ "$(roof_record "$t" 2 'interiorArea|exteriorArea|volume')" = "interiorArea 275.739 exteriorArea 277.541 volume 55.328" ] \
+  || fail "the take-off of the two: $(roof_record "$t" 2 'interiorArea|exteriorArea|volume')"
+
 # 3. Each roof joined with a porch and converted into slabs, with a window and a dormer on it; the
 # window and the dormer stay where they stood, anchored to the slab under them, which takes their
 # opening off:
