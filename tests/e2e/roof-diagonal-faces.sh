@@ -224,4 +224,45 @@ done << 'ROWS'
 1 (4107.5822,_3012.3000,_3.6300) (4098.0262,_3014.7017,_2.9300) 37.617251_7.523450 55.197682_11.039536
 2 (-2524.6313,_1728.6690,_4.4000) (-2521.0000,_1727.8189,_3.9000) 46.613250_9.322650 42.673635_8.534727
 ROWS
+# 4. Roof 1's plan unturned, placed in site coordinates: (x0, y0) .. (x0 + 16, y0 + 12). The
+# figures do not depend on where it stands: the plain roof 207.078671 / 41.415734, with the
+# window of the first table (here on the east triangle, its left side at y0 + 5.45)
+# 205.868671 / 41.173734, with a dormer at x0 + 5 .. x0 + 7 on the south face and its COPY by 3
+# along the eave twice the hole: exterior 189.339707, interior 186.760022, volume 37.609973.
+# (Before, from y0 = 800,000 on the south and north faces were found on none of the roof's
+# planes, so top and underside measured 77.655, the east and west triangles alone; and the
+# volume kept one dormer's hole of two, 39.513, or from 5,800,000 on none.) A dormer there is not
+# tabled: from about 3,000,000 on its geometry cannot be built (see the note of this change).
+while read -r x0 y0 what interior exterior volume; do
+  row="the roof at ($x0, $y0), $what"
+  printf 'units metres\nroof 2.63 22 22 22 22   %s %s  %s %s  %s %s  %s %s\n' "$x0" "$y0" $((x0 + 16)) "$y0" \
+    $((x0 + 16)) $((y0 + 12)) "$x0" $((y0 + 12)) > "$WORK/site.scene"
+  rm -f "$WORK/c/Samples/site.dwg"
+  "$PRODUCT/Bin/kvmksample" "$WORK/site.scene" "$WORK/c/Samples/site.dwg" > /dev/null || fail "$row: not built"
+  {
+    header
+    printf '@open C:\\Samples\\site.dwg\n'
+    case "$what" in
+    window) window "$((x0 + 15)),$((y0 + 5)).45" ;;
+    dormers)
+      dormer 0.3 "$((x0 + 6)),$((y0 + 2))" "$((x0 + 5)),$((y0 + 2))" "$((x0 + 7)),$((y0 + 2))"
+      printf 'COPY\n@select class:ZevaDbDormer#1\n\n0,0\n3,0\n\nROOFPLACEDSHOW\n'
+      ;;
+    esac
+    printf 'PARTRECORDS\n@close\n'
+  } | run site
+  t="$WORK/site.txt"
+  if [ "$what" = dormers ]; then
+    [ "$(grep -c '^Dormer [12]: base line from' "$t")" -eq 2 ] || fail "$row: not two dormers: $(grep '^Dormer' "$t")"
+  fi
+  [ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "interiorArea $interior exteriorArea $exterior volume $volume" ] \
+    || fail "$row: the take-off: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
+done << 'ROWS'
+500000 800000 plain 207.079 207.079 41.416
+500000 800000 window 205.869 205.869 41.174
+500000 800000 dormers 186.760 189.340 37.610
+500000 1500000 dormers 186.760 189.340 37.610
+3500000 5800000 plain 207.079 207.079 41.416
+3500000 5800000 window 205.869 205.869 41.174
+ROWS
 echo "dormers and windows on diagonal, shallow and steep faces: ok"

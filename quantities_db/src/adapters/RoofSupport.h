@@ -11,10 +11,11 @@ class Plane;
 namespace qzroof {
 
 // A face lies on the section plane: parallel normals (either way round, the host's default
-// vector tolerance) and, with the face's normal turned to the section's, the same signed
-// plane constant within 1e-6. Comparing only the absolute constants would also accept a
-// face on the plane mirrored through the origin.
-bool onSectionPlane(const Volumod::Plane& facePlane, const Volumod::Plane& section);
+// vector tolerance) and a point of the face within 1e-6 of the plane. The distance is taken
+// at the face, not by comparing the planes' constants: those are distances from the origin,
+// and far from it (site coordinates) the last digits of a normal move them by more than
+// the tolerance, so faces of a roof there were not found on its planes at all.
+bool onSectionPlane(const Volumod::Face& face, const Volumod::Plane& section);
 // The union of the present bodies; a union that throws leaves that body out.
 Volumod::Body unite(const QzArray<Volumod::Body*>& bodies);
 

@@ -26,11 +26,10 @@
 
 namespace qzroof {
 
-bool onSectionPlane(const Volumod::Plane& facePlane, const Volumod::Plane& section) {
-    const Volumod::Vector3d& v = facePlane.normal();
-    if (!v.isParallelTo(section.normal(), KvGeContext::gTol.equalVector())) return false;
-    const double d = v.dot(section.normal()) < 0.0 ? -facePlane.d() : facePlane.d();
-    return std::fabs(d - section.d()) < 1e-6;
+bool onSectionPlane(const Volumod::Face& face, const Volumod::Plane& section) {
+    if (!face.plane().normal().isParallelTo(section.normal(), KvGeContext::gTol.equalVector())) return false;
+    const Volumod::Edge* edge = face.edgeLoop();
+    return edge != nullptr && section.absDist(edge->point()) < 1e-6;
 }
 
 } // namespace qzroof
@@ -103,8 +102,8 @@ Korv::ErrorStatus ZevaIfRoof::roofArea(const QelDbRoof* roof, double& interior, 
         const Volumod::Plane underPlane = under->plane();
         const Volumod::Plane topPlane = top->plane();
         for (const Volumod::Face* f = bodies[k]->faceList(); f != nullptr; f = f->next()) {
-            if (onSectionPlane(f->plane(), underPlane)) interior += f->area();
-            else if (onSectionPlane(f->plane(), topPlane)) exterior += f->area();
+            if (onSectionPlane(*f, underPlane)) interior += f->area();
+            else if (onSectionPlane(*f, topPlane)) exterior += f->area();
         }
     }
     QzDbBodyUtils::killBodyArray(bodies);

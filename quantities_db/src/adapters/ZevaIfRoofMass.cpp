@@ -174,7 +174,7 @@ Korv::ErrorStatus ZevaIfRoof::getMassArea(const KvDbObject* object, const KvDbOb
             continue;
         part.transform(toOwn);
         for (const Volumod::Face* f = part.faceList(); f != nullptr; f = f->next())
-            if (qzroof::onSectionPlane(f->plane(), section)) area += f->area();
+            if (qzroof::onSectionPlane(*f, section)) area += f->area();
     }
     return Korv::eOk;
 }
