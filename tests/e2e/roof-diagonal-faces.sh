@@ -205,11 +205,11 @@ carrier() {
   [ -n "$h" ] || return 0
   awk -v h="h:$h" '/^record [0-9]+: type 21 / { on = $6 == h } on && /^  net area / { gsub(",", ""); print $3, $5; exit }' "$1"
 }
-# Whether "area volume" $1 is the hand's $2 to the area's four decimals and the volume to 0.00001
-# (the modeler's cut of the steep slab comes out 1e-6 off).
+# Whether "area volume" $1 is the hand's $2 to the area's four decimals and the volume to $3
+# (0.00001 unless given: the modeler's cut of the steep slab comes out 1e-6 off).
 near() {
-  awk -v got="$1" -v want="$2" 'BEGIN { if (split(got, g, " ") != 2 || split(want, w, " ") != 2) exit 1
-    da = g[1] - w[1]; dv = g[2] - w[2]; exit !(da <= 0.00006 && -da <= 0.00006 && dv <= 0.00001 && -dv <= 0.00001) }'
+  awk -v got="$1" -v want="$2" -v tv="${3:-0.00001}" 'BEGIN { if (split(got, g, " ") != 2 || split(want, w, " ") != 2) exit 1
+    da = g[1] - w[1]; dv = g[2] - w[2]; exit !(da <= 0.00006 && -da <= 0.00006 && dv <= tv && -dv <= tv) }'
 }
 convert roof-diagonal-faces 4108.247693,3012.965510 0.3 4098.585786,3012.727922 4098.585786,3014.142136 \
   4097.171573,3012.727922 4104.5,3003.5 4107,3006 | run convert-1
@@ -231,8 +231,9 @@ ROWS
 # along the eave twice the hole: exterior 189.339707, interior 186.760022, volume 37.609973.
 # (Before, from y0 = 800,000 on the south and north faces were found on none of the roof's
 # planes, so top and underside measured 77.655, the east and west triangles alone; and the
-# volume kept one dormer's hole of two, 39.513, or from 5,800,000 on none.) A dormer there is not
-# tabled: from about 3,000,000 on its geometry cannot be built (see the note of this change).
+# volume kept one dormer's hole of two, 39.513.) Dormers are tabled up to 1,500,000 only: from
+# about 3,000,000 on the dormer command cannot build one, and at 5,800,000 one is built that cuts
+# nothing.
 while read -r x0 y0 what interior exterior volume; do
   row="the roof at ($x0, $y0), $what"
   printf 'units metres\nroof 2.63 22 22 22 22   %s %s  %s %s  %s %s  %s %s\n' "$x0" "$y0" $((x0 + 16)) "$y0" \
@@ -265,4 +266,18 @@ done << 'ROWS'
 3500000 5800000 plain 207.079 207.079 41.416
 3500000 5800000 window 205.869 205.869 41.174
 ROWS
+# The same roof at (500000, 800000) joined with a porch and converted, carrying the window of the
+# first row above and a dormer on its north face at x0 + 9 .. x0 + 7: they keep their places, and
+# their slabs take off what roof 1's did in section 3 (the dormer's to 0.0001: its cut body is
+# built in site coordinates and comes out 5e-5 off; before, the slabs' volumes were measured
+# there too and the plain east slab listed 7.765397 for 7.765450).
+printf 'units metres\nroof 2.63 22 22 22 22   500000 800000  500016 800000  500016 800012  500000 800012\n' > "$WORK/site.scene"
+rm -f "$WORK/c/Samples/site.dwg"
+"$PRODUCT/Bin/kvmksample" "$WORK/site.scene" "$WORK/c/Samples/site.dwg" > /dev/null || fail "site coordinates: not built"
+convert site 500015,800005.45 0.3 500008,800010 500009,800010 500007,800010 500005,799997 500008,800001 | run convert-site
+t="$WORK/convert-site.txt"
+[ "$(placed "$t")" = "  at (500014.0588, 800005.4500, 3.6300)|Dormer 1: base line from (500009.0000, 800011.7914, 2.9300), length 2.0000" ] \
+  || fail "site coordinates: after the conversion the window and the dormer stand elsewhere: $(placed "$t")"
+near "$(carrier "$t" 'roof windows h:')" "37.617251 7.523450" || fail "site coordinates: the window's slab: $(carrier "$t" 'roof windows h:')"
+near "$(carrier "$t" 'dormers h:')" "55.197682 11.039536" 0.0001 || fail "site coordinates: the dormer's slab: $(carrier "$t" 'dormers h:')"
 echo "dormers and windows on diagonal, shallow and steep faces: ok"

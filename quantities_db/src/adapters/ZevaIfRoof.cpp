@@ -4,8 +4,6 @@
 #include "ZevaQuantitiesDb/ZevaIfRoof.h"
 
 #include <cmath>
-
-#include <cmath>
 #include <string>
 
 #include "core/ZevaQntDrawing.h"
@@ -218,7 +216,8 @@ Korv::ErrorStatus ZevaIfRoof::getVolume(KvDbObject* object, double& volume) {
     const KvGeMatrix3d ecs = QelDbRoofSlab::cast(object)->getEcs();
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k)
         if (qzadapters::present(bodies[k]))
-            volume += arcs.empty() ? bodies[k]->volume() : qzslab::volumeOnArcs(qzslab::ownBody(*bodies[k], ecs), arcs);
+            volume +=
+                arcs.empty() ? volumeAtHome(*bodies[k]) : qzslab::volumeOnArcs(qzslab::ownBody(*bodies[k], ecs), arcs);
     QzDbBodyUtils::killBodyArray(bodies);
     return Korv::eOk;
 }
