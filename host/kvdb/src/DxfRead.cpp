@@ -2115,6 +2115,7 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
     mImp->dxfMessages.clear();
     if (!fileName || !*fileName) return Korv::eBadInput;
     if (!mImp->byHandle.empty()) return Korv::eInvalidDrawing;
+    const uint64_t referencesBefore = kvdbi::blockReferencesMade();
     std::string native = kv::WinPath::toNative(fileName);
     struct stat sb;
     if (stat(native.c_str(), &sb) != 0) return Korv::eAlreadyOpen; // 76: not found
@@ -2268,8 +2269,10 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
         }
     }
     if (mImp->textstyle.isNull()) mImp->textstyle = recordByName(mImp->textStyleTable, L"Standard");
-    // A block that contains itself would take every walk into its blocks round for ever.
-    (void)kvdb::repairBlockNesting(this, msg);
+    // A block that contains itself would take every walk into its blocks round for ever. The
+    // read starts on an empty drawing, so one that made no block reference holds none: no block
+    // can contain another, and the walk, which reads every entity of every block, is left out.
+    if (kvdbi::blockReferencesMade() != referencesBefore) (void)kvdb::repairBlockNesting(this, msg);
     mImp->filename = fileName;
     mImp->modified = false;
     mImp->undoGroups.clear();

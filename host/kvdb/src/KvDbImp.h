@@ -134,6 +134,8 @@ struct KvDbObjectState : KvDbObjectStateHead {
 namespace kvdbi {
 
 void initClasses();
+// How many block references the process has made so far: a read that made none holds none.
+uint64_t blockReferencesMade();
 // Gives back the read and notify opens a transaction's write open held (nothing otherwise).
 void releaseHeldOpens(KvDbObjectState* st);
 

@@ -1223,6 +1223,15 @@ TEST_F(FileTest, ABlockThatHoldsItselfLosesTheLoopsReferenceWhenReopenedAndNothi
         // The loop: B holds A, which holds B.
         addEntity(&db, new KvDbBlockReference(KvGePoint3d(3, 0, 0), a), b);
         ASSERT_EQ(db.saveAs(dir.file("loop.dwg").c_str()), Korv::eOk);
+        ASSERT_EQ(db.dxfOut(dir.file("loop.dxf").c_str()), Korv::eOk);
+    }
+    {
+        // Read from DXF, which makes its block references anew, the loop is found the same way.
+        KvDbDatabase dxf(false, true);
+        ASSERT_EQ(dxf.dxfIn(dir.file("loop.dxf").c_str()), Korv::eOk);
+        ASSERT_EQ(dxf.dxfInMessages().size(), 1u);
+        EXPECT_EQ(dxf.dxfInMessages()[0],
+                  L"block \"A\" contains itself (A > B > A): its reference in block \"B\" was removed");
     }
     KvDbDatabase db(false, true);
     ASSERT_EQ(db.readDwgFile(dir.file("loop.dwg").c_str()), Korv::eOk);

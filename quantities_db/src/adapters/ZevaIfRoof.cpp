@@ -3,6 +3,7 @@
 // material, notes and thickness.
 #include "ZevaQuantitiesDb/ZevaIfRoof.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/ZevaQntDrawing.h"
@@ -139,6 +140,22 @@ Korv::ErrorStatus ZevaIfRoof::getIfShrinkWrapBody(QelDbRoofSlab* slab, bool i, b
     return qzadapters::slabShrinkWrapBody(mBodyCache, slab, i, fs, sf, bm, h, body);
 }
 
+namespace {
+// The whole metres that take a body beside the origin: far from it (site coordinates) a
+// coordinate's last digit is coarser than the modeler's tolerances, and moved by whole metres
+// every coordinate near the shift stays exact.
+Volumod::Vector3d homeShift(const Volumod::Body& body) {
+    const Volumod::Point3d corner = body.interval().lower();
+    return Volumod::Vector3d(-std::round(corner.x), -std::round(corner.y), -std::round(corner.z));
+}
+// The volume measured beside the origin, where the sum over the faces loses no digits.
+double volumeAtHome(const Volumod::Body& body) {
+    Volumod::Body home(body);
+    home.translate(homeShift(body));
+    return home.volume();
+}
+} // namespace
+
 // A dormer's cut ends on the roof's underside and a roof window's on its top: the modeler puts
 // such a flush face just past the roof's, so that no sheet of rounding thickness stays over the
 // hole to count as a face of the roof.
@@ -146,18 +163,25 @@ void ZevaIfRoof::subtractInterferingBodies(Volumod::Body& target, const KvArray<
     EpsAbsScope fine(1e-10);
     Volumod::BoolOptions flush;
     flush.snapNearlyCoincidentFaces = true;
+    if (target.isNull()) return;
+    // The cuts are made beside the origin: far from it the modeler refused the subtraction at
+    // the tolerance above, and the roof kept its volume over the hole.
+    const Volumod::Vector3d home = homeShift(target);
+    target.translate(home);
     for (int k = 0; k < tools.length(); ++k) {
         if (!qzadapters::present(tools[k])) continue;
         const Volumod::Body kept(target);
         try {
-            if (target.interfere(*tools[k]) != 2) continue; // touching or apart: nothing to take off
             Volumod::Body tool(*tools[k]);
+            tool.translate(home);
+            if (target.interfere(tool) != 2) continue; // touching or apart: nothing to take off
             target = target.boolOper(tool, Volumod::kBoolOperSubtract, flush,
                                      Volumod::keepInputBodiesWhenBooleanOperationsFail());
         } catch (...) {
             target = kept;
         }
     }
+    target.translate(-home);
 }
 
 void ZevaIfRoof::collectCutBodies(const KvDbObject* object, bool a, bool b, bool c,
@@ -192,7 +216,8 @@ Korv::ErrorStatus ZevaIfRoof::getVolume(KvDbObject* object, double& volume) {
     const KvGeMatrix3d ecs = QelDbRoofSlab::cast(object)->getEcs();
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k)
         if (qzadapters::present(bodies[k]))
-            volume += arcs.empty() ? bodies[k]->volume() : qzslab::volumeOnArcs(qzslab::ownBody(*bodies[k], ecs), arcs);
+            volume +=
+                arcs.empty() ? volumeAtHome(*bodies[k]) : qzslab::volumeOnArcs(qzslab::ownBody(*bodies[k], ecs), arcs);
     QzDbBodyUtils::killBodyArray(bodies);
     return Korv::eOk;
 }
@@ -212,7 +237,7 @@ Korv::ErrorStatus ZevaIfRoof::getVolume(KvDbObject* object, double* const perFac
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
         if (bodies[k] == nullptr || perFace == nullptr || k >= capacity) continue;
         subtractInterferingBodies(*bodies[k], cuts);
-        perFace[k] = bodies[k]->volume();
+        perFace[k] = volumeAtHome(*bodies[k]);
     }
     QzDbBodyUtils::killBodyArray(bodies);
     qzadapters::freeBodies(cuts);

@@ -1,0 +1,283 @@
+#!/usr/bin/env bash
+# End to end: dormers and roof windows on faces that look along the diagonals, on a shallow and a
+# steep roof far off the origin, at plate heights of 2.63 and 3.4, near hips and valleys: where they
+# stand, what the take-off (PARTRECORDS) takes off, COPY / SCALE / MIRROR / U, and the slabs a
+# joined roof is converted into.
+#
+# Roof 1 (roof-diagonal-faces.scene): a hip roof over 16 x 12 turned 45 degrees, plate 2.63, 22
+# degrees, t = 0.2. A point (s, r) of the plan is (4100, 3000) + s u + r v, u = (c, c),
+# v = (-c, c), c = sqrt(1/2): the south-east eave is r = 0, the north-west r = 12, the north-east
+# s = 16, the south-west s = 0; the ridge r = 6 from s = 6 to 10. cos 22 = 0.927184,
+# tan 22 = 0.404026, t / cos = 0.215707. Plan 192: every face 192 / cos 22 = 207.078671, volume
+# 41.415734.
+# Roof 2 (roof-steep-l.scene): an L of 16 x 8 over (-2532, 1720) .. (-2516, 1728) and a wing
+# 8 x 8 north of its west end, plate 3.4, 48 degrees, t = 0.2; the valley from (-2524, 1728) to
+# (-2528, 1724), the long wing's east hip from (-2516, 1728) to (-2520, 1724). cos 48 = 0.669131,
+# tan 48 = 1.110613, t / cos = 0.298895. Plan 192: 286.939498, volume 57.387900.
+#
+# The gable dormer (base line 2.0, walls 0.12, height 1.0, its roof at 45 degrees) at insertion
+# height h stands where the top, b_t = plate + t / cos a + d tan a, reaches plate + h:
+# d = (h - t / cos a) / tan a, 0.208633 on roof 1 (h 0.3), 0.181075 on roof 2 (h 0.5). Both are
+# more than the front wall's 0.12: the front wall stands on the roof, 0.088633 (0.061075) inside
+# the eave, and the roof in front of it stays. With the dormer roof's underside at
+# H = plate + h + 0.88 over the outer wall faces and H + 1.12 over the middle, the hole in a plane
+# of base b (the plane's height at the eave) is, in plan,
+#   middle ((H + 1.12 - b)^2 - (H + 0.12 - b)^2) / tan a
+#   walls  ((H + 0.12 - b)^2 - (H - b)^2) / tan a - 0.24 d
+#   front  - 2.0 (d - 0.12)   (between the side walls it starts at the front wall's outer face)
+# and on the face A / cos a:
+#   roof 1 (H 3.81): top (b 2.845707) 8.223640 -> 8.869482, underside (b 2.63) 9.419561 ->
+#     10.159324, within the roof 0.2 x (8.869482 + 10.159324) / 2 = 1.902881: exterior
+#     207.078671 - 8.869482 = 198.209189, interior 196.919346, volume 39.512854 on every face
+#   roof 2 (H 4.78): top (b 3.698895) 3.144343 -> 4.699147, underside (b 3.4) 3.747187 ->
+#     5.600083, within 1.029923: exterior 282.240350, interior 281.339415, volume 56.357977
+# (d leaves the area alone once the front wall stands inside the eave: moved up the face the
+# whole hole moves with it, so the dormer at d = 0.3 takes off as much). Each hole ends short of
+# the hips, the valley and the ridge: roof 1's reaches 5.69 deep in the middle, its outer corners
+# 2.92, with the hips 5.9 and more beside it; roof 2's 2.25 and 1.24.
+# The plug-in's 1.1 x 1.1 roof window (its sill 1.0 above the plate, d = (1.0 - t / cos a) / tan a
+# = 1.941196 on roof 1, 0.631279 on roof 2; the pick is its left side) 0.3 from a hip or a valley
+# at the corner of its hole nearest to it takes 1.21 off top and underside and 0.242 off the
+# volume: roof 1 205.868671 / 41.173734, roof 2 285.729498 / 57.145900.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=common.sh
+source "$HERE/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/Samples"
+for scene in roof-diagonal-faces roof-steep-l; do
+  "$PRODUCT/Bin/kvmksample" "$HERE/$scene.scene" "$WORK/c/Samples/$scene.dwg" > /dev/null || fail "$scene was not built"
+done
+header() { printf '@load %s\n' ZevaRoofDb ZevaRoofUi KvDemoRoofUi KvDemoRoof ZevaQuantitiesDb KvDemoPartRecords; }
+dormer() { # insertion height, the roof's pick, the base line's first and second point
+  printf 'ZEVA_DORMER\nForm\nSatteldachgaube\nEinfügehöhe\n%s\n@pick class:QelDbRoof#1 @ %s\n%s\n%s\n\n' "$@"
+}
+window() { printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbRoof#1 @ %s\n%s\n\n' "$1" "$1"; }
+# Runs the script on stdin into $WORK/$1.txt.
+run() {
+  cat > "$WORK/$1.kvs"
+  korvex --script "$WORK/$1.kvs" --transcript "$WORK/$1.txt" > /dev/null 2> "$WORK/err.txt" \
+    || fail "$1: korvex failed: $(cat "$WORK/err.txt")"
+}
+placed() { grep -E '^(Dormer [12]: base line from|  at) ' "$1" | paste -sd'|' -; }
+
+# 1. One dormer or window in each drawing as it was read. Roof 1's dormers stand at (s, r) =
+# (7, d), (9, 12 - d), (16 - d, 5), (d, 7): the middle of each face, the base line running
+# leftwards as seen from the eave. Its window at s = 16 - 1.941196, r = 3.336: on the north-east
+# triangle, whose underside spans r = D .. 12 - D at the depth D = 1.941196 + 1.1 cos 22 +
+# t sin 22 = 3.036 of the hole's top corner, 0.3 from the hip there. Roof 2's dormers: the south
+# face with its outer wall face 0.3 west of the east hip where the hole's corner is 1.24 deep,
+# (-2516 - 1.24 - 0.3 - 2.12 = -2519.66); the same dormer at h 0.632080 (d 0.3); the long wing's
+# north face beside the valley; the short wing's east face. Its window on the short wing's east
+# face, its left side 0.3 from the valley (y = 1728 - 0.631279 + 0.3).
+rows="$(cat << 'ROWS'
+d1 se roof-diagonal-faces 0.3 4104.242641,3007.071068 4104.242641,3005.656854 4105.656854,3007.071068 (4104.8022,_3005.0973,_2.9300) 196.919 198.209 39.513
+d1 nw roof-diagonal-faces 0.3 4098.585786,3012.727922 4098.585786,3014.142136 4097.171573,3012.727922 (4098.0262,_3014.7017,_2.9300) 196.919 198.209 39.513
+d1 ne roof-diagonal-faces 0.3 4105.656854,3014.142136 4107.071068,3014.142136 4105.656854,3015.556349 (4107.6306,_3014.7017,_2.9300) 196.919 198.209 39.513
+d1 sw roof-diagonal-faces 0.3 4097.171573,3005.656854 4095.757359,3005.656854 4097.171573,3004.242641 (4095.1978,_3005.0973,_2.9300) 196.919 198.209 39.513
+w1 ne roof-diagonal-faces - 4108.247693,3012.965510 - - (4107.5822,_3012.3000,_3.6300) 205.869 205.869 41.174
+d2 south-hip roof-steep-l 0.5 -2518.6,1721 -2519.6626,1721 -2517.6626,1721 (-2519.6626,_1720.1811,_3.9000) 281.339 282.240 56.358
+d2 south-0.3 roof-steep-l 0.632080 -2524,1722 -2525,1721 -2523,1721 (-2525.0000,_1720.3000,_4.0321) 281.339 282.240 56.358
+d2 north-valley roof-steep-l 0.5 -2522,1727 -2521,1727 -2523,1727 (-2521.0000,_1727.8189,_3.9000) 281.339 282.240 56.358
+d2 wing-east roof-steep-l 0.5 -2525.5,1730.6 -2524.5,1729.62 -2524.5,1731.62 (-2524.1811,_1729.6200,_3.9000) 281.339 282.240 56.358
+w2 wing-east roof-steep-l - -2524.8,1727.669 - - (-2524.6313,_1727.6690,_4.4000) 285.729 285.729 57.146
+ROWS
+)"
+while read -r kind face scene h pick first second at interior exterior volume; do
+  row="$scene $kind $face"
+  {
+    header
+    printf '@open C:\\Samples\\%s.dwg\n' "$scene"
+    if [ "$h" = - ]; then window "$pick"; else dormer "$h" "$pick" "$first" "$second"; fi
+    printf 'ROOFPLACEDSHOW\nROOFDORMERSHOW\nPARTRECORDS\n@close\n'
+  } | run "$kind-$face"
+  t="$WORK/$kind-$face.txt"
+  if [ "$h" = - ]; then
+    [ "$(placed "$t")" = "  at ${at//_/ }" ] || fail "$row: the window stands elsewhere: $(placed "$t")"
+  else
+    [ "$(placed "$t")" = "Dormer 1: base line from ${at//_/ }, length 2.0000" ] || fail "$row: the dormer stands elsewhere: $(placed "$t")"
+    grep -q '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height' "$t" || fail "$row: the dormer's size"
+  fi
+  [ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "interiorArea $interior exteriorArea $exterior volume $volume" ] \
+    || fail "$row: the take-off: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
+done <<< "$rows"
+
+# 2. Edits on roof 1's south-east face: the dormer at s = 5 .. 7 (start (5, d)), a COPY by 3.5
+# along the eave ((8.5, d), its walls 1.26 clear of the original's), the roof moved 1 east and
+# back; SCALE 0.9 about (s, r) = (4, 0) on the eave: start (4 + 0.9 x 1, 0.9 x d) =
+# (4.9, 0.187769), in plan (4103.332050, 3003.597596), z = 2.845707 + 0.187769 x 0.404026 =
+# 2.921571 (insertion height 0.2916), length 1.8, height 0.9; MIRROR (the source erased) about the ridge's line r = 6: the start is
+# the old end mirrored, (6.7, 12 - 0.187769), on the north-west face; the roof moved and back;
+# four U take back the moves, the mirror and the scale: (5, d) again, the copy where COPY put it
+# all along. Two dormers of the first table's size on the roof then take off twice its hole:
+# exterior 207.078671 - 2 x 8.869482 = 189.339707, interior 186.760022, volume 37.609973.
+move_roof() { printf 'MOVE\n@select class:QelDbRoof#1\n\n0,0\n1,0\nMOVE\n@select class:QelDbRoof#1\n\n1,0\n0,0\nROOFPLACEDSHOW\n'; }
+{
+  header
+  printf '@open C:\\Samples\\roof-diagonal-faces.dwg\n'
+  # The roof-window command loads the window styles a dormer's window is made of.
+  printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbRoof#1 @ -100,-100\n\n'
+  dormer 0.3 4102.828427,3005.656854 4102.828427,3004.242641 4104.242641,3005.656854
+  printf 'COPY\n@select class:ZevaDbDormer#1\n\n0,0\n2.474874,2.474874\n\nROOFPLACEDSHOW\n'
+  move_roof
+  printf 'SCALE\n@select class:ZevaDbDormer#1\n\n4102.828427,3002.828427,2.93\n0.9\nROOFPLACEDSHOW\nROOFDORMERSHOW\n'
+  printf 'MIRROR\n@select class:ZevaDbDormer#1\n\n4095.757359,3004.242641\n4107.071068,3015.556349\nYes\nROOFPLACEDSHOW\n'
+  move_roof
+  printf 'U\nU\nU\nU\nROOFPLACEDSHOW\n'
+  move_roof
+  printf 'ROOFDORMERSHOW\nPARTRECORDS\n@close\n'
+} | run edits
+t="$WORK/edits.txt"
+o='Dormer 1: base line from (4103.3880, 3003.6831, 2.9300), length 2.0000'
+c='Dormer 2: base line from (4105.8629, 3006.1579, 2.9300), length 2.0000'
+s='Dormer 1: base line from (4103.3321, 3003.5976, 2.9216), length 1.8000'
+m='Dormer 1: base line from (4096.3851, 3013.0901, 2.9216), length 1.8000'
+# After COPY, the roof's move, SCALE, MIRROR, the roof's move, the four U, the roof's move.
+expected="$o|$c|$o|$c|$s|$c|$m|$c|$m|$c|$o|$c|$o|$c"
+[ "$(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)" = "$expected" ] \
+  || fail "the edited dormers: $(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)"
+grep -q '^  length 1.8000, width [0-9.]*, height 0.9000, insertion height 0.2916' "$t" || fail "the scaled dormer's size"
+! grep -q 'passt an dieser Stelle\|Grundlinie' "$t" || fail "an edit that fits was refused: $(grep 'passt\|Grundlinie' "$t")"
+# The copy beside the scaled dormer, then both after the U.
+[ "$(grep -c '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.3000' "$t")" -eq 3 ] \
+  || fail "the dormers' sizes after U: $(grep '^  length' "$t")"
+[ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "interiorArea 186.760 exteriorArea 189.340 volume 37.610" ] \
+  || fail "the take-off after the edits: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
+
+# On roof 2, the dormer of the first table's north face beside the valley ((-2521, 1727.818925)
+# .. (-2523, ...)) mirrored about the valley's line y = x + 4252, which maps (x, y) to
+# (y - 4252, x + 4252): its start is the old end mirrored, (-2524.181075, 1729), running north on
+# the short wing's east face (d from its eave x = -2524 as before), where it takes off as much;
+# the roof moved and back leaves it there; mirrored back with the source kept, the mirror stands
+# where the dormer first stood, and the two take off twice the hole: exterior 286.939498 -
+# 2 x 4.699147 = 277.541203, interior 275.739332, volume 55.328054.
+{
+  header
+  printf '@open C:\\Samples\\roof-steep-l.dwg\n'
+  printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbRoof#1 @ -100,-100\n\n'
+  dormer 0.5 -2522,1727 -2521,1727 -2523,1727
+  printf 'MIRROR\n@select class:ZevaDbDormer#1\n\n-2524,1728\n-2528,1724\nYes\nROOFPLACEDSHOW\n'
+  move_roof
+  printf 'PARTRECORDS\nMIRROR\n@select class:ZevaDbDormer#1\n\n-2524,1728\n-2528,1724\nNo\nROOFPLACEDSHOW\n'
+  move_roof
+  printf 'ROOFDORMERSHOW\nPARTRECORDS\n@close\n'
+} | run valley
+t="$WORK/valley.txt"
+w='Dormer 1: base line from (-2524.1811, 1729.0000, 3.9000), length 2.0000'
+n='Dormer 2: base line from (-2521.0000, 1727.8189, 3.9000), length 2.0000'
+[ "$(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)" = "$w|$w|$w|$n|$w|$n" ] \
+  || fail "the dormer mirrored about the valley: $(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)"
+[ "$(grep -c '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.5000' "$t")" -eq 2 ] \
+  || fail "the mirrored dormers' sizes: $(grep '^  length' "$t")"
+[ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "interiorArea 281.339 exteriorArea 282.240 volume 56.358" ] \
+  || fail "the take-off of the dormer mirrored about the valley: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
+[ "$(roof_record "$t" 2 'interiorArea|exteriorArea|volume')" = "interiorArea 275.739 exteriorArea 277.541 volume 55.328" ] \
+  || fail "the take-off of the two: $(roof_record "$t" 2 'interiorArea|exteriorArea|volume')"
+
+# 3. Each roof joined with a porch and converted into slabs, with a window and a dormer on it; the
+# window and the dormer stay where they stood, anchored to the slab under them, which takes their
+# opening off:
+#   roof 1: the window of the first table on the north-east triangle (plan 12 x 6 / 2 = 36:
+#     38.827251 / 7.765450 -> 37.617251 / 7.523450); the dormer on the north-west trapezoid
+#     (plan (16 + 4) / 2 x 6 = 60: 64.712085 / 12.942417) at (9, 12 - d): a slab's net area is
+#     its middle plane's (b = 2.63 + 0.215707 / 2), where the hole is 8.821601 -> 9.514403, and
+#     its volume 0.215707 x 8.821601 = 1.902881 off: 55.197682 / 11.039536.
+#   roof 2: the window 1 m further north on the short wing's east face, the dormer on the long
+#     wing's north face beside the valley; both faces parallelograms of plan 8 x 4 = 32: 47.823250
+#     / 9.564650; the hole in the middle plane (b = 3.4 + 0.149448) 3.445765 -> 5.149615 and
+#     1.029923 off: 42.673635 / 8.534727; the window's slab 46.613250 / 9.322650.
+# The porch (plate 2.4, 35 degrees) crosses the first roof's south-east eave and stands below the
+# second's south eave; neither carries anything.
+convert() { # scene, window pick, dormer insertion height, pick, first, second, porch corners
+  header
+  printf '@open C:\\Samples\\%s.dwg\n' "$1"
+  window "$2"
+  dormer "$3" "$4" "$5" "$6"
+  printf 'QELROOFADD\n2.4\n35\n%s\n%s\nZEVA_COMPROOF\n@pick class:QelDbRoof#1\n@pick class:QelDbRoof#2\n' "$7" "$8"
+  printf 'ZEVA_COMPROOF_CONVERT\n@select class:QelDbMassElem#2\n\n_ZEVA_ROO_YES_KW\nStandard\n'
+  printf 'ROOFPLACEDSHOW\nROOFSERVICE\nPARTTAKEOFF\n@close\n'
+}
+# The net area and volume of the slab that ROOFSERVICE names as carrying $2 ("dormers h:" or
+# "roof windows h:").
+carrier() {
+  local h
+  h="$(grep -E "^Roof h:[0-9A-F]+: .*$2[0-9A-F]+ \(1" "$1" | sed -E 's/^Roof h:([0-9A-F]+):.*/\1/')"
+  [ -n "$h" ] || return 0
+  awk -v h="h:$h" '/^record [0-9]+: type 21 / { on = $6 == h } on && /^  net area / { gsub(",", ""); print $3, $5; exit }' "$1"
+}
+# Whether "area volume" $1 is the hand's $2 to the area's four decimals and the volume to $3
+# (0.00001 unless given: the modeler's cut of the steep slab comes out 1e-6 off).
+near() {
+  awk -v got="$1" -v want="$2" -v tv="${3:-0.00001}" 'BEGIN { if (split(got, g, " ") != 2 || split(want, w, " ") != 2) exit 1
+    da = g[1] - w[1]; dv = g[2] - w[2]; exit !(da <= 0.00006 && -da <= 0.00006 && dv <= tv && -dv <= tv) }'
+}
+convert roof-diagonal-faces 4108.247693,3012.965510 0.3 4098.585786,3012.727922 4098.585786,3014.142136 \
+  4097.171573,3012.727922 4104.5,3003.5 4107,3006 | run convert-1
+convert roof-steep-l -2524.8,1728.669 0.5 -2522,1727 -2521,1727 -2523,1727 -2530,1717 -2527,1721 | run convert-2
+while read -r n window_at dormer_at window_slab dormer_slab; do
+  t="$WORK/convert-$n.txt"
+  [ "$(placed "$t")" = "  at ${window_at//_/ }|Dormer 1: base line from ${dormer_at//_/ }, length 2.0000" ] \
+    || fail "roof $n: after the conversion the window and the dormer stand elsewhere: $(placed "$t")"
+  near "$(carrier "$t" 'roof windows h:')" "${window_slab/_/ }" || fail "roof $n: the window's slab: $(carrier "$t" 'roof windows h:')"
+  near "$(carrier "$t" 'dormers h:')" "${dormer_slab/_/ }" || fail "roof $n: the dormer's slab: $(carrier "$t" 'dormers h:')"
+done << 'ROWS'
+1 (4107.5822,_3012.3000,_3.6300) (4098.0262,_3014.7017,_2.9300) 37.617251_7.523450 55.197682_11.039536
+2 (-2524.6313,_1728.6690,_4.4000) (-2521.0000,_1727.8189,_3.9000) 46.613250_9.322650 42.673635_8.534727
+ROWS
+# 4. Roof 1's plan unturned, placed in site coordinates: (x0, y0) .. (x0 + 16, y0 + 12). The
+# figures do not depend on where it stands: the plain roof 207.078671 / 41.415734, with the
+# window of the first table (here on the east triangle, its left side at y0 + 5.45)
+# 205.868671 / 41.173734, with a dormer at x0 + 5 .. x0 + 7 on the south face and its COPY by 3
+# along the eave twice the hole: exterior 189.339707, interior 186.760022, volume 37.609973.
+# (Before, from y0 = 800,000 on the south and north faces were found on none of the roof's
+# planes, so top and underside measured 77.655, the east and west triangles alone; and the
+# volume kept one dormer's hole of two, 39.513.) Dormers are tabled up to 1,500,000 only: from
+# about 3,000,000 on the dormer command cannot build one, and at 5,800,000 one is built that cuts
+# nothing.
+while read -r x0 y0 what interior exterior volume; do
+  row="the roof at ($x0, $y0), $what"
+  printf 'units metres\nroof 2.63 22 22 22 22   %s %s  %s %s  %s %s  %s %s\n' "$x0" "$y0" $((x0 + 16)) "$y0" \
+    $((x0 + 16)) $((y0 + 12)) "$x0" $((y0 + 12)) > "$WORK/site.scene"
+  rm -f "$WORK/c/Samples/site.dwg"
+  "$PRODUCT/Bin/kvmksample" "$WORK/site.scene" "$WORK/c/Samples/site.dwg" > /dev/null || fail "$row: not built"
+  {
+    header
+    printf '@open C:\\Samples\\site.dwg\n'
+    case "$what" in
+    window) window "$((x0 + 15)),$((y0 + 5)).45" ;;
+    dormers)
+      dormer 0.3 "$((x0 + 6)),$((y0 + 2))" "$((x0 + 5)),$((y0 + 2))" "$((x0 + 7)),$((y0 + 2))"
+      printf 'COPY\n@select class:ZevaDbDormer#1\n\n0,0\n3,0\n\nROOFPLACEDSHOW\n'
+      ;;
+    esac
+    printf 'PARTRECORDS\n@close\n'
+  } | run site
+  t="$WORK/site.txt"
+  if [ "$what" = dormers ]; then
+    [ "$(grep -c '^Dormer [12]: base line from' "$t")" -eq 2 ] || fail "$row: not two dormers: $(grep '^Dormer' "$t")"
+  fi
+  [ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "interiorArea $interior exteriorArea $exterior volume $volume" ] \
+    || fail "$row: the take-off: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
+done << 'ROWS'
+500000 800000 plain 207.079 207.079 41.416
+500000 800000 window 205.869 205.869 41.174
+500000 800000 dormers 186.760 189.340 37.610
+500000 1500000 dormers 186.760 189.340 37.610
+3500000 5800000 plain 207.079 207.079 41.416
+3500000 5800000 window 205.869 205.869 41.174
+ROWS
+# The same roof at (500000, 800000) joined with a porch and converted, carrying the window of the
+# first row above and a dormer on its north face at x0 + 9 .. x0 + 7: they keep their places, and
+# their slabs take off what roof 1's did in section 3 (the dormer's to 0.0001: its cut body is
+# built in site coordinates and comes out 5e-5 off; before, the slabs' volumes were measured
+# there too and the plain east slab listed 7.765397 for 7.765450).
+printf 'units metres\nroof 2.63 22 22 22 22   500000 800000  500016 800000  500016 800012  500000 800012\n' > "$WORK/site.scene"
+rm -f "$WORK/c/Samples/site.dwg"
+"$PRODUCT/Bin/kvmksample" "$WORK/site.scene" "$WORK/c/Samples/site.dwg" > /dev/null || fail "site coordinates: not built"
+convert site 500015,800005.45 0.3 500008,800010 500009,800010 500007,800010 500005,799997 500008,800001 | run convert-site
+t="$WORK/convert-site.txt"
+[ "$(placed "$t")" = "  at (500014.0588, 800005.4500, 3.6300)|Dormer 1: base line from (500009.0000, 800011.7914, 2.9300), length 2.0000" ] \
+  || fail "site coordinates: after the conversion the window and the dormer stand elsewhere: $(placed "$t")"
+near "$(carrier "$t" 'roof windows h:')" "37.617251 7.523450" || fail "site coordinates: the window's slab: $(carrier "$t" 'roof windows h:')"
+near "$(carrier "$t" 'dormers h:')" "55.197682 11.039536" 0.0001 || fail "site coordinates: the dormer's slab: $(carrier "$t" 'dormers h:')"
+echo "dormers and windows on diagonal, shallow and steep faces: ok"
