@@ -146,6 +146,42 @@ TEST_F(VolumeRoomEditTest, BodiesOnALockedLayerAreNamedOnceAndNoSheetOpens) {
     kvui::UiDriver::instance().clearHandlers();
 }
 
+// The gross volume's main body erased by other means while the group still lists it, so that its
+// record cannot be read (80): no sheet opens on defaults (an empty description, height 0) that OK
+// would write over the gross volume; the command names the status, is refused and counts as such,
+// and the group keeps its description.
+TEST_F(VolumeRoomEditTest, AGrossVolumeWhoseRecordCannotBeReadOpensNoSheetAndIsRefused) {
+    const KvDbObjectId room = volumeRoom4x3();
+    ASSERT_FALSE(room.isNull());
+    QelDbMassGroup* group = nullptr;
+    ASSERT_EQ(kvdbOpenObject(group, room, KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray members = group->memberIds();
+    group->close();
+    ASSERT_GE(members.length(), 1);
+    KvDbObject* body = nullptr;
+    ASSERT_EQ(kvdbOpenObject(body, members[0], KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(body->erase(), Korv::eOk);
+    body->close();
+    CString unread;
+    unread.Format(zeva::areas::text(4060).GetString(), 80, Korv::korvErrorStatusText(Korv::eWasErased));
+    bool shown = false;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [&](kvui::DialogDriver& d) {
+        shown = true;
+        d.ok();
+    });
+    const size_t said = transcript().size();
+    const int refusedBefore = kv::refusedCommandCount();
+    EXPECT_FALSE(modify(room)) << "refused";
+    EXPECT_FALSE(shown);
+    EXPECT_NE(transcript().find(unread.GetString(), said), std::wstring::npos) << kv::toUtf8(transcript());
+    EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, 1);
+    ASSERT_EQ(kvdbOpenObject(group, room, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(group->description(), L"Hall");
+    group->close();
+    EXPECT_EQ(JnDbVolumeRoomManager::instance()->currentVolumeRoom(), nullptr);
+    kvui::UiDriver::instance().clearHandlers();
+}
+
 // The planes service counting the objects connected to a story.
 class CountingPlanes : public testkit::PlanesDouble {
 public:
