@@ -60,6 +60,14 @@ protected:
         groupIds = ids;
         return out;
     }
+    // The framework's modify command on the first group; false where the areas command is missing.
+    bool modifyFirstGroup() {
+        KvDbObjectIdArray selection;
+        selection.append(groupIds[0]);
+        int result = 0;
+        auto* cmd = dynamic_cast<JnUiCmdAreas*>(ZevaUiAppAreas::getApp()->cmdObjects().front());
+        return cmd != nullptr && cmd->modifyObjects(nullptr, selection, false, result);
+    }
     KvArray<KvDbObjectId> groupIds;
 };
 
@@ -191,12 +199,7 @@ TEST_F(RoomGroupSheetTest, AGroupWhoseRecordCannotBeReadOpensNoSheet) {
         });
         const size_t said = transcript().size();
         const int refusedBefore = kv::refusedCommandCount();
-        KvDbObjectIdArray selection;
-        selection.append(groupIds[0]);
-        int result = 0;
-        auto* cmd = dynamic_cast<JnUiCmdAreas*>(ZevaUiAppAreas::getApp()->cmdObjects().front());
-        ASSERT_NE(cmd, nullptr);
-        (void)cmd->modifyObjects(nullptr, selection, false, result); // handled either way
+        EXPECT_TRUE(modifyFirstGroup()) << "handled either way";
         if (holder != nullptr) holder->close();
         EXPECT_EQ(shown, !held);
         EXPECT_EQ(transcript().find(unread.GetString(), said) != std::wstring::npos, held) << kv::toUtf8(transcript());
