@@ -60,6 +60,14 @@ protected:
         groupIds = ids;
         return out;
     }
+    // The framework's modify command on the first group; false where the areas command is missing.
+    bool modifyFirstGroup() {
+        KvDbObjectIdArray selection;
+        selection.append(groupIds[0]);
+        int result = 0;
+        auto* cmd = dynamic_cast<JnUiCmdAreas*>(ZevaUiAppAreas::getApp()->cmdObjects().front());
+        return cmd != nullptr && cmd->modifyObjects(nullptr, selection, false, result);
+    }
     KvArray<KvDbObjectId> groupIds;
 };
 
@@ -156,6 +164,49 @@ TEST_F(RoomGroupSheetTest, AGroupEditTheDrawingDoesNotTakeIsNamedAndCountedAsFai
         EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, held ? 1 : 0);
         ASSERT_EQ(groupDescriptions().size(), 1u);
         EXPECT_EQ(groupDescriptions()[0], held ? before : L"Loft");
+    }
+}
+
+// The group's style held open for write from before the command, so that the group's free
+// attributes cannot be read from it (44): no sheet opens on a record without them, the command
+// names the status and counts as refused, and the group keeps its description; with nothing held
+// the sheet opens and "Loft" is written.
+TEST_F(RoomGroupSheetTest, AGroupWhoseRecordCannotBeReadOpensNoSheet) {
+    makeRoomsAndGroup();
+    ASSERT_EQ(groupDescriptions().size(), 1u) << kv::toUtf8(transcript());
+    const std::wstring before = groupDescriptions()[0];
+    KvDbObjectId style;
+    {
+        ZevaDbRoomGroup* g = nullptr;
+        ASSERT_EQ(ZevaDbRoomGroup::open(g, groupIds[0], KvDb::kForRead), Korv::eOk);
+        style = g->styleId();
+        g->close();
+    }
+    ASSERT_FALSE(style.isNull()) << "the group takes the standard style";
+    CString unread;
+    unread.Format(zeva::areas::text(4060).GetString(), 44, Korv::korvErrorStatusText(Korv::eNeedsReadOpen));
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "style held for write" : "nothing held");
+        KvDbObject* holder = nullptr;
+        if (held) {
+            ASSERT_EQ(kvdbOpenObject(holder, style, KvDb::kForWrite), Korv::eOk);
+        }
+        bool shown = false;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1028}, [&](kvui::DialogDriver& d) {
+            shown = true;
+            d.edit(1106).type(L"Loft");
+            d.ok();
+        });
+        const size_t said = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        EXPECT_TRUE(modifyFirstGroup()) << "handled either way";
+        if (holder != nullptr) holder->close();
+        EXPECT_EQ(shown, !held);
+        EXPECT_EQ(transcript().find(unread.GetString(), said) != std::wstring::npos, held) << kv::toUtf8(transcript());
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, held ? 1 : 0);
+        ASSERT_EQ(groupDescriptions().size(), 1u);
+        EXPECT_EQ(groupDescriptions()[0], held ? before : L"Loft");
+        kvui::UiDriver::instance().clearHandlers();
     }
 }
 

@@ -146,6 +146,41 @@ TEST_F(VolumeRoomEditTest, BodiesOnALockedLayerAreNamedOnceAndNoSheetOpens) {
     kvui::UiDriver::instance().clearHandlers();
 }
 
+// The gross volume's main body erased by other means while the group still lists it, so that its
+// record cannot be read (80): no sheet opens on defaults (an empty description, height 0) that OK
+// would write over the gross volume; the command names the status, is refused and counts as such,
+// and the group keeps its description.
+TEST_F(VolumeRoomEditTest, AGrossVolumeWhoseOnlyBodyIsErasedOpensNoSheetAndSaysSo) {
+    // Its record cannot be read either (the main body is gone), but the group's own message
+    // says why: no body left.
+    const KvDbObjectId room = volumeRoom4x3();
+    ASSERT_FALSE(room.isNull());
+    QelDbMassGroup* group = nullptr;
+    ASSERT_EQ(kvdbOpenObject(group, room, KvDb::kForRead), Korv::eOk);
+    const KvDbObjectIdArray members = group->memberIds();
+    group->close();
+    ASSERT_EQ(members.length(), 1);
+    KvDbObject* body = nullptr;
+    ASSERT_EQ(kvdbOpenObject(body, members[0], KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(body->erase(), Korv::eOk);
+    body->close();
+    bool shown = false;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [&](kvui::DialogDriver& d) {
+        shown = true;
+        d.ok();
+    });
+    const size_t said = transcript().size();
+    modify(room);
+    EXPECT_FALSE(shown);
+    EXPECT_NE(transcript().find(zeva::areas::text(4041).GetString(), said), std::wstring::npos)
+        << kv::toUtf8(transcript());
+    ASSERT_EQ(kvdbOpenObject(group, room, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(group->description(), L"Hall");
+    group->close();
+    EXPECT_EQ(JnDbVolumeRoomManager::instance()->currentVolumeRoom(), nullptr);
+    kvui::UiDriver::instance().clearHandlers();
+}
+
 // The planes service counting the objects connected to a story.
 class CountingPlanes : public testkit::PlanesDouble {
 public:

@@ -14,6 +14,7 @@
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaDisplayManagers.h"
@@ -49,6 +50,11 @@ void reportUnsaved(int textId, Korv::ErrorStatus status) {
     message.Format(zeva::areas::text(textId).GetString(), static_cast<int>(status), Korv::korvErrorStatusText(status));
     kv::reportCommandRefused(message.GetString());
 }
+
+// An object whose record could not be read opens no sheet: the sheet would show defaults in place
+// of its values and OK would write them over them. Said with the status, and the command counts as
+// refused. A record the drawing simply does not hold (zeva::unlessMissing) keeps its defaults.
+void reportUnread(Korv::ErrorStatus status) { reportUnsaved(4060, status); }
 
 // The status of a display-settings save: a class the settings tree keeps no node for (a floor
 // area's, as a rule) has nothing to save, which is no failure.
@@ -289,7 +295,10 @@ void editRoomGroup(const KvDbObjectId& id) {
         manager.setCurrentRoomGroup(nullptr);
         dialogs.setEditedRoomGroup(nullptr);
     });
-    (void)manager.getRoomGroupData(group, data);
+    if (const Korv::ErrorStatus es = zeva::unlessMissing(manager.getRoomGroupData(group, data)); es != Korv::eOk) {
+        reportUnread(es);
+        return;
+    }
     (void)JnDbAreaRoomGroupDisplayManager::instance().loadDispProps(group);
     dialogs.setEditedRoomGroup(group);
     manager.setCurrentRoomGroup(group);
@@ -343,7 +352,11 @@ void editVirtualBoundaries(const KvDbObjectIdArray& objects) {
     ZevaDbVB* first = nullptr;
     if (ZevaDbVB::open(first, ids[0], KvDb::kForRead) != Korv::eOk) return;
     JnDbVBData edited;
-    (void)manager->getVBData(first, edited);
+    if (const Korv::ErrorStatus es = zeva::unlessMissing(manager->getVBData(first, edited)); es != Korv::eOk) {
+        first->close();
+        reportUnread(es);
+        return;
+    }
     dialogs.setEditedVirtualBoundary(first);
     JnUiVRBModeless palette(1, nullptr, &edited);
     first->close();
@@ -360,11 +373,12 @@ void editVirtualBoundaries(const KvDbObjectIdArray& objects) {
         Korv::ErrorStatus es = ZevaDbVB::open(boundary, ids[i], KvDb::kForRead);
         if (es == Korv::eOk) {
             JnDbVBData own;
-            (void)manager->getVBData(boundary, own);
+            // A boundary whose own end points could not be read is not given another's.
+            es = zeva::unlessMissing(manager->getVBData(boundary, own));
             edited.setStory(palette.storyName());
             edited.setStartPoint(own.startPoint());
             edited.setEndPoint(own.endPoint());
-            es = boundary->upgradeOpen();
+            if (es == Korv::eOk) es = boundary->upgradeOpen();
             if (es == Korv::eOk) {
                 edited.markAllModified();
                 es = manager->setVBData(edited, boundary);
@@ -387,7 +401,10 @@ void editFloorArea(const KvDbObjectId& id) {
         dialogs.setEditedFloorArea(nullptr);
     });
     if (ZevaDbFloorArea::open(floor, id, KvDb::kForRead) == Korv::eOk) {
-        (void)manager.getFloorData(floor, data);
+        if (const Korv::ErrorStatus es = zeva::unlessMissing(manager.getFloorData(floor, data)); es != Korv::eOk) {
+            reportUnread(es);
+            return;
+        }
         (void)JnDbAreaFloorDisplayManager::instance().loadDispProps(floor);
         dialogs.setEditedFloorArea(floor);
         manager.setCurrentFloorArea(floor);
@@ -488,7 +505,7 @@ VolumeEdit editVolumeRoom(const KvDbObjectId& id) {
     }
     dialogs.setCurrentVolumeRoom(group);
     (void)JnDbVolumeRoomDisplayManager::instance().loadDispPropsTree(group);
-    (void)manager.getVolumeRoomData(group, data);
+    const Korv::ErrorStatus read = zeva::unlessMissing(manager.getVolumeRoomData(group, data));
     // The bodies the group still holds: erased ones keep their place in its list (an undo
     // brings them back) but give the sheet nothing to show.
     const KvDbObjectIdArray memberIds = group->memberIds();
@@ -499,8 +516,14 @@ VolumeEdit editVolumeRoom(const KvDbObjectId& id) {
     group = nullptr;
     const QelRmCString story = data.story();
     bool edited = false;
-    if (memberCount <= 0) QzUiUtils::printFailure(L"\n" + zeva::areas::text(4041) + L"\n"); // a script ends here
-    else edited = dialogs.editVolumeRoom(1, data, data.is3dSolid());
+    if (memberCount <= 0) {
+        QzUiUtils::printFailure(L"\n" + zeva::areas::text(4041) + L"\n"); // a script ends here
+    } else if (read != Korv::eOk) {
+        reportUnread(read);
+        return VolumeEdit::kRefused;
+    } else {
+        edited = dialogs.editVolumeRoom(1, data, data.is3dSolid());
+    }
     if (!edited) return VolumeEdit::kDone;
     // The values the user confirmed in the sheet that the drawing does not take are lost: said
     // with the status, and the command counts as refused.

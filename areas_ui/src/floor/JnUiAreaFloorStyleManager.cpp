@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaQuantitiesDb/JnDbAreaDisplayManagers.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
@@ -40,9 +41,9 @@ bool JnUiAreaFloorStyleManager::getStyleData(JnDbAreaFloorStyleData& data, const
     if (dict.getIdExact(data.name.GetString(), id) != Korv::eOk || id.isNull()) return false;
     ZevaDbAreaFloorStyle* style = nullptr;
     if (ZevaDbAreaFloorStyle::open(style, id, KvDb::kForRead) != Korv::eOk) return false;
-    (void)JnDbAreaFloorManager::instance().getStyleData(style, data);
+    const bool read = zeva::unlessMissing(JnDbAreaFloorManager::instance().getStyleData(style, data)) == Korv::eOk;
     style->close();
-    return true;
+    return read;
 }
 
 bool JnUiAreaFloorStyleManager::saveStyleData(const JnDbAreaFloorStyleData& data) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaQuantitiesDb/JnDbAreaDisplayManagers.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbObject.h"
@@ -22,7 +23,7 @@ inline void storeEditedDisplay(KvRxClass* objectClass, KvDbObject*& style) {
 
 /// Fills description and free attributes of the style named in `data`; false
 /// (the record unchanged) for an empty name, no dictionary, an unknown name or
-/// a style that does not open.
+/// a style that does not open or whose record could not be read.
 template <class Kind>
 bool readStyleByName(typename Kind::Data& data) {
     if (data.name.IsEmpty()) return false;
@@ -32,9 +33,9 @@ bool readStyleByName(typename Kind::Data& data) {
     if (dict.getIdExact(data.name.GetString(), id) != Korv::eOk || id.isNull()) return false;
     typename Kind::Style* style = nullptr;
     if (Kind::open(style, id, KvDb::kForRead) != Korv::eOk) return false;
-    (void)Kind::manager().getStyleData(style, data);
+    const bool read = zeva::unlessMissing(Kind::manager().getStyleData(style, data)) == Korv::eOk;
     style->close();
-    return true;
+    return read;
 }
 
 /// Writes description and free attributes into the style named in `data`

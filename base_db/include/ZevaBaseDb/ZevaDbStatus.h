@@ -46,3 +46,18 @@ constexpr Korv::ErrorStatus eViewToCopyMissing = static_cast<Korv::ErrorStatus>(
 constexpr Korv::ErrorStatus eViewNameTaken = static_cast<Korv::ErrorStatus>(358);
 
 } // namespace ZevaDb
+
+namespace zeva {
+
+/// The answer of a read into a record whose defaults stand where the drawing holds nothing to
+/// read: eOk for a read that succeeded and for the answers that only say there is nothing there
+/// (eKeyAbsent: no such entry or record, eNothingThere: an object without it, eNullId: no object
+/// named), so the record keeps what the caller put into it; every other answer (an open refused,
+/// an erased object or one of another class, no memory) is a read that failed and comes back as
+/// it is, for the caller to pass on or to tell the user. The settings' counterpart is
+/// zeva::keepUnlessStored.
+[[nodiscard]] constexpr Korv::ErrorStatus unlessMissing(Korv::ErrorStatus es) {
+    return es == Korv::eKeyAbsent || es == Korv::eNothingThere || es == Korv::eNullId ? Korv::eOk : es;
+}
+
+} // namespace zeva

@@ -21,6 +21,30 @@ struct UtilsTest : ::testing::Test {
     void TearDown() override { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
 };
 
+// A read into a record with defaults: only "there is nothing" lets the defaults stand; an open
+// the drawing refused, an erased object, one of another class or no memory must reach the caller.
+TEST(ZevaUnlessMissing, NothingThereKeepsTheDefaultsAndEveryFailedReadIsPassedOn) {
+    const struct {
+        Korv::ErrorStatus read, passed;
+    } rows[] = {
+        {Korv::eOk, Korv::eOk},
+        {Korv::eKeyAbsent, Korv::eOk},
+        {Korv::eNothingThere, Korv::eOk},
+        {Korv::eNullId, Korv::eOk},
+        {Korv::eNeedsReadOpen, Korv::eNeedsReadOpen},
+        {Korv::eCannotRead, Korv::eCannotRead},
+        {Korv::eWasErased, Korv::eWasErased},
+        {Korv::eNotInDatabase, Korv::eNotInDatabase},
+        {Korv::eWrongClass, Korv::eWrongClass},
+        {Korv::eBadInput, Korv::eBadInput},
+        {Korv::eOutOfMemory, Korv::eOutOfMemory},
+        {Korv::eNotFound, Korv::eNotFound},
+        {ZevaDb::eTableNotOpened, ZevaDb::eTableNotOpened},
+    };
+    for (const auto& row : rows) EXPECT_EQ(zeva::unlessMissing(row.read), row.passed) << row.read;
+    static_assert(zeva::unlessMissing(Korv::eKeyAbsent) == Korv::eOk);
+}
+
 TEST(QzDbUtilsRound, StepsModesAndDecimals) {
     // Sixteen decimals show the multiple of the step as the double holds it.
     struct Case {

@@ -10,6 +10,7 @@
 #include "ZevaBaseDb/QzDbUtilsPictures.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomDisplayManager.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
@@ -189,7 +190,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::createVolumeRoomFromObject(const
     if (result != Korv::eOk || group == nullptr) return result;
     zqvol::putOnLayerOfKey(group, L"GROSSROOM", false);
     Data back;
-    (void)getVolumeRoomData(group, back);
+    if (Korv::ErrorStatus es = zeva::unlessMissing(getVolumeRoomData(group, back)); es != Korv::eOk) return es;
     Data copy(data);
     copy.setProjectionFlag(3);
     copy.setLayer(group->layer().c_str());

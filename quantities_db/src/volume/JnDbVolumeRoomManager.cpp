@@ -7,6 +7,7 @@
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "JnDbVolumeRoomManagerImp.h"
 #include "VolumeRoomSupport.h"
 #include "kvdb/KvDbDatabase.h"
@@ -192,7 +193,10 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::setVolumeRoomData(QelDbMassGroup
     // The room as it was, for the level change.
     Data old;
     const bool levels = (mask & kLevelBits) != 0;
-    if (levels) (void)getVolumeRoomData(group, old);
+    // A level change measured against a room that could not be read would move it by the wrong step.
+    if (levels) {
+        if (Korv::ErrorStatus es = zeva::unlessMissing(getVolumeRoomData(group, old)); es != Korv::eOk) return es;
+    }
 
     Korv::ErrorStatus result = Korv::eOk;
     if (mask & Data::kDescription) group->setDescription(static_cast<const wchar_t*>(data.description()));

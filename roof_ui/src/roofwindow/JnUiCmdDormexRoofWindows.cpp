@@ -4,6 +4,7 @@
 
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaRoofDb/JnDbRoofWindowData.h"
 #include "ZevaRoofDb/JnDbRoofWindowDisplayManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
@@ -29,9 +30,9 @@ void resetDisplayPropsTree() { QzDbDispPropsManager::instance().createDisplayPro
 bool readWindow(const KvDbObjectId& id, JnDbRoofWindowData& data) {
     ZevaDbRoofWindow* window = nullptr;
     if (kvdbOpenObject(window, id, KvDb::kForRead) != Korv::eOk) return false;
-    (void)JnDbRoofWindowManager::instance().getEntityData(window, data);
+    const bool read = zeva::unlessMissing(JnDbRoofWindowManager::instance().getEntityData(window, data)) == Korv::eOk;
     window->close();
-    return true;
+    return read;
 }
 
 // The material data of the window and its style (open for read).
@@ -91,7 +92,12 @@ void zeva::roofui::applyRoofWindowEdit(const KvDbObjectIdArray& ids, const JnDbR
             continue;
         }
         JnDbRoofWindowData old;
-        (void)manager.getEntityData(window, old);
+        // A window whose own place could not be read is not given a place from defaults.
+        if (const Korv::ErrorStatus es = zeva::unlessMissing(manager.getEntityData(window, old)); es != Korv::eOk) {
+            window->close();
+            keep(es);
+            continue;
+        }
         // Each window starts from the edited values: one that had to keep its own
         // must not hand them on to the next.
         JnDbRoofWindowData data = edited;
@@ -136,10 +142,10 @@ bool zeva::roofui::pickRoofWindowData(JnDbRoofWindowData& data, QzDbMaterialData
     if (prompt.run() != QelUiPrompt::kValid) return false;
     ZevaDbRoofWindow* window = nullptr;
     if (kvdbOpenObject(window, prompt.id(), KvDb::kForRead) != Korv::eOk) return false;
-    (void)JnDbRoofWindowManager::instance().getEntityData(window, data);
-    readMaterial(window, data.styleId(), material);
+    const bool read = zeva::unlessMissing(JnDbRoofWindowManager::instance().getEntityData(window, data)) == Korv::eOk;
+    if (read) readMaterial(window, data.styleId(), material);
     window->close();
-    return true;
+    return read;
 }
 
 void JnUiCmdDormex::roofWindow() {
@@ -177,11 +183,17 @@ int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& ids) {
         ZevaDbRoofWindow* window = nullptr;
         if (kvdbOpenObject(window, ids[0], KvDb::kForRead) != Korv::eOk) return 0;
         JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
-        (void)manager.getEntityData(window, data);
+        if (zeva::unlessMissing(manager.getEntityData(window, data)) != Korv::eOk) {
+            window->close();
+            return 0;
+        }
         // The stored distance follows the window's place on its roof before the sheet shows it.
         if (window->upgradeOpen() == Korv::eOk) {
             (void)manager.updateHeightFromLocation(window, data);
-            (void)manager.getEntityData(window, data);
+            if (zeva::unlessMissing(manager.getEntityData(window, data)) != Korv::eOk) {
+                window->close();
+                return 0;
+            }
             (void)window->downgradeOpen();
         }
         readMaterial(window, data.styleId(), material);
