@@ -927,4 +927,73 @@ TEST_F(FillingTest, OvalOpeningsInStraightWallsAreMeasuredAsTheirEllipse) {
     }
 }
 
+// Splayed arches and ovals on a sill of 0.90 in straight walls of two plies (Mauer y -0.06 .. 0.18, Daemm
+// -0.18 .. -0.06 across the wall), 3.50 high, in every direction and off the origin. The splay 0.10 from the face
+// y = s 0.18 over the depth d (0.36 through the wall) widens the outline on either side along the wall by
+// c(y) = 0.10 max(0, s (y - y0)) / d, y0 = s (0.18 - d). A section of the convex outline (area A, height H) widened
+// so is A + 2cH, so a ply from a to b loses A (b - a) + 2H 0.10 / d J, J the integral of max(0, s (y - y0)) over
+// [a, b]. Outlines 1.00 x 1.50: half round A = 1 + pi / 8 = 1.392699; segment of rise 0.20 (circle 0.725)
+// A = 1.30 + 0.725^2 acos(0.525 / 0.725) - 0.525 x 0.5 = 1.437507; oval 1.20 x 1.50 A = pi 0.6 0.75 = 1.413717.
+// E.g. half round, s = 1 through the wall: Mauer J = (0.36^2 - 0.12^2) / 2 = 0.0576, 1.392699 x 0.24 + 3 x 0.277778
+// x 0.0576 = 0.382248; Daemm J = 0.0072, 0.167124 + 0.006 = 0.173124. The modeler's hole has the curve as chords
+// (half round 0.18 % short in area: Mauer 0.381643, Daemm 0.172822 before).
+TEST_F(FillingTest, SplayedArchesAndOvalsInStraightWallsLoseTheirTrueOutlineFromEachPly) {
+    struct Row {
+        KvGePoint3d start, end;
+        int shape;
+        double width, rise, area;
+        bool inner;
+        double depth;
+    };
+    const std::vector<Row> rows{
+        {{12.5, -7.25, 0}, {18.5, -7.25, 0}, QelOpenShape::kArchedTop, 1.0, 0.5, 1.392699, true, 0.36},
+        {{-3.0, 40.0, 3.0}, {-3.0, 46.0, 3.0}, QelOpenShape::kSegmentArch, 1.0, 0.2, 1.437507, false, 0.36},
+        {{80.0, 20.0, 0}, {74.0, 20.0, 0}, QelOpenShape::kOval, 1.2, 0.0, 1.413717, true, 0.12},
+        {{30.0, 30.0, 0}, {34.242641, 25.757359, 0}, QelOpenShape::kArchedTop, 1.0, 0.5, 1.392699, false, 0.24},
+        {{-20.0, -5.0, 0}, {-20.0, -11.0, 0}, QelOpenShape::kOval, 1.2, 0.0, 1.413717, false, 0.36},
+        {{5.0, 60.0, 0}, {10.196152, 63.0, 0}, QelOpenShape::kSegmentArch, 1.0, 0.2, 1.437507, true, 0.30},
+    };
+    const double H = 1.5;
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n++ << ", shape " << row.shape);
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(row.start, row.end, 0.36, 3.50), Korv::eOk);
+        QelWallComponent mauer, daemm;
+        mauer.name = L"Mauer";
+        mauer.width = 0.24;
+        mauer.edgeOffset = -0.06;
+        mauer.id = 1;
+        daemm.name = L"Daemm";
+        daemm.width = 0.12;
+        daemm.edgeOffset = -0.18;
+        daemm.id = 2;
+        ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
+        const KvDbObjectId wallId = add(w);
+        auto* o = new QelDbOpening;
+        ASSERT_EQ(o->setOwnShapeType(row.shape), Korv::eOk);
+        if (row.rise > 0.0) {
+            ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
+        }
+        ASSERT_EQ(o->setSplay(0.10, row.inner, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
+        const KvDbObjectId opening = fill(o, wallId, row.width, H, 1.5);
+        const double s = row.inner ? 1.0 : -1.0, y0 = s * (0.18 - row.depth);
+        auto ramp = [&](double y) { return std::max(0.0, s * (y - y0)) * std::max(0.0, s * (y - y0)) / 2.0; };
+        auto lost = [&](double a, double b) {
+            return row.area * (b - a) + 2.0 * H * 0.10 / row.depth * s * (ramp(b) - ramp(a));
+        };
+        const double mauerV = lost(-0.06, 0.18), daemmV = lost(-0.18, -0.06);
+        KvDbObject* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, opening, KvDb::kForRead), Korv::eOk);
+        QzArray<double> volumes;
+        double total = 0.0;
+        EXPECT_EQ(adapter->getVMRVolume(open, total, volumes), Korv::eOk);
+        open->close();
+        ASSERT_EQ(volumes.GetSize(), 2);
+        EXPECT_NEAR(volumes[0], mauerV, 1e-6 * mauerV);
+        EXPECT_NEAR(volumes[1], daemmV, 1e-6 * daemmV);
+        EXPECT_NEAR(total, mauerV + daemmV, 1e-6 * (mauerV + daemmV));
+    }
+}
+
 } // namespace

@@ -181,6 +181,9 @@ protected:
     /// through the ply on the ellipse.
     void takeEllipseOfAnOval(QelDbOpeningBase* o, QzArray<double>& left, QzArray<double>& right,
                              QzArray<double>* volumes);
+    /// The true area of a splayed arch's or oval's outline (its hole has the curve as chords), 0 for any
+    /// other opening: one not splayed, rebated, or of straight edges only.
+    double splayedCurveArea(QelDbOpeningBase* o);
     /// Per component side of a curved wall (`radii` as `sideAreasByFaces` gives them): a side
     /// that shows the opening's whole hole takes its outline with the outline's own arcs,
     /// unrolled on the side's circle, where the modeler's hole has them as chords.

@@ -282,6 +282,50 @@ double removedOnEllipse(double v, const Volumod::Body& removed, double chorded, 
     const double through = chorded * (box.upper().y - box.lower().y);
     return std::fabs(v - through) <= 1e-4 * through ? v * exact / chorded : v;
 }
+
+// A splayed hole's section across a straight wall is its outline widened by the same c on either side along
+// the wall: for a convex outline of area A and height H it is A + 2cH. The modeler's hole has the outline's
+// curve as chords, so its sections are A' + 2cH' with the chorded outline's A' and H', the narrowest of
+// its end faces (where the splay has not begun). These are that end face's area and height; false when the
+// hole has no two end faces across the wall.
+bool chordedSection(const Volumod::Body& hole, double& area, double& height, double& low, double& high) {
+    area = 1e300;
+    int ends = 0;
+    for (const Volumod::Face* f = hole.faceList(); f != nullptr; f = f->next()) {
+        if (std::fabs(f->plane().normal().y) <= 1.0 - 1e-9 || !(f->area() < area)) {
+            ends += std::fabs(f->plane().normal().y) > 1.0 - 1e-9 ? 1 : 0;
+            continue;
+        }
+        ++ends;
+        area = f->area();
+        low = f->interval().lower().z;
+        high = f->interval().upper().z;
+    }
+    height = high - low;
+    return ends >= 2 && area < 1e300 && height > 0.0;
+}
+
+// What a straight ply (`ply` its body, both in the wall's coordinates) loses to a splayed hole of a curved
+// outline (true area `area`, height `height`), `v` measured on the chorded hole: where the part is the hole's
+// whole stretch through the ply, of depth t, v = A't + 2H' int c, so the true curve's At + 2H int c is
+// At + (v - A't) H / H'. A hole the wall's top, its foot or a neighbour cuts keeps what the modeler measures.
+double removedOnTrueSplay(double v, const Volumod::Body& removed, const Volumod::Body& hole, const Volumod::Body& ply,
+                          double area, double height) {
+    if (!(v > 0.0) || !(area > 0.0) || removed.isNull() || hole.isNull() || ply.isNull()) return v;
+    double chorded = 0.0, chordedHeight = 0.0, low = 0.0, high = 0.0;
+    if (!chordedSection(hole, chorded, chordedHeight, low, high) || std::fabs(chordedHeight - height) > 1e-2 * height ||
+        std::fabs(chorded - area) > 1e-2 * area)
+        return v;
+    const Volumod::Interval3d part = removed.interval(), whole = hole.interval(), slab = ply.interval();
+    const double eps = 1e-9 * height;
+    if (std::fabs(part.lower().z - low) > eps || std::fabs(part.upper().z - high) > eps ||
+        whole.lower().x < slab.lower().x || whole.upper().x > slab.upper().x)
+        return v;
+    const double t = part.upper().y - part.lower().y;
+    const double exact = area * t + (v - chorded * t) * height / chordedHeight;
+    return std::fabs(exact - v) <= 1e-2 * v ? exact : v;
+}
+
 } // namespace
 
 Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOut) {
@@ -375,6 +419,18 @@ void ZevaIfFilling::takeEllipseOfAnOval(QelDbOpeningBase* o, QzArray<double>& le
         if (whole(right[k])) right[k] = exact;
         if (both && volumes != nullptr && k < volumes->GetSize()) (*volumes)[k] *= exact / chorded;
     }
+}
+
+double ZevaIfFilling::splayedCurveArea(QelDbOpeningBase* o) {
+    if (!(o->splay() > 0.0) || (o->rebateWidth() > 0.0 && o->rebateDepth() > 0.0)) return 0.0;
+    if (trueOval(o)) return qzadapters::ellipseArea(o->width(), o->height());
+    QelGeProfile outline;
+    if (plainProfile(o, outline) != Korv::eOk) return 0.0;
+    for (int i = 0; i < outline.numRings(); ++i)
+        for (int k = 0; outline.ringAt(i) != nullptr && k < outline.ringAt(i)->numSegments(); ++k)
+            if (outline.ringAt(i)->segmentAt(k)->isArc() && outline.ringAt(i)->segmentAt(k)->bulge() != 0.0)
+                return std::fabs(outline.area());
+    return 0.0;
 }
 
 void ZevaIfFilling::takeOutlineOnItsArcs(QelDbOpeningBase* o, const QelDbWall* wall, const Volumod::Body& body,
@@ -621,6 +677,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     const double exact = qzadapters::ellipseArea(o->width(), o->height());
     if (QelGeProfile chords; !splayed && trueOval(o) && plainProfile(o, chords) == Korv::eOk)
         chorded = std::fabs(chords.area());
+    const double curve = splayedCurveArea(o);
     KvArray<void*> gross, net;
     // While a take-off runs, the gross bodies come from the wall adapter's body cache and
     // the net ones are those bodies less the hole the host cuts for this object alone: the
@@ -658,6 +715,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
                             : removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
             }
             if (arc == nullptr) v = removedOnEllipse(v, removed, chorded, exact);
+            if (arc == nullptr && g != nullptr) v = removedOnTrueSplay(v, removed, hole, *g, curve, o->height());
             total += v;
             volumes.Add(v);
         }
@@ -673,7 +731,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     try {
         (void)wall->getComponentBodies(net, false, true, true, true, true, true, true);
         (void)wall->getComponentBodies(gross, false, true, true, false, true, true, false);
-        if (arc != nullptr && wall->openingCutter(o, hole) != Korv::eOk) hole.init(true);
+        if ((arc != nullptr || curve > 0.0) && wall->openingCutter(o, hole) != Korv::eOk) hole.init(true);
     } catch (const Volumod::ErrorCode&) {
         // an unanswered body query leaves its list as far as it came
     }
@@ -700,6 +758,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
                                 : removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
                 }
                 if (arc == nullptr) v = removedOnEllipse(v, removed, chorded, exact);
+                if (arc == nullptr) v = removedOnTrueSplay(v, removed, hole, *g, curve, o->height());
             } catch (const Volumod::ErrorCode&) {
                 v = 0.0;
             }
