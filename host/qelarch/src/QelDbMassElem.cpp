@@ -34,9 +34,13 @@ double verticalExtent(const Volumod::Body& body) {
 
 namespace qelarch {
 // A mass element's extents are the box of its body in the world: its plan display draws
-// height lines above the body and nothing at all where its plan cut finds no section.
-Korv::ErrorStatus massElemBodyExtents(const KvDbEntity* entity, KvDbExtents& extents) {
-    const QelDbMassElem* mass = QelDbMassElem::cast(entity);
+// height lines above the body and nothing at all where its plan cut finds no section. A mass
+// group's are the box of what its members make (their union, less what they take away), not of
+// what its display draws.
+Korv::ErrorStatus massBodyExtents(const KvDbEntity* entity, KvDbExtents& extents) {
+    const QelDbGeo* mass = QelDbMassElem::cast(entity) != nullptr || QelDbMassGroup::cast(entity) != nullptr
+                               ? QelDbGeo::cast(entity)
+                               : nullptr;
     Volumod::Body body;
     if (mass == nullptr || mass->bodyWorld(body) != Korv::eOk || body.isNull()) return Korv::eNotApplicable;
     const Volumod::Interval3d box = body.interval();
