@@ -6,7 +6,8 @@
 # starts, picks it (and the further slabs at the next prompt). Over the footprint, what lies
 # between the room and the slabs' or roof's underside (the mass element's top: its body counts;
 # the line) is added; what of the room lies beyond is taken away. LIST gives the main volume and
-# the projection's members (extents, volume) and the group's gross volume, by hand:
+# the projection's members (extents, volume) and the group's gross volume and extents (the box of
+# the room and what is added, up to what is taken away where it takes the whole top), by hand:
 #   house 10 x 8 on the walls' centre lines, outer faces x -0.15..10.15, y 0..8.30 (10.30 x 8.30 =
 #   85.49 m2, x 3.00 = 256.47 m3); a slab tilted about world x through (0, 0, z) at pitch p has its
 #   underside at z + y tan p.
@@ -40,7 +41,7 @@
 #     over x 42.15 (0 at x 36): the room under it 6.15 x 1.20 / 2 x 6.30 = 23.25 taken, under the
 #     floor beyond x 36 as much added; 232.47.
 # Before, a roof below the ceiling took nothing away, and roof slabs and mass elements gave bodies
-# below the room or none.
+# below the room or none; the group's extents ended at z 1.00 whatever its members' heights.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -51,7 +52,7 @@ listed() {
   awk -v cls="$2" '/^[^ ]/ { on = index($0, cls " h:") == 1 } on && /^  extents / { e = $0 }
     on && /^  volume / { print e $0 }' "$1" | sed 's/^  //; s/  volume/ volume/'
 }
-while IFS='|' read -r name x0 y0 x1 y1 roof button first further main members gross; do
+while IFS='|' read -r name x0 y0 x1 y1 roof button first further main members gross box; do
   { printf 'units metres\nmaterial M\nwallstyle W M=M\n'
     printf 'wall %s %s %s %s 0.3 2.5\n' "$x0" "$y0" "$x1" "$y0" "$x1" "$y0" "$x1" "$y1" "$x1" "$y1" "$x0" "$y1" \
       "$x0" "$y1" "$x0" "$y0"
@@ -74,20 +75,21 @@ while IFS='|' read -r name x0 y0 x1 y1 roof button first further main members gr
   got="$(listed "$WORK/$name.out" QelDbMassElem | sort | paste -sd'|')"
   want="$(tr ';' '\n' <<< "$main;$members" | sort | paste -sd'|')"
   [ "$got" = "$want" ] || fail "$name: the members list $got, not $want"
-  volume="$(listed "$WORK/$name.out" QelDbMassGroup | sed 's/.* volume //')"
-  [ "$volume" = "$gross" ] || fail "$name: the gross volume is $volume, not $gross"
+  group="$(listed "$WORK/$name.out" QelDbMassGroup)"
+  [ "${group##* volume }" = "$gross" ] || fail "$name: the gross volume is ${group##* volume }, not $gross"
+  [ "${group% volume *}" = "$box" ] || fail "$name: the group's ${group% volume *}, not $box"
 done <<'TABLE'
-slab-30|0|0.15|10|8.15|arcroofslab 3 0.2 30 -1 -1 0 11 -1 0 11 11 0 -1 11 0|1369|class:QelDbRoofSlab#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 3.00) to (10.15, 8.30, 7.79) volume 204.83|461.30
-slab-45|0|0.15|10|8.15|arcroofslab 1 0.2 45 -1 -1.5 0 11 -1.5 0 11 13 0 -1 13 0|1369|class:QelDbRoofSlab#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 1.00) to (10.15, 2.00, 3.00) volume 20.60;extents (-0.15, 2.00, 3.00) to (10.15, 8.30, 9.30) volume 204.40|440.27
-saddle|0|0.15|10|8.15|arcroofslab 3 0.2 45 -1 -1.5 0 11 -1.5 0 11 6.4 0 -1 6.4 0;arcroofslab 11.3 0.2 -45 -1 5.3 0 11 5.3 0 11 14 0 -1 14 0|1369|class:QelDbRoofSlab#1 @ 5,2|class:QelDbRoofSlab#2|extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 3.00) to (10.15, 8.30, 7.15) volume 177.39|433.86
-off-origin|30|-11.85|42|-5.85|arcroofslab -2.7 0.2 -45 29 -18.5 0 43 -18.5 0 43 -7 0 29 -7 0|1369|class:QelDbRoofSlab#1 @ 36,-9||extents (29.85, -12.00, 0.00) to (42.15, -5.70, 3.00) volume 232.47|extents (29.85, -12.00, 3.00) to (42.15, -5.70, 9.30) volume 244.09|476.56
-mass-on|0|0.15|10|8.15|mass box -1 -1 3 12 10.3 1|1369|class:QelDbMassElem#1 @ 10.5,-0.5||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-1.00, -1.00, 3.00) to (11.00, 9.30, 4.00) volume 123.60;extents (-0.15, 0.00, 3.00) to (10.15, 8.30, 4.00) volume 85.49|341.96
-mass-in|0|0.15|10|8.15|mass box -1 -1 1.5 12 10.3 0.5|1369|class:QelDbMassElem#1 @ 10.5,-0.5||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-1.00, -1.00, 1.50) to (11.00, 9.30, 2.00) volume 61.80;extents (-0.15, 0.00, 2.00) to (10.15, 8.30, 3.00) volume 85.49|170.98
-line-across-y|0|0.15|10|8.15|sectionpline 5 -1 0 5 4.15 5.15 5 9.3 0|1369|class:KvDbPolyline#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 1.00) to (10.15, 8.30, 3.00) volume 41.20;extents (-0.15, 2.00, 3.00) to (10.15, 6.30, 5.15) volume 47.61|262.88
-line-below|0|0.15|10|8.15|sectionpline -1 4 1.3 5 4 2.5 11 4 1.3|1369|class:KvDbPolyline#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 1.47) to (10.15, 8.30, 3.00) volume 86.77|169.70
-shed-line|30|-11.85|42|-5.85|sectionpline 36 -13 1.5 36 -4.7 5.65|1369|class:KvDbPolyline#1 @ 36,-9||extents (29.85, -12.00, 0.00) to (42.15, -5.70, 3.00) volume 232.47|extents (29.85, -12.00, 2.00) to (42.15, -10.00, 3.00) volume 12.30;extents (29.85, -10.00, 3.00) to (42.15, -5.70, 5.15) volume 56.86|277.03
-floor-line|30|-11.85|42|-5.85|sectionpline 29 -9 1.365854 43 -9 -1.365854|1371|class:KvDbPolyline#1 @ 36,-9||extents (29.85, -12.00, 0.00) to (42.15, -5.70, 3.00) volume 232.47|extents (29.85, -12.00, 0.00) to (36.00, -5.70, 1.20) volume 23.25;extents (36.00, -12.00, -1.20) to (42.15, -5.70, 0.00) volume 23.25|232.47
-roof-gable|0|0.15|10|8.15|roof 3 45 gable 45 gable -0.15 0 10.15 0 10.15 8.3 -0.15 8.3|1369|class:QelDbRoof#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 3.00) to (10.15, 8.30, 7.15) volume 177.39|433.86
-roof-low|0|0.15|10|8.15|roof 2 45 gable 45 gable -0.15 0 10.15 0 10.15 8.3 -0.15 8.3|1369|class:QelDbRoof#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 2.00) to (10.15, 8.30, 3.00) volume 10.30;extents (-0.15, 1.00, 3.00) to (10.15, 7.30, 6.15) volume 102.20|348.37
+slab-30|0|0.15|10|8.15|arcroofslab 3 0.2 30 -1 -1 0 11 -1 0 11 11 0 -1 11 0|1369|class:QelDbRoofSlab#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 3.00) to (10.15, 8.30, 7.79) volume 204.83|461.30|extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 7.79)
+slab-45|0|0.15|10|8.15|arcroofslab 1 0.2 45 -1 -1.5 0 11 -1.5 0 11 13 0 -1 13 0|1369|class:QelDbRoofSlab#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 1.00) to (10.15, 2.00, 3.00) volume 20.60;extents (-0.15, 2.00, 3.00) to (10.15, 8.30, 9.30) volume 204.40|440.27|extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 9.30)
+saddle|0|0.15|10|8.15|arcroofslab 3 0.2 45 -1 -1.5 0 11 -1.5 0 11 6.4 0 -1 6.4 0;arcroofslab 11.3 0.2 -45 -1 5.3 0 11 5.3 0 11 14 0 -1 14 0|1369|class:QelDbRoofSlab#1 @ 5,2|class:QelDbRoofSlab#2|extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 3.00) to (10.15, 8.30, 7.15) volume 177.39|433.86|extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 7.15)
+off-origin|30|-11.85|42|-5.85|arcroofslab -2.7 0.2 -45 29 -18.5 0 43 -18.5 0 43 -7 0 29 -7 0|1369|class:QelDbRoofSlab#1 @ 36,-9||extents (29.85, -12.00, 0.00) to (42.15, -5.70, 3.00) volume 232.47|extents (29.85, -12.00, 3.00) to (42.15, -5.70, 9.30) volume 244.09|476.56|extents (29.85, -12.00, 0.00) to (42.15, -5.70, 9.30)
+mass-on|0|0.15|10|8.15|mass box -1 -1 3 12 10.3 1|1369|class:QelDbMassElem#1 @ 10.5,-0.5||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-1.00, -1.00, 3.00) to (11.00, 9.30, 4.00) volume 123.60;extents (-0.15, 0.00, 3.00) to (10.15, 8.30, 4.00) volume 85.49|341.96|extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 4.00)
+mass-in|0|0.15|10|8.15|mass box -1 -1 1.5 12 10.3 0.5|1369|class:QelDbMassElem#1 @ 10.5,-0.5||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-1.00, -1.00, 1.50) to (11.00, 9.30, 2.00) volume 61.80;extents (-0.15, 0.00, 2.00) to (10.15, 8.30, 3.00) volume 85.49|170.98|extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 2.00)
+line-across-y|0|0.15|10|8.15|sectionpline 5 -1 0 5 4.15 5.15 5 9.3 0|1369|class:KvDbPolyline#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 1.00) to (10.15, 8.30, 3.00) volume 41.20;extents (-0.15, 2.00, 3.00) to (10.15, 6.30, 5.15) volume 47.61|262.88|extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 5.15)
+line-below|0|0.15|10|8.15|sectionpline -1 4 1.3 5 4 2.5 11 4 1.3|1369|class:KvDbPolyline#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 1.47) to (10.15, 8.30, 3.00) volume 86.77|169.70|extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 2.50)
+shed-line|30|-11.85|42|-5.85|sectionpline 36 -13 1.5 36 -4.7 5.65|1369|class:KvDbPolyline#1 @ 36,-9||extents (29.85, -12.00, 0.00) to (42.15, -5.70, 3.00) volume 232.47|extents (29.85, -12.00, 2.00) to (42.15, -10.00, 3.00) volume 12.30;extents (29.85, -10.00, 3.00) to (42.15, -5.70, 5.15) volume 56.86|277.03|extents (29.85, -12.00, 0.00) to (42.15, -5.70, 5.15)
+floor-line|30|-11.85|42|-5.85|sectionpline 29 -9 1.365854 43 -9 -1.365854|1371|class:KvDbPolyline#1 @ 36,-9||extents (29.85, -12.00, 0.00) to (42.15, -5.70, 3.00) volume 232.47|extents (29.85, -12.00, 0.00) to (36.00, -5.70, 1.20) volume 23.25;extents (36.00, -12.00, -1.20) to (42.15, -5.70, 0.00) volume 23.25|232.47|extents (29.85, -12.00, -1.20) to (42.15, -5.70, 3.00)
+roof-gable|0|0.15|10|8.15|roof 3 45 gable 45 gable -0.15 0 10.15 0 10.15 8.3 -0.15 8.3|1369|class:QelDbRoof#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 3.00) to (10.15, 8.30, 7.15) volume 177.39|433.86|extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 7.15)
+roof-low|0|0.15|10|8.15|roof 2 45 gable 45 gable -0.15 0 10.15 0 10.15 8.3 -0.15 8.3|1369|class:QelDbRoof#1 @ 5,4||extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 3.00) volume 256.47|extents (-0.15, 0.00, 2.00) to (10.15, 8.30, 3.00) volume 10.30;extents (-0.15, 1.00, 3.00) to (10.15, 7.30, 6.15) volume 102.20|348.37|extents (-0.15, 0.00, 0.00) to (10.15, 8.30, 6.15)
 TABLE
 echo "grv-roof-bounds: ok"

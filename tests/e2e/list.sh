@@ -277,4 +277,37 @@ KVS
   [ "$listed" = "  block \"Schatten1\" at (0.00, 0.00, 0.00)|  description \"Fernlicht aus der Richtung $towards\"|  hatches 1, area $area" ] ||
     fail "the shadow in the light $direction: $listed"
 done
+# The box of what an object is, in the world: a slab by its body (its plan display draws at one
+# height), polylines drawn in upright planes by their world points.
+#   The slab 0.20 thick on z 2.50 over (20, -5)-(30, 3): z 2.50 to 2.70.
+#   A section line across x at y 4 through (-1, 0.7), (5, 2.5), (11, 0.7): length 2 sqrt(6^2 +
+#   1.8^2) = 12.53; one across y at x 36 through (-13, 2), (-9, 6), (-5, 2): 2 sqrt(4^2 + 4^2) =
+#   11.31; one slanting 3-4-5 in plan through (50, 0, 1), (53, 4, 3), (56, 8, 1): 2 sqrt(5^2 + 2^2)
+#   = 10.77.
+cat > "$WORK/boxes.scene" <<'SCENE'
+units metres
+slab 2.5 0.2 20 -5 30 -5 30 3 20 3
+sectionpline -1 4 0.7 5 4 2.5 11 4 0.7
+sectionpline 36 -13 2 36 -9 6 36 -5 2
+sectionpline 50 0 1 53 4 3 56 8 1
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/boxes.scene" "$WORK/c/boxes.dwg" > /dev/null
+printf '@open C:\\boxes.dwg\nLIST\n@select all\n\n' > "$WORK/boxes.kvs"
+korvex --script "$WORK/boxes.kvs" > "$WORK/boxes.out" 2> "$WORK/boxes.err" || fail "LIST boxes: $(cat "$WORK/boxes.err")"
+sed -n '/^Select objects: \[select all\]/,$p' "$WORK/boxes.out" | sed -E 's/ h:[0-9A-F]+ .*//' |
+  grep -E '^[A-Za-z]|^  (extents|length) ' | grep -v '^Select' > "$WORK/boxes.txt"
+cat > "$WORK/boxes-want.txt" <<'LISTED'
+QelDbSlab
+  extents (20.00, -5.00, 2.50) to (30.00, 3.00, 2.70)
+KvDbPolyline
+  extents (-1.00, 4.00, 0.70) to (11.00, 4.00, 2.50)
+  length 12.53
+KvDbPolyline
+  extents (36.00, -13.00, 2.00) to (36.00, -5.00, 6.00)
+  length 11.31
+KvDbPolyline
+  extents (50.00, 0.00, 1.00) to (56.00, 8.00, 3.00)
+  length 10.77
+LISTED
+diff "$WORK/boxes-want.txt" "$WORK/boxes.txt" > "$WORK/boxes.diff" || fail "LIST boxes: $(cat "$WORK/boxes.diff")"
 echo "list: ok"

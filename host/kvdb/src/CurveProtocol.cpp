@@ -8,6 +8,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeLineSeg2d.h"
+#include "kvge/KvGeMatrix3d.h"
 
 namespace {
 
@@ -263,8 +264,10 @@ Korv::ErrorStatus KvDbPolyline::getDistAtParam(double param, double& dist) const
 }
 Korv::ErrorStatus KvDbPolyline::getParamAtPoint(const KvGePoint3d& point, double& param, double tol) const {
     assertReadEnabled();
-    if (std::fabs(point.z - mElevation) > tol) return Korv::eBadInput;
-    const KvGePoint2d p(point.x, point.y);
+    // The point in the polyline's own axes: off its plane by more than tol is off the polyline.
+    const KvGePoint3d own = ownToWorld().inverse() * point;
+    if (std::fabs(own.z - mElevation) > tol) return Korv::eBadInput;
+    const KvGePoint2d p(own.x, own.y);
     for (unsigned int i = 0; i < numSegs(); ++i) {
         KvGeLineSeg2d line;
         KvGeCircArc2d arc;

@@ -440,9 +440,13 @@ Korv::ErrorStatus KvDbPolyline::getPointAt(unsigned int i, KvGePoint2d& pt) cons
 }
 Korv::ErrorStatus KvDbPolyline::getPointAt(unsigned int i, KvGePoint3d& pt) const {
     if (i >= mVerts.size()) return Korv::eInvalidIndex;
-    double s = mNormal.z < 0 ? -1.0 : 1.0;
-    pt.set(s * mVerts[i].pt.x, mVerts[i].pt.y, s * mElevation);
+    pt = ownToWorld() * KvGePoint3d(mVerts[i].pt.x, mVerts[i].pt.y, mElevation);
     return Korv::eOk;
+}
+KvGeMatrix3d KvDbPolyline::ownToWorld() const {
+    assertReadEnabled();
+    if (mNormal.isZeroLength() || mNormal.normal().isEqualTo(KvGeVector3d::kZAxis)) return KvGeMatrix3d();
+    return KvGeMatrix3d::planeToWorld(mNormal);
 }
 Korv::ErrorStatus KvDbPolyline::setPointAt(unsigned int i, const KvGePoint2d& pt) {
     if (i >= mVerts.size()) return Korv::eInvalidIndex;
@@ -508,22 +512,33 @@ Korv::ErrorStatus KvDbPolyline::getEndPoint(KvGePoint3d& p) const {
     if (mVerts.empty()) return Korv::eDataMissing;
     return getPointAt(mClosed ? 0u : numVerts() - 1, p);
 }
-// The vertices lie in plan at the elevation; a downward normal mirrors their x (the
-// arbitrary axes of -Z). The world points follow the matrix and the normal stays, so a matrix
-// that mirrors the plan turns every bulge: the arcs keep their side of the mirrored chords.
+// The vertices lie in the polyline's own axes at the elevation (ownToWorld). The world points
+// follow the matrix and go back into the axes of the plane the matrix carries the polyline's
+// into, its normal keeping the side the matrix gives it; a polyline that stays in plan keeps its
+// normal (up or down). A matrix that mirrors the polyline as seen along its new normal turns
+// every bulge, so the arcs keep their side of the mirrored chords. A matrix that flattens the
+// plane into a line is refused and the polyline is unchanged.
 Korv::ErrorStatus KvDbPolyline::transformBy(const KvGeMatrix3d& m) {
     assertWriteEnabled();
-    const double s = mNormal.z < 0 ? -1.0 : 1.0;
-    const bool mirrored = kvdbi::mirrorsPlan(m);
+    const KvGeMatrix3d toWorld = ownToWorld();
+    const KvGeVector3d x = m * (toWorld * KvGeVector3d::kXAxis), y = m * (toWorld * KvGeVector3d::kYAxis);
+    KvGeVector3d normal = x.crossProduct(y);
+    if (normal.isZeroLength()) return Korv::eNotApplicable;
+    if (m.det() < 0) normal = -normal;
+    normal.normalize();
+    const KvGeVector3d old = toWorld * KvGeVector3d::kZAxis;
+    const bool staysInPlan = std::fabs(old.z) == 1.0 && normal.isParallelTo(KvGeVector3d::kZAxis);
+    if (staysInPlan) normal = old;
+    // Own coordinates to own coordinates: into the world, through the matrix, into the new axes.
+    const KvGeMatrix3d own = KvGeMatrix3d::worldToPlane(normal) * m * toWorld;
+    const bool mirrored = kvdbi::mirrorsPlan(own);
     for (Vertex& v : mVerts) {
-        KvGePoint3d p(s * v.pt.x, v.pt.y, s * mElevation);
-        p.transformBy(m);
-        v.pt.set(s * p.x, p.y);
+        const KvGePoint3d p = own * KvGePoint3d(v.pt.x, v.pt.y, mElevation);
+        v.pt.set(p.x, p.y);
         if (mirrored) v.bulge = -v.bulge;
     }
-    KvGePoint3d e(0, 0, s * mElevation);
-    e.transformBy(m);
-    mElevation = s * e.z;
+    mElevation = (own * KvGePoint3d(0, 0, mElevation)).z;
+    if (!staysInPlan) mNormal = normal;
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbPolyline::dwgOutFields(KvDbDwgFiler* f) const {

@@ -80,7 +80,8 @@ Korv::ErrorStatus KvDbPolyline::explode(KvArray<void*>& out) const {
     unsigned int segs = isClosed() ? n : n - 1;
     const int first = out.length();
     // The pieces are made in the polyline's own axes (a bulge turns as seen along its normal),
-    // then put into its plane: with a downward normal x mirrored, each arc's sense with it.
+    // then put into its plane: with a downward normal x mirrored, each arc's sense with it; in
+    // an upright or tilted plane each arc keeps its figures with the polyline's normal.
     for (unsigned int i = 0; i < segs; ++i) {
         KvGePoint2d a2, b2;
         (void)getPointAt(i, a2);           // an index below the count: cannot fail
@@ -95,7 +96,7 @@ Korv::ErrorStatus KvDbPolyline::explode(KvArray<void*>& out) const {
         kvdbi::takeProperties(e, this);
         out.append(e);
     }
-    if (normal().z < 0) kvdbi::putPiecesInPlane(out, first, -KvGeVector3d::kZAxis, this);
+    kvdbi::putPiecesInPlane(out, first, normal(), this);
     return Korv::eOk;
 }
 

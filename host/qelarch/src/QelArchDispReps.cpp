@@ -1254,14 +1254,14 @@ void QelsDbDispRepMemberPlan::draw(const KvDbEntity* object, QelStreamKorv* stre
 namespace qelarch {
 
 void registerArchAutomation();
-Korv::ErrorStatus massElemBodyExtents(const KvDbEntity* entity, KvDbExtents& extents);
+Korv::ErrorStatus massBodyExtents(const KvDbEntity* entity, KvDbExtents& extents);
 void listBuildingObject(const KvDbEntity* entity, std::vector<std::wstring>& lines);
 
 static void nameStandardDispReps();
 
 void initArchClasses() {
     qeldisplay::initDisplayClasses();
-    kvdb::setExtentsHook(&massElemBodyExtents);
+    kvdb::setExtentsHook(&massBodyExtents);
     kvdb::setListHook(&listBuildingObject);
     static bool first = true;
     if (first) {

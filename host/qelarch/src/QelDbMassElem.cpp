@@ -8,6 +8,7 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostHooks.h"
 #include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbSlab.h"
 #include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbMassElem, QelDbGeo, 0, 0, 0, nullptr, nullptr)
@@ -33,10 +34,15 @@ double verticalExtent(const Volumod::Body& body) {
 } // namespace
 
 namespace qelarch {
-// A mass element's extents are the box of its body in the world: its plan display draws
-// height lines above the body and nothing at all where its plan cut finds no section.
-Korv::ErrorStatus massElemBodyExtents(const KvDbEntity* entity, KvDbExtents& extents) {
-    const QelDbMassElem* mass = QelDbMassElem::cast(entity);
+// The extents of a mass element, a mass group (what its members make: their union less what they
+// take away) and a slab are the box of the body in the world, whatever their displays draw: a
+// plan display draws at one height, a mass element's height lines above the body and nothing at
+// all where its plan cut finds no section. Walls and openings keep the box of their plan at its
+// cut height; roofs, roof slabs and members the box of what they draw.
+Korv::ErrorStatus massBodyExtents(const KvDbEntity* entity, KvDbExtents& extents) {
+    const bool byBody = QelDbMassElem::cast(entity) != nullptr || QelDbMassGroup::cast(entity) != nullptr ||
+                        QelDbSlab::cast(entity) != nullptr;
+    const QelDbGeo* mass = byBody ? QelDbGeo::cast(entity) : nullptr;
     Volumod::Body body;
     if (mass == nullptr || mass->bodyWorld(body) != Korv::eOk || body.isNull()) return Korv::eNotApplicable;
     const Volumod::Interval3d box = body.interval();

@@ -1,5 +1,5 @@
 // Mass groups and free-form elements: member order, removal, operations,
-// validity, and the height of a free form that scales its body.
+// validity, the height of a free form that scales its body, and the extents.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -125,4 +125,53 @@ TEST(QelMassGroup, FreeFormExtentsAreItsBodysBoxInTheWorld) {
             EXPECT_TRUE(ext.maxPoint().isEqualTo(KvGePoint3d(box.upper().x, box.upper().y, box.upper().z)))
                 << ext.maxPoint().x << ", " << ext.maxPoint().y << ", " << ext.maxPoint().z;
         }
+}
+
+// A group's extents are the box of what its members make, their heights and places included, less
+// what they take away. The room 10 x 8 x 3 at (30, -12, 0) spans (30, -12, 0)-(40, -4, 3); by hand:
+// a gable 10 x 8 rising 2.5 added on it at z 3 reaches z 5.5; a slab 10 x 8 x 1.2 added under it
+// reaches down to -1.2; a box 12 x 10 from z 2 to 4 over the whole footprint taken away leaves the
+// room's top at 2; a box over x 29.5..34.5 taken away leaves the rest's top at 3.
+TEST(QelMassGroup, ExtentsAreTheBoxOfTheMembersBodies) {
+    struct Member {
+        int shape; // 0 box, 1 gable (rise = height)
+        double w, d, h;
+        KvGePoint3d at;
+        int operation;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Member> more;
+        KvGePoint3d low, high;
+    } cases[] = {
+        {"room alone", {}, {30, -12, 0}, {40, -4, 3}},
+        {"roof added", {{1, 10, 8, 2.5, {30, -12, 3}, QelDbMassGroup::kAdd}}, {30, -12, 0}, {40, -4, 5.5}},
+        {"floor added", {{0, 10, 8, 1.2, {30, -12, -1.2}, QelDbMassGroup::kAdd}}, {30, -12, -1.2}, {40, -4, 3}},
+        {"top taken", {{0, 12, 10, 2, {29, -13, 2}, QelDbMassGroup::kSubtract}}, {30, -12, 0}, {40, -4, 2}},
+        {"half taken", {{0, 5, 10, 2, {29.5, -13, 2}, QelDbMassGroup::kSubtract}}, {30, -12, 0}, {40, -4, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KvDbDatabase db;
+        std::vector<Member> members = {{0, 10, 8, 3, {30, -12, 0}, QelDbMassGroup::kAdd}};
+        members.insert(members.end(), c.more.begin(), c.more.end());
+        auto* group = new QelDbMassGroup;
+        for (const Member& m : members) {
+            auto* e = new QelDbMassElem;
+            ASSERT_EQ(m.shape == 0 ? e->setBox(m.w, m.d, m.h) : e->setGable(m.w, m.d, m.h, m.h), Korv::eOk);
+            ASSERT_EQ(e->setLocation(m.at), Korv::eOk);
+            ASSERT_EQ(group->addMember(append(db, e), m.operation), Korv::eOk);
+        }
+        const KvDbObjectId id = append(db, group);
+        QelDbMassGroup* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, id, KvDb::kForRead), Korv::eOk);
+        KvDbExtents ext;
+        const Korv::ErrorStatus es = kvdbGetGeomExtents(open, ext);
+        open->close();
+        ASSERT_EQ(es, Korv::eOk);
+        EXPECT_TRUE(ext.minPoint().isEqualTo(c.low))
+            << ext.minPoint().x << ", " << ext.minPoint().y << ", " << ext.minPoint().z;
+        EXPECT_TRUE(ext.maxPoint().isEqualTo(c.high))
+            << ext.maxPoint().x << ", " << ext.maxPoint().y << ", " << ext.maxPoint().z;
+    }
 }

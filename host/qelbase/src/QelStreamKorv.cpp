@@ -425,10 +425,10 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
             }
             sampleSegment(a2, b2, bulge, pts);
         }
-        // Sampled in the polyline's own axes; a downward normal mirrors x (the arbitrary axes of -Z).
-        const double side = p->normal().z < 0 ? -1.0 : 1.0;
+        // Sampled in the polyline's own axes, then put where its normal puts them.
+        const KvGeMatrix3d toWorld = p->ownToWorld();
         KvArray<KvGePoint3d> w;
-        for (const KvGePoint2d& q : pts) w.append(KvGePoint3d(side * q.x, q.y, side * p->elevation()));
+        for (const KvGePoint2d& q : pts) w.append(toWorld * KvGePoint3d(q.x, q.y, p->elevation()));
         streamPolyline(w, p->isClosed(), 0);
     } else if (const KvDb2dPolyline* p2 = KvDb2dPolyline::cast(entity)) {
         // Its pieces lie where its normal puts them.

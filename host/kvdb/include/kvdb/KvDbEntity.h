@@ -382,8 +382,13 @@ public:
                                                 double startWidth = -1.0, double endWidth = -1.0);
     [[nodiscard]] Korv::ErrorStatus removeVertexAt(unsigned int index);
     [[nodiscard]] Korv::ErrorStatus getPointAt(unsigned int index, KvGePoint2d& pt) const;
-    /// The vertex in world coordinates (at the elevation; planes parallel to XY).
+    /// The vertex in world coordinates: ownToWorld of the vertex at the elevation.
     [[nodiscard]] Korv::ErrorStatus getPointAt(unsigned int index, KvGePoint3d& pt) const;
+    /// Maps the polyline's own coordinates onto the world: x and y in the plane of its normal
+    /// (the normal's arbitrary axes; with the normal up these are world x and y, a downward normal
+    /// mirrors x), z along the normal, so a vertex lies at (x, y, elevation). A zero normal counts
+    /// as up.
+    KvGeMatrix3d ownToWorld() const;
     /// getPointAt for a walk over the vertices: its one refusal, an index past the last vertex,
     /// leaves `pt` as the caller set it (its default), so nothing is answered.
     void getPointOrKeep(unsigned int index, KvGePoint2d& pt) const { (void)getPointAt(index, pt); }
