@@ -28,7 +28,8 @@ constexpr double kRowPadding = 2.0; // points
 
 class Faces {
 public:
-    // The advance of the text in pixels at `size` points and 96 dpi; a font that cannot be read
+    // The advance of the text in pixels at `size` points and 96 dpi, unhinted (hinting may round a
+    // glyph below its design width), rounded up; a font that cannot be read
     // answers an estimate of 0.62 of the font's pixel size a character.
     double width(const std::wstring& text, double size, bool bold) {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -42,7 +43,7 @@ public:
             auto it = mAdvances.find(key);
             if (it == mAdvances.end()) {
                 long a = 0;
-                if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_DEFAULT) == 0) a = face->glyph->advance.x;
+                if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_NO_HINTING) == 0) a = face->glyph->advance.x;
                 else a = static_cast<long>(0.62 * pixels * 64);
                 it = mAdvances.emplace(key, a).first;
             }
