@@ -645,4 +645,36 @@ TEST(BuildingPartHelpers, TotalsMergeAndSorting) {
     EXPECT_EQ(CString(m->child(0)->key()) + m->child(1)->key() + m->child(2)->key(), CString(L"231"));
 }
 
+TEST_F(BuildingPartOutputTest, FittedColumnsTakeTheirLongestTextAndLongerOnesWrap) {
+    // Widths as the spreadsheet measures: DejaVu Sans at 11 points (15 pixels), a digit 9.546875
+    // pixels, rounded up; a column of w characters is 7w + 5 pixels, 5 of them kept free.
+    call(range(L"B1").pdispVal, L"ColumnWidth", DISPATCH_PROPERTYPUT, {_variant_t(24.0)});
+    const std::wstring longText(70, L'0');
+    const struct {
+        long column, row, lastColumn;
+        std::wstring text;
+    } cells[] = {
+        {1, 9, 1, L"0000000000"}, // 95.47 → 96 px: 13.72 characters
+        {2, 9, 2, L"0"},          // B keeps its own 24
+        {3, 10, 3, longText},     // 668.28 → 669 px: 95.58, over 60: 60 and wrapped
+        {4, 10, 5, longText},     // merged over D:E: neither widens
+        {6, 10, 6, L"000"},       // 28.64 → 29 px: 4.15, narrower than 8.43: kept
+    };
+    JnUiTXLOutput sink(sheet());
+    for (const auto& c : cells)
+        ASSERT_TRUE(sink.writeValue(at(c.column, c.row), at(c.lastColumn, c.row), _variant_t(c.text.c_str()).Detach(),
+                                    -1, false, false));
+    ASSERT_TRUE(sink.fitColumnsToTexts());
+    const std::pair<const wchar_t*, double> widths[] = {{L"A1", 13.72}, {L"B1", 24.0}, {L"C1", 60.0},
+                                                        {L"D1", 8.43},  {L"E1", 8.43}, {L"F1", 8.43}};
+    for (const auto& [cell, width] : widths) EXPECT_DOUBLE_EQ(double(get(cell, L"ColumnWidth")), width) << cell;
+    EXPECT_TRUE(bool(get(L"C10", L"WrapText")));
+    EXPECT_FALSE(bool(get(L"A9", L"WrapText")));
+    // C is 7 × 60 + 5 = 425 pixels: 43 digits are 410.52 → 411 + 5 = 416, 44 would be 426, so the
+    // 70 digits take two lines: 2 × 11 × 1.2 + 2 = 28.4, on the quarter point 28.5. Row 9 wraps
+    // nothing and keeps 15.
+    EXPECT_DOUBLE_EQ(double(get(L"C10", L"RowHeight")), 28.5);
+    EXPECT_DOUBLE_EQ(double(get(L"A9", L"RowHeight")), 15.0);
+}
+
 } // namespace

@@ -51,5 +51,15 @@ for format in x81 p81; do
     "R0.01 74.690 74.690 34.800; R0.02 21.090 24.353 18.800; " "the house's and the annex's floors, ceilings and perimeters in the room bill ($format)"
 done
 a4_pages annex/Trelvo_Massen_Räume1.xlsx
+# Columns fitted to their longest texts (DejaVu Sans at 15 px, unhinted advances rounded up, 5 px
+# kept free): on the wall sheet, C's "Summe Gruppe Wände" in bold is 193.06 px, so 194 + 5 = 199 px;
+# G's "Gesamtfläche" 103.97 px, 104 + 5 = 109 px; no text over the 60-character cap, none wraps.
+for py in python3 /usr/bin/python3; do "$py" -c 'import openpyxl' 2> /dev/null && break; done
+expect "$("$py" -c '
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])["Wandflächen"]
+wraps = sum(1 for row in ws.iter_rows() for c in row if c.alignment.wrap_text)
+print(round(ws.column_dimensions["C"].width * 7), round(ws.column_dimensions["G"].width * 7), wraps)' \
+  annex/Trelvo_Massen_Räume1.xlsx)" "199 109 0" "the wall sheet's columns C and G in pixels, wrapped cells"
 check_run annex c/out
 echo "ceiling beside a slab: the annex under its roof 24.353, the house under its slab 74.690"

@@ -219,7 +219,7 @@ PY
 
 # a4_pages BOOK: fails unless every sheet of the workbook prints on A4 landscape, one page wide and
 # as many pages down as its rows need, its header (rows 1 to 9) repeated on every page (a page
-# count not stored is one page).
+# count not stored is one page), and every text of it whole on paper (printable.py).
 a4_pages() {
   local py
   for py in python3 /usr/bin/python3; do "$py" -c 'import openpyxl' 2> /dev/null && break; done
@@ -236,4 +236,6 @@ for ws in openpyxl.load_workbook(sys.argv[1]):
 print("\n".join(bad), file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
+  "$py" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$1" > "$WORK/printable.txt" 2>&1 \
+    || fail "$1 cuts texts in print: $(head -5 "$WORK/printable.txt")"
 }

@@ -29,6 +29,7 @@ constexpr DISPID NumberFormat = 0xC1;
 constexpr DISPID Range = 0xC5;
 constexpr DISPID MergeCells = 0xD0;
 constexpr DISPID Address = 0xEC;
+constexpr DISPID AutoFit = 0xED;
 constexpr DISPID Cells = 0xEE;
 constexpr DISPID ClearNotes = 0xEF;
 constexpr DISPID Column = 0xF0;

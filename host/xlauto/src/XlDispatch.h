@@ -102,6 +102,10 @@ IDispatch* newShapes(const std::shared_ptr<AppModel>& app, const std::shared_ptr
 
 // The value of a cell, its formula evaluated now.
 CellValue currentValue(Sheet& sheet, int r, int c);
+// AutoFit: whole rows take the height their wrapping texts need (never less than they have);
+// any other range widens or narrows each of its columns to the widest text of its cells that
+// neither wraps nor lies in a merge over several columns (a column without such a text keeps its width).
+void autoFit(Sheet& sheet, const Rect& rect);
 // Opens a template or workbook file (OOXML whatever its extension).
 std::shared_ptr<Workbook> readWorkbookFile(const std::string& nativePath);
 // Whether a written package is complete: every member reads with its CRC and

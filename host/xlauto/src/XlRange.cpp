@@ -483,7 +483,8 @@ protected:
                                               {L"Orientation", disp::Orientation},
                                               {L"UseStandardWidth", disp::UseStandardWidth},
                                               {L"VerticalAlignment", disp::VerticalAlignment},
-                                              {L"WrapText", disp::WrapText}};
+                                              {L"WrapText", disp::WrapText},
+                                              {L"AutoFit", disp::AutoFit}};
         return m;
     }
 
@@ -569,6 +570,10 @@ protected:
                 });
                 result = mixed ? nullVariant() : _variant_t(static_cast<long>(seen));
             }
+            return true;
+        case disp::AutoFit:
+            autoFit(s, r);
+            result = _variant_t(true);
             return true;
         case disp::Font: result = object(new FontObject(mSheet, r)); return true;
         case disp::Interior: result = object(new InteriorObject(mSheet, r)); return true;

@@ -1155,4 +1155,52 @@ TEST_F(Spreadsheet, PicturesLandInTheRowsTheirTopsFallIn) {
     }
 }
 
+TEST_F(Spreadsheet, AutoFitWidensColumnsToTheirTextsAndRowsToTheirWrappedLines) {
+    Obj s = newSheet();
+    // DejaVu Sans at 11 points is 15 pixels; its digit advances 9.546875 pixels there unhinted
+    // (bold 10.4375; at 14 points = 19 pixels 12.09375). A column of w characters is 7w + 5
+    // pixels and the text keeps 5 pixels free, so a text of p pixels (rounded up) needs w = p / 7,
+    // hundredths rounded up.
+    const struct {
+        const wchar_t* cell;
+        const wchar_t* text;
+        bool bold;
+        double size;
+    } texts[] = {
+        {L"A1", L"0000000000", false, 11},                               // 95.47 → 96 px: 13.72
+        {L"A2", L"00000", true, 11},                                     // narrower than A1: A stays 13.72
+        {L"B1", L"00000", true, 11},                                     // 52.19 → 53 px: 7.58
+        {L"C1", L"0000000000", false, 14},                               // 120.94 → 121 px: 17.29
+        {L"D1", L"0000000000000000000000000000000000000000", false, 11}, // merged over D1:E1: not D's
+        {L"D2", L"0", false, 11},                                        // 9.55 → 10 px: 1.43
+        {L"F1", L"000000", false, 11}, // merged over F1:F3 (one column): 57.28 → 58 px: 8.29
+    };
+    for (const auto& t : texts) {
+        range(s, t.cell).set(L"NumberFormat", _variant_t(L"@")); // digits kept as text
+        range(s, t.cell).set(L"Value", _variant_t(t.text));
+        if (t.bold) range(s, t.cell).at(L"Font").set(L"Bold", _variant_t(true));
+        if (t.size != 11) range(s, t.cell).at(L"Font").set(L"Size", _variant_t(t.size));
+    }
+    range(s, L"D1:E1")(L"Merge", kCall);
+    range(s, L"F1:F3")(L"Merge", kCall);
+    // A wrapping text does not widen its column; G keeps 8.43 characters (64 px, 59 for text).
+    range(s, L"G1").set(L"NumberFormat", _variant_t(L"@"));
+    range(s, L"G1").set(L"Value", _variant_t(L"00000 00000 00000"));
+    range(s, L"G1").set(L"WrapText", _variant_t(true));
+    range(s, L"A1:H3")(L"AutoFit", kCall);
+    const struct {
+        const wchar_t* column;
+        double width;
+    } widths[] = {{L"A1", 13.72}, {L"B1", 7.58}, {L"C1", 17.29}, {L"D1", 1.43},
+                  {L"E1", 8.43},  {L"F1", 8.29}, {L"G1", 8.43},  {L"H1", 8.43}};
+    for (const auto& w : widths)
+        EXPECT_DOUBLE_EQ(static_cast<double>(range(s, w.column)(L"ColumnWidth")), w.width) << w.column;
+    // Whole rows: "00000 00000 00000" breaks into three lines of 47.73 px in G's 64 px less 5 (two words and
+    // the blank are 100.2), so row 1 is
+    // 3 × 11 × 1.2 + 2 = 41.6, on the quarter point 41.75; row 2 has no wrapping text and keeps 15.
+    range(s, L"A1:A2").at(L"EntireRow")(L"AutoFit", kCall);
+    EXPECT_DOUBLE_EQ(static_cast<double>(range(s, L"A1")(L"RowHeight")), 41.75);
+    EXPECT_DOUBLE_EQ(static_cast<double>(range(s, L"A2")(L"RowHeight")), 15.0);
+}
+
 } // namespace

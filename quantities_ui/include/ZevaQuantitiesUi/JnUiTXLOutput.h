@@ -55,6 +55,13 @@ public:
     /// empty when none. The flush goes on; the caller reports it.
     const CString& undeletedSketch() const { return mUndeleted; }
 
+    /// Widens each column the table wrote to its longest text in the table's rows (a column
+    /// keeps a wider width of its own), at most kFittedColumnLimit characters: a column holding
+    /// a longer text gets that width, its texts wrap, and the rows take the height of their lines.
+    /// False when the worksheet refused a call.
+    bool fitColumnsToTexts();
+    static constexpr double kFittedColumnLimit = 60.0;
+
 private:
     bool placePicture(const CString& path, long long column, long long row);
     void copyFormatFromAbove(const QzUiTPosition& topLeft);
@@ -62,4 +69,5 @@ private:
     IDispatch* mSheet = nullptr;
     const std::set<CString>* mSketchPaths = nullptr;
     CString mUndeleted;
+    long long mFirstRow = 0, mLastRow = 0, mLastColumn = 0; // what the table wrote
 };

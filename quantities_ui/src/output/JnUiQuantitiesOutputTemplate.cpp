@@ -52,6 +52,9 @@ bool JnUiQuantitiesOutput::fillTemplate(IDispatch* sheet, QzUiTTable* table, con
         JnUiTXLOutput sink(sheet);
         sink.setSketchPaths(sketchPaths);
         table->flush(sink);
+        // Every text of the table whole on screen and on paper (the page stays as wide as the
+        // sheet's print setup asks: the spreadsheet scales it).
+        sink.fitColumnsToTexts();
         call(range(L"A1").pdispVal, L"Activate", DISPATCH_METHOD);
         return true;
     } catch (...) {

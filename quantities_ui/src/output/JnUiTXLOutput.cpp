@@ -291,6 +291,9 @@ bool JnUiTXLOutput::writeValue(const QzUiTPosition& topLeft, const QzUiTPosition
     owned.Attach(value);
     try {
         const CString rangeRef = reference(topLeft) + L":" + reference(bottomRight);
+        if (mFirstRow == 0 || topLeft.gety() < mFirstRow) mFirstRow = topLeft.gety();
+        mLastRow = std::max<long long>(mLastRow, bottomRight.gety());
+        mLastColumn = std::max<long long>(mLastColumn, bottomRight.getx());
         CString text = txlText(owned);
         if (mSketchPaths != nullptr && text.Find(L".bmp") >= 0 && mSketchPaths->count(text) != 0) {
             // A sketch that could not be drawn (reported then) has no file: its cell stays empty.
@@ -328,6 +331,38 @@ bool JnUiTXLOutput::writeValue(const QzUiTPosition& topLeft, const QzUiTPosition
             const CString first = reference(topLeft);
             TxlRef cell(txlRange(mSheet, first + L":" + first));
             kvcom::invokeByName(cell.get(), L"AddComment", DISPATCH_METHOD, {_variant_t(note.GetString())});
+        }
+        return true;
+    } catch (const _com_error&) {
+        return false;
+    }
+}
+
+bool JnUiTXLOutput::fitColumnsToTexts() {
+    if (mFirstRow < 1 || mLastColumn < 1) return true;
+    try {
+        bool wraps = false;
+        for (long long column = 1; column <= mLastColumn; ++column) {
+            const CString letters = columnLetters(column);
+            TxlRef lines(txlRange(mSheet, letters + rowText(mFirstRow) + L":" + letters + rowText(mLastRow)));
+            _variant_t before = txlGet(lines.get(), L"ColumnWidth");
+            _variant_t own;
+            if (FAILED(VariantChangeType(&own, &before, 0, VT_R8))) continue;
+            kvcom::invokeByName(lines.get(), L"AutoFit", DISPATCH_METHOD);
+            _variant_t after = txlGet(lines.get(), L"ColumnWidth");
+            _variant_t fitted;
+            if (FAILED(VariantChangeType(&fitted, &after, 0, VT_R8))) fitted = own;
+            const double width = std::max(own.dblVal, std::min(fitted.dblVal, kFittedColumnLimit));
+            txlPut(lines.get(), L"ColumnWidth", _variant_t(width));
+            if (fitted.dblVal > width) {
+                txlPut(lines.get(), L"WrapText", _variant_t(true));
+                wraps = true;
+            }
+        }
+        if (wraps) {
+            TxlRef rows(txlRange(mSheet, L"a" + rowText(mFirstRow) + L":a" + rowText(mLastRow)));
+            TxlRef whole(txlObject(rows.get(), L"EntireRow", DISPATCH_PROPERTYGET));
+            kvcom::invokeByName(whole.get(), L"AutoFit", DISPATCH_METHOD);
         }
         return true;
     } catch (const _com_error&) {

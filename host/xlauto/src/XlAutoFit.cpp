@@ -1,0 +1,163 @@
+// Fitting columns and rows to their texts. Texts are measured with DejaVu Sans (bold for a bold
+// cell) at the cell's font size, which is wider than the fonts the written workbooks name, so a
+// text fitted here is whole wherever the workbook is opened.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <tuple>
+#include <mutex>
+
+#include "XlDispatch.h"
+
+namespace xlauto {
+
+namespace {
+
+const char* const kRegularFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kBoldFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr double kDefaultFontSize = 11.0; // points
+// Pixels a cell keeps free beside its text, and what a width read back from a file may lose
+// (files keep whole pixels, the model hundredths of a character).
+constexpr int kTextMargin = 3 + 2;
+constexpr double kLineFactor = 1.2; // a text line is its font size and a fifth tall
+constexpr double kRowPadding = 2.0; // points
+
+class Faces {
+public:
+    // The advance of the text in pixels at `size` points and 96 dpi, unhinted (hinting may round a
+    // glyph below its design width), rounded up; a font that cannot be read
+    // answers an estimate of 0.62 of the font's pixel size a character.
+    double width(const std::wstring& text, double size, bool bold) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        const int pixels = std::max(1, static_cast<int>(std::lround(size * 96.0 / 72.0)));
+        FT_Face face = this->face(bold);
+        if (face == nullptr) return 0.62 * pixels * static_cast<double>(text.size());
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
+        long advance = 0;
+        for (wchar_t ch : text) {
+            const auto key = std::make_tuple(bold, pixels, static_cast<unsigned long>(ch));
+            auto it = mAdvances.find(key);
+            if (it == mAdvances.end()) {
+                long a = 0;
+                if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_NO_HINTING) == 0) a = face->glyph->advance.x;
+                else a = static_cast<long>(0.62 * pixels * 64);
+                it = mAdvances.emplace(key, a).first;
+            }
+            advance += it->second;
+        }
+        return std::ceil(static_cast<double>(advance) / 64.0);
+    }
+    ~Faces() {
+        for (FT_Face f : mFaces)
+            if (f) FT_Done_Face(f);
+        if (mLibrary) FT_Done_FreeType(mLibrary);
+    }
+
+private:
+    FT_Face face(bool bold) {
+        if (!mTried) {
+            mTried = true;
+            if (FT_Init_FreeType(&mLibrary) != 0) mLibrary = nullptr;
+            for (int i = 0; i < 2 && mLibrary; ++i)
+                if (FT_New_Face(mLibrary, i ? kBoldFace : kRegularFace, 0, &mFaces[i]) != 0) mFaces[i] = nullptr;
+        }
+        return mFaces[bold ? 1 : 0] ? mFaces[bold ? 1 : 0] : mFaces[0];
+    }
+    std::mutex mMutex;
+    bool mTried = false;
+    FT_Library mLibrary = nullptr;
+    FT_Face mFaces[2] = {nullptr, nullptr};
+    std::map<std::tuple<bool, int, unsigned long>, long> mAdvances;
+};
+
+Faces& faces() {
+    static Faces f;
+    return f;
+}
+
+double fontSize(const Cell& c) {
+    const auto it = c.styles.find(L"Font.Size");
+    return it != c.styles.end() && it->second.number > 0 ? it->second.number : kDefaultFontSize;
+}
+
+// Whether the cell lies in a merge over several columns (rows): its text has their width (height).
+bool mergedAcross(const Sheet& s, int r, int c, bool rows) {
+    return std::any_of(s.merges.begin(), s.merges.end(),
+                       [&](const Rect& m) { return m.contains(r, c) && (rows ? m.r1 != m.r2 : m.c1 != m.c2); });
+}
+
+// Lines of `text` broken at blanks (a word wider than the width where it reaches the edge).
+int lineCount(const std::wstring& text, double width, double size, bool bold) {
+    Faces& f = faces();
+    int lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos) end = text.size();
+        const std::wstring paragraph = text.substr(start, end - start);
+        std::wstring line;
+        int count = 1;
+        size_t p = 0;
+        while (p <= paragraph.size()) {
+            size_t q = paragraph.find(L' ', p);
+            if (q == std::wstring::npos) q = paragraph.size();
+            const std::wstring word = paragraph.substr(p, q - p);
+            const std::wstring candidate = line.empty() ? word : line + L" " + word;
+            if (!line.empty() && f.width(candidate, size, bold) + kTextMargin > width) {
+                ++count;
+                line = word;
+            } else {
+                line = candidate;
+            }
+            while (line.size() > 1 && f.width(line, size, bold) + kTextMargin > width) {
+                size_t cut = line.size();
+                while (cut > 1 && f.width(line.substr(0, cut), size, bold) + kTextMargin > width) --cut;
+                line = line.substr(cut);
+                ++count;
+            }
+            p = q + 1;
+        }
+        lines += count;
+        start = end + 1;
+    }
+    return std::max(lines, 1);
+}
+
+} // namespace
+
+void autoFit(Sheet& s, const Rect& r) {
+    const bool rows = r.c1 == 1 && r.c2 == kMaxColumns;
+    std::map<int, double> need; // pixels by column, or points by row
+    for (auto it = s.cells.lower_bound({r.r1, 0}); it != s.cells.end() && it->first.first <= r.r2; ++it) {
+        const auto [row, col] = it->first;
+        if (col < r.c1 || col > r.c2 || mergedAcross(s, row, col, rows)) continue;
+        const Cell& cell = it->second;
+        const std::wstring text = displayText(currentValue(s, row, col), cell.format);
+        if (text.empty()) continue;
+        const double size = fontSize(cell);
+        const bool wraps = wrapsText(cell);
+        if (rows) {
+            if (!wraps) continue;
+            const double width = std::round(s.columnWidth(col) * 7.0 + 5.0);
+            const double points = lineCount(text, width, size, cell.bold) * size * kLineFactor + kRowPadding;
+            need[row] = std::max(need[row], points);
+        } else if (!wraps) {
+            need[col] = std::max(need[col], faces().width(text, size, cell.bold) + kTextMargin);
+        }
+    }
+    for (const auto& [line, size] : need) {
+        if (rows) {
+            s.rowHeights[line] = std::min(409.0, std::max(s.rowHeight(line), std::ceil(size * 4.0) / 4.0));
+        } else {
+            // A column of w characters is round(7w + 5) pixels; hundredths rounded up.
+            const double chars = std::ceil((size - 5.0) / 7.0 * 100.0) / 100.0;
+            s.columnWidths[line] = std::clamp(chars, 0.0, 255.0);
+        }
+    }
+}
+
+} // namespace xlauto
