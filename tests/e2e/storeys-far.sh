@@ -109,17 +109,18 @@ p81 $partbill" "$name: the building-part bills"
 checkat near 25 2500 -1800 's/^$//'
 # At a site coordinate of a million metres (1,000,000 / 1,000,000), turned the same: the rooms'
 # walls (they came out 0 or short: the room's and the wall's faces were compared by their plane
-# constants, which differ there by the normals' last digits times the distance from the origin)
-# and the roof's surfaces (0 in the building-part bill, the same comparison) as near the origin.
-# The top storey's gross volume is not checked there: the modeler cannot cut the volume by the
-# roof's columns so far out, and the volume stays the prism of the height it was offered.
-toproofvolume='s/(Dachgeschoss: [0-9.]+ [0-9.]+ [0-9.]+) [0-9.]+/\1 -/; s/(building: [0-9.]+ [0-9.]+) [0-9.]+$/\1 -/; s/Dachgeschoss: BRI [0-9.]+/Dachgeschoss: BRI -/; s/BRI [0-9.]+$/BRI -/'
-checkat far 25 1000000 1000000 "$toproofvolume"
+# constants, which differ there by the normals' last digits times the distance from the origin),
+# the roof's surfaces (0 in the building-part bill, the same comparison) and the top storey's
+# gross volume up to the roof's upper side, 148.091347 + 88.033067 = 236.124414 (it came out as
+# the uncut prism 60.59 x 5.35 = 324.16, building 878.46: the modeler refused the cut by the roof
+# there) as near the origin.
+checkat far 25 1000000 1000000 's/^$//'
 # At site coordinates of a surveyor's grid (3,500,000 / 5,400,000): besides the above, the gross
 # volumes of the lower storeys (269.18 and 285.12; the modeler's volume summed tetrahedra from
-# the origin there and came out 269.17 and 285.13). Not checked there besides the top storey's
-# volume: the curved wall's area in the building-part workbook (its faces are matched to the
-# wall's sides by plane constants; 31.50 for 31.45, the storey 139.42 for 139.37; the bills, which
-# measure it on its centre line, are right).
-checkat grid 25 3500000 5400000 "$toproofvolume" 's/(Obergeschoss [0-9.]+) [0-9.]+/\1 -/; s/sheet [0-9.]+/sheet -/'
+# the origin there and came out 269.17 and 285.13) and the top storey's 236.12 (the roof's faces
+# meet there only within the digits left, and the cut was refused). Not checked there: the curved
+# wall's area in the building-part workbook (its faces are matched to the wall's sides by plane
+# constants; 31.50 for 31.45, the storey 139.42 for 139.37; the bills, which measure it on its
+# centre line, are right).
+checkat grid 25 3500000 5400000 's/^$//' 's/(Obergeschoss [0-9.]+) [0-9.]+/\1 -/; s/sheet [0-9.]+/sheet -/'
 echo "storeys-far: three storeys at 0 / 2.87 / 5.91, BGF 248.17, BRI 790.42, 3 km, 1,000 km and 6,400 km out"

@@ -176,8 +176,15 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
         if (kvdbOpenObject(member, members[m], KvDb::kForRead) != Korv::eOk) continue;
         int v = -1;
         Volumod::Body placed;
+        bool refused = false;
         if (memberKind(member, v) && v == 0 && member->bodyWorld(placed) == Korv::eOk)
-            bounded = JnDbAreaStoryManager::keptUnderTheRoofs(volumeRoom, member, placed);
+            bounded = JnDbAreaStoryManager::keptUnderTheRoofs(volumeRoom, member, placed, &refused);
+        // The figure then counts the volume up to the height it was given, over the roof:
+        // the user is told which room's figure that is.
+        if (refused)
+            kvutPrintf(L"\nDer Bruttorauminhalt von \"%ls\" reicht bis zur eingegebenen H\u00f6he: das Dach "
+                       L"dar\u00fcber lie\u00df sich nicht abziehen.\n",
+                       name.GetString());
         member->close();
     }
     QzArray<int> merged;

@@ -123,8 +123,10 @@ public:
     /// coordinates; `group` the volume room), kept per drawing: the cut made before is given again while the member and
     /// its group are unchanged, the same solid comes in and no roof whose plan extents meet the
     /// member's changed, came or went. The model view and the gross-volume forms share it.
+    /// `refused`, where given, tells whether roofs bound the volume but the modeler could not
+    /// take them away (the solid is then given as it is).
     static Volumod::Body keptUnderTheRoofs(const KvDbObjectId& group, const QelDbMassElem* member,
-                                           const Volumod::Body& main);
+                                           const Volumod::Body& main, bool* refused = nullptr);
     /// Whether an object spanning [zLow, zHigh] stands on the band; virtual
     /// boundaries and plain curves are tested against the bottom only.
     static bool onBand(double zLow, double zHigh, double bottom, double top, bool bottomOnly);

@@ -515,8 +515,41 @@ Loop grownLoop(const std::vector<Loop>& loops, size_t own, const Volumod::Vector
 // How far a column over a roof's upper side reaches out past its eaves and verges.
 constexpr double kColumnReach = 1e-5;
 
-std::vector<RoofColumn> spaceAboveRoofs(const std::vector<Volumod::Body>& roofFaces,
-                                        const Volumod::Interval3d& volume) {
+// Merges loops of (nearly) one plane that share an edge, running opposite ways, into one:
+// `sides` holds each loop's normal and is merged alike.
+template <typename Side>
+void mergeFlatNeighbours(std::vector<Loop>& loops, std::vector<Side>& sides) {
+    auto same = [](const Volumod::Point3d& a, const Volumod::Point3d& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t k = 0; k < loops.size() && !merged; ++k)
+            for (size_t l = k + 1; l < loops.size() && !merged; ++l) {
+                if (sides[k].normal.dot(sides[l].normal) < 1.0 - 1e-12) continue;
+                const Loop &a = loops[k], &b = loops[l];
+                for (size_t i = 0; i < a.size() && !merged; ++i) {
+                    const Volumod::Point3d &p = a[i], &q = a[(i + 1) % a.size()];
+                    for (size_t j = 0; j < b.size() && !merged; ++j) {
+                        if (!same(b[j], q) || !same(b[(j + 1) % b.size()], p)) continue;
+                        // a up to p, b from after p round to before q, a from q on.
+                        Loop joined(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+                        for (size_t m = 2; m < b.size(); ++m) joined.push_back(b[(j + m) % b.size()]);
+                        joined.insert(joined.end(), a.begin() + static_cast<std::ptrdiff_t>(i) + 1, a.end());
+                        loops[k] = std::move(joined);
+                        sides[k].top = std::max(sides[k].top, sides[l].top);
+                        sides[k].lift = std::max(sides[k].lift, sides[l].lift);
+                        loops.erase(loops.begin() + static_cast<std::ptrdiff_t>(l));
+                        sides.erase(sides.begin() + static_cast<std::ptrdiff_t>(l));
+                        merged = true;
+                    }
+                }
+            }
+    }
+}
+
+std::vector<RoofColumn> spaceAboveRoofs(const std::vector<Volumod::Body>& roofFaces, const Volumod::Interval3d& volume,
+                                        bool far) {
     const double base = volume.lower().z, top = volume.upper().z;
     // A column over a roof's upper side whose plumb side stood in the plane of the volume's
     // side (a roof over the outline the volume stands on) would leave the modeler two faces
@@ -550,6 +583,22 @@ std::vector<RoofColumn> spaceAboveRoofs(const std::vector<Volumod::Body>& roofFa
             loops.push_back(std::move(loop));
             sides.push_back({n, lift, box.upper().z});
         }
+    }
+    // Faces built far from the origin meet at their ridges and hips only within the digits
+    // left there: a corner within the modeler's reach of one already seen is taken as that one,
+    // so neighbouring columns share their edges exactly.
+    // The faces of one plane (a roof face split into triangles) are merged then, as the
+    // columns over them would meet in planes only nearly one. Near the origin both are left.
+    if (far) {
+        std::vector<Volumod::Point3d> corners;
+        for (Loop& loop : loops)
+            for (Volumod::Point3d& p : loop) {
+                const auto same = std::find_if(corners.begin(), corners.end(),
+                                               [&](const Volumod::Point3d& q) { return p.dist(q) < 1e-6; });
+                if (same != corners.end()) p = *same;
+                else corners.push_back(p);
+            }
+        mergeFlatNeighbours(loops, sides);
     }
     std::vector<RoofColumn> above;
     for (size_t k = 0; k < loops.size(); ++k) {
@@ -664,17 +713,17 @@ namespace {
 // bounded by the building's outer faces, the roof's included. A solid under no roof, or
 // wholly below the roofs, is kept as it is; a cut the modeler cannot make keeps it too. The roofs'
 // face solids come in model-space order (the columns over them are united in that order).
-Volumod::Body cutByRoofs(const Volumod::Body& main, const std::vector<Volumod::Body>& roofFaces) {
-    if (main.isNull()) return main;
+// `refused` is set where the roofs bound the volume but the modeler could not take them away.
+Volumod::Body cutNearTheOrigin(const Volumod::Body& main, const std::vector<Volumod::Body>& roofFaces, bool far,
+                               bool& refused) {
     const Volumod::Interval3d box = main.interval();
-    if (box.isEmpty()) return main;
     // A volume that ends below the top of the roofs over it is a storey's prism of the height
     // the user gave (gross floor area times height) and is kept as given; only one that reaches
     // up to the roof's top (within the centimetre a height is given to) stands for the space up to
     // the roof and follows its outer surface.
     double roofTop = -std::numeric_limits<double>::infinity();
     std::vector<Volumod::Body> over;
-    for (RoofColumn& roof : spaceAboveRoofs(roofFaces, box)) {
+    for (RoofColumn& roof : spaceAboveRoofs(roofFaces, box, far)) {
         const Volumod::Interval3d a = roof.column.interval();
         if (a.lower().z >= box.upper().z || a.upper().x <= box.lower().x || a.lower().x >= box.upper().x ||
             a.upper().y <= box.lower().y || a.lower().y >= box.upper().y)
@@ -703,15 +752,59 @@ Volumod::Body cutByRoofs(const Volumod::Body& main, const std::vector<Volumod::B
         try {
             Volumod::Body both = above.isNull() ? std::move(column) : above + column;
             above = std::move(both);
-        } catch (...) {}
+        } catch (...) {
+            refused = true;
+        }
     }
-    if (above.isNull()) return main;
+    if (above.isNull()) {
+        refused = true;
+        return main;
+    }
     try {
         Volumod::Body cut = main - above;
         return cut;
     } catch (...) {
+        refused = true;
         return main;
     }
+}
+
+// A whole multiple of 1,024 m near `v` (0 for a coordinate within 512 m of the origin): a
+// coordinate less that is exact, as the two lie within a factor two of each other.
+double localOrigin(double v) { return std::ldexp(std::nearbyint(std::ldexp(v, -10)), 10); }
+
+Volumod::Body cutByRoofs(const Volumod::Body& main, const std::vector<Volumod::Body>& roofFaces,
+                         bool* refused = nullptr) {
+    if (refused != nullptr) *refused = false;
+    if (main.isNull()) return main;
+    const Volumod::Interval3d box = main.interval();
+    if (box.isEmpty()) return main;
+    // Drawings in surveyor's coordinates lie millions of metres out, where a metre keeps only
+    // seven or eight of a double's digits behind it and the modeler's unions and cuts fail.
+    // The bodies are moved near the origin (by whole multiples of 1,024 m, which moves every
+    // point exactly), cut there and the result moved back; a drawing near the origin is not moved.
+    const Volumod::Point3d low = box.lower();
+    const Volumod::Vector3d shift(localOrigin(low.x), localOrigin(low.y), localOrigin(low.z));
+    bool failed = false;
+    Volumod::Body cut;
+    if (shift.x == 0.0 && shift.y == 0.0 && shift.z == 0.0) {
+        cut = cutNearTheOrigin(main, roofFaces, false, failed);
+    } else {
+        const Volumod::Transf3d there = Volumod::Transf3d::translation(-shift);
+        Volumod::Body local = main.copy();
+        local.transform(there);
+        std::vector<Volumod::Body> faces;
+        faces.reserve(roofFaces.size());
+        for (const Volumod::Body& face : roofFaces) {
+            faces.push_back(face.copy());
+            faces.back().transform(there);
+        }
+        cut = cutNearTheOrigin(local, faces, true, failed);
+        if (failed) cut = main.copy();
+        else cut.transform(Volumod::Transf3d::translation(shift));
+    }
+    if (refused != nullptr) *refused = failed;
+    return cut;
 }
 
 // The plan extents of a roof's faces, as a cut sees them: empty for an object with none.
@@ -740,27 +833,32 @@ bool metInPlan(const Volumod::Interval3d& roof, const Volumod::Interval3d& volum
 // bounds none of it. An undo bringing an object back or taking it away forgets every cut.
 class KeptRoofCuts : public QzDbKeptPerDrawing {
 public:
-    Volumod::Body underTheRoofs(const KvDbObjectId& group, const QelDbMassElem* member, const Volumod::Body& main) {
+    Volumod::Body underTheRoofs(const KvDbObjectId& group, const QelDbMassElem* member, const Volumod::Body& main,
+                                bool& refused) {
+        refused = false;
         KvDbDatabase* db = member->database();
         if (db != drawing()) watch(db);
         const KvDbObjectId id = member->objectId();
         const Volumod::Interval3d box = main.interval();
         const auto kept = mKept.find(id);
         if (kept != mKept.end() && kept->second.group == group && sameBox(kept->second.box, box) &&
-            kept->second.faces == main.faceCount())
+            kept->second.faces == main.faceCount()) {
+            refused = kept->second.refused;
             return kept->second.cut;
-        if (drawing() == nullptr || id.isNull() || main.isNull()) return JnDbAreaStoryManager::underTheRoofs(main, db);
+        }
+        if (drawing() == nullptr || id.isNull() || main.isNull())
+            return cutByRoofs(main, JnDbAreaStoryManager::roofFaces(db), &refused);
         if (!mRoofsRead) mRoofsRead = readRoofs();
-        if (!mRoofsRead) return JnDbAreaStoryManager::underTheRoofs(main, db);
+        if (!mRoofsRead) return cutByRoofs(main, JnDbAreaStoryManager::roofFaces(db), &refused);
         // Only the roofs whose plan extents meet the volume's are walked: a drawing of many
         // houses would otherwise build every roof's faces for every volume room it draws.
         bool read = true;
-        Volumod::Body cut = cutByRoofs(main, roofFacesMeeting(box, read));
+        Volumod::Body cut = cutByRoofs(main, roofFacesMeeting(box, read), &refused);
         // A cut made while a roof over it could not be read is given but not kept; nor one made
         // inside a transaction, whose abort puts back what it changed without a word.
         KvDbTransactionManager* transactions = db->transactionManager();
         if (read && (transactions == nullptr || transactions->numActiveTransactions() == 0))
-            mKept[id] = Kept{group, box, main.faceCount(), cut};
+            mKept[id] = Kept{group, box, main.faceCount(), cut, refused};
         return cut;
     }
 
@@ -770,6 +868,7 @@ private:
         Volumod::Interval3d box;
         int faces = 0;
         Volumod::Body cut;
+        bool refused = false;
     };
     static bool sameBox(const Volumod::Interval3d& a, const Volumod::Interval3d& b) {
         if (a.isEmpty() || b.isEmpty()) return a.isEmpty() && b.isEmpty();
@@ -883,9 +982,11 @@ Volumod::Body JnDbAreaStoryManager::underTheRoofs(const Volumod::Body& main, KvD
 }
 
 Volumod::Body JnDbAreaStoryManager::keptUnderTheRoofs(const KvDbObjectId& group, const QelDbMassElem* member,
-                                                      const Volumod::Body& main) {
-    if (member == nullptr) return main;
-    return keptRoofCuts().underTheRoofs(group, member, main);
+                                                      const Volumod::Body& main, bool* refused) {
+    bool failed = false;
+    Volumod::Body cut = member == nullptr ? main : keptRoofCuts().underTheRoofs(group, member, main, failed);
+    if (refused != nullptr) *refused = failed;
+    return cut;
 }
 
 bool JnDbAreaStoryManager::onBand(double zLow, double zHigh, double bottom, double top, bool bottomOnly) {
