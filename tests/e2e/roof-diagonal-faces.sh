@@ -231,9 +231,7 @@ ROWS
 # along the eave twice the hole: exterior 189.339707, interior 186.760022, volume 37.609973.
 # (Before, from y0 = 800,000 on the south and north faces were found on none of the roof's
 # planes, so top and underside measured 77.655, the east and west triangles alone; and the
-# volume kept one dormer's hole of two, 39.513.) Dormers are tabled up to 1,500,000 only: from
-# about 3,000,000 on the dormer command cannot build one, and at 5,800,000 one is built that cuts
-# nothing.
+# volume kept one dormer's hole of two, 39.513; and at 5,800,000 the dormers cut nothing.)
 while read -r x0 y0 what interior exterior volume; do
   row="the roof at ($x0, $y0), $what"
   printf 'units metres\nroof 2.63 22 22 22 22   %s %s  %s %s  %s %s  %s %s\n' "$x0" "$y0" $((x0 + 16)) "$y0" \
@@ -265,12 +263,13 @@ done << 'ROWS'
 500000 1500000 dormers 186.760 189.340 37.610
 3500000 5800000 plain 207.079 207.079 41.416
 3500000 5800000 window 205.869 205.869 41.174
+3500000 5800000 dormers 186.760 189.340 37.610
 ROWS
 # The same roof at (500000, 800000) joined with a porch and converted, carrying the window of the
 # first row above and a dormer on its north face at x0 + 9 .. x0 + 7: they keep their places, and
-# their slabs take off what roof 1's did in section 3 (the dormer's to 0.0001: its cut body is
-# built in site coordinates and comes out 5e-5 off; before, the slabs' volumes were measured
-# there too and the plain east slab listed 7.765397 for 7.765450).
+# their slabs take off what roof 1's did in section 3 (before, the dormer's cut body was built in
+# site coordinates and came out 5e-5 off, and the slabs' volumes were measured there too: the
+# plain east slab listed 7.765397 for 7.765450).
 printf 'units metres\nroof 2.63 22 22 22 22   500000 800000  500016 800000  500016 800012  500000 800012\n' > "$WORK/site.scene"
 rm -f "$WORK/c/Samples/site.dwg"
 "$PRODUCT/Bin/kvmksample" "$WORK/site.scene" "$WORK/c/Samples/site.dwg" > /dev/null || fail "site coordinates: not built"
@@ -279,5 +278,39 @@ t="$WORK/convert-site.txt"
 [ "$(placed "$t")" = "  at (500014.0588, 800005.4500, 3.6300)|Dormer 1: base line from (500009.0000, 800011.7914, 2.9300), length 2.0000" ] \
   || fail "site coordinates: after the conversion the window and the dormer stand elsewhere: $(placed "$t")"
 near "$(carrier "$t" 'roof windows h:')" "37.617251 7.523450" || fail "site coordinates: the window's slab: $(carrier "$t" 'roof windows h:')"
-near "$(carrier "$t" 'dormers h:')" "55.197682 11.039536" 0.0001 || fail "site coordinates: the dormer's slab: $(carrier "$t" 'dormers h:')"
+near "$(carrier "$t" 'dormers h:')" "55.197682 11.039536" || fail "site coordinates: the dormer's slab: $(carrier "$t" 'dormers h:')"
+# 5. One gable dormer at x0 + 5 .. x0 + 7 on the south face of section 4's roof, at the origin and
+# in site coordinates: placed at (x0 + 5, y0 + 0.2086), it takes half of section 4's two holes off
+# the roof: exterior 207.078671 - (207.078671 - 189.339707) / 2 = 198.209189, interior 207.078671
+# - (207.078671 - 186.760022) / 2 = 196.919347, volume 41.415734 - (41.415734 - 37.609973) / 2 =
+# 39.512854; its walls and its roof take off what they take off at the origin, each to the
+# take-off's last digit (area 1e-4, volume 1e-6). (Before, at (3500000, 5800000) the dormer cut
+# nothing from the roof, and its cut at 500,000 came out 5e-5 off: its opening was built and cut
+# in site coordinates.)
+takeoff() { grep -E '^  net area ' "$1" | paste -sd'|' -; }
+while read -r x0 y0; do
+  row="the gable dormer at ($x0, $y0)"
+  printf 'units metres\nroof 2.63 22 22 22 22   %s %s  %s %s  %s %s  %s %s\n' "$x0" "$y0" $((x0 + 16)) "$y0" \
+    $((x0 + 16)) $((y0 + 12)) "$x0" $((y0 + 12)) > "$WORK/site.scene"
+  rm -f "$WORK/c/Samples/site.dwg"
+  "$PRODUCT/Bin/kvmksample" "$WORK/site.scene" "$WORK/c/Samples/site.dwg" > /dev/null || fail "$row: not built"
+  {
+    header
+    printf '@open C:\\Samples\\site.dwg\n'
+    dormer 0.3 "$((x0 + 6)),$((y0 + 2))" "$((x0 + 5)),$((y0 + 2))" "$((x0 + 7)),$((y0 + 2))"
+    printf 'ROOFPLACEDSHOW\nPARTRECORDS\nPARTTAKEOFF\n@close\n'
+  } | run "gable-$x0"
+  t="$WORK/gable-$x0.txt"
+  [ "$(placed "$t")" = "Dormer 1: base line from ($((x0 + 5)).0000, $y0.2086, 2.9300), length 2.0000" ] \
+    || fail "$row: the dormer stands elsewhere: $(placed "$t")"
+  [ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "interiorArea 196.919 exteriorArea 198.209 volume 39.513" ] \
+    || fail "$row: the roof's take-off: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
+  grep -q '^  net area 198.2092, volume 39.512854$' "$t" || fail "$row: the roof's net area and volume: $(takeoff "$t")"
+  [ "$(takeoff "$t")" = "$(takeoff "$WORK/gable-0.txt")" ] \
+    || fail "$row: the take-off differs from the dormer's at the origin: $(takeoff "$t")"
+done << 'ROWS'
+0 0
+500000 800000
+3500000 5800000
+ROWS
 echo "dormers and windows on diagonal, shallow and steep faces: ok"

@@ -63,6 +63,11 @@ public:
     /// Translates the whole chain.
     static void translateBy(Volumod::Body*& chain, const KvGeVector3d& v);
     static void translateBy(KvArray<void*>& list, const KvGeVector3d& v);
+    /// The whole metres that take a point (a body's lowest corner, a footprint's) beside the
+    /// origin. Far from it (site coordinates) a coordinate's last digit is coarser than the
+    /// modeler's tolerances; moved by whole metres every coordinate near the point stays exact,
+    /// so a body built or cut beside the origin and moved back once loses nothing.
+    static KvGeVector3d homeShift(const KvGePoint3d& corner);
 
     // ---- face matching and interior faces
 

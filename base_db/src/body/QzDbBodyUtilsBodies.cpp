@@ -170,6 +170,10 @@ void QzDbBodyUtils::translateBy(KvArray<void*>& list, const KvGeVector3d& v) {
     }
 }
 
+KvGeVector3d QzDbBodyUtils::homeShift(const KvGePoint3d& corner) {
+    return KvGeVector3d(-std::round(corner.x), -std::round(corner.y), -std::round(corner.z));
+}
+
 // ---------------------------------------------------------------- chains
 
 short QzDbBodyUtils::countBodies(const Body& first) {

@@ -141,12 +141,11 @@ Korv::ErrorStatus ZevaIfRoof::getIfShrinkWrapBody(QelDbRoofSlab* slab, bool i, b
 }
 
 namespace {
-// The whole metres that take a body beside the origin: far from it (site coordinates) a
-// coordinate's last digit is coarser than the modeler's tolerances, and moved by whole metres
-// every coordinate near the shift stays exact.
+// The whole metres that take a body beside the origin.
 Volumod::Vector3d homeShift(const Volumod::Body& body) {
     const Volumod::Point3d corner = body.interval().lower();
-    return Volumod::Vector3d(-std::round(corner.x), -std::round(corner.y), -std::round(corner.z));
+    const KvGeVector3d shift = QzDbBodyUtils::homeShift(KvGePoint3d(corner.x, corner.y, corner.z));
+    return Volumod::Vector3d(shift.x, shift.y, shift.z);
 }
 // The volume measured beside the origin, where the sum over the faces loses no digits.
 double volumeAtHome(const Volumod::Body& body) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "JnDbDormerWallManagerImp.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "kvge/KvGeCurve2d.h"
@@ -74,6 +75,15 @@ bool extrude(QelGeProfile& profile, bool repairable, double height, Volumod::Bod
         es = qelarch::extrudeProfile(profile, height, body);
     }
     return es == Korv::eOk;
+}
+
+// The whole metres that take the dormer's footprint beside the origin: the opening is built there
+// and moved back once, so that in site coordinates it is the same body as near the origin.
+KvGeVector2d footprintHome(const KvGePoint2d corners[4]) {
+    const KvGeVector3d home =
+        QzDbBodyUtils::homeShift(KvGePoint3d(std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x}),
+                                             std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y}), 0.0));
+    return KvGeVector2d(home.x, home.y);
 }
 
 void orientCounterClockwise(QelGeProfile& profile) {
@@ -311,6 +321,8 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBody(KvDbObject* object, const doub
     d.normalize();
     corners[2] += d * kBackExtension;
     corners[3] += d * kBackExtension;
+    const KvGeVector2d home = footprintHome(corners);
+    for (KvGePoint2d& c : corners) c += home;
     QelGeProfile dormerRing;
     if (!dormerProfile(corners, dormerRing)) return false;
 
@@ -322,6 +334,7 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBody(KvDbObject* object, const doub
             if (!getWallFootprint(ids[i], KvGeVector3d(d.x, d.y, 0.0), kBackExtension, tol, one) || one == nullptr)
                 continue;
             std::unique_ptr<QelGeProfile> footprint(one);
+            footprint->translateBy(home);
             if (!walls) {
                 walls = std::move(footprint);
             } else if (QelGeProfile* united = walls->unite(*footprint, tol)) {
@@ -340,7 +353,7 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBody(KvDbObject* object, const doub
     }
     const bool ok = merged ? extrude(*merged, true, height, body) : extrude(dormerRing, false, height, body);
     if (!ok) return false;
-    body.transform(Volumod::Transf3d(KvGeMatrix3d::translation(KvGeVector3d(0, 0, baseZ))));
+    body.transform(Volumod::Transf3d(KvGeMatrix3d::translation(KvGeVector3d(-home.x, -home.y, baseZ))));
     return true;
 }
 
@@ -369,6 +382,8 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBodyAtEave(KvDbObject* object, cons
     corners[1] -= d * eave;
     corners[2] += d * kBackExtension;
     corners[3] += d * kBackExtension;
+    const KvGeVector2d home = footprintHome(corners);
+    for (KvGePoint2d& c : corners) c += home;
     QelGeProfile dormerRing;
     if (!dormerProfile(corners, dormerRing)) return false;
     const double h = topZ - z0;
@@ -384,6 +399,7 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBodyAtEave(KvDbObject* object, cons
                 one == nullptr)
                 continue;
             std::unique_ptr<QelGeProfile> footprint(one);
+            footprint->translateBy(home);
             if (!walls) walls = std::move(footprint);
             else if (QelGeProfile* united = walls->unite(*footprint, tol)) walls.reset(united);
         }
@@ -399,7 +415,7 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBodyAtEave(KvDbObject* object, cons
             double inner = 0.0;
             const KvArray<KvDbObjectId> ids = dormer->wallIds();
             if (ids.isEmpty() ||
-                !getFrontWallInnerOffset(ids[0], corners[0] + d * eave, corners[1] + d * eave, d, inner))
+                !getFrontWallInnerOffset(ids[0], corners[0] - home + d * eave, corners[1] - home + d * eave, d, inner))
                 inner = 0.0;
             const KvGePoint2d a = corners[1] + d * (eave + inner), b = corners[0] + d * (eave + inner);
             std::unique_ptr<QelGeProfile> behind(walls->clipByLine(a, b, tol));
@@ -409,6 +425,6 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBodyAtEave(KvDbObject* object, cons
     }
     if (!(merged ? extrude(*merged, true, h, body) : extrude(dormerRing, false, h, body)) || body.isNull())
         return false;
-    body.transform(Volumod::Transf3d(KvGeMatrix3d::translation(KvGeVector3d(0, 0, z0))));
+    body.transform(Volumod::Transf3d(KvGeMatrix3d::translation(KvGeVector3d(-home.x, -home.y, z0))));
     return true;
 }

@@ -2,6 +2,7 @@
 /// outline from the master roof's bottom up to the dormer's top, trimmed from above by the
 /// dormer roof's underside and from below by the master roof's faces moved down by its
 /// thickness. For one given roof the last result is kept in cache A.
+#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
@@ -166,8 +167,16 @@ bool ZevaIfDormexImp::dormerCutBody(const KvDbObjectId& dormerId, KvDbObject* gi
     }
 
     try {
+        // The opening is cut by the dormer roof's underside and the master roof's faces beside the
+        // origin and moved back once: in site coordinates the sections in place cut nothing.
+        const Volumod::Point3d corner = prism.interval().lower();
+        const Volumod::Vector3d home(QzDbBodyUtils::homeShift(KvGePoint3d(corner.x, corner.y, corner.z)));
         Volumod::Body cut(prism);
-        if (cutWithDormerRoof && archedHigh && !zr::cutArchedRoof(*this, *this, roofBody, archLevel, top, underside))
+        cut.translate(home);
+        roofBody.translate(home);
+        data.masterRoofBody().translate(home);
+        if (cutWithDormerRoof && archedHigh &&
+            !zr::cutArchedRoof(*this, *this, roofBody, archLevel + home.z, top, underside))
             return false;
         if (cutWithDormerRoof)
             for (INT_PTR i = 0; i < underside.GetSize() && !cut.isNull(); ++i)
@@ -176,7 +185,7 @@ bool ZevaIfDormexImp::dormerCutBody(const KvDbObjectId& dormerId, KvDbObject* gi
         if (JnDbDormerRoofManager::instance().cutBodyWithFaces(cut, data.selectedFaces(), cutDistance, false) !=
             Korv::eOk)
             return false;
-        body = cut;
+        body = cut.translate(-home);
     } catch (const Volumod::ErrorCode&) {
         return false;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
@@ -66,22 +67,28 @@ std::unique_ptr<QelGeRing> planRing(const Volumod::Face* face) {
 // volume; a refused subtraction leaves that body as it was. A cutter's face flush with the roof's
 // (a dormer opening ends on the underside, a roof window's cut starts on the top) is put just past
 // it by the modeler, else a sheet of rounding thickness stays over the hole as a face of the roof.
+// The subtractions are made beside the origin: in site coordinates they cut nothing.
 void subtractFrom(QzArray<Volumod::Body*>& bodies, const QzArray<Volumod::Body>& cutters,
                   const Volumod::Transf3d& toRoof) {
     Volumod::BoolOptions flush;
     flush.snapNearlyCoincidentFaces = true;
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
         Volumod::Body* target = bodies[k];
-        if (target == nullptr) continue;
+        if (target == nullptr || target->isNull()) continue;
+        const Volumod::Point3d corner = target->interval().lower();
+        const Volumod::Vector3d home(QzDbBodyUtils::homeShift(KvGePoint3d(corner.x, corner.y, corner.z)));
+        target->translate(home);
         for (INT_PTR c = 0; c < cutters.GetSize(); ++c) {
             Volumod::Body cutter(cutters[c]);
             cutter.transform(toRoof);
+            cutter.translate(home);
             try {
                 if (target->interfere(cutter) != 2) continue;
                 *target = target->boolOper(cutter, Volumod::kBoolOperSubtract, flush,
                                            Volumod::keepInputBodiesWhenBooleanOperationsFail());
             } catch (const Volumod::ErrorCode&) {}
         }
+        target->translate(-home);
     }
 }
 } // namespace
