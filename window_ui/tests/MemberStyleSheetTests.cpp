@@ -307,6 +307,21 @@ TEST_F(MemberStyleSheetTest, TheStoreRefusesEmptyNamesOtherClassesAndUnknownStyl
     EXPECT_EQ(read.polygonal.sideCount, 7);
 }
 
+// A member-style name whose entry is of another class (a damaged or foreign drawing) opens but
+// cannot be read as a member style: the store says so instead of answering a record of defaults.
+TEST_F(MemberStyleSheetTest, TheStoreRefusesAStyleEntryThatCannotBeReadAsAMemberStyle) {
+    KvDbObjectId id;
+    ASSERT_EQ(QelDict(qelarch::styleDictionaryName(QelsDbMemberStyle::desc()), nullptr, db)
+                  .addNewRecord(L"Fremd", new QelDbWallStyle, id),
+              Korv::eOk);
+    QzDbStrStyleData record;
+    record.name = L"Fremd";
+    EXPECT_FALSE(store().getStyleData(record, QelsDbMemberStyle::desc()));
+    record.name = L"Stahl";
+    EXPECT_TRUE(store().getStyleData(record, QelsDbMemberStyle::desc()))
+        << "the drawing's own member styles still read";
+}
+
 TEST_F(MemberStyleSheetTest, AChangedPriorityAsksWhenThePageIsLeftAndCancelKeepsIt) {
     QzDbStrData member;
     std::wstring question, kept;

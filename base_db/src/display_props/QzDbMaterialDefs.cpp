@@ -12,6 +12,7 @@
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -195,9 +196,10 @@ bool QzDbMaterialManager::readMaterialDef(QzDbMaterialDefInfo& info) {
     const KvDbObjectId id = info.name.IsEmpty() ? KvDbObjectId() : dict.getAt(info.name);
     QelDbMaterialDef* def = nullptr;
     if (id.isNull() || kvdbOpenObject(def, id, KvDb::kForRead) != Korv::eOk) return false;
-    (void)getMaterialDefData(def, info); // open for read: name and description are read
+    // A definition whose name could not be read answers false like one that does not open.
+    const Korv::ErrorStatus read = zeva::unlessMissing(getMaterialDefData(def, info));
     def->close();
-    return true;
+    return read == Korv::eOk;
 }
 
 // ---- previews ---------------------------------------------------------------------------------

@@ -47,6 +47,7 @@ bool countsFit(const JnDbSymLineStyleData& d) {
         KvArray<KvGePoint3d> ctrl;
         KvArray<double> knots, weights;
         double ct = 0, kt = 0;
+        // The curve's own values, not a stored record: the read cannot fail on an open spline.
         (void)s->getNurbsData(degree, rational, closed, periodic, ctrl, knots, weights, ct, kt);
         if (static_cast<size_t>(ctrl.length()) > kMaxCount || static_cast<size_t>(knots.length()) > kMaxCount ||
             static_cast<size_t>(weights.length()) > kMaxCount)
@@ -162,6 +163,7 @@ void ZevaDbSymLineStyle::dwgOutSpline(const KvDbSpline* spline, KvDbDwgFiler* f)
         double tol = 0;
         bool tangents = false;
         KvGeVector3d startTangent, endTangent;
+        // Fails only without fit points, which hasFitData() has ruled out.
         (void)spline->getFitData(fit, degree, tol, tangents, startTangent, endTangent);
         f->writeInt16(static_cast<Korv::Int16>(fit.length()));
         for (const KvGePoint3d& p : fit) f->writePoint3d(p);
@@ -175,6 +177,7 @@ void ZevaDbSymLineStyle::dwgOutSpline(const KvDbSpline* spline, KvDbDwgFiler* f)
     KvArray<KvGePoint3d> ctrl;
     KvArray<double> knots, weights;
     double ctrlTol = 0, knotTol = 0;
+    // The curve's own values, not a stored record: the read cannot fail on an open spline.
     (void)spline->getNurbsData(degree, rational, closed, periodic, ctrl, knots, weights, ctrlTol, knotTol);
     f->writeInt16(static_cast<Korv::Int16>(degree));
     f->writeBoolean(rational);

@@ -622,11 +622,15 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::getBaseStyleData(QelDbGridAssemblySty
         }
     };
     readList(style->cellOverrides(), data.cellOverrides, &QzDbAssemblyBaseManager::getCellOverrideData);
-    (void)getComponentSetData(style->componentSet(), data.components);
+    // The part readers answer 1 read, 0 for a part the style lacks (its record keeps the
+    // standard values) and the status of a read that failed, which goes to the caller.
+    if (const int read = getComponentSetData(style->componentSet(), data.components); read == Korv::eNoDrawing)
+        return Korv::eNoDrawing;
     readList(style->edgeOverrides(), data.edgeOverrides, &QzDbAssemblyBaseManager::getEdgeOverrideData);
     readList(style->edgeProfileOverrides(), data.edgeProfileOverrides,
              &QzDbAssemblyBaseManager::getEdgeProfileOverrideData);
-    (void)getGridAssemblyDefinitionData(style->gridDefinition(), data.grid);
+    if (const int read = getGridAssemblyDefinitionData(style->gridDefinition(), data.grid); read == Korv::eNoDrawing)
+        return Korv::eNoDrawing;
     readList(style->cellMerges(), data.merges, &QzDbAssemblyBaseManager::getCellMergeData);
     return Korv::eOk;
 }

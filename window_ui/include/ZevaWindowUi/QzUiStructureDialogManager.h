@@ -51,7 +51,8 @@ public:
     virtual ~QzUiStructureStyleManager();
 
     /// Fills the record from the member style of its name; false for an empty
-    /// name, another class or a name the drawing lacks (the record unchanged).
+    /// name, another class or a name the drawing lacks (the record unchanged), and for a
+    /// style whose values could not be read (the record may hold those read before).
     bool getStyleData(QzDbStrStyleData& data, const KvRxClass* styleClass);
     /// Stores the record as the member style of its name, creating it when the
     /// drawing has none (a style the dictionary refuses is deleted again).

@@ -2,6 +2,7 @@
 #include "ZevaWindowUi/QzUiStructuralMembersMaterialPage.h"
 
 #include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaBaseUi/QzUiMaterialAssignGrid.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "qelarch/QelDbMembers.h"
@@ -26,9 +27,11 @@ bool QzUiStructuralMembersMaterialPage::selectStyle(const CString& style) {
     if (kvdbOpenObject(member, id, KvDb::kForRead) != Korv::eOk || member == nullptr) return false;
     QzDbMaterialData record = grid->getVal();
     const bool editable = record.sourceEditable;
-    (void)QzDbMaterialManager::instance().getMaterialData(nullptr, member, record);
+    const Korv::ErrorStatus read =
+        zeva::unlessMissing(QzDbMaterialManager::instance().getMaterialData(nullptr, member, record));
     record.sourceEditable = editable;
     member->close();
+    if (read != Korv::eOk) return false; // the grid keeps what it showed
     grid->setVal(record);
     return true;
 }

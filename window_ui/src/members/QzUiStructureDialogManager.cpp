@@ -5,6 +5,7 @@
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaWindowDb/QzDbStrData.h"
 #include "ZevaWindowDb/QzDbStructuralMemberDisplayManager.h"
@@ -63,8 +64,10 @@ Korv::ErrorStatus QzUiStructureDialogManager::editStyle(const KvDbObjectId& styl
         QelsDbMemberStyle* style = nullptr;
         if (kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk || style == nullptr) return Korv::eNothingThere;
         (void)display.loadDisplayProps(style);
-        (void)QzDbMaterialManager::instance().getMaterialData(nullptr, style, materials);
+        const Korv::ErrorStatus read =
+            zeva::unlessMissing(QzDbMaterialManager::instance().getMaterialData(nullptr, style, materials));
         style->close();
+        if (read != Korv::eOk) return read; // no sheet on materials that were not read
     }
     materials.sourceEditable = false;
     if (!showStyleSheet(0, member, materials, caption)) return static_cast<Korv::ErrorStatus>(515);

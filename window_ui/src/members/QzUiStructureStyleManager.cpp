@@ -3,6 +3,7 @@
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaWindowDb/QzDbStrManager.h"
 #include "ZevaWindowDb/QzDbStructuralMemberDisplayManager.h"
@@ -57,9 +58,11 @@ bool QzUiStructureStyleManager::getStyleData(QzDbStrStyleData& data, const KvRxC
     if (styles->getIdExact(data.name, id) != Korv::eOk || id.isNull() || !id.isValid()) return false;
     KvDbObject* style = nullptr;
     if (kvdbOpenObject(style, id, KvDb::kForRead) != Korv::eOk || style == nullptr) return false;
-    (void)QzDbStrManager::instance().getStyleData(style, data);
+    // A style without stored values keeps the record's defaults; one whose values could not be
+    // read answers false like a style that does not open.
+    const Korv::ErrorStatus read = zeva::unlessMissing(QzDbStrManager::instance().getStyleData(style, data));
     style->close();
-    return true;
+    return read == Korv::eOk;
 }
 
 bool QzUiStructureStyleManager::saveStyle(const QzDbStrStyleData& data, const KvRxClass*) {
