@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <tuple>
 #include <mutex>
 
@@ -85,9 +86,18 @@ double fontSize(const Cell& c) {
 }
 
 // Whether the cell lies in a merge over several columns (rows): its text has their width (height).
-bool mergedAcross(const Sheet& s, int r, int c, bool rows) {
-    return std::any_of(s.merges.begin(), s.merges.end(),
-                       [&](const Rect& m) { return m.contains(r, c) && (rows ? m.r1 != m.r2 : m.c1 != m.c2); });
+// The cells of `r` inside a merge across columns (for widths) or down rows (for heights), found
+// once a fit: a long table holds a merge or more on each of its rows, and searching them all for
+// every cell made the fit grow with the square of the table.
+std::set<std::pair<int, int>> mergedCells(const Sheet& s, const Rect& r, bool rows) {
+    std::set<std::pair<int, int>> cells;
+    for (const Rect& m : s.merges) {
+        if (rows ? m.r1 == m.r2 : m.c1 == m.c2) continue;
+        if (m.r2 < r.r1 || m.r1 > r.r2 || m.c2 < r.c1 || m.c1 > r.c2) continue;
+        for (int row = std::max(m.r1, r.r1); row <= std::min(m.r2, r.r2); ++row)
+            for (int col = std::max(m.c1, r.c1); col <= std::min(m.c2, r.c2); ++col) cells.emplace(row, col);
+    }
+    return cells;
 }
 
 // Lines of `text` broken at blanks (a word wider than the width where it reaches the edge).
@@ -132,9 +142,10 @@ int lineCount(const std::wstring& text, double width, double size, bool bold) {
 void autoFit(Sheet& s, const Rect& r) {
     const bool rows = r.c1 == 1 && r.c2 == kMaxColumns;
     std::map<int, double> need; // pixels by column, or points by row
+    const std::set<std::pair<int, int>> merged = mergedCells(s, r, rows);
     for (auto it = s.cells.lower_bound({r.r1, 0}); it != s.cells.end() && it->first.first <= r.r2; ++it) {
         const auto [row, col] = it->first;
-        if (col < r.c1 || col > r.c2 || mergedAcross(s, row, col, rows)) continue;
+        if (col < r.c1 || col > r.c2 || merged.count({row, col}) != 0) continue;
         const Cell& cell = it->second;
         const std::wstring text = displayText(currentValue(s, row, col), cell.format);
         if (text.empty()) continue;
