@@ -201,7 +201,10 @@ case_of annex "35,24 28,23" 35,19.85 "95.78 14.92 110.69" 304.40
 #    1.378489 (1.38); the two curved walls, parted on the radius through P, 1.5 (5.15^2 - 4.85^2 =
 #    3.00 over 2) per radian plus at each end the sliver under y 0 up to the cut, BGF - rooms -
 #    the two straight ones less 1.5 pi, halved: 0.000451; east 1.5 x 1.369438 + 0.000451 =
-#    2.054608 (2.05), west 1.5 x 1.772154 + 0.000451 = 2.658682 (2.66): 9.09.
+#    2.054608 (2.05), west 1.5 x 1.772154 + 0.000451 = 2.658682 (2.66): 9.09. Turned -117 degrees
+#    about the origin, or 63 degrees about (-2500, 1800), the parting wall's entry was 0.00 (KGF
+#    7.71): the intersection of its outline with the walls it only touches answered a ring of
+#    -73.90 m2, taken off its 1.38.
 tee_scene() {
   python3 - "$@" <<'PY'
 import math, sys
@@ -232,6 +235,8 @@ done <<'TABLE'
 0 0 0
 120 -45 30
 200 90 160
+0 0 -117
 -2500 1800 30
+-2500 1800 63
 TABLE
 echo "floor-area joints: NRF + KGF = BGF on a D-shape, a house with a bay and an L with a bay, a house with an annex in line with its wall, a half-round room whose curved side is two walls, a rounding cent noted"
