@@ -10,7 +10,7 @@ PACKAGES=(
   libpolyclipping-dev
   libxml2-dev libcurl4-openssl-dev libxlsxwriter-dev libminizip-dev
   zlib1g-dev libpng-dev libfmt-dev nlohmann-json3-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-urw-base35
   libgsf-1-dev
   libosmesa6-dev libglu1-mesa-dev
   ccache clang-format python3 python3-ezdxf python3-openpyxl python3-pil

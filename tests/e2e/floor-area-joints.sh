@@ -182,4 +182,61 @@ wall 26 20 26 26 0.3 2.8
 wall 26 26 30 26 0.3 2.8
 SCENE
 case_of annex "35,24 28,23" 35,19.85 "95.78 14.92 110.69" 304.40
-echo "floor-area joints: NRF + KGF = BGF on a D-shape, a house with a bay and an L with a bay, a house with an annex in line with its wall, a rounding cent noted"
+# C  two curved walls on one circle meeting where a wall comes in (the curved side runs on past
+#    that corner): a half-round room (centre line r 5 about O) on a straight wall (-5, 0)-(5, 0),
+#    its curved side drawn as two walls that meet at P = (1, sqrt 24) (78.463 degrees) and a wall
+#    from P down to (1, 0) that parts the room, all 0.30 thick, on a table of positions and turns
+#    (the building turned by the angle about O, then O moved to the position). The outline's
+#    curved side runs along both curved walls' outer face (r 5.15): it used to name one of them,
+#    or neither, and the floor area rebuilt from its walls was 5.05 m2. With F(x, r) = (x sqrt(r^2
+#    - x^2) + r^2 asin(x / r)) / 2 (the area under the circle from 0 to x):
+#    BGF as D above, the circle 5.15 over the outer face y -0.15: pi 5.15^2 - (5.15^2 acos(0.15 /
+#    5.15) - 0.15 sqrt(5.15^2 - 0.15^2)) = 43.206227.
+#    Rooms inside the circle 4.85 over the face y 0.15, parted by the faces x 0.85 and 1.15 of the
+#    wall from P; xe = sqrt(4.85^2 - 0.15^2) = 4.847680: east F(xe) - F(1.15) - 0.15 (xe - 1.15) =
+#    12.394858 (12.39), west F(0.85) + F(xe) - 0.15 (xe + 0.85) = 21.720942 (21.72), NRF 34.11.
+#    KGF as its entries show them: the straight wall between the cuts through the faces' meeting
+#    points (+-4.847680, 0.15) and (+-5.147815, -0.15), 0.30 x (4.847680 + 5.147815) = 2.998648
+#    (3.00); the wall from P from y 0.15 up to the circle 4.85, F(1.15) - F(0.85) - 0.15 x 0.30 =
+#    1.378489 (1.38); the two curved walls, parted on the radius through P, 1.5 (5.15^2 - 4.85^2 =
+#    3.00 over 2) per radian plus at each end the sliver under y 0 up to the cut, BGF - rooms -
+#    the two straight ones less 1.5 pi, halved: 0.000451; east 1.5 x 1.369438 + 0.000451 =
+#    2.054608 (2.05), west 1.5 x 1.772154 + 0.000451 = 2.658682 (2.66): 9.09. Turned -117 degrees
+#    about the origin, or 63 degrees about (-2500, 1800), the parting wall's entry was 0.00 (KGF
+#    7.71): the intersection of its outline with the walls it only touches answered a ring of
+#    -73.90 m2, taken off its 1.38.
+tee_scene() {
+  python3 - "$@" <<'PY'
+import math, sys
+x0, y0, turn = (float(v) for v in sys.argv[1:4])
+c, s = math.cos(math.radians(turn)), math.sin(math.radians(turn))
+at = lambda x, y: (x0 + c * x - s * y, y0 + s * x + c * y)
+p = (1.0, math.sqrt(24.0))
+walls = [((-5, 0), (5, 0), 0.0), ((5, 0), p, math.tan(math.acos(0.2) / 4)),
+         (p, (-5, 0), math.tan((math.pi - math.acos(0.2)) / 4)), (p, (1, 0), 0.0)]
+print("units metres")
+for a, b, bulge in walls:
+    print("wall %.10f %.10f %.10f %.10f 0.3 3 %.12f" % (*at(*a), *at(*b), bulge))
+PY
+}
+# tee_point X0 Y0 TURN X Y: the building's point (X, Y) where the table places it.
+tee_point() {
+  python3 -c 'import math, sys
+x0, y0, turn, x, y = (float(v) for v in sys.argv[1:6])
+c, s = math.cos(math.radians(turn)), math.sin(math.radians(turn))
+print("%.6f,%.6f" % (x0 + c * x - s * y, y0 + s * x + c * y))' "$@"
+}
+while read -r x0 y0 turn; do
+  name="tee_${x0}_${y0}_${turn}"
+  tee_scene "$x0" "$y0" "$turn" > "$WORK/$name.scene"
+  case_of "$name" "$(tee_point "$x0" "$y0" "$turn" 3 2) $(tee_point "$x0" "$y0" "$turn" -2 2)" \
+    "$(tee_point "$x0" "$y0" "$turn" -2.5 -0.15)" "34.11 9.09 43.206227"
+done <<'TABLE'
+0 0 0
+120 -45 30
+200 90 160
+0 0 -117
+-2500 1800 30
+-2500 1800 63
+TABLE
+echo "floor-area joints: NRF + KGF = BGF on a D-shape, a house with a bay and an L with a bay, a house with an annex in line with its wall, a half-round room whose curved side is two walls, a rounding cent noted"

@@ -308,8 +308,36 @@ bool polylineContour(const KvDbPolyline* polyline, const KvGeMatrix3d& toDrawing
     return ok;
 }
 
-// Whether two straight segments lie on one line and share a stretch longer than `tol`.
+// The stretch of a circle an arc covers, counter-clockwise: the angle of its first point and its
+// sweep.
+void ccwSpan(const QelGeSegment2d& arc, const KvGePoint2d& centre, double& from, double& sweep) {
+    const KvGePoint2d first = arc.bulge() < 0 ? arc.endPoint() : arc.startPoint();
+    from = std::atan2(first.y - centre.y, first.x - centre.x);
+    sweep = 4.0 * std::atan(std::fabs(arc.bulge()));
+}
+
+// Whether two segments lie on one line, or two arcs on one circle, and share a stretch longer than
+// `tol` (walls drawn on one circle join their faces into one arc of the outline as walls in one
+// line join theirs into one side).
 bool sharesStretch(const QelGeSegment2d& a, const QelGeSegment2d& b, double tol) {
+    if (a.isArc() && b.isArc()) {
+        const KvGeCircArc2d* ca = a.arc();
+        const KvGeCircArc2d* cb = b.arc();
+        const double radius = ca->radius();
+        if (radius <= tol || std::fabs(radius - cb->radius()) > tol || (ca->center() - cb->center()).length() > tol)
+            return false;
+        double fromA = 0, sweepA = 0, fromB = 0, sweepB = 0;
+        ccwSpan(a, ca->center(), fromA, sweepA);
+        ccwSpan(b, ca->center(), fromB, sweepB);
+        // b's span measured from a's first point, once as it stands and once a turn back.
+        const double turn = 2.0 * M_PI;
+        double offset = std::fmod(fromB - fromA, turn);
+        if (offset < 0) offset += turn;
+        double common = 0;
+        for (const double start : {offset, offset - turn})
+            common += std::max(0.0, std::min(sweepA, start + sweepB) - std::max(0.0, start));
+        return common * radius > tol;
+    }
     if (!a.isLine() || !b.isLine()) return false;
     const KvGePoint2d p = a.startPoint();
     const KvGeVector2d along = a.endPoint() - p;

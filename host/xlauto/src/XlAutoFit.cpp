@@ -1,6 +1,8 @@
 // Fitting columns and rows to their texts. Texts are measured with DejaVu Sans (bold for a bold
 // cell) at the cell's font size, which is wider than the fonts the written workbooks name, so a
-// text fitted here is whole wherever the workbook is opened.
+// text fitted here is whole wherever the workbook is opened. A character DejaVu Sans lacks is
+// measured in the font the system's font configuration puts in its place.
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -9,7 +11,9 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
+#include <vector>
 #include <mutex>
 
 #include "XlDispatch.h"
@@ -27,6 +31,25 @@ constexpr int kTextMargin = 3 + 2;
 constexpr double kLineFactor = 1.2; // a text line is its font size and a fifth tall
 constexpr double kRowPadding = 2.0; // points
 
+// An estimate, in ems, for a character no font of the machine draws: nothing for the marks that
+// sit on the letter before them and for the invisible format characters; a whole em for the wide
+// characters of the East Asian scripts (ideographs, kana, hangul, full-width forms, and the
+// emoji drawn like them), whose glyphs fill the em square; 0.8 for any other, the width of the
+// wider letters of the alphabets DejaVu Sans does not draw (Indic, Thai, Ethiopic ...), so that
+// such a text is rather too wide than cut.
+double estimatedEms(unsigned long ch) {
+    const auto in = [ch](unsigned long lo, unsigned long hi) { return ch >= lo && ch <= hi; };
+    if (ch < 0x20 || in(0x7f, 0x9f) || in(0x300, 0x36f) || in(0x1ab0, 0x1aff) || in(0x1dc0, 0x1dff) ||
+        in(0x200b, 0x200f) || in(0x2028, 0x202e) || in(0x2060, 0x2064) || in(0x20d0, 0x20ff) || in(0xfe00, 0xfe0f) ||
+        in(0xfe20, 0xfe2f) || ch == 0xfeff || in(0xe0100, 0xe01ef))
+        return 0.0;
+    if (in(0x1100, 0x115f) || in(0x2e80, 0x303e) || in(0x3041, 0x33ff) || in(0x3400, 0x4dbf) || in(0x4e00, 0x9fff) ||
+        in(0xa000, 0xa4cf) || in(0xac00, 0xd7a3) || in(0xf900, 0xfaff) || in(0xfe30, 0xfe4f) || in(0xff00, 0xff60) ||
+        in(0xffe0, 0xffe6) || in(0x1f300, 0x1f64f) || in(0x1f900, 0x1f9ff) || in(0x20000, 0x3fffd))
+        return 1.0;
+    return 0.8;
+}
+
 class Faces {
 public:
     // The advance of the text in pixels at `size` points and 96 dpi, unhinted (hinting may round a
@@ -37,15 +60,14 @@ public:
         const int pixels = std::max(1, static_cast<int>(std::lround(size * 96.0 / 72.0)));
         FT_Face face = this->face(bold);
         if (face == nullptr) return 0.62 * pixels * static_cast<double>(text.size());
-        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
         long advance = 0;
         for (wchar_t ch : text) {
             const auto key = std::make_tuple(bold, pixels, static_cast<unsigned long>(ch));
             auto it = mAdvances.find(key);
             if (it == mAdvances.end()) {
                 long a = 0;
-                if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_NO_HINTING) == 0) a = face->glyph->advance.x;
-                else a = static_cast<long>(0.62 * pixels * 64);
+                if (!measure(face, static_cast<unsigned long>(ch), pixels, a))
+                    a = fallbackAdvance(static_cast<unsigned long>(ch), bold, pixels);
                 it = mAdvances.emplace(key, a).first;
             }
             advance += it->second;
@@ -55,6 +77,10 @@ public:
     ~Faces() {
         for (FT_Face f : mFaces)
             if (f) FT_Done_Face(f);
+        for (auto& [file, f] : mOthers)
+            if (f) FT_Done_Face(f);
+        for (FcFontSet* set : mFallbacks)
+            if (set) FcFontSetDestroy(set);
         if (mLibrary) FT_Done_FreeType(mLibrary);
     }
 
@@ -68,10 +94,69 @@ private:
         }
         return mFaces[bold ? 1 : 0] ? mFaces[bold ? 1 : 0] : mFaces[0];
     }
+    // The unhinted advance (1/64 pixel) of a character the face draws; false when it has none.
+    static bool measure(FT_Face face, unsigned long ch, int pixels, long& advance) {
+        if (FT_Get_Char_Index(face, static_cast<FT_ULong>(ch)) == 0) return false;
+        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) != 0 ||
+            FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_NO_HINTING) != 0)
+            return false;
+        advance = face->glyph->advance.x;
+        return true;
+    }
+    // A character DejaVu Sans lacks: its advance in the first font the font configuration's order
+    // of substitutes for DejaVu Sans (of the cell's weight) offers with it, as a spreadsheet drawing
+    // the text takes; with none, the estimate for its class.
+    long fallbackAdvance(unsigned long ch, bool bold, int pixels) {
+        for (FcPattern* font : fallbacks(bold)) {
+            FcCharSet* charset = nullptr;
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch ||
+                !FcCharSetHasChar(charset, static_cast<FcChar32>(ch)) ||
+                FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
+                continue;
+            (void)FcPatternGetInteger(font, FC_INDEX, 0, &index);
+            FT_Face other = open(reinterpret_cast<const char*>(file), index);
+            long advance = 0;
+            if (other != nullptr && measure(other, ch, pixels, advance)) return advance;
+        }
+        return std::lround(estimatedEms(ch) * pixels * 64.0);
+    }
+    std::vector<FcPattern*> fallbacks(bool bold) {
+        FcFontSet*& set = mFallbacks[bold ? 1 : 0];
+        if (set == nullptr && !mSorted[bold ? 1 : 0]) {
+            mSorted[bold ? 1 : 0] = true;
+            FcPattern* wanted = FcPatternCreate();
+            (void)FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+            (void)FcPatternAddInteger(wanted, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+            (void)FcPatternAddInteger(wanted, FC_SLANT, FC_SLANT_ROMAN);
+            FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+            FcDefaultSubstitute(wanted);
+            FcResult result = FcResultNoMatch;
+            set = FcFontSort(nullptr, wanted, FcTrue, nullptr, &result);
+            FcPatternDestroy(wanted);
+        }
+        std::vector<FcPattern*> fonts;
+        for (int i = 0; set != nullptr && i < set->nfont; ++i) fonts.push_back(set->fonts[i]);
+        return fonts;
+    }
+    FT_Face open(const std::string& file, int index) {
+        const auto key = file + "#" + std::to_string(index);
+        auto it = mOthers.find(key);
+        if (it == mOthers.end()) {
+            FT_Face f = nullptr;
+            if (mLibrary == nullptr || FT_New_Face(mLibrary, file.c_str(), index, &f) != 0) f = nullptr;
+            it = mOthers.emplace(key, f).first;
+        }
+        return it->second;
+    }
     std::mutex mMutex;
     bool mTried = false;
     FT_Library mLibrary = nullptr;
     FT_Face mFaces[2] = {nullptr, nullptr};
+    std::map<std::string, FT_Face> mOthers; // substitutes by file and face index
+    FcFontSet* mFallbacks[2] = {nullptr, nullptr};
+    bool mSorted[2] = {false, false};
     std::map<std::tuple<bool, int, unsigned long>, long> mAdvances;
 };
 

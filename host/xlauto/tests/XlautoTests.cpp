@@ -1203,4 +1203,32 @@ TEST_F(Spreadsheet, AutoFitWidensColumnsToTheirTextsAndRowsToTheirWrappedLines) 
     EXPECT_DOUBLE_EQ(static_cast<double>(range(s, L"A2")(L"RowHeight")), 15.0);
 }
 
+TEST_F(Spreadsheet, AutoFitMeasuresCharactersDejaVuSansLacksInTheirSubstituteOrByTheirClass) {
+    Obj s = newSheet();
+    // At 11 points (15 pixels), 5 pixels kept free, w = pixels / 7 with hundredths rounded up:
+    //   〈 (U+2329) is not in DejaVu Sans; the font configuration's first substitute with it is
+    //   Nimbus Sans (fonts-urw-base35), 333 of 1000 units an em, 4.995 px, 5 to the 64th of a
+    //   pixel: 10 x 5 = 50 px: 7.15 (DejaVu's missing-glyph box, 9 px, gave 90 px: 12.86);
+    //   ideographs no font here draws fill the em square: 6 x 15 = 90 px: 12.86, bold alike;
+    //   Devanagari letters no font here draws count 0.8 em: 3 x 12 = 36 px: 5.15.
+    const struct {
+        const wchar_t* cell;
+        const wchar_t* text;
+        bool bold;
+        double width;
+    } texts[] = {
+        {L"A1", L"\u2329\u2329\u2329\u2329\u2329\u2329\u2329\u2329\u2329\u2329", false, 7.15},
+        {L"B1", L"\u6771\u4eac\u99c5\u524d\u5e83\u5834", false, 12.86},
+        {L"C1", L"\u6771\u4eac\u99c5\u524d\u5e83\u5834", true, 12.86},
+        {L"D1", L"\u0928\u092e\u0928", false, 5.15},
+    };
+    for (const auto& t : texts) {
+        range(s, t.cell).set(L"Value", _variant_t(t.text));
+        if (t.bold) range(s, t.cell).at(L"Font").set(L"Bold", _variant_t(true));
+    }
+    range(s, L"A1:D1")(L"AutoFit", kCall);
+    for (const auto& t : texts)
+        EXPECT_DOUBLE_EQ(static_cast<double>(range(s, t.cell)(L"ColumnWidth")), t.width) << t.cell;
+}
+
 } // namespace
