@@ -49,8 +49,9 @@ for scene in roof-diagonal-faces roof-steep-l; do
   "$PRODUCT/Bin/kvmksample" "$HERE/$scene.scene" "$WORK/c/Samples/$scene.dwg" > /dev/null || fail "$scene was not built"
 done
 header() { printf '@load %s\n' ZevaRoofDb ZevaRoofUi KvDemoRoofUi KvDemoRoof ZevaQuantitiesDb KvDemoPartRecords; }
-dormer() { # insertion height, the roof's pick, the base line's first and second point
-  printf 'ZEVA_DORMER\nForm\nSatteldachgaube\nEinfügehöhe\n%s\n@pick class:QelDbRoof#1 @ %s\n%s\n%s\n\n' "$@"
+form=Satteldachgaube
+dormer() { # insertion height, the roof's pick, the base line's first and second point (of the form $form)
+  printf 'ZEVA_DORMER\nForm\n%s\nEinfügehöhe\n%s\n@pick class:QelDbRoof#1 @ %s\n%s\n%s\n\n' "$form" "$@"
 }
 window() { printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbRoof#1 @ %s\n%s\n\n' "$1" "$1"; }
 # Runs the script on stdin into $WORK/$1.txt.
@@ -60,6 +61,17 @@ run() {
     || fail "$1: korvex failed: $(cat "$WORK/err.txt")"
 }
 placed() { grep -E '^(Dormer [12]: base line from|  at) ' "$1" | paste -sd'|' -; }
+
+# Sections 1 to 3 run with the gable dormer and with the hipped dormer (Walmdachgaube): the
+# hipped one has the gable's walls and its two side faces at 45 degrees up to the same ridge
+# (underside H + 1.12 over the middle); its third face, hipped back from the front wall's top at
+# H, rises at 45 degrees over a roof of 22 or 48 degrees: with the main roof's top at plate + h
+# (2.93, 3.9) below H (3.81, 4.78) at the front wall it stays above the roof everywhere behind the
+# front wall and bounds no hole. Its hole, its places through the edits and its slabs after the
+# conversion are the gable's, figure for figure.
+plain_fail="$(declare -f fail)"
+for form in Satteldachgaube Walmdachgaube; do
+fail() { echo "FAIL: $form: $*" >&2; exit 1; }
 
 # 1. One dormer or window in each drawing as it was read. Roof 1's dormers stand at (s, r) =
 # (7, d), (9, 12 - d), (16 - d, 5), (d, 7): the middle of each face, the base line running
@@ -224,6 +236,10 @@ done << 'ROWS'
 1 (4107.5822,_3012.3000,_3.6300) (4098.0262,_3014.7017,_2.9300) 37.617251_7.523450 55.197682_11.039536
 2 (-2524.6313,_1728.6690,_4.4000) (-2521.0000,_1727.8189,_3.9000) 46.613250_9.322650 42.673635_8.534727
 ROWS
+done
+form=Satteldachgaube
+eval "$plain_fail"
+
 # 4. Roof 1's plan unturned, placed in site coordinates: (x0, y0) .. (x0 + 16, y0 + 12). The
 # figures do not depend on where it stands: the plain roof 207.078671 / 41.415734, with the
 # window of the first table (here on the east triangle, its left side at y0 + 5.45)
