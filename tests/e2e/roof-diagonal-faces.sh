@@ -240,6 +240,53 @@ done
 form=Satteldachgaube
 eval "$plain_fail"
 
+# The shed dormer (Schleppgaube): one slab whose underside rises at the settings' 20 degrees from
+# 1.0 over the base line (the front wall's inner face, d in from the eave) across its whole width.
+# It meets a plane of base b at r = (plate + h + 1.0 - b - d tan 20) / (tan a - tan 20) from the
+# eave; as for the gable the hole runs from the front wall's outer face (d - 0.12) between the side
+# walls and from d under them: in plan 2.0 (r - d + 0.12) + 0.24 (r - d) = 2.24 (r - d) + 0.24,
+# whatever d is. On roof 2 (tan 48 - tan 20 = 0.746642): top (b 3.698895) r - d = 1.339330 (the
+# width the dormer lists), 3.240100 / cos 48 = 4.842253; underside (b 3.4) 1.739649, 4.136815 /
+# cos 48 = 6.182373; within the roof 0.2 x (4.842253 + 6.182373) / 2 = 1.102463: exterior
+# 282.097245, interior 280.757125, volume 56.285437. On roof 1 (22 degrees) the slab would meet the
+# roof 1.0 / (tan 22 - tan 20) = 24.97 behind its base line, beyond the ridge 6 in, and beside roof
+# 2's east hip (its side wall 0.3 from the hip where the gable's hole is 1.24 deep) the hole 1.92
+# deep reaches over the hip: both refused, "Der Gaubendachkörper liegt außerhalb der Dachflächen.",
+# the run ending 1 at that line. (Before, every shed dormer was refused: "Das Gaubendach lässt sich
+# aus diesen Werten nicht bilden.")
+form=Schleppgaube
+while read -r kind face scene h pick first second at interior exterior volume; do
+  row="shed $scene $kind $face"
+  {
+    header
+    printf '@open C:\\Samples\\%s.dwg\n' "$scene"
+    dormer "$h" "$pick" "$first" "$second"
+    printf 'ROOFPLACEDSHOW\nROOFDORMERSHOW\nPARTRECORDS\n@close\n'
+  } > "$WORK/shed.kvs"
+  rc=0
+  korvex --script "$WORK/shed.kvs" --transcript "$WORK/shed.txt" > /dev/null 2> "$WORK/err.txt" || rc=$?
+  t="$WORK/shed.txt"
+  if [ "$at" = refused ]; then
+    [ "$rc" = 1 ] || fail "$row: korvex ended $rc, not 1"
+    grep -qF "shed.kvs:15: command ZEVA_DORMER failed: Die Gaube konnte nicht erzeugt werden. Der Gaubendachkörper liegt außerhalb der Dachflächen." \
+      "$WORK/err.txt" || fail "$row: not refused as outside the faces: $(cat "$WORK/err.txt")"
+    continue
+  fi
+  [ "$rc" = 0 ] || fail "$row: korvex failed: $(cat "$WORK/err.txt")"
+  [ "$(placed "$t")" = "Dormer 1: base line from ${at//_/ }, length 2.0000" ] || fail "$row: the dormer stands elsewhere: $(placed "$t")"
+  grep -q '^  length 2.0000, width 1.3393, height 1.0000, insertion height' "$t" || fail "$row: the dormer's size: $(grep '^  length' "$t")"
+  [ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "interiorArea $interior exteriorArea $exterior volume $volume" ] \
+    || fail "$row: the take-off: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
+done << 'ROWS'
+d1 se roof-diagonal-faces 0.3 4104.242641,3007.071068 4104.242641,3005.656854 4105.656854,3007.071068 refused - - -
+d1 nw roof-diagonal-faces 0.3 4098.585786,3012.727922 4098.585786,3014.142136 4097.171573,3012.727922 refused - - -
+d2 south-hip roof-steep-l 0.5 -2518.6,1721 -2519.6626,1721 -2517.6626,1721 refused - - -
+d2 south-0.3 roof-steep-l 0.632080 -2524,1722 -2525,1721 -2523,1721 (-2525.0000,_1720.3000,_4.0321) 280.757 282.097 56.285
+d2 north-valley roof-steep-l 0.5 -2522,1727 -2521,1727 -2523,1727 (-2521.0000,_1727.8189,_3.9000) 280.757 282.097 56.285
+d2 wing-east roof-steep-l 0.5 -2525.5,1730.6 -2524.5,1729.62 -2524.5,1731.62 (-2524.1811,_1729.6200,_3.9000) 280.757 282.097 56.285
+ROWS
+form=Satteldachgaube
+
 # 4. Roof 1's plan unturned, placed in site coordinates: (x0, y0) .. (x0 + 16, y0 + 12). The
 # figures do not depend on where it stands: the plain roof 207.078671 / 41.415734, with the
 # window of the first table (here on the east triangle, its left side at y0 + 5.45)
