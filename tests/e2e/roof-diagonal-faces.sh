@@ -285,6 +285,17 @@ d2 south-0.3 roof-steep-l 0.632080 -2524,1722 -2525,1721 -2523,1721 (-2525.0000,
 d2 north-valley roof-steep-l 0.5 -2522,1727 -2521,1727 -2523,1727 (-2521.0000,_1727.8189,_3.9000) 280.757 282.097 56.285
 d2 wing-east roof-steep-l 0.5 -2525.5,1730.6 -2524.5,1729.62 -2524.5,1731.62 (-2524.1811,_1729.6200,_3.9000) 280.757 282.097 56.285
 ROWS
+# Roof 2 joined with the porch of section 3 and converted, the shed dormer beside the valley and the
+# window on the short wing: both stay where they stood, and the dormer's slab (47.823250 / 9.564650
+# plain) loses the hole in its middle plane (b = 3.4 + 0.149448): r - d = (4.698895 - 3.549448) /
+# 0.746642 = 1.539490, 2.24 x 1.539490 + 0.24 = 3.688458 / cos 48 = 5.512309, and 0.2 x that,
+# 1.102462, off its volume: 42.310941 / 8.462188.
+convert roof-steep-l -2524.8,1728.669 0.5 -2522,1727 -2521,1727 -2523,1727 -2530,1717 -2527,1721 | run convert-shed
+t="$WORK/convert-shed.txt"
+[ "$(placed "$t")" = "  at (-2524.6313, 1728.6690, 4.4000)|Dormer 1: base line from (-2521.0000, 1727.8189, 3.9000), length 2.0000" ] \
+  || fail "shed: after the conversion the window and the dormer stand elsewhere: $(placed "$t")"
+near "$(carrier "$t" 'roof windows h:')" "46.613250 9.322650" || fail "shed: the window's slab: $(carrier "$t" 'roof windows h:')"
+near "$(carrier "$t" 'dormers h:')" "42.310941 8.462188" || fail "shed: the dormer's slab: $(carrier "$t" 'dormers h:')"
 form=Satteldachgaube
 
 # 4. Roof 1's plan unturned, placed in site coordinates: (x0, y0) .. (x0 + 16, y0 + 12). The
