@@ -163,28 +163,32 @@ grep -q '^  length 1.8000, width [0-9.]*, height 0.9000, insertion height 0.2916
 # the roof moved and back leaves it there; mirrored back with the source kept, the mirror stands
 # where the dormer first stood, and the two take off twice the hole: exterior 286.939498 -
 # 2 x 4.699147 = 277.541203, interior 275.739332, volume 55.328054.
-{
-  header
-  printf '@open C:\\Samples\\roof-steep-l.dwg\n'
-  printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbRoof#1 @ -100,-100\n\n'
-  dormer 0.5 -2522,1727 -2521,1727 -2523,1727
-  printf 'MIRROR\n@select class:ZevaDbDormer#1\n\n-2524,1728\n-2528,1724\nYes\nROOFPLACEDSHOW\n'
-  move_roof
-  printf 'PARTRECORDS\nMIRROR\n@select class:ZevaDbDormer#1\n\n-2524,1728\n-2528,1724\nNo\nROOFPLACEDSHOW\n'
-  move_roof
-  printf 'ROOFDORMERSHOW\nPARTRECORDS\n@close\n'
-} | run valley
-t="$WORK/valley.txt"
-w='Dormer 1: base line from (-2524.1811, 1729.0000, 3.9000), length 2.0000'
-n='Dormer 2: base line from (-2521.0000, 1727.8189, 3.9000), length 2.0000'
-[ "$(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)" = "$w|$w|$w|$n|$w|$n" ] \
-  || fail "the dormer mirrored about the valley: $(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)"
-[ "$(grep -c '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.5000' "$t")" -eq 2 ] \
-  || fail "the mirrored dormers' sizes: $(grep '^  length' "$t")"
-[ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "interiorArea 281.339 exteriorArea 282.240 volume 56.358" ] \
-  || fail "the take-off of the dormer mirrored about the valley: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
-[ "$(roof_record "$t" 2 'interiorArea|exteriorArea|volume')" = "interiorArea 275.739 exteriorArea 277.541 volume 55.328" ] \
-  || fail "the take-off of the two: $(roof_record "$t" 2 'interiorArea|exteriorArea|volume')"
+# The take-off of one dormer ($1) and of the two ($2), each "interiorArea .. exteriorArea .. volume ..".
+valley_mirror() {
+  {
+    header
+    printf '@open C:\\Samples\\roof-steep-l.dwg\n'
+    printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbRoof#1 @ -100,-100\n\n'
+    dormer 0.5 -2522,1727 -2521,1727 -2523,1727
+    printf 'MIRROR\n@select class:ZevaDbDormer#1\n\n-2524,1728\n-2528,1724\nYes\nROOFPLACEDSHOW\n'
+    move_roof
+    printf 'PARTRECORDS\nMIRROR\n@select class:ZevaDbDormer#1\n\n-2524,1728\n-2528,1724\nNo\nROOFPLACEDSHOW\n'
+    move_roof
+    printf 'ROOFDORMERSHOW\nPARTRECORDS\n@close\n'
+  } | run valley
+  t="$WORK/valley.txt"
+  w='Dormer 1: base line from (-2524.1811, 1729.0000, 3.9000), length 2.0000'
+  n='Dormer 2: base line from (-2521.0000, 1727.8189, 3.9000), length 2.0000'
+  [ "$(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)" = "$w|$w|$w|$n|$w|$n" ] \
+    || fail "the dormer mirrored about the valley: $(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)"
+  [ "$(grep -c '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.5000' "$t")" -eq 2 ] \
+    || fail "the mirrored dormers' sizes: $(grep '^  length' "$t")"
+  [ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "$1" ] \
+    || fail "the take-off of the dormer mirrored about the valley: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
+  [ "$(roof_record "$t" 2 'interiorArea|exteriorArea|volume')" = "$2" ] \
+    || fail "the take-off of the two: $(roof_record "$t" 2 'interiorArea|exteriorArea|volume')"
+}
+valley_mirror "interiorArea 281.339 exteriorArea 282.240 volume 56.358" "interiorArea 275.739 exteriorArea 277.541 volume 55.328"
 
 # 3. Each roof joined with a porch and converted into slabs, with a window and a dormer on it; the
 # window and the dormer stay where they stood, anchored to the slab under them, which takes their
@@ -296,6 +300,9 @@ t="$WORK/convert-shed.txt"
   || fail "shed: after the conversion the window and the dormer stand elsewhere: $(placed "$t")"
 near "$(carrier "$t" 'roof windows h:')" "46.613250 9.322650" || fail "shed: the window's slab: $(carrier "$t" 'roof windows h:')"
 near "$(carrier "$t" 'dormers h:')" "42.310941 8.462188" || fail "shed: the dormer's slab: $(carrier "$t" 'dormers h:')"
+# Mirrored about the valley as in section 2, alone and with its source kept: the shed's hole once
+# and twice, exterior 286.939498 - 2 x 4.842253 = 277.254992, interior 274.574752, volume 55.182974.
+valley_mirror "interiorArea 280.757 exteriorArea 282.097 volume 56.285" "interiorArea 274.575 exteriorArea 277.255 volume 55.183"
 form=Satteldachgaube
 
 # 4. Roof 1's plan unturned, placed in site coordinates: (x0, y0) .. (x0 + 16, y0 + 12). The
