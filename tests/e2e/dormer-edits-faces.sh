@@ -38,9 +38,10 @@ mkdir -p "$WORK/registry" "$WORK/c/Samples"
 # Each part runs with the gable dormer and with the hipped dormer (Walmdachgaube), this one with the
 # shed dormer (Schleppgaube, its slab's underside at the settings' 20 degrees from 1.0 over the
 # base line, which meets this roof of 40 degrees 1.0 / (tan 40 - tan 20) = 2.10 behind it) too: each stands on the same
-# base line at the same insertion height, so every place is the same. (Before, the shed dormer
-# was refused everywhere, "Das Gaubendach lässt sich aus diesen Werten nicht bilden.": its side
-# angle, which a slab without side slopes leaves at 0, made its sides' runs infinite.)
+# base line at the same insertion height, so every place is the same. (Before, a shed dormer
+# placed as the run's first dormer was refused, "Das Gaubendach lässt sich aus diesen Werten
+# nicht bilden.": its side angle, which a slab without side slopes leaves at 0 unless an earlier
+# dormer of the run set one, made its sides' runs infinite.)
 plain_fail="$(declare -f fail)"
 for form in Satteldachgaube Walmdachgaube Schleppgaube; do
 fail() { echo "FAIL: $form: $*" >&2; exit 1; }

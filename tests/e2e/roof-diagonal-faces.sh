@@ -256,8 +256,8 @@ eval "$plain_fail"
 # roof 1.0 / (tan 22 - tan 20) = 24.97 behind its base line, beyond the ridge 6 in, and beside roof
 # 2's east hip (its side wall 0.3 from the hip where the gable's hole is 1.24 deep) the hole 1.92
 # deep reaches over the hip: both refused, "Der Gaubendachkörper liegt außerhalb der Dachflächen.",
-# the run ending 1 at that line. (Before, every shed dormer was refused: "Das Gaubendach lässt sich
-# aus diesen Werten nicht bilden.")
+# the run ending 1 at that line. (Before, a shed dormer placed as the run's first dormer was
+# refused wherever it stood: "Das Gaubendach lässt sich aus diesen Werten nicht bilden.")
 form=Schleppgaube
 while read -r kind face scene h pick first second at interior exterior volume; do
   row="shed $scene $kind $face"
