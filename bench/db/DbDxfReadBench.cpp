@@ -2,8 +2,10 @@
 // the time per entity at each size (reading is linear when the figures agree)
 // and the ratio to a plain scan of the same file's group-code pairs. For scale,
 // the same entities made directly in a drawing (no file), against the same
-// scan: what reading costs beyond the file. Under the test runner
-// (KORVEX_TEST) only the smallest size runs.
+// scan: what reading costs beyond the file. The same files with blocks, one
+// entity in a hundred a reference to one of them: what the references add
+// (the check for blocks that contain themselves among them). Under the test
+// runner (KORVEX_TEST) only the smallest size runs.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -33,18 +35,47 @@ testkit::TempDir& folder() {
     return f;
 }
 
+constexpr int kBlocks = 20;
+
 // A file from elsewhere with `entities` entities: lines, circles, lightweight
-// polylines and texts on a few layers.
-void writeFile(const std::string& path, int entities) {
+// polylines and texts on a few layers; with `references`, 20 blocks of four
+// lines each, the first 19 each holding a reference to the next, and every
+// hundredth entity a reference to one of them instead.
+void writeFile(const std::string& path, int entities, bool references) {
     std::string t = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
                     "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n";
     for (int l = 0; l < 5; ++l)
         t += "  0\nLAYER\n  2\nEBENE" + std::to_string(l) + "\n 70\n0\n 62\n" + std::to_string(l + 1) +
              "\n  6\nCONTINUOUS\n";
-    t += "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n";
+    t += "  0\nENDTAB\n  0\nENDSEC\n";
     char b[512];
+    if (references) {
+        t += "  0\nSECTION\n  2\nBLOCKS\n";
+        for (int k = 0; k < kBlocks; ++k) {
+            t += "  0\nBLOCK\n  8\n0\n  2\nTEIL" + std::to_string(k) + "\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n";
+            for (int l = 0; l < 4; ++l) {
+                std::snprintf(b, sizeof b,
+                              "  0\nLINE\n  8\nEBENE%d\n 10\n%d.0\n 20\n0.0\n 30\n0.0\n 11\n%d.0\n 21\n1.0\n 31\n0.0\n",
+                              l, l, l + 1);
+                t += b;
+            }
+            if (k + 1 < kBlocks)
+                t += "  0\nINSERT\n  8\n0\n  2\nTEIL" + std::to_string(k + 1) + "\n 10\n5.0\n 20\n0.0\n 30\n0.0\n";
+            t += "  0\nENDBLK\n  8\n0\n";
+        }
+        t += "  0\nENDSEC\n";
+    }
+    t += "  0\nSECTION\n  2\nENTITIES\n";
     for (int n = 0; n < entities; ++n) {
         const int layer = n % 5;
+        if (references && n % 100 == 99) {
+            std::snprintf(b, sizeof b,
+                          "  0\nINSERT\n  5\n%X\n100\nAcDbEntity\n  8\nEBENE%d\n100\nAcDbBlockReference\n  2\nTEIL%d\n "
+                          "10\n%d.0\n 20\n7.5\n 30\n0.0\n",
+                          n + 100, layer, (n / 100) % kBlocks, n);
+            t += b;
+            continue;
+        }
         switch (n % 4) {
         case 0:
             std::snprintf(b, sizeof b,
@@ -122,12 +153,12 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-const std::string& fixture(int entities) {
-    static std::map<int, std::string> files;
-    std::string& path = files[entities];
+const std::string& fixture(int entities, bool references = false) {
+    static std::map<std::pair<int, bool>, std::string> files;
+    std::string& path = files[{entities, references}];
     if (path.empty()) {
-        path = folder().path + "/in" + std::to_string(entities) + ".dxf";
-        writeFile(path, entities);
+        path = folder().path + (references ? "/refs" : "/in") + std::to_string(entities) + ".dxf";
+        writeFile(path, entities, references);
     }
     return path;
 }
@@ -144,9 +175,9 @@ double scanSeconds(const std::string& path, int entities) {
     return best;
 }
 
-void BM_DxfReadForeign(benchmark::State& state) {
+void readForeign(benchmark::State& state, bool references) {
     const int entities = static_cast<int>(state.range(0));
-    const std::string& path = fixture(entities);
+    const std::string& path = fixture(entities, references);
     std::wstring win = kv::WinPath::toWindows(path);
     {
         // Once untimed: the first drawing of a process also pays for memory
@@ -166,6 +197,8 @@ void BM_DxfReadForeign(benchmark::State& state) {
     state.counters["us_per_entity"] = perRead * 1e6 / entities;
     state.counters["ratio_to_scan"] = perRead / scanSeconds(path, entities);
 }
+void BM_DxfReadForeign(benchmark::State& state) { readForeign(state, false); }
+void BM_DxfReadForeignReferences(benchmark::State& state) { readForeign(state, true); }
 
 // The entities of the file made through the drawing's interface: layers, points,
 // vertices and texts as the file has them, appended to model space.
@@ -262,6 +295,7 @@ void BM_DxfPlainScan(benchmark::State& state) {
 
 void registerSizes() {
     for (auto* b : {benchmark::RegisterBenchmark("BM_DxfReadForeign", BM_DxfReadForeign),
+                    benchmark::RegisterBenchmark("BM_DxfReadForeignReferences", BM_DxfReadForeignReferences),
                     benchmark::RegisterBenchmark("BM_SameEntitiesMade", BM_SameEntitiesMade),
                     benchmark::RegisterBenchmark("BM_DxfPlainScan", BM_DxfPlainScan)}) {
         b->ArgName("entities");

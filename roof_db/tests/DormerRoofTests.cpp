@@ -295,6 +295,12 @@ TEST_F(DormerRoofTest, EveryPlanarShapeBuildsAValidRoofAndItsPlaneLists) {
         EXPECT_EQ(roofs.getDormerWallCuttingPlanes(shed, wall, planes), Korv::eOk);
         EXPECT_EQ(planes.GetSize(), 1) << wall;
     }
+    // A shed has no side slopes: a side angle left at 0 (as the shed's settings leave it) takes no
+    // part in its roof.
+    shed.roofData().setSide1stAngle(0.0);
+    Volumod::Body sideless;
+    EXPECT_EQ(roofs.getDormerRoofBody(shed, sideless), Korv::eOk);
+    EXPECT_TRUE(finiteRoofBody(sideless));
 }
 
 TEST_F(DormerRoofTest, EachShapesRoofHoldsTheVolumeOfItsSlabUpToTheRoofFace) {

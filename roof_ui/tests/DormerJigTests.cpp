@@ -200,7 +200,9 @@ TEST_F(DormerJigTest, ARepeatedCursorPointSamplesNoChangeAndTheNextDormerTakesTh
 
 TEST_F(DormerJigTest, AFailedCompletionPrintsTheReasonAndADormerThatCannotBeFiledLeavesNothing) {
     const KvDbObjectId roof = addHip();
-    // A shed at the built-in values does not fit the roof: it is made, then refused.
+    // A shed at the built-in values does not fit the roof (its slab, 1000 over the base line at 20
+    // degrees, would meet this roof of 30 degrees 1000 / (tan 30 - tan 20) = 4686 behind it, past
+    // the ridge 3500 in): it is made, then refused.
     {
         QzRegistry_ dormer(L"Dormer", KvDb::kForWrite, CString(), false);
         ASSERT_TRUE(dormer.setShort(L"Shape", 0));
@@ -208,7 +210,7 @@ TEST_F(DormerJigTest, AFailedCompletionPrintsTheReasonAndADormerThatCannotBeFile
     // The script ends there, naming both lines of the message as one.
     std::wstring error;
     EXPECT_FALSE(runScriptText("ZEVA_DORMER\n" + pick(roof) + dormerAt(4000), &error));
-    const std::wstring reason = roofuitest::moduleText(L"ZevaRoofDb", 4017);
+    const std::wstring reason = roofuitest::moduleText(L"ZevaRoofDb", 4019);
     EXPECT_NE(error.find(L":5: command ZEVA_DORMER failed: " + std::wstring(roofText(4002)) + L" " + reason),
               std::wstring::npos)
         << kv::toUtf8(error);

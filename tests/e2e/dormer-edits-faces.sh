@@ -35,7 +35,18 @@ source "$HERE/common.sh"
 mkdir -p "$WORK/registry" "$WORK/c/Samples"
 "$PRODUCT/Bin/kvmksample" "$HERE/dormer-edits-faces.scene" "$WORK/c/Samples/dormer-edits-faces.dwg" > /dev/null \
   || fail "the roof was not built"
-korvex --script "$HERE/dormer-edits-faces.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
+# Each part runs with the gable dormer and with the hipped dormer (Walmdachgaube), this one with the
+# shed dormer (Schleppgaube, its slab's underside at the settings' 20 degrees from 1.0 over the
+# base line, which meets this roof of 40 degrees 1.0 / (tan 40 - tan 20) = 2.10 behind it) too: each stands on the same
+# base line at the same insertion height, so every place is the same. (Before, a shed dormer
+# placed as the run's first dormer was refused, "Das Gaubendach lässt sich aus diesen Werten
+# nicht bilden.": its side angle, which a slab without side slopes leaves at 0 unless an earlier
+# dormer of the run set one, made its sides' runs infinite.)
+plain_fail="$(declare -f fail)"
+for form in Satteldachgaube Walmdachgaube Schleppgaube; do
+fail() { echo "FAIL: $form: $*" >&2; exit 1; }
+sed "s/^Satteldachgaube\$/$form/" "$HERE/dormer-edits-faces.kvs" > "$WORK/edits.kvs"
+korvex --script "$WORK/edits.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
   || fail "korvex failed: $(cat "$WORK/err.txt")"
 t="$WORK/t.txt"
 line() { printf 'Dormer %s: base line from (%s, %s, %s), length %s' "$@"; }
@@ -63,6 +74,7 @@ places="$(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)"
 [ "$(grep -c '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.3000' "$t")" -eq 4 ] \
   || fail "the copies' sizes: $(grep '^  length' "$t")"
 [ "$(grep -c '^  dormer bodies: 2 (cut)$' "$t")" -eq 4 ] || fail "a dormer lost its opening: $(grep 'dormer bodies' "$t")"
+done
 
 # SCALE by 3 about its start, which no face takes (a base line 6.0 long, the dormer 3.0 high), and
 # COPY along its eave, the roof then moved 1 east and back, on the four faces of three plans: the roof above; the L house of
@@ -77,6 +89,10 @@ places="$(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)"
 # face, and is built with the original's values, also when both are built anew after the roof's move: its three walls (0.24 thick, the front 2.0
 # long), its window (wholly in the front wall: its share of the wall is its own area, 2.8178,
 # to within the arch's facets) and its roof (0.1 thick) the same as the original's records.
+# The hipped dormer refuses the same SCALE through its own roof, "Die Gaubenhöhe reicht nicht bis
+# zum Hauptdach.", and its window, a plain rectangle, is sized to its front wall, which its roof
+# meets 0.88 over the base at the wall's outer faces, less 0.1 all round: (2.0 - 0.2) x (0.88 -
+# 0.2) = 1.8 x 0.68 = 1.2240, all of it in the wall.
 # (Before, the first dormer's window stayed where it was first anchored, at the settings'
 # parapet height and from the wall's middle, half of it beside and above its wall: 1.2432 of it
 # in the wall, while the copy's, made from the recorded values, took 1.5802.)
@@ -99,13 +115,20 @@ dormer-edits-t east -20,24 -20,23 -20,25 -19.0798 23.0000 0 3 -19.0798 26.0000
 dormer-edits-t west -28,27 -28,28 -28,26 -28.9202 28.0000 0 -3 -28.9202 25.0000
 ROWS
 )"
+for form in Satteldachgaube Walmdachgaube; do
+fail() { echo "FAIL: $form: $*" >&2; exit 1; }
+if [ "$form" = Satteldachgaube ]; then
+  refused='Die Grundlinie der Gaube ist zu kurz.' window_area=2.8178
+else
+  refused='Die Gaubenhöhe reicht nicht bis zum Hauptdach.' window_area=1.2240
+fi
 while read -r scene face pick first second sx sy dx dy cx cy; do
   {
     printf '@load %s\n' ZevaRoofDb ZevaRoofUi KvDemoRoofUi KvDemoRoof ZevaQuantitiesDb KvDemoPartRecords
     printf '@open C:\\Samples\\%s.dwg\n' "$scene"
     # The roof-window command loads the window styles a dormer's window is made of.
     printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbRoof#1 @ -100,-100\n\n'
-    printf 'ZEVA_DORMER\nForm\nSatteldachgaube\nEinfügehöhe\n0.3\n@pick class:QelDbRoof#1 @ %s\n%s\n%s\n\n' "$pick" "$first" "$second"
+    printf 'ZEVA_DORMER\nForm\n%s\nEinfügehöhe\n0.3\n@pick class:QelDbRoof#1 @ %s\n%s\n%s\n\n' "$form" "$pick" "$first" "$second"
     printf 'SCALE\n@select class:ZevaDbDormer#1\n\n%s,%s,3.3\n3\nROOFPLACEDSHOW\nROOFDORMERSHOW\nROOFSERVICE\n' "$sx" "$sy"
     printf 'COPY\n@select class:ZevaDbDormer#1\n\n0,0\n%s,%s\n\n' "$dx" "$dy"
     # The roof moved 1 east and back: both dormers are built anew where they stood.
@@ -116,7 +139,7 @@ while read -r scene face pick first second sx sy dx dy cx cy; do
   korvex --script "$WORK/plans/$scene-$face.kvs" --transcript "$p" > /dev/null 2> "$WORK/err.txt" \
     || fail "$scene $face: korvex failed: $(cat "$WORK/err.txt")"
   row="$scene $face"
-  [ "$(grep -c '^Die Grundlinie der Gaube ist zu kurz\.$' "$p")" -eq 1 ] || fail "$row: the refused SCALE is not said once"
+  [ "$(grep -cxF "$refused" "$p")" -eq 1 ] || fail "$row: the refused SCALE is not said once"
   places="$(grep -E '^Dormer [12]: base line' "$p" | paste -sd'|' -)"
   expected="$(line 1 "$sx" "$sy" 3.3000 2.0000)|$(line 1 "$sx" "$sy" 3.3000 2.0000)|$(line 2 "$cx" "$cy" 3.3000 2.0000)"
   [ "$places" = "$expected" ] || fail "$row: the dormers' places: $places"
@@ -135,10 +158,12 @@ while read -r scene face pick first second sx sy dx dy cx cy; do
   [ "$(printf '%s\n' "${walls[@]}" | grep -c ';  length 2.000;')" -eq 2 ] || fail "$row: the front walls are not 2.0 long"
   mapfile -t panes < <(records Window)
   [ "${#panes[@]}" -eq 2 ] && [ "${panes[0]}" = "${panes[1]}" ] || fail "$row: the copy's window is not the original's: ${panes[*]}"
-  awk -v w="${panes[0]}" 'BEGIN { a = w; sub(/.*;  area /, "", a); sub(/;.*/, "", a); f = w; sub(/.*plyFaceAreasA \[/, "", f); sub(/\].*/, "", f)
-    d = a - f; exit !(a == 2.8178 && d >= 0 && d <= 0.01) }' || fail "$row: the window is not wholly in its wall: ${panes[0]}"
+  awk -v w="${panes[0]}" -v want="$window_area" 'BEGIN { a = w; sub(/.*;  area /, "", a); sub(/;.*/, "", a); f = w; sub(/.*plyFaceAreasA \[/, "", f); sub(/\].*/, "", f)
+    d = a - f; exit !(a + 0 == want + 0 && d >= 0 && d <= 0.01) }' || fail "$row: the window is not wholly in its wall: ${panes[0]}"
   mapfile -t tops < <(records Mass)
   [ "${#tops[@]}" -eq 2 ] && [ "${tops[0]}" = "${tops[1]}" ] && [[ "${tops[0]}" == *"thickness 0.100;"* ]] \
     || fail "$row: the copy's roof is not the original's: ${tops[*]}"
 done <<< "$rows"
+done
+eval "$plain_fail"
 echo "dormer edits on every face: ok"

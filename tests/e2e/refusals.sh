@@ -267,7 +267,9 @@ want="korvex: error: $WORK/upper-roof.kvs:6: command ZEVA_DORMER refused the ans
 # stays byte for byte. Two parallel lines 2 apart never meet when healed; a wall and a slab are
 # no one kind of object to modify; a shed dormer at the built-in values on the house's hip roof
 # (eave at 2.50, 30 degrees; the points 0.65 inside the south eave) has no roof it can be built
-# with. Before, each said its message and the run went on to the save with status 0.
+# with: its slab, 1.0 over the base line at 20 degrees, would meet the roof 1.0 / (tan 30 -
+# tan 20) = 4.69 behind it, past the ridge 4.15 in from the eave. Before, each said its message
+# and the run went on to the save with status 0.
 printf '@new\nLINE\n0,0\n10,0\n\nLINE\n0,2\n10,2\n\n@saveas C:\\lines.dwg\n' > "$WORK/lines.kvs"
 korvex --script "$WORK/lines.kvs" > /dev/null 2>&1 || fail "the two parallel lines were not drawn"
 while IFS='|' read -r name drawing module answers message; do
@@ -292,7 +294,7 @@ while IFS='|' read -r name drawing module answers message; do
 done <<'TABLE'
 heal-apart|lines|ZevaUtilUi|ZEVA_2D_HEAL_LINES;@pick class:KvDbLine#1;@pick class:KvDbLine#2|Die Linien treffen sich nicht.
 modify-mixed|roofs|ZevaAreasUi|ZEVA_MODIFY;@select class:QelDbWall class:QelDbSlab;|Die gewählten Objekte sind nicht alle von einer Art.
-dormer-shed|roofs|ZevaRoofUi|ZEVA_DORMER;@pick class:QelDbRoof#1;Form;Schleppgaube;4,0.5;@drag 5,0.5;5.5,0.5|Die Gaube konnte nicht erzeugt werden. Das Gaubendach lässt sich aus diesen Werten nicht bilden.
+dormer-shed|roofs|ZevaRoofUi|ZEVA_DORMER;@pick class:QelDbRoof#1;Form;Schleppgaube;4,0.5;@drag 5,0.5;5.5,0.5|Die Gaube konnte nicht erzeugt werden. Der Gaubendachkörper liegt außerhalb der Dachflächen.
 TABLE
 # The associativity command refuses a selection it can do nothing with and asks again: associative
 # rooms where manual ones are asked for (the house's room at (3, 4) is associative when made),

@@ -49,8 +49,9 @@ for scene in roof-diagonal-faces roof-steep-l; do
   "$PRODUCT/Bin/kvmksample" "$HERE/$scene.scene" "$WORK/c/Samples/$scene.dwg" > /dev/null || fail "$scene was not built"
 done
 header() { printf '@load %s\n' ZevaRoofDb ZevaRoofUi KvDemoRoofUi KvDemoRoof ZevaQuantitiesDb KvDemoPartRecords; }
-dormer() { # insertion height, the roof's pick, the base line's first and second point
-  printf 'ZEVA_DORMER\nForm\nSatteldachgaube\nEinfügehöhe\n%s\n@pick class:QelDbRoof#1 @ %s\n%s\n%s\n\n' "$@"
+form=Satteldachgaube
+dormer() { # insertion height, the roof's pick, the base line's first and second point (of the form $form)
+  printf 'ZEVA_DORMER\nForm\n%s\nEinfügehöhe\n%s\n@pick class:QelDbRoof#1 @ %s\n%s\n%s\n\n' "$form" "$@"
 }
 window() { printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbRoof#1 @ %s\n%s\n\n' "$1" "$1"; }
 # Runs the script on stdin into $WORK/$1.txt.
@@ -60,6 +61,17 @@ run() {
     || fail "$1: korvex failed: $(cat "$WORK/err.txt")"
 }
 placed() { grep -E '^(Dormer [12]: base line from|  at) ' "$1" | paste -sd'|' -; }
+
+# Sections 1 to 3 run with the gable dormer and with the hipped dormer (Walmdachgaube): the
+# hipped one has the gable's walls and its two side faces at 45 degrees up to the same ridge
+# (underside H + 1.12 over the middle); its third face, hipped back from the front wall's top at
+# H, rises at 45 degrees over a roof of 22 or 48 degrees: with the main roof's top at plate + h
+# (2.93, 3.9) below H (3.81, 4.78) at the front wall it stays above the roof everywhere behind the
+# front wall and bounds no hole. Its hole, its places through the edits and its slabs after the
+# conversion are the gable's, figure for figure.
+plain_fail="$(declare -f fail)"
+for form in Satteldachgaube Walmdachgaube; do
+fail() { echo "FAIL: $form: $*" >&2; exit 1; }
 
 # 1. One dormer or window in each drawing as it was read. Roof 1's dormers stand at (s, r) =
 # (7, d), (9, 12 - d), (16 - d, 5), (d, 7): the middle of each face, the base line running
@@ -151,28 +163,32 @@ grep -q '^  length 1.8000, width [0-9.]*, height 0.9000, insertion height 0.2916
 # the roof moved and back leaves it there; mirrored back with the source kept, the mirror stands
 # where the dormer first stood, and the two take off twice the hole: exterior 286.939498 -
 # 2 x 4.699147 = 277.541203, interior 275.739332, volume 55.328054.
-{
-  header
-  printf '@open C:\\Samples\\roof-steep-l.dwg\n'
-  printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbRoof#1 @ -100,-100\n\n'
-  dormer 0.5 -2522,1727 -2521,1727 -2523,1727
-  printf 'MIRROR\n@select class:ZevaDbDormer#1\n\n-2524,1728\n-2528,1724\nYes\nROOFPLACEDSHOW\n'
-  move_roof
-  printf 'PARTRECORDS\nMIRROR\n@select class:ZevaDbDormer#1\n\n-2524,1728\n-2528,1724\nNo\nROOFPLACEDSHOW\n'
-  move_roof
-  printf 'ROOFDORMERSHOW\nPARTRECORDS\n@close\n'
-} | run valley
-t="$WORK/valley.txt"
-w='Dormer 1: base line from (-2524.1811, 1729.0000, 3.9000), length 2.0000'
-n='Dormer 2: base line from (-2521.0000, 1727.8189, 3.9000), length 2.0000'
-[ "$(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)" = "$w|$w|$w|$n|$w|$n" ] \
-  || fail "the dormer mirrored about the valley: $(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)"
-[ "$(grep -c '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.5000' "$t")" -eq 2 ] \
-  || fail "the mirrored dormers' sizes: $(grep '^  length' "$t")"
-[ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "interiorArea 281.339 exteriorArea 282.240 volume 56.358" ] \
-  || fail "the take-off of the dormer mirrored about the valley: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
-[ "$(roof_record "$t" 2 'interiorArea|exteriorArea|volume')" = "interiorArea 275.739 exteriorArea 277.541 volume 55.328" ] \
-  || fail "the take-off of the two: $(roof_record "$t" 2 'interiorArea|exteriorArea|volume')"
+# The take-off of one dormer ($1) and of the two ($2), each "interiorArea .. exteriorArea .. volume ..".
+valley_mirror() {
+  {
+    header
+    printf '@open C:\\Samples\\roof-steep-l.dwg\n'
+    printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbRoof#1 @ -100,-100\n\n'
+    dormer 0.5 -2522,1727 -2521,1727 -2523,1727
+    printf 'MIRROR\n@select class:ZevaDbDormer#1\n\n-2524,1728\n-2528,1724\nYes\nROOFPLACEDSHOW\n'
+    move_roof
+    printf 'PARTRECORDS\nMIRROR\n@select class:ZevaDbDormer#1\n\n-2524,1728\n-2528,1724\nNo\nROOFPLACEDSHOW\n'
+    move_roof
+    printf 'ROOFDORMERSHOW\nPARTRECORDS\n@close\n'
+  } | run valley
+  t="$WORK/valley.txt"
+  w='Dormer 1: base line from (-2524.1811, 1729.0000, 3.9000), length 2.0000'
+  n='Dormer 2: base line from (-2521.0000, 1727.8189, 3.9000), length 2.0000'
+  [ "$(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)" = "$w|$w|$w|$n|$w|$n" ] \
+    || fail "the dormer mirrored about the valley: $(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)"
+  [ "$(grep -c '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.5000' "$t")" -eq 2 ] \
+    || fail "the mirrored dormers' sizes: $(grep '^  length' "$t")"
+  [ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "$1" ] \
+    || fail "the take-off of the dormer mirrored about the valley: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
+  [ "$(roof_record "$t" 2 'interiorArea|exteriorArea|volume')" = "$2" ] \
+    || fail "the take-off of the two: $(roof_record "$t" 2 'interiorArea|exteriorArea|volume')"
+}
+valley_mirror "interiorArea 281.339 exteriorArea 282.240 volume 56.358" "interiorArea 275.739 exteriorArea 277.541 volume 55.328"
 
 # 3. Each roof joined with a porch and converted into slabs, with a window and a dormer on it; the
 # window and the dormer stay where they stood, anchored to the slab under them, which takes their
@@ -224,6 +240,71 @@ done << 'ROWS'
 1 (4107.5822,_3012.3000,_3.6300) (4098.0262,_3014.7017,_2.9300) 37.617251_7.523450 55.197682_11.039536
 2 (-2524.6313,_1728.6690,_4.4000) (-2521.0000,_1727.8189,_3.9000) 46.613250_9.322650 42.673635_8.534727
 ROWS
+done
+form=Satteldachgaube
+eval "$plain_fail"
+
+# The shed dormer (Schleppgaube): one slab whose underside rises at the settings' 20 degrees from
+# 1.0 over the base line (the front wall's inner face, d in from the eave) across its whole width.
+# It meets a plane of base b at r = (plate + h + 1.0 - b - d tan 20) / (tan a - tan 20) from the
+# eave; as for the gable the hole runs from the front wall's outer face (d - 0.12) between the side
+# walls and from d under them: in plan 2.0 (r - d + 0.12) + 0.24 (r - d) = 2.24 (r - d) + 0.24,
+# whatever d is. On roof 2 (tan 48 - tan 20 = 0.746642): top (b 3.698895) r - d = 1.339330 (the
+# width the dormer lists), 3.240100 / cos 48 = 4.842253; underside (b 3.4) 1.739649, 4.136815 /
+# cos 48 = 6.182373; within the roof 0.2 x (4.842253 + 6.182373) / 2 = 1.102463: exterior
+# 282.097245, interior 280.757125, volume 56.285437. On roof 1 (22 degrees) the slab would meet the
+# roof 1.0 / (tan 22 - tan 20) = 24.97 behind its base line, beyond the ridge 6 in, and beside roof
+# 2's east hip (its side wall 0.3 from the hip where the gable's hole is 1.24 deep) the hole 1.92
+# deep reaches over the hip: both refused, "Der Gaubendachkörper liegt außerhalb der Dachflächen.",
+# the run ending 1 at that line. (Before, a shed dormer placed as the run's first dormer was
+# refused wherever it stood: "Das Gaubendach lässt sich aus diesen Werten nicht bilden.")
+form=Schleppgaube
+while read -r kind face scene h pick first second at interior exterior volume; do
+  row="shed $scene $kind $face"
+  {
+    header
+    printf '@open C:\\Samples\\%s.dwg\n' "$scene"
+    dormer "$h" "$pick" "$first" "$second"
+    printf 'ROOFPLACEDSHOW\nROOFDORMERSHOW\nPARTRECORDS\n@close\n'
+  } > "$WORK/shed.kvs"
+  rc=0
+  korvex --script "$WORK/shed.kvs" --transcript "$WORK/shed.txt" > /dev/null 2> "$WORK/err.txt" || rc=$?
+  t="$WORK/shed.txt"
+  if [ "$at" = refused ]; then
+    [ "$rc" = 1 ] || fail "$row: korvex ended $rc, not 1"
+    grep -qF "shed.kvs:15: command ZEVA_DORMER failed: Die Gaube konnte nicht erzeugt werden. Der Gaubendachkörper liegt außerhalb der Dachflächen." \
+      "$WORK/err.txt" || fail "$row: not refused as outside the faces: $(cat "$WORK/err.txt")"
+    continue
+  fi
+  [ "$rc" = 0 ] || fail "$row: korvex failed: $(cat "$WORK/err.txt")"
+  [ "$(placed "$t")" = "Dormer 1: base line from ${at//_/ }, length 2.0000" ] || fail "$row: the dormer stands elsewhere: $(placed "$t")"
+  grep -q '^  length 2.0000, width 1.3393, height 1.0000, insertion height' "$t" || fail "$row: the dormer's size: $(grep '^  length' "$t")"
+  [ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "interiorArea $interior exteriorArea $exterior volume $volume" ] \
+    || fail "$row: the take-off: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
+done << 'ROWS'
+d1 se roof-diagonal-faces 0.3 4104.242641,3007.071068 4104.242641,3005.656854 4105.656854,3007.071068 refused - - -
+d1 nw roof-diagonal-faces 0.3 4098.585786,3012.727922 4098.585786,3014.142136 4097.171573,3012.727922 refused - - -
+d2 south-hip roof-steep-l 0.5 -2518.6,1721 -2519.6626,1721 -2517.6626,1721 refused - - -
+d2 south-0.3 roof-steep-l 0.632080 -2524,1722 -2525,1721 -2523,1721 (-2525.0000,_1720.3000,_4.0321) 280.757 282.097 56.285
+d2 north-valley roof-steep-l 0.5 -2522,1727 -2521,1727 -2523,1727 (-2521.0000,_1727.8189,_3.9000) 280.757 282.097 56.285
+d2 wing-east roof-steep-l 0.5 -2525.5,1730.6 -2524.5,1729.62 -2524.5,1731.62 (-2524.1811,_1729.6200,_3.9000) 280.757 282.097 56.285
+ROWS
+# Roof 2 joined with the porch of section 3 and converted, the shed dormer beside the valley and the
+# window on the short wing: both stay where they stood, and the dormer's slab (47.823250 / 9.564650
+# plain) loses the hole in its middle plane (b = 3.4 + 0.149448): r - d = (4.698895 - 3.549448) /
+# 0.746642 = 1.539490, 2.24 x 1.539490 + 0.24 = 3.688458 / cos 48 = 5.512309, and 0.2 x that,
+# 1.102462, off its volume: 42.310941 / 8.462188.
+convert roof-steep-l -2524.8,1728.669 0.5 -2522,1727 -2521,1727 -2523,1727 -2530,1717 -2527,1721 | run convert-shed
+t="$WORK/convert-shed.txt"
+[ "$(placed "$t")" = "  at (-2524.6313, 1728.6690, 4.4000)|Dormer 1: base line from (-2521.0000, 1727.8189, 3.9000), length 2.0000" ] \
+  || fail "shed: after the conversion the window and the dormer stand elsewhere: $(placed "$t")"
+near "$(carrier "$t" 'roof windows h:')" "46.613250 9.322650" || fail "shed: the window's slab: $(carrier "$t" 'roof windows h:')"
+near "$(carrier "$t" 'dormers h:')" "42.310941 8.462188" || fail "shed: the dormer's slab: $(carrier "$t" 'dormers h:')"
+# Mirrored about the valley as in section 2, alone and with its source kept: the shed's hole once
+# and twice, exterior 286.939498 - 2 x 4.842253 = 277.254992, interior 274.574752, volume 55.182974.
+valley_mirror "interiorArea 280.757 exteriorArea 282.097 volume 56.285" "interiorArea 274.575 exteriorArea 277.255 volume 55.183"
+form=Satteldachgaube
+
 # 4. Roof 1's plan unturned, placed in site coordinates: (x0, y0) .. (x0 + 16, y0 + 12). The
 # figures do not depend on where it stands: the plain roof 207.078671 / 41.415734, with the
 # window of the first table (here on the east triangle, its left side at y0 + 5.45)

@@ -61,26 +61,10 @@ Edges referencesIn(const KvDbObjectId& blockId) {
     return edges;
 }
 
-} // namespace
-
-BlockNestingGuard::BlockNestingGuard(const KvDbObjectId& block) {
-    if (block.isNull()) {
-        mEntered = true;
-        return;
-    }
-    std::vector<KvDbObjectId>& path = walkPath();
-    if (static_cast<int>(path.size()) >= kMaxBlockNesting) return;
-    for (const KvDbObjectId& on : path)
-        if (on == block) return;
-    path.push_back(block);
-    mEntered = mPushed = true;
-}
-
-BlockNestingGuard::~BlockNestingGuard() {
-    if (mPushed) walkPath().pop_back();
-}
-
-int repairBlockNesting(KvDbDatabase* db, std::vector<std::wstring>& messages) {
+// The walk itself: `edgesOf` gives each block's references, in the order the block holds them;
+// it is asked once for each block the walk meets.
+template <class EdgesOf>
+int repairNesting(KvDbDatabase* db, std::vector<std::wstring>& messages, EdgesOf&& edgesOf) {
     if (db == nullptr) return 0;
     KvDbBlockTable* table = nullptr;
     if (db->getBlockTable(table, KvDb::kForRead) != Korv::eOk) return 0;
@@ -112,7 +96,7 @@ int repairBlockNesting(KvDbDatabase* db, std::vector<std::wstring>& messages) {
     for (const KvDbObjectId& top : blocks) {
         if (state[top] != kNew) continue;
         std::vector<Frame> stack;
-        stack.push_back({top, referencesIn(top)});
+        stack.push_back({top, edgesOf(top)});
         state[top] = kOnPath;
         while (!stack.empty()) {
             Frame& f = stack.back();
@@ -132,7 +116,7 @@ int repairBlockNesting(KvDbDatabase* db, std::vector<std::wstring>& messages) {
             }
             if (s == kNew) {
                 s = kOnPath;
-                stack.push_back({target, referencesIn(target)});
+                stack.push_back({target, edgesOf(target)});
                 continue;
             }
             // The target is on the path: the chain from it down to this block and back.
@@ -170,4 +154,53 @@ int repairBlockNesting(KvDbDatabase* db, std::vector<std::wstring>& messages) {
     return removed;
 }
 
+} // namespace
+
+BlockNestingGuard::BlockNestingGuard(const KvDbObjectId& block) {
+    if (block.isNull()) {
+        mEntered = true;
+        return;
+    }
+    std::vector<KvDbObjectId>& path = walkPath();
+    if (static_cast<int>(path.size()) >= kMaxBlockNesting) return;
+    for (const KvDbObjectId& on : path)
+        if (on == block) return;
+    path.push_back(block);
+    mEntered = mPushed = true;
+}
+
+BlockNestingGuard::~BlockNestingGuard() {
+    if (mPushed) walkPath().pop_back();
+}
+
+int repairBlockNesting(KvDbDatabase* db, std::vector<std::wstring>& messages) {
+    return repairNesting(db, messages, referencesIn);
+}
+
 } // namespace kvdb
+
+int kvdbi::repairBlockNesting(KvDbDatabase* db, const std::vector<KvDbObjectId>& references,
+                              std::vector<std::wstring>& messages) {
+    if (references.empty()) return 0; // no block can contain another
+    // Each reference opened once and filed under the block that holds it now, in the order given.
+    std::unordered_map<KvDbObjectId, kvdb::Edges> held;
+    for (const KvDbObjectId& id : references) {
+        if (id.isNull() || id.isErased()) continue;
+        KvDbBlockReference* ref = nullptr;
+        if (kvdbOpenObject(ref, id, KvDb::kForRead) != Korv::eOk) continue;
+        const KvDbObjectId holder = ref->ownerId();
+        const KvDbObjectId target = ref->blockTableRecord();
+        ref->close();
+        if (!target.isNull()) held[holder].emplace_back(id, target);
+    }
+    return kvdb::repairNesting(db, messages, [&held](const KvDbObjectId& blockId) {
+        const auto it = held.find(blockId);
+        if (it == held.end()) return kvdb::Edges();
+        // An attached drawing's entities are its own, as for the walk over every entity.
+        KvDbBlockTableRecord* block = nullptr;
+        if (kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) return kvdb::Edges();
+        const bool external = block->isFromExternalReference();
+        block->close();
+        return external ? kvdb::Edges() : std::move(it->second); // the walk asks for each block once
+    });
+}

@@ -83,18 +83,23 @@ ReadAppends::~ReadAppends() {
     mDb->setModified(true);
 }
 
-bool ReadAppends::joinsOwned(KvDbObject* o) {
+ReadAppends::Kind ReadAppends::kindOf(KvDbObject* o) {
     const KvRxClass* c = o->isA();
     for (size_t k = 0; k < 4; ++k)
-        if (mClasses[k] == c) return mJoins[k];
+        if (mClasses[k] == c) return mKinds[k];
     const size_t k = mNextClass++ % 4;
     mClasses[k] = c;
-    mJoins[k] = KvDbHeavyPolyline::cast(o) || KvDbBlockReference::cast(o);
-    return mJoins[k];
+    const bool reference = KvDbBlockReference::cast(o) != nullptr;
+    mKinds[k] = {reference || KvDbHeavyPolyline::cast(o), reference};
+    return mKinds[k];
 }
 
 Korv::ErrorStatus ReadAppends::append(KvDbBlockTableRecord* block, KvDbEntity* e, KvDbObjectId& id) {
-    if (!mDirect) return block->appendKvDbEntity(id, e);
+    if (!mDirect) {
+        const Korv::ErrorStatus es = block->appendKvDbEntity(id, e);
+        if (es == Korv::eOk && kindOf(e).reference) mReferences.push_back(id);
+        return es;
+    }
     id.setNull();
     if (!e) return Korv::eBadInput;
     if (!block->isWriteEnabled()) return Korv::eNeedsWriteOpen;
@@ -109,9 +114,11 @@ Korv::ErrorStatus ReadAppends::append(KvDbBlockTableRecord* block, KvDbEntity* e
     stub->handle = imp->handseed++;
     fileNew(imp, stub, e, block->objectId(), id);
     ++mAppended;
-    if (joinsOwned(e)) joinOwned(e);
+    const Kind kind = kindOf(e);
+    if (kind.joins) joinOwned(e);
     e->joinedDatabase();
     block->ownedEntities().push_back(id);
+    if (kind.reference) mReferences.push_back(id);
     e->setDatabaseDefaults(mDb);
     block->assertWriteEnabled();
     return Korv::eOk;

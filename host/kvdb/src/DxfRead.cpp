@@ -794,6 +794,8 @@ struct Importer {
     std::unordered_map<uint64_t, KvDbObjectId> byForeignHandle;
     // The entities' handles, put into the map only when a pointer is looked up.
     std::vector<std::pair<uint64_t, KvDbObjectId>> entityHandles;
+    // Every block reference read, in the order it joined its block.
+    std::vector<KvDbObjectId> references;
     struct PendingXdict {
         KvDbObjectId owner;
         uint64_t dict;
@@ -1542,6 +1544,7 @@ struct Importer {
             e->close();
         }
         closeBlock();
+        references = appends.takeReferences();
     }
 
     // A plain record read in one pass and filed, as the general way files it; false
@@ -1911,8 +1914,10 @@ void markKeptGroups(Parsed& p) {
     }
 }
 
+// `madeReferences`: whether the file held a block reference.
 void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec,
-             const std::map<std::wstring, ClassInfo>& classes, uint64_t seed, std::vector<std::wstring>& msg) {
+             const std::map<std::wstring, ClassInfo>& classes, uint64_t seed, std::vector<std::wstring>& msg,
+             bool& madeReferences) {
     KvDbDatabaseImp* m = db->imp();
     markKeptGroups(p);
     std::unordered_map<uint64_t, DxfRecord*> byHandle;
@@ -2002,6 +2007,7 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec,
         if (cls && cls->constructor() && cls->isDerivedFrom(KvDbObject::desc())) {
             obj = KvDbObject::cast(cls->create());
             if (obj) {
+                if (KvDbBlockReference::cast(obj)) madeReferences = true;
                 attachTo(obj);
                 Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, db, od.data.data(), od.data.size());
                 if (es != Korv::eOk) reason = es;
@@ -2115,7 +2121,6 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
     mImp->dxfMessages.clear();
     if (!fileName || !*fileName) return Korv::eBadInput;
     if (!mImp->byHandle.empty()) return Korv::eInvalidDrawing;
-    const uint64_t referencesBefore = kvdbi::blockReferencesMade();
     std::string native = kv::WinPath::toNative(fileName);
     struct stat sb;
     if (stat(native.c_str(), &sb) != 0) return Korv::eAlreadyOpen; // 76: not found
@@ -2225,13 +2230,17 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
         classes[dxf] = {name, app, static_cast<int>(cf.getInt(90)), cf.getInt(281) != 0};
     }
 
+    // The block references read: those of a file from elsewhere one by one, of our own whether any.
+    std::vector<KvDbObjectId> references;
+    bool madeReferences = false;
     if (own) {
         uint64_t seed = 0;
         if (headerValue("$KVHANDSEED", hv)) (void)parseHex(kv::toUtf8(hv), seed); // no number: the records give it
-        readOwn(this, p, codec, classes, seed, msg);
+        readOwn(this, p, codec, classes, seed, msg, madeReferences);
     } else {
         Importer imp(this, p, codec, msg, classes);
         imp.run();
+        references = std::move(imp.references);
     }
     headerInt("$INSUNITS", mImp->insunits);
     headerInt("$MEASUREMENT", mImp->measurement);
@@ -2270,9 +2279,16 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
     }
     if (mImp->textstyle.isNull()) mImp->textstyle = recordByName(mImp->textStyleTable, L"Standard");
     // A block that contains itself would take every walk into its blocks round for ever. The
-    // read starts on an empty drawing, so one that made no block reference holds none: no block
-    // can contain another, and the walk, which reads every entity of every block, is left out.
-    if (kvdbi::blockReferencesMade() != referencesBefore) (void)kvdb::repairBlockNesting(this, msg);
+    // read starts on an empty drawing, so its block references are those it read: a file from
+    // elsewhere has them listed as they joined their blocks, and the walk reads only them and the
+    // blocks. Our own files are read in the order of their handles, not of the blocks' lists, so
+    // one that holds a reference has the walk over every entity of every block; one without,
+    // none.
+    if (own) {
+        if (madeReferences) (void)kvdb::repairBlockNesting(this, msg);
+    } else {
+        (void)kvdbi::repairBlockNesting(this, references, msg);
+    }
     mImp->filename = fileName;
     mImp->modified = false;
     mImp->undoGroups.clear();

@@ -1,6 +1,5 @@
 // The basic entities and proxies.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "KvDbImp.h"
@@ -1165,16 +1164,8 @@ Korv::ErrorStatus KvDbHatch::dwgInFields(KvDbDwgFiler* f) {
 }
 
 // ---- block reference ---------------------------------------------------------------------------
-namespace {
-// Every block reference made in the process, counted as it is made (a relaxed count: a reader
-// compares two of its own readings and is only ever told "made some" too often, never too seldom).
-std::atomic<uint64_t> gBlockReferencesMade{0};
-} // namespace
-uint64_t kvdbi::blockReferencesMade() { return gBlockReferencesMade.load(std::memory_order_relaxed); }
-KvDbBlockReference::KvDbBlockReference() { gBlockReferencesMade.fetch_add(1, std::memory_order_relaxed); }
-KvDbBlockReference::KvDbBlockReference(const KvGePoint3d& p, KvDbObjectId b) : mBlock(b), mPosition(p) {
-    gBlockReferencesMade.fetch_add(1, std::memory_order_relaxed);
-}
+KvDbBlockReference::KvDbBlockReference() = default;
+KvDbBlockReference::KvDbBlockReference(const KvGePoint3d& p, KvDbObjectId b) : mBlock(b), mPosition(p) {}
 KvDbBlockReference::~KvDbBlockReference() { deleteLocalAttributes(); }
 Korv::ErrorStatus KvDbBlockReference::setBlockTableRecord(KvDbObjectId id) { KV_SET(mBlock, id); }
 Korv::ErrorStatus KvDbBlockReference::setPosition(const KvGePoint3d& p) { KV_SET(mPosition, p); }

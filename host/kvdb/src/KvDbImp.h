@@ -134,8 +134,11 @@ struct KvDbObjectState : KvDbObjectStateHead {
 namespace kvdbi {
 
 void initClasses();
-// How many block references the process has made so far: a read that made none holds none.
-uint64_t blockReferencesMade();
+// As kvdb::repairBlockNesting, for a drawing whose block references are all in `references` (each
+// block's in the order it holds them, as a read appended them): the walk reads only these and the
+// blocks, not every entity of every block. None: no block can contain another, nothing to walk.
+int repairBlockNesting(KvDbDatabase* db, const std::vector<KvDbObjectId>& references,
+                       std::vector<std::wstring>& messages);
 // Gives back the read and notify opens a transaction's write open held (nothing otherwise).
 void releaseHeldOpens(KvDbObjectState* st);
 
@@ -550,11 +553,19 @@ public:
     [[nodiscard]] Korv::ErrorStatus append(KvDbBlockTableRecord* block, KvDbEntity* e, KvDbObjectId& id);
     /// Whether entities are filed straight into their blocks (nobody is told of them one by one).
     bool direct() const { return mDirect; }
+    /// The block references appended so far, in the order they joined their blocks.
+    std::vector<KvDbObjectId> takeReferences() { return std::move(mReferences); }
 
 private:
-    // Whether entities of a class bring sub-entities made in memory (vertices,
-    // attributes) that join the drawing with them; the last classes asked.
-    bool joinsOwned(KvDbObject* o);
+    // What an appended entity's class is to the appends: whether it brings sub-entities made in
+    // memory (vertices, attributes) that join the drawing with it, whether it is a block
+    // reference; the last classes asked.
+    struct Kind {
+        bool joins = false;
+        bool reference = false;
+    };
+    Kind kindOf(KvDbObject* o);
+    std::vector<KvDbObjectId> mReferences;
     KvDbDatabase* mDb;
     bool mDirect;
     size_t mAppended = 0;
@@ -562,7 +573,7 @@ private:
     KvDbStub* mStubs[kRun] = {};
     size_t mNext = kRun;
     const KvRxClass* mClasses[4] = {};
-    bool mJoins[4] = {};
+    Kind mKinds[4] = {};
     size_t mNextClass = 0;
 };
 /// Reads an object whose record was not read yet (identifiers opened during a load).

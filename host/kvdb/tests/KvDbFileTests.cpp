@@ -12,10 +12,12 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbAtomicFile.h"
+#include "kvdb/KvDbBlockNesting.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbProxy.h"
 #include "kvdb/KvDbSummaryInfo.h"
@@ -1247,4 +1249,119 @@ TEST_F(FileTest, ABlockThatHoldsItselfLosesTheLoopsReferenceWhenReopenedAndNothi
         return dump;
     };
     EXPECT_EQ(withoutSeed(kvdump::dumpDatabase(&db)), withoutSeed(before));
+}
+
+// A file from elsewhere is repaired by a walk over the block references it read (each block met
+// once), not over every entity: the same references go, in the same order, named the same way, as
+// by the walk over every entity of every block. Each row's file is also built in memory, block for
+// block and reference for reference, and repaired by that walk. Blocks are walked in the table's
+// order (the model space first); a reference to a block on the walk's path closes a cycle and is
+// the one removed; the messages by hand.
+TEST_F(FileTest, AForeignFilesSelfContainingBlocksAreRepairedAsByTheWalkOverEveryEntity) {
+    struct Block {
+        std::wstring name;
+        std::vector<std::wstring> inserts;
+    };
+    struct Row {
+        const char* what;
+        std::vector<Block> blocks;
+        std::vector<std::wstring> model; // the model space's references
+        std::vector<std::wstring> expected;
+    };
+    const auto loop = [](const std::wstring& block, const std::wstring& chain, const std::wstring& holder) {
+        return L"block \"" + block + L"\" contains itself (" + chain + L"): its reference in block \"" + holder +
+               L"\" was removed";
+    };
+    std::vector<Block> deep; // B0 holds B1 ... B299 holds nothing: 299 below B0, 300 below the model space
+    for (int i = 0; i < 300; ++i)
+        deep.push_back({L"B" + std::to_wstring(i), i + 1 < 300
+                                                       ? std::vector<std::wstring>{L"B" + std::to_wstring(i + 1)}
+                                                       : std::vector<std::wstring>{}});
+    const std::vector<Row> rows = {
+        {"itself", {{L"A", {L"A"}}}, {L"A"}, {loop(L"A", L"A > A", L"A")}},
+        // model > A > B > C, C's reference to B closes B > C > B.
+        {"B before C",
+         {{L"A", {L"B", L"C"}}, {L"B", {L"C"}}, {L"C", {L"B"}}},
+         {L"A"},
+         {loop(L"B", L"B > C > B", L"C")}},
+        // The same blocks with A's references the other way round: model > A > C > B, B's to C.
+        {"C before B",
+         {{L"A", {L"C", L"B"}}, {L"B", {L"C"}}, {L"C", {L"B"}}},
+         {L"A"},
+         {loop(L"C", L"C > B > C", L"B")}},
+        // A ring no model reference reaches, walked from A, the first block of the table.
+        {"ring", {{L"A", {L"B"}}, {L"B", {L"C"}}, {L"C", {L"A"}}}, {}, {loop(L"A", L"A > B > C > A", L"C")}},
+        // B twice in A: the second time B is done, nothing more.
+        {"twice", {{L"A", {L"B", L"B"}}, {L"B", {L"A"}}}, {L"A", L"B"}, {loop(L"A", L"A > B > A", L"B")}},
+        // Two cycles: model > A > B > A (B's), then model > C > D > C (D's); D met through A's E too.
+        {"two",
+         {{L"A", {L"B", L"E"}}, {L"B", {L"A"}}, {L"C", {L"D"}}, {L"D", {L"C"}}, {L"E", {L"D"}}},
+         {L"A", L"C"},
+         {loop(L"A", L"A > B > A", L"B"), loop(L"D", L"D > C > D", L"C")}},
+        // A diamond holds no cycle: D is reached twice.
+        {"diamond", {{L"A", {L"B", L"C"}}, {L"B", {L"D"}}, {L"C", {L"D"}}, {L"D", {}}}, {L"A", L"B"}, {}},
+        {"300 deep",
+         deep,
+         {L"B0"},
+         {L"blocks nest 300 deep below block \"*Model_Space\": what lies deeper than 256 is not drawn or measured"}},
+    };
+    const auto narrow = [](const std::wstring& s) { return std::string(s.begin(), s.end()); };
+    // The references each block holds, by the block's name and the name of the block each shows.
+    const auto referencesLeft = [](KvDbDatabase& db) {
+        std::map<std::wstring, std::vector<std::wstring>> left;
+        KvDbBlockTable* table = nullptr;
+        EXPECT_EQ(db.getBlockTable(table, KvDb::kForRead), Korv::eOk);
+        KvDbSymbolTableIterator* it = nullptr;
+        EXPECT_EQ(table->newIterator(it), Korv::eOk);
+        table->close();
+        for (; !it->done(); it->step()) {
+            KvDbObjectId id;
+            EXPECT_EQ(it->getRecordId(id), Korv::eOk);
+            KvDbObjectPointer<KvDbBlockTableRecord> block(id, KvDb::kForRead);
+            std::wstring name;
+            EXPECT_EQ(block->getName(name), Korv::eOk);
+            for (const KvDbObjectId& e : block->entityIds()) {
+                KvDbObjectPointer<KvDbBlockReference> ref(e, KvDb::kForRead);
+                if (ref.openStatus() != Korv::eOk) continue;
+                KvDbObjectPointer<KvDbBlockTableRecord> shown(ref->blockTableRecord(), KvDb::kForRead);
+                std::wstring target;
+                EXPECT_EQ(shown->getName(target), Korv::eOk);
+                left[name].push_back(target);
+            }
+        }
+        delete it;
+        return left;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string text = "  0\nSECTION\n  2\nBLOCKS\n";
+        const auto insert = [&](const std::wstring& name) {
+            text += "  0\nINSERT\n  8\n0\n  2\n" + narrow(name) + "\n 10\n1.0\n 20\n2.0\n 30\n0.0\n";
+        };
+        for (const Block& b : row.blocks) {
+            text += "  0\nBLOCK\n  8\n0\n  2\n" + narrow(b.name) + "\n 70\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n";
+            for (const std::wstring& name : b.inserts) insert(name);
+            text += "  0\nENDBLK\n  8\n0\n";
+        }
+        text += "  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n";
+        for (const std::wstring& name : row.model) insert(name);
+        text += "  0\nENDSEC\n  0\nEOF\n";
+        std::ofstream(dir.path + "/foreign.dxf", std::ios::binary | std::ios::trunc) << text;
+        KvDbDatabase read(false, true);
+        ASSERT_EQ(read.dxfIn(dir.file("foreign.dxf").c_str()), Korv::eOk);
+        EXPECT_EQ(read.dxfInMessages(), row.expected);
+
+        KvDbDatabase built;
+        std::map<std::wstring, KvDbObjectId> ids;
+        for (const Block& b : row.blocks) ids[b.name] = testkit::addBlock(built, b.name.c_str());
+        for (const Block& b : row.blocks)
+            for (const std::wstring& name : b.inserts)
+                addEntity(&built, new KvDbBlockReference(KvGePoint3d(1, 2, 0), ids[name]), ids[b.name]);
+        for (const std::wstring& name : row.model)
+            addEntity(&built, new KvDbBlockReference(KvGePoint3d(1, 2, 0), ids[name]));
+        std::vector<std::wstring> messages;
+        kvdb::repairBlockNesting(&built, messages);
+        EXPECT_EQ(messages, row.expected);
+        EXPECT_EQ(referencesLeft(read), referencesLeft(built));
+    }
 }

@@ -78,12 +78,17 @@ bool JnDbDormerRoofManagerImp::stateIsUsable(const JnDbDormerData& data) const {
         data.length() <= 1e-9)
         return false;
     if (mEaveDirection.length() < 0.5 || mDepthDirection.length() < 0.5) return false;
-    for (double v : {mSideThicknessRun, mSideThicknessOffset, mSideOverhangSlope, mSideOverhangDrop, mSideRiseSlope,
-                     mSideRiseRun, mFrontOverhangDrop, mFrontOverhangSlope})
+    for (double v : {mFrontOverhangDrop, mFrontOverhangSlope})
         if (!workable(v)) return false;
+    // A shed is one slab and has no side slopes: its side angle may be left at 0, where the
+    // sides' runs have no length.
+    const int shape = data.shape();
+    if (shape != ZevaDbDormer::kShaded)
+        for (double v : {mSideThicknessRun, mSideThicknessOffset, mSideOverhangSlope, mSideOverhangDrop, mSideRiseSlope,
+                         mSideRiseRun})
+            if (!workable(v)) return false;
     // A gable, a triangle or an arch has no front slope: its front angle may be left at 0, where
     // the front's thickness run has no length.
-    const int shape = data.shape();
     if (shape == ZevaDbDormer::kShaded || shape == ZevaDbDormer::kTrapezoid || shape == ZevaDbDormer::kHip ||
         shape == ZevaDbDormer::kDoubleHip)
         for (double v : {mFrontThicknessRun, mFrontThicknessOffset})
