@@ -42,7 +42,9 @@ ZEVA_BASEDB_API bool drawPreview(QelRmCString name, unsigned long& background, C
 /// holds the representation of the display-properties working copy's view
 /// `viewName` (the plan set named by text 8234 first, then the model set of
 /// text 8238, then the first one; the current plan set when there is none).
-/// The railings of a stair are drawn with it.
+/// The railings of a stair are drawn with it. False, as without a set or for extents that
+/// cannot be fitted, when the object's display drew nothing (a representation that shows none of
+/// its components): the picture is fitted to the object's box, which it has all the same.
 ZEVA_BASEDB_API bool drawPreview(QelRmCString viewName, unsigned long& background, CDC* dc, CRect rect,
                                  KvDbObject* object, KvGeMatrix3d* transform, bool useCurrentPlanSet, bool ownOnly);
 /// Puts the window's client area (window size less 2 in each direction) on the

@@ -111,6 +111,9 @@ public:
     }
     /// The foreground colour init chose.
     unsigned long foreground() const { return mForeground; }
+    /// How many lines and fills reached the device (texts collected in write-on-DC mode not
+    /// counted): 0 when the objects' displays drew nothing, whatever box the picture was fitted to.
+    int drawnPieces() const { return mDrawnPieces; }
     const QzArray<QzDbTextInfo>& texts() const { return mTexts; }
 
 private:
@@ -138,6 +141,7 @@ private:
     int mTextAngle = 0;
     KvGePoint2d mFirst, mSecond;
     int mLeft = 0, mTop = 0, mRight = 0, mBottom = 0;
+    int mDrawnPieces = 0;
     QzArray<QzDbTextInfo> mTexts;
     /// The model-to-device transformation init pushed (texts are kept in model space).
     KvGeMatrix3d mDevice;

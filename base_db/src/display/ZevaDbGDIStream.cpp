@@ -99,6 +99,7 @@ void ZevaDbGDIStream::copyFrom(const ZevaDbGDIStream& o) {
     mTop = o.mTop;
     mRight = o.mRight;
     mBottom = o.mBottom;
+    mDrawnPieces = o.mDrawnPieces;
     mTexts.RemoveAll();
     for (INT_PTR i = 0; i < o.mTexts.GetSize(); ++i) mTexts.Add(o.mTexts.GetAt(i));
     mDevice = o.mDevice;
@@ -246,6 +247,7 @@ void ZevaDbGDIStream::streamWcs(const KvGePoint3d& a, const KvGePoint3d& b) {
 }
 
 void ZevaDbGDIStream::drawDeviceLine(const KvGePoint3d& a, const KvGePoint3d& b) {
+    ++mDrawnPieces;
     const int ax = static_cast<int>(a.x), ay = static_cast<int>(a.y);
     const int bx = static_cast<int>(b.x), by = static_cast<int>(b.y);
     int width = 0;
@@ -365,6 +367,7 @@ void ZevaDbGDIStream::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>
 }
 
 void ZevaDbGDIStream::fillTone(const std::vector<std::vector<KvGePoint3d>>& kept) {
+    ++mDrawnPieces;
     const unsigned long line = drawColor();
     const auto tone = [&](int shift) {
         const long from = static_cast<long>((line >> shift) & 0xFFu),

@@ -186,7 +186,7 @@ bool drawPreview(QelRmCString viewName, unsigned long& background, CDC* dc, CRec
         }
     }
     set->close();
-    return true;
+    return stream.drawnPieces() > 0;
 }
 
 HGLOBAL DDBToDIB(CBitmap& bitmap, DWORD compression, CPalette* palette) {

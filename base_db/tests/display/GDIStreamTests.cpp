@@ -375,15 +375,18 @@ TEST_F(GDIStream, APreviewOfOneObjectPrefersThePlanThenTheModelSetOfTheView) {
     modelName.loadString(L"ZevaBaseDb", 8238);
     ASSERT_FALSE(planName.IsEmpty() || modelName.IsEmpty());
 
-    // The model set draws walls with their model view (bodies: no line work here).
+    // The model set draws walls with their model view (bodies: no line work here), so the
+    // preview says it drew nothing.
     auto blackPixels = [&] {
         Canvas c(80, 40);
         unsigned long white = RGB(255, 255, 255);
         KvDbEntity* w = nullptr;
         EXPECT_EQ(kvdbOpenObject(w, wallId, KvDb::kForRead), Korv::eOk);
-        EXPECT_TRUE(QzDbUtils::drawPreview(L"Plan", white, &c.dc, c.rect, w, nullptr, false, false));
+        const bool drawn = QzDbUtils::drawPreview(L"Plan", white, &c.dc, c.rect, w, nullptr, false, false);
         w->close();
-        return countColour(c, RGB(0, 0, 0));
+        const int black = countColour(c, RGB(0, 0, 0));
+        EXPECT_EQ(drawn, black > 0);
+        return black;
     };
     addSet(db, L"A-Entwurf", {plan}); // first listed by name, "Plan" first by age: both draw the outline
     EXPECT_GT(blackPixels(), 20) << "no preferred set yet: the first listed";

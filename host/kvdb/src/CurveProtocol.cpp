@@ -6,6 +6,7 @@
 
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
+#include "KvDbImp.h"
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeLineSeg2d.h"
 #include "kvge/KvGeMatrix3d.h"
@@ -66,11 +67,11 @@ double chainArea(const std::vector<KvGePoint3d>& pts, const KvGeVector3d& normal
     return std::fabs(len > 0.0 ? sum.dotProduct(normal) / len : sum.length()) / 2.0;
 }
 
-// Angle of a point about a centre for arcs and circles in planes parallel to XY (a
-// normal along -Z mirrors x, as the arc's points do).
-double planAngle(const KvGePoint3d& c, const KvGePoint3d& p, const KvGeVector3d& n) {
-    const double s = n.z < 0 ? -1.0 : 1.0;
-    return std::atan2(p.y - c.y, s * (p.x - c.x));
+// A point of a circle or arc within `tol` of it: on its plane and at its radius.
+bool onCircle(const KvGePoint3d& c, const KvGeVector3d& n, double r, const KvGePoint3d& p, double tol) {
+    if (std::fabs(p.distanceTo(c) - r) > tol) return false;
+    const double len = n.length();
+    return !(len > 0.0) || std::fabs((p - c).dotProduct(n) / len) <= tol;
 }
 
 // Sweep of an arc from start to end angle, counter-clockwise, in (0, 2 pi].
@@ -146,6 +147,10 @@ Korv::ErrorStatus KvDbLine::getDistAtParam(double param, double& dist) const {
     dist = param;
     return Korv::eOk;
 }
+Korv::ErrorStatus KvDbLine::getPointAtDist(double dist, KvGePoint3d& point) const {
+    assertReadEnabled();
+    return chainPointAtDist({mStart, mEnd}, dist, point) ? Korv::eOk : Korv::eOutOfRange;
+}
 Korv::ErrorStatus KvDbLine::getParamAtPoint(const KvGePoint3d& point, double& param, double tol) const {
     assertReadEnabled();
     double t = 0.0;
@@ -177,10 +182,16 @@ Korv::ErrorStatus KvDbCircle::getDistAtParam(double param, double& dist) const {
     dist = param * mRadius;
     return Korv::eOk;
 }
+Korv::ErrorStatus KvDbCircle::getPointAtDist(double dist, KvGePoint3d& point) const {
+    assertReadEnabled();
+    if (!(mRadius > 0.0) || !inRange(dist / mRadius, 0.0, kFullTurn)) return Korv::eOutOfRange;
+    point = kvdbi::circlePoint(mCenter, mNormal, mRadius, dist / mRadius);
+    return Korv::eOk;
+}
 Korv::ErrorStatus KvDbCircle::getParamAtPoint(const KvGePoint3d& point, double& param, double tol) const {
     assertReadEnabled();
-    if (std::fabs(point.distanceTo(mCenter) - mRadius) > tol) return Korv::eBadInput;
-    param = planAngle(mCenter, point, mNormal);
+    if (!onCircle(mCenter, mNormal, mRadius, point, tol)) return Korv::eBadInput;
+    param = kvdbi::circleAngle(mCenter, mNormal, point);
     if (param < 0.0) param += kFullTurn;
     return Korv::eOk;
 }
@@ -206,10 +217,21 @@ Korv::ErrorStatus KvDbArc::getDistAtParam(double param, double& dist) const {
     dist = (param - mStart) * mRadius;
     return Korv::eOk;
 }
+Korv::ErrorStatus KvDbArc::getPointAtDist(double dist, KvGePoint3d& point) const {
+    assertReadEnabled();
+    const double sweep = sweepOf(mStart, mEnd);
+    if (!(mRadius > 0.0) || !inRange(dist / mRadius, 0.0, sweep)) return Korv::eOutOfRange;
+    const double along = dist / mRadius;
+    // The ends exactly where the arc has them.
+    if (along <= 0.0) return getStartPoint(point);
+    if (along >= sweep) return getEndPoint(point);
+    point = kvdbi::circlePoint(mCenter, mNormal, mRadius, mStart + along);
+    return Korv::eOk;
+}
 Korv::ErrorStatus KvDbArc::getParamAtPoint(const KvGePoint3d& point, double& param, double tol) const {
     assertReadEnabled();
-    if (std::fabs(point.distanceTo(mCenter) - mRadius) > tol) return Korv::eBadInput;
-    double along = planAngle(mCenter, point, mNormal) - mStart;
+    if (!onCircle(mCenter, mNormal, mRadius, point, tol)) return Korv::eBadInput;
+    double along = kvdbi::circleAngle(mCenter, mNormal, point) - mStart;
     along = std::fmod(along, kFullTurn);
     if (along < 0.0) along += kFullTurn;
     const double sweep = sweepOf(mStart, mEnd);
@@ -261,6 +283,32 @@ Korv::ErrorStatus KvDbPolyline::getDistAtParam(double param, double& dist) const
         dist += len;
     }
     return Korv::eOk;
+}
+Korv::ErrorStatus KvDbPolyline::getPointAtDist(double dist, KvGePoint3d& point) const {
+    assertReadEnabled();
+    if (mVerts.empty() || dist < -kParamSlack) return Korv::eOutOfRange;
+    double walked = 0.0;
+    const unsigned int segs = numSegs();
+    for (unsigned int i = 0; i < segs; ++i) {
+        KvGeLineSeg2d line;
+        KvGeCircArc2d arc;
+        const bool straight = getLineSegAt(i, line) == Korv::eOk;
+        if (!straight && getArcSegAt(i, arc) != Korv::eOk) continue; // a segment of no length
+        const double len = straight ? line.length() : arc.length(arc.startAng(), arc.endAng());
+        const bool last = i + 1 == segs;
+        if (dist <= walked + len || (last && dist <= (walked + len) * (1.0 + 1e-12) + kParamSlack)) {
+            double t = len > 0.0 ? (dist - walked) / len : 0.0;
+            t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+            const KvGePoint2d p = straight ? line.startPoint() + (line.endPoint() - line.startPoint()) * t
+                                           : arc.evalPoint(arc.startAng() + (arc.endAng() - arc.startAng()) * t);
+            point = ownToWorld() * KvGePoint3d(p.x, p.y, mElevation);
+            return Korv::eOk;
+        }
+        walked += len;
+    }
+    // A polyline of one point, or of segments of no length, has its start at every distance 0.
+    if (dist <= kParamSlack && walked == 0.0) return getPointAt(0u, point);
+    return Korv::eOutOfRange;
 }
 Korv::ErrorStatus KvDbPolyline::getParamAtPoint(const KvGePoint3d& point, double& param, double tol) const {
     assertReadEnabled();

@@ -374,16 +374,12 @@ Korv::ErrorStatus KvDbArc::setStartAngle(double a) { KV_SET(mStart, a); }
 Korv::ErrorStatus KvDbArc::setEndAngle(double a) { KV_SET(mEnd, a); }
 Korv::ErrorStatus KvDbArc::setNormal(const KvGeVector3d& v) { KV_SET(mNormal, v); }
 Korv::ErrorStatus KvDbArc::setThickness(double t) { KV_SET(mThickness, t); }
-static KvGePoint3d arcPoint(const KvGePoint3d& c, double r, double a, const KvGeVector3d& n) {
-    double s = n.z < 0 ? -1.0 : 1.0;
-    return KvGePoint3d(c.x + s * r * std::cos(a), c.y + r * std::sin(a), c.z);
-}
 Korv::ErrorStatus KvDbArc::getStartPoint(KvGePoint3d& p) const {
-    p = arcPoint(mCenter, mRadius, mStart, mNormal);
+    p = kvdbi::circlePoint(mCenter, mNormal, mRadius, mStart);
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbArc::getEndPoint(KvGePoint3d& p) const {
-    p = arcPoint(mCenter, mRadius, mEnd, mNormal);
+    p = kvdbi::circlePoint(mCenter, mNormal, mRadius, mEnd);
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbArc::getTransformedCopy(const KvGeMatrix3d& m, KvDbEntity*& copy) const {

@@ -139,9 +139,19 @@ void KvDbExtents::addExt(const KvDbExtents& e) {
         ext.addPoint(l->startPoint());
         ext.addPoint(l->endPoint());
     } else if (auto* c = KvDbCircle::cast(e)) {
-        double r = c->radius();
-        ext.addPoint(c->center() - KvGeVector3d(r, r, 0));
-        ext.addPoint(c->center() + KvGeVector3d(r, r, 0));
+        const double r = c->radius();
+        if (kvdbi::circleInPlan(c->normal())) {
+            ext.addPoint(c->center() - KvGeVector3d(r, r, 0));
+            ext.addPoint(c->center() + KvGeVector3d(r, r, 0));
+        } else {
+            // Along each axis a circle reaches r times the sine of that axis's angle to its normal.
+            const KvGeVector3d n = c->normal().normal();
+            const KvGeVector3d half(r * std::sqrt(std::max(0.0, 1.0 - n.x * n.x)),
+                                    r * std::sqrt(std::max(0.0, 1.0 - n.y * n.y)),
+                                    r * std::sqrt(std::max(0.0, 1.0 - n.z * n.z)));
+            ext.addPoint(c->center() - half);
+            ext.addPoint(c->center() + half);
+        }
     } else if (auto* a = KvDbArc::cast(e)) {
         KvGePoint3d s, t;
         (void)a->getStartPoint(s); // a curve always has its end points
@@ -150,10 +160,24 @@ void KvDbExtents::addExt(const KvDbExtents& e) {
         ext.addPoint(t);
         double a0 = a->startAngle(), a1 = a->endAngle();
         if (a1 < a0) a1 += kTwoPi;
-        for (int k = -4; k <= 8; ++k) {
-            double q = k * kTwoPi / 4;
-            if (q > a0 && q < a1)
-                ext.addPoint(a->center() + KvGeVector3d(a->radius() * std::cos(q), a->radius() * std::sin(q), 0));
+        if (kvdbi::circleInPlan(a->normal())) {
+            // The quarter points the arc passes (x mirrored for a downward normal).
+            for (int k = -4; k <= 8; ++k) {
+                double q = k * kTwoPi / 4;
+                if (q > a0 && q < a1) ext.addPoint(kvdbi::circlePoint(a->center(), a->normal(), a->radius(), q));
+            }
+        } else {
+            // Along each axis the arc is farthest at the angles where its plane's axes give
+            // that axis's direction: atan2(y_i, x_i) and half a turn on.
+            KvGeVector3d x, y;
+            kvdbi::circleAxes(a->normal(), x, y);
+            for (int i = 0; i < 3; ++i)
+                for (double q : {std::atan2(y[i], x[i]), std::atan2(y[i], x[i]) + kTwoPi / 2}) {
+                    double along = std::fmod(q - a0, kTwoPi);
+                    if (along < 0) along += kTwoPi;
+                    if (along > 0 && along < a1 - a0)
+                        ext.addPoint(kvdbi::circlePoint(a->center(), a->normal(), a->radius(), a0 + along));
+                }
         }
     } else if (auto* p = KvDbPolyline::cast(e)) {
         KvArray<void*> parts;

@@ -207,6 +207,7 @@ Korv::ErrorStatus KvDbBlockReference::explode(KvArray<void*>& out) const {
 // elliptical arc: refused (getTransformedCopy gives it).
 Korv::ErrorStatus KvDbArc::transformBy(const KvGeMatrix3d& m) {
     if (!kvdbi::similarInPlane(m, normal())) return Korv::eNotApplicable;
+    if (!kvdbi::circleInPlan(normal())) return transformOutOfPlan(m);
     KvGePoint3d c = center();
     KvGePoint3d s, e;
     (void)getStartPoint(s); // a curve always has its end points
@@ -227,5 +228,34 @@ Korv::ErrorStatus KvDbArc::transformBy(const KvGeMatrix3d& m) {
     (void)setRadius(r1);                    // values of a valid entity: accepted
     (void)setStartAngle(a1);                // values of a valid entity: accepted
     (void)setEndAngle(a2);                  // values of a valid entity: accepted
+    return Korv::eOk;
+}
+
+// An arc in an upright or tilted plane keeps its plane: the centre and both ends move, the
+// normal turns with the matrix and the angles are read again in the new plane's axes; a
+// matrix that mirrors space swaps start and end, so the arc still runs counter-clockwise
+// about its normal.
+Korv::ErrorStatus KvDbArc::transformOutOfPlan(const KvGeMatrix3d& m) {
+    KvGePoint3d c = center(), s, e;
+    (void)getStartPoint(s); // a curve always has its end points
+    (void)getEndPoint(e);
+    KvGeVector3d n = normal().normal();
+    n.transformBy(m);
+    c.transformBy(m);
+    s.transformBy(m);
+    e.transformBy(m);
+    const double r1 = c.distanceTo(s);
+    if (!(r1 > 0) || !(n.length() > 0)) return Korv::eNotApplicable;
+    n.normalize();
+    if (m.det() < 0) std::swap(s, e);
+    double a1 = kvdbi::circleAngle(c, n, s), a2 = kvdbi::circleAngle(c, n, e);
+    if (a1 < 0) a1 += 2 * M_PI;
+    if (a2 < 0) a2 += 2 * M_PI;
+    assertWriteEnabled();
+    (void)setNormal(n);      // values of a valid entity: accepted
+    (void)setCenter(c);      // values of a valid entity: accepted
+    (void)setRadius(r1);     // values of a valid entity: accepted
+    (void)setStartAngle(a1); // values of a valid entity: accepted
+    (void)setEndAngle(a2);   // values of a valid entity: accepted
     return Korv::eOk;
 }

@@ -708,6 +708,47 @@ inline bool similarInPlane(const KvGeMatrix3d& m, const KvGeVector3d& normal) {
     return std::fabs(aa - bb) <= tolerance && std::fabs(a.dotProduct(b)) <= tolerance;
 }
 
+/// True for a normal along Z (or none): the circle lies in plan, its angles counted from X, a
+/// downward normal mirroring x as files keep it.
+inline bool circleInPlan(const KvGeVector3d& normal) { return normal.x == 0.0 && normal.y == 0.0; }
+
+/// The axes of a circle's or arc's plane, those of the arbitrary-axis rule of its normal; in plan
+/// (1, 0, 0) and (0, 1, 0), x mirrored for a downward normal.
+inline void circleAxes(const KvGeVector3d& normal, KvGeVector3d& x, KvGeVector3d& y) {
+    if (circleInPlan(normal)) {
+        x = KvGeVector3d(normal.z < 0 ? -1.0 : 1.0, 0, 0);
+        y = KvGeVector3d(0, 1, 0);
+        return;
+    }
+    const KvGeVector3d n = normal.normal();
+    x = n.perpVector();
+    y = n.crossProduct(x);
+}
+
+/// The point at angle `a` of a circle of the given centre, normal and radius.
+inline KvGePoint3d circlePoint(const KvGePoint3d& c, const KvGeVector3d& normal, double r, double a) {
+    if (circleInPlan(normal)) {
+        const double s = normal.z < 0 ? -1.0 : 1.0;
+        return KvGePoint3d(c.x + s * r * std::cos(a), c.y + r * std::sin(a), c.z);
+    }
+    KvGeVector3d x, y;
+    circleAxes(normal, x, y);
+    return c + x * (r * std::cos(a)) + y * (r * std::sin(a));
+}
+
+/// The angle of a point about a circle's centre, counted in the circle's plane (a point off the
+/// plane by its projection), in (-pi, pi].
+inline double circleAngle(const KvGePoint3d& c, const KvGeVector3d& normal, const KvGePoint3d& p) {
+    if (circleInPlan(normal)) {
+        const double s = normal.z < 0 ? -1.0 : 1.0;
+        return std::atan2(p.y - c.y, s * (p.x - c.x));
+    }
+    KvGeVector3d x, y;
+    circleAxes(normal, x, y);
+    const KvGeVector3d v = p - c;
+    return std::atan2(v.dotProduct(y), v.dotProduct(x));
+}
+
 } // namespace kvdbi
 
 namespace kvdbi {

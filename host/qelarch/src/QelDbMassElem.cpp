@@ -8,7 +8,10 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostHooks.h"
 #include "qelarch/QelArchGeometry.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelarch/QelDbRailing.h"
+#include "qelarch/QelDbStair.h"
 #include "QelArchInternal.h"
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbMassElem, QelDbGeo, 0, 0, 0, nullptr, nullptr)
@@ -34,17 +37,51 @@ double verticalExtent(const Volumod::Body& body) {
 } // namespace
 
 namespace qelarch {
+// A stair without a body of its own takes the box of its flights' boundaries in plan, a railing
+// that of its path, from their foot up to their height: a stair's risers times their
+// height above its location, a railing's height in its own coordinate system.
+static Korv::ErrorStatus pathExtents(const KvDbEntity* entity, KvDbExtents& extents) {
+    KvGePoint2d lo, hi;
+    if (const QelDbStair* stair = QelDbStair::cast(entity)) {
+        extents = KvDbExtents();
+        const double foot = stair->location().z, top = foot + stair->risers() * stair->riserHeight();
+        const auto addPath = [&](const QelGePolyline2d& path) {
+            if (path.isEmpty()) return;
+            path.getExtents(lo, hi);
+            extents.addPoint(KvGePoint3d(lo.x, lo.y, foot));
+            extents.addPoint(KvGePoint3d(hi.x, hi.y, top));
+        };
+        for (int f = 0; f < stair->numFlights(); ++f)
+            for (int side = 0; side < 2; ++side)
+                if (const QelGePolyline2d* boundary = stair->flightBoundary(f, side)) addPath(*boundary);
+        return extents.isEmpty() ? Korv::eNotApplicable : Korv::eOk;
+    }
+    if (const QelDbRailing* railing = QelDbRailing::cast(entity);
+        railing != nullptr && !railing->pathPolyline().isEmpty()) {
+        extents = KvDbExtents();
+        railing->pathPolyline().getExtents(lo, hi);
+        const KvGeMatrix3d ecs = railing->getEcs();
+        for (int i = 0; i < 8; ++i)
+            extents.addPoint(ecs *
+                             KvGePoint3d(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? railing->height() : 0.0));
+        return Korv::eOk;
+    }
+    return Korv::eNotApplicable;
+}
+
 // The extents of a mass element, a mass group (what its members make: their union less what they
-// take away) and a slab are the box of the body in the world, whatever their displays draw: a
-// plan display draws at one height, a mass element's height lines above the body and nothing at
-// all where its plan cut finds no section. Walls and openings keep the box of their plan at its
-// cut height; roofs, roof slabs and members the box of what they draw.
+// take away), a slab, a member and a stair are the box of the body in the world, whatever their
+// displays draw: a plan display draws at one height, a mass element's height lines above the
+// body, a member's plan its cut and nothing at all where a plan cut finds no section. Walls and
+// openings keep the box of their plan at its cut height, roofs and roof slabs the box of what
+// they draw.
 Korv::ErrorStatus massBodyExtents(const KvDbEntity* entity, KvDbExtents& extents) {
     const bool byBody = QelDbMassElem::cast(entity) != nullptr || QelDbMassGroup::cast(entity) != nullptr ||
-                        QelDbSlab::cast(entity) != nullptr;
+                        QelDbSlab::cast(entity) != nullptr || QelsDbMember::cast(entity) != nullptr ||
+                        QelDbStair::cast(entity) != nullptr;
     const QelDbGeo* mass = byBody ? QelDbGeo::cast(entity) : nullptr;
     Volumod::Body body;
-    if (mass == nullptr || mass->bodyWorld(body) != Korv::eOk || body.isNull()) return Korv::eNotApplicable;
+    if (mass == nullptr || mass->bodyWorld(body) != Korv::eOk || body.isNull()) return pathExtents(entity, extents);
     const Volumod::Interval3d box = body.interval();
     if (box.isEmpty()) return Korv::eNotApplicable;
     extents = KvDbExtents();

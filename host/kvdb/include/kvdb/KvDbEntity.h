@@ -195,8 +195,9 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getEndParam(double& param) const;
     /// The length along the curve from its start to `param`; 7 outside the range.
     [[nodiscard]] virtual Korv::ErrorStatus getDistAtParam(double param, double& dist) const;
-    /// The point `dist` along the curve from its start (ellipses and splines answer; every
-    /// other kind 1); 7 for a distance below 0 or beyond the curve's length.
+    /// The point `dist` along the curve from its start (lines, arcs, circles, polylines,
+    /// ellipses and splines answer; every other kind 1); 7 for a distance below 0 or beyond
+    /// the curve's length.
     [[nodiscard]] virtual Korv::ErrorStatus getPointAtDist(double dist, KvGePoint3d& point) const;
     /// The parameter of a point within `tol` of the curve; 3 for a point farther away.
     [[nodiscard]] virtual Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
@@ -248,6 +249,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus getStartParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getEndParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    [[nodiscard]] Korv::ErrorStatus getPointAtDist(double dist, KvGePoint3d& point) const override;
     [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
                                                     double tol = 1e-10) const override;
     [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;
@@ -291,6 +293,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus getStartParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getEndParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    [[nodiscard]] Korv::ErrorStatus getPointAtDist(double dist, KvGePoint3d& point) const override;
     [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
                                                     double tol = 1e-10) const override;
     [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;
@@ -350,10 +353,12 @@ public:
     [[nodiscard]] Korv::ErrorStatus getStartParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getEndParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    [[nodiscard]] Korv::ErrorStatus getPointAtDist(double dist, KvGePoint3d& point) const override;
     [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
                                                     double tol = 1e-10) const override;
     [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;
-    /// Refused (2, unchanged) where the matrix scales the plan unevenly or tilts it.
+    /// Refused (2, unchanged) where the matrix scales the arc's plane unevenly, or tilts an arc
+    /// that lies in plan; an arc in an upright or tilted plane keeps its plane through it.
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     /// The arc's image: an arc, or an elliptical arc under an uneven scale.
     [[nodiscard]] Korv::ErrorStatus getTransformedCopy(const KvGeMatrix3d& xform, KvDbEntity*& copy) const override;
@@ -361,6 +366,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
+    /// transformBy for an arc out of plan: keeps its plane through the matrix.
+    [[nodiscard]] Korv::ErrorStatus transformOutOfPlan(const KvGeMatrix3d& xform);
     KvGePoint3d mCenter;
     KvGeVector3d mNormal{0, 0, 1};
     double mRadius = 0, mStart = 0, mEnd = 0, mThickness = 0;
@@ -460,6 +467,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus getStartParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getEndParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
+    [[nodiscard]] Korv::ErrorStatus getPointAtDist(double dist, KvGePoint3d& point) const override;
     [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
                                                     double tol = 1e-10) const override;
 
