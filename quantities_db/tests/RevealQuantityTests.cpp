@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -1876,39 +1877,63 @@ TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
 // unit of depth, and each level strip (a sill W wide, the arch's top, the oval's top and foot,
 // no width of their own) is w + 2 k u wide, which over u0 .. u1 gives w (u1 - u0) + k (u1^2 -
 // u0^2). Behind y0 (or unsplayed) the strips are the chords' own lengths and w.
+// The wall's top at z = cap over the sill cuts the polyline: only its chords below it are lined
+// (a chord crossing it up to where it does), and the outline's top strip is gone where the top
+// cuts or touches it.
 struct StraightHoleByHand {
     double W, H, e;
     bool oval, sill;
-    std::vector<std::pair<double, double>> points; // x, z along the lined curve and jambs
-    StraightHoleByHand(double width, double height, double rise, bool isOval, bool withSill)
-        : W(width), H(height), e(rise), oval(isOval), sill(withSill) {
+    double cap;
+    std::vector<std::array<double, 4>> chords; // x, z at both ends, along the lined curve and jambs
+    StraightHoleByHand(double width, double height, double rise, bool isOval, bool withSill,
+                       double top = std::numeric_limits<double>::max())
+        : W(width), H(height), e(rise), oval(isOval), sill(withSill), cap(top) {
         const int n = 20000;
+        std::vector<std::pair<double, double>> points;
         if (oval) {
             for (int i = 0; i <= n; ++i) {
                 const double t = 2 * M_PI * i / n;
                 points.emplace_back(W / 2 * (1 + std::cos(t)), H / 2 * (1 + std::sin(t)));
             }
-            return;
+        } else {
+            const double R = (W * W / 4 + e * e) / (2 * e), end = std::atan2(W / 2, R - e);
+            points.emplace_back(0.0, 0.0);
+            for (int i = 0; i <= n; ++i) {
+                const double phi = -end + 2 * end * i / n;
+                points.emplace_back(W / 2 + R * std::sin(phi), H - R + R * std::cos(phi));
+            }
+            points.emplace_back(W, 0.0);
         }
-        const double R = (W * W / 4 + e * e) / (2 * e), end = std::atan2(W / 2, R - e);
-        points.emplace_back(0.0, 0.0);
-        for (int i = 0; i <= n; ++i) {
-            const double phi = -end + 2 * end * i / n;
-            points.emplace_back(W / 2 + R * std::sin(phi), H - R + R * std::cos(phi));
+        for (size_t i = 1; i < points.size(); ++i) {
+            auto [xa, za] = points[i - 1];
+            auto [xb, zb] = points[i];
+            if (za >= cap && zb >= cap) continue;
+            if (za > cap) {
+                xa = xb + (xa - xb) * (cap - zb) / (za - zb);
+                za = cap;
+            } else if (zb > cap) {
+                xb = xa + (xb - xa) * (cap - za) / (zb - za);
+                zb = cap;
+            }
+            chords.push_back({xa, za, xb, zb});
         }
-        points.emplace_back(W, 0.0);
     }
     // The polyline's strips per unit of depth, splayed by k (0: its length).
     double strips(double k) const {
         double sum = 0.0;
-        for (size_t i = 1; i < points.size(); ++i) {
-            const double dx = points[i].first - points[i - 1].first, dz = points[i].second - points[i - 1].second;
-            sum += std::sqrt(dx * dx + dz * dz * (1 + k * k));
-        }
+        for (const auto& [xa, za, xb, zb] : chords)
+            sum += std::sqrt((xb - xa) * (xb - xa) + (zb - za) * (zb - za) * (1 + k * k));
+        return sum;
+    }
+    // The sum over the chords of across(x at the chord's middle) times its length.
+    template <typename F>
+    double along(F across) const {
+        double sum = 0.0;
+        for (const auto& [xa, za, xb, zb] : chords) sum += across((xa + xb) / 2) * std::hypot(xb - xa, zb - za);
         return sum;
     }
     double levelWidths() const { return sill && !oval ? W : 0.0; }
-    int levels() const { return (sill && !oval ? 1 : 0) + (oval ? 2 : 1); }
+    int levels() const { return (sill && !oval ? 1 : 0) + (oval ? 1 : 0) + (H < cap - 1e-9 ? 1 : 0); }
     // The lining between y = p and q of the hole splayed by k from y0 towards the side s (+1
     // the second face, -1 the first; k = 0 unsplayed), of its splayed part or of the rest.
     double lining(double p, double q, double k, double y0, double s, bool splayedPart) const {
@@ -2091,6 +2116,200 @@ TEST_F(RevealTest, ArchesAndOvalsInStraightWallsAreLinedAlongTheirCurves) {
             } else {
                 wantOuter = framed(std::max(lo, 0.0), hi);
                 wantInner = framed(lo, std::min(hi, 0.0));
+            }
+            EXPECT_NEAR(inner[j], wantInner, 1e-6 * std::max(1.0, wantInner)) << j;
+            EXPECT_NEAR(outer[j], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << j;
+        }
+    }
+}
+// Arches and ovals the wall's top cuts, in straight walls of two plies running every way off the
+// origin (as above: Mauer y -0.06 .. 0.18, Daemm -0.18 .. -0.06, the wall as high as the row
+// says) and in the two-ply curved wall (CurvedHoleByHand's axes, 2.75 high): only the outline's
+// stretch below the top is lined, from its ends (or its foot) up to where it meets the top, and
+// no level strip lies at its top. By hand: the chords of the true curve and jambs below the cap =
+// top - sill (StraightHoleByHand with the cap), per unit of depth and splayed as above in a
+// straight wall; in a curved wall each chord's length times the line across the ring at its
+// middle (CurvedHoleByHand::lineIn), and a sill's plan between the jambs (rectIn). E.g. row 0, a
+// half round 1.20 x 1.50 (radius 0.60 on jambs 0.90) on a sill of 0.90 in a wall 2.20 high:
+// the top at 1.30 over the sill cuts the arch at phi = acos((1.30 - 0.90) / 0.60) = 0.841069
+// from its top, so each side has 0.60 (pi/2 - 0.841069) = 0.437837 of arch and 0.90 of jamb:
+// with the jambs and the sill 1.20 the outline is lined 3.875673 per unit of depth, Mauer outer
+// 0.18 x that = 0.697621, inner 0.232540, Daemm inner 0.465081. Row 5, the top 0.70 over the
+// sill, below the arch's springing: two jambs 0.70 and the sill, 2.60 per unit. Row 6, an oval
+// whose top touches the wall's top, splayed: its whole curve but no level strip at its top.
+// Before, such holes went to the faceted measurement: row 0 gave Mauer 0.930765 / 0.126192 (more
+// than the whole lining, split across the wrong plane), row 1's oval window was lined within its
+// frame's band (Mauer 0.076985 / 0.400403 for 0.026960 / 0.350480), and row 2's door had no
+// reveals at all.
+TEST_F(RevealTest, ArchesAndOvalsTheWallsTopCutsAreLinedBelowIt) {
+    enum Kind { kPlain, kWindow, kDoor };
+    struct Row {
+        Kind kind;
+        int code;
+        bool curved;
+        KvGePoint3d start;
+        double angle; // a straight wall's direction, a curved wall's turn
+        double r, top, W, H, rise, sill, splay, depth;
+        bool second;
+    };
+    const double inf = 0.0;
+    const Row rows[] = {
+        {kPlain, QelOpenShape::kArchedTop, false, {12.5, -7.25, 0.0}, 0.0, inf, 2.20, 1.20, 1.50, 0.60, 0.9},
+        {kWindow, QelOpenShape::kOval, false, {-3.0, 40.0, 0.0}, M_PI / 2, inf, 2.00, 1.00, 1.50, 0.0, 0.9},
+        {kDoor, QelOpenShape::kSegmentArch, false, {80.0, 20.0, 0.0}, M_PI, inf, 2.10, 1.00, 2.20, 0.20, 0.0},
+        {kPlain,
+         QelOpenShape::kOval,
+         false,
+         {44.0, -31.0, 0.0},
+         2.3,
+         inf,
+         2.30,
+         0.80,
+         1.60,
+         0.0,
+         0.9,
+         0.15,
+         0.24,
+         true},
+        {kWindow,
+         QelOpenShape::kArchedTop,
+         false,
+         {-20.0, 15.0, 0.0},
+         -M_PI / 2,
+         inf,
+         2.10,
+         1.00,
+         1.50,
+         0.50,
+         0.9,
+         0.10,
+         0.36,
+         false},
+        {kPlain, QelOpenShape::kArchedTop, false, {30.0, 30.0, 0.0}, -M_PI / 4, inf, 1.60, 1.20, 1.50, 0.60, 0.9},
+        {kPlain,
+         QelOpenShape::kOval,
+         false,
+         {-61.0, 3.0, 0.0},
+         4.1,
+         inf,
+         2.75,
+         1.00,
+         1.50,
+         0.0,
+         1.25,
+         0.10,
+         0.12,
+         false},
+        {kWindow, QelOpenShape::kArchedTop, true, {-15.0, -45.0, 0.0}, 4.1, 5.7, 2.75, 1.00, 1.50, 0.50, 1.60},
+        {kPlain, QelOpenShape::kOval, true, {20.0, -25.0, 0.0}, 2.3, 2.0, 2.75, 1.00, 1.20, 0.0, 2.00},
+        {kDoor, QelOpenShape::kSegmentArch, true, {55.0, -5.0, 0.0}, 1.1, 20.0, 2.75, 1.00, 2.90, 0.30, 0.0},
+        {kPlain, QelOpenShape::kSegmentArch, true, {90.0, 15.0, 0.0}, 5.6, 20.0, 2.75, 1.00, 1.40, 0.20, 1.50},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << " shape " << row.code);
+        const std::wstring name = L"Oben " + std::to_wstring(n);
+        ++n;
+        KvDbObjectId wallId;
+        if (row.curved) {
+            wallId = curvedTwoPlyWall(row.start, row.r, row.angle);
+        } else {
+            auto* w = new QelDbWall;
+            const KvGeVector3d along(std::cos(row.angle), std::sin(row.angle), 0.0);
+            ASSERT_EQ(w->set(row.start, row.start + 4.0 * along, 0.36, row.top), Korv::eOk);
+            QelWallComponent mauer, daemm;
+            mauer.name = L"Mauer";
+            mauer.width = 0.24;
+            mauer.edgeOffset = -0.06;
+            mauer.id = 1;
+            daemm.name = L"Daemm";
+            daemm.width = 0.12;
+            daemm.edgeOffset = -0.18;
+            daemm.id = 2;
+            ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
+            wallId = add(w);
+        }
+        QelDbOpeningBase* o = nullptr;
+        if (row.kind == kPlain) {
+            auto* plain = new QelDbOpening;
+            EXPECT_EQ(plain->setOwnShapeType(row.code), Korv::eOk);
+            o = plain;
+        } else {
+            const KvDbObjectId st = row.kind == kDoor
+                                        ? style<QelDbDoorStyle>(name.c_str(),
+                                                                [&](QelDbDoorStyle& d) {
+                                                                    ASSERT_EQ(d.setFrameWidth(0.05), Korv::eOk);
+                                                                    ASSERT_EQ(d.setFrameDepth(0.10), Korv::eOk);
+                                                                    ASSERT_EQ(d.setShapeType(row.code), Korv::eOk);
+                                                                })
+                                        : style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& s) {
+                                              ASSERT_EQ(s.setFrameWidth(0.05), Korv::eOk);
+                                              ASSERT_EQ(s.setFrameDepth(0.10), Korv::eOk);
+                                              ASSERT_EQ(s.setSashWidth(0.05), Korv::eOk);
+                                              ASSERT_EQ(s.setShapeType(row.code), Korv::eOk);
+                                          });
+            o = row.kind == kDoor ? static_cast<QelDbOpeningBase*>(new QelDbDoor) : new QelDbWindow;
+            EXPECT_EQ(o->setStyleId(st), Korv::eOk);
+        }
+        ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
+        ASSERT_EQ(o->setSize(row.W, row.H), Korv::eOk);
+        if (row.splay > 0.0) {
+            ASSERT_EQ(o->setSplay(row.splay, row.second, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
+        }
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), row.curved ? 1.0 : 1.2, row.sill), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        const bool oval = row.code == QelOpenShape::kOval, sill = row.sill > 0.0;
+        const StraightHoleByHand hand(row.W, row.H, row.rise, oval, sill, row.top - row.sill);
+        const double k = row.depth > 0.0 ? row.splay / row.depth : 0.0, s = row.second ? 1.0 : -1.0,
+                     y0 = s * (0.18 - row.depth);
+        const double r = row.r, mid = row.curved ? r : 0.0;
+        const CurvedHoleByHand ring(row.curved ? r : 1.0, row.W, row.H);
+        // The lining between p and q: across the slab in a straight wall, the ring in a curved one.
+        auto both = [&](double p, double q) {
+            if (!(q > p)) return 0.0;
+            if (row.curved)
+                return hand.along([&](double x) { return ring.lineIn(x, -1.0, 1.0, p, q); }) +
+                       (sill && !oval && row.kind != kDoor ? ring.rectIn(0.0, row.W, -1.0, 1.0, p, q) : 0.0);
+            return hand.lining(p, q, k, y0, s, true) + (k > 0.0 ? hand.lining(p, q, k, y0, s, false) : 0.0);
+        };
+        // A window's or door's half less the frame's band 0.10 deep about the middle.
+        auto framed = [&](double lo, double hi) {
+            return both(lo, std::min(hi, mid - 0.05)) + both(std::max(lo, mid + 0.05), hi);
+        };
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        // In the curved wall the second face (the outer side) is the centre's.
+        const double plies[2][2] = {{-0.06, 0.18}, {-0.18, -0.06}};
+        const double curvedPlies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        for (int j = 0; j < 2; ++j) {
+            const double lo = row.curved ? curvedPlies[j][0] : plies[j][0],
+                         hi = row.curved ? curvedPlies[j][1] : plies[j][1];
+            auto half = [&](double a, double b) { return row.kind == kPlain ? both(a, b) : framed(a, b); };
+            double wantInner = 0.0, wantOuter = 0.0;
+            if (row.kind == kPlain && k > 0.0) {
+                const double splayed = hand.lining(lo, hi, k, y0, s, true), rest = hand.lining(lo, hi, k, y0, s, false);
+                wantOuter = row.second ? splayed : rest;
+                wantInner = row.second ? rest : splayed;
+            } else if (row.curved) {
+                wantOuter = half(lo, std::min(hi, r));
+                wantInner = half(std::max(lo, r), hi);
+            } else {
+                wantOuter = half(std::max(lo, 0.0), hi);
+                wantInner = half(lo, std::min(hi, 0.0));
             }
             EXPECT_NEAR(inner[j], wantInner, 1e-6 * std::max(1.0, wantInner)) << j;
             EXPECT_NEAR(outer[j], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << j;

@@ -365,6 +365,11 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     const double eps = 1e-6, heads = z1 < top - origin.z - eps ? 1.0 : 0.0,
                  sills = z0 > bottom - origin.z + eps ? 1.0 : 0.0;
     if (!(height > 0.0)) return false;
+    // An arch or oval the wall's top cuts (or touches) keeps its whole outline (its height up to
+    // the apex); only the stretch of it below the top is lined, from the sill up to `topLine`, and
+    // no level strip lies at its top.
+    const double shapeHeight = apex - z0, topLine = height;
+    const bool cutByTop = heads == 0.0;
     KvGePoint3d c = centre;
     c.transformBy(toLocal);
     const double xc = c.x;
@@ -404,7 +409,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     const bool oval = shapeCode == QelOpenShape::kOval;
     if (arched || oval) {
         const bool shapedHole = zone.splayed || zone.rebated;
-        if ((shapedHole && !splayMode) || heads == 0.0 || (arched && !(rise < height))) return false;
+        if ((shapedHole && !splayMode) || (arched && !(rise < shapeHeight))) return false;
         // A splayed door's sill in the frame's band and an oval door's bare foot are left to
         // the faceted measurement.
         if (splayMode && door != nullptr && (sills > 0.0 || oval)) return false;
@@ -412,22 +417,35 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // The arch's radius and the angle of its ends from its top.
     const double archRadius = arched ? (halfWidth * halfWidth + rise * rise) / (2.0 * rise) : 0.0;
     const double archAngle = arched ? std::atan2(halfWidth, archRadius - rise) : 0.0;
+    // Cut by the wall's top the arch is lined from its ends up to the angle archCut from its top
+    // (z = H - R + R cos phi below the top; beyond archAngle nothing of it is left), its jambs up
+    // to the top at most; the oval where sin t, its height b + b sin t over the sill, stays
+    // below (topLine - b) / b.
+    const double archCut =
+        arched && cutByTop ? std::acos(std::clamp((topLine - shapeHeight + archRadius) / archRadius, -1.0, 1.0)) : 0.0;
+    const double archJambs = arched ? std::min(shapeHeight - rise, topLine) : 0.0;
+    const double ovalCut =
+        oval && cutByTop ? std::asin(std::clamp(2.0 * topLine / shapeHeight - 1.0, -1.0, 1.0)) : M_PI / 2.0;
     // The lining of the curve in the ring [p, q]: at each point of it the line across the
     // wall there within the ring, times the curve's length element.
     auto curveLining = [&](double p, double q) {
-        if (arched)
-            return simpson(-archAngle, archAngle, 2000,
-                           [&](double phi) { return depthAt(p, q, xm + archRadius * std::sin(phi) - xc); }) *
-                   archRadius;
-        const double b = height / 2.0;
+        if (arched) {
+            auto at = [&](double phi) { return depthAt(p, q, xm + archRadius * std::sin(phi) - xc); };
+            if (!cutByTop) return simpson(-archAngle, archAngle, 2000, at) * archRadius;
+            if (!(archAngle > archCut)) return 0.0;
+            return (simpson(-archAngle, -archCut, 2000, at) + simpson(archCut, archAngle, 2000, at)) * archRadius;
+        }
+        const double b = shapeHeight / 2.0;
+        auto at = [&](double t) {
+            return depthAt(p, q, xm + halfWidth * std::cos(t) - xc) *
+                   std::hypot(halfWidth * std::sin(t), b * std::cos(t));
+        };
+        // The stretch below the top runs from the cut's left end round the foot to its right end.
+        if (cutByTop) return simpson(M_PI - ovalCut, 2.0 * M_PI + ovalCut, 4000, at);
         // Round the oval the rule of equal steps converges fastest (a periodic integrand).
         const int steps = 1440;
         double sum = 0.0;
-        for (int i = 0; i < steps; ++i) {
-            const double t = 2.0 * M_PI * i / steps;
-            sum +=
-                depthAt(p, q, xm + halfWidth * std::cos(t) - xc) * std::hypot(halfWidth * std::sin(t), b * std::cos(t));
-        }
+        for (int i = 0; i < steps; ++i) sum += at(2.0 * M_PI * i / steps);
         return sum * 2.0 * M_PI / steps;
     };
     double wallIn = std::numeric_limits<double>::max(), wallOut = 0.0;
@@ -510,25 +528,27 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         const double k = zone.slope;
         double sum = 0.0;
         // Each half on its own: the two halves' lines part at the top (and an oval's foot).
+        // Cut by the wall's top, the outline's highest point and its level strip are gone.
         if (arched) {
-            sum +=
-                (lineAt(x0, -1.0, std::sqrt(1.0 + k * k)) + lineAt(x1, 1.0, std::sqrt(1.0 + k * k))) * (height - rise);
-            for (const double sigma : {-1.0, 1.0})
-                sum += simpson(0.0, archAngle, 2000,
-                               [&](double phi) {
-                                   const double sn = std::sin(phi);
-                                   return lineAt(xm + sigma * archRadius * sn, sigma, std::sqrt(1.0 + k * k * sn * sn));
-                               }) *
-                       archRadius;
-            if (front) sum += strip(xm, xm);
+            sum += (lineAt(x0, -1.0, std::sqrt(1.0 + k * k)) + lineAt(x1, 1.0, std::sqrt(1.0 + k * k))) * archJambs;
+            if (archAngle > archCut)
+                for (const double sigma : {-1.0, 1.0})
+                    sum += simpson(archCut, archAngle, 2000,
+                                   [&](double phi) {
+                                       const double sn = std::sin(phi);
+                                       return lineAt(xm + sigma * archRadius * sn, sigma,
+                                                     std::sqrt(1.0 + k * k * sn * sn));
+                                   }) *
+                           archRadius;
+            if (front && !cutByTop) sum += strip(xm, xm);
         } else {
-            const double hb = height / 2.0;
+            const double hb = shapeHeight / 2.0;
             for (const double sigma : {-1.0, 1.0})
-                sum += simpson(-M_PI / 2.0, M_PI / 2.0, 2000, [&](double t) {
+                sum += simpson(-M_PI / 2.0, ovalCut, 2000, [&](double t) {
                     const double ds = std::hypot(halfWidth * std::sin(t), hb * std::cos(t)), dz = hb * std::cos(t) / ds;
                     return lineAt(xm + sigma * halfWidth * std::cos(t), sigma, std::sqrt(1.0 + k * k * dz * dz)) * ds;
                 });
-            if (front) sum += 2.0 * strip(xm, xm);
+            if (front) sum += (cutByTop ? 1.0 : 2.0) * strip(xm, xm);
         }
         if (arched && sills > 0.0 && door == nullptr) sum += strip(x0, x1);
         return sum;
@@ -548,7 +568,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
                 sum += curveLining(p, q);
                 continue;
             }
-            const double jambs = arched ? height - rise : height;
+            const double jambs = arched ? archJambs : height;
             sum += (depthAt(p, q, x0 - xc) + depthAt(p, q, x1 - xc)) * jambs;
             sum += planBetween(p, q, x0, x1) * ((arched ? 0.0 : heads) + (door != nullptr ? 0.0 : sills));
             if (arched) sum += curveLining(p, q);
@@ -557,7 +577,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
             // An oval door's frame has no bar at its foot either: the oval's lowest stretch, up to
             // the frame's width above the foot and between the jambs' inner faces, is bare in the
             // frame's band (t = -pi/2 + s, |s| <= its end).
-            const double p = std::max(a, f0), q = std::min(b, f1), hb = height / 2.0;
+            const double p = std::max(a, f0), q = std::min(b, f1), hb = shapeHeight / 2.0;
             const double end = std::min(std::acos(std::clamp(1.0 - frameWidth / hb, -1.0, 1.0)),
                                         std::asin(std::clamp(1.0 - frameWidth / halfWidth, -1.0, 1.0)));
             if (q > p && end > 0.0)
