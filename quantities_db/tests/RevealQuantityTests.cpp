@@ -1933,7 +1933,9 @@ struct StraightHoleByHand {
         return sum;
     }
     double levelWidths() const { return sill && !oval ? W : 0.0; }
-    int levels() const { return (sill && !oval ? 1 : 0) + (oval ? 1 : 0) + (H < cap - 1e-9 ? 1 : 0); }
+    // The level strips: the sill (an arch's), the outline's top below the wall's top, an oval's
+    // foot above the wall's foot (on the floor it lies on the floor, no wall under it).
+    int levels() const { return (sill ? 1 : 0) + (H < cap - 1e-9 ? 1 : 0); }
     // The lining between y = p and q of the hole splayed by k from y0 towards the side s (+1
     // the second face, -1 the first; k = 0 unsplayed), of its splayed part or of the rest.
     double lining(double p, double q, double k, double y0, double s, bool splayedPart) const {
@@ -1949,9 +1951,26 @@ struct StraightHoleByHand {
                      u1 = std::max(std::fabs(fa - y0), std::fabs(fb - y0));
         return (strips(k) + levelWidths()) * (u1 - u0) + levels() * k * (u1 * u1 - u0 * u0);
     }
+    // A door's lining in its frame's band (no bar at its foot, the frame fw wide) between y = p
+    // and q, splayed as lining(): on a sill the sill, W + 2 k u wide in front of y0, less the
+    // jambs' feet 2 fw; an oval's foot (ovalFoot, splayed by k in front) and, on a sill, its
+    // level strip 2 k u wide.
+    double doorBand(double p, double q, double k, double y0, double s, double fw) const {
+        if (!(q > p)) return 0.0;
+        const double fa = s > 0 ? std::max(p, y0) : p, fb = s > 0 ? q : std::min(q, y0);
+        const double front = k > 0.0 ? std::max(0.0, fb - fa) : 0.0, behind = (q - p) - front;
+        double u0 = 0.0, u1 = 0.0;
+        if (front > 0.0) {
+            u0 = std::min(std::fabs(fa - y0), std::fabs(fb - y0));
+            u1 = std::max(std::fabs(fa - y0), std::fabs(fb - y0));
+        }
+        const double grown = k * (u1 * u1 - u0 * u0);
+        if (oval) return ovalFoot(fw, k) * front + ovalFoot(fw) * behind + (sill ? grown : 0.0);
+        return sill ? W * (q - p) + grown - 2 * fw * (q - p) : 0.0;
+    }
     // An oval door's bare foot (no frame bar, the frame fw wide): the oval's points with z <= fw
-    // and fw <= x <= W - fw, as a chord sum.
-    double ovalFoot(double fw) const {
+    // and fw <= x <= W - fw, as a chord sum, each chord a strip splayed by k.
+    double ovalFoot(double fw, double k = 0.0) const {
         const int n = 20000;
         const double end = std::min(std::acos(1 - fw / (H / 2)), std::asin(1 - 2 * fw / W));
         double sum = 0.0;
@@ -1962,7 +1981,7 @@ struct StraightHoleByHand {
             };
             const auto [x0, z0] = at(i - 1);
             const auto [x1, z1] = at(i);
-            sum += std::hypot(x1 - x0, z1 - z0);
+            sum += std::sqrt((x1 - x0) * (x1 - x0) + (z1 - z0) * (z1 - z0) * (1 + k * k));
         }
         return sum;
     }
@@ -1988,7 +2007,15 @@ struct StraightHoleByHand {
 // 0.06 % short, and the faceted path lined a window's curve within part of its frame's band too
 // (row 11: Mauer 0.079824 / 0.628017 for 0.045708 / 0.594204; the 0.034 over on each side is
 // about 0.43 of the arch's length times the band's half); row 0, the plain oval, gave Mauer
-// 1.020610 / 0.463688.
+// 1.020610 / 0.463688. Rows 14 .. 17 are splayed doors: on a sill (rows 14, 15, 17) the frame,
+// which has no bar at its foot, leaves the sill bare in its band but where its jambs' feet stand
+// (StraightHoleByHand::doorBand: the sill W + 2 k u wide in front of y0, less 2 x 0.05 per unit of
+// depth); an oval door's lowest stretch between the jambs is lined in the band too, splayed, and
+// on the floor (row 16) the oval's foot lies on the floor: no level strip there. E.g. row 14, a
+// half round 1.00 x 2.00 on a sill of 0.30 splayed 0.10 through the wall from the second face (k
+// = 0.10 / 0.36, u = y + 0.18): in the band (u 0.13 .. 0.23) the sill gives 1.00 x 0.10 + k
+// (0.23^2 - 0.13^2) - 0.10 x 0.10 = 0.100000. Before, such doors went to the faceted measurement
+// (row 14 had no reveals at all).
 TEST_F(RevealTest, ArchesAndOvalsInStraightWallsAreLinedAlongTheirCurves) {
     enum Kind { kPlain, kWindow, kDoor };
     struct Row {
@@ -2023,6 +2050,10 @@ TEST_F(RevealTest, ArchesAndOvalsInStraightWallsAreLinedAlongTheirCurves) {
         {kWindow, QelOpenShape::kArchedTop, {55.0, 12.0, 0.0}, 3.3, 1.00, 1.50, 0.50, 0.9, 0.0, 0.0, false},
         {kWindow, QelOpenShape::kSegmentArch, {-8.0, -70.0, 0.0}, 0.4, 1.40, 1.20, 0.15, 0.9, 0.0, 0.0, false},
         {kDoor, QelOpenShape::kSegmentArch, {66.0, -66.0, 0.0}, 2.0, 1.00, 2.20, 0.20, 0.0, 0.0, 0.0, false},
+        {kDoor, QelOpenShape::kArchedTop, {-33.0, 27.0, 0.0}, 0.7, 1.00, 2.00, 0.50, 0.30, 0.10, 0.36, true},
+        {kDoor, QelOpenShape::kSegmentArch, {91.0, -4.0, 0.0}, 5.0, 1.20, 2.10, 0.25, 0.40, 0.08, 0.12, false},
+        {kDoor, QelOpenShape::kOval, {48.0, 52.0, 0.0}, 4.4, 1.00, 2.00, 0.0, 0.0, 0.10, 0.24, false},
+        {kDoor, QelOpenShape::kOval, {-72.0, -18.0, 0.0}, 1.9, 1.10, 2.10, 0.0, 0.50, 0.10, 0.36, true},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -2088,12 +2119,11 @@ TEST_F(RevealTest, ArchesAndOvalsInStraightWallsAreLinedAlongTheirCurves) {
         auto both = [&](double p, double q) {
             return hand.lining(p, q, k, y0, s, true) + (k > 0.0 ? hand.lining(p, q, k, y0, s, false) : 0.0);
         };
-        // A window's or door's half lo .. hi less the frame's band -0.05 .. 0.05 (an oval door's
-        // foot is lined in the band too).
+        // A window's or door's half lo .. hi less the frame's band -0.05 .. 0.05 (a door's sill and
+        // an oval door's foot are lined in the band too).
         auto framed = [&](double lo, double hi) {
             double sum = both(lo, std::min(hi, -0.05)) + both(std::max(lo, 0.05), hi);
-            const double band = std::max(0.0, std::min(hi, 0.05) - std::max(lo, -0.05));
-            if (row.kind == kDoor && row.code == QelOpenShape::kOval) sum += hand.ovalFoot(0.05) * band;
+            if (row.kind == kDoor) sum += hand.doorBand(std::max(lo, -0.05), std::min(hi, 0.05), k, y0, s, 0.05);
             return sum;
         };
         const std::wstring before = kvdump::dumpDatabase(db.get());

@@ -410,9 +410,6 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     if (arched || oval) {
         const bool shapedHole = zone.splayed || zone.rebated;
         if ((shapedHole && !splayMode) || (arched && !(rise < shapeHeight))) return false;
-        // A splayed door's sill in the frame's band and an oval door's bare foot are left to
-        // the faceted measurement.
-        if (splayMode && door != nullptr && (sills > 0.0 || oval)) return false;
     }
     // The arch's radius and the angle of its ends from its top.
     const double archRadius = arched ? (halfWidth * halfWidth + rise * rise) / (2.0 * rise) : 0.0;
@@ -489,9 +486,12 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // rest behind it, or of both: each outline point's line across the wall (shifted outwards
     // along the wall by the widening in front of the splay's start) within the ring, times the
     // outline's length element and, in front, the slant sqrt(1 + (slope dz/ds)^2); the sill and
-    // the outline's highest (an oval's lowest too) point give level strips as wide as the
-    // outline there plus twice the widening.
-    enum class Stretch { kFront, kBehind, kBoth };
+    // the outline's highest (an oval's lowest too, above the wall's foot) point give level strips
+    // as wide as the outline there plus twice the widening. In a door's frame band (kDoorBand,
+    // both parts) only what the frame, which has no bar at the foot, leaves bare: the sill but
+    // where the jambs' feet stand on it, an oval's lowest stretch between the jambs up to the
+    // frame's width above the foot (with its level strip).
+    enum class Stretch { kFront, kBehind, kBoth, kDoorBand };
     // Across the wall only the hole's own depth counts: a line runs on through the ring again
     // beyond the centre.
     const double towards = zone.onSecond ? 1.0 : -1.0, yNear = across.lower().y, yFar = across.upper().y;
@@ -526,6 +526,27 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
             return sum;
         };
         const double k = zone.slope;
+        auto ovalStretch = [&](double from, double to) {
+            const double hb = shapeHeight / 2.0;
+            double sum = 0.0;
+            for (const double sigma : {-1.0, 1.0})
+                sum += simpson(from, to, 2000, [&](double t) {
+                    const double ds = std::hypot(halfWidth * std::sin(t), hb * std::cos(t)), dz = hb * std::cos(t) / ds;
+                    return lineAt(xm + sigma * halfWidth * std::cos(t), sigma, std::sqrt(1.0 + k * k * dz * dz)) * ds;
+                });
+            return sum;
+        };
+        const double footStrip = sills > 0.0 ? 1.0 : 0.0;
+        if (part == Stretch::kDoorBand) {
+            if (oval) {
+                const double hb = shapeHeight / 2.0;
+                const double end = std::min(std::acos(std::clamp(1.0 - frameWidth / hb, -1.0, 1.0)),
+                                            std::asin(std::clamp(1.0 - frameWidth / halfWidth, -1.0, 1.0)));
+                return (end > 0.0 ? ovalStretch(-M_PI / 2.0, -M_PI / 2.0 + end) : 0.0) + footStrip * strip(xm, xm);
+            }
+            if (!(sills > 0.0)) return 0.0;
+            return strip(x0, x1) - planBetween(p, q, x0, x0 + frameWidth) - planBetween(p, q, x1 - frameWidth, x1);
+        }
         double sum = 0.0;
         // Each half on its own: the two halves' lines part at the top (and an oval's foot).
         // Cut by the wall's top, the outline's highest point and its level strip are gone.
@@ -542,15 +563,10 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
                            archRadius;
             if (front && !cutByTop) sum += strip(xm, xm);
         } else {
-            const double hb = shapeHeight / 2.0;
-            for (const double sigma : {-1.0, 1.0})
-                sum += simpson(-M_PI / 2.0, ovalCut, 2000, [&](double t) {
-                    const double ds = std::hypot(halfWidth * std::sin(t), hb * std::cos(t)), dz = hb * std::cos(t) / ds;
-                    return lineAt(xm + sigma * halfWidth * std::cos(t), sigma, std::sqrt(1.0 + k * k * dz * dz)) * ds;
-                });
-            if (front) sum += (cutByTop ? 1.0 : 2.0) * strip(xm, xm);
+            sum += ovalStretch(-M_PI / 2.0, ovalCut);
+            if (front) sum += ((cutByTop ? 0.0 : 1.0) + footStrip) * strip(xm, xm);
         }
-        if (arched && sills > 0.0 && door == nullptr) sum += strip(x0, x1);
+        if (arched && sills > 0.0) sum += strip(x0, x1);
         return sum;
     };
     // The lining of the radii [a, b]: the two jambs over the hole's height, the head and (a
@@ -559,6 +575,8 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         if (splayMode) {
             double sum = 0.0;
             for (const auto& [p, q] : without(a, b, f0, f1)) sum += splayLining(p, q, Stretch::kBoth);
+            const double p = std::max(a, f0), q = std::min(b, f1);
+            if (door != nullptr && frameWidth > 0.0 && q > p) sum += splayLining(p, q, Stretch::kDoorBand);
             return sum;
         }
         if (shaped) return shapedLining(a, b);
