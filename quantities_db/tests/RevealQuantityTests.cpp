@@ -1770,7 +1770,11 @@ TEST_F(RevealTest, PlainOpeningsInACurvedWallAreLinedOnTheCircles) {
 // 2.18 = -0.242175); the Daemm's splayed stretch gives 0.500510. Before, a plain opening's splayed arch
 // was lined along the faceted hole's chords (row 0: Mauer 0.103387 / 1.291443, Daemm 0.499897),
 // a window's halves were cut by the plane across the wall's chord (row 3: Mauer 0.425860 /
-// 0.482695 for 0.610246 / 0.048773) and the splayed door (row 5) had no reveals at all.
+// 0.482695 for 0.610246 / 0.048773) and the splayed door (row 5) had no reveals at all. Row 6, a
+// segment-arch door on a sill of 0.30, splayed through the wall from the second face: in the
+// frame's band, which has no bar at the foot, its sill is lined (as it widens) but where the
+// jambs' feet stand (each 0.05 wide across the band's plan); before, it went to the faceted
+// measurement.
 TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
     enum Kind { kPlain, kWindow, kDoor };
     struct Row {
@@ -1788,6 +1792,7 @@ TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
         {kWindow, QelOpenShape::kArchedTop, 5.7, 4.1, 1.5, 0.5, 0.9, false, 0.36},
         {kWindow, QelOpenShape::kOval, 20.0, 0.5, 1.5, 0.0, 0.9, true, 0.12},
         {kDoor, QelOpenShape::kArchedTop, 2.0, 2.3, 2.2, 0.5, 0.0, false, 0.12},
+        {kDoor, QelOpenShape::kSegmentArch, 5.7, 0.8, 2.0, 0.25, 0.30, true, 0.36},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -1843,6 +1848,15 @@ TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
             double sum = 0.0;
             for (const auto& [p, q] : {std::pair(a, std::min(b, f0)), std::pair(std::max(a, f1), b)})
                 sum += part(p, q, true) + part(p, q, false);
+            // A door on a sill: in the band its sill (the lining with a sill less that without)
+            // but where the jambs' feet stand, 0 .. 0.05 and W - 0.05 .. W.
+            const double p = std::max(a, f0), q = std::min(b, f1);
+            if (row.kind == kDoor && sill && q > p)
+                for (const bool splayed : {true, false})
+                    sum += hand.splayCurveLining(row.second, row.depth, oval, row.rise, true, p, q, splayed) -
+                           hand.splayCurveLining(row.second, row.depth, oval, row.rise, false, p, q, splayed);
+            if (row.kind == kDoor && sill && q > p)
+                sum -= hand.rectIn(0.0, 0.05, -1.0, 1.0, p, q) + hand.rectIn(W - 0.05, W, -1.0, 1.0, p, q);
             return sum;
         };
         QzArray<double> inner, outer;
