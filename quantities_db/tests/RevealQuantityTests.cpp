@@ -324,6 +324,50 @@ struct RevealTest : AdapterTest {
         EXPECT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
         return add(w);
     }
+    // A straight wall 4.00 long from `start` along `angle`, 0.36 thick, `height` high, of the
+    // curved wall's two plies (Mauer 0.24 at y -0.06 .. 0.18 across it, Daemm 0.12 at -0.18 ..
+    // -0.06).
+    KvDbObjectId straightTwoPlyWall(const KvGePoint3d& start, double angle, double height) {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(start, start + 4.0 * KvGeVector3d(std::cos(angle), std::sin(angle), 0.0), 0.36, height),
+                  Korv::eOk);
+        QelWallComponent mauer, daemm;
+        mauer.name = L"Mauer";
+        mauer.width = 0.24;
+        mauer.edgeOffset = -0.06;
+        mauer.id = 1;
+        daemm.name = L"Daemm";
+        daemm.width = 0.12;
+        daemm.edgeOffset = -0.18;
+        daemm.id = 2;
+        EXPECT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
+        return add(w);
+    }
+    enum OpeningKind { kPlain, kWindow, kDoor };
+    // A plain opening of its own shape, or a window or door of a style of the name and shape
+    // (its frame 0.05 wide and 0.10 deep, a window's sash 0.05), not yet in the drawing.
+    QelDbOpeningBase* shapedOpening(OpeningKind kind, int code, const std::wstring& name) {
+        if (kind == kPlain) {
+            auto* plain = new QelDbOpening;
+            EXPECT_EQ(plain->setOwnShapeType(code), Korv::eOk);
+            return plain;
+        }
+        const KvDbObjectId st = kind == kDoor ? style<QelDbDoorStyle>(name.c_str(),
+                                                                      [&](QelDbDoorStyle& d) {
+                                                                          ASSERT_EQ(d.setFrameWidth(0.05), Korv::eOk);
+                                                                          ASSERT_EQ(d.setFrameDepth(0.10), Korv::eOk);
+                                                                          ASSERT_EQ(d.setShapeType(code), Korv::eOk);
+                                                                      })
+                                              : style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& w) {
+                                                    ASSERT_EQ(w.setFrameWidth(0.05), Korv::eOk);
+                                                    ASSERT_EQ(w.setFrameDepth(0.10), Korv::eOk);
+                                                    ASSERT_EQ(w.setSashWidth(0.05), Korv::eOk);
+                                                    ASSERT_EQ(w.setShapeType(code), Korv::eOk);
+                                                });
+        QelDbOpeningBase* o = kind == kDoor ? static_cast<QelDbOpeningBase*>(new QelDbDoor) : new QelDbWindow;
+        EXPECT_EQ(o->setStyleId(st), Korv::eOk);
+        return o;
+    }
     // The four reveal areas of a window or door in the two-ply wall, summed; the drawing
     // stays as it was.
     double framedRevealTotal(KvDbObjectId opening) {
@@ -2031,9 +2075,8 @@ struct StraightHoleByHand {
 // (0.23^2 - 0.13^2) - 0.10 x 0.10 = 0.100000. Before, such doors went to the faceted measurement
 // (row 14 had no reveals at all).
 TEST_F(RevealTest, ArchesAndOvalsInStraightWallsAreLinedAlongTheirCurves) {
-    enum Kind { kPlain, kWindow, kDoor };
     struct Row {
-        Kind kind;
+        OpeningKind kind;
         int code;
         KvGePoint3d start;
         double angle, W, H, rise, sill, splay, depth;
@@ -2074,42 +2117,8 @@ TEST_F(RevealTest, ArchesAndOvalsInStraightWallsAreLinedAlongTheirCurves) {
         SCOPED_TRACE(testing::Message() << "row " << n << " shape " << row.code);
         const std::wstring name = L"Gerade " + std::to_wstring(n);
         ++n;
-        auto* w = new QelDbWall;
-        const KvGeVector3d along(std::cos(row.angle), std::sin(row.angle), 0.0);
-        ASSERT_EQ(w->set(row.start, row.start + 4.0 * along, 0.36, 2.75), Korv::eOk);
-        QelWallComponent mauer, daemm;
-        mauer.name = L"Mauer";
-        mauer.width = 0.24;
-        mauer.edgeOffset = -0.06;
-        mauer.id = 1;
-        daemm.name = L"Daemm";
-        daemm.width = 0.12;
-        daemm.edgeOffset = -0.18;
-        daemm.id = 2;
-        ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
-        const KvDbObjectId wallId = add(w);
-        QelDbOpeningBase* o = nullptr;
-        if (row.kind == kPlain) {
-            auto* plain = new QelDbOpening;
-            EXPECT_EQ(plain->setOwnShapeType(row.code), Korv::eOk);
-            o = plain;
-        } else {
-            const KvDbObjectId st = row.kind == kDoor
-                                        ? style<QelDbDoorStyle>(name.c_str(),
-                                                                [&](QelDbDoorStyle& d) {
-                                                                    ASSERT_EQ(d.setFrameWidth(0.05), Korv::eOk);
-                                                                    ASSERT_EQ(d.setFrameDepth(0.10), Korv::eOk);
-                                                                    ASSERT_EQ(d.setShapeType(row.code), Korv::eOk);
-                                                                })
-                                        : style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& s) {
-                                              ASSERT_EQ(s.setFrameWidth(0.05), Korv::eOk);
-                                              ASSERT_EQ(s.setFrameDepth(0.10), Korv::eOk);
-                                              ASSERT_EQ(s.setSashWidth(0.05), Korv::eOk);
-                                              ASSERT_EQ(s.setShapeType(row.code), Korv::eOk);
-                                          });
-            o = row.kind == kDoor ? static_cast<QelDbOpeningBase*>(new QelDbDoor) : new QelDbWindow;
-            EXPECT_EQ(o->setStyleId(st), Korv::eOk);
-        }
+        const KvDbObjectId wallId = straightTwoPlyWall(row.start, row.angle, 2.75);
+        QelDbOpeningBase* o = shapedOpening(row.kind, row.code, name);
         ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
         ASSERT_EQ(o->setSize(row.W, row.H), Korv::eOk);
         if (row.splay > 0.0) {
@@ -2186,9 +2195,8 @@ TEST_F(RevealTest, ArchesAndOvalsInStraightWallsAreLinedAlongTheirCurves) {
 // frame's band (Mauer 0.076985 / 0.400403 for 0.026960 / 0.350480), and row 2's door had no
 // reveals at all.
 TEST_F(RevealTest, ArchesAndOvalsTheWallsTopCutsAreLinedBelowIt) {
-    enum Kind { kPlain, kWindow, kDoor };
     struct Row {
-        Kind kind;
+        OpeningKind kind;
         int code;
         bool curved;
         KvGePoint3d start;
@@ -2258,43 +2266,9 @@ TEST_F(RevealTest, ArchesAndOvalsTheWallsTopCutsAreLinedBelowIt) {
         if (row.curved) {
             wallId = curvedTwoPlyWall(row.start, row.r, row.angle);
         } else {
-            auto* w = new QelDbWall;
-            const KvGeVector3d along(std::cos(row.angle), std::sin(row.angle), 0.0);
-            ASSERT_EQ(w->set(row.start, row.start + 4.0 * along, 0.36, row.top), Korv::eOk);
-            QelWallComponent mauer, daemm;
-            mauer.name = L"Mauer";
-            mauer.width = 0.24;
-            mauer.edgeOffset = -0.06;
-            mauer.id = 1;
-            daemm.name = L"Daemm";
-            daemm.width = 0.12;
-            daemm.edgeOffset = -0.18;
-            daemm.id = 2;
-            ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
-            wallId = add(w);
+            wallId = straightTwoPlyWall(row.start, row.angle, row.top);
         }
-        QelDbOpeningBase* o = nullptr;
-        if (row.kind == kPlain) {
-            auto* plain = new QelDbOpening;
-            EXPECT_EQ(plain->setOwnShapeType(row.code), Korv::eOk);
-            o = plain;
-        } else {
-            const KvDbObjectId st = row.kind == kDoor
-                                        ? style<QelDbDoorStyle>(name.c_str(),
-                                                                [&](QelDbDoorStyle& d) {
-                                                                    ASSERT_EQ(d.setFrameWidth(0.05), Korv::eOk);
-                                                                    ASSERT_EQ(d.setFrameDepth(0.10), Korv::eOk);
-                                                                    ASSERT_EQ(d.setShapeType(row.code), Korv::eOk);
-                                                                })
-                                        : style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& s) {
-                                              ASSERT_EQ(s.setFrameWidth(0.05), Korv::eOk);
-                                              ASSERT_EQ(s.setFrameDepth(0.10), Korv::eOk);
-                                              ASSERT_EQ(s.setSashWidth(0.05), Korv::eOk);
-                                              ASSERT_EQ(s.setShapeType(row.code), Korv::eOk);
-                                          });
-            o = row.kind == kDoor ? static_cast<QelDbOpeningBase*>(new QelDbDoor) : new QelDbWindow;
-            EXPECT_EQ(o->setStyleId(st), Korv::eOk);
-        }
+        QelDbOpeningBase* o = shapedOpening(row.kind, row.code, name);
         ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
         ASSERT_EQ(o->setSize(row.W, row.H), Korv::eOk);
         if (row.splay > 0.0) {
