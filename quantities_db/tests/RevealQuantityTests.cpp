@@ -128,8 +128,12 @@ struct CurvedHoleByHand {
     // (0.10 / d dz/ds)^2); the arch's straight jambs likewise over H - e; the level strips (the
     // sill 0 .. W with a sill, the outline's top at W/2 and the oval's foot, 2c wide) by the arcs
     // of each circle inside them, ends by bisection, integrated over the radii.
+    // Cut by the wall's top at `cap` over the sill, only the outline below it is lined (the arch
+    // from its ends up to acos((cap - H + R) / R) from its top, its jambs up to the cap; the oval
+    // up to sin t = 2 cap / H - 1) and no strip lies at its top; an oval's foot strip lies only
+    // above the wall's foot (on a sill).
     double splayCurveLining(bool second, double depth, bool oval, double e, bool sill, double r1, double r2,
-                            bool splayed) const {
+                            bool splayed, double cap = std::numeric_limits<double>::max()) const {
         const double s = second ? 1.0 : -1.0, y0 = s * (0.18 - depth), k = 0.10 / depth, a = W / 2;
         auto cOf = [&](double y) { return k * std::max(0.0, s * (y - y0)); };
         // The stretch of the line of the outline point xs (side -1 left, +1 right) in the ring on
@@ -149,24 +153,27 @@ struct CurvedHoleByHand {
         for (const double side : {-1.0, 1.0}) {
             if (oval) {
                 double half = 0.0;
+                const double tEnd = std::asin(std::clamp(2 * cap / H - 1, -1.0, 1.0));
                 for (int i = 0; i <= n; ++i) {
-                    const double t = -M_PI / 2 + M_PI * i / n, ds = std::hypot(a * std::sin(t), H / 2 * std::cos(t));
+                    const double t = -M_PI / 2 + (tEnd + M_PI / 2) * i / n,
+                                 ds = std::hypot(a * std::sin(t), H / 2 * std::cos(t));
                     const double dz = H / 2 * std::cos(t) / ds;
                     half += weight(i, n) * across(a + side * a * std::cos(t), side) * ds *
                             (splayed ? std::sqrt(1 + k * k * dz * dz) : 1.0);
                 }
-                sum += half * M_PI / n / 3.0;
+                sum += half * (tEnd + M_PI / 2) / n / 3.0;
                 continue;
             }
             const double R = (a * a + e * e) / (2 * e), end = std::atan2(a, R - e);
+            const double from = std::min(end, std::acos(std::clamp((cap - H + R) / R, -1.0, 1.0)));
             double curve = 0.0;
             for (int i = 0; i <= n; ++i) {
-                const double phi = end * i / n;
+                const double phi = from + (end - from) * i / n;
                 curve += weight(i, n) * across(a + side * R * std::sin(phi), side) * R *
                          (splayed ? std::sqrt(1 + k * k * std::sin(phi) * std::sin(phi)) : 1.0);
             }
-            sum += curve * end / n / 3.0 +
-                   across(side < 0 ? 0.0 : W, side) * (H - e) * (splayed ? std::sqrt(1 + k * k) : 1.0);
+            sum += curve * (end - from) / n / 3.0 +
+                   across(side < 0 ? 0.0 : W, side) * std::min(H - e, cap) * (splayed ? std::sqrt(1 + k * k) : 1.0);
         }
         // The arc of the circle R within xa - c .. xb + c (c taken where the circle runs) on the
         // chosen side of y0: the circle lies in front where s (y - y0) > 0, y = yc - sqrt(R^2 -
@@ -184,7 +191,7 @@ struct CurvedHoleByHand {
                 return splayed == nearIsFront ? near : all - near;
             });
         };
-        if (splayed) sum += strip(a, a) * (oval ? 2.0 : 1.0);
+        if (splayed) sum += strip(a, a) * ((H < cap - 1e-9 ? 1.0 : 0.0) + (oval && sill ? 1.0 : 0.0));
         if (sill && !oval) sum += strip(0.0, W);
         return sum;
     }
@@ -2182,7 +2189,8 @@ TEST_F(RevealTest, ArchesAndOvalsInStraightWallsAreLinedAlongTheirCurves) {
 // no level strip lies at its top. By hand: the chords of the true curve and jambs below the cap =
 // top - sill (StraightHoleByHand with the cap), per unit of depth and splayed as above in a
 // straight wall; in a curved wall each chord's length times the line across the ring at its
-// middle (CurvedHoleByHand::lineIn), and a sill's plan between the jambs (rectIn). E.g. row 0, a
+// middle (CurvedHoleByHand::lineIn), and a sill's plan between the jambs (rectIn); splayed (rows
+// 11, 12) CurvedHoleByHand::splayCurveLining with the cap. E.g. row 0, a
 // half round 1.20 x 1.50 (radius 0.60 on jambs 0.90) on a sill of 0.90 in a wall 2.20 high:
 // the top at 1.30 over the sill cuts the arch at phi = acos((1.30 - 0.90) / 0.60) = 0.841069
 // from its top, so each side has 0.60 (pi/2 - 0.841069) = 0.437837 of arch and 0.90 of jamb:
@@ -2256,6 +2264,34 @@ TEST_F(RevealTest, ArchesAndOvalsTheWallsTopCutsAreLinedBelowIt) {
         {kPlain, QelOpenShape::kOval, true, {20.0, -25.0, 0.0}, 2.3, 2.0, 2.75, 1.00, 1.20, 0.0, 2.00},
         {kDoor, QelOpenShape::kSegmentArch, true, {55.0, -5.0, 0.0}, 1.1, 20.0, 2.75, 1.00, 2.90, 0.30, 0.0},
         {kPlain, QelOpenShape::kSegmentArch, true, {90.0, 15.0, 0.0}, 5.6, 20.0, 2.75, 1.00, 1.40, 0.20, 1.50},
+        {kPlain,
+         QelOpenShape::kArchedTop,
+         true,
+         {-50.0, 70.0, 0.0},
+         4.1,
+         2.0,
+         2.75,
+         1.00,
+         1.50,
+         0.50,
+         1.60,
+         0.10,
+         0.36,
+         true},
+        {kWindow,
+         QelOpenShape::kOval,
+         true,
+         {65.0, 40.0, 0.0},
+         0.5,
+         20.0,
+         2.75,
+         1.00,
+         1.50,
+         0.0,
+         1.70,
+         0.10,
+         0.12,
+         false},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -2292,9 +2328,18 @@ TEST_F(RevealTest, ArchesAndOvalsTheWallsTopCutsAreLinedBelowIt) {
                      y0 = s * (0.18 - row.depth);
         const double r = row.r, mid = row.curved ? r : 0.0;
         const CurvedHoleByHand ring(row.curved ? r : 1.0, row.W, row.H);
+        // The splayed part (or the rest) between p and q.
+        auto part = [&](double p, double q, bool splayed) {
+            if (!(q > p)) return 0.0;
+            if (row.curved)
+                return ring.splayCurveLining(row.second, row.depth, oval, row.rise, sill, p, q, splayed,
+                                             row.top - row.sill);
+            return hand.lining(p, q, k, y0, s, splayed);
+        };
         // The lining between p and q: across the slab in a straight wall, the ring in a curved one.
         auto both = [&](double p, double q) {
             if (!(q > p)) return 0.0;
+            if (row.curved && k > 0.0) return part(p, q, true) + part(p, q, false);
             if (row.curved)
                 return hand.along([&](double x) { return ring.lineIn(x, -1.0, 1.0, p, q); }) +
                        (sill && !oval && row.kind != kDoor ? ring.rectIn(0.0, row.W, -1.0, 1.0, p, q) : 0.0);
@@ -2319,7 +2364,7 @@ TEST_F(RevealTest, ArchesAndOvalsTheWallsTopCutsAreLinedBelowIt) {
             auto half = [&](double a, double b) { return row.kind == kPlain ? both(a, b) : framed(a, b); };
             double wantInner = 0.0, wantOuter = 0.0;
             if (row.kind == kPlain && k > 0.0) {
-                const double splayed = hand.lining(lo, hi, k, y0, s, true), rest = hand.lining(lo, hi, k, y0, s, false);
+                const double splayed = part(lo, hi, true), rest = part(lo, hi, false);
                 wantOuter = row.second ? splayed : rest;
                 wantInner = row.second ? rest : splayed;
             } else if (row.curved) {
