@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -127,8 +128,12 @@ struct CurvedHoleByHand {
     // (0.10 / d dz/ds)^2); the arch's straight jambs likewise over H - e; the level strips (the
     // sill 0 .. W with a sill, the outline's top at W/2 and the oval's foot, 2c wide) by the arcs
     // of each circle inside them, ends by bisection, integrated over the radii.
+    // Cut by the wall's top at `cap` over the sill, only the outline below it is lined (the arch
+    // from its ends up to acos((cap - H + R) / R) from its top, its jambs up to the cap; the oval
+    // up to sin t = 2 cap / H - 1) and no strip lies at its top; an oval's foot strip lies only
+    // above the wall's foot (on a sill).
     double splayCurveLining(bool second, double depth, bool oval, double e, bool sill, double r1, double r2,
-                            bool splayed) const {
+                            bool splayed, double cap = std::numeric_limits<double>::max()) const {
         const double s = second ? 1.0 : -1.0, y0 = s * (0.18 - depth), k = 0.10 / depth, a = W / 2;
         auto cOf = [&](double y) { return k * std::max(0.0, s * (y - y0)); };
         // The stretch of the line of the outline point xs (side -1 left, +1 right) in the ring on
@@ -148,24 +153,27 @@ struct CurvedHoleByHand {
         for (const double side : {-1.0, 1.0}) {
             if (oval) {
                 double half = 0.0;
+                const double tEnd = std::asin(std::clamp(2 * cap / H - 1, -1.0, 1.0));
                 for (int i = 0; i <= n; ++i) {
-                    const double t = -M_PI / 2 + M_PI * i / n, ds = std::hypot(a * std::sin(t), H / 2 * std::cos(t));
+                    const double t = -M_PI / 2 + (tEnd + M_PI / 2) * i / n,
+                                 ds = std::hypot(a * std::sin(t), H / 2 * std::cos(t));
                     const double dz = H / 2 * std::cos(t) / ds;
                     half += weight(i, n) * across(a + side * a * std::cos(t), side) * ds *
                             (splayed ? std::sqrt(1 + k * k * dz * dz) : 1.0);
                 }
-                sum += half * M_PI / n / 3.0;
+                sum += half * (tEnd + M_PI / 2) / n / 3.0;
                 continue;
             }
             const double R = (a * a + e * e) / (2 * e), end = std::atan2(a, R - e);
+            const double from = std::min(end, std::acos(std::clamp((cap - H + R) / R, -1.0, 1.0)));
             double curve = 0.0;
             for (int i = 0; i <= n; ++i) {
-                const double phi = end * i / n;
+                const double phi = from + (end - from) * i / n;
                 curve += weight(i, n) * across(a + side * R * std::sin(phi), side) * R *
                          (splayed ? std::sqrt(1 + k * k * std::sin(phi) * std::sin(phi)) : 1.0);
             }
-            sum += curve * end / n / 3.0 +
-                   across(side < 0 ? 0.0 : W, side) * (H - e) * (splayed ? std::sqrt(1 + k * k) : 1.0);
+            sum += curve * (end - from) / n / 3.0 +
+                   across(side < 0 ? 0.0 : W, side) * std::min(H - e, cap) * (splayed ? std::sqrt(1 + k * k) : 1.0);
         }
         // The arc of the circle R within xa - c .. xb + c (c taken where the circle runs) on the
         // chosen side of y0: the circle lies in front where s (y - y0) > 0, y = yc - sqrt(R^2 -
@@ -183,7 +191,7 @@ struct CurvedHoleByHand {
                 return splayed == nearIsFront ? near : all - near;
             });
         };
-        if (splayed) sum += strip(a, a) * (oval ? 2.0 : 1.0);
+        if (splayed) sum += strip(a, a) * ((H < cap - 1e-9 ? 1.0 : 0.0) + (oval && sill ? 1.0 : 0.0));
         if (sill && !oval) sum += strip(0.0, W);
         return sum;
     }
@@ -322,6 +330,50 @@ struct RevealTest : AdapterTest {
         daemm.id = 2;
         EXPECT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
         return add(w);
+    }
+    // A straight wall 4.00 long from `start` along `angle`, 0.36 thick, `height` high, of the
+    // curved wall's two plies (Mauer 0.24 at y -0.06 .. 0.18 across it, Daemm 0.12 at -0.18 ..
+    // -0.06).
+    KvDbObjectId straightTwoPlyWall(const KvGePoint3d& start, double angle, double height) {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(start, start + 4.0 * KvGeVector3d(std::cos(angle), std::sin(angle), 0.0), 0.36, height),
+                  Korv::eOk);
+        QelWallComponent mauer, daemm;
+        mauer.name = L"Mauer";
+        mauer.width = 0.24;
+        mauer.edgeOffset = -0.06;
+        mauer.id = 1;
+        daemm.name = L"Daemm";
+        daemm.width = 0.12;
+        daemm.edgeOffset = -0.18;
+        daemm.id = 2;
+        EXPECT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
+        return add(w);
+    }
+    enum OpeningKind { kPlain, kWindow, kDoor };
+    // A plain opening of its own shape, or a window or door of a style of the name and shape
+    // (its frame 0.05 wide and 0.10 deep, a window's sash 0.05), not yet in the drawing.
+    QelDbOpeningBase* shapedOpening(OpeningKind kind, int code, const std::wstring& name) {
+        if (kind == kPlain) {
+            auto* plain = new QelDbOpening;
+            EXPECT_EQ(plain->setOwnShapeType(code), Korv::eOk);
+            return plain;
+        }
+        const KvDbObjectId st = kind == kDoor ? style<QelDbDoorStyle>(name.c_str(),
+                                                                      [&](QelDbDoorStyle& d) {
+                                                                          ASSERT_EQ(d.setFrameWidth(0.05), Korv::eOk);
+                                                                          ASSERT_EQ(d.setFrameDepth(0.10), Korv::eOk);
+                                                                          ASSERT_EQ(d.setShapeType(code), Korv::eOk);
+                                                                      })
+                                              : style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& w) {
+                                                    ASSERT_EQ(w.setFrameWidth(0.05), Korv::eOk);
+                                                    ASSERT_EQ(w.setFrameDepth(0.10), Korv::eOk);
+                                                    ASSERT_EQ(w.setSashWidth(0.05), Korv::eOk);
+                                                    ASSERT_EQ(w.setShapeType(code), Korv::eOk);
+                                                });
+        QelDbOpeningBase* o = kind == kDoor ? static_cast<QelDbOpeningBase*>(new QelDbDoor) : new QelDbWindow;
+        EXPECT_EQ(o->setStyleId(st), Korv::eOk);
+        return o;
     }
     // The four reveal areas of a window or door in the two-ply wall, summed; the drawing
     // stays as it was.
@@ -1769,7 +1821,11 @@ TEST_F(RevealTest, PlainOpeningsInACurvedWallAreLinedOnTheCircles) {
 // 2.18 = -0.242175); the Daemm's splayed stretch gives 0.500510. Before, a plain opening's splayed arch
 // was lined along the faceted hole's chords (row 0: Mauer 0.103387 / 1.291443, Daemm 0.499897),
 // a window's halves were cut by the plane across the wall's chord (row 3: Mauer 0.425860 /
-// 0.482695 for 0.610246 / 0.048773) and the splayed door (row 5) had no reveals at all.
+// 0.482695 for 0.610246 / 0.048773) and the splayed door (row 5) had no reveals at all. Row 6, a
+// segment-arch door on a sill of 0.30, splayed through the wall from the second face: in the
+// frame's band, which has no bar at the foot, its sill is lined (as it widens) but where the
+// jambs' feet stand (each 0.05 wide across the band's plan); before, it went to the faceted
+// measurement.
 TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
     enum Kind { kPlain, kWindow, kDoor };
     struct Row {
@@ -1787,6 +1843,7 @@ TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
         {kWindow, QelOpenShape::kArchedTop, 5.7, 4.1, 1.5, 0.5, 0.9, false, 0.36},
         {kWindow, QelOpenShape::kOval, 20.0, 0.5, 1.5, 0.0, 0.9, true, 0.12},
         {kDoor, QelOpenShape::kArchedTop, 2.0, 2.3, 2.2, 0.5, 0.0, false, 0.12},
+        {kDoor, QelOpenShape::kSegmentArch, 5.7, 0.8, 2.0, 0.25, 0.30, true, 0.36},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -1842,6 +1899,15 @@ TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
             double sum = 0.0;
             for (const auto& [p, q] : {std::pair(a, std::min(b, f0)), std::pair(std::max(a, f1), b)})
                 sum += part(p, q, true) + part(p, q, false);
+            // A door on a sill: in the band its sill (the lining with a sill less that without)
+            // but where the jambs' feet stand, 0 .. 0.05 and W - 0.05 .. W.
+            const double p = std::max(a, f0), q = std::min(b, f1);
+            if (row.kind == kDoor && sill && q > p)
+                for (const bool splayed : {true, false})
+                    sum += hand.splayCurveLining(row.second, row.depth, oval, row.rise, true, p, q, splayed) -
+                           hand.splayCurveLining(row.second, row.depth, oval, row.rise, false, p, q, splayed);
+            if (row.kind == kDoor && sill && q > p)
+                sum -= hand.rectIn(0.0, 0.05, -1.0, 1.0, p, q) + hand.rectIn(W - 0.05, W, -1.0, 1.0, p, q);
             return sum;
         };
         QzArray<double> inner, outer;
@@ -1876,39 +1942,65 @@ TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
 // unit of depth, and each level strip (a sill W wide, the arch's top, the oval's top and foot,
 // no width of their own) is w + 2 k u wide, which over u0 .. u1 gives w (u1 - u0) + k (u1^2 -
 // u0^2). Behind y0 (or unsplayed) the strips are the chords' own lengths and w.
+// The wall's top at z = cap over the sill cuts the polyline: only its chords below it are lined
+// (a chord crossing it up to where it does), and the outline's top strip is gone where the top
+// cuts or touches it.
 struct StraightHoleByHand {
     double W, H, e;
     bool oval, sill;
-    std::vector<std::pair<double, double>> points; // x, z along the lined curve and jambs
-    StraightHoleByHand(double width, double height, double rise, bool isOval, bool withSill)
-        : W(width), H(height), e(rise), oval(isOval), sill(withSill) {
+    double cap;
+    std::vector<std::array<double, 4>> chords; // x, z at both ends, along the lined curve and jambs
+    StraightHoleByHand(double width, double height, double rise, bool isOval, bool withSill,
+                       double top = std::numeric_limits<double>::max())
+        : W(width), H(height), e(rise), oval(isOval), sill(withSill), cap(top) {
         const int n = 20000;
+        std::vector<std::pair<double, double>> points;
         if (oval) {
             for (int i = 0; i <= n; ++i) {
                 const double t = 2 * M_PI * i / n;
                 points.emplace_back(W / 2 * (1 + std::cos(t)), H / 2 * (1 + std::sin(t)));
             }
-            return;
+        } else {
+            const double R = (W * W / 4 + e * e) / (2 * e), end = std::atan2(W / 2, R - e);
+            points.emplace_back(0.0, 0.0);
+            for (int i = 0; i <= n; ++i) {
+                const double phi = -end + 2 * end * i / n;
+                points.emplace_back(W / 2 + R * std::sin(phi), H - R + R * std::cos(phi));
+            }
+            points.emplace_back(W, 0.0);
         }
-        const double R = (W * W / 4 + e * e) / (2 * e), end = std::atan2(W / 2, R - e);
-        points.emplace_back(0.0, 0.0);
-        for (int i = 0; i <= n; ++i) {
-            const double phi = -end + 2 * end * i / n;
-            points.emplace_back(W / 2 + R * std::sin(phi), H - R + R * std::cos(phi));
+        for (size_t i = 1; i < points.size(); ++i) {
+            auto [xa, za] = points[i - 1];
+            auto [xb, zb] = points[i];
+            if (za >= cap && zb >= cap) continue;
+            if (za > cap) {
+                xa = xb + (xa - xb) * (cap - zb) / (za - zb);
+                za = cap;
+            } else if (zb > cap) {
+                xb = xa + (xb - xa) * (cap - za) / (zb - za);
+                zb = cap;
+            }
+            chords.push_back({xa, za, xb, zb});
         }
-        points.emplace_back(W, 0.0);
     }
     // The polyline's strips per unit of depth, splayed by k (0: its length).
     double strips(double k) const {
         double sum = 0.0;
-        for (size_t i = 1; i < points.size(); ++i) {
-            const double dx = points[i].first - points[i - 1].first, dz = points[i].second - points[i - 1].second;
-            sum += std::sqrt(dx * dx + dz * dz * (1 + k * k));
-        }
+        for (const auto& [xa, za, xb, zb] : chords)
+            sum += std::sqrt((xb - xa) * (xb - xa) + (zb - za) * (zb - za) * (1 + k * k));
+        return sum;
+    }
+    // The sum over the chords of across(x at the chord's middle) times its length.
+    template <typename F>
+    double along(F across) const {
+        double sum = 0.0;
+        for (const auto& [xa, za, xb, zb] : chords) sum += across((xa + xb) / 2) * std::hypot(xb - xa, zb - za);
         return sum;
     }
     double levelWidths() const { return sill && !oval ? W : 0.0; }
-    int levels() const { return (sill && !oval ? 1 : 0) + (oval ? 2 : 1); }
+    // The level strips: the sill (an arch's), the outline's top below the wall's top, an oval's
+    // foot above the wall's foot (on the floor it lies on the floor, no wall under it).
+    int levels() const { return (sill ? 1 : 0) + (H < cap - 1e-9 ? 1 : 0); }
     // The lining between y = p and q of the hole splayed by k from y0 towards the side s (+1
     // the second face, -1 the first; k = 0 unsplayed), of its splayed part or of the rest.
     double lining(double p, double q, double k, double y0, double s, bool splayedPart) const {
@@ -1924,9 +2016,26 @@ struct StraightHoleByHand {
                      u1 = std::max(std::fabs(fa - y0), std::fabs(fb - y0));
         return (strips(k) + levelWidths()) * (u1 - u0) + levels() * k * (u1 * u1 - u0 * u0);
     }
+    // A door's lining in its frame's band (no bar at its foot, the frame fw wide) between y = p
+    // and q, splayed as lining(): on a sill the sill, W + 2 k u wide in front of y0, less the
+    // jambs' feet 2 fw; an oval's foot (ovalFoot, splayed by k in front) and, on a sill, its
+    // level strip 2 k u wide.
+    double doorBand(double p, double q, double k, double y0, double s, double fw) const {
+        if (!(q > p)) return 0.0;
+        const double fa = s > 0 ? std::max(p, y0) : p, fb = s > 0 ? q : std::min(q, y0);
+        const double front = k > 0.0 ? std::max(0.0, fb - fa) : 0.0, behind = (q - p) - front;
+        double u0 = 0.0, u1 = 0.0;
+        if (front > 0.0) {
+            u0 = std::min(std::fabs(fa - y0), std::fabs(fb - y0));
+            u1 = std::max(std::fabs(fa - y0), std::fabs(fb - y0));
+        }
+        const double grown = k * (u1 * u1 - u0 * u0);
+        if (oval) return ovalFoot(fw, k) * front + ovalFoot(fw) * behind + (sill ? grown : 0.0);
+        return sill ? W * (q - p) + grown - 2 * fw * (q - p) : 0.0;
+    }
     // An oval door's bare foot (no frame bar, the frame fw wide): the oval's points with z <= fw
-    // and fw <= x <= W - fw, as a chord sum.
-    double ovalFoot(double fw) const {
+    // and fw <= x <= W - fw, as a chord sum, each chord a strip splayed by k.
+    double ovalFoot(double fw, double k = 0.0) const {
         const int n = 20000;
         const double end = std::min(std::acos(1 - fw / (H / 2)), std::asin(1 - 2 * fw / W));
         double sum = 0.0;
@@ -1937,7 +2046,7 @@ struct StraightHoleByHand {
             };
             const auto [x0, z0] = at(i - 1);
             const auto [x1, z1] = at(i);
-            sum += std::hypot(x1 - x0, z1 - z0);
+            sum += std::sqrt((x1 - x0) * (x1 - x0) + (z1 - z0) * (z1 - z0) * (1 + k * k));
         }
         return sum;
     }
@@ -1963,11 +2072,18 @@ struct StraightHoleByHand {
 // 0.06 % short, and the faceted path lined a window's curve within part of its frame's band too
 // (row 11: Mauer 0.079824 / 0.628017 for 0.045708 / 0.594204; the 0.034 over on each side is
 // about 0.43 of the arch's length times the band's half); row 0, the plain oval, gave Mauer
-// 1.020610 / 0.463688.
+// 1.020610 / 0.463688. Rows 14 .. 17 are splayed doors: on a sill (rows 14, 15, 17) the frame,
+// which has no bar at its foot, leaves the sill bare in its band but where its jambs' feet stand
+// (StraightHoleByHand::doorBand: the sill W + 2 k u wide in front of y0, less 2 x 0.05 per unit of
+// depth); an oval door's lowest stretch between the jambs is lined in the band too, splayed, and
+// on the floor (row 16) the oval's foot lies on the floor: no level strip there. E.g. row 14, a
+// half round 1.00 x 2.00 on a sill of 0.30 splayed 0.10 through the wall from the second face (k
+// = 0.10 / 0.36, u = y + 0.18): in the band (u 0.13 .. 0.23) the sill gives 1.00 x 0.10 + k
+// (0.23^2 - 0.13^2) - 0.10 x 0.10 = 0.100000. Before, such doors went to the faceted measurement
+// (row 14 had no reveals at all).
 TEST_F(RevealTest, ArchesAndOvalsInStraightWallsAreLinedAlongTheirCurves) {
-    enum Kind { kPlain, kWindow, kDoor };
     struct Row {
-        Kind kind;
+        OpeningKind kind;
         int code;
         KvGePoint3d start;
         double angle, W, H, rise, sill, splay, depth;
@@ -1998,48 +2114,18 @@ TEST_F(RevealTest, ArchesAndOvalsInStraightWallsAreLinedAlongTheirCurves) {
         {kWindow, QelOpenShape::kArchedTop, {55.0, 12.0, 0.0}, 3.3, 1.00, 1.50, 0.50, 0.9, 0.0, 0.0, false},
         {kWindow, QelOpenShape::kSegmentArch, {-8.0, -70.0, 0.0}, 0.4, 1.40, 1.20, 0.15, 0.9, 0.0, 0.0, false},
         {kDoor, QelOpenShape::kSegmentArch, {66.0, -66.0, 0.0}, 2.0, 1.00, 2.20, 0.20, 0.0, 0.0, 0.0, false},
+        {kDoor, QelOpenShape::kArchedTop, {-33.0, 27.0, 0.0}, 0.7, 1.00, 2.00, 0.50, 0.30, 0.10, 0.36, true},
+        {kDoor, QelOpenShape::kSegmentArch, {91.0, -4.0, 0.0}, 5.0, 1.20, 2.10, 0.25, 0.40, 0.08, 0.12, false},
+        {kDoor, QelOpenShape::kOval, {48.0, 52.0, 0.0}, 4.4, 1.00, 2.00, 0.0, 0.0, 0.10, 0.24, false},
+        {kDoor, QelOpenShape::kOval, {-72.0, -18.0, 0.0}, 1.9, 1.10, 2.10, 0.0, 0.50, 0.10, 0.36, true},
     };
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "row " << n << " shape " << row.code);
         const std::wstring name = L"Gerade " + std::to_wstring(n);
         ++n;
-        auto* w = new QelDbWall;
-        const KvGeVector3d along(std::cos(row.angle), std::sin(row.angle), 0.0);
-        ASSERT_EQ(w->set(row.start, row.start + 4.0 * along, 0.36, 2.75), Korv::eOk);
-        QelWallComponent mauer, daemm;
-        mauer.name = L"Mauer";
-        mauer.width = 0.24;
-        mauer.edgeOffset = -0.06;
-        mauer.id = 1;
-        daemm.name = L"Daemm";
-        daemm.width = 0.12;
-        daemm.edgeOffset = -0.18;
-        daemm.id = 2;
-        ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
-        const KvDbObjectId wallId = add(w);
-        QelDbOpeningBase* o = nullptr;
-        if (row.kind == kPlain) {
-            auto* plain = new QelDbOpening;
-            EXPECT_EQ(plain->setOwnShapeType(row.code), Korv::eOk);
-            o = plain;
-        } else {
-            const KvDbObjectId st = row.kind == kDoor
-                                        ? style<QelDbDoorStyle>(name.c_str(),
-                                                                [&](QelDbDoorStyle& d) {
-                                                                    ASSERT_EQ(d.setFrameWidth(0.05), Korv::eOk);
-                                                                    ASSERT_EQ(d.setFrameDepth(0.10), Korv::eOk);
-                                                                    ASSERT_EQ(d.setShapeType(row.code), Korv::eOk);
-                                                                })
-                                        : style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& s) {
-                                              ASSERT_EQ(s.setFrameWidth(0.05), Korv::eOk);
-                                              ASSERT_EQ(s.setFrameDepth(0.10), Korv::eOk);
-                                              ASSERT_EQ(s.setSashWidth(0.05), Korv::eOk);
-                                              ASSERT_EQ(s.setShapeType(row.code), Korv::eOk);
-                                          });
-            o = row.kind == kDoor ? static_cast<QelDbOpeningBase*>(new QelDbDoor) : new QelDbWindow;
-            EXPECT_EQ(o->setStyleId(st), Korv::eOk);
-        }
+        const KvDbObjectId wallId = straightTwoPlyWall(row.start, row.angle, 2.75);
+        QelDbOpeningBase* o = shapedOpening(row.kind, row.code, name);
         ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
         ASSERT_EQ(o->setSize(row.W, row.H), Korv::eOk);
         if (row.splay > 0.0) {
@@ -2063,12 +2149,11 @@ TEST_F(RevealTest, ArchesAndOvalsInStraightWallsAreLinedAlongTheirCurves) {
         auto both = [&](double p, double q) {
             return hand.lining(p, q, k, y0, s, true) + (k > 0.0 ? hand.lining(p, q, k, y0, s, false) : 0.0);
         };
-        // A window's or door's half lo .. hi less the frame's band -0.05 .. 0.05 (an oval door's
-        // foot is lined in the band too).
+        // A window's or door's half lo .. hi less the frame's band -0.05 .. 0.05 (a door's sill and
+        // an oval door's foot are lined in the band too).
         auto framed = [&](double lo, double hi) {
             double sum = both(lo, std::min(hi, -0.05)) + both(std::max(lo, 0.05), hi);
-            const double band = std::max(0.0, std::min(hi, 0.05) - std::max(lo, -0.05));
-            if (row.kind == kDoor && row.code == QelOpenShape::kOval) sum += hand.ovalFoot(0.05) * band;
+            if (row.kind == kDoor) sum += hand.doorBand(std::max(lo, -0.05), std::min(hi, 0.05), k, y0, s, 0.05);
             return sum;
         };
         const std::wstring before = kvdump::dumpDatabase(db.get());
@@ -2091,6 +2176,203 @@ TEST_F(RevealTest, ArchesAndOvalsInStraightWallsAreLinedAlongTheirCurves) {
             } else {
                 wantOuter = framed(std::max(lo, 0.0), hi);
                 wantInner = framed(lo, std::min(hi, 0.0));
+            }
+            EXPECT_NEAR(inner[j], wantInner, 1e-6 * std::max(1.0, wantInner)) << j;
+            EXPECT_NEAR(outer[j], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << j;
+        }
+    }
+}
+// Arches and ovals the wall's top cuts, in straight walls of two plies running every way off the
+// origin (as above: Mauer y -0.06 .. 0.18, Daemm -0.18 .. -0.06, the wall as high as the row
+// says) and in the two-ply curved wall (CurvedHoleByHand's axes, 2.75 high): only the outline's
+// stretch below the top is lined, from its ends (or its foot) up to where it meets the top, and
+// no level strip lies at its top. By hand: the chords of the true curve and jambs below the cap =
+// top - sill (StraightHoleByHand with the cap), per unit of depth and splayed as above in a
+// straight wall; in a curved wall each chord's length times the line across the ring at its
+// middle (CurvedHoleByHand::lineIn), and a sill's plan between the jambs (rectIn); splayed (rows
+// 11, 12) CurvedHoleByHand::splayCurveLining with the cap. E.g. row 0, a
+// half round 1.20 x 1.50 (radius 0.60 on jambs 0.90) on a sill of 0.90 in a wall 2.20 high:
+// the top at 1.30 over the sill cuts the arch at phi = acos((1.30 - 0.90) / 0.60) = 0.841069
+// from its top, so each side has 0.60 (pi/2 - 0.841069) = 0.437837 of arch and 0.90 of jamb:
+// with the jambs and the sill 1.20 the outline is lined 3.875673 per unit of depth, Mauer outer
+// 0.18 x that = 0.697621, inner 0.232540, Daemm inner 0.465081. Row 5, the top 0.70 over the
+// sill, below the arch's springing: two jambs 0.70 and the sill, 2.60 per unit. Row 6, an oval
+// whose top touches the wall's top, splayed: its whole curve but no level strip at its top.
+// Before, such holes went to the faceted measurement: row 0 gave Mauer 0.930765 / 0.126192 (more
+// than the whole lining, split across the wrong plane), row 1's oval window was lined within its
+// frame's band (Mauer 0.076985 / 0.400403 for 0.026960 / 0.350480), and row 2's door had no
+// reveals at all.
+TEST_F(RevealTest, ArchesAndOvalsTheWallsTopCutsAreLinedBelowIt) {
+    struct Row {
+        OpeningKind kind;
+        int code;
+        bool curved;
+        KvGePoint3d start;
+        double angle; // a straight wall's direction, a curved wall's turn
+        double r, top, W, H, rise, sill, splay, depth;
+        bool second;
+    };
+    const double inf = 0.0;
+    const Row rows[] = {
+        {kPlain, QelOpenShape::kArchedTop, false, {12.5, -7.25, 0.0}, 0.0, inf, 2.20, 1.20, 1.50, 0.60, 0.9},
+        {kWindow, QelOpenShape::kOval, false, {-3.0, 40.0, 0.0}, M_PI / 2, inf, 2.00, 1.00, 1.50, 0.0, 0.9},
+        {kDoor, QelOpenShape::kSegmentArch, false, {80.0, 20.0, 0.0}, M_PI, inf, 2.10, 1.00, 2.20, 0.20, 0.0},
+        {kPlain,
+         QelOpenShape::kOval,
+         false,
+         {44.0, -31.0, 0.0},
+         2.3,
+         inf,
+         2.30,
+         0.80,
+         1.60,
+         0.0,
+         0.9,
+         0.15,
+         0.24,
+         true},
+        {kWindow,
+         QelOpenShape::kArchedTop,
+         false,
+         {-20.0, 15.0, 0.0},
+         -M_PI / 2,
+         inf,
+         2.10,
+         1.00,
+         1.50,
+         0.50,
+         0.9,
+         0.10,
+         0.36,
+         false},
+        {kPlain, QelOpenShape::kArchedTop, false, {30.0, 30.0, 0.0}, -M_PI / 4, inf, 1.60, 1.20, 1.50, 0.60, 0.9},
+        {kPlain,
+         QelOpenShape::kOval,
+         false,
+         {-61.0, 3.0, 0.0},
+         4.1,
+         inf,
+         2.75,
+         1.00,
+         1.50,
+         0.0,
+         1.25,
+         0.10,
+         0.12,
+         false},
+        {kWindow, QelOpenShape::kArchedTop, true, {-15.0, -45.0, 0.0}, 4.1, 5.7, 2.75, 1.00, 1.50, 0.50, 1.60},
+        {kPlain, QelOpenShape::kOval, true, {20.0, -25.0, 0.0}, 2.3, 2.0, 2.75, 1.00, 1.20, 0.0, 2.00},
+        {kDoor, QelOpenShape::kSegmentArch, true, {55.0, -5.0, 0.0}, 1.1, 20.0, 2.75, 1.00, 2.90, 0.30, 0.0},
+        {kPlain, QelOpenShape::kSegmentArch, true, {90.0, 15.0, 0.0}, 5.6, 20.0, 2.75, 1.00, 1.40, 0.20, 1.50},
+        {kPlain,
+         QelOpenShape::kArchedTop,
+         true,
+         {-50.0, 70.0, 0.0},
+         4.1,
+         2.0,
+         2.75,
+         1.00,
+         1.50,
+         0.50,
+         1.60,
+         0.10,
+         0.36,
+         true},
+        {kWindow,
+         QelOpenShape::kOval,
+         true,
+         {65.0, 40.0, 0.0},
+         0.5,
+         20.0,
+         2.75,
+         1.00,
+         1.50,
+         0.0,
+         1.70,
+         0.10,
+         0.12,
+         false},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << " shape " << row.code);
+        const std::wstring name = L"Oben " + std::to_wstring(n);
+        ++n;
+        KvDbObjectId wallId;
+        if (row.curved) {
+            wallId = curvedTwoPlyWall(row.start, row.r, row.angle);
+        } else {
+            wallId = straightTwoPlyWall(row.start, row.angle, row.top);
+        }
+        QelDbOpeningBase* o = shapedOpening(row.kind, row.code, name);
+        ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
+        ASSERT_EQ(o->setSize(row.W, row.H), Korv::eOk);
+        if (row.splay > 0.0) {
+            ASSERT_EQ(o->setSplay(row.splay, row.second, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
+        }
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), row.curved ? 1.0 : 1.2, row.sill), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        const bool oval = row.code == QelOpenShape::kOval, sill = row.sill > 0.0;
+        const StraightHoleByHand hand(row.W, row.H, row.rise, oval, sill, row.top - row.sill);
+        const double k = row.depth > 0.0 ? row.splay / row.depth : 0.0, s = row.second ? 1.0 : -1.0,
+                     y0 = s * (0.18 - row.depth);
+        const double r = row.r, mid = row.curved ? r : 0.0;
+        const CurvedHoleByHand ring(row.curved ? r : 1.0, row.W, row.H);
+        // The splayed part (or the rest) between p and q.
+        auto part = [&](double p, double q, bool splayed) {
+            if (!(q > p)) return 0.0;
+            if (row.curved)
+                return ring.splayCurveLining(row.second, row.depth, oval, row.rise, sill, p, q, splayed,
+                                             row.top - row.sill);
+            return hand.lining(p, q, k, y0, s, splayed);
+        };
+        // The lining between p and q: across the slab in a straight wall, the ring in a curved one.
+        auto both = [&](double p, double q) {
+            if (!(q > p)) return 0.0;
+            if (row.curved && k > 0.0) return part(p, q, true) + part(p, q, false);
+            if (row.curved)
+                return hand.along([&](double x) { return ring.lineIn(x, -1.0, 1.0, p, q); }) +
+                       (sill && !oval && row.kind != kDoor ? ring.rectIn(0.0, row.W, -1.0, 1.0, p, q) : 0.0);
+            return hand.lining(p, q, k, y0, s, true) + (k > 0.0 ? hand.lining(p, q, k, y0, s, false) : 0.0);
+        };
+        // A window's or door's half less the frame's band 0.10 deep about the middle.
+        auto framed = [&](double lo, double hi) {
+            return both(lo, std::min(hi, mid - 0.05)) + both(std::max(lo, mid + 0.05), hi);
+        };
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        // In the curved wall the second face (the outer side) is the centre's.
+        const double plies[2][2] = {{-0.06, 0.18}, {-0.18, -0.06}};
+        const double curvedPlies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        for (int j = 0; j < 2; ++j) {
+            const double lo = row.curved ? curvedPlies[j][0] : plies[j][0],
+                         hi = row.curved ? curvedPlies[j][1] : plies[j][1];
+            auto half = [&](double a, double b) { return row.kind == kPlain ? both(a, b) : framed(a, b); };
+            double wantInner = 0.0, wantOuter = 0.0;
+            if (row.kind == kPlain && k > 0.0) {
+                const double splayed = part(lo, hi, true), rest = part(lo, hi, false);
+                wantOuter = row.second ? splayed : rest;
+                wantInner = row.second ? rest : splayed;
+            } else if (row.curved) {
+                wantOuter = half(lo, std::min(hi, r));
+                wantInner = half(std::max(lo, r), hi);
+            } else {
+                wantOuter = half(std::max(lo, 0.0), hi);
+                wantInner = half(lo, std::min(hi, 0.0));
             }
             EXPECT_NEAR(inner[j], wantInner, 1e-6 * std::max(1.0, wantInner)) << j;
             EXPECT_NEAR(outer[j], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << j;

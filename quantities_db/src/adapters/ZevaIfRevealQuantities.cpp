@@ -365,6 +365,11 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     const double eps = 1e-6, heads = z1 < top - origin.z - eps ? 1.0 : 0.0,
                  sills = z0 > bottom - origin.z + eps ? 1.0 : 0.0;
     if (!(height > 0.0)) return false;
+    // An arch or oval the wall's top cuts (or touches) keeps its whole outline (its height up to
+    // the apex); only the stretch of it below the top is lined, from the sill up to `topLine`, and
+    // no level strip lies at its top.
+    const double shapeHeight = apex - z0, topLine = height;
+    const bool cutByTop = heads == 0.0;
     KvGePoint3d c = centre;
     c.transformBy(toLocal);
     const double xc = c.x;
@@ -404,30 +409,40 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     const bool oval = shapeCode == QelOpenShape::kOval;
     if (arched || oval) {
         const bool shapedHole = zone.splayed || zone.rebated;
-        if ((shapedHole && !splayMode) || heads == 0.0 || (arched && !(rise < height))) return false;
-        // A splayed door's sill in the frame's band and an oval door's bare foot are left to
-        // the faceted measurement.
-        if (splayMode && door != nullptr && (sills > 0.0 || oval)) return false;
+        if ((shapedHole && !splayMode) || (arched && !(rise < shapeHeight))) return false;
     }
     // The arch's radius and the angle of its ends from its top.
     const double archRadius = arched ? (halfWidth * halfWidth + rise * rise) / (2.0 * rise) : 0.0;
     const double archAngle = arched ? std::atan2(halfWidth, archRadius - rise) : 0.0;
+    // Cut by the wall's top the arch is lined from its ends up to the angle archCut from its top
+    // (z = H - R + R cos phi below the top; beyond archAngle nothing of it is left), its jambs up
+    // to the top at most; the oval where sin t, its height b + b sin t over the sill, stays
+    // below (topLine - b) / b.
+    const double archCut =
+        arched && cutByTop ? std::acos(std::clamp((topLine - shapeHeight + archRadius) / archRadius, -1.0, 1.0)) : 0.0;
+    const double archJambs = arched ? std::min(shapeHeight - rise, topLine) : 0.0;
+    const double ovalCut =
+        oval && cutByTop ? std::asin(std::clamp(2.0 * topLine / shapeHeight - 1.0, -1.0, 1.0)) : M_PI / 2.0;
     // The lining of the curve in the ring [p, q]: at each point of it the line across the
     // wall there within the ring, times the curve's length element.
     auto curveLining = [&](double p, double q) {
-        if (arched)
-            return simpson(-archAngle, archAngle, 2000,
-                           [&](double phi) { return depthAt(p, q, xm + archRadius * std::sin(phi) - xc); }) *
-                   archRadius;
-        const double b = height / 2.0;
+        if (arched) {
+            auto at = [&](double phi) { return depthAt(p, q, xm + archRadius * std::sin(phi) - xc); };
+            if (!cutByTop) return simpson(-archAngle, archAngle, 2000, at) * archRadius;
+            if (!(archAngle > archCut)) return 0.0;
+            return (simpson(-archAngle, -archCut, 2000, at) + simpson(archCut, archAngle, 2000, at)) * archRadius;
+        }
+        const double b = shapeHeight / 2.0;
+        auto at = [&](double t) {
+            return depthAt(p, q, xm + halfWidth * std::cos(t) - xc) *
+                   std::hypot(halfWidth * std::sin(t), b * std::cos(t));
+        };
+        // The stretch below the top runs from the cut's left end round the foot to its right end.
+        if (cutByTop) return simpson(M_PI - ovalCut, 2.0 * M_PI + ovalCut, 4000, at);
         // Round the oval the rule of equal steps converges fastest (a periodic integrand).
         const int steps = 1440;
         double sum = 0.0;
-        for (int i = 0; i < steps; ++i) {
-            const double t = 2.0 * M_PI * i / steps;
-            sum +=
-                depthAt(p, q, xm + halfWidth * std::cos(t) - xc) * std::hypot(halfWidth * std::sin(t), b * std::cos(t));
-        }
+        for (int i = 0; i < steps; ++i) sum += at(2.0 * M_PI * i / steps);
         return sum * 2.0 * M_PI / steps;
     };
     double wallIn = std::numeric_limits<double>::max(), wallOut = 0.0;
@@ -471,9 +486,12 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // rest behind it, or of both: each outline point's line across the wall (shifted outwards
     // along the wall by the widening in front of the splay's start) within the ring, times the
     // outline's length element and, in front, the slant sqrt(1 + (slope dz/ds)^2); the sill and
-    // the outline's highest (an oval's lowest too) point give level strips as wide as the
-    // outline there plus twice the widening.
-    enum class Stretch { kFront, kBehind, kBoth };
+    // the outline's highest (an oval's lowest too, above the wall's foot) point give level strips
+    // as wide as the outline there plus twice the widening. In a door's frame band (kDoorBand,
+    // both parts) only what the frame, which has no bar at the foot, leaves bare: the sill but
+    // where the jambs' feet stand on it, an oval's lowest stretch between the jambs up to the
+    // frame's width above the foot (with its level strip).
+    enum class Stretch { kFront, kBehind, kBoth, kDoorBand };
     // Across the wall only the hole's own depth counts: a line runs on through the ring again
     // beyond the centre.
     const double towards = zone.onSecond ? 1.0 : -1.0, yNear = across.lower().y, yFar = across.upper().y;
@@ -508,29 +526,47 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
             return sum;
         };
         const double k = zone.slope;
-        double sum = 0.0;
-        // Each half on its own: the two halves' lines part at the top (and an oval's foot).
-        if (arched) {
-            sum +=
-                (lineAt(x0, -1.0, std::sqrt(1.0 + k * k)) + lineAt(x1, 1.0, std::sqrt(1.0 + k * k))) * (height - rise);
+        auto ovalStretch = [&](double from, double to) {
+            const double hb = shapeHeight / 2.0;
+            double sum = 0.0;
             for (const double sigma : {-1.0, 1.0})
-                sum += simpson(0.0, archAngle, 2000,
-                               [&](double phi) {
-                                   const double sn = std::sin(phi);
-                                   return lineAt(xm + sigma * archRadius * sn, sigma, std::sqrt(1.0 + k * k * sn * sn));
-                               }) *
-                       archRadius;
-            if (front) sum += strip(xm, xm);
-        } else {
-            const double hb = height / 2.0;
-            for (const double sigma : {-1.0, 1.0})
-                sum += simpson(-M_PI / 2.0, M_PI / 2.0, 2000, [&](double t) {
+                sum += simpson(from, to, 2000, [&](double t) {
                     const double ds = std::hypot(halfWidth * std::sin(t), hb * std::cos(t)), dz = hb * std::cos(t) / ds;
                     return lineAt(xm + sigma * halfWidth * std::cos(t), sigma, std::sqrt(1.0 + k * k * dz * dz)) * ds;
                 });
-            if (front) sum += 2.0 * strip(xm, xm);
+            return sum;
+        };
+        const double footStrip = sills > 0.0 ? 1.0 : 0.0;
+        if (part == Stretch::kDoorBand) {
+            if (oval) {
+                const double hb = shapeHeight / 2.0;
+                const double end = std::min(std::acos(std::clamp(1.0 - frameWidth / hb, -1.0, 1.0)),
+                                            std::asin(std::clamp(1.0 - frameWidth / halfWidth, -1.0, 1.0)));
+                return (end > 0.0 ? ovalStretch(-M_PI / 2.0, -M_PI / 2.0 + end) : 0.0) + footStrip * strip(xm, xm);
+            }
+            if (!(sills > 0.0)) return 0.0;
+            return strip(x0, x1) - planBetween(p, q, x0, x0 + frameWidth) - planBetween(p, q, x1 - frameWidth, x1);
         }
-        if (arched && sills > 0.0 && door == nullptr) sum += strip(x0, x1);
+        double sum = 0.0;
+        // Each half on its own: the two halves' lines part at the top (and an oval's foot).
+        // Cut by the wall's top, the outline's highest point and its level strip are gone.
+        if (arched) {
+            sum += (lineAt(x0, -1.0, std::sqrt(1.0 + k * k)) + lineAt(x1, 1.0, std::sqrt(1.0 + k * k))) * archJambs;
+            if (archAngle > archCut)
+                for (const double sigma : {-1.0, 1.0})
+                    sum += simpson(archCut, archAngle, 2000,
+                                   [&](double phi) {
+                                       const double sn = std::sin(phi);
+                                       return lineAt(xm + sigma * archRadius * sn, sigma,
+                                                     std::sqrt(1.0 + k * k * sn * sn));
+                                   }) *
+                           archRadius;
+            if (front && !cutByTop) sum += strip(xm, xm);
+        } else {
+            sum += ovalStretch(-M_PI / 2.0, ovalCut);
+            if (front) sum += ((cutByTop ? 0.0 : 1.0) + footStrip) * strip(xm, xm);
+        }
+        if (arched && sills > 0.0) sum += strip(x0, x1);
         return sum;
     };
     // The lining of the radii [a, b]: the two jambs over the hole's height, the head and (a
@@ -539,6 +575,8 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         if (splayMode) {
             double sum = 0.0;
             for (const auto& [p, q] : without(a, b, f0, f1)) sum += splayLining(p, q, Stretch::kBoth);
+            const double p = std::max(a, f0), q = std::min(b, f1);
+            if (door != nullptr && frameWidth > 0.0 && q > p) sum += splayLining(p, q, Stretch::kDoorBand);
             return sum;
         }
         if (shaped) return shapedLining(a, b);
@@ -548,7 +586,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
                 sum += curveLining(p, q);
                 continue;
             }
-            const double jambs = arched ? height - rise : height;
+            const double jambs = arched ? archJambs : height;
             sum += (depthAt(p, q, x0 - xc) + depthAt(p, q, x1 - xc)) * jambs;
             sum += planBetween(p, q, x0, x1) * ((arched ? 0.0 : heads) + (door != nullptr ? 0.0 : sills));
             if (arched) sum += curveLining(p, q);
@@ -557,7 +595,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
             // An oval door's frame has no bar at its foot either: the oval's lowest stretch, up to
             // the frame's width above the foot and between the jambs' inner faces, is bare in the
             // frame's band (t = -pi/2 + s, |s| <= its end).
-            const double p = std::max(a, f0), q = std::min(b, f1), hb = height / 2.0;
+            const double p = std::max(a, f0), q = std::min(b, f1), hb = shapeHeight / 2.0;
             const double end = std::min(std::acos(std::clamp(1.0 - frameWidth / hb, -1.0, 1.0)),
                                         std::asin(std::clamp(1.0 - frameWidth / halfWidth, -1.0, 1.0)));
             if (q > p && end > 0.0)

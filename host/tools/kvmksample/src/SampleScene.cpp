@@ -832,13 +832,14 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                 delete op;
                 return es;
             }
-            // The opening lies within its wall: along the baseline from the
-            // wall's start, and between its foot and its top.
+            // The opening lies within its wall: along the baseline from the wall's
+            // start, and its sill between the wall's foot and its top; its head may
+            // rise above the top, which then cuts the hole (an arch under the eaves).
             const double wallLength = wall->length(), wallHeight = wall->baseHeight();
             wall->close();
             const double tolerance = 1e-9 * std::max(1.0, wallLength);
             if (v[1] < -tolerance || v[1] + v[3] > wallLength + tolerance || v[2] < -tolerance ||
-                v[2] + v[4] > wallHeight + tolerance) {
+                v[2] > wallHeight - tolerance) {
                 delete op;
                 std::ostringstream where;
                 where << "the " << kind << " does not lie on wall " << w << " (" << wallLength << " long, "

@@ -298,7 +298,7 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
         {"wall 0 0 10 0 0.3 2.5\nwindow 1 0 0.9 50 1.2\n", "line 2: the window does not lie on wall 1"},
         {"wall 0 0 10 0 0.3 2.5\ndoor 1 9.5 0 1 2\n", "line 2: the door does not lie on wall 1"},
         {"wall 0 0 10 0 0.3 2.5\nopening 1 -0.5 0 1 1\n", "line 2: the opening does not lie on wall 1"},
-        {"wall 0 0 10 0 0.3 2.5\nwindow 1 1 2 1 1\n", "line 2: the window does not lie on wall 1"},
+        {"wall 0 0 10 0 0.3 2.5\nwindow 1 1 2.5 1 1\n", "line 2: the window does not lie on wall 1"},
         {"wall 0 0 1e308 0 0.3 2.5\n", "line 1: the number 1e308 is beyond the limit"},
         {"slab 0 0.2 0 0 1e9 0 1e9 1e9\n", "line 1: the number 1e9 is beyond the limit"},
         {"roof 2.5 30 30 30 0 0 2e7 0 0 10\n", "line 1: the number 2e7 is beyond the limit"},
