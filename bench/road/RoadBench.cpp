@@ -1,4 +1,4 @@
-// The user's road, in process, on generated buildings of 100, 316 and 1,000 rooms (the
+// The user's road, in process, on generated buildings of 100 to 3,162 rooms (the
 // houses of the take-off benchmarks, one room each): the host runs the same script lines as
 // korvex, so every drawing is opened by the document manager and gets the modules' real
 // per-drawing set-up (the relation graph is live). BM_Road/start is the host's start with the
@@ -16,7 +16,7 @@
 // on the processor time of the step's thread; "roadS" on the last step is the start and every
 // step of that size, on the clock. KORVEX_ROAD_KEEP names a folder that gets the drawings and
 // files of the run. The second argument "storey" 1 puts the rooms on one connected storey: the
-// houses side by side sharing their walls (up to 3,162 rooms); 0 is the houses apart.
+// houses side by side sharing their walls; 0 is the houses apart.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -393,8 +393,14 @@ int main(int argc, char** argv) {
         // The test run is a smoke test on 10 rooms.
         if (smokeRun()) b->Args({10, 0})->Args({10, 1});
         else
-            b->Args({100, 0})->Args({316, 0})->Args({1000, 0})->Args({100, 1})->Args({316, 1})->Args({1000, 1})->Args(
-                {3162, 1});
+            b->Args({100, 0})
+                ->Args({316, 0})
+                ->Args({1000, 0})
+                ->Args({3162, 0})
+                ->Args({100, 1})
+                ->Args({316, 1})
+                ->Args({1000, 1})
+                ->Args({3162, 1});
         b->ArgNames({"rooms", "storey"});
         b->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
     }

@@ -4,8 +4,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
 #include "KvDbImp.h"
 #include "kvdb/KvDbChangeCount.h"
@@ -88,13 +89,31 @@ void noteChange(KvDbDatabase* db) {
 }
 
 namespace {
-// The objects' modification stamps (kvdbModificationStamp), by stub: stubs live as long as the
-// process, so a stub's entry never goes to another object. Only objects changed in this session
-// have one, which keeps a drawing read free of them.
+// The objects' modification stamps (kvdbModificationStamp), by the stub's serial, its place in
+// the stub store: stubs live as long as the process, so a stub's slot never goes to another
+// object. The slots come in pages made at the first change within their range of serials, so a
+// drawing read makes none, and a change allocates nothing: a map entry per changed object grew
+// with every drawing a process ever changed, each entry a heap block of its own among the
+// objects' (the write opens of a large drawing paid for the hashing and the allocations).
 struct Stamps {
+    static constexpr size_t kPage = 4096;
     std::mutex lock;
     uint64_t last = 0;
-    std::unordered_map<const KvDbStub*, uint64_t> byStub;
+    std::vector<std::unique_ptr<uint64_t[]>> pages;
+    // The slot of a stub's stamp; null where no page holds it and `make` is false.
+    uint64_t* slot(const KvDbStub* stub, bool make) {
+        const size_t serial = static_cast<size_t>(stub->serial);
+        const size_t page = serial / kPage;
+        if (page >= pages.size()) {
+            if (!make) return nullptr;
+            pages.resize(page + 1);
+        }
+        if (!pages[page]) {
+            if (!make) return nullptr;
+            pages[page].reset(new uint64_t[kPage]()); // zero: never changed
+        }
+        return &pages[page][serial % kPage];
+    }
 };
 Stamps& stamps() {
     static Stamps* s = new Stamps; // used by objects deleted at exit: never destroyed
@@ -108,7 +127,7 @@ void stampChange(const KvDbStub* stub) {
     if (!stub) return;
     Stamps& s = stamps();
     std::lock_guard<std::mutex> hold(s.lock);
-    s.byStub[stub] = ++s.last;
+    *s.slot(stub, true) = ++s.last;
 }
 
 void setWriteOpen(KvDbObjectState* st, bool on) {
@@ -688,8 +707,8 @@ uint64_t kvdbModificationStamp(KvDbObjectId id) {
     if (id.stub() == nullptr) return 0;
     kvdbi::Stamps& s = kvdbi::stamps();
     std::lock_guard<std::mutex> hold(s.lock);
-    const auto it = s.byStub.find(id.stub());
-    return it == s.byStub.end() ? 0 : it->second;
+    const uint64_t* stamp = s.slot(id.stub(), false);
+    return stamp != nullptr ? *stamp : 0;
 }
 
 namespace {

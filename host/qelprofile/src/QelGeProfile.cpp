@@ -84,6 +84,19 @@ double boundaryDistance(const QelGeProfile& pr, const KvGePoint2d& p) {
     for (int i = 0; i < pr.numRings(); ++i) d = std::min(d, pr.ringAt(i)->distanceTo(p));
     return d;
 }
+
+// Whether a search point beats the best found so far: inside and farther than `bestD` from the
+// boundary (its distance in `d`). The distance comes first, as it rules out most points, and the
+// winding number is summed only for those it leaves: the answer is the one of pointLocation
+// followed by boundaryDistance, each ring's distance found once.
+bool beatsBest(const QelGeProfile& pr, const KvGePoint2d& p, double onBoundary, double bestD, double& d) {
+    d = boundaryDistance(pr, p);
+    if (!(d > bestD) || d <= onBoundary) return false;
+    int w = 0;
+    for (int i = 0; i < pr.numRings(); ++i)
+        if (pr.ringAt(i)->numSegments() != 0) w += pr.ringAt(i)->windingNumber(p);
+    return w != 0;
+}
 } // namespace
 
 bool QelGeProfile::centerPoint(KvGePoint2d& out, const KvGeTol& tol) const {
@@ -99,9 +112,8 @@ bool QelGeProfile::centerPoint(KvGePoint2d& out, const KvGeTol& tol) const {
     for (int iy = 0; iy < N; ++iy)
         for (int ix = 0; ix < N; ++ix) {
             KvGePoint2d p(lo.x + w * (ix + 0.5) / N, lo.y + h * (iy + 0.5) / N);
-            if (pointLocation(p, tol) != kInside) continue;
-            double d = boundaryDistance(*this, p);
-            if (d > bestD) {
+            double d = 0;
+            if (beatsBest(*this, p, tol.equalPoint(), bestD, d)) {
                 bestD = d;
                 best = p;
             }
@@ -118,9 +130,8 @@ bool QelGeProfile::centerPoint(KvGePoint2d& out, const KvGeTol& tol) const {
         for (int iy = 0; iy < M; ++iy)
             for (int ix = 0; ix < M; ++ix) {
                 KvGePoint2d p(centre.x - cw / 2 + cw * (ix + 0.5) / M, centre.y - ch / 2 + ch * (iy + 0.5) / M);
-                if (pointLocation(p, tol) != kInside) continue;
-                double d = boundaryDistance(*this, p);
-                if (d > bestD) {
+                double d = 0;
+                if (beatsBest(*this, p, tol.equalPoint(), bestD, d)) {
                     bestD = d;
                     best = p;
                 }

@@ -5,6 +5,7 @@
 #include <kvge/KvGePlane.h>
 #include <qelprofile/QelGeProfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -400,6 +401,81 @@ TEST(QelGeProfile, CentroidAndCentrePoint) {
     EXPECT_NEAR(half->centroid().y, 4 / (3 * kPi), 1e-12);
     QelGeProfile empty;
     EXPECT_FALSE(empty.centerPoint(p, kTol));
+}
+
+// The centre point is the point of the search grids (64 x 64 over the extents, then two finer
+// 8 x 8 grids about the best cell) inside the profile and farthest from its boundary, unless the
+// centroid lies inside with at least half that margin. The reference below searches the plain
+// way (every grid point located, then measured); the profile's own search must find the same
+// point to the last bit, on shapes whose centroid lies outside (L, U), in a hole (a frame), on
+// an arc edge (half disc) and whose centre point is the centroid (square).
+TEST(QelGeProfile, TheCentrePointIsTheFarthestInsidePointOfItsSearchGrids) {
+    const auto reference = [](const QelGeProfile& pr) {
+        const auto distance = [&](const KvGePoint2d& p) {
+            double d = 1e300;
+            for (int i = 0; i < pr.numRings(); ++i) d = std::min(d, pr.ringAt(i)->distanceTo(p));
+            return d;
+        };
+        KvGePoint2d lo, hi;
+        pr.getExtents(lo, hi);
+        const KvGePoint2d c = pr.centroid();
+        KvGePoint2d best = c;
+        double bestD = -1;
+        const auto consider = [&](const KvGePoint2d& p) {
+            if (pr.pointLocation(p, kTol) != QelGeProfile::kInside) return;
+            const double d = distance(p);
+            if (d > bestD) {
+                bestD = d;
+                best = p;
+            }
+        };
+        const double w = hi.x - lo.x, h = hi.y - lo.y;
+        for (int iy = 0; iy < 64; ++iy)
+            for (int ix = 0; ix < 64; ++ix)
+                consider(KvGePoint2d(lo.x + w * (ix + 0.5) / 64, lo.y + h * (iy + 0.5) / 64));
+        double cw = w / 64, ch = h / 64;
+        for (int level = 0; level < 2; ++level) {
+            const KvGePoint2d centre = best;
+            for (int iy = 0; iy < 8; ++iy)
+                for (int ix = 0; ix < 8; ++ix)
+                    consider(
+                        KvGePoint2d(centre.x - cw / 2 + cw * (ix + 0.5) / 8, centre.y - ch / 2 + ch * (iy + 0.5) / 8));
+            cw /= 8;
+            ch /= 8;
+        }
+        if (pr.pointLocation(c, kTol) == QelGeProfile::kInside && distance(c) >= 0.5 * bestD) return c;
+        return best;
+    };
+    const auto hole = [](QelGeRing* r) {
+        r->reverse();
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::unique_ptr<QelGeProfile> shape;
+    };
+    Case cases[] = {
+        {"L", profile({ring({{0, 0}, {10, 0}, {10, 1}, {1, 1}, {1, 10}, {0, 10}})})},
+        {"U turned and off the origin", profile({ring({{1000, 2000},
+                                                       {1006, 2000},
+                                                       {1006, 2005},
+                                                       {1005, 2005},
+                                                       {1005, 2001},
+                                                       {1001, 2001},
+                                                       {1001, 2005},
+                                                       {1000, 2005}})})},
+        {"frame", profile({rect(0, 0, 6, 4), hole(rect(1, 1, 4, 3))})},
+        {"half disc", profile({ring({{1, 0}, {-1, 0}}, {1.0, 0.0})})},
+        {"square", profile({rect(-3, -3, 4, 4)})},
+    };
+    for (const Case& c : cases) {
+        KvGePoint2d p;
+        ASSERT_TRUE(c.shape->centerPoint(p, kTol)) << c.name;
+        const KvGePoint2d want = reference(*c.shape);
+        EXPECT_EQ(p.x, want.x) << c.name;
+        EXPECT_EQ(p.y, want.y) << c.name;
+        EXPECT_EQ(c.shape->pointLocation(p, kTol), QelGeProfile::kInside) << c.name;
+    }
 }
 
 TEST(QelGeProfile, ClipByDirectedLineKeepsTheRightSide) {
