@@ -261,6 +261,17 @@ want="korvex: error: $WORK/upper-roof.kvs:6: command ZEVA_DORMER refused the ans
 [ "$rc" = 1 ] && [ "$(cat "$WORK/upper-roof.err")" = "$want" ] ||
   fail "a dormer the roof cannot take: status $rc, $(cat "$WORK/upper-roof.err")"
 [ ! -e "$WORK/c/out/upper-roof.dwg" ] || fail "the save after the refused dormer ran"
+# A dormer's insertion height outside the heights of its roof: the framework's distance prompt
+# said so and asked again, and the next line (the first point) answered it. Now the run ends at
+# the height's line naming the value; the drawing stays byte for byte.
+cp "$WORK/c/roofs.dwg" "$WORK/height.before"
+printf '@load ZevaRoofUi\n@open C:\\roofs.dwg\nZEVA_DORMER\n@pick class:QelDbRoof#1\nEinfügehöhe\n99\n3,2\n5,2\n\n@save\n' \
+  > "$WORK/height.kvs"
+rc=0
+korvex --load ZevaBaseDb --load ZevaRoofDb --script "$WORK/height.kvs" > "$WORK/height.out" 2> "$WORK/height.err" || rc=$?
+[ "$rc" = 1 ] && grep -qE "^korvex: error: $WORK/height.kvs:6: command ZEVA_DORMER refused the answer \"99\" to \"Einfügehöhe <0.5>:\": The value 99 must lie between [0-9.]+ and [0-9.]+\.\$" "$WORK/height.err" ||
+  fail "height: status $rc, stderr $(cat "$WORK/height.err")"
+cmp -s "$WORK/c/roofs.dwg" "$WORK/height.before" || fail "height: the drawing was saved after the refusal"
 # Commands that print why they cannot do what they were asked and end without asking again:
 # the run ends with status 1 at the line read last (the answer the command could do nothing
 # with), naming the command and its message as printed; the drawing the script would have saved
@@ -418,7 +429,7 @@ grep -qx '  area 21.09' "$WORK/loops.out" || fail "loops: the room's area is not
 # window that cannot be opened before), and muntin lines drawn beside the projection, over no
 # pane; the associativity command's interior-point mode given a room that is automatic already
 # (said and asked again) and a point with no boundary around it (said, the room left manual, the
-# next room asked for); two roofs the composite roof command cannot join into one body (said,
+# next room asked for; with automatic stamps off it is refused before the stamp point is asked); two roofs the composite roof command cannot join into one body (said,
 # status 0 before); the properties of a gross volume whose bodies were erased (the sheet opened
 # on nothing before). The run ends at the line with the message; the drawing stays as it was and the save after it never runs. The tender sheet's outside-materials catalogue is
 # one in C:\out: the sheet writes its catalogue when it closes, and the product's own must stay.
@@ -442,8 +453,9 @@ while IFS='|' read -r name drawing modules answers line said; do
   rc=0
   korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/$name.kvs" --transcript "$WORK/$name.txt" \
     > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
-  # A pick names its object and block by handle: those are left out of the comparison.
-  err="$(sed -E 's/\[pick [0-9A-F]+ in [0-9A-F]+ /[pick in /; s/\[pick [0-9A-F]+ @/[pick @/' "$WORK/$name.err")"
+  # A pick or a selection names its objects and block by handle: those are left out of the
+  # comparison.
+  err="$(sed -E 's/\[pick [0-9A-F]+ in [0-9A-F]+ /[pick in /; s/\[pick [0-9A-F]+ @/[pick @/; s/\[select h:[0-9A-F]+\]/[select h:H]/' "$WORK/$name.err")"
   want="korvex: error: $WORK/$name.kvs:$line: $said"
   [ "$rc" = 1 ] && [ "$err" = "$want" ] || fail "$name: status $rc, stderr $(cat "$WORK/$name.err"), not $want"
   [ "$(tail -1 "$WORK/$name.txt")" = "$(cat "$WORK/$name.err")" ] ||
@@ -465,6 +477,9 @@ muntins-beside|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick cla
 muntins-erased|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20;LINE;20.63,18.55;20.63,19.95;;ERASE;@select class:QelDbWindow#2;;ZEVA_MUNTINS;_ZEVA_CREATEMUNTINS_KW;@select class:KvDbPolyline,class:KvDbLine|16|command ZEVA_MUNTINS failed: Die Sprossen können nicht an das Fenster gehängt werden. Das Fenster kann nicht geöffnet werden.
 assoc-auto|picks|ZevaAreasUi|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;Innenpunkt;@pick class:ZevaDbAreaRoom#1;^C|9|command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer "[pick @ 0,0,0]" to "Manuellen Flächenraum wählen:": Der Flächenraum ist schon assoziativ.
 assoc-outside|picks|ZevaAreasUi|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;Innenpunkt;@pick class:ZevaDbAreaRoom#1;50,50;^C|13|command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer "50,50" to "Punkt im Raum angeben [RaumbegrenzendeRäumeberücksichtigen]:": An dieser Stelle wurde keine geschlossene Begrenzung gefunden.
+assoc-outside-stamp|picks|ZevaAreasUi|@dialog ZevaAreasUi:11067 { page 1~ uncheck 11079~ ok };ZEVA_AREA_OPTIONS;ZEVA_AREA_ROOM;13,7;14,8;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;Innenpunkt;@pick class:ZevaDbAreaRoom#1;50,50;60,60;^C|16|command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer "50,50" to "Punkt im Raum angeben [RaumbegrenzendeRäumeberücksichtigen]:": An dieser Stelle wurde keine geschlossene Begrenzung gefunden.
+grv-sub-open|picks|ZevaAreasUi|@dialog ZevaAreasUi:11068 { page 1~ click 1321~ ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 13,4.85;@select class:KvDbPolyline#1|6|command ZEVA_AREA_GRV refused the answer "[select h:H]" to "Geschlossene Polylinien der Teilvolumen wählen:": Die gewählte Polylinie ist nicht geschlossen.
+comproof-not-roof|grv-far|ZevaRoofUi|ZEVA_COMPROOF_CONVERT;@select class:QelDbMassElem#1;;Nein;Standard|7|command ZEVA_COMPROOF_CONVERT failed: Das Objekt ist weder ein Dach noch ein Verbunddach, oder es wurde schon gewählt.
 sliver-join|sliver|ZevaRoofUi|ZEVA_COMPROOF;@pick class:QelDbRoof#1;@pick class:QelDbRoof#2|5|command ZEVA_COMPROOF failed: Das Freiformdach konnte nicht erzeugt werden: kein Körper.
 grv-no-bodies|picks|ZevaAreasUi|@dialog ZevaAreasUi:11068 { ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 13,4.85;ERASE;@select class:QelDbMassElem;;@pickfirst class:QelDbMassGroup;ZEVA_MODIFY|10|command ZEVA_MODIFY failed: Der Bruttorauminhalt hat keine Körper.
 TABLE

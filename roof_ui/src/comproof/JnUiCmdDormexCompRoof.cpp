@@ -214,18 +214,24 @@ void JnUiCmdDormex::compRoofConvert() {
 
     JnDbCompRoofManager& manager = JnDbCompRoofManager::instance();
     Korv::ErrorStatus unerased = Korv::eOk;
+    // The first message of an element left as it was: the command did not do all it was asked.
+    CString failure;
+    const auto leftAsItWas = [&failure](const CString& message) {
+        kvutPrintf(L"%s\n", message.GetString());
+        if (failure.IsEmpty()) failure = message;
+    };
     for (int i = 0; i < ids.length(); ++i) {
         // Erased or kept, nothing stays highlighted after the command.
         highlight(ids[i], false);
         QelDbMassElem* element = nullptr;
         if (kvdbOpenObject(element, ids[i], KvDb::kForRead) != Korv::eOk) {
-            kvutPrintf(L"%s\n", text(4013).GetString());
+            leftAsItWas(text(4013));
             continue;
         }
         // Only composite roofs are converted: another mass element would be taken apart
         // into slabs (and erased with Yes) although it is no roof.
         if (!QzDbDefinesManager::isComplexRoof(element, false, true, true)) {
-            kvutPrintf(L"%s\n", text(4003).GetString());
+            leftAsItWas(text(4003));
             element->close();
             continue;
         }
@@ -233,10 +239,12 @@ void JnUiCmdDormex::compRoofConvert() {
         if (status != Korv::eOk) {
             CString message;
             message.Format(text(4047).GetString(), static_cast<int>(status));
-            kvutPrintf(L"%s\n", message.GetString());
+            leftAsItWas(message);
         }
         element->close();
         if (status == Korv::eOk && eraseConverted) eraseReplaced(ids[i], unerased);
     }
     reportUnerased(unerased);
+    // The others are converted; a script's run ends here all the same.
+    if (!failure.IsEmpty()) kvedCommandFailed(failure.GetString());
 }
