@@ -181,6 +181,34 @@ TEST_F(VolumeRoomEditTest, AGrossVolumeWhoseOnlyBodyIsErasedOpensNoSheetAndSaysS
     kvui::UiDriver::instance().clearHandlers();
 }
 
+// A gross volume whose group also holds a mass element that is none of its bodies (no command of
+// the product puts one there; a drawing from elsewhere can): no sheet opens, the group's message
+// is said (a failed command, which ends a script's run), and the group keeps its description.
+TEST_F(VolumeRoomEditTest, AGrossVolumeHoldingAnotherMassElementOpensNoSheetAndSaysSo) {
+    const KvDbObjectId room = volumeRoom4x3();
+    ASSERT_FALSE(room.isNull());
+    auto* other = new QelDbMassElem;
+    ASSERT_EQ(other->setBox(1, 1, 1), Korv::eOk);
+    const KvDbObjectId otherId = testkit::addEntity(db, other);
+    QelDbMassGroup* group = nullptr;
+    ASSERT_EQ(kvdbOpenObject(group, room, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(group->addMember(otherId, 0), Korv::eOk);
+    group->close();
+    bool shown = false;
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [&](kvui::DialogDriver& d) {
+        shown = true;
+        d.ok();
+    });
+    const size_t said = transcript().size();
+    modify(room);
+    EXPECT_FALSE(shown);
+    EXPECT_NE(transcript().find(zeva::areas::text(4042).GetString(), said), std::wstring::npos)
+        << kv::toUtf8(transcript());
+    EXPECT_EQ(description(room), L"Hall");
+    EXPECT_EQ(JnDbVolumeRoomManager::instance()->currentVolumeRoom(), nullptr);
+    kvui::UiDriver::instance().clearHandlers();
+}
+
 // The planes service counting the objects connected to a story.
 class CountingPlanes : public testkit::PlanesDouble {
 public:

@@ -377,7 +377,9 @@ grv-open|ZEVA_AREA_GRV;@pick class:KvDbPolyline#1|4|ZEVA_AREA_GRV|pick|Geschloss
 grv-block|ZEVA_AREA_GRV;$inblock|4|ZEVA_AREA_GRV|pick|Geschlossene Polylinie oder raumbegrenzendes Objekt wählen [Körper]|Objekte in Blöcken können nicht gewählt werden.
 room-vertex-auto|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:ZevaDbAreaRoom#1|7|ZEVA_AREA_ROOM_ADD_VERTEX|pick|Manuellen Flächenraum wählen|Nur die Kontur eines manuellen Flächenraums kann bearbeitet werden.
 TABLE
-# Prompts the areas plug-in asks again without a word when it cannot use an answer: a wall where
+# A point outside every boundary where the room command wants a point in a room: said and asked
+# again (the next line, a point in the room, answered it before). Prompts the areas plug-in asks
+# again without a word when it cannot use an answer: a wall where
 # the vertex command wants a manual room, a point at no object there (the pick's own "Nothing
 # selected."), a wall where the gross volume's solid keyword wants a body, and "2.5 2" where the
 # room command's point prompt takes its keywords as text and none matched. The host sees the same
@@ -403,6 +405,7 @@ done <<'TABLE'
 vertex-wall|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:QelDbWall#1|7|ZEVA_AREA_ROOM_ADD_VERTEX|[pick @ 0,0,0]|Manuellen Flächenraum wählen|the prompt was asked again without taking it
 vertex-nothing|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;40,40|7|ZEVA_AREA_ROOM_ADD_VERTEX|40,40|Manuellen Flächenraum wählen|Nothing selected.
 grv-solid-wall|ZEVA_AREA_GRV;Körper;@pick class:QelDbWall#1|5|ZEVA_AREA_GRV|[pick @ 0,0,0]|Volumenkörper oder Massenelement wählen|the prompt was asked again without taking it
+room-outside|ZEVA_AREA_ROOM;50,50;13,7|4|ZEVA_AREA_ROOM|50,50|Punkt im Raum angeben[Objekt/Zeichnen/Auswahl/Begrenzungssatz/Begrenzungsobjekte/Zurück/Einstellungen]|An dieser Stelle wurde keine geschlossene Begrenzung gefunden.
 room-blank|ZEVA_AREA_ROOM;2.5 2|4|ZEVA_AREA_ROOM|2.5 2|Punkt im Raum angeben[Objekt/Zeichnen/Auswahl/Begrenzungssatz/Begrenzungsobjekte/Zurück/Einstellungen]|the prompt was asked again without taking it
 TABLE
 # Prompts that are asked again after an answer they took run on: the room prompt shown again after
@@ -417,6 +420,19 @@ korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/loops.kvs" > "$
 [ "$(grep -c '^Neuen Eckpunkt auf der Kontur angeben' "$WORK/loops.out")" = 5 ] || fail "loops: the vertex prompt was not asked five times"
 grep -qx '  area 21.09' "$WORK/loops.out" || fail "loops: the room's area is not 21.09: $(grep '  area' "$WORK/loops.out")"
 [ -s "$WORK/c/loops.dwg" ] || fail "loops: the drawing was not saved"
+# A beam among the objects selected to bound rooms: only columns bound rooms, so the beam is
+# named as left out and the room is made from the walls alone (21.09 as above), status 0.
+{ cat "$WORK/picks.scene"; printf 'beam 10 7 16 7 2.0 0.2 0.3\n'; } > "$WORK/beam.scene"
+"$PRODUCT/Bin/kvmksample" "$WORK/beam.scene" "$WORK/c/beam.dwg" > /dev/null
+printf '@load ZevaAreasUi\n@open C:\\beam.dwg\nZEVA_AREA_ROOM\nAuswahl\n@select class:QelDbWall,class:QelsDbMember\n\nLIST\n@select class:ZevaDbAreaRoom\n\n' \
+  > "$WORK/beam.kvs"
+rc=0
+korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/beam.kvs" > "$WORK/beam.out" 2> "$WORK/beam.err" || rc=$?
+[ "$rc" = 0 ] || fail "beam: status $rc: $(cat "$WORK/beam.err")"
+grep -qF 'Nur Stützen begrenzen Räume; das gewählte Tragwerksteil wird übergangen.' "$WORK/beam.out" ||
+  fail "beam: the beam is not named as left out"
+[ "$(grep -c '^ZevaDbAreaRoom h:' "$WORK/beam.out")" = 1 ] && grep -qx '  area 21.09' "$WORK/beam.out" ||
+  fail "beam: not one room of 21.09: $(grep '  area' "$WORK/beam.out")"
 # Prompts deep in a command's dialogs refuse an answer and ask again, and steps that cannot be
 # done end the command: the symbol-line style's base line whose second point is its first, a
 # pick inside a block where the building-part sheet wants a wall of the outer contour, an empty
