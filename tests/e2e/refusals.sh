@@ -436,19 +436,25 @@ grep -qF 'Nur Stützen begrenzen Räume; das gewählte Tragwerksteil wird überg
 # Prompts deep in a command's dialogs refuse an answer and ask again, and steps that cannot be
 # done end the command: the symbol-line style's base line whose second point is its first, a
 # pick inside a block where the building-part sheet wants a wall of the outer contour, an empty
-# selection where the tender sheet's hand-picked objects are asked for (each refused: asked
-# again, and the script's next line answered it before); a roof projection of the gross volume
-# from a body far beside the house (empty), and muntins for a window erased after its projection
-# (each said and went on, status 0); a roof slab style the drawing does not hold where the
-# composite roof's conversion asks for one (asked again); a wall picked where the muntins want
-# a window (the host's "not of an allowed type", asked again); a window of no style projected for muntins (said as a
-# window that cannot be opened before), and muntin lines drawn beside the projection, over no
-# pane; the associativity command's interior-point mode given a room that is automatic already
-# (said and asked again) and a point with no boundary around it (said, the room left manual, the
-# next room asked for; with automatic stamps off it is refused before the stamp point is asked); two roofs the composite roof command cannot join into one body (said,
-# status 0 before); the properties of a gross volume whose bodies were erased (the sheet opened
-# on nothing before). The run ends at the line with the message; the drawing stays as it was and the save after it never runs. The tender sheet's outside-materials catalogue is
-# one in C:\out: the sheet writes its catalogue when it closes, and the product's own must stay.
+# selection where the building-part sheet's parts by kind and the tender sheet's hand-picked
+# objects are asked for, an open polyline where the gross volume's sheet wants sub-volume
+# outlines, a mass element that is no roof where the roof representation wants roofs (each
+# refused: asked again, and the script's next line answered it before); a roof projection of the
+# gross volume from a body far beside the house (empty), and muntins for a window erased after
+# its projection (each said and went on, status 0); a roof slab style the drawing does not hold
+# where the composite roof's conversion asks for one (asked again), and a mass element that is
+# no composite roof given to the conversion (said, status 0 before); a wall picked where the
+# muntins want a window (the host's "not of an allowed type", asked again); a window of no style
+# projected for muntins (said as a window that cannot be opened before), and muntin lines drawn
+# beside the projection, over no pane; the associativity command's interior-point mode given a
+# room that is automatic already (said and asked again) and a point with no boundary around it
+# (said, the room left manual, the next room asked for; with automatic stamps off it is refused
+# before the stamp point is asked, which took the next line and named it); two roofs the
+# composite roof command cannot join into one body (said, status 0 before); the properties of a
+# gross volume whose bodies were erased (the sheet opened on nothing before). The run ends at the
+# line with the message; the drawing stays as it was and the save after it never runs. The
+# tender sheet's outside-materials catalogue is one in C:\out: the sheet writes its catalogue
+# when it closes, and the product's own must stay.
 printf 'units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 10 0 0.3 2.5\nwall 10 0 10 8 0.3 2.5\nwall 10 8 0 8 0.3 2.5\nwall 0 8 0 0 0.3 2.5\nmass box 40 40 0 2 2 1\n' \
   > "$WORK/grv-far.scene"
 "$PRODUCT/Bin/kvmksample" "$WORK/grv-far.scene" "$WORK/c/grv-far.dwg" > /dev/null
@@ -484,6 +490,7 @@ while IFS='|' read -r name drawing modules answers line said; do
 done <<'TABLE'
 sline-same|picks|ZevaUtilUi|@dialog ZevaUtilUi:1018 { click 1055~ cancel };ZEVA_2D_SLINE;@select class:KvDbPolyline#1;20,5;20,5;24,5;Nein|7|command ZEVA_2D_SLINE refused the answer "20,5" to "Zweiter Punkt der Basislinie": Die beiden Punkte müssen verschieden sein.
 bp-wall-block|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1041~ click 1043~ cancel };ZEVA_BPQUANTITIES;@pick class:KvDbPolyline#1 in class:KvDbBlockReference#1 @ 30.5,5.5;|5|command ZEVA_BPQUANTITIES refused the answer "[pick in @ 30.5,5.5,0]" to "Wand der Außenkontur wählen": Objekte in Blöcken lassen sich hier nicht wählen.
+bp-nothing|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1040~ click 1070~ cancel };ZEVA_BPQUANTITIES;;@select class:QelDbWall|5|command ZEVA_BPQUANTITIES refused the answer Enter to "Bauteile wählen": Keine Bauteile gewählt.
 tender-nothing|picks|ZevaGaebExportDb ZevaGaebExportUi KvDemoTenderUi|TENDERUISETTING;General;GAEBExtCatalogPath;C:\out\Katalog.dwg;@msgbox ok if "Die Katalogdatei existiert nicht";@dialog ZevaGaebExportUi:10006 { click 1070~ ok };@dialog ZevaGaebExportUi:1013 { page 2~ click 1074~ cancel };ZEVA_GAEB_EXTERNAL_CATALOGS;;@select class:QelDbWall#1|13|command ZEVA_GAEB_EXTERNAL_CATALOGS refused the answer Enter to "Select objects:": Nichts gewählt.
 grv-far|grv-far|ZevaAreasUi|@dialog ZevaAreasUi:11068 { page 2~ click 1369~ ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 5,-0.15;@pick class:QelDbMassElem#1 @ 41,41|6|command ZEVA_AREA_GRV failed: Die Projektion ist leer.
 comproof-style|grv-far|ZevaRoofUi|ZEVA_COMPROOF_CONVERT;@select class:QelDbMassElem#1;;Nein;Gibtsnicht;Standard|7|command ZEVA_COMPROOF_CONVERT refused the answer "Gibtsnicht" to "Dachplattenstil [?] <Standard>:": Der Dachplattenstil "Gibtsnicht" existiert nicht.
@@ -496,6 +503,7 @@ assoc-outside|picks|ZevaAreasUi|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVIT
 assoc-outside-stamp|picks|ZevaAreasUi|@dialog ZevaAreasUi:11067 { page 1~ uncheck 11079~ ok };ZEVA_AREA_OPTIONS;ZEVA_AREA_ROOM;13,7;14,8;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;Innenpunkt;@pick class:ZevaDbAreaRoom#1;50,50;60,60;^C|16|command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer "50,50" to "Punkt im Raum angeben [RaumbegrenzendeRäumeberücksichtigen]:": An dieser Stelle wurde keine geschlossene Begrenzung gefunden.
 grv-sub-open|picks|ZevaAreasUi|@dialog ZevaAreasUi:11068 { page 1~ click 1321~ ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 13,4.85;@select class:KvDbPolyline#1|6|command ZEVA_AREA_GRV refused the answer "[select h:H]" to "Geschlossene Polylinien der Teilvolumen wählen:": Die gewählte Polylinie ist nicht geschlossen.
 comproof-not-roof|grv-far|ZevaRoofUi|ZEVA_COMPROOF_CONVERT;@select class:QelDbMassElem#1;;Nein;Standard|7|command ZEVA_COMPROOF_CONVERT failed: Das Objekt ist weder ein Dach noch ein Verbunddach, oder es wurde schon gewählt.
+roofrep-no-roof|grv-far|ZevaRoofUi|@dialog ZevaRoofUi:1018 { click 1078~ ok };ZEVA_ROOFREP;@select class:QelDbMassElem#1;;@select all;|5|command ZEVA_ROOFREP refused the answer "[select h:H]" to "Select objects:": Die Auswahl enthält kein Dach.
 sliver-join|sliver|ZevaRoofUi|ZEVA_COMPROOF;@pick class:QelDbRoof#1;@pick class:QelDbRoof#2|5|command ZEVA_COMPROOF failed: Das Freiformdach konnte nicht erzeugt werden: kein Körper.
 grv-no-bodies|picks|ZevaAreasUi|@dialog ZevaAreasUi:11068 { ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 13,4.85;ERASE;@select class:QelDbMassElem;;@pickfirst class:QelDbMassGroup;ZEVA_MODIFY|10|command ZEVA_MODIFY failed: Der Bruttorauminhalt hat keine Körper.
 TABLE
