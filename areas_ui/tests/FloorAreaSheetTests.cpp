@@ -41,6 +41,7 @@
 #include "kvcore/KvEdSubentHighlight.h"
 #include "kvdb/KvDbXref.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
+#include "kvcore/KvEdFrame.h"
 #include "kvui/UiDriver.h"
 #include "testkit/TempDir.h"
 #include "testkit/WindowPixels.h"
@@ -136,6 +137,45 @@ TEST_F(FloorAreaSheetTest, ComputedNetAreaFollowsTheOtherTwoLists) {
     EXPECT_EQ(out.getCFA().dwgData.GetSize(), 2);
     const uint64_t areas = JnDbAreaFloorData::kGFAMod | JnDbAreaFloorData::kCFAMod | JnDbAreaFloorData::kNFAMod;
     EXPECT_EQ(out.state() & areas, areas);
+}
+
+// A sign or an area category the list cannot take is refused on OK with a message naming it
+// (before, the sheet stayed open without a word); the row keeps its value.
+TEST_F(FloorAreaSheetTest, ASignOrCategoryTheListCannotTakeIsRefusedNamingIt) {
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    ASSERT_TRUE(sheet.setData(houseRecord()));
+    auto& cfa = grid<JnUiFloorAreaGrid>(sheet, 1308);
+    ASSERT_GE(cfa.getVal().GetSize(), 1);
+    cfa.updateGridFromValue();
+    const JnDbFloorPlanAreaDwgData before = cfa.getVal()[0];
+    const struct {
+        JnUiFloorAreaGrid::Field field;
+        const wchar_t* text;
+    } cases[] = {{JnUiFloorAreaGrid::kSign, L"x"},
+                 {JnUiFloorAreaGrid::kSign, L"*"},
+                 {JnUiFloorAreaGrid::kCategory, L"z"},
+                 {JnUiFloorAreaGrid::kCategory, L"9"}};
+    int tried = 0;
+    for (const auto& c : cases) {
+        const int column = cfa.columnOf(c.field);
+        if (column < 0) continue; // a list without signs
+        ++tried;
+        const QzCellID cell(1, column);
+        (void)cfa.setCurrentCell(cell);
+        (void)cfa.setItemText(cell, c.text);
+        std::wstring message;
+        kvui::UiDriver::instance().expectMessageBox([&message](const kvui::MessageBoxRequest& r) {
+            message = r.text;
+            return IDOK;
+        });
+        CDataExchange exchange(kvedGetKorvFrame(), TRUE);
+        EXPECT_FALSE(cfa.storeCell(&exchange)) << kv::toUtf8(c.text);
+        EXPECT_NE(message.find(std::wstring(L"Der Wert ") + c.text + L" "), std::wstring::npos)
+            << kv::toUtf8(c.text) << ": " << kv::toUtf8(message);
+        EXPECT_EQ(cfa.getVal()[0].sign, before.sign) << kv::toUtf8(c.text);
+        EXPECT_EQ(cfa.getVal()[0].areaClass, before.areaClass) << kv::toUtf8(c.text);
+    }
+    EXPECT_GE(tried, 2) << "the categories at least";
 }
 
 TEST_F(FloorAreaSheetTest, SecondComputedAreaIsRefusedAndADeclinedSwitchKeepsTheRows) {

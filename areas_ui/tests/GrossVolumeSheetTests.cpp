@@ -30,6 +30,7 @@
 #include "volumod/Body.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/resbuf.h"
+#include "kvcore/KvEdFrame.h"
 #include "kvui/UiDriver.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbSlab.h"
@@ -248,6 +249,20 @@ TEST_F(GrossVolumeSheetTest, GridRowsSkipDeletedSubVolumesAndRefuseWrongInput) {
     }
     EXPECT_EQ(grid.getVal().subVolumes()[1].operation, '+');
     EXPECT_DOUBLE_EQ(grid.getVal().subVolumes()[1].height, 2.75);
+    // On OK a refused sign is said with the value (before, the sheet stayed open without a word).
+    {
+        (void)grid.setCurrentCell(QzCellID(2, 2));
+        (void)grid.setItemText(QzCellID(2, 2), L"x");
+        std::wstring message;
+        kvui::UiDriver::instance().expectMessageBox([&message](const kvui::MessageBoxRequest& r) {
+            message = r.text;
+            return IDOK;
+        });
+        CDataExchange exchange(kvedGetKorvFrame(), TRUE);
+        EXPECT_FALSE(grid.storeCell(&exchange));
+        EXPECT_NE(message.find(L"Der Wert x "), std::wstring::npos) << kv::toUtf8(message);
+        EXPECT_EQ(grid.getVal().subVolumes()[1].operation, '+');
+    }
     EXPECT_EQ(std::wstring(grid.getVal().mainVolName().GetString()), L"Haupt");
     // Deleting row 3 marks "C", the second visible one.
     (void)grid.afterDeleteRowCol(QzCellID(3, 0));

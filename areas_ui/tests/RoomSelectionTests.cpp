@@ -398,16 +398,23 @@ TEST_F(InteriorPointTest, AManualRoomFollowsTheWallsAroundThePickedPoint) {
 }
 
 // No boundary around the point: said, the room left as it was, the next room asked for; a
-// script's point ends the run at its line (before, it went on and ended with status 0).
+// script's point ends the run at its line (before, it went on and ended with status 0). Without
+// automatic stamps the stamp point is not asked for such a point: the run ends at the point's
+// line, not at the line after it that would have answered the stamp prompt.
 TEST_F(InteriorPointTest, APointOutsideEveryBoundaryChangesNothing) {
-    const State before = state(outside);
-    convertRefused(outside, "23,2\n^C\n", 5, 4001);
-    EXPECT_TRUE(saw(4001)) << kv::toUtf8(transcript());
-    EXPECT_FALSE(saw(1048));
-    const State after = state(outside);
-    EXPECT_FALSE(after.automatic);
-    EXPECT_NEAR(after.area, 24.0, 1e-6);
-    EXPECT_TRUE(after.insertPoint.isEqualTo(before.insertPoint));
+    for (const bool automaticStamp : {true, false}) {
+        ASSERT_EQ(JnDbAreaRoomManager::instance().setAutomaticStamp(automaticStamp), Korv::eOk);
+        const State before = state(outside);
+        convertRefused(outside, "23,2\n24,3\n^C\n", 5, 4001);
+        EXPECT_TRUE(saw(4001)) << automaticStamp << ": " << kv::toUtf8(transcript());
+        EXPECT_FALSE(saw(1048)) << automaticStamp;
+        EXPECT_FALSE(saw(1021)) << automaticStamp << ": the stamp point was asked for";
+        const State after = state(outside);
+        EXPECT_FALSE(after.automatic) << automaticStamp;
+        EXPECT_NEAR(after.area, 24.0, 1e-6) << automaticStamp;
+        EXPECT_TRUE(after.insertPoint.isEqualTo(before.insertPoint)) << automaticStamp;
+        EXPECT_TRUE(after.offset.isEqualTo(before.offset)) << automaticStamp;
+    }
 }
 
 TEST_F(InteriorPointTest, WithoutAutomaticStampsTheStampPointGivesTheOffset) {

@@ -309,7 +309,10 @@ TEST_F(RoomSheetTest, SubAreasGridShowsRecomputedAreasAndStoresCheckedEdits) {
         const wchar_t* text;
         bool stored;
         int percent;
-    } percentages[] = {{L"300", false, 50}, {L"0", true, 0}, {L"100", true, 100}, {L"-1", false, 100}};
+        bool named; // the refusal names the value given
+    } percentages[] = {{L"300", false, 50, false}, {L"0", true, 0, false},     {L"100", true, 100, false},
+                       {L"-1", false, 100, false}, {L"abc", false, 100, true}, {L"50%", false, 100, true},
+                       {L"", false, 100, false}};
     for (const auto& p : percentages) {
         grid->setItemText(QzCellID(2, 3), p.text);
         grid->setCurrentCell(QzCellID(2, 3));
@@ -323,7 +326,13 @@ TEST_F(RoomSheetTest, SubAreasGridShowsRecomputedAreasAndStoresCheckedEdits) {
         CDataExchange exchange(kvedGetKorvFrame(), TRUE);
         EXPECT_EQ(grid->gridToValue(&exchange), p.stored) << p.text;
         EXPECT_EQ(grid->getVal().subAreas()[1].accountability, p.percent) << p.text;
-        if (!p.stored) {
+        if (p.named) {
+            EXPECT_NE(message.find(std::wstring(L"Der Wert ") + p.text + L" "), std::wstring::npos)
+                << kv::toUtf8(message);
+        } else if (!p.stored) {
+            EXPECT_FALSE(message.empty()) << "refused without a word: " << kv::toUtf8(p.text);
+        }
+        if (!p.stored && !p.named && *p.text != L'\0') {
             EXPECT_NE(message.find(L"0"), std::wstring::npos) << kv::toUtf8(message);
             EXPECT_NE(message.find(L"100"), std::wstring::npos) << kv::toUtf8(message);
         }

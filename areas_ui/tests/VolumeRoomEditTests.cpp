@@ -38,6 +38,27 @@ protected:
         auto* cmd = dynamic_cast<JnUiCmdAreas*>(ZevaUiAppAreas::getApp()->cmdObjects().front());
         return cmd != nullptr && cmd->modifyObjects(nullptr, selection, false, result);
     }
+    // The modify command run on `room` opens no sheet, says message `id`, and leaves the gross
+    // volume's description "Hall" and no volume room current.
+    void modifyOpensNoSheetAndSays(const KvDbObjectId& room, unsigned id) {
+        bool shown = false;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [&](kvui::DialogDriver& d) {
+            shown = true;
+            d.ok();
+        });
+        const size_t said = transcript().size();
+        modify(room);
+        EXPECT_FALSE(shown);
+        EXPECT_NE(transcript().find(zeva::areas::text(id).GetString(), said), std::wstring::npos)
+            << kv::toUtf8(transcript());
+        // The group's own description: a record whose main body is gone cannot be read.
+        QelDbMassGroup* group = nullptr;
+        ASSERT_EQ(kvdbOpenObject(group, room, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(group->description(), L"Hall");
+        group->close();
+        EXPECT_EQ(JnDbVolumeRoomManager::instance()->currentVolumeRoom(), nullptr);
+        kvui::UiDriver::instance().clearHandlers();
+    }
     // Every body of the gross volume moved onto a new locked layer `name`.
     void lockMembers(const KvDbObjectId& room, const wchar_t* name) {
         KvDbLayerTable* table = nullptr;
@@ -164,21 +185,23 @@ TEST_F(VolumeRoomEditTest, AGrossVolumeWhoseOnlyBodyIsErasedOpensNoSheetAndSaysS
     ASSERT_EQ(kvdbOpenObject(body, members[0], KvDb::kForWrite), Korv::eOk);
     ASSERT_EQ(body->erase(), Korv::eOk);
     body->close();
-    bool shown = false;
-    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [&](kvui::DialogDriver& d) {
-        shown = true;
-        d.ok();
-    });
-    const size_t said = transcript().size();
-    modify(room);
-    EXPECT_FALSE(shown);
-    EXPECT_NE(transcript().find(zeva::areas::text(4041).GetString(), said), std::wstring::npos)
-        << kv::toUtf8(transcript());
-    ASSERT_EQ(kvdbOpenObject(group, room, KvDb::kForRead), Korv::eOk);
-    EXPECT_EQ(group->description(), L"Hall");
+    modifyOpensNoSheetAndSays(room, 4041);
+}
+
+// A gross volume whose group also holds a mass element that is none of its bodies (no command of
+// the product puts one there; a drawing from elsewhere can): no sheet opens, the group's message
+// is said (a failed command, which ends a script's run), and the group keeps its description.
+TEST_F(VolumeRoomEditTest, AGrossVolumeHoldingAnotherMassElementOpensNoSheetAndSaysSo) {
+    const KvDbObjectId room = volumeRoom4x3();
+    ASSERT_FALSE(room.isNull());
+    auto* other = new QelDbMassElem;
+    ASSERT_EQ(other->setBox(1, 1, 1), Korv::eOk);
+    const KvDbObjectId otherId = testkit::addEntity(db, other);
+    QelDbMassGroup* group = nullptr;
+    ASSERT_EQ(kvdbOpenObject(group, room, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(group->addMember(otherId, 0), Korv::eOk);
     group->close();
-    EXPECT_EQ(JnDbVolumeRoomManager::instance()->currentVolumeRoom(), nullptr);
-    kvui::UiDriver::instance().clearHandlers();
+    modifyOpensNoSheetAndSays(room, 4042);
 }
 
 // The planes service counting the objects connected to a story.

@@ -237,9 +237,15 @@ TEST_F(CompositeRoofCommandTest, AConversionThatFailsSaysSoAndLeavesNothingHalfD
     ASSERT_EQ(kvdbOpenObject(element, roof, KvDb::kForWrite), Korv::eOk);
     ASSERT_EQ(JnDbCompRoofManager::instance().applyToEntity(1, 19, element), Korv::eOk);
     element->close();
-    run("ZEVA_COMPROOF_CONVERT\n@select h:" + handle(roof) + "\n\n" + kv::toUtf8(roofText(2007)) + "\n\n");
     CString expected;
     expected.Format(roofText(4047).c_str(), static_cast<int>(Korv::eBadInput));
+    // The command fails: a script's run ends at the style's line, the last it read (before, it
+    // said so and the run went on with status 0).
+    std::wstring error;
+    EXPECT_TRUE(runFailingCommand("ZEVA_COMPROOF_CONVERT\n@select h:" + handle(roof) + "\n\n" +
+                                      kv::toUtf8(roofText(2007)) + "\n\n",
+                                  5, L"ZEVA_COMPROOF_CONVERT", expected.GetString(), &error))
+        << kv::toUtf8(error);
     EXPECT_EQ(count(std::wstring(expected.GetString())), 1) << kv::toUtf8(transcript());
     EXPECT_TRUE(objectsOf<QelDbRoofSlab>().empty());
     EXPECT_FALSE(erased(roof));

@@ -256,15 +256,28 @@ TEST_F(RoofRepSettingsTest, TheDialogCountsTheChosenObjectsAndClearsThem) {
         clearOffAfterClear = ::IsWindowEnabled(d.control(JnUiRoofRepDlg::kClear)) == FALSE;
         d.cancel();
     });
-    run("ZEVA_ROOFREP\n@select h:" + handle(mass) + "\n\n@select h:" + handle(roof) +
-        "\n\n@select h:" + handle(walls[0]) + ",h:" + handle(walls[1]) + ",h:" + handle(walls[2]) + "\n\n");
+    run("ZEVA_ROOFREP\n@select h:" + handle(roof) + "\n\n@select h:" + handle(walls[0]) + ",h:" + handle(walls[1]) +
+        ",h:" + handle(walls[2]) + "\n\n");
     EXPECT_EQ(opened, L"0" + objectsText);
     EXPECT_TRUE(clearOff);
     EXPECT_EQ(counted, L"3" + objectsText);
     EXPECT_TRUE(clearOnAfterSelect);
     EXPECT_EQ(cleared, L"0" + objectsText);
     EXPECT_TRUE(clearOffAfterClear);
+
+    // A plain mass element is no roof: said and asked again, and a script's selection ends the run
+    // at its line (before, the next line answered the prompt).
+    ui().expectDialog({L"ZevaRoofUi", 1018}, [&](kvui::DialogDriver& d) {
+        d.click(JnUiRoofRepDlg::kSelect);
+        counted = d.text(JnUiRoofRepDlg::kCount);
+        d.cancel();
+    });
+    std::wstring error;
+    EXPECT_TRUE(runRefusedAnswer("ZEVA_ROOFREP\n@select h:" + handle(mass) + "\n\n@select h:" + handle(roof) + "\n\n",
+                                 2, L"ZEVA_ROOFREP", repText(4015), &error))
+        << kv::toUtf8(error);
     EXPECT_EQ(count(repText(4015)), 1) << "the plain mass element is no roof";
+    EXPECT_EQ(counted, L"0" + objectsText);
 }
 
 TEST_F(RoofRepSettingsTest, CancellingTheSecondPromptKeepsTheRoofs) {

@@ -261,6 +261,17 @@ want="korvex: error: $WORK/upper-roof.kvs:6: command ZEVA_DORMER refused the ans
 [ "$rc" = 1 ] && [ "$(cat "$WORK/upper-roof.err")" = "$want" ] ||
   fail "a dormer the roof cannot take: status $rc, $(cat "$WORK/upper-roof.err")"
 [ ! -e "$WORK/c/out/upper-roof.dwg" ] || fail "the save after the refused dormer ran"
+# A dormer's insertion height outside the heights of its roof: the framework's distance prompt
+# said so and asked again, and the next line (the first point) answered it. Now the run ends at
+# the height's line naming the value; the drawing stays byte for byte.
+cp "$WORK/c/roofs.dwg" "$WORK/height.before"
+printf '@load ZevaRoofUi\n@open C:\\roofs.dwg\nZEVA_DORMER\n@pick class:QelDbRoof#1\nEinfügehöhe\n99\n3,2\n5,2\n\n@save\n' \
+  > "$WORK/height.kvs"
+rc=0
+korvex --load ZevaBaseDb --load ZevaRoofDb --script "$WORK/height.kvs" > "$WORK/height.out" 2> "$WORK/height.err" || rc=$?
+[ "$rc" = 1 ] && grep -qE "^korvex: error: $WORK/height.kvs:6: command ZEVA_DORMER refused the answer \"99\" to \"Einfügehöhe <0.5>:\": The value 99 must lie between [0-9.]+ and [0-9.]+\.\$" "$WORK/height.err" ||
+  fail "height: status $rc, stderr $(cat "$WORK/height.err")"
+cmp -s "$WORK/c/roofs.dwg" "$WORK/height.before" || fail "height: the drawing was saved after the refusal"
 # Commands that print why they cannot do what they were asked and end without asking again:
 # the run ends with status 1 at the line read last (the answer the command could do nothing
 # with), naming the command and its message as printed; the drawing the script would have saved
@@ -368,7 +379,9 @@ grv-open|ZEVA_AREA_GRV;@pick class:KvDbPolyline#1|4|ZEVA_AREA_GRV|pick|Geschloss
 grv-block|ZEVA_AREA_GRV;$inblock|4|ZEVA_AREA_GRV|pick|Geschlossene Polylinie oder raumbegrenzendes Objekt wählen [Körper]|Objekte in Blöcken können nicht gewählt werden.
 room-vertex-auto|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:ZevaDbAreaRoom#1|7|ZEVA_AREA_ROOM_ADD_VERTEX|pick|Manuellen Flächenraum wählen|Nur die Kontur eines manuellen Flächenraums kann bearbeitet werden.
 TABLE
-# Prompts the areas plug-in asks again without a word when it cannot use an answer: a wall where
+# A point outside every boundary where the room command wants a point in a room: said and asked
+# again (the next line, a point in the room, answered it before). Prompts the areas plug-in asks
+# again without a word when it cannot use an answer: a wall where
 # the vertex command wants a manual room, a point at no object there (the pick's own "Nothing
 # selected."), a wall where the gross volume's solid keyword wants a body, and "2.5 2" where the
 # room command's point prompt takes its keywords as text and none matched. The host sees the same
@@ -394,6 +407,7 @@ done <<'TABLE'
 vertex-wall|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:QelDbWall#1|7|ZEVA_AREA_ROOM_ADD_VERTEX|[pick @ 0,0,0]|Manuellen Flächenraum wählen|the prompt was asked again without taking it
 vertex-nothing|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;40,40|7|ZEVA_AREA_ROOM_ADD_VERTEX|40,40|Manuellen Flächenraum wählen|Nothing selected.
 grv-solid-wall|ZEVA_AREA_GRV;Körper;@pick class:QelDbWall#1|5|ZEVA_AREA_GRV|[pick @ 0,0,0]|Volumenkörper oder Massenelement wählen|the prompt was asked again without taking it
+room-outside|ZEVA_AREA_ROOM;50,50;13,7|4|ZEVA_AREA_ROOM|50,50|Punkt im Raum angeben[Objekt/Zeichnen/Auswahl/Begrenzungssatz/Begrenzungsobjekte/Zurück/Einstellungen]|An dieser Stelle wurde keine geschlossene Begrenzung gefunden.
 room-blank|ZEVA_AREA_ROOM;2.5 2|4|ZEVA_AREA_ROOM|2.5 2|Punkt im Raum angeben[Objekt/Zeichnen/Auswahl/Begrenzungssatz/Begrenzungsobjekte/Zurück/Einstellungen]|the prompt was asked again without taking it
 TABLE
 # Prompts that are asked again after an answer they took run on: the room prompt shown again after
@@ -408,22 +422,41 @@ korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/loops.kvs" > "$
 [ "$(grep -c '^Neuen Eckpunkt auf der Kontur angeben' "$WORK/loops.out")" = 5 ] || fail "loops: the vertex prompt was not asked five times"
 grep -qx '  area 21.09' "$WORK/loops.out" || fail "loops: the room's area is not 21.09: $(grep '  area' "$WORK/loops.out")"
 [ -s "$WORK/c/loops.dwg" ] || fail "loops: the drawing was not saved"
+# A beam among the objects selected to bound rooms: only columns bound rooms, so the beam is
+# named as left out and the room is made from the walls alone (21.09 as above), status 0.
+{ cat "$WORK/picks.scene"; printf 'beam 10 7 16 7 2.0 0.2 0.3\n'; } > "$WORK/beam.scene"
+"$PRODUCT/Bin/kvmksample" "$WORK/beam.scene" "$WORK/c/beam.dwg" > /dev/null
+printf '@load ZevaAreasUi\n@open C:\\beam.dwg\nZEVA_AREA_ROOM\nAuswahl\n@select class:QelDbWall,class:QelsDbMember\n\nLIST\n@select class:ZevaDbAreaRoom\n\n' \
+  > "$WORK/beam.kvs"
+rc=0
+korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/beam.kvs" > "$WORK/beam.out" 2> "$WORK/beam.err" || rc=$?
+[ "$rc" = 0 ] || fail "beam: status $rc: $(cat "$WORK/beam.err")"
+grep -qF 'Nur Stützen begrenzen Räume; das gewählte Tragwerksteil wird übergangen.' "$WORK/beam.out" ||
+  fail "beam: the beam is not named as left out"
+[ "$(grep -c '^ZevaDbAreaRoom h:' "$WORK/beam.out")" = 1 ] && grep -qx '  area 21.09' "$WORK/beam.out" ||
+  fail "beam: not one room of 21.09: $(grep '  area' "$WORK/beam.out")"
 # Prompts deep in a command's dialogs refuse an answer and ask again, and steps that cannot be
 # done end the command: the symbol-line style's base line whose second point is its first, a
 # pick inside a block where the building-part sheet wants a wall of the outer contour, an empty
-# selection where the tender sheet's hand-picked objects are asked for (each refused: asked
-# again, and the script's next line answered it before); a roof projection of the gross volume
-# from a body far beside the house (empty), and muntins for a window erased after its projection
-# (each said and went on, status 0); a roof slab style the drawing does not hold where the
-# composite roof's conversion asks for one (asked again); a wall picked where the muntins want
-# a window (the host's "not of an allowed type", asked again); a window of no style projected for muntins (said as a
-# window that cannot be opened before), and muntin lines drawn beside the projection, over no
-# pane; the associativity command's interior-point mode given a room that is automatic already
-# (said and asked again) and a point with no boundary around it (said, the room left manual, the
-# next room asked for); two roofs the composite roof command cannot join into one body (said,
-# status 0 before); the properties of a gross volume whose bodies were erased (the sheet opened
-# on nothing before). The run ends at the line with the message; the drawing stays as it was and the save after it never runs. The tender sheet's outside-materials catalogue is
-# one in C:\out: the sheet writes its catalogue when it closes, and the product's own must stay.
+# selection where the building-part sheet's parts by kind and the tender sheet's hand-picked
+# objects are asked for, an open polyline where the gross volume's sheet wants sub-volume
+# outlines, a mass element that is no roof where the roof representation wants roofs (each
+# refused: asked again, and the script's next line answered it before); a roof projection of the
+# gross volume from a body far beside the house (empty), and muntins for a window erased after
+# its projection (each said and went on, status 0); a roof slab style the drawing does not hold
+# where the composite roof's conversion asks for one (asked again), and a mass element that is
+# no composite roof given to the conversion (said, status 0 before); a wall picked where the
+# muntins want a window (the host's "not of an allowed type", asked again); a window of no style
+# projected for muntins (said as a window that cannot be opened before), and muntin lines drawn
+# beside the projection, over no pane; the associativity command's interior-point mode given a
+# room that is automatic already (said and asked again) and a point with no boundary around it
+# (said, the room left manual, the next room asked for; with automatic stamps off it is refused
+# before the stamp point is asked, which took the next line and named it); two roofs the
+# composite roof command cannot join into one body (said, status 0 before); the properties of a
+# gross volume whose bodies were erased (the sheet opened on nothing before). The run ends at the
+# line with the message; the drawing stays as it was and the save after it never runs. The
+# tender sheet's outside-materials catalogue is one in C:\out: the sheet writes its catalogue
+# when it closes, and the product's own must stay.
 printf 'units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 10 0 0.3 2.5\nwall 10 0 10 8 0.3 2.5\nwall 10 8 0 8 0.3 2.5\nwall 0 8 0 0 0.3 2.5\nmass box 40 40 0 2 2 1\n' \
   > "$WORK/grv-far.scene"
 "$PRODUCT/Bin/kvmksample" "$WORK/grv-far.scene" "$WORK/c/grv-far.dwg" > /dev/null
@@ -444,8 +477,9 @@ while IFS='|' read -r name drawing modules answers line said; do
   rc=0
   korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/$name.kvs" --transcript "$WORK/$name.txt" \
     > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
-  # A pick names its object and block by handle: those are left out of the comparison.
-  err="$(sed -E 's/\[pick [0-9A-F]+ in [0-9A-F]+ /[pick in /; s/\[pick [0-9A-F]+ @/[pick @/' "$WORK/$name.err")"
+  # A pick or a selection names its objects and block by handle: those are left out of the
+  # comparison.
+  err="$(sed -E 's/\[pick [0-9A-F]+ in [0-9A-F]+ /[pick in /; s/\[pick [0-9A-F]+ @/[pick @/; s/\[select h:[0-9A-F]+\]/[select h:H]/' "$WORK/$name.err")"
   want="korvex: error: $WORK/$name.kvs:$line: $said"
   [ "$rc" = 1 ] && [ "$err" = "$want" ] || fail "$name: status $rc, stderr $(cat "$WORK/$name.err"), not $want"
   [ "$(tail -1 "$WORK/$name.txt")" = "$(cat "$WORK/$name.err")" ] ||
@@ -458,6 +492,7 @@ while IFS='|' read -r name drawing modules answers line said; do
 done <<'TABLE'
 sline-same|picks|ZevaUtilUi|@dialog ZevaUtilUi:1018 { click 1055~ cancel };ZEVA_2D_SLINE;@select class:KvDbPolyline#1;20,5;20,5;24,5;Nein|7|command ZEVA_2D_SLINE refused the answer "20,5" to "Zweiter Punkt der Basislinie": Die beiden Punkte müssen verschieden sein.
 bp-wall-block|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1041~ click 1043~ cancel };ZEVA_BPQUANTITIES;@pick class:KvDbPolyline#1 in class:KvDbBlockReference#1 @ 30.5,5.5;|5|command ZEVA_BPQUANTITIES refused the answer "[pick in @ 30.5,5.5,0]" to "Wand der Außenkontur wählen": Objekte in Blöcken lassen sich hier nicht wählen.
+bp-nothing|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1040~ click 1070~ cancel };ZEVA_BPQUANTITIES;;@select class:QelDbWall|5|command ZEVA_BPQUANTITIES refused the answer Enter to "Bauteile wählen": Keine Bauteile gewählt.
 tender-nothing|picks|ZevaGaebExportDb ZevaGaebExportUi KvDemoTenderUi|TENDERUISETTING;General;GAEBExtCatalogPath;C:\out\Katalog.dwg;@msgbox ok if "Die Katalogdatei existiert nicht";@dialog ZevaGaebExportUi:10006 { click 1070~ ok };@dialog ZevaGaebExportUi:1013 { page 2~ click 1074~ cancel };ZEVA_GAEB_EXTERNAL_CATALOGS;;@select class:QelDbWall#1|13|command ZEVA_GAEB_EXTERNAL_CATALOGS refused the answer Enter to "Select objects:": Nichts gewählt.
 grv-far|grv-far|ZevaAreasUi|@dialog ZevaAreasUi:11068 { page 2~ click 1369~ ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 5,-0.15;@pick class:QelDbMassElem#1 @ 41,41|6|command ZEVA_AREA_GRV failed: Die Projektion ist leer.
 comproof-style|grv-far|ZevaRoofUi|ZEVA_COMPROOF_CONVERT;@select class:QelDbMassElem#1;;Nein;Gibtsnicht;Standard|7|command ZEVA_COMPROOF_CONVERT refused the answer "Gibtsnicht" to "Dachplattenstil [?] <Standard>:": Der Dachplattenstil "Gibtsnicht" existiert nicht.
@@ -467,6 +502,10 @@ muntins-beside|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick cla
 muntins-erased|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20;LINE;20.63,18.55;20.63,19.95;;ERASE;@select class:QelDbWindow#2;;ZEVA_MUNTINS;_ZEVA_CREATEMUNTINS_KW;@select class:KvDbPolyline,class:KvDbLine|16|command ZEVA_MUNTINS failed: Die Sprossen können nicht an das Fenster gehängt werden. Das Fenster kann nicht geöffnet werden.
 assoc-auto|picks|ZevaAreasUi|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;Innenpunkt;@pick class:ZevaDbAreaRoom#1;^C|9|command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer "[pick @ 0,0,0]" to "Manuellen Flächenraum wählen:": Der Flächenraum ist schon assoziativ.
 assoc-outside|picks|ZevaAreasUi|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;Innenpunkt;@pick class:ZevaDbAreaRoom#1;50,50;^C|13|command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer "50,50" to "Punkt im Raum angeben [RaumbegrenzendeRäumeberücksichtigen]:": An dieser Stelle wurde keine geschlossene Begrenzung gefunden.
+assoc-outside-stamp|picks|ZevaAreasUi|@dialog ZevaAreasUi:11067 { page 1~ uncheck 11079~ ok };ZEVA_AREA_OPTIONS;ZEVA_AREA_ROOM;13,7;14,8;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;Innenpunkt;@pick class:ZevaDbAreaRoom#1;50,50;60,60;^C|16|command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer "50,50" to "Punkt im Raum angeben [RaumbegrenzendeRäumeberücksichtigen]:": An dieser Stelle wurde keine geschlossene Begrenzung gefunden.
+grv-sub-open|picks|ZevaAreasUi|@dialog ZevaAreasUi:11068 { page 1~ click 1321~ ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 13,4.85;@select class:KvDbPolyline#1|6|command ZEVA_AREA_GRV refused the answer "[select h:H]" to "Geschlossene Polylinien der Teilvolumen wählen:": Die gewählte Polylinie ist nicht geschlossen.
+comproof-not-roof|grv-far|ZevaRoofUi|ZEVA_COMPROOF_CONVERT;@select class:QelDbMassElem#1;;Nein;Standard|7|command ZEVA_COMPROOF_CONVERT failed: Das Objekt ist weder ein Dach noch ein Verbunddach, oder es wurde schon gewählt.
+roofrep-no-roof|grv-far|ZevaRoofUi|@dialog ZevaRoofUi:1018 { click 1078~ ok };ZEVA_ROOFREP;@select class:QelDbMassElem#1;;@select all;|5|command ZEVA_ROOFREP refused the answer "[select h:H]" to "Select objects:": Die Auswahl enthält kein Dach.
 sliver-join|sliver|ZevaRoofUi|ZEVA_COMPROOF;@pick class:QelDbRoof#1;@pick class:QelDbRoof#2|5|command ZEVA_COMPROOF failed: Das Freiformdach konnte nicht erzeugt werden: kein Körper.
 grv-no-bodies|picks|ZevaAreasUi|@dialog ZevaAreasUi:11068 { ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 13,4.85;ERASE;@select class:QelDbMassElem;;@pickfirst class:QelDbMassGroup;ZEVA_MODIFY|10|command ZEVA_MODIFY failed: Der Bruttorauminhalt hat keine Körper.
 TABLE

@@ -24,7 +24,7 @@ public:
 
     void updateGridFromValue() override;
     void updateValueFromGrid(CDataExchange* pDX) override;
-    /// Stores the current cell; false (with its message where there is one) for a refused value.
+    /// Stores the current cell; false, with its message, for a refused value.
     bool storeCell(CDataExchange* pDX);
     bool afterInsertRowCol(const QzCellID& cell) override;
     bool afterDeleteRowCol(const QzCellID& cell) override;

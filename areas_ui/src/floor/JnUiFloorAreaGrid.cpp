@@ -150,21 +150,26 @@ bool JnUiFloorAreaGrid::storeCell(CDataExchange* pDX) {
     } else if (cell.col == columnOf(kName)) {
         e.name = text;
     } else if (cell.col == columnOf(kSign)) {
-        if (text.IsEmpty() || (text[0] != L'+' && text[0] != L'-')) return false;
+        if (text.IsEmpty() || (text[0] != L'+' && text[0] != L'-')) {
+            invalidValueMessage(pDX, text); // refused, and said: the cell kept its sign without a word
+            return false;
+        }
         e.sign = static_cast<char>(text[0]);
     } else if (cell.col == columnOf(kDescription)) {
         e.remark = text;
     } else if (cell.col == columnOf(kCategory)) {
         const wchar_t c = text.IsEmpty() ? L'\0' : text[0];
         const bool valid = collectionType() == 2 ? (c == L'R' || c == L'S') : (c == L'a' || c == L'b' || c == L'c');
-        if (!valid) return false;
+        if (!valid) {
+            invalidValueMessage(pDX, text);
+            return false;
+        }
         e.areaClass = c;
     } else {
         // The area is shown converted and rounded: it is never read back.
         return true;
     }
     setVal(list);
-    (void)pDX;
     return true;
 }
 

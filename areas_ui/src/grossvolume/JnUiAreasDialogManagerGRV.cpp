@@ -139,13 +139,14 @@ void JnUiAreasDialogManager::selectSubVolumePolylines(JnDbVolumeRoomData& data) 
         initSubVolumeCounter(data);
         int next = subVolumeCounter;
         QzArray<Sub> working = data.subVolumes();
-        bool appended = false;
+        bool appended = false, refused = false;
         for (const kvcore::NestedPick& item : items) {
             KvDbPolyline* polyline = nullptr;
             if (kvdbOpenObject(polyline, item.id, KvDb::kForRead) != Korv::eOk) continue;
             if (!polyline->isClosed()) {
                 polyline->close();
                 zeva::areas::printMessage(8041);
+                refused = true;
                 continue;
             }
             // The base contour keeps the polyline's arcs; a polyline of an
@@ -166,6 +167,7 @@ void JnUiAreasDialogManager::selectSubVolumePolylines(JnDbVolumeRoomData& data) 
             if (!placed) continue;
             if (!found || !profile->isValid()) {
                 zeva::areas::printMessage(8041);
+                refused = true;
                 continue;
             }
             Sub s;
@@ -180,6 +182,8 @@ void JnUiAreasDialogManager::selectSubVolumePolylines(JnDbVolumeRoomData& data) 
         subVolumeCounter = next;
         data.setSubVolumes(working);
         if (appended) return;
+        // Nothing taken and the selection asked again: a script's selection ends the run here.
+        if (refused) kvedAnswerRefused(zeva::areas::text(8041).GetString());
     }
 }
 

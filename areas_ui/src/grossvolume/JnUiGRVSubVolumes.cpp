@@ -141,7 +141,10 @@ bool JnUiGRVSubVolumesGrid::storeCell(CDataExchange* pDX) {
         break;
     case 2:
         if (cell.row == 1) break;
-        if (text.IsEmpty() || (text[0] != L'+' && text[0] != L'-')) return false;
+        if (text.IsEmpty() || (text[0] != L'+' && text[0] != L'-')) {
+            invalidValueMessage(pDX, text); // refused, and said: the cell kept its operation without a word
+            return false;
+        }
         subs[index].operation = static_cast<char>(text[0]);
         break;
     case 3: {

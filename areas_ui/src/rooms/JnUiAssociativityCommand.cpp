@@ -229,6 +229,8 @@ private:
     // new stamp point where stamps are not placed automatically. When no
     // contour is found there the room keeps its insert point, its switches and
     // its stamp: a room left without a contour would be dropped at its next update.
+    // The contour is searched before the stamp point is asked for, so that a point
+    // with no boundary around it is refused as the answer it is, not after the next.
     void convertAt(ZevaDbAreaRoom* room, const KvGePoint3d& interior, bool consider) {
         bool automaticStamp = true;
         (void)JnDbAreaRoomManager::instance().getAutomaticStamp(automaticStamp);
@@ -238,11 +240,6 @@ private:
             return;
         }
         room->recordGraphicsModified(true);
-        KvGePoint2d stamp(0, 0);
-        if (!automaticStamp) {
-            KvGePoint2d given;
-            if (askStampPoint(given)) stamp = given;
-        }
         const KvGePoint2d oldInsert = room->insertPoint();
         room->setInsertPoint(KvGePoint2d(interior.x, interior.y));
         room->setIsAutomatic(true);
@@ -255,8 +252,17 @@ private:
             room->setConsiderBoundSpaces(consider);
             return;
         }
+        if (!automaticStamp) {
+            KvGePoint2d stamp(0, 0); // kept where the prompt is cancelled
+            (void)askStampPoint(stamp);
+            placeStamp(room, stamp);
+        }
         zeva::areas::printMessage(1048);
-        if (automaticStamp) return;
+    }
+
+    // The stamp's offset from the room's start point; the origin (a cancelled
+    // stamp prompt) puts it back onto the start point.
+    static void placeStamp(ZevaDbAreaRoom* room, const KvGePoint2d& stamp) {
         if (stamp.isEqualTo(KvGePoint2d(0, 0))) {
             room->setPositionOffset(KvGeVector2d(0, 0));
         } else {

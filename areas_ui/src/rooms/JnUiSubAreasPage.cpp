@@ -149,7 +149,18 @@ bool JnUiSubAreasGrid::gridToValue(CDataExchange* pDX) {
         }
         break;
     case 3: {
-        const long value = std::wcstol(text.GetString(), nullptr, 10);
+        // A percentage is a whole number: "abc" or "50%" was read as 0 and 50 without a word.
+        text.Trim();
+        wchar_t* end = nullptr;
+        const long value = std::wcstol(text.GetString(), &end, 10);
+        if (text.IsEmpty()) {
+            invalidFormatMessage(pDX);
+            return false;
+        }
+        if (end == nullptr || *end != L'\0') {
+            invalidValueMessage(pDX, text);
+            return false;
+        }
         if (value < 0 || value > 100) {
             rangeMessage(pDX, CString(L"0"), CString(L"100"));
             return false;

@@ -279,12 +279,16 @@ void JnUiCmdBase::modify() {
             }
         }
         kvedSSFree(ss);
+        CString lockedMessage;
         if (locked > 0) {
-            const CString which = uiText(locked == 1 ? 10437 : 10436) + uiText(10435);
-            const CString format = CString(L"\n%d ") + which;
-            kvutPrintf(format.GetString(), locked);
+            lockedMessage.Format((CString(L"%d ") + uiText(locked == 1 ? 10437 : 10436) + uiText(10435)).GetString(),
+                                 locked);
+            kvutPrintf(L"\n%s", lockedMessage.GetString());
         }
-        if (locked < count) break; // every object locked: select again (the pick-first set is used up)
+        if (locked < count) break;
+        // Every object locked: selected again (the pick-first set is used up), and a script's
+        // selection ends the run at its line.
+        kvedAnswerRefused(lockedMessage.GetString());
     }
     if (ids.isEmpty()) return;
     KvRxClass* cls = QzDbUtils::getClass(ids[0]);

@@ -323,6 +323,19 @@ TEST_F(JnUiCmdBaseTest, ModifyAsksAgainWhenEverySelectedObjectIsLocked) {
     JnUiCmdBase::modify();
     EXPECT_NE(transcript().find(L"\n1 " + uiText(10437) + uiText(10435)), std::wstring::npos);
     EXPECT_TRUE(kvcore::InputQueue::instance().empty()) << "the second selection asked and read the Escape";
+
+    // A script's selection of locked objects only is refused: the run ends at its line with the
+    // message (before, the message counted as taking it and the next line answered the selection).
+    // (The command is registered only beside a plug-in whose objects it modifies: here by hand.)
+    kvcore::setPickFirst({});
+    ASSERT_EQ(KvEdCommandStack::instance().addCommand(L"TEST_MODIFY", L"ZEVA_MODIFY", nullptr, KvEd::kUsePickSet,
+                                                      [] { JnUiCmdBase::modify(); }),
+              Korv::eOk);
+    std::wstring said;
+    EXPECT_TRUE(runRefusedAnswer("ZEVA_MODIFY\n@select class:KvDbLine\n@select class:KvDbLine\n", 2, L"ZEVA_MODIFY",
+                                 L"1 " + uiText(10437) + uiText(10435), &said))
+        << kv::toUtf8(said);
+    (void)KvEdCommandStack::instance().removeGroup(L"TEST_MODIFY");
 }
 
 TEST_F(JnUiCmdBaseTest, DrawingManagerReadsSavesAndAsks) {

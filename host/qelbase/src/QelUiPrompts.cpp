@@ -32,7 +32,10 @@ int QelUiDistancePrompt::run() {
         }
         if (rc != RTNORM) return kEmpty;
         if (mHasRange && (got < mLower || got > mUpper)) {
-            kvutPrintf(L"\nThe value must lie between %g and %g.\n", mLower, mUpper);
+            // Asked again: a script's value ends the run at its line, named with the range.
+            const std::wstring refusal = kv::format(L"The value %g must lie between %g and %g.", got, mLower, mUpper);
+            kvutPrintf(L"\n%s\n", refusal.c_str());
+            kvedAnswerRefused(refusal.c_str());
             continue;
         }
         mValue = got;

@@ -83,7 +83,8 @@ TEST_F(QelUiPromptsTest, DistanceWithACurrentValueAndARange) {
     q.type(L"1000");
     EXPECT_EQ(height.run(), QelUiPrompt::kValid);
     EXPECT_DOUBLE_EQ(height.value(), 1000.0);
-    EXPECT_NE(said().find(L"The value must lie between -10 and 1000."), std::wstring::npos);
+    EXPECT_NE(said().find(L"The value 1000.5 must lie between -10 and 1000."), std::wstring::npos);
+    EXPECT_NE(said().find(L"The value -10.5 must lie between -10 and 1000."), std::wstring::npos);
     q.type(L"2000");
     q.escape();
     EXPECT_EQ(height.run(), QelUiPrompt::kCancel);

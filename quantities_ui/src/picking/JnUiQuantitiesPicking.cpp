@@ -282,7 +282,7 @@ void JnUiQuantitiesDialogManager::pickBuildingParts(KvArray<KvDbObjectId>& ids, 
                           picked, empty))
             return;
         if (!empty) break;
-        zeva::quantities::printMessage(4001);
+        refuseAnswer(4001);
     }
     // Objects of the drawing and of attached drawings are taken themselves; an
     // object inside a plain block is taken as that block's outermost reference
@@ -439,7 +439,7 @@ void JnUiQuantitiesDialogManager::pickRooms(QzArray<QzDbObjectId>& rooms, QzArra
         bool empty = false;
         if (!selectNested(prompt.GetString(), L"ZevaDbAreaRoom,ZevaDbRoomGroup", picked, empty)) return;
         if (!empty) break;
-        zeva::quantities::printMessage(4004);
+        refuseAnswer(4004);
     }
     for (const QzDbObjectId& entry : directOrReferenced(picked)) {
         KvDbObject* object = nullptr;
@@ -557,7 +557,7 @@ void JnUiQuantitiesDialogManager::pickSubAreaObjects(int mode, const KvArray<KvD
         refurbish.apply(ids, handles, paths);
         if (!dropOpenPolylines(ids, handles, paths)) return;
         if (ids.length() > 0) return;
-        zeva::quantities::printMessage(4009);
+        refuseAnswer(4009);
     }
 }
 

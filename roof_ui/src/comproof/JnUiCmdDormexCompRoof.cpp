@@ -214,18 +214,26 @@ void JnUiCmdDormex::compRoofConvert() {
 
     JnDbCompRoofManager& manager = JnDbCompRoofManager::instance();
     Korv::ErrorStatus unerased = Korv::eOk;
+    // A composite roof that could not be converted fails the command; an element that is none
+    // is passed over with its message, and fails it only when nothing was converted at all.
+    CString failure, passedOver;
+    bool converted = false;
+    const auto leftAsItWas = [](CString& first, const CString& message) {
+        kvutPrintf(L"%s\n", message.GetString());
+        if (first.IsEmpty()) first = message;
+    };
     for (int i = 0; i < ids.length(); ++i) {
         // Erased or kept, nothing stays highlighted after the command.
         highlight(ids[i], false);
         QelDbMassElem* element = nullptr;
         if (kvdbOpenObject(element, ids[i], KvDb::kForRead) != Korv::eOk) {
-            kvutPrintf(L"%s\n", text(4013).GetString());
+            leftAsItWas(passedOver, text(4013));
             continue;
         }
         // Only composite roofs are converted: another mass element would be taken apart
         // into slabs (and erased with Yes) although it is no roof.
         if (!QzDbDefinesManager::isComplexRoof(element, false, true, true)) {
-            kvutPrintf(L"%s\n", text(4003).GetString());
+            leftAsItWas(passedOver, text(4003));
             element->close();
             continue;
         }
@@ -233,10 +241,14 @@ void JnUiCmdDormex::compRoofConvert() {
         if (status != Korv::eOk) {
             CString message;
             message.Format(text(4047).GetString(), static_cast<int>(status));
-            kvutPrintf(L"%s\n", message.GetString());
+            leftAsItWas(failure, message);
         }
         element->close();
+        converted = converted || status == Korv::eOk;
         if (status == Korv::eOk && eraseConverted) eraseReplaced(ids[i], unerased);
     }
     reportUnerased(unerased);
+    // A script's run ends here (the others are converted all the same).
+    if (failure.IsEmpty() && !converted) failure = passedOver;
+    if (!failure.IsEmpty()) kvedCommandFailed(failure.GetString());
 }

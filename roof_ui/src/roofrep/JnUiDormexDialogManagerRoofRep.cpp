@@ -12,6 +12,7 @@
 #include "ZevaRoofUi/JnUiRoofRepDlg.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdFrame.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbMassElem.h"
@@ -205,7 +206,9 @@ bool JnUiDormexDialogManager::selectRoofRepObjects(KvDbObjectIdArray& roofs, KvD
             chosen.append(picked[i]);
         }
         if (!chosen.isEmpty()) break;
+        // Asked again: a script's selection ends the run at its line.
         kvutPrintf(L"\n%s", zeva::roofui::text(4015).GetString());
+        kvedAnswerRefused(zeva::roofui::text(4015).GetString());
     }
     roofs = chosen;
     KvDbObjectIdArray below;
