@@ -199,8 +199,8 @@ class RecordNearTheOrigin {
 public:
     explicit RecordNearTheOrigin(JnDbDormerData& data)
         : mData(data), mFirst(data.firstPointTransf()), mSecond(data.secondPointTransf()) {
-        const KvGeVector3d shift = QzDbBodyUtils::homeShift(
-            KvGePoint3d(std::min(mFirst.x, mSecond.x), std::min(mFirst.y, mSecond.y), 0.0));
+        const KvGeVector3d shift =
+            QzDbBodyUtils::homeShift(KvGePoint3d(std::min(mFirst.x, mSecond.x), std::min(mFirst.y, mSecond.y), 0.0));
         mShift = Volumod::Vector3d(shift.x, shift.y, 0.0);
         if (isZero()) return;
         const uint64_t state = data.state();
