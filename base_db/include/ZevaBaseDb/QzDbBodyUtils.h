@@ -65,11 +65,12 @@ public:
     static void translateBy(KvArray<void*>& list, const KvGeVector3d& v);
     /// The move that takes a point (a body's lowest corner, a footprint's) near the origin, for
     /// every boolean, cut or measure made on bodies that may lie in site coordinates, where a
-    /// coordinate's last digit is coarser than the modeler's tolerances. Each coordinate goes
-    /// by the whole multiple of 1,024 nearest to it: what stays lies within 512 of the origin,
-    /// and as a coordinate and that multiple lie within a factor two of each other the
-    /// difference is exact, so a body moved there, worked on and moved back once loses nothing.
-    /// A coordinate within 512 of the origin does not move: results there keep their bits.
+    /// coordinate's last digit is coarser than the modeler's tolerances. A coordinate within 512
+    /// of the origin does not move (every digit is there already, and results there keep their
+    /// bits); one further out goes by its whole metres, to within half a metre of the origin,
+    /// where the modeler's booleans behave as at the origin. As a coordinate and its whole
+    /// metres lie within a factor two of each other the difference is exact, so a body moved
+    /// there, worked on and moved back once loses nothing.
     static KvGeVector3d homeShift(const KvGePoint3d& corner);
     /// homeShift of the lowest corner of the body's box.
     static Volumod::Vector3d homeShift(const Volumod::Body& body);

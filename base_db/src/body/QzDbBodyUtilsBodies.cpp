@@ -172,9 +172,7 @@ void QzDbBodyUtils::translateBy(KvArray<void*>& list, const KvGeVector3d& v) {
 
 KvGeVector3d QzDbBodyUtils::homeShift(const KvGePoint3d& corner) {
     // An empty body's box has no finite corner: nothing moves.
-    const auto home = [](double v) {
-        return std::isfinite(v) ? -std::ldexp(std::nearbyint(std::ldexp(v, -10)), 10) : 0.0;
-    };
+    const auto home = [](double v) { return std::isfinite(v) && std::fabs(v) > 512.0 ? -std::round(v) : 0.0; };
     return KvGeVector3d(home(corner.x), home(corner.y), home(corner.z));
 }
 

@@ -3,10 +3,10 @@
 /// master roof's faces with its coverage check, and the small operations the generators share.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "../geometry/DormerNearTheOrigin.h"
 #include "JnDbDormerRoofManagerImp.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
@@ -189,54 +189,17 @@ ErrorStatus JnDbDormerRoofManagerImp::runGenerator(Volumod::Body& body, JnDbDorm
     }
 }
 
-namespace {
-// The record's base points and master roof (its selected faces with it) moved in plan near the
-// origin for the scope, and back: in site coordinates the roof body's cuts by the master roof's
-// planes and the check that it stays over the chosen faces lose the digits they work with, and a
-// dormer that builds at the origin is refused there. The base points are put back as they were;
-// the master roof moves back exactly (QzDbBodyUtils::homeShift).
-class RecordNearTheOrigin {
-public:
-    explicit RecordNearTheOrigin(JnDbDormerData& data)
-        : mData(data), mFirst(data.firstPointTransf()), mSecond(data.secondPointTransf()) {
-        const KvGeVector3d shift =
-            QzDbBodyUtils::homeShift(KvGePoint3d(std::min(mFirst.x, mSecond.x), std::min(mFirst.y, mSecond.y), 0.0));
-        mShift = Volumod::Vector3d(shift.x, shift.y, 0.0);
-        if (isZero()) return;
-        const uint64_t state = data.state();
-        data.setFirstPointTransf(mFirst + KvGeVector3d(mShift.x, mShift.y, 0.0));
-        data.setSecondPointTransf(mSecond + KvGeVector3d(mShift.x, mShift.y, 0.0));
-        data.setState(state);
-        data.masterRoofBody().translate(mShift);
-    }
-    ~RecordNearTheOrigin() {
-        if (isZero()) return;
-        const uint64_t state = mData.state();
-        mData.setFirstPointTransf(mFirst);
-        mData.setSecondPointTransf(mSecond);
-        mData.setState(state);
-        mData.masterRoofBody().translate(-mShift);
-    }
-    RecordNearTheOrigin(const RecordNearTheOrigin&) = delete;
-    RecordNearTheOrigin& operator=(const RecordNearTheOrigin&) = delete;
-    /// Takes a body built near the origin back to the record's place.
-    void back(Volumod::Body& body) const {
-        if (!isZero() && !body.isNull()) body.translate(-mShift);
-    }
-    bool isZero() const { return mShift.x == 0.0 && mShift.y == 0.0; }
-
-private:
-    JnDbDormerData& mData;
-    const KvGePoint3d mFirst, mSecond;
-    Volumod::Vector3d mShift;
-};
-} // namespace
-
 ErrorStatus JnDbDormerRoofManagerImp::getDormerRoofBody(JnDbDormerData& data, Volumod::Body& body) {
-    RecordNearTheOrigin home(data);
-    ErrorStatus es = roofBodyInPlace(data, body);
-    home.back(body);
-    if (!home.isZero()) {
+    const KvGePoint3d a = data.firstPointTransf(), b = data.secondPointTransf();
+    bool moved = false;
+    ErrorStatus es = Korv::eOk;
+    {
+        zr::DormerNearTheOrigin home(data, KvGePoint3d(std::min(a.x, b.x), std::min(a.y, b.y), 0.0));
+        es = roofBodyInPlace(data, body);
+        home.back(body);
+        moved = !home.isZero();
+    }
+    if (moved) {
         // The working state is left as the record in place gives it, as after every other call.
         KvGePoint3d top, bottom;
         (void)getDormerTopBottomPoints(data, top, bottom, nullptr);

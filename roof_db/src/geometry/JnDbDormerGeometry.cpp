@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "DormerNearTheOrigin.h"
 #include "DormerTolerance.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
@@ -279,6 +280,8 @@ Korv::ErrorStatus JnDbDormerGeometry::getDormerCalculation(JnDbDormerData& data,
     if (!storeBody(masterRoof, data)) return Korv::eBadInput;
     if (!getGeoElevation(masterRoof, data)) return Korv::eBadInput;
     opened.close();
+    const zr::DormerNearTheOrigin home(data, picking ? KvGePoint3d(data.firstPoint().x, data.firstPoint().y, 0.0)
+                                                     : data.firstPointTransf());
     Volumod::Body& body = data.masterRoofBody();
     const double E = data.masterRoofElevation();
     QzArray<Volumod::Face*> faces = data.selectedFaces();
@@ -358,6 +361,8 @@ Korv::ErrorStatus JnDbDormerGeometry::getJiglerCalculation(JnDbDormerData& data,
         if (!storeBody(opened.roof, data)) return Korv::eBadInput;
     if (!getGeoElevation(opened.roof, data)) return Korv::eBadInput;
     opened.close();
+    const zr::DormerNearTheOrigin home(data, picking ? KvGePoint3d(data.firstPoint().x, data.firstPoint().y, 0.0)
+                                                     : data.firstPointTransf());
     Volumod::Body& body = data.masterRoofBody();
     const double E = data.masterRoofElevation();
     QzArray<Volumod::Face*> faces = data.selectedFaces();
