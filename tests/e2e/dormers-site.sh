@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End to end: gable and hipped dormers placed with the dormer command on a hip roof at the
+# End to end: gable, hipped and barrel dormers placed with the dormer command on a hip roof at the
 # origin and in site coordinates, on its south and its north face: where each stands, what the
 # roof loses and what its take-off lines are, which do not depend on where the roof stands.
 #
@@ -19,7 +19,8 @@
 # 207.078671 - 8.869482 = 198.209189, interior 196.919347, and the volume loses
 # 0.2 x (8.869482 + 10.159324) / 2 = 1.902881: 39.512854. The hipped dormer's front plane
 # starts on the same front wall, so its opening in the roof is the gable's, and it takes as
-# much off. In site coordinates each row takes the
+# much off. The barrel dormer (on the south face) opens the roof under its arch: the figures of
+# its rows are those of its run at the origin. In site coordinates each row takes the
 # same off the roof and its own take-off lines (walls, dormer roof, the roof's net area) are
 # those of the same dormer on the same face at the origin, to the take-off's last digit.
 set -euo pipefail
@@ -45,13 +46,21 @@ while read -r shape face x0 y0 at interior exterior volume; do
   else
     pick="$((x0 + 10)),$((y0 + 10))" first="$((x0 + 11)),$((y0 + 10))" second="$((x0 + 9)),$((y0 + 10))"
   fi
-  {
+  place() { # shape; then the take-off
     header
     printf '@open C:\\Samples\\site.dwg\n'
     printf 'ZEVA_DORMER\nForm\n%s\nEinfügehöhe\n0.3\n@pick class:QelDbRoof#1 @ %s\n%s\n%s\n\n' \
-      "$shape" "$pick" "$first" "$second"
+      "$1" "$pick" "$first" "$second"
     printf 'ROOFPLACEDSHOW\nPARTRECORDS\nPARTTAKEOFF\n@close\n'
-  } > "$WORK/run.kvs"
+  }
+  if [ "$shape" = Tonnengaube ]; then
+    # With the values a new user starts from (a half round arch) the barrel dormer is refused on
+    # this roof wherever it stands; it builds with those the gable dormer leaves in the settings.
+    place Satteldachgaube > "$WORK/run.kvs"
+    korvex --script "$WORK/run.kvs" --transcript "$WORK/first.txt" > /dev/null 2> "$WORK/err.txt" \
+      || fail "$row: the gable dormer placed first: $(cat "$WORK/err.txt")"
+  fi
+  place "$shape" > "$WORK/run.kvs"
   t="$WORK/$shape-$face-$x0.txt"
   korvex --script "$WORK/run.kvs" --transcript "$t" > /dev/null 2> "$WORK/err.txt" \
     || fail "$row: korvex failed: $(cat "$WORK/err.txt")"
@@ -80,5 +89,9 @@ Walmdachgaube north 0 0 11,11.7914 196.919 198.209 39.513
 Walmdachgaube north 500000 800000 11,11.7914 196.919 198.209 39.513
 Walmdachgaube north 500000 3000000 11,11.7914 196.919 198.209 39.513
 Walmdachgaube north 3500000 5800000 11,11.7914 196.919 198.209 39.513
+Tonnengaube south 0 0 5,0.2086 201.483 202.634 40.412
+Tonnengaube south 500000 800000 5,0.2086 201.483 202.634 40.412
+Tonnengaube south 500000 3000000 5,0.2086 201.483 202.634 40.412
+Tonnengaube south 3500000 5800000 5,0.2086 201.483 202.634 40.412
 ROWS
 echo "dormers at the origin and in site coordinates: ok"
