@@ -53,13 +53,6 @@ while read -r shape face x0 y0 at interior exterior volume; do
       "$1" "$pick" "$first" "$second"
     printf 'ROOFPLACEDSHOW\nPARTRECORDS\nPARTTAKEOFF\n@close\n'
   }
-  if [ "$shape" = Tonnengaube ]; then
-    # With the values a new user starts from (a half round arch) the barrel dormer is refused on
-    # this roof wherever it stands; it builds with those the gable dormer leaves in the settings.
-    place Satteldachgaube > "$WORK/run.kvs"
-    korvex --script "$WORK/run.kvs" --transcript "$WORK/first.txt" > /dev/null 2> "$WORK/err.txt" \
-      || fail "$row: the gable dormer placed first: $(cat "$WORK/err.txt")"
-  fi
   place "$shape" > "$WORK/run.kvs"
   t="$WORK/$shape-$face-$x0.txt"
   korvex --script "$WORK/run.kvs" --transcript "$t" > /dev/null 2> "$WORK/err.txt" \

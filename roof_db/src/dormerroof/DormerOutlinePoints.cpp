@@ -78,12 +78,16 @@ bool JnDbDormerRoofManagerImp::stateIsUsable(const JnDbDormerData& data) const {
         data.length() <= 1e-9)
         return false;
     if (mEaveDirection.length() < 0.5 || mDepthDirection.length() < 0.5) return false;
-    for (double v : {mSideThicknessRun, mSideThicknessOffset, mSideOverhangSlope, mSideOverhangDrop, mSideRiseSlope,
-                     mSideRiseRun, mFrontOverhangDrop, mFrontOverhangSlope})
-        if (!workable(v)) return false;
+    const int shape = data.shape();
+    // An arch has neither side nor front slopes: its angles may be left at 0 (as a new user's
+    // settings leave them), where the runs taken from them have no length.
+    const bool arched = shape == ZevaDbDormer::kRound || shape == ZevaDbDormer::kCompass;
+    if (!arched)
+        for (double v : {mSideThicknessRun, mSideThicknessOffset, mSideOverhangSlope, mSideOverhangDrop,
+                         mSideRiseSlope, mSideRiseRun, mFrontOverhangDrop, mFrontOverhangSlope})
+            if (!workable(v)) return false;
     // A gable, a triangle or an arch has no front slope: its front angle may be left at 0, where
     // the front's thickness run has no length.
-    const int shape = data.shape();
     if (shape == ZevaDbDormer::kShaded || shape == ZevaDbDormer::kTrapezoid || shape == ZevaDbDormer::kHip ||
         shape == ZevaDbDormer::kDoubleHip)
         for (double v : {mFrontThicknessRun, mFrontThicknessOffset})
