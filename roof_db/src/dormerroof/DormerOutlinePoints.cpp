@@ -83,8 +83,8 @@ bool JnDbDormerRoofManagerImp::stateIsUsable(const JnDbDormerData& data) const {
     // settings leave them), where the runs taken from them have no length.
     const bool arched = shape == ZevaDbDormer::kRound || shape == ZevaDbDormer::kCompass;
     if (!arched)
-        for (double v : {mSideThicknessRun, mSideThicknessOffset, mSideOverhangSlope, mSideOverhangDrop,
-                         mSideRiseSlope, mSideRiseRun, mFrontOverhangDrop, mFrontOverhangSlope})
+        for (double v : {mSideThicknessRun, mSideThicknessOffset, mSideOverhangSlope, mSideOverhangDrop, mSideRiseSlope,
+                         mSideRiseRun, mFrontOverhangDrop, mFrontOverhangSlope})
             if (!workable(v)) return false;
     // A gable, a triangle or an arch has no front slope: its front angle may be left at 0, where
     // the front's thickness run has no length.
