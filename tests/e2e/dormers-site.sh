@@ -19,8 +19,9 @@
 # 207.078671 - 8.869482 = 198.209189, interior 196.919347, and the volume loses
 # 0.2 x (8.869482 + 10.159324) / 2 = 1.902881: 39.512854. The hipped dormer's front plane
 # starts on the same front wall, so its opening in the roof is the gable's, and it takes as
-# much off. The barrel dormer (on the south face) opens the roof under its arch: the figures of
-# its rows are those of its run at the origin. In site coordinates each row takes the
+# much off. The barrel dormer (a half-round arch of rise 1.0 over the base line, as a new user's
+# settings give it) opens the roof under its arch: the figures of its rows are those of its run
+# at the origin, the same on both faces. In site coordinates each row takes the
 # same off the roof and its own take-off lines (walls, dormer roof, the roof's net area) are
 # those of the same dormer on the same face at the origin, to the take-off's last digit.
 set -euo pipefail
@@ -86,5 +87,9 @@ Tonnengaube south 0 0 5,0.2086 201.483 202.634 40.412
 Tonnengaube south 500000 800000 5,0.2086 201.483 202.634 40.412
 Tonnengaube south 500000 3000000 5,0.2086 201.483 202.634 40.412
 Tonnengaube south 3500000 5800000 5,0.2086 201.483 202.634 40.412
+Tonnengaube north 0 0 11,11.7914 201.483 202.634 40.412
+Tonnengaube north 500000 800000 11,11.7914 201.483 202.634 40.412
+Tonnengaube north 500000 3000000 11,11.7914 201.483 202.634 40.412
+Tonnengaube north 3500000 5800000 11,11.7914 201.483 202.634 40.412
 ROWS
 echo "dormers at the origin and in site coordinates: ok"
