@@ -23,6 +23,7 @@
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvdb/KvDbEntity.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
@@ -30,6 +31,7 @@
 #include "msxml/msxml6.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
+#include "volumod/Body.h"
 
 namespace {
 
@@ -916,4 +918,34 @@ TEST_F(GrossVolumeXmlTest, ACentimetreDrawingIsConvertedAndAFlatMemberStaysFinit
     EXPECT_EQ(text.find("INF"), std::string::npos);
 }
 
+} // namespace
+
+namespace {
+// A gross volume that reaches up to the roof over it is bounded by the roof's outer face. Where the
+// modeler refuses that cut (here every boolean is made to fail) the row keeps the volume up to the
+// height given, 4 x 3 x 4 = 48, and the user is told which volume's figure that is, by its name.
+TEST_F(GrossVolumeXmlTest, ARoofCutTheModelerRefusesKeepsTheGivenHeightAndSaysWhichVolume) {
+    const KvDbObjectId id = volumeRoom(4, 3, 4, 0, false);
+    // A saddle over the 4 x 3 volume: eaves at y -0.5 and 3.5, plate 0.5, 45 degrees, gables at
+    // both x ends; its ridge at 2.5 lies below the volume's top.
+    auto* roof = new QelDbRoof;
+    QelRoofEdge slope, gable;
+    slope.slope = 0.7853981633974483;
+    gable.gable = true;
+    gable.slope = slope.slope;
+    ASSERT_EQ(roof->set({{-0.5, -0.5}, {4.5, -0.5}, {4.5, 3.5}, {-0.5, 3.5}}, {slope, gable, slope, gable}, 0.5),
+              Korv::eOk);
+    testkit::addEntity(db, roof);
+    Volumod::testing::failNextBooleans(1000000);
+    JnUiXMLOutput* out = output(id);
+    Volumod::testing::failNextBooleans(0);
+    ASSERT_EQ(out->grvData().GetSize(), 1);
+    ASSERT_EQ(out->grvData()[0].subVolumes.GetSize(), 1);
+    EXPECT_NEAR(out->grvData()[0].subVolumes[0].volume, 48.0, 1e-6);
+    CString expected;
+    expected.Format(zeva::areas::text(4061).GetString(), L"Hall");
+    ASSERT_FALSE(expected.IsEmpty());
+    EXPECT_NE(transcript().find(expected.GetString()), std::wstring::npos) << transcript();
+    EXPECT_NE(transcript().find(L"\"Hall\""), std::wstring::npos) << "the volume named";
+}
 } // namespace

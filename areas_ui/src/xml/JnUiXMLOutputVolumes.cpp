@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "JnGrossVolumes.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
@@ -181,10 +182,11 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
             bounded = JnDbAreaStoryManager::keptUnderTheRoofs(volumeRoom, member, placed, &refused);
         // The figure then counts the volume up to the height it was given, over the roof:
         // the user is told which room's figure that is.
-        if (refused)
-            kvutPrintf(L"\nDer Bruttorauminhalt von \"%ls\" reicht bis zur eingegebenen H\u00f6he: das Dach "
-                       L"dar\u00fcber lie\u00df sich nicht abziehen.\n",
-                       name.GetString());
+        if (refused) {
+            CString message;
+            message.Format(zeva::areas::text(4061).GetString(), name.GetString());
+            kvutPrintf(L"\n%ls\n", message.GetString());
+        }
         member->close();
     }
     QzArray<int> merged;

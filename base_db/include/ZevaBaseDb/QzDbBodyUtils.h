@@ -63,11 +63,17 @@ public:
     /// Translates the whole chain.
     static void translateBy(Volumod::Body*& chain, const KvGeVector3d& v);
     static void translateBy(KvArray<void*>& list, const KvGeVector3d& v);
-    /// The whole metres that take a point (a body's lowest corner, a footprint's) beside the
-    /// origin. Far from it (site coordinates) a coordinate's last digit is coarser than the
-    /// modeler's tolerances; moved by whole metres every coordinate near the point stays exact,
-    /// so a body built or cut beside the origin and moved back once loses nothing.
+    /// The move that takes a point (a body's lowest corner, a footprint's) near the origin, for
+    /// every boolean, cut or measure made on bodies that may lie in site coordinates, where a
+    /// coordinate's last digit is coarser than the modeler's tolerances. A coordinate within 512
+    /// of the origin does not move (every digit is there already, and results there keep their
+    /// bits); one further out goes by its whole metres, to within half a metre of the origin,
+    /// where the modeler's booleans behave as at the origin. As a coordinate and its whole
+    /// metres lie within a factor two of each other the difference is exact, so a body moved
+    /// there, worked on and moved back once loses nothing.
     static KvGeVector3d homeShift(const KvGePoint3d& corner);
+    /// homeShift of the lowest corner of the body's box.
+    static Volumod::Vector3d homeShift(const Volumod::Body& body);
 
     // ---- face matching and interior faces
 

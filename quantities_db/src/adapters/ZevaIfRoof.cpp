@@ -141,16 +141,10 @@ Korv::ErrorStatus ZevaIfRoof::getIfShrinkWrapBody(QelDbRoofSlab* slab, bool i, b
 }
 
 namespace {
-// The whole metres that take a body beside the origin.
-Volumod::Vector3d homeShift(const Volumod::Body& body) {
-    const Volumod::Point3d corner = body.interval().lower();
-    const KvGeVector3d shift = QzDbBodyUtils::homeShift(KvGePoint3d(corner.x, corner.y, corner.z));
-    return Volumod::Vector3d(shift.x, shift.y, shift.z);
-}
 // The volume measured beside the origin, where the sum over the faces loses no digits.
 double volumeAtHome(const Volumod::Body& body) {
     Volumod::Body home(body);
-    home.translate(homeShift(body));
+    home.translate(QzDbBodyUtils::homeShift(body));
     return home.volume();
 }
 } // namespace
@@ -165,7 +159,7 @@ void ZevaIfRoof::subtractInterferingBodies(Volumod::Body& target, const KvArray<
     if (target.isNull()) return;
     // The cuts are made beside the origin: far from it the modeler refused the subtraction at
     // the tolerance above, and the roof kept its volume over the hole.
-    const Volumod::Vector3d home = homeShift(target);
+    const Volumod::Vector3d home = QzDbBodyUtils::homeShift(target);
     target.translate(home);
     for (int k = 0; k < tools.length(); ++k) {
         if (!qzadapters::present(tools[k])) continue;

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -769,10 +770,6 @@ Volumod::Body cutNearTheOrigin(const Volumod::Body& main, const std::vector<Volu
     }
 }
 
-// A whole multiple of 1,024 m near `v` (0 for a coordinate within 512 m of the origin): a
-// coordinate less that is exact, as the two lie within a factor two of each other.
-double localOrigin(double v) { return std::ldexp(std::nearbyint(std::ldexp(v, -10)), 10); }
-
 Volumod::Body cutByRoofs(const Volumod::Body& main, const std::vector<Volumod::Body>& roofFaces,
                          bool* refused = nullptr) {
     if (refused != nullptr) *refused = false;
@@ -780,11 +777,9 @@ Volumod::Body cutByRoofs(const Volumod::Body& main, const std::vector<Volumod::B
     const Volumod::Interval3d box = main.interval();
     if (box.isEmpty()) return main;
     // Drawings in surveyor's coordinates lie millions of metres out, where a metre keeps only
-    // seven or eight of a double's digits behind it and the modeler's unions and cuts fail.
-    // The bodies are moved near the origin (by whole multiples of 1,024 m, which moves every
-    // point exactly), cut there and the result moved back; a drawing near the origin is not moved.
-    const Volumod::Point3d low = box.lower();
-    const Volumod::Vector3d shift(localOrigin(low.x), localOrigin(low.y), localOrigin(low.z));
+    // seven or eight of a double's digits behind it and the modeler's unions and cuts fail: the
+    // bodies are cut near the origin and the result moved back.
+    const Volumod::Vector3d shift = -QzDbBodyUtils::homeShift(main);
     bool failed = false;
     Volumod::Body cut;
     if (shift.x == 0.0 && shift.y == 0.0 && shift.z == 0.0) {

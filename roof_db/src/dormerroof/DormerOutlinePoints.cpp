@@ -78,12 +78,15 @@ bool JnDbDormerRoofManagerImp::stateIsUsable(const JnDbDormerData& data) const {
         data.length() <= 1e-9)
         return false;
     if (mEaveDirection.length() < 0.5 || mDepthDirection.length() < 0.5) return false;
-    for (double v : {mFrontOverhangDrop, mFrontOverhangSlope})
-        if (!workable(v)) return false;
-    // A shed is one slab and has no side slopes: its side angle may be left at 0, where the
-    // sides' runs have no length.
     const int shape = data.shape();
-    if (shape != ZevaDbDormer::kShaded)
+    // An arch has neither side nor front slopes, a shed (one slab) no side slopes: their angles
+    // may be left at 0 (as a new user's settings leave them), where the runs taken from them have
+    // no length.
+    const bool arched = shape == ZevaDbDormer::kRound || shape == ZevaDbDormer::kCompass;
+    if (!arched)
+        for (double v : {mFrontOverhangDrop, mFrontOverhangSlope})
+            if (!workable(v)) return false;
+    if (!arched && shape != ZevaDbDormer::kShaded)
         for (double v : {mSideThicknessRun, mSideThicknessOffset, mSideOverhangSlope, mSideOverhangDrop, mSideRiseSlope,
                          mSideRiseRun})
             if (!workable(v)) return false;

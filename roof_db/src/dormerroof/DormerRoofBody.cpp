@@ -1,10 +1,12 @@
 /// \file The dormer roof's body services: the roof body, the walls' cutting planes and the
 /// front wall trimmed to the roof (each runs the shape's generator), the cut of a body by the
 /// master roof's faces with its coverage check, and the small operations the generators share.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "../geometry/DormerNearTheOrigin.h"
 #include "JnDbDormerRoofManagerImp.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
@@ -188,6 +190,24 @@ ErrorStatus JnDbDormerRoofManagerImp::runGenerator(Volumod::Body& body, JnDbDorm
 }
 
 ErrorStatus JnDbDormerRoofManagerImp::getDormerRoofBody(JnDbDormerData& data, Volumod::Body& body) {
+    const KvGePoint3d a = data.firstPointTransf(), b = data.secondPointTransf();
+    bool moved = false;
+    ErrorStatus es = Korv::eOk;
+    {
+        zr::DormerNearTheOrigin home(data, KvGePoint3d(std::min(a.x, b.x), std::min(a.y, b.y), 0.0));
+        es = roofBodyInPlace(data, body);
+        home.back(body);
+        moved = !home.isZero();
+    }
+    if (moved) {
+        // The working state is left as the record in place gives it, as after every other call.
+        KvGePoint3d top, bottom;
+        (void)getDormerTopBottomPoints(data, top, bottom, nullptr);
+    }
+    return es;
+}
+
+ErrorStatus JnDbDormerRoofManagerImp::roofBodyInPlace(JnDbDormerData& data, Volumod::Body& body) {
     zr::DormerTolerance tolerance;
     KvGePoint3d top, bottom;
     (void)getDormerTopBottomPoints(data, top, bottom, nullptr);

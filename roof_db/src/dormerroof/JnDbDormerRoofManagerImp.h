@@ -81,6 +81,8 @@ public:
 private:
     // The round (compass false) and compass roofs share one construction.
     Korv::ErrorStatus arched(Volumod::Body& body, JnDbDormerData& data, int mode, bool compass);
+    // The roof body built where the record's points and master roof lie.
+    Korv::ErrorStatus roofBodyInPlace(JnDbDormerData& data, Volumod::Body& body);
     // One run of the shape's generator; 0 for a shape without one.
     Korv::ErrorStatus runGenerator(Volumod::Body& body, JnDbDormerData& data, int mode);
     bool stateIsUsable(const JnDbDormerData& data) const;

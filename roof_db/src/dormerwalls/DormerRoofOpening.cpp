@@ -77,8 +77,8 @@ bool extrude(QelGeProfile& profile, bool repairable, double height, Volumod::Bod
     return es == Korv::eOk;
 }
 
-// The whole metres that take the dormer's footprint beside the origin: the opening is built there
-// and moved back once, so that in site coordinates it is the same body as near the origin.
+// The plan move that takes the dormer's footprint near the origin: the opening is built there and
+// moved back once, so that in site coordinates it is the same body as near the origin.
 KvGeVector2d footprintHome(const KvGePoint2d corners[4]) {
     const KvGeVector3d home =
         QzDbBodyUtils::homeShift(KvGePoint3d(std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x}),

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "DormerNearTheOrigin.h"
 #include "DormerTolerance.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
@@ -143,13 +144,23 @@ bool JnDbDormerGeometry::getRoofBody(const QelDbGeo* object, Volumod::Body*& bod
             heldIndices.append(indices[static_cast<int>(i)]);
         }
         QzDbBodyUtils::updateDisplayedGeometry(roof, held, heldIndices, nullptr);
+        // The pieces are united near the origin and the roof moved back once: united in site
+        // coordinates, the pieces of one face no longer lie in one plane and the face comes out
+        // split, so that a dormer on it is held to be outside the roof.
+        Volumod::Interval3d box;
+        for (int i = 0; i < held.GetSize(); ++i)
+            if (held[i] != nullptr && !held[i]->isNull()) box.extend(held[i]->interval());
+        const Volumod::Point3d low = box.isEmpty() ? Volumod::Point3d() : box.lower();
+        const Volumod::Vector3d home(QzDbBodyUtils::homeShift(KvGePoint3d(low.x, low.y, low.z)));
         auto result = std::make_unique<Volumod::Body>();
         for (int i = 0; i < held.GetSize(); ++i) {
             if (held[i] == nullptr || held[i]->isNull()) continue;
+            held[i]->translate(home);
             if (result->isNull()) *result = *held[i]; // the first piece starts the union
             else (void)QzDbBodyUtils::safeBodyBoolOperation(*result, *held[i], Volumod::kBoolOperUnite);
         }
         QzDbBodyUtils::killBodyArray(held);
+        if (!result->isNull()) result->translate(-home);
         // No piece gave a body: the roof has none, as for roof slabs and mass elements, so that
         // the calculations answer "no body" instead of searching an empty one.
         if (result->isNull()) return false;
@@ -279,6 +290,8 @@ Korv::ErrorStatus JnDbDormerGeometry::getDormerCalculation(JnDbDormerData& data,
     if (!storeBody(masterRoof, data)) return Korv::eBadInput;
     if (!getGeoElevation(masterRoof, data)) return Korv::eBadInput;
     opened.close();
+    const zr::DormerNearTheOrigin home(data, picking ? KvGePoint3d(data.firstPoint().x, data.firstPoint().y, 0.0)
+                                                     : data.firstPointTransf());
     Volumod::Body& body = data.masterRoofBody();
     const double E = data.masterRoofElevation();
     QzArray<Volumod::Face*> faces = data.selectedFaces();
@@ -358,6 +371,8 @@ Korv::ErrorStatus JnDbDormerGeometry::getJiglerCalculation(JnDbDormerData& data,
         if (!storeBody(opened.roof, data)) return Korv::eBadInput;
     if (!getGeoElevation(opened.roof, data)) return Korv::eBadInput;
     opened.close();
+    const zr::DormerNearTheOrigin home(data, picking ? KvGePoint3d(data.firstPoint().x, data.firstPoint().y, 0.0)
+                                                     : data.firstPointTransf());
     Volumod::Body& body = data.masterRoofBody();
     const double E = data.masterRoofElevation();
     QzArray<Volumod::Face*> faces = data.selectedFaces();

@@ -517,7 +517,11 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyEntityData(ZevaDbDormer*& dormer, J
             KvGeVector3d across(-dir.y, dir.x, 0.0);
             if (across.length() > 0.0) across.normalize();
             const KvGeVector3d walls(data.wallsDirection().x, data.wallsDirection().y, 0.0);
-            if (walls.isEqualTo(across)) {
+            // The walls run one way or the other across the base line: the sign tells which. (In
+            // site coordinates the roof face's normal, and so the walls' direction, is a few
+            // digits off square to the base line, which a comparison of the two vectors took for
+            // the other way round: the dormer was turned about its second point.)
+            if (walls.dotProduct(across) > 0.0) {
                 (void)d->setStartPoint(data.firstPointTransf());
                 d->setIsClockWise(false);
             } else {

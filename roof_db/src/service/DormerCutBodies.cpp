@@ -169,8 +169,7 @@ bool ZevaIfDormexImp::dormerCutBody(const KvDbObjectId& dormerId, KvDbObject* gi
     try {
         // The opening is cut by the dormer roof's underside and the master roof's faces beside the
         // origin and moved back once: in site coordinates the sections in place cut nothing.
-        const Volumod::Point3d corner = prism.interval().lower();
-        const Volumod::Vector3d home(QzDbBodyUtils::homeShift(KvGePoint3d(corner.x, corner.y, corner.z)));
+        const Volumod::Vector3d home = QzDbBodyUtils::homeShift(prism);
         Volumod::Body cut(prism);
         cut.translate(home);
         roofBody.translate(home);

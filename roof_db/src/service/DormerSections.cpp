@@ -75,8 +75,7 @@ void subtractFrom(QzArray<Volumod::Body*>& bodies, const QzArray<Volumod::Body>&
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
         Volumod::Body* target = bodies[k];
         if (target == nullptr || target->isNull()) continue;
-        const Volumod::Point3d corner = target->interval().lower();
-        const Volumod::Vector3d home(QzDbBodyUtils::homeShift(KvGePoint3d(corner.x, corner.y, corner.z)));
+        const Volumod::Vector3d home = QzDbBodyUtils::homeShift(*target);
         target->translate(home);
         for (INT_PTR c = 0; c < cutters.GetSize(); ++c) {
             Volumod::Body cutter(cutters[c]);

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# End to end: gable, hipped and barrel dormers placed with the dormer command on a hip roof at the
+# origin and in site coordinates, on its south and its north face: where each stands, what the
+# roof loses and what its take-off lines are, which do not depend on where the roof stands.
+#
+# The roof: a hip roof over (x0, y0) .. (x0 + 16, y0 + 12), plate 2.63, 22 degrees, t = 0.2
+# (cos 22 = 0.927184, tan 22 = 0.404026, t / cos = 0.215707): every face of the plan 192 is
+# 192 / cos 22 = 207.078671, the volume 41.415734. Each dormer has the base line 2.0 and
+# insertion height h = 0.3: its front stands where the roof's top, plate + t / cos + d tan 22,
+# reaches plate + h, d = (0.3 - 0.215707) / 0.404026 = 0.208633 in from the eave: on the south
+# face at (x0 + 5, y0 + 0.2086), on the north face (the base line from x0 + 11 to x0 + 9) at
+# (x0 + 11, y0 + 12 - 0.2086) = (x0 + 11, y0 + 11.7914), both at z = 2.63 + 0.3 = 2.93.
+# The gable dormer (walls 0.12, height 1.0, its roof at 45 degrees), with its dormer roof's
+# underside at H = 2.93 + 0.88 = 3.81 over the outer wall faces and H + 1.12 over the middle,
+# opens the face (base b at the eave) by, in plan,
+#   middle ((H + 1.12 - b)^2 - (H + 0.12 - b)^2) / tan 22
+#   walls  ((H + 0.12 - b)^2 - (H - b)^2) / tan 22 - 0.24 d,   front - 2.0 (d - 0.12)
+# on the face A / cos 22: top (b 2.845707) 8.869482, underside (b 2.63) 10.159324, so exterior
+# 207.078671 - 8.869482 = 198.209189, interior 196.919347, and the volume loses
+# 0.2 x (8.869482 + 10.159324) / 2 = 1.902881: 39.512854. The hipped dormer's front plane
+# starts on the same front wall, so its opening in the roof is the gable's, and it takes as
+# much off. The barrel dormer (a half-round arch of rise 1.0 over the base line, as a new user's
+# settings give it) opens the roof under its arch: the figures of its rows are those of its run
+# at the origin, the same on both faces. In site coordinates each row takes the
+# same off the roof and its own take-off lines (walls, dormer roof, the roof's net area) are
+# those of the same dormer on the same face at the origin, to the take-off's last digit.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=common.sh
+source "$HERE/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/Samples"
+header() { printf '@load %s\n' ZevaRoofDb ZevaRoofUi KvDemoRoofUi KvDemoRoof ZevaQuantitiesDb KvDemoPartRecords; }
+placed() { grep -E '^Dormer 1: base line from ' "$1" | paste -sd'|' -; }
+takeoff() { grep -E '^  net area ' "$1" | paste -sd'|' -; }
+while read -r shape face x0 y0 at interior exterior volume; do
+  row="$shape on the $face face at ($x0, $y0)"
+  # Each row runs as a new user: the dormer command keeps its last values in the settings.
+  rm -rf "$WORK/registry" "$KORVEX_HOME"
+  mkdir -p "$WORK/registry"
+  printf 'units metres\nroof 2.63 22 22 22 22   %s %s  %s %s  %s %s  %s %s\n' "$x0" "$y0" $((x0 + 16)) "$y0" \
+    $((x0 + 16)) $((y0 + 12)) "$x0" $((y0 + 12)) > "$WORK/site.scene"
+  rm -f "$WORK/c/Samples/site.dwg"
+  "$PRODUCT/Bin/kvmksample" "$WORK/site.scene" "$WORK/c/Samples/site.dwg" > /dev/null || fail "$row: not built"
+  if [ "$face" = south ]; then
+    pick="$((x0 + 6)),$((y0 + 2))" first="$((x0 + 5)),$((y0 + 2))" second="$((x0 + 7)),$((y0 + 2))"
+  else
+    pick="$((x0 + 10)),$((y0 + 10))" first="$((x0 + 11)),$((y0 + 10))" second="$((x0 + 9)),$((y0 + 10))"
+  fi
+  place() { # shape; then the take-off
+    header
+    printf '@open C:\\Samples\\site.dwg\n'
+    printf 'ZEVA_DORMER\nForm\n%s\nEinfügehöhe\n0.3\n@pick class:QelDbRoof#1 @ %s\n%s\n%s\n\n' \
+      "$1" "$pick" "$first" "$second"
+    printf 'ROOFPLACEDSHOW\nPARTRECORDS\nPARTTAKEOFF\n@close\n'
+  }
+  place "$shape" > "$WORK/run.kvs"
+  t="$WORK/$shape-$face-$x0.txt"
+  korvex --script "$WORK/run.kvs" --transcript "$t" > /dev/null 2> "$WORK/err.txt" \
+    || fail "$row: korvex failed: $(cat "$WORK/err.txt")"
+  dy="${at#*,}"
+  x=$((x0 + ${at%%,*})) y=$((y0 + ${dy%%.*}))
+  [ "$(placed "$t")" = "Dormer 1: base line from ($x.0000, $y.${dy#*.}, 2.9300), length 2.0000" ] \
+    || fail "$row: the dormer stands elsewhere: $(placed "$t")"
+  [ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "interiorArea $interior exteriorArea $exterior volume $volume" ] \
+    || fail "$row: the roof's take-off: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
+  [ "$(takeoff "$t")" = "$(takeoff "$WORK/$shape-$face-0.txt")" ] \
+    || fail "$row: the take-off lines differ from the same dormer's at the origin: $(takeoff "$t")"
+done << 'ROWS'
+Satteldachgaube south 0 0 5,0.2086 196.919 198.209 39.513
+Satteldachgaube south 500000 800000 5,0.2086 196.919 198.209 39.513
+Satteldachgaube south 500000 3000000 5,0.2086 196.919 198.209 39.513
+Satteldachgaube south 3500000 5800000 5,0.2086 196.919 198.209 39.513
+Satteldachgaube north 0 0 11,11.7914 196.919 198.209 39.513
+Satteldachgaube north 500000 800000 11,11.7914 196.919 198.209 39.513
+Satteldachgaube north 500000 3000000 11,11.7914 196.919 198.209 39.513
+Satteldachgaube north 3500000 5800000 11,11.7914 196.919 198.209 39.513
+Walmdachgaube south 0 0 5,0.2086 196.919 198.209 39.513
+Walmdachgaube south 500000 800000 5,0.2086 196.919 198.209 39.513
+Walmdachgaube south 500000 3000000 5,0.2086 196.919 198.209 39.513
+Walmdachgaube south 3500000 5800000 5,0.2086 196.919 198.209 39.513
+Walmdachgaube north 0 0 11,11.7914 196.919 198.209 39.513
+Walmdachgaube north 500000 800000 11,11.7914 196.919 198.209 39.513
+Walmdachgaube north 500000 3000000 11,11.7914 196.919 198.209 39.513
+Walmdachgaube north 3500000 5800000 11,11.7914 196.919 198.209 39.513
+Tonnengaube south 0 0 5,0.2086 201.483 202.634 40.412
+Tonnengaube south 500000 800000 5,0.2086 201.483 202.634 40.412
+Tonnengaube south 500000 3000000 5,0.2086 201.483 202.634 40.412
+Tonnengaube south 3500000 5800000 5,0.2086 201.483 202.634 40.412
+Tonnengaube north 0 0 11,11.7914 201.483 202.634 40.412
+Tonnengaube north 500000 800000 11,11.7914 201.483 202.634 40.412
+Tonnengaube north 500000 3000000 11,11.7914 201.483 202.634 40.412
+Tonnengaube north 3500000 5800000 11,11.7914 201.483 202.634 40.412
+ROWS
+echo "dormers at the origin and in site coordinates: ok"
