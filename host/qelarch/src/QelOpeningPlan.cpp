@@ -395,6 +395,8 @@ struct CurtainWallEnd {
     bool joined = false, draws = true, againstWall = false;
     std::vector<P2> ring;
     double reach = 0.0;
+    // Against a wall: the wall's footprint from its end along its length (world plan).
+    std::vector<P2> wallFootprint;
 };
 
 // The other objects whose ends meet the curtain wall's end in plan. One straight curtain wall or
@@ -414,6 +416,7 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     int found = 0, walls = 0;
     BandAtCorner other;
     bool otherIsWall = false, otherBefore = false, anyBefore = false;
+    double otherLength = 0.0;
     std::vector<BandAtCorner> bands{own};
     for (const KvDbObjectId& id : ids) {
         if (id == wall.objectId()) {
@@ -445,6 +448,7 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                     ++walls;
                     otherIsWall = true;
                     other = bandAt(w->startPoint(), w->endPoint(), otherStart, f.lo, f.hi, 0.0);
+                    otherLength = w->length();
                 }
         }
         ent->close();
@@ -465,6 +469,12 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     end.ring = otherIsWall ? clipRing(corner.ring, P2(p.x, p.y), other.out) : corner.ring;
     end.draws = otherIsWall || !otherBefore;
     end.againstWall = otherIsWall;
+    if (otherIsWall) {
+        const P2 c(p.x, p.y);
+        const V2 along = other.out * otherLength;
+        end.wallFootprint = {c + other.left * other.lo, c + other.left * other.lo + along,
+                             c + other.left * other.hi + along, c + other.left * other.hi};
+    }
     return end;
 }
 
@@ -555,38 +565,42 @@ bool streamCurtainWallPlan(const QelDbGridAssembly& wall, QelStreamKorv& stream)
     return true;
 }
 
-bool curtainWallJoinsAWallsEnd(const QelDbGridAssembly& wall) {
-    if (wall.bulge() != 0.0 || !(wall.chordLength() > 0.0) || !(wall.depth() > 0.0)) return false;
-    for (const bool atStart : {true, false})
-        if (const CurtainWallEnd end = curtainWallEnd(wall, atStart); end.joined && end.againstWall) return true;
-    return false;
-}
-
-std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall, bool joinWallEnds) {
+std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
+                                                std::vector<CurtainWallAtWallEnd>& atWallEnds) {
     std::vector<P2> outline;
+    atWallEnds.clear();
     const double L = wall.chordLength(), hd = wall.depth() / 2.0;
     if (wall.bulge() != 0.0 || !(L > 0.0) || !(hd > 0.0)) return outline;
     CurtainWallEnd first = curtainWallEnd(wall, true), last = curtainWallEnd(wall, false);
-    if (!joinWallEnds)
-        for (CurtainWallEnd* end : {&first, &last})
-            if (end->againstWall) end->joined = false;
+    const KvGeMatrix3d toLocal = wall.getEcs().inverse();
+    auto local = [&](const std::vector<P2>& world) {
+        std::vector<P2> ring;
+        for (const P2& q : world) {
+            const KvGePoint3d at = toLocal * KvGePoint3d(q.x, q.y, 0.0);
+            ring.emplace_back(at.x, at.y);
+        }
+        if (signedArea(ring) < 0.0) std::reverse(ring.begin(), ring.end());
+        return ring;
+    };
+    // Against a wall the band runs on to the end point: the part of it and of the member that
+    // lies in the wall's footprint is taken away, so that whatever the angle the band, the
+    // member and the wall meet without a gap (a band cut square where the member begins would
+    // leave one beside the wall's face at a corner narrower than a right angle).
+    for (CurtainWallEnd* end : {&first, &last}) {
+        if (!end->joined || !end->againstWall) continue;
+        atWallEnds.push_back({end->ring.size() < 3 ? std::vector<P2>() : local(end->ring), local(end->wallFootprint)});
+        end->joined = false;
+    }
     const double from = first.joined ? std::min(first.reach, L) : 0.0;
     const double to = last.joined ? std::max(L - last.reach, from) : L;
     // The band counter-clockwise; the side at an end runs from (x, side) to (x, -side).
     outline = {P2(from, -hd), P2(to, -hd), P2(to, hd), P2(from, hd)};
-    const KvGeMatrix3d toLocal = wall.getEcs().inverse();
     for (const bool atStart : {true, false}) {
         const CurtainWallEnd& end = atStart ? first : last;
         if (!end.joined || !end.draws || end.ring.size() < 3) continue;
-        std::vector<P2> ring;
-        for (const P2& q : end.ring) {
-            const KvGePoint3d local = toLocal * KvGePoint3d(q.x, q.y, 0.0);
-            ring.emplace_back(local.x, local.y);
-        }
-        if (signedArea(ring) < 0.0) std::reverse(ring.begin(), ring.end());
-        // The member lies against the band's end side (all of it, or against a wall the part
-        // before the wall), run the other way round: the body leaves the side where the member's
-        // edge ends, goes round the member and comes back onto the side where that edge begins.
+        const std::vector<P2> ring = local(end.ring);
+        // The member lies against the band's end side, run the other way round: the body leaves the side where the
+        // member's edge ends, goes round the member and comes back onto the side where that edge begins.
         const double x = atStart ? from : to, side = atStart ? hd : -hd;
         constexpr double tol = 1e-7;
         auto onSide = [&](const P2& p) { return std::fabs(p.x - x) <= tol && std::fabs(p.y) <= hd + tol; };
