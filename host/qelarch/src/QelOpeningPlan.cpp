@@ -242,7 +242,22 @@ constexpr double kEndsMeet = 1e-6;
 struct BandAtCorner {
     V2 out, left;
     double lo = 0.0, hi = 0.0, member = 0.0;
+    // Its length from the point; a wall's band is marked.
+    double length = 0.0;
+    bool wall = false;
 };
+
+// Bands closer than this round a point meet sharply: their faces on the far side would meet far
+// behind the point, so the member ends there on the line between the two bands' square ends.
+const double kSharp = 20.0 * M_PI / 180.0;
+
+// Whether two bands lie on each other (no corner to close).
+bool coincide(const BandAtCorner& a, const BandAtCorner& b) {
+    return a.out.dotProduct(b.out) > 0.0 && std::fabs(a.out.x * b.out.y - a.out.y * b.out.x) <= 1e-9;
+}
+
+// A member reaching beyond half a curtain wall's length would meet the member at its other end.
+bool reachFits(const BandAtCorner& band, double reach) { return band.wall || reach <= band.length / 2.0; }
 
 // The width of a straight curtain wall's members along its baseline (at most half its length).
 double memberWidth(const QelDbGridAssembly& wall) {
@@ -260,6 +275,7 @@ BandAtCorner bandAt(const KvGePoint3d& s, const KvGePoint3d& e, bool atStart, do
     d = d.normal();
     BandAtCorner b;
     b.member = member;
+    b.length = std::hypot(e.x - s.x, e.y - s.y);
     if (atStart) {
         b.out = d;
         b.left = V2(-d.y, d.x);
@@ -297,8 +313,10 @@ struct CornerMember {
 };
 
 bool cornerMember(const P2& corner, const BandAtCorner& a, const BandAtCorner& b, CornerMember& out) {
-    // Bands folding back onto each other have no corner a member could close.
-    if (a.out.dotProduct(b.out) > std::cos(20.0 * M_PI / 180.0)) return false;
+    // Bands lying on each other have no corner a member could close; a sharp corner against a
+    // wall is not joined (the wall's footprint would split the member).
+    const bool sharp = a.out.dotProduct(b.out) > std::cos(kSharp);
+    if (coincide(a, b) || (sharp && (a.wall || b.wall))) return false;
     std::vector<P2> left, right; // the corner points of the two pairs of faces
     double sa = 0.0, sb = 0.0, ra = a.member, rb = b.member;
     auto at = [&](const BandAtCorner& band, double along, double across) {
@@ -307,15 +325,16 @@ bool cornerMember(const P2& corner, const BandAtCorner& a, const BandAtCorner& b
     for (const bool first : {true, false}) {
         const double oa = first ? a.lo : a.hi, ob = first ? b.hi : b.lo;
         std::vector<P2>& pts = first ? left : right;
-        if (facesMeet(a, oa, b, ob, sa, sb)) {
+        if (facesMeet(a, oa, b, ob, sa, sb) && !(sharp && (sa < 0.0 || sb < 0.0))) {
             pts.push_back(at(a, sa, oa));
             ra = std::max(ra, sa);
             rb = std::max(rb, sb);
-        } else { // a straight run on: each band ends square at the corner
+        } else { // a straight run on, or the far side of a sharp corner: the square ends
             pts.push_back(at(a, 0.0, oa));
             pts.push_back(at(b, 0.0, ob));
         }
     }
+    if (sharp && (!reachFits(a, ra) || !reachFits(b, rb))) return false;
     out.ring.clear();
     out.ring.push_back(at(a, ra, a.lo));
     out.ring.insert(out.ring.end(), left.begin(), left.end());
@@ -342,6 +361,25 @@ std::vector<P2> clipRing(const std::vector<P2>& ring, const P2& p, const V2& awa
     return out;
 }
 
+// The ring without points on a straight line between their neighbours, nor points where it
+// runs back along itself (a clip along a line the ring runs through leaves such spikes).
+std::vector<P2> withoutSpikes(std::vector<P2> ring) {
+    for (bool again = true; again && ring.size() > 2;) {
+        again = false;
+        for (size_t i = 0; i < ring.size() && ring.size() > 2; ++i) {
+            const P2& prev = ring[(i + ring.size() - 1) % ring.size()];
+            const P2& next = ring[(i + 1) % ring.size()];
+            const V2 u = ring[i] - prev, v = next - ring[i];
+            if (u.length() <= 1e-9 || std::fabs(u.x * v.y - u.y * v.x) <= 1e-12) {
+                ring.erase(ring.begin() + static_cast<long>(i));
+                again = true;
+                break;
+            }
+        }
+    }
+    return ring;
+}
+
 // Three or more bands leaving one point (curtain walls meeting at their ends in a T, a Y or an X):
 // the one member that closes the point. Round the point, each band's left face runs into the next
 // band's right face (on into it where the two are collinear); each band is cut square where the
@@ -355,9 +393,13 @@ bool junctionMember(const P2& corner, const std::vector<BandAtCorner>& bands, st
     for (size_t i = 0; i < n; ++i) order[i] = i;
     auto angle = [&](size_t i) { return std::atan2(bands[i].out.y, bands[i].out.x); };
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return angle(a) < angle(b); });
+    // The angle from each band to the next one round the point.
+    std::vector<double> gap(n);
     for (size_t k = 0; k < n; ++k) {
         const BandAtCorner &a = bands[order[k]], &b = bands[order[(k + 1) % n]];
-        if (a.out.dotProduct(b.out) > std::cos(20.0 * M_PI / 180.0)) return false;
+        if (coincide(a, b)) return false;
+        gap[k] = std::fmod(angle(order[(k + 1) % n]) - angle(order[k]) + 2.0 * M_PI, 2.0 * M_PI);
+        if ((a.wall || b.wall) && (gap[k] < kSharp || gap[k] > 2.0 * M_PI - kSharp)) return false;
     }
     reach.assign(n, 0.0);
     for (size_t i = 0; i < n; ++i) reach[i] = bands[i].member;
@@ -370,7 +412,8 @@ bool junctionMember(const P2& corner, const std::vector<BandAtCorner>& bands, st
     for (size_t k = 0; k < n; ++k) {
         const size_t i = order[k], j = order[(k + 1) % n];
         double si = 0.0, sj = 0.0;
-        if (facesMeet(bands[i], bands[i].hi, bands[j], bands[j].lo, si, sj)) {
+        const bool farSide = gap[k] > 2.0 * M_PI - kSharp; // all bands within a sharp angle
+        if (facesMeet(bands[i], bands[i].hi, bands[j], bands[j].lo, si, sj) && !(farSide && (si < 0.0 || sj < 0.0))) {
             between[k].push_back(at(bands[i], si, bands[i].hi));
             reach[i] = std::max(reach[i], si);
             reach[j] = std::max(reach[j], sj);
@@ -379,6 +422,8 @@ bool junctionMember(const P2& corner, const std::vector<BandAtCorner>& bands, st
             between[k].push_back(at(bands[j], 0.0, bands[j].lo));
         }
     }
+    for (size_t i = 0; i < n; ++i)
+        if (!reachFits(bands[i], reach[i])) return false;
     ring.clear();
     for (size_t k = 0; k < n; ++k) {
         const BandAtCorner& band = bands[order[k]];
@@ -417,6 +462,7 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     BandAtCorner other;
     bool otherIsWall = false, otherBefore = false, anyBefore = false;
     double otherLength = 0.0;
+    BandAtCorner wallBand;
     std::vector<BandAtCorner> bands{own};
     for (const KvDbObjectId& id : ids) {
         if (id == wall.objectId()) {
@@ -448,17 +494,34 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                     ++walls;
                     otherIsWall = true;
                     other = bandAt(w->startPoint(), w->endPoint(), otherStart, f.lo, f.hi, 0.0);
+                    other.wall = true;
                     otherLength = w->length();
+                    wallBand = other;
+                    bands.push_back(other);
                 }
         }
         ent->close();
     }
+    const P2 c(p.x, p.y);
+    auto footprintOf = [&](const BandAtCorner& w, double length) {
+        const V2 along = w.out * length;
+        return std::vector<P2>{c + w.left * w.lo, c + w.left * w.lo + along, c + w.left * w.hi + along,
+                               c + w.left * w.hi};
+    };
     if (found >= 2) {
+        // Two or more curtain walls and at most one wall: one member, drawn by the first curtain
+        // wall, without what lies beyond the wall's end line.
         std::vector<double> reach;
-        if (walls > 0 || !junctionMember(P2(p.x, p.y), bands, end.ring, reach)) return end;
+        if (walls > 1 || !junctionMember(c, bands, end.ring, reach)) return end;
         end.joined = true;
         end.reach = reach.front();
         end.draws = !anyBefore;
+        if (walls == 1) {
+            end.ring = withoutSpikes(clipRing(end.ring, c, wallBand.out));
+            // The one that draws the member runs on to the end point as against a wall alone.
+            end.againstWall = end.draws;
+            if (end.draws) end.wallFootprint = footprintOf(wallBand, otherLength);
+        }
         return end;
     }
     CornerMember corner;
@@ -466,15 +529,10 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     end.joined = true;
     end.reach = corner.reachFirst;
     // Against a wall the member stops at the wall's end: what lies beyond is the wall's.
-    end.ring = otherIsWall ? clipRing(corner.ring, P2(p.x, p.y), other.out) : corner.ring;
+    end.ring = otherIsWall ? withoutSpikes(clipRing(corner.ring, c, other.out)) : corner.ring;
     end.draws = otherIsWall || !otherBefore;
     end.againstWall = otherIsWall;
-    if (otherIsWall) {
-        const P2 c(p.x, p.y);
-        const V2 along = other.out * otherLength;
-        end.wallFootprint = {c + other.left * other.lo, c + other.left * other.lo + along,
-                             c + other.left * other.hi + along, c + other.left * other.hi};
-    }
+    if (otherIsWall) end.wallFootprint = footprintOf(other, otherLength);
     return end;
 }
 
