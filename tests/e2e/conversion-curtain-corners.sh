@@ -50,6 +50,17 @@
 # x = 319.85 and 320.15, the right face runs on; the one member is drawn by the first curtain wall
 # without what lies beyond the wall's end line y = 0: [319.85, 320.15] x [-0.05, 0], 0.015. The
 # panels (316.05, 0)-(319.85, 0) and (320.15, 0)-(323.95, 0).
+# A T on the length: (403, 0)-(403, 3) starts on the length of (400, 0)-(406, 0). The stem stops at
+# the run's near face y = 0.05 and draws no member there; the run closes the meeting with a member
+# of its own across its depth, its member width 0.05 round x = 403 (the stem's faces reach the face
+# at x = 403 -/+ 0.05, inside it): [402.95, 403.05] x [-0.05, 0.05], 0.01; the stem's panel
+# (403, 0.05)-(403, 2.95), the run's (400.05, 0)-(402.95, 0) and (403.05, 0)-(405.95, 0).
+# The same at 60°: (424.5, 2.598076)-(423, 0) ends on (420, 0)-(426, 0). Its baseline reaches the
+# face y = 0.05 at x = 423 + 0.05 cot 60° = 423.028868, its faces 0.05 / sin 60° = 0.057735 to
+# either side, at 422.971133 and 423.086603 (wider than 423 -/+ 0.025): the member
+# [422.971133, 423.086603] x [-0.05, 0.05], 0.011547; the stem's panel runs
+# (424.475, 2.554775)-(423.028868, 0.05), the run's (420.05, 0)-(422.971133, 0) and
+# (423.086603, 0)-(425.95, 0).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -79,6 +90,10 @@ curtainwall 300 20  302.718923 21.267855  2.75
 wall    320 0  320 3   0.3 2.5
 curtainwall 316 0  320 0  2.75
 curtainwall 320 0  324 0  2.75
+curtainwall 400 0  406 0  2.75
+curtainwall 403 0  403 3  2.75
+curtainwall 424.5 2.598076  423 0  2.75
+curtainwall 420 0  426 0  2.75
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -128,6 +143,11 @@ corners = [
      [((300.374018, 20.065949), (303.889991, 20.685911)), ((300.344204, 20.160505), (302.673608, 21.246724))]),
     ("T on a wall's end", (320, 0), [(319.85, 0), (320.15, 0), (320.15, -0.05), (319.85, -0.05)], 0.015,
      [((316.05, 0), (319.85, 0)), ((320.15, 0), (323.95, 0))]),
+    ("T on the length", (403, 0), [(402.95, -0.05), (403.05, -0.05), (403.05, 0.05), (402.95, 0.05)], 0.01,
+     [((403, 0.05), (403, 2.95)), ((400.05, 0), (402.95, 0)), ((403.05, 0), (405.95, 0))]),
+    ("T on the length at 60°", (423, 0),
+     [(422.971133, -0.05), (423.086603, -0.05), (423.086603, 0.05), (422.971133, 0.05)], 0.011547,
+     [((424.475, 2.554775), (423.028868, 0.05)), ((420.05, 0), (422.971133, 0)), ((423.086603, 0), (425.95, 0))]),
 ]
 for name, p, member, size, panels in corners:
     near = [k for k, q in enumerate(raw) if all(math.hypot(x - p[0], y - p[1]) <= 0.4 for x, y in q)]
@@ -145,10 +165,10 @@ for name, p, member, size, panels in corners:
 
 # Members in all: the two Ls three each (two free ends and the corner), the third curtain wall two,
 # the T four (three free ends and the point), the X five, the sharp L and the T on a wall's end
-# three each.
+# three each, each T on the length four (three free ends and the run's member at the meeting).
 members = [q for q in polys if max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 0.4]
-if len(members) != 23:
-    problems.append("%d members in all, not 23: %s" % (len(members), members))
+if len(members) != 31:
+    problems.append("%d members in all, not 31: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

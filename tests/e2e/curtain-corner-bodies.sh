@@ -55,6 +55,14 @@
 # 4 x 0.10 + 0.015 - 0.15 x 0.05 (the member under the band's own end) - 0.15 x 0.05 (the band in
 # the wall) = 0.40, x 12 = 4.80; the second stops at the wall's face 320.15: 3.85 x 0.10 x 12 =
 # 4.62 (not joined: 4.80 and 4.80, both bands running into the wall).
+# A T on the length on the storey at 3.50, turned 30 degrees: the stem starts at
+# (502.598076, 1.5), 3.00 along the run (500, 0)-(505.196152, 3), 6.00 long, and leaves it at a
+# right angle. The stem stops at the run's face 0.05 from its baseline: 2.95 x 0.10 x 12 = 3.54;
+# the run's body is its band, 7.20 (its member at the meeting lies in it). Not joined: 3.60.
+# The same at 60 degrees: (424.5, 2.598076)-(423, 0) on (420, 0)-(426, 0), cut on the face y = 0.05
+# across the band: its faces reach it 0.05 / sin 60 = 0.057735 from the baseline's crossing on
+# either side, so the band loses 0.05 / sin 60 along its baseline: (3 - 0.057735) x 0.10 x 12 =
+# 3.5307 = 3.53; the run 7.20.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -90,6 +98,12 @@ storey 0
 wall    320 0  320 3   0.3 2.5
 curtainwall 316 0  320 0  12
 curtainwall 320 0  324 0  12
+storey 3.5
+curtainwall 500 0  505.196152 3  12
+curtainwall 502.598076 1.5  501.098076 4.098076  12
+storey 0
+curtainwall 424.5 2.598076  423 0  12
+curtainwall 420 0  426 0  12
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/corners.dwg" > /dev/null || fail "the scene was not built"
 printf '@open C:\\corners.dwg\nLIST\n@select all\n\n' > "$WORK/list.kvs"
@@ -97,7 +111,7 @@ korvex --script "$WORK/list.kvs" > "$WORK/list.out" 2> "$WORK/list.err" || fail 
 # The volume of each curtain wall, in the drawing's order.
 awk '/^[A-Za-z]/ { cw = ($1 == "QelDbCurtainWallLayout") } cw && $1 == "volume" { print $2 }' "$WORK/list.out" \
   > "$WORK/volumes.txt"
-printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 > "$WORK/want.txt"
+printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 > "$WORK/want.txt"
 diff "$WORK/want.txt" "$WORK/volumes.txt" > "$WORK/volumes.diff" ||
-  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
+  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
 echo "curtain-wall bodies joined at their corners: $(tr '\n' ' ' < "$WORK/volumes.txt")"

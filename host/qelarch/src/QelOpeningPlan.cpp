@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "kvdb/KvDbSymbolTable.h"
@@ -442,6 +443,14 @@ struct CurtainWallEnd {
     double reach = 0.0;
     // Against a wall: the wall's footprint from its end along its length (world plan).
     std::vector<P2> wallFootprint;
+    // On another curtain wall's length (a T on the length): the band ends on that curtain wall's
+    // near face, whose member closes the meeting. The cut's x in this wall's own coordinates at
+    // its right (y = -depth / 2) and left face, the points where the faces cross the near face
+    // (world plan), and the curtain wall met.
+    bool onLength = false;
+    double cutRight = 0.0, cutLeft = 0.0;
+    P2 crossLo, crossHi;
+    KvDbObjectId onId;
 };
 
 // The other objects whose ends meet the curtain wall's end in plan. One straight curtain wall or
@@ -464,6 +473,14 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     double otherLength = 0.0;
     BandAtCorner wallBand;
     std::vector<BandAtCorner> bands{own};
+    // The first straight curtain wall whose length (not an end) the end point lies on.
+    struct {
+        bool found = false;
+        P2 s;
+        V2 u, n;
+        double hd = 0.0;
+        KvDbObjectId id;
+    } length;
     for (const KvDbObjectId& id : ids) {
         if (id == wall.objectId()) {
             before = false;
@@ -475,6 +492,12 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         if (const auto* cw = QelDbCurtainWallLayout::cast(ent);
             cw != nullptr && cw->bulge() == 0.0 && cw->chordLength() > 0.0 && cw->depth() > 0.0) {
             const KvGePoint3d os = cw->startPoint(), oe = cw->endPoint();
+            if (!length.found && std::fabs(p.z - os.z) <= kEndsMeet) {
+                const V2 u = V2(oe.x - os.x, oe.y - os.y).normal(), r(p.x - os.x, p.y - os.y);
+                const double t = r.dotProduct(u), off = r.x * u.y - r.y * u.x;
+                if (std::fabs(off) <= kEndsMeet && t > kEndsMeet && t < cw->chordLength() - kEndsMeet)
+                    length = {true, P2(os.x, os.y), u, V2(-u.y, u.x), cw->depth() / 2.0, id};
+            }
             for (const bool otherStart : {true, false})
                 if (sameEnd(p, otherStart ? os : oe)) {
                     ++found;
@@ -503,6 +526,27 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         ent->close();
     }
     const P2 c(p.x, p.y);
+    if (found == 0 && length.found) {
+        // A T on the length: the band runs up to the other's near face, crossing it at 20° or
+        // more and leaving itself at least half its length.
+        const double across = own.out.dotProduct(length.n);
+        if (std::fabs(across) < std::sin(kSharp)) return end;
+        const double side = across > 0.0 ? 1.0 : -1.0;
+        auto cut = [&](double o) { return (side * length.hd - o * own.left.dotProduct(length.n)) / across; };
+        const double sLo = cut(own.lo), sHi = cut(own.hi);
+        if (!(sLo > 0.0 && sHi > 0.0) || std::max(sLo, sHi) > own.length / 2.0) return end;
+        const double L = wall.chordLength();
+        end.joined = true;
+        end.draws = false;
+        end.onLength = true;
+        end.onId = length.id;
+        end.reach = cut(0.0);
+        end.cutRight = atStart ? sLo : L - sHi;
+        end.cutLeft = atStart ? sHi : L - sLo;
+        end.crossLo = c + own.out * sLo + own.left * own.lo;
+        end.crossHi = c + own.out * sHi + own.left * own.hi;
+        return end;
+    }
     auto footprintOf = [&](const BandAtCorner& w, double length) {
         const V2 along = w.out * length;
         return std::vector<P2>{c + w.left * w.lo, c + w.left * w.lo + along, c + w.left * w.hi + along,
@@ -536,6 +580,39 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     return end;
 }
 
+// The stretches of a straight curtain wall's baseline (its own x) where other curtain walls end on
+// its length and are joined there (a T on the length).
+std::vector<std::pair<double, double>> teesOnLength(const QelDbGridAssembly& wall) {
+    std::vector<std::pair<double, double>> out;
+    KvDbBlockTableRecord* block = nullptr;
+    if (wall.ownerId().isNull() || kvdbOpenObject(block, wall.ownerId(), KvDb::kForRead) != Korv::eOk) return out;
+    const std::vector<KvDbObjectId> ids = block->ownedEntities();
+    block->close();
+    const KvGePoint3d s = wall.startPoint(), e = wall.endPoint();
+    const double L = wall.chordLength(), fw = memberWidth(wall);
+    const V2 u = V2(e.x - s.x, e.y - s.y).normal();
+    auto along = [&](const P2& q) { return (q - P2(s.x, s.y)).dotProduct(u); };
+    for (const KvDbObjectId& id : ids) {
+        if (id == wall.objectId() || id.isErased()) continue;
+        QelDbCurtainWallLayout* cw = nullptr;
+        if (kvdbOpenObject(cw, id, KvDb::kForRead) != Korv::eOk) continue;
+        if (cw->bulge() == 0.0 && cw->chordLength() > 0.0 && cw->depth() > 0.0) {
+            for (const bool atStart : {true, false}) {
+                const KvGePoint3d p = atStart ? cw->startPoint() : cw->endPoint();
+                const V2 r(p.x - s.x, p.y - s.y);
+                const double t = r.dotProduct(u);
+                if (std::fabs(r.x * u.y - r.y * u.x) > kEndsMeet || t <= kEndsMeet || t >= L - kEndsMeet) continue;
+                const CurtainWallEnd end = curtainWallEnd(*cw, atStart);
+                if (!end.onLength || end.onId != wall.objectId()) continue;
+                const double a = along(end.crossLo), b = along(end.crossHi);
+                out.emplace_back(std::min({a, b, t - fw / 2.0}), std::max({a, b, t + fw / 2.0}));
+            }
+        }
+        cw->close();
+    }
+    return out;
+}
+
 } // namespace
 
 bool streamCurtainWallPlan(const QelDbGridAssembly& wall, QelStreamKorv& stream) {
@@ -563,6 +640,24 @@ bool streamCurtainWallPlan(const QelDbGridAssembly& wall, QelStreamKorv& stream)
     };
     std::vector<Member> members;
     for (const double m : middles) members.push_back({m - fw / 2.0, m + fw / 2.0});
+    // Where another curtain wall ends on this one's length, this one's member closes the
+    // meeting: across the stretch where the other's faces reach its near face, at least its own
+    // member width round the point, taking in the members it overlaps.
+    for (const auto& [lo, hi] : teesOnLength(wall)) {
+        double from = std::clamp(lo, 0.0, L), to = std::clamp(hi, 0.0, L);
+        std::vector<Member> kept;
+        for (const Member& m : members) {
+            if (m.to < from - 1e-9 || m.from > to + 1e-9) {
+                kept.push_back(m);
+            } else {
+                from = std::min(from, m.from);
+                to = std::max(to, m.to);
+            }
+        }
+        kept.push_back({from, to});
+        std::sort(kept.begin(), kept.end(), [](const Member& a, const Member& b) { return a.from < b.from; });
+        members = kept;
+    }
     const CurtainWallEnd first = curtainWallEnd(wall, true), last = curtainWallEnd(wall, false);
     if (first.joined) {
         const double reach = std::min(first.reach, L);
@@ -651,8 +746,10 @@ std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
     }
     const double from = first.joined ? std::min(first.reach, L) : 0.0;
     const double to = last.joined ? std::max(L - last.reach, from) : L;
-    // The band counter-clockwise; the side at an end runs from (x, side) to (x, -side).
-    outline = {P2(from, -hd), P2(to, -hd), P2(to, hd), P2(from, hd)};
+    // The band counter-clockwise; the side at an end runs from (x, side) to (x, -side). An end
+    // on another's length is cut on that one's face, across the band at its angle.
+    outline = {P2(first.onLength ? first.cutRight : from, -hd), P2(last.onLength ? last.cutRight : to, -hd),
+               P2(last.onLength ? last.cutLeft : to, hd), P2(first.onLength ? first.cutLeft : from, hd)};
     for (const bool atStart : {true, false}) {
         const CurtainWallEnd& end = atStart ? first : last;
         if (!end.joined || !end.draws || end.ring.size() < 3) continue;
