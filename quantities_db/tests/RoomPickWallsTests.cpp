@@ -243,13 +243,21 @@ TEST_F(RoomPickWallsTest, AWallDrawnOrErasedBetweenPicksOfOneCommandIsSeen) {
 // across it: x = 6 + y / 4 - 0.15 sqrt(17) / 4 = 6 + y / 4 - 0.1546165; the width at y is
 // 6 + y / 2 - 0.309233, from the south wall's face y = 0.15 to the curtain wall's y = 3.95:
 // 5.690767 x 3.8 + (3.95^2 - 0.15^2) / 4 = 21.624915 + 3.895 = 25.519915.
+// A curtain wall as deep as the walls are thick, 0.30: the member's outer side runs on along the
+// wall's outer face, one line in the outline round the storey; 5.7 x (4 - 0.15 - 0.15) = 21.09.
 TEST_F(RoomPickWallsTest, ARoomClosedByACurtainWallAgainstWallEndsKeepsItsArea) {
     const struct {
         double x, y, degrees, lean, area;
         bool leftToRight;
-    } places[] = {
-        {0, 0, 0, 0, 21.66, false},           {0, 30, 0, 0, 21.66, true},      {-310.5, 125.25, 30, 0, 21.66, false},
-        {-290.5, 125.25, 30, 0, 21.66, true}, {100, 0, 0, 1, 25.519915, true}, {-250.5, 200, 30, 1, 25.519915, false}};
+        double depth;
+    } places[] = {{0, 0, 0, 0, 21.66, false, 0.1},
+                  {0, 30, 0, 0, 21.66, true, 0.1},
+                  {-310.5, 125.25, 30, 0, 21.66, false, 0.1},
+                  {-290.5, 125.25, 30, 0, 21.66, true, 0.1},
+                  {100, 0, 0, 1, 25.519915, true, 0.1},
+                  {-250.5, 200, 30, 1, 25.519915, false, 0.1},
+                  {200, 0, 0, 0, 21.09, true, 0.3},
+                  {-150.5, 300, 30, 0, 21.09, false, 0.3}};
     for (const auto& place : places) {
         SCOPED_TRACE(testing::Message() << place.x << ", " << place.y << " lean " << place.lean);
         const double c = std::cos(place.degrees * M_PI / 180), s = std::sin(place.degrees * M_PI / 180);
@@ -265,7 +273,7 @@ TEST_F(RoomPickWallsTest, ARoomClosedByACurtainWallAgainstWallEndsKeepsItsArea) 
         ASSERT_EQ(place.leftToRight ? cw->setBaseline(at(-l, 4), at(6 + l, 4))
                                     : cw->setBaseline(at(6 + l, 4), at(-l, 4)),
                   Korv::eOk);
-        ASSERT_EQ(cw->setDepth(0.1), Korv::eOk);
+        ASSERT_EQ(cw->setDepth(place.depth), Korv::eOk);
         ASSERT_EQ(cw->setHeight(3.0), Korv::eOk);
         ASSERT_EQ(cw->setFrameWidth(0.05), Korv::eOk);
         const KvDbObjectId curtain = add(cw);
