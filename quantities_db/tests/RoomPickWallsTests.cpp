@@ -232,17 +232,34 @@ TEST_F(RoomPickWallsTest, AWallDrawnOrErasedBetweenPicksOfOneCommandIsSeen) {
 
 // A room closed by a curtain wall whose ends meet the ends of two walls: the curtain wall's body
 // goes round the corners' members, which lie on the walls' end faces outside the room. The room
-// is bounded by the band as before, and every piece of its ring and of the outline round the
-// storey belongs to a wall or the curtain wall. Walls 0.3 on the centre-line rectangle 6 x 4 (three sides), the curtain
-// wall 0.10 deep on the fourth: (6 - 0.3) x (4 - 0.15 - 0.05) = 5.7 x 3.8 = 21.66, at the origin and turned 30 degrees
-// far off it, the curtain wall drawn either way.
-TEST_F(RoomPickWallsTest, ARoomClosedByACurtainWallAgainstWallEndsKeepsItsBand) {
+// is bounded by the curtain wall's inner face as before, and every piece of its ring and of the
+// outline round the storey belongs to a wall or the curtain wall: no piece of no object is left
+// where a member lies on a wall's end face. Walls 0.3 thick, the curtain wall 0.10 deep on the
+// north side at y = 4, at the origin and off it, turned 30 degrees far off it, drawn either way.
+// Rectangle: walls on three sides of the centre-line rectangle 6 x 4, (6 - 0.3) x (4 - 0.15 -
+// 0.05) = 5.7 x 3.8 = 21.66.
+// Trapezoid: the side walls (0, 0)-(-1, 4) and (6, 0)-(7, 4) lean out, so the members are
+// cut obliquely on the walls' end lines. A side's centre line x = 6 + y / 4 moved in by 0.15
+// across it: x = 6 + y / 4 - 0.15 sqrt(17) / 4 = 6 + y / 4 - 0.1546165; the width at y is
+// 6 + y / 2 - 0.309233, from the south wall's face y = 0.15 to the curtain wall's y = 3.95:
+// 5.690767 x 3.8 + (3.95^2 - 0.15^2) / 4 = 21.624915 + 3.895 = 25.519915.
+// A curtain wall as deep as the walls are thick, 0.30: the member's outer side runs on along the
+// wall's outer face, one line in the outline round the storey; 5.7 x (4 - 0.15 - 0.15) = 21.09.
+TEST_F(RoomPickWallsTest, ARoomClosedByACurtainWallAgainstWallEndsKeepsItsArea) {
     const struct {
-        double x, y, degrees;
+        double x, y, degrees, lean, area;
         bool leftToRight;
-    } places[] = {{0, 0, 0, false}, {0, 30, 0, true}, {-310.5, 125.25, 30, false}, {-290.5, 125.25, 30, true}};
+        double depth;
+    } places[] = {{0, 0, 0, 0, 21.66, false, 0.1},
+                  {0, 30, 0, 0, 21.66, true, 0.1},
+                  {-310.5, 125.25, 30, 0, 21.66, false, 0.1},
+                  {-290.5, 125.25, 30, 0, 21.66, true, 0.1},
+                  {100, 0, 0, 1, 25.519915, true, 0.1},
+                  {-250.5, 200, 30, 1, 25.519915, false, 0.1},
+                  {200, 0, 0, 0, 21.09, true, 0.3},
+                  {-150.5, 300, 30, 0, 21.09, false, 0.3}};
     for (const auto& place : places) {
-        SCOPED_TRACE(place.x + place.y);
+        SCOPED_TRACE(testing::Message() << place.x << ", " << place.y << " lean " << place.lean);
         const double c = std::cos(place.degrees * M_PI / 180), s = std::sin(place.degrees * M_PI / 180);
         auto at = [&](double x, double y) { return KvGePoint3d(place.x + c * x - s * y, place.y + s * x + c * y, 0); };
         auto wallAt = [&](double x0, double y0, double x1, double y1) {
@@ -250,20 +267,18 @@ TEST_F(RoomPickWallsTest, ARoomClosedByACurtainWallAgainstWallEndsKeepsItsBand) 
             EXPECT_EQ(w->set(at(x0, y0), at(x1, y1), 0.3, 2.5), Korv::eOk);
             return add(w);
         };
-        const KvDbObjectId south = wallAt(0, 0, 6, 0), east = wallAt(6, 0, 6, 4), west = wallAt(0, 4, 0, 0);
+        const double l = place.lean;
+        const KvDbObjectId south = wallAt(0, 0, 6, 0), east = wallAt(6, 0, 6 + l, 4), west = wallAt(-l, 4, 0, 0);
         auto* cw = new QelDbCurtainWallLayout;
-        ASSERT_EQ(place.leftToRight ? cw->setBaseline(at(0, 4), at(6, 4)) : cw->setBaseline(at(6, 4), at(0, 4)),
+        ASSERT_EQ(place.leftToRight ? cw->setBaseline(at(-l, 4), at(6 + l, 4))
+                                    : cw->setBaseline(at(6 + l, 4), at(-l, 4)),
                   Korv::eOk);
-        ASSERT_EQ(cw->setDepth(0.1), Korv::eOk);
+        ASSERT_EQ(cw->setDepth(place.depth), Korv::eOk);
         ASSERT_EQ(cw->setHeight(3.0), Korv::eOk);
         ASSERT_EQ(cw->setFrameWidth(0.05), Korv::eOk);
         const KvDbObjectId curtain = add(cw);
-        QelDbCurtainWallLayout* placed = nullptr;
-        ASSERT_EQ(kvdbOpenObject(placed, curtain, KvDb::kForRead), Korv::eOk);
-        EXPECT_TRUE(placed->joinsAWallsEnd());
-        placed->close();
         const KvGePoint3d inside = at(3, 2);
-        EXPECT_NEAR(expectRoom(KvGePoint2d(inside.x, inside.y), {south, east, west, curtain}), 5.7 * 3.8, 1e-9);
+        EXPECT_NEAR(expectRoom(KvGePoint2d(inside.x, inside.y), {south, east, west, curtain}), place.area, 1e-6);
         // The outline round the storey's objects, the one the room was cut from, too.
         ASSERT_NE(QzGeContourEng::contoursProfile(), nullptr);
         EXPECT_EQ(creators(*QzGeContourEng::contoursProfile()).count(KvDbObjectId()), 0u) << "a piece of no object";

@@ -33,6 +33,34 @@
 # (80.05, 0)-(83.95, 0), (80, 0.05)-(80, 2.95).
 # An X of four ends at (100, 0), arms 3 long: the square [99.95, 100.05] x [-0.05, 0.05]; the panels
 # (97.05, 0)-(99.95, 0), (100.05, 0)-(102.95, 0), (100, 0.05)-(100, 2.95), (100, -2.95)-(100, -0.05).
+#
+# A sharp L, 15° between the bands, off the origin and turned: both leave P = (300, 20), along
+# a = (cos 10°, sin 10°) 4 long and b = (cos 25°, sin 25°) 3 long. In the frame of a (x along a,
+# y along n = (-sin 10°, cos 10°)) the faces facing each other, y = 0.05 and b's right face, meet
+# at x = 0.05 cot 7.5° = 0.379788 on both bands; the other two would meet as far behind P, so the
+# member ends there on the line between the bands' square ends, (0, -0.05) and
+# 0.05 (-sin 15°, cos 15°) = (-0.012941, 0.048296). The member: (0.379788, -0.05), (0, -0.05),
+# (-0.012941, 0.048296), b's left face at 0.379788: (0.353906, 0.146593), and the meeting point
+# (0.379788, 0.05); shoelace 0.057292. In the world, P + x a + y n: (300.3827, 20.016709),
+# (300.008682, 19.95076), (299.978869, 20.045315), (300.323074, 20.205821), (300.365335, 20.11519).
+# The panels from 0.379788 along each band: (300.374018, 20.065949)-(303.889991, 20.685911) and
+# (300.344204, 20.160505)-(302.673608, 21.246724).
+# A T of two curtain walls in line, (316, 0)-(320, 0) and (320, 0)-(324, 0), and a wall
+# (320, 0)-(320, 3) 0.30 thick as its stem: the run's left faces y = 0.05 meet the wall's faces
+# x = 319.85 and 320.15, the right face runs on; the one member is drawn by the first curtain wall
+# without what lies beyond the wall's end line y = 0: [319.85, 320.15] x [-0.05, 0], 0.015. The
+# panels (316.05, 0)-(319.85, 0) and (320.15, 0)-(323.95, 0).
+# A T on the length: (403, 0)-(403, 3) starts on the length of (400, 0)-(406, 0). The stem stops at
+# the run's near face y = 0.05 and draws no member there; the run closes the meeting with a member
+# of its own across its depth, its member width 0.05 round x = 403 (the stem's faces reach the face
+# at x = 403 -/+ 0.05, inside it): [402.95, 403.05] x [-0.05, 0.05], 0.01; the stem's panel
+# (403, 0.05)-(403, 2.95), the run's (400.05, 0)-(402.95, 0) and (403.05, 0)-(405.95, 0).
+# The same at 60°: (424.5, 2.598076)-(423, 0) ends on (420, 0)-(426, 0). Its baseline reaches the
+# face y = 0.05 at x = 423 + 0.05 cot 60° = 423.028868, its faces 0.05 / sin 60° = 0.057735 to
+# either side, at 422.971133 and 423.086603 (wider than 423 -/+ 0.025): the member
+# [422.971133, 423.086603] x [-0.05, 0.05], 0.011547; the stem's panel runs
+# (424.475, 2.554775)-(423.028868, 0.05), the run's (420.05, 0)-(422.971133, 0) and
+# (423.086603, 0)-(425.95, 0).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -57,6 +85,15 @@ curtainwall 97 0  100 0  2.75
 curtainwall 100 0  103 0  2.75
 curtainwall 100 0  100 3  2.75
 curtainwall 100 -3  100 0  2.75
+curtainwall 300 20  303.939231 20.694593  2.75
+curtainwall 300 20  302.718923 21.267855  2.75
+wall    320 0  320 3   0.3 2.5
+curtainwall 316 0  320 0  2.75
+curtainwall 320 0  324 0  2.75
+curtainwall 400 0  406 0  2.75
+curtainwall 403 0  403 3  2.75
+curtainwall 424.5 2.598076  423 0  2.75
+curtainwall 420 0  426 0  2.75
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -100,26 +137,38 @@ corners = [
      [((76.05, 0), (79.95, 0)), ((80.05, 0), (83.95, 0)), ((80, 0.05), (80, 2.95))]),
     ("X", (100, 0), [(99.95, -0.05), (100.05, -0.05), (100.05, 0.05), (99.95, 0.05)], 0.01,
      [((97.05, 0), (99.95, 0)), ((100.05, 0), (102.95, 0)), ((100, 0.05), (100, 2.95)), ((100, -2.95), (100, -0.05))]),
+    ("sharp L at 15°", (300, 20),
+     [(300.3827, 20.016709), (300.008682, 19.95076), (299.978869, 20.045315), (300.323074, 20.205821),
+      (300.365335, 20.11519)], 0.057292,
+     [((300.374018, 20.065949), (303.889991, 20.685911)), ((300.344204, 20.160505), (302.673608, 21.246724))]),
+    ("T on a wall's end", (320, 0), [(319.85, 0), (320.15, 0), (320.15, -0.05), (319.85, -0.05)], 0.015,
+     [((316.05, 0), (319.85, 0)), ((320.15, 0), (323.95, 0))]),
+    ("T on the length", (403, 0), [(402.95, -0.05), (403.05, -0.05), (403.05, 0.05), (402.95, 0.05)], 0.01,
+     [((403, 0.05), (403, 2.95)), ((400.05, 0), (402.95, 0)), ((403.05, 0), (405.95, 0))]),
+    ("T on the length at 60°", (423, 0),
+     [(422.971133, -0.05), (423.086603, -0.05), (423.086603, 0.05), (422.971133, 0.05)], 0.011547,
+     [((424.475, 2.554775), (423.028868, 0.05)), ((420.05, 0), (422.971133, 0)), ((423.086603, 0), (425.95, 0))]),
 ]
 for name, p, member, size, panels in corners:
-    near = [k for k, q in enumerate(raw) if all(math.hypot(x - p[0], y - p[1]) <= 0.2 for x, y in q)]
+    near = [k for k, q in enumerate(raw) if all(math.hypot(x - p[0], y - p[1]) <= 0.4 for x, y in q)]
     if len(near) != 1:
         problems.append("%s: %d members at the corner (one expected): %s" % (name, len(near), [polys[k] for k in near]))
         continue
     if sorted(set(polys[near[0]])) != sorted((R(x), R(y)) for x, y in member):
         problems.append("%s: the corner member is %s" % (name, polys[near[0]]))
     if abs(area(raw[near[0]]) - size) > 1e-6:
-        problems.append("%s: the corner member's area is %.6f, not %.3f" % (name, area(raw[near[0]]), size))
+        problems.append("%s: the corner member's area is %.6f, not %.6f" % (name, area(raw[near[0]]), size))
     for a, b in panels:
         n = sum(1 for s, e in lines if sorted([s, e]) == sorted([(R(a[0]), R(a[1])), (R(b[0]), R(b[1]))]))
         if n != 1:
             problems.append("%s: the panel %s-%s is drawn %d times" % (name, a, b, n))
 
 # Members in all: the two Ls three each (two free ends and the corner), the third curtain wall two,
-# the T four (three free ends and the point), the X five.
-members = [q for q in polys if max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 0.31]
-if len(members) != 17:
-    problems.append("%d members in all, not 17: %s" % (len(members), members))
+# the T four (three free ends and the point), the X five, the sharp L and the T on a wall's end
+# three each, each T on the length four (three free ends and the run's member at the meeting).
+members = [q for q in polys if max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 0.4]
+if len(members) != 31:
+    problems.append("%d members in all, not 31: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

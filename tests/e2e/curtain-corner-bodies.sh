@@ -42,6 +42,27 @@
 # and the two triangles of the point, the cut's corner and the faces' meeting point,
 # (0.05 - 0.028868) x 0.05 / 2 = 0.000528 each: 3 x (0.0025 + 0.001057) = 0.010670.
 # (3.95 x 0.10 + 0.010670) x 12 = 4.868 = 4.87, 3.95 x 0.10 x 12 = 4.74 twice (not joined: 4.80).
+#
+# A sharp L on the storey at 3.50, 15° between the bands (conversion-curtain-corners.sh draws the
+# same corner): from (300, 20), 4.00 long at 10° and 3.00 long at 25°. The faces facing each other
+# meet 0.05 cot 7.5° = 0.379788 along each band, so both bands stop there; the member (the first's)
+# is the pentagon of area 0.057292 closed behind the point by the line between the square ends.
+# ((4 - 0.379788) x 0.10 + 0.057292) x 12 = 0.419313 x 12 = 5.03; (3 - 0.379788) x 0.10 x 12 =
+# 3.14 (not joined: 4.80 and 3.60).
+# A T on a wall's end: (316, 0)-(320, 0) and (320, 0)-(324, 0) in line, the wall (320, 0)-(320, 3)
+# 0.30 thick as the stem. The member [319.85, 320.15] x [-0.05, 0] (0.015) is the first's, whose
+# band runs on to the point and gives up the wall's footprint x in [319.85, 320.15], y >= 0:
+# 4 x 0.10 + 0.015 - 0.15 x 0.05 (the member under the band's own end) - 0.15 x 0.05 (the band in
+# the wall) = 0.40, x 12 = 4.80; the second stops at the wall's face 320.15: 3.85 x 0.10 x 12 =
+# 4.62 (not joined: 4.80 and 4.80, both bands running into the wall).
+# A T on the length on the storey at 3.50, turned 30 degrees: the stem starts at
+# (502.598076, 1.5), 3.00 along the run (500, 0)-(505.196152, 3), 6.00 long, and leaves it at a
+# right angle. The stem stops at the run's face 0.05 from its baseline: 2.95 x 0.10 x 12 = 3.54;
+# the run's body is its band, 7.20 (its member at the meeting lies in it). Not joined: 3.60.
+# The same at 60 degrees: (424.5, 2.598076)-(423, 0) on (420, 0)-(426, 0), cut on the face y = 0.05
+# across the band: its faces reach it 0.05 / sin 60 = 0.057735 from the baseline's crossing on
+# either side, so the band loses 0.05 / sin 60 along its baseline: (3 - 0.057735) x 0.10 x 12 =
+# 3.5307 = 3.53; the run 7.20.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -70,6 +91,19 @@ curtainwall 0 80  0 77  12
 curtainwall 100 50  103.939231 50.694593  12
 curtainwall 100 50  97.428849 53.064178  12
 curtainwall 100 50  98.631919 46.241229  12
+storey 3.5
+curtainwall 300 20  303.939231 20.694593  12
+curtainwall 300 20  302.718923 21.267855  12
+storey 0
+wall    320 0  320 3   0.3 2.5
+curtainwall 316 0  320 0  12
+curtainwall 320 0  324 0  12
+storey 3.5
+curtainwall 500 0  505.196152 3  12
+curtainwall 502.598076 1.5  501.098076 4.098076  12
+storey 0
+curtainwall 424.5 2.598076  423 0  12
+curtainwall 420 0  426 0  12
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/corners.dwg" > /dev/null || fail "the scene was not built"
 printf '@open C:\\corners.dwg\nLIST\n@select all\n\n' > "$WORK/list.kvs"
@@ -77,7 +111,7 @@ korvex --script "$WORK/list.kvs" > "$WORK/list.out" 2> "$WORK/list.err" || fail 
 # The volume of each curtain wall, in the drawing's order.
 awk '/^[A-Za-z]/ { cw = ($1 == "QelDbCurtainWallLayout") } cw && $1 == "volume" { print $2 }' "$WORK/list.out" \
   > "$WORK/volumes.txt"
-printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 > "$WORK/want.txt"
+printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 > "$WORK/want.txt"
 diff "$WORK/want.txt" "$WORK/volumes.txt" > "$WORK/volumes.diff" ||
-  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
+  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
 echo "curtain-wall bodies joined at their corners: $(tr '\n' ' ' < "$WORK/volumes.txt")"

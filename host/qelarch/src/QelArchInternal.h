@@ -106,13 +106,19 @@ KV_EXPORT bool roofSkeletonPlans(const std::vector<KvGePoint2d>& outline, const 
 std::vector<KvGePoint2d> withoutStraightCorners(std::vector<KvGePoint2d> polygon);
 /// The prism of a polygon from z0 up by height.
 Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double height);
+/// Where a straight curtain wall's end meets a wall's end: the corner's member the curtain wall's
+/// body takes in, and the wall's own footprint, which it gives up (curtain-wall coordinates,
+/// counter-clockwise).
+struct CurtainWallAtWallEnd {
+    std::vector<KvGePoint2d> member, wallFootprint;
+};
 /// The plan of a straight curtain wall's body in its own coordinates, counter-clockwise: its band,
-/// cut where the corner's member begins at an end joined in plan to another curtain wall or a
-/// wall, and that member added at the ends where this curtain wall draws it. Without
-/// `joinWallEnds` the ends that meet a wall's end stay square at the end point. Empty when curved.
-std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall, bool joinWallEnds);
-/// Whether an end of the straight curtain wall is joined to a wall's end.
-bool curtainWallJoinsAWallsEnd(const QelDbGridAssembly& wall);
+/// cut where the corner's member begins at an end joined in plan to another curtain wall, and
+/// that member added at the ends where this curtain wall draws it. At an end that meets a wall's
+/// end the band runs on to the end point, and `atWallEnds` says what the body adds and gives up
+/// there. Empty when curved.
+std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
+                                                std::vector<CurtainWallAtWallEnd>& atWallEnds);
 /// The gross body of a straight wall cut on the lines its plan outline is cut on where it joins
 /// other walls (wall coordinates); false (body unchanged) where the plan draws no join.
 bool joinedGrossBody(const QelDbWall& wall, Volumod::Body& body);

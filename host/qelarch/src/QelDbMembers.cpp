@@ -1076,26 +1076,32 @@ Korv::ErrorStatus QelDbGridAssembly::cellHoleLocal(const QelGridCell& cell, Volu
     return hole.isNull() ? Korv::eModelerFailed : Korv::eOk;
 }
 
-Korv::ErrorStatus QelDbGridAssembly::bodyLocal(Volumod::Body& body) const { return joinedBodyLocal(body, true); }
-
-Korv::ErrorStatus QelDbGridAssembly::bandBodyLocal(Volumod::Body& body) const { return joinedBodyLocal(body, false); }
-
-bool QelDbGridAssembly::joinsAWallsEnd() const {
-    assertReadEnabled();
-    return isKindOf(QelDbCurtainWallLayout::desc()) && qelarch::curtainWallJoinsAWallsEnd(*this);
-}
-
-Korv::ErrorStatus QelDbGridAssembly::joinedBodyLocal(Volumod::Body& body, bool joinWallEnds) const {
+Korv::ErrorStatus QelDbGridAssembly::bodyLocal(Volumod::Body& body) const {
     body.init(true);
     QelGeProfile outline;
     if (Korv::ErrorStatus es = planOutlineLocal(outline); es != Korv::eOk) return es;
     // A straight curtain wall joined at an end ends where its plan does: on the corner's cut, or
     // round the corner's one member where it draws it.
     std::vector<KvGePoint2d> plan;
-    if (isKindOf(QelDbCurtainWallLayout::desc())) plan = qelarch::curtainWallBodyOutline(*this, joinWallEnds);
+    std::vector<qelarch::CurtainWallAtWallEnd> atWallEnds;
+    if (isKindOf(QelDbCurtainWallLayout::desc())) plan = qelarch::curtainWallBodyOutline(*this, atWallEnds);
     if (plan.size() < 3) plan = qelarch::ringPolygon(*outline.ringAt(0), qelbase::facetChordsPerTurn(database()));
     body = qelarch::prism(plan, 0.0, height());
     if (body.isNull()) return Korv::eModelerFailed;
+    // Against a wall's end: the corner's member added, the wall's footprint (taller than the
+    // curtain wall, so that no face is shared with its top or foot) taken away.
+    for (const qelarch::CurtainWallAtWallEnd& end : atWallEnds) {
+        try {
+            if (end.member.size() > 2) {
+                const Volumod::Body member = qelarch::prism(end.member, 0.0, height());
+                if (!member.isNull()) body += member;
+            }
+            const Volumod::Body footprint = qelarch::prism(end.wallFootprint, -1.0, height() + 2.0);
+            if (!footprint.isNull()) body -= footprint;
+        } catch (...) {
+            return Korv::eModelerFailed;
+        }
+    }
     // A door, window or opening in a cell replaces the cell's infill: the cell is open.
     for (const QelGridCell& cell : mCells) {
         if (!holdsOpening(cell)) continue;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "kvdb/KvDbSymbolTable.h"
@@ -242,7 +243,22 @@ constexpr double kEndsMeet = 1e-6;
 struct BandAtCorner {
     V2 out, left;
     double lo = 0.0, hi = 0.0, member = 0.0;
+    // Its length from the point; a wall's band is marked.
+    double length = 0.0;
+    bool wall = false;
 };
+
+// Bands closer than this round a point meet sharply: their faces on the far side would meet far
+// behind the point, so the member ends there on the line between the two bands' square ends.
+const double kSharp = 20.0 * M_PI / 180.0;
+
+// Whether two bands lie on each other (no corner to close).
+bool coincide(const BandAtCorner& a, const BandAtCorner& b) {
+    return a.out.dotProduct(b.out) > 0.0 && std::fabs(a.out.x * b.out.y - a.out.y * b.out.x) <= 1e-9;
+}
+
+// A member reaching beyond half a curtain wall's length would meet the member at its other end.
+bool reachFits(const BandAtCorner& band, double reach) { return band.wall || reach <= band.length / 2.0; }
 
 // The width of a straight curtain wall's members along its baseline (at most half its length).
 double memberWidth(const QelDbGridAssembly& wall) {
@@ -260,6 +276,7 @@ BandAtCorner bandAt(const KvGePoint3d& s, const KvGePoint3d& e, bool atStart, do
     d = d.normal();
     BandAtCorner b;
     b.member = member;
+    b.length = std::hypot(e.x - s.x, e.y - s.y);
     if (atStart) {
         b.out = d;
         b.left = V2(-d.y, d.x);
@@ -297,8 +314,10 @@ struct CornerMember {
 };
 
 bool cornerMember(const P2& corner, const BandAtCorner& a, const BandAtCorner& b, CornerMember& out) {
-    // Bands folding back onto each other have no corner a member could close.
-    if (a.out.dotProduct(b.out) > std::cos(20.0 * M_PI / 180.0)) return false;
+    // Bands lying on each other have no corner a member could close; a sharp corner against a
+    // wall is not joined (the wall's footprint would split the member).
+    const bool sharp = a.out.dotProduct(b.out) > std::cos(kSharp);
+    if (coincide(a, b) || (sharp && (a.wall || b.wall))) return false;
     std::vector<P2> left, right; // the corner points of the two pairs of faces
     double sa = 0.0, sb = 0.0, ra = a.member, rb = b.member;
     auto at = [&](const BandAtCorner& band, double along, double across) {
@@ -307,15 +326,16 @@ bool cornerMember(const P2& corner, const BandAtCorner& a, const BandAtCorner& b
     for (const bool first : {true, false}) {
         const double oa = first ? a.lo : a.hi, ob = first ? b.hi : b.lo;
         std::vector<P2>& pts = first ? left : right;
-        if (facesMeet(a, oa, b, ob, sa, sb)) {
+        if (facesMeet(a, oa, b, ob, sa, sb) && !(sharp && (sa < 0.0 || sb < 0.0))) {
             pts.push_back(at(a, sa, oa));
             ra = std::max(ra, sa);
             rb = std::max(rb, sb);
-        } else { // a straight run on: each band ends square at the corner
+        } else { // a straight run on, or the far side of a sharp corner: the square ends
             pts.push_back(at(a, 0.0, oa));
             pts.push_back(at(b, 0.0, ob));
         }
     }
+    if (sharp && (!reachFits(a, ra) || !reachFits(b, rb))) return false;
     out.ring.clear();
     out.ring.push_back(at(a, ra, a.lo));
     out.ring.insert(out.ring.end(), left.begin(), left.end());
@@ -342,6 +362,25 @@ std::vector<P2> clipRing(const std::vector<P2>& ring, const P2& p, const V2& awa
     return out;
 }
 
+// The ring without points on a straight line between their neighbours, nor points where it
+// runs back along itself (a clip along a line the ring runs through leaves such spikes).
+std::vector<P2> withoutSpikes(std::vector<P2> ring) {
+    for (bool again = true; again && ring.size() > 2;) {
+        again = false;
+        for (size_t i = 0; i < ring.size() && ring.size() > 2; ++i) {
+            const P2& prev = ring[(i + ring.size() - 1) % ring.size()];
+            const P2& next = ring[(i + 1) % ring.size()];
+            const V2 u = ring[i] - prev, v = next - ring[i];
+            if (u.length() <= 1e-9 || std::fabs(u.x * v.y - u.y * v.x) <= 1e-12) {
+                ring.erase(ring.begin() + static_cast<long>(i));
+                again = true;
+                break;
+            }
+        }
+    }
+    return ring;
+}
+
 // Three or more bands leaving one point (curtain walls meeting at their ends in a T, a Y or an X):
 // the one member that closes the point. Round the point, each band's left face runs into the next
 // band's right face (on into it where the two are collinear); each band is cut square where the
@@ -355,9 +394,13 @@ bool junctionMember(const P2& corner, const std::vector<BandAtCorner>& bands, st
     for (size_t i = 0; i < n; ++i) order[i] = i;
     auto angle = [&](size_t i) { return std::atan2(bands[i].out.y, bands[i].out.x); };
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return angle(a) < angle(b); });
+    // The angle from each band to the next one round the point.
+    std::vector<double> gap(n);
     for (size_t k = 0; k < n; ++k) {
         const BandAtCorner &a = bands[order[k]], &b = bands[order[(k + 1) % n]];
-        if (a.out.dotProduct(b.out) > std::cos(20.0 * M_PI / 180.0)) return false;
+        if (coincide(a, b)) return false;
+        gap[k] = std::fmod(angle(order[(k + 1) % n]) - angle(order[k]) + 2.0 * M_PI, 2.0 * M_PI);
+        if ((a.wall || b.wall) && (gap[k] < kSharp || gap[k] > 2.0 * M_PI - kSharp)) return false;
     }
     reach.assign(n, 0.0);
     for (size_t i = 0; i < n; ++i) reach[i] = bands[i].member;
@@ -370,7 +413,8 @@ bool junctionMember(const P2& corner, const std::vector<BandAtCorner>& bands, st
     for (size_t k = 0; k < n; ++k) {
         const size_t i = order[k], j = order[(k + 1) % n];
         double si = 0.0, sj = 0.0;
-        if (facesMeet(bands[i], bands[i].hi, bands[j], bands[j].lo, si, sj)) {
+        const bool farSide = gap[k] > 2.0 * M_PI - kSharp; // all bands within a sharp angle
+        if (facesMeet(bands[i], bands[i].hi, bands[j], bands[j].lo, si, sj) && !(farSide && (si < 0.0 || sj < 0.0))) {
             between[k].push_back(at(bands[i], si, bands[i].hi));
             reach[i] = std::max(reach[i], si);
             reach[j] = std::max(reach[j], sj);
@@ -379,6 +423,8 @@ bool junctionMember(const P2& corner, const std::vector<BandAtCorner>& bands, st
             between[k].push_back(at(bands[j], 0.0, bands[j].lo));
         }
     }
+    for (size_t i = 0; i < n; ++i)
+        if (!reachFits(bands[i], reach[i])) return false;
     ring.clear();
     for (size_t k = 0; k < n; ++k) {
         const BandAtCorner& band = bands[order[k]];
@@ -395,6 +441,16 @@ struct CurtainWallEnd {
     bool joined = false, draws = true, againstWall = false;
     std::vector<P2> ring;
     double reach = 0.0;
+    // Against a wall: the wall's footprint from its end along its length (world plan).
+    std::vector<P2> wallFootprint;
+    // On another curtain wall's length (a T on the length): the band ends on that curtain wall's
+    // near face, whose member closes the meeting. The cut's x in this wall's own coordinates at
+    // its right (y = -depth / 2) and left face, the points where the faces cross the near face
+    // (world plan), and the curtain wall met.
+    bool onLength = false;
+    double cutRight = 0.0, cutLeft = 0.0;
+    P2 crossLo, crossHi;
+    KvDbObjectId onId;
 };
 
 // The other objects whose ends meet the curtain wall's end in plan. One straight curtain wall or
@@ -414,7 +470,17 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     int found = 0, walls = 0;
     BandAtCorner other;
     bool otherIsWall = false, otherBefore = false, anyBefore = false;
+    double otherLength = 0.0;
+    BandAtCorner wallBand;
     std::vector<BandAtCorner> bands{own};
+    // The first straight curtain wall whose length (not an end) the end point lies on.
+    struct {
+        bool found = false;
+        P2 s;
+        V2 u, n;
+        double hd = 0.0;
+        KvDbObjectId id;
+    } length;
     for (const KvDbObjectId& id : ids) {
         if (id == wall.objectId()) {
             before = false;
@@ -426,6 +492,12 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         if (const auto* cw = QelDbCurtainWallLayout::cast(ent);
             cw != nullptr && cw->bulge() == 0.0 && cw->chordLength() > 0.0 && cw->depth() > 0.0) {
             const KvGePoint3d os = cw->startPoint(), oe = cw->endPoint();
+            if (!length.found && std::fabs(p.z - os.z) <= kEndsMeet) {
+                const V2 u = V2(oe.x - os.x, oe.y - os.y).normal(), r(p.x - os.x, p.y - os.y);
+                const double t = r.dotProduct(u), off = r.x * u.y - r.y * u.x;
+                if (std::fabs(off) <= kEndsMeet && t > kEndsMeet && t < cw->chordLength() - kEndsMeet)
+                    length = {true, P2(os.x, os.y), u, V2(-u.y, u.x), cw->depth() / 2.0, id};
+            }
             for (const bool otherStart : {true, false})
                 if (sameEnd(p, otherStart ? os : oe)) {
                     ++found;
@@ -445,16 +517,55 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                     ++walls;
                     otherIsWall = true;
                     other = bandAt(w->startPoint(), w->endPoint(), otherStart, f.lo, f.hi, 0.0);
+                    other.wall = true;
+                    otherLength = w->length();
+                    wallBand = other;
+                    bands.push_back(other);
                 }
         }
         ent->close();
     }
+    const P2 c(p.x, p.y);
+    if (found == 0 && length.found) {
+        // A T on the length: the band runs up to the other's near face, crossing it at 20° or
+        // more and leaving itself at least half its length.
+        const double across = own.out.dotProduct(length.n);
+        if (std::fabs(across) < std::sin(kSharp)) return end;
+        const double side = across > 0.0 ? 1.0 : -1.0;
+        auto cut = [&](double o) { return (side * length.hd - o * own.left.dotProduct(length.n)) / across; };
+        const double sLo = cut(own.lo), sHi = cut(own.hi);
+        if (!(sLo > 0.0 && sHi > 0.0) || std::max(sLo, sHi) > own.length / 2.0) return end;
+        const double L = wall.chordLength();
+        end.joined = true;
+        end.draws = false;
+        end.onLength = true;
+        end.onId = length.id;
+        end.reach = cut(0.0);
+        end.cutRight = atStart ? sLo : L - sHi;
+        end.cutLeft = atStart ? sHi : L - sLo;
+        end.crossLo = c + own.out * sLo + own.left * own.lo;
+        end.crossHi = c + own.out * sHi + own.left * own.hi;
+        return end;
+    }
+    auto footprintOf = [&](const BandAtCorner& w, double length) {
+        const V2 along = w.out * length;
+        return std::vector<P2>{c + w.left * w.lo, c + w.left * w.lo + along, c + w.left * w.hi + along,
+                               c + w.left * w.hi};
+    };
     if (found >= 2) {
+        // Two or more curtain walls and at most one wall: one member, drawn by the first curtain
+        // wall, without what lies beyond the wall's end line.
         std::vector<double> reach;
-        if (walls > 0 || !junctionMember(P2(p.x, p.y), bands, end.ring, reach)) return end;
+        if (walls > 1 || !junctionMember(c, bands, end.ring, reach)) return end;
         end.joined = true;
         end.reach = reach.front();
         end.draws = !anyBefore;
+        if (walls == 1) {
+            end.ring = withoutSpikes(clipRing(end.ring, c, wallBand.out));
+            // The one that draws the member runs on to the end point as against a wall alone.
+            end.againstWall = end.draws;
+            if (end.draws) end.wallFootprint = footprintOf(wallBand, otherLength);
+        }
         return end;
     }
     CornerMember corner;
@@ -462,10 +573,44 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     end.joined = true;
     end.reach = corner.reachFirst;
     // Against a wall the member stops at the wall's end: what lies beyond is the wall's.
-    end.ring = otherIsWall ? clipRing(corner.ring, P2(p.x, p.y), other.out) : corner.ring;
+    end.ring = otherIsWall ? withoutSpikes(clipRing(corner.ring, c, other.out)) : corner.ring;
     end.draws = otherIsWall || !otherBefore;
     end.againstWall = otherIsWall;
+    if (otherIsWall) end.wallFootprint = footprintOf(other, otherLength);
     return end;
+}
+
+// The stretches of a straight curtain wall's baseline (its own x) where other curtain walls end on
+// its length and are joined there (a T on the length).
+std::vector<std::pair<double, double>> teesOnLength(const QelDbGridAssembly& wall) {
+    std::vector<std::pair<double, double>> out;
+    KvDbBlockTableRecord* block = nullptr;
+    if (wall.ownerId().isNull() || kvdbOpenObject(block, wall.ownerId(), KvDb::kForRead) != Korv::eOk) return out;
+    const std::vector<KvDbObjectId> ids = block->ownedEntities();
+    block->close();
+    const KvGePoint3d s = wall.startPoint(), e = wall.endPoint();
+    const double L = wall.chordLength(), fw = memberWidth(wall);
+    const V2 u = V2(e.x - s.x, e.y - s.y).normal();
+    auto along = [&](const P2& q) { return (q - P2(s.x, s.y)).dotProduct(u); };
+    for (const KvDbObjectId& id : ids) {
+        if (id == wall.objectId() || id.isErased()) continue;
+        QelDbCurtainWallLayout* cw = nullptr;
+        if (kvdbOpenObject(cw, id, KvDb::kForRead) != Korv::eOk) continue;
+        if (cw->bulge() == 0.0 && cw->chordLength() > 0.0 && cw->depth() > 0.0) {
+            for (const bool atStart : {true, false}) {
+                const KvGePoint3d p = atStart ? cw->startPoint() : cw->endPoint();
+                const V2 r(p.x - s.x, p.y - s.y);
+                const double t = r.dotProduct(u);
+                if (std::fabs(r.x * u.y - r.y * u.x) > kEndsMeet || t <= kEndsMeet || t >= L - kEndsMeet) continue;
+                const CurtainWallEnd end = curtainWallEnd(*cw, atStart);
+                if (!end.onLength || end.onId != wall.objectId()) continue;
+                const double a = along(end.crossLo), b = along(end.crossHi);
+                out.emplace_back(std::min({a, b, t - fw / 2.0}), std::max({a, b, t + fw / 2.0}));
+            }
+        }
+        cw->close();
+    }
+    return out;
 }
 
 } // namespace
@@ -495,6 +640,24 @@ bool streamCurtainWallPlan(const QelDbGridAssembly& wall, QelStreamKorv& stream)
     };
     std::vector<Member> members;
     for (const double m : middles) members.push_back({m - fw / 2.0, m + fw / 2.0});
+    // Where another curtain wall ends on this one's length, this one's member closes the
+    // meeting: across the stretch where the other's faces reach its near face, at least its own
+    // member width round the point, taking in the members it overlaps.
+    for (const auto& [lo, hi] : teesOnLength(wall)) {
+        double from = std::clamp(lo, 0.0, L), to = std::clamp(hi, 0.0, L);
+        std::vector<Member> kept;
+        for (const Member& m : members) {
+            if (m.to < from - 1e-9 || m.from > to + 1e-9) {
+                kept.push_back(m);
+            } else {
+                from = std::min(from, m.from);
+                to = std::max(to, m.to);
+            }
+        }
+        kept.push_back({from, to});
+        std::sort(kept.begin(), kept.end(), [](const Member& a, const Member& b) { return a.from < b.from; });
+        members = kept;
+    }
     const CurtainWallEnd first = curtainWallEnd(wall, true), last = curtainWallEnd(wall, false);
     if (first.joined) {
         const double reach = std::min(first.reach, L);
@@ -555,38 +718,44 @@ bool streamCurtainWallPlan(const QelDbGridAssembly& wall, QelStreamKorv& stream)
     return true;
 }
 
-bool curtainWallJoinsAWallsEnd(const QelDbGridAssembly& wall) {
-    if (wall.bulge() != 0.0 || !(wall.chordLength() > 0.0) || !(wall.depth() > 0.0)) return false;
-    for (const bool atStart : {true, false})
-        if (const CurtainWallEnd end = curtainWallEnd(wall, atStart); end.joined && end.againstWall) return true;
-    return false;
-}
-
-std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall, bool joinWallEnds) {
+std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
+                                                std::vector<CurtainWallAtWallEnd>& atWallEnds) {
     std::vector<P2> outline;
+    atWallEnds.clear();
     const double L = wall.chordLength(), hd = wall.depth() / 2.0;
     if (wall.bulge() != 0.0 || !(L > 0.0) || !(hd > 0.0)) return outline;
     CurtainWallEnd first = curtainWallEnd(wall, true), last = curtainWallEnd(wall, false);
-    if (!joinWallEnds)
-        for (CurtainWallEnd* end : {&first, &last})
-            if (end->againstWall) end->joined = false;
+    const KvGeMatrix3d toLocal = wall.getEcs().inverse();
+    auto local = [&](const std::vector<P2>& world) {
+        std::vector<P2> ring;
+        for (const P2& q : world) {
+            const KvGePoint3d at = toLocal * KvGePoint3d(q.x, q.y, 0.0);
+            ring.emplace_back(at.x, at.y);
+        }
+        if (signedArea(ring) < 0.0) std::reverse(ring.begin(), ring.end());
+        return ring;
+    };
+    // Against a wall the band runs on to the end point: the part of it and of the member that
+    // lies in the wall's footprint is taken away, so that whatever the angle the band, the
+    // member and the wall meet without a gap (a band cut square where the member begins would
+    // leave one beside the wall's face at a corner narrower than a right angle).
+    for (CurtainWallEnd* end : {&first, &last}) {
+        if (!end->joined || !end->againstWall) continue;
+        atWallEnds.push_back({end->ring.size() < 3 ? std::vector<P2>() : local(end->ring), local(end->wallFootprint)});
+        end->joined = false;
+    }
     const double from = first.joined ? std::min(first.reach, L) : 0.0;
     const double to = last.joined ? std::max(L - last.reach, from) : L;
-    // The band counter-clockwise; the side at an end runs from (x, side) to (x, -side).
-    outline = {P2(from, -hd), P2(to, -hd), P2(to, hd), P2(from, hd)};
-    const KvGeMatrix3d toLocal = wall.getEcs().inverse();
+    // The band counter-clockwise; the side at an end runs from (x, side) to (x, -side). An end
+    // on another's length is cut on that one's face, across the band at its angle.
+    outline = {P2(first.onLength ? first.cutRight : from, -hd), P2(last.onLength ? last.cutRight : to, -hd),
+               P2(last.onLength ? last.cutLeft : to, hd), P2(first.onLength ? first.cutLeft : from, hd)};
     for (const bool atStart : {true, false}) {
         const CurtainWallEnd& end = atStart ? first : last;
         if (!end.joined || !end.draws || end.ring.size() < 3) continue;
-        std::vector<P2> ring;
-        for (const P2& q : end.ring) {
-            const KvGePoint3d local = toLocal * KvGePoint3d(q.x, q.y, 0.0);
-            ring.emplace_back(local.x, local.y);
-        }
-        if (signedArea(ring) < 0.0) std::reverse(ring.begin(), ring.end());
-        // The member lies against the band's end side (all of it, or against a wall the part
-        // before the wall), run the other way round: the body leaves the side where the member's
-        // edge ends, goes round the member and comes back onto the side where that edge begins.
+        const std::vector<P2> ring = local(end.ring);
+        // The member lies against the band's end side, run the other way round: the body leaves the side where the
+        // member's edge ends, goes round the member and comes back onto the side where that edge begins.
         const double x = atStart ? from : to, side = atStart ? hd : -hd;
         constexpr double tol = 1e-7;
         auto onSide = [&](const P2& p) { return std::fabs(p.x - x) <= tol && std::fabs(p.y) <= hd + tol; };

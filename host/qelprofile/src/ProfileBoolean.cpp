@@ -587,6 +587,12 @@ QelGeRing* Engine::rebuild(const Path& path) {
                         es[i] = b;
                         break;
                     }
+            // An edge along two or more sources on one carrier (the union dropped the vertex
+            // where one ends and the next begins, as where a face runs on into a neighbour's
+            // face): the run on that carrier takes the source at its start, as runs do.
+            for (int a : vs[i])
+                for (int b : vs[j])
+                    if (es[i] < 0 && sameCarrier(a, b)) es[i] = a;
         }
     }
     // Runs of edges on one carrier. Start after a carrier change.

@@ -177,14 +177,7 @@ Korv::ErrorStatus ZevaIfAssembly::getBodyWithoutHoles(Volumod::Body& body) {
     const QelDbGridAssembly* assembly = nullptr;
     if (Korv::ErrorStatus es = current(assembly); es != Korv::eOk) return es;
     auto* geo = const_cast<QelDbGridAssembly*>(assembly);
-    // Rooms are bounded by the curtain wall's band: where it meets a wall's end, the corner's
-    // member the body goes round lies on the wall's end face and belongs to neither room side.
-    if (assembly->joinsAWallsEnd()) {
-        if (assembly->bandBodyLocal(body) != Korv::eOk || body.isNull()) return Korv::eModelerFailed;
-        body.transform(Volumod::Transf3d(assembly->getEcs()));
-    } else if (!qzcontour::objectBody(geo, body)) {
-        return Korv::eModelerFailed;
-    }
+    if (!qzcontour::objectBody(geo, body)) return Korv::eModelerFailed;
     // Cells that hold an infill or that the grid closes with a panel are closed by plates
     // a millimetre thin standing on the baseline: the outline's y becomes the height, the
     // plate's thickness runs across the assembly.

@@ -383,13 +383,6 @@ public:
     /// upper y). 3 for a cell of no extent on an arc, 153 when the modeler fails.
     [[nodiscard]] Korv::ErrorStatus cellHoleLocal(const QelGridCell& cell, Volumod::Body& hole) const;
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
-    /// Whether an end of this straight curtain wall meets a wall's end and is joined to it (its
-    /// body then goes round the corner's member there).
-    bool joinsAWallsEnd() const;
-    /// The body with every end that meets a wall's end cut square at the end point, in object
-    /// coordinates (ends joined to other curtain walls as in bodyLocal): the band the room and
-    /// area contours bound rooms by, which a member lying on the wall's end face would split.
-    [[nodiscard]] Korv::ErrorStatus bandBodyLocal(Volumod::Body& body) const;
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -400,7 +393,6 @@ protected:
     QelDbGridAssembly();
 
 private:
-    Korv::ErrorStatus joinedBodyLocal(Volumod::Body& body, bool joinWallEnds) const;
     double mHeight = 2500.0, mLength = 1000.0, mDepth = 100.0, mFrameWidth = 50.0, mBulge = 0.0;
     // The sizes never set nor read (bits: height, length, depth, frame width).
     unsigned mBuiltInSizes = 0xF;
