@@ -79,7 +79,7 @@ def build(version):
         edges.add_line((4, 4), (2, 2))
         # A radius dimension has no place in the host: kept with its groups.
         msp.add_radius_dim(center=(50, 0), radius=3, angle=45, dimstyle="EZ_RADIUS").render()
-        # A bulged polyline loop; a pattern with its definition lines stays a kept entity.
+        # A bulged polyline loop; a pattern with its definition lines.
         h = msp.add_hatch(color=4)
         h.paths.add_polyline_path([(20, 0, 0), (25, 0, 0.5), (25, 5, 0), (20, 5, -0.25)], is_closed=True)
         h = msp.add_hatch(color=3)

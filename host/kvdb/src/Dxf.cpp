@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <type_traits>
@@ -545,8 +546,8 @@ void readCorners(E* e, Korv::ErrorStatus (E::*set)(int, const KvGePoint3d&), KvD
 }
 
 // A hatch as its DXF groups: the host holds loops of polylines, lines, arcs,
-// elliptical arcs and splines without source objects, patterns by name (no definition lines), no seed
-// points and no gradient; anything else is not parsed and stays a proxy.
+// elliptical arcs and splines without source objects, patterns by name and by their definition
+// lines, no seed points and no gradient; anything else is not parsed and stays a proxy.
 struct HatchGroups {
     double elevation = 0;
     KvGeVector3d normal = KvGeVector3d::kZAxis;
@@ -559,10 +560,19 @@ struct HatchGroups {
         KvGePoint2d a, b;                      // line: ends; arc: centre; elliptical arc: centre, major axis
         double radius = 0, start = 0, end = 0; // elliptical arc: the radius is the axis ratio
         bool ccw = true;
-        // spline: degree, knots, control points and (rational) their weights
+        // spline: degree, knots, control points and (rational) their weights, the periodic flag,
+        // fit points and the end tangents given with them
         int degree = 0;
+        bool periodic = false;
         std::vector<double> knots, weights;
-        std::vector<KvGePoint2d> controls;
+        std::vector<KvGePoint2d> controls, fits;
+        std::optional<KvGeVector2d> startTangent, endTangent;
+        KvGeSpline2d spline() const {
+            KvGeSpline2d s(degree, knots, controls, weights);
+            s.setPeriodic(periodic);
+            s.setFitData(fits, startTangent, endTangent);
+            return s;
+        }
     };
     struct Loop {
         int type = 0;
@@ -571,6 +581,7 @@ struct HatchGroups {
         std::vector<Edge> edges;
     };
     std::vector<Loop> loops;
+    std::vector<kvdb::HatchFamily> lines;
 };
 bool parseHatch(const KvDbDxfFiler* f, HatchGroups& h) {
     const auto& items = f->items();
@@ -656,6 +667,7 @@ bool parseHatch(const KvDbDxfFiler* f, HatchGroups& h) {
                         !count(96, controls))
                         return false;
                     e.degree = static_cast<int>(degree);
+                    e.periodic = periodic != 0;
                     for (long long c = 0; c < knots; ++c) {
                         double u = 0;
                         if (!num(40, u)) return false;
@@ -668,17 +680,26 @@ bool parseHatch(const KvDbDxfFiler* f, HatchGroups& h) {
                         e.controls.push_back(q);
                         if (rational != 0) e.weights.push_back(w);
                     }
-                    // Fit data beside the control points says nothing the spline does not.
+                    // Fit data beside the control points: kept as they came, the control points
+                    // hold the curve. Either tangent may be left out.
                     if (i < items.size() && items[i].first == 97) {
                         if (!count(97, fits)) return false;
-                        KvGePoint2d q;
-                        for (long long c = 0; c < fits; ++c)
+                        for (long long c = 0; c < fits; ++c) {
+                            KvGePoint2d q;
                             if (!point(11, q)) return false;
-                        if (fits > 0 && (!point(12, q) || !point(13, q))) return false;
+                            e.fits.push_back(q);
+                        }
+                        KvGePoint2d t;
+                        if (i < items.size() && items[i].first == 12) {
+                            if (!point(12, t)) return false;
+                            e.startTangent = t.asVector();
+                        }
+                        if (i < items.size() && items[i].first == 13) {
+                            if (!point(13, t)) return false;
+                            e.endTangent = t.asVector();
+                        }
                     }
-                    if (degree != std::floor(degree) ||
-                        !KvGeSpline2d(e.degree, e.knots, e.controls, e.weights).isValid())
-                        return false;
+                    if (degree != std::floor(degree) || !e.spline().isValid()) return false;
                 } else {
                     return false;
                 }
@@ -699,10 +720,33 @@ bool parseHatch(const KvDbDxfFiler* f, HatchGroups& h) {
         h.patternDouble = v != 0;
     }
     if (i < items.size() && items[i].first == 78) {
+        // The pattern's definition lines as the file gives them: in the hatch's plane with its
+        // angle and scale applied, the offset in plane axes. The hatch draws these lines; its
+        // name stays with it.
         long long lines = 0;
-        // Definition lines are not read: such a hatch is kept with all its groups (the host's own
-        // hatches with lines of their own are filed in full in the drawing).
-        if (!count(78, lines) || lines != 0) return false;
+        if (!count(78, lines)) return false;
+        for (long long k = 0; k < lines; ++k) {
+            kvdb::HatchFamily l;
+            double dx = 0, dy = 0;
+            long long dashes = 0;
+            if (!num(53, l.angle) || !num(43, l.baseX) || !num(44, l.baseY) || !num(45, dx) || !num(46, dy) ||
+                !count(79, dashes) || dashes > 1000)
+                return false;
+            for (long long d = 0; d < dashes; ++d) {
+                double length = 0;
+                if (!num(49, length)) return false;
+                l.dashes.push_back(length);
+            }
+            bool finite = std::isfinite(l.angle) && std::isfinite(l.baseX) && std::isfinite(l.baseY) &&
+                          std::isfinite(dx) && std::isfinite(dy);
+            for (const double d : l.dashes) finite = finite && std::isfinite(d);
+            if (!finite) return false;
+            // Along and across the line: the offset turned back by the line's angle.
+            const double a = l.angle * kRad;
+            l.offsetX = dx * std::cos(a) + dy * std::sin(a);
+            l.offsetY = -dx * std::sin(a) + dy * std::cos(a);
+            h.lines.push_back(std::move(l));
+        }
     }
     if (i < items.size() && items[i].first == 47 && !num(47, v)) return false;
     if (!count(98, seeds) || seeds != 0) return false; // seed points are not kept
@@ -782,7 +826,7 @@ void writeHatchGroups(const KvDbHatch* h, KvDbDxfFiler* f) {
                     auto* sp = static_cast<const KvGeSpline2d*>(edges[k]);
                     f->writeInt(94, sp->degree());
                     f->writeInt(73, sp->isRational() ? 1 : 0);
-                    f->writeInt(74, 0);
+                    f->writeInt(74, sp->isPeriodic() ? 1 : 0);
                     f->writeInt(95, static_cast<long long>(sp->knots().size()));
                     f->writeInt(96, static_cast<long long>(sp->controlPoints().size()));
                     for (const double u : sp->knots()) f->writeDouble(40, u);
@@ -791,7 +835,19 @@ void writeHatchGroups(const KvDbHatch* h, KvDbDxfFiler* f) {
                         f->writeDouble(20, sp->controlPoints()[c].y);
                         if (sp->isRational()) f->writeDouble(42, sp->weights()[c]);
                     }
-                    f->writeInt(97, 0);
+                    f->writeInt(97, static_cast<long long>(sp->fitPoints().size()));
+                    for (const KvGePoint2d& p : sp->fitPoints()) {
+                        f->writeDouble(11, p.x);
+                        f->writeDouble(21, p.y);
+                    }
+                    if (const std::optional<KvGeVector2d>& t = sp->startTangent()) {
+                        f->writeDouble(12, t->x);
+                        f->writeDouble(22, t->y);
+                    }
+                    if (const std::optional<KvGeVector2d>& t = sp->endTangent()) {
+                        f->writeDouble(13, t->x);
+                        f->writeDouble(23, t->y);
+                    }
                 } else {
                     auto* a = static_cast<const KvGeCircArc2d*>(edges[k]);
                     f->writeDouble(10, a->center().x);
@@ -843,6 +899,7 @@ void readHatchGroups(KvDbHatch* h, KvDbDxfFiler* f) {
     (void)h->setPatternAngle(g.angle * kRad);
     (void)h->setPatternScale(g.scale);
     (void)h->setPatternDouble(g.patternDouble);
+    if (!g.lines.empty() && h->setOwnPatternLines(g.lines) != Korv::eOk) f->setFilerStatus(Korv::eBadInput);
     for (const HatchGroups::Loop& l : g.loops) {
         Korv::ErrorStatus es = Korv::eOk;
         if (l.type & KvDbHatchDefs::kPolyline) {
@@ -853,8 +910,7 @@ void readHatchGroups(KvDbHatch* h, KvDbDxfFiler* f) {
             KvArray<int> kinds;
             for (const HatchGroups::Edge& e : l.edges) {
                 if (e.kind == KvDbHatchDefs::kLine) owned.emplace_back(new KvGeLineSeg2d(e.a, e.b));
-                else if (e.kind == KvDbHatchDefs::kSpline)
-                    owned.emplace_back(new KvGeSpline2d(e.degree, e.knots, e.controls, e.weights));
+                else if (e.kind == KvDbHatchDefs::kSpline) owned.emplace_back(new KvGeSpline2d(e.spline()));
                 else if (e.kind == KvDbHatchDefs::kEllArc) {
                     // Angles from the major axis back to the ellipse's parameters; a clockwise
                     // arc has its minor axis on the major's right.

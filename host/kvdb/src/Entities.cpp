@@ -1004,7 +1004,16 @@ Korv::ErrorStatus KvDbHatch::dwgOutFields(KvDbDwgFiler* f) const {
         } else {
             f->writeUInt32(static_cast<uint32_t>(l.edges.size()));
             for (size_t i = 0; i < l.edges.size(); ++i) {
-                f->writeInt16(static_cast<int16_t>(l.edgeTypes[i]));
+                // A spline edge that is periodic or carries fit data says so in its type's
+                // kSplineDataFlag bit, and the data follow its weights: a plain one is filed
+                // as before.
+                int type = l.edgeTypes[i];
+                const auto* spline =
+                    type == KvDbHatchDefs::kSpline ? static_cast<const KvGeSpline2d*>(l.edges[i].get()) : nullptr;
+                const bool splineData = spline && (spline->isPeriodic() || !spline->fitPoints().empty() ||
+                                                   spline->startTangent() || spline->endTangent());
+                if (splineData) type |= kSplineDataFlag;
+                f->writeInt16(static_cast<int16_t>(type));
                 if (l.edgeTypes[i] == KvDbHatchDefs::kLine) {
                     const KvGeLineSeg2d* s = static_cast<const KvGeLineSeg2d*>(l.edges[i].get());
                     f->writePoint2d(s->startPoint());
@@ -1025,6 +1034,15 @@ Korv::ErrorStatus KvDbHatch::dwgOutFields(KvDbDwgFiler* f) const {
                     for (const KvGePoint2d& p : sp->controlPoints()) f->writePoint2d(p);
                     f->writeUInt32(static_cast<uint32_t>(sp->weights().size()));
                     for (const double w : sp->weights()) f->writeDouble(w);
+                    if (splineData) {
+                        f->writeBool(sp->isPeriodic());
+                        f->writeUInt32(static_cast<uint32_t>(sp->fitPoints().size()));
+                        for (const KvGePoint2d& p : sp->fitPoints()) f->writePoint2d(p);
+                        for (const std::optional<KvGeVector2d>& t : {sp->startTangent(), sp->endTangent()}) {
+                            f->writeBool(t.has_value());
+                            if (t) f->writeVector2d(*t);
+                        }
+                    }
                 } else {
                     const KvGeCircArc2d* a = static_cast<const KvGeCircArc2d*>(l.edges[i].get());
                     f->writePoint2d(a->center());
@@ -1084,6 +1102,8 @@ Korv::ErrorStatus KvDbHatch::dwgInFields(KvDbDwgFiler* f) {
             } else {
                 int16_t et = 0;
                 f->readInt16(&et);
+                const bool splineData = et == (KvDbHatchDefs::kSpline | kSplineDataFlag);
+                if (splineData) et = KvDbHatchDefs::kSpline;
                 if (et == KvDbHatchDefs::kLine) {
                     KvGePoint2d s, e;
                     f->readPoint2d(&s);
@@ -1130,6 +1150,25 @@ Korv::ErrorStatus KvDbHatch::dwgInFields(KvDbDwgFiler* f) {
                     weights.resize(count);
                     for (double& w : weights) f->readDouble(&w);
                     auto spline = std::make_unique<KvGeSpline2d>(degree, knots, points, weights);
+                    if (splineData) {
+                        bool periodic = false;
+                        f->readBool(&periodic);
+                        spline->setPeriodic(periodic);
+                        f->readUInt32(&count);
+                        if (count > 100000) return Korv::eFileCorrupt;
+                        std::vector<KvGePoint2d> fits(count);
+                        for (KvGePoint2d& p : fits) f->readPoint2d(&p);
+                        std::optional<KvGeVector2d> ends[2];
+                        for (std::optional<KvGeVector2d>& t : ends) {
+                            bool given = false;
+                            f->readBool(&given);
+                            if (!given) continue;
+                            KvGeVector2d v;
+                            f->readVector2d(&v);
+                            t = v;
+                        }
+                        spline->setFitData(fits, ends[0], ends[1]);
+                    }
                     if (f->filerStatus() == Korv::eOk && !spline->isValid()) return Korv::eFileCorrupt;
                     l.edges.push_back(std::move(spline));
                 } else {

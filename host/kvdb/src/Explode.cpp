@@ -163,7 +163,16 @@ Korv::ErrorStatus KvDbHatch::explode(KvArray<void*>& out) const {
                 for (const KvGePoint2d& p : sp->controlPoints()) points.append(KvGePoint3d(p.x, p.y, elevation()));
                 for (const double u : sp->knots()) knots.append(u);
                 for (const double w : sp->weights()) weights.append(w);
-                e = new KvDbSpline(sp->degree(), sp->isRational(), false, false, points, knots, weights);
+                auto* spline = new KvDbSpline(sp->degree(), sp->isRational(), sp->isPeriodic(), sp->isPeriodic(),
+                                              points, knots, weights);
+                if (!sp->fitPoints().empty()) {
+                    // The fit points come along; the host's spline holds no end tangents beside
+                    // control points.
+                    KvArray<KvGePoint3d> fits;
+                    for (const KvGePoint2d& p : sp->fitPoints()) fits.append(KvGePoint3d(p.x, p.y, elevation()));
+                    (void)spline->setFitData(fits, sp->degree(), 0.0); // a valid spline's degree: at least 1
+                }
+                e = spline;
             }
             if (!e) continue;
             kvdbi::takeProperties(e, this);

@@ -75,14 +75,14 @@ TEST(KvDbDxfExchange, WhatAnOutsideWriterMadeComesBackWithTheSameValues) {
         std::string out = dir.path + "/" + version + "-back.dxf";
         throughTheHost(in, dir.path + "/" + version + ".dwg", out);
         {
-            // Hatches of polyline, line and arc loops, the linear dimension and the multiline
-            // become the host's own; the hatch with pattern definition lines and the radius
-            // dimension stay kept.
+            // Hatches of polyline, line and arc loops (one with its pattern's definition lines),
+            // the linear dimension and the multiline become the host's own; the radius dimension
+            // stays kept.
             KvDbDatabase db(false, true);
             ASSERT_EQ(db.dxfIn(win(in).c_str()), Korv::eOk);
             std::vector<std::string> classes = modelSpaceClasses(db);
             bool modern = std::string(version) != "r12";
-            EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDbHatch"), modern ? 2 : 0);
+            EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDbHatch"), modern ? 3 : 0);
             EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDbRotatedDimension"), 1);
             EXPECT_EQ(std::count(classes.begin(), classes.end(), "KvDbMline"), modern ? 2 : 0);
             // The dimension styles the dimensions name are there, and the linear one has its own.
@@ -98,7 +98,7 @@ TEST(KvDbDxfExchange, WhatAnOutsideWriterMadeComesBackWithTheSameValues) {
             EXPECT_EQ(dimStyles, std::vector<std::string>{"EZDXF"});
             std::string kept = report(db);
             if (modern) {
-                EXPECT_NE(kept.find("kept as proxy with all its groups: HATCH (1)"), std::string::npos) << kept;
+                EXPECT_EQ(kept.find("kept as proxy with all its groups: HATCH"), std::string::npos) << kept;
                 EXPECT_NE(kept.find("kept as proxy with all its groups: DIMENSION (1)"), std::string::npos) << kept;
             } else {
                 EXPECT_EQ(kept.find("kept as proxy with all its groups: DIMENSION"), std::string::npos) << kept;

@@ -863,3 +863,57 @@ TEST(KvDbDxf, OwnRecordsShareTheOverrideListAndWhatNamesNothingIsKeptOrReported)
               std::string::npos)
         << out.substr(std::min(out.size(), out.find("DSTYLE")), 200);
 }
+
+// A hatch that brings its own definition lines draws them. The rectangle (0, 0)-(4, 2) with
+// two lines: 0 degrees from (0, 0.25), offset (0, 0.5), continuous: y = 0.25, 0.75, 1.25, 1.75
+// inside, 4 pieces; 90 degrees from (0.25, 0.1), offset (-1, 0) in plane axes (1 across the
+// line, none along it), dashes 0.3 and -0.2: x = 0.25, 1.25, 2.25, 3.25, each with the dashes
+// from y = 0.1, 0.6, 1.1 and 1.6 (the one from -0.4 ends outside at -0.1, the next from 2.1 starts
+// outside): 4 × 4 = 16 pieces; 20 in all. Definition lines that are damaged keep the hatch with
+// its groups.
+TEST(KvDbDxf, AHatchWithItsOwnDefinitionLinesDrawsThem) {
+    TempDir dir;
+    auto hatch = [](const std::string& lines) {
+        return "  0\nSECTION\n  2\nENTITIES\n  0\nHATCH\n  8\n0\n100\nAcDbEntity\n100\nAcDbHatch\n 10\n0.0\n 20\n0.0\n"
+               " 30\n0.0\n210\n0.0\n220\n0.0\n230\n1.0\n  2\nEIGEN\n 70\n0\n 71\n0\n 91\n1\n 92\n3\n 72\n0\n"
+               " 73\n1\n 93\n4\n 10\n0.0\n 20\n0.0\n 10\n4.0\n 20\n0.0\n 10\n4.0\n 20\n2.0\n 10\n0.0\n 20\n2.0\n"
+               " 97\n0\n 75\n0\n 76\n2\n 52\n0.0\n 41\n1.0\n 77\n0\n" +
+               lines + " 98\n0\n  0\nENDSEC\n  0\nEOF\n";
+    };
+    const std::string good = " 78\n2\n 53\n0.0\n 43\n0.0\n 44\n0.25\n 45\n0.0\n 46\n0.5\n 79\n0\n"
+                             " 53\n90.0\n 43\n0.25\n 44\n0.1\n 45\n-1.0\n 46\n0.0\n 79\n2\n 49\n0.3\n 49\n-0.2\n";
+    struct Case {
+        const char* name;
+        std::string lines;
+        bool kept; // read as the host's hatch
+    } cases[] = {
+        {"two lines", good, true},
+        {"a base that is no number", " 78\n1\n 53\n0.0\n 43\nnan\n 44\n0.25\n 45\n0.0\n 46\n0.5\n 79\n0\n", false},
+        {"fewer dashes than counted", " 78\n1\n 53\n0.0\n 43\n0.0\n 44\n0.25\n 45\n0.0\n 46\n0.5\n 79\n2\n 49\n0.3\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir.path + "/in.dxf", std::ios::binary) << hatch(c.lines);
+        KvDbDatabase db(false, true);
+        ASSERT_EQ(db.dxfIn(dir.file("in.dxf").c_str(), dir.file("in.log").c_str()), Korv::eOk);
+        KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForRead);
+        ASSERT_EQ(ms->entityIds().length(), 1);
+        KvDbObjectPointer<KvDbHatch> h(ms->entityIds()[0], KvDb::kForWrite);
+        ASSERT_EQ(h.object() != nullptr, c.kept);
+        if (!c.kept) continue;
+        EXPECT_EQ(std::wstring(h->patternName()), L"EIGEN");
+        std::vector<kvdb::HatchFamily> lines;
+        ASSERT_EQ(h->patternLines(lines), Korv::eOk);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NEAR(lines[1].angle, 90, 1e-12);
+        EXPECT_NEAR(lines[1].baseX, 0.25, 1e-12);
+        EXPECT_NEAR(lines[1].baseY, 0.1, 1e-12);
+        EXPECT_NEAR(lines[1].offsetX, 0, 1e-12);
+        EXPECT_NEAR(lines[1].offsetY, 1, 1e-12);
+        EXPECT_EQ(lines[1].dashes, (std::vector<double>{0.3, -0.2}));
+        EXPECT_NEAR(lines[0].offsetY, 0.5, 1e-12);
+        ASSERT_EQ(h->evaluateHatch(), Korv::eOk);
+        EXPECT_EQ(h->numHatchLines(), 20);
+    }
+}

@@ -1113,11 +1113,27 @@ KvGeCurve2d& KvGeSpline2d::reverseParam() {
     std::vector<double> knots(knots_.size());
     for (size_t i = 0; i < knots_.size(); ++i) knots[i] = a + b - knots_[knots_.size() - 1 - i];
     knots_ = knots;
+    // The fit points run the other way too; each end's tangent is the other's, turned round.
+    std::reverse(fitPoints_.begin(), fitPoints_.end());
+    std::swap(startTangent_, endTangent_);
+    if (startTangent_) *startTangent_ = -*startTangent_;
+    if (endTangent_) *endTangent_ = -*endTangent_;
     return *this;
+}
+
+void KvGeSpline2d::setFitData(const std::vector<KvGePoint2d>& fitPoints,
+                              const std::optional<KvGeVector2d>& startTangent,
+                              const std::optional<KvGeVector2d>& endTangent) {
+    fitPoints_ = fitPoints;
+    startTangent_ = startTangent;
+    endTangent_ = endTangent;
 }
 
 KvGeEntity2d& KvGeSpline2d::transformBy(const KvGeMatrix2d& m) {
     for (KvGePoint2d& p : points_) p.transformBy(m);
+    for (KvGePoint2d& p : fitPoints_) p.transformBy(m);
+    for (std::optional<KvGeVector2d>* t : {&startTangent_, &endTangent_})
+        if (*t) (*t)->transformBy(m);
     return *this;
 }
 

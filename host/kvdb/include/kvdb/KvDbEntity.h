@@ -741,6 +741,8 @@ private:
     KvGeVector3d mNormal{0, 0, 1};
     // Filed in the pattern type: pattern lines of its own follow the loops.
     static constexpr int kOwnLinesFlag = 0x100;
+    // Filed in a spline edge's type: its periodic flag and fit data follow its weights.
+    static constexpr int kSplineDataFlag = 0x100;
     [[nodiscard]] Korv::ErrorStatus transformAffine(const KvGeMatrix3d& m);
     KvGePoint2d mOrigin{0, 0};
     std::vector<kvdb::HatchFamily> mOwnLines;

@@ -4,6 +4,7 @@
 /// the mapped control points with the same knots and weights, so a spline seen through an uneven
 /// scale or a shear stays exactly one of these.
 
+#include <optional>
 #include <vector>
 
 #include <kvge/KvGeCurve2d.h>
@@ -29,6 +30,18 @@ public:
     const std::vector<KvGePoint2d>& controlPoints() const { return points_; }
     const std::vector<double>& weights() const { return weights_; }
     bool isRational() const { return !weights_.empty(); }
+    /// A periodic spline is drawn from its knots and control points as any other (they already
+    /// wrap round); the flag is kept so that the spline goes back out as it came.
+    bool isPeriodic() const { return periodic_; }
+    void setPeriodic(bool periodic) { periodic_ = periodic; }
+    /// The points the spline was fitted through and the end tangents given with them (none when
+    /// the file gave none). They describe the curve the control points already hold and are kept
+    /// beside them, carried by every transformation.
+    const std::vector<KvGePoint2d>& fitPoints() const { return fitPoints_; }
+    const std::optional<KvGeVector2d>& startTangent() const { return startTangent_; }
+    const std::optional<KvGeVector2d>& endTangent() const { return endTangent_; }
+    void setFitData(const std::vector<KvGePoint2d>& fitPoints, const std::optional<KvGeVector2d>& startTangent,
+                    const std::optional<KvGeVector2d>& endTangent);
 
     void getInterval(KvGeInterval& range) const override;
     KvGePoint2d evalPoint(double param) const override;
@@ -36,7 +49,8 @@ public:
     /// The parameter of the nearest point, found by sampling and refining.
     double paramOf(const KvGePoint2d& p, const KvGeTol& tol = KvGeContext::gTol) const override;
     KvGeCurve2d& reverseParam() override;
-    /// The control points go to their images; knots and weights stay.
+    /// The control points and fit points go to their images, the tangents to the images of their
+    /// directions; knots, weights and the periodic flag stay.
     KvGeEntity2d& transformBy(const KvGeMatrix2d& m) override;
     bool isEqualTo(const KvGeEntity2d& other, const KvGeTol& tol = KvGeContext::gTol) const override;
     /// ∫ P × P' dt over the whole spline (twice the signed area it sweeps about the origin):
@@ -50,4 +64,7 @@ private:
     std::vector<double> knots_{0.0, 0.0, 1.0, 1.0};
     std::vector<KvGePoint2d> points_{KvGePoint2d(0, 0), KvGePoint2d(1, 0)};
     std::vector<double> weights_;
+    bool periodic_ = false;
+    std::vector<KvGePoint2d> fitPoints_;
+    std::optional<KvGeVector2d> startTangent_, endTangent_;
 };
