@@ -2,6 +2,7 @@
 // area, united component bodies and room prisms.
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "../src/roomcalc/JnDbQntRoomBoundary.h"
 #include "ContourTestUtil.h"
@@ -84,6 +85,53 @@ TEST_F(RoomBoundaryTest, EachWallOfARectangularRoomBoundsItAlongOneInnerFace) {
         EXPECT_FALSE(a.several) << i;
         EXPECT_NEAR(a.length, expected[i], 1e-6) << i;
         EXPECT_EQ(a.area, 0.0) << i;
+    }
+}
+
+TEST_F(RoomBoundaryTest, RoomsByACurvedWallAreFoundTurnedAndFarFromTheOrigin) {
+    // Walls 0.30 on the centre lines 0..11 x 0..8 and a curved wall 0.10 from (0,5) to (11,5),
+    // bulge 0.1: the angle 4 atan 0.1 = 0.398658, the radius 11 / (2 sin 0.199329) = 27.775 about
+    // (5.5, 32.225), its north face r = 27.725. With u from -5.35 to 5.35 between the outer walls'
+    // faces and I(r) = [u sqrt(r^2 - u^2) + r^2 asin(u / r)] / 2 over that range, the room north
+    // of it is 10.70 x (7.85 - 32.225) + I(r) = 33.993515, the one south of it 10.70 x (32.225 -
+    // 0.15) - I(27.825) = 47.319755. Far out the arc's corners with the wall faces are found only
+    // to the coordinates' last digit (about 1e-9 at 5,800 km), which the search took for the ring
+    // crossing itself (no room at -40 degrees 1,000 km out, nor at 0 or -40 degrees 5,800 km out).
+    const struct {
+        double degrees, x, y;
+    } places[] = {{0, 0, 0},
+                  {25, 2500, -1800},
+                  {-40, 1000000, 1000000},
+                  {0, 3500000, 5800000},
+                  {-40, 3500000, 5400000},
+                  {73, 3500000, 5800000}};
+    for (const auto& at : places) {
+        SCOPED_TRACE(testing::Message() << at.degrees << " degrees at " << at.x << " / " << at.y);
+        TearDown();
+        SetUp();
+        const double a = at.degrees * 3.14159265358979323846 / 180.0;
+        auto p = [&](double x, double y) {
+            return KvGePoint3d(x * std::cos(a) - y * std::sin(a) + at.x, x * std::sin(a) + y * std::cos(a) + at.y, 0);
+        };
+        const double corners[5][2] = {{0, 0}, {11, 0}, {11, 8}, {0, 8}, {0, 0}};
+        for (int i = 0; i < 4; ++i) {
+            auto* w = new QelDbWall;
+            EXPECT_EQ(w->set(p(corners[i][0], corners[i][1]), p(corners[i + 1][0], corners[i + 1][1]), 0.3, 2.5),
+                      Korv::eOk);
+            (void)add(w);
+        }
+        auto* curved = new QelDbWall;
+        EXPECT_EQ(curved->set(p(0, 5), p(11, 5), 0.1, 2.5, 0.1), Korv::eOk);
+        (void)add(curved);
+        for (const auto& [x, y, area] : {std::tuple{3.0, 7.0, 33.993515}, std::tuple{3.0, 2.0, 47.319755}}) {
+            const KvDbObjectId r = room(p(x, y).x, p(x, y).y);
+            ASSERT_FALSE(r.isNull());
+            ZevaDbAreaRoom* made = nullptr;
+            ASSERT_EQ(ZevaDbAreaRoom::open(made, r, KvDb::kForRead), Korv::eOk);
+            ASSERT_EQ(made->profile().numRings(), 1);
+            EXPECT_NEAR(std::fabs(made->profile().ringAt(0)->area()), area, 1e-5) << y;
+            made->close();
+        }
     }
 }
 

@@ -104,6 +104,12 @@ checkat() {
     "$(sed -E "$partskip" <<< "$parts")" "$name: the building-part workbook"
   expect "$(partbills "$name")" "x81 $partbill
 p81 $partbill" "$name: the building-part bills"
+  # Turned as the one 3 km out, every other file as that one states it (storeys-lib.sh's
+  # samefiles; another turn starts the rooms' dissection at another side), the building
+  # parts' XML too (a curved wall's height there came out 0), but for what storeys-far-shapes.sh
+  # says is not compared (the curved wall's faces, radius 27.825, an exact half, are printed in
+  # the circle segment's formula as 27,83 here and 27,82 far out).
+  [ "$2" != 25 ] || [ "$name" = near ] || samefiles near "$name" '^(Trelvo_Massen_Bauteile|_btm\.[px]81)|^_btm\.xml.*/Wall@Length| - sin\('
 }
 # Turned 25 degrees and 3 km from the origin: every figure.
 checkat near 25 2500 -1800 's/^$//'
@@ -117,10 +123,17 @@ checkat near 25 2500 -1800 's/^$//'
 checkat far 25 1000000 1000000 's/^$//'
 # At site coordinates of a surveyor's grid (3,500,000 / 5,400,000): besides the above, the gross
 # volumes of the lower storeys (269.18 and 285.12; the modeler's volume summed tetrahedra from
-# the origin there and came out 269.17 and 285.13) and the top storey's 236.12 (the roof's faces
-# meet there only within the digits left, and the cut was refused). Not checked there: the curved
-# wall's area in the building-part workbook (its faces are matched to the wall's sides by plane
-# constants; 31.50 for 31.45, the storey 139.42 for 139.37; the bills, which measure it on its
-# centre line, are right).
-checkat grid 25 3500000 5400000 's/^$//' 's/(Obergeschoss [0-9.]+) [0-9.]+/\1 -/; s/sheet [0-9.]+/sheet -/'
-echo "storeys-far: three storeys at 0 / 2.87 / 5.91, BGF 248.17, BRI 790.42, 3 km, 1,000 km and 6,400 km out"
+# the origin there and came out 269.17 and 285.13), the top storey's 236.12 (the roof's faces
+# meet there only within the digits left, and the cut was refused) and the curved wall's 31.45 in
+# the building-part workbook (the cuts that find its middle surface left its body whole there and
+# its convex face, 27.825 x 0.398658 x 2.84 = 31.50, was taken for the middle; the storey 139.42).
+checkat grid 25 3500000 5400000 's/^$//'
+# Turned otherwise, the room search on the curved wall's storey: at -40 degrees its rooms' corners
+# with the arc (a wall face meeting the arc at about 1e6 or more) were found only to the
+# coordinates' last digit, the ring was taken as crossing itself and the search refused ("keine
+# geschlossene Begrenzung"); at 0 and 73 degrees the same at (3,500,000 / 5,800,000). Every figure
+# is the one above (the turn moves nothing that is measured).
+checkat turned 0 3500000 5800000 's/^$//'
+checkat minus -40 1000000 1000000 's/^$//'
+checkat steep 73 3500000 5800000 's/^$//'
+echo "storeys-far: three storeys at 0 / 2.87 / 5.91, BGF 248.17, BRI 790.42, 3 km, 1,000 km and 6,400 km out, turned 0, 25, -40 and 73 degrees"

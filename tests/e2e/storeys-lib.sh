@@ -239,3 +239,74 @@ PY
   "$py" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$1" > "$WORK/printable.txt" 2>&1 \
     || fail "$1 cuts texts in print: $(head -5 "$WORK/printable.txt")"
 }
+
+# samefiles NEAR FAR [SKIP]: fails unless every file the road wrote for FAR (wholeroad's NAME)
+# states what NEAR's states: every cell of every sheet of the workbooks, every element and
+# attribute of the XML files and both bills' lines; figures equal to 1e-6 (far from the origin a
+# figure keeps fewer digits), texts equal but for the drawing's name and the clock. SKIP: a
+# pattern of the file names (without NAME) and cells ("FILE SHEET!CELL TEXT") not compared.
+samefiles() {
+  PYTHONPATH="$HERE" python3 - "$1" "$2" "${3:-^$}" <<'PY' || fail "$2 does not state what $1 states"
+import glob, os, re, sys, zipfile
+from xml.etree import ElementTree as ET
+from xlsxcells import M, sheet_cells
+near, far, skip = sys.argv[1], sys.argv[2], re.compile(sys.argv[3])
+bad = []
+def report(line):
+    if not skip.search(line):
+        bad.append(line)
+def text(v, name):
+    v = re.sub(r"[A-Z]:\\[^\"<>\n]*?%s\.dwg" % re.escape(name), "DRAWING", v)
+    return re.sub(r"\b\d\d:\d\d(:\d\d)?\b|\b\d{4}-\d\d-\d\d\b|\b\d\d\.\d\d\.\d{4}\b", "CLOCK", v)
+def same(a, b):
+    try:
+        x, y = float(a), float(b)
+        return abs(x - y) <= 1e-6 + 1e-9 * abs(x)
+    except (TypeError, ValueError):
+        return text(str(a), near) == text(str(b), far)
+def pairs(pattern):
+    got = sorted(glob.glob(pattern % near))
+    if not got:
+        bad.append("no file " + pattern % near)
+    for a in got:
+        b = a.replace(near, far)
+        if skip.search(os.path.basename(b).replace(far, "")):
+            continue
+        if not os.path.exists(b):
+            bad.append("missing " + b)
+        else:
+            yield a, b
+for a, b in pairs("%s/*.xlsx"):
+    names = [s.get("name") for s in ET.fromstring(zipfile.ZipFile(a).read("xl/workbook.xml")).iter(M + "sheet")]
+    for sheet in names:
+        ca, cb = sheet_cells(a, sheet), sheet_cells(b, sheet)
+        for key in sorted(set(ca) | set(cb), key=lambda k: (k[1], k[0])):
+            if not same(ca.get(key), cb.get(key)):
+                report(f"{os.path.basename(b).replace(far, '')} {sheet}!{key[0]}{key[1]} {ca.get(key)}: {cb.get(key)!r}")
+def walk(x, y, where):
+    if x.tag != y.tag or len(x) != len(y) or set(x.attrib) != set(y.attrib):
+        report(f"{where}: <{y.tag}> {len(y)} {sorted(y.attrib)}, not <{x.tag}> {len(x)} {sorted(x.attrib)}")
+        return
+    if x.tag.endswith("Time") or x.tag.endswith("Date"):
+        return
+    for k in x.attrib:
+        if not same(x.get(k), y.get(k)):
+            report(f"{where}/{x.tag}@{k}: {y.get(k)!r}, not {x.get(k)!r}")
+    if not same((x.text or "").strip(), (y.text or "").strip()):
+        report(f"{where}/{x.tag}: {(y.text or '').strip()!r}, not {(x.text or '').strip()!r}")
+    for i, (cx, cy) in enumerate(zip(x, y)):
+        walk(cx, cy, f"{where}/{x.tag.split('}')[-1]}[{i}]")
+for pattern in ("c/out/%s_*.xml", "c/out/Gaeb/%s_*.x81"):
+    for a, b in pairs(pattern):
+        walk(ET.parse(a).getroot(), ET.parse(b).getroot(), os.path.basename(b).replace(far, ""))
+for a, b in pairs("c/out/Gaeb/%s_*.p81"):
+    la, lb = [[text(l, n) for l in open(p, encoding="latin-1").read().splitlines()] for p, n in ((a, near), (b, far))]
+    for i, (x, y) in enumerate(zip(la, lb)):
+        if x != y:
+            report(f"{os.path.basename(b).replace(far, '')}:{i + 1}: {y!r}, not {x!r}")
+    if len(la) != len(lb):
+        report(f"{os.path.basename(b).replace(far, '')}: {len(lb)} lines, not {len(la)}")
+print("\n".join(bad[:40]), file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+}

@@ -14,6 +14,8 @@ namespace qzroof {
 // A face lies on the section plane: parallel normals (either way round, the host's default
 // vector tolerance) and every corner of its loop within 1e-6 of the section.
 bool onSectionPlane(const Volumod::Face& face, const Volumod::Plane& section);
+// The same with normals parallel within `normalTol`.
+bool onSectionPlane(const Volumod::Face& face, const Volumod::Plane& section, double normalTol);
 // The union of the present bodies; a union that throws leaves that body out.
 Volumod::Body unite(const QzArray<Volumod::Body*>& bodies);
 

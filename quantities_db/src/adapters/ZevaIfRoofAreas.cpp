@@ -27,8 +27,12 @@
 namespace qzroof {
 
 bool onSectionPlane(const Volumod::Face& face, const Volumod::Plane& section) {
+    return onSectionPlane(face, section, KvGeContext::gTol.equalVector());
+}
+
+bool onSectionPlane(const Volumod::Face& face, const Volumod::Plane& section, double normalTol) {
     const Volumod::Vector3d& v = face.plane().normal();
-    if (!v.isParallelTo(section.normal(), KvGeContext::gTol.equalVector())) return false;
+    if (!v.isParallelTo(section.normal(), normalTol)) return false;
     // The face's corners against the section, not the two plane constants: a face's normal is
     // summed from its corners and is off by about 1e-12 far from the origin, which at a site
     // coordinate of a million metres moves its constant by several micrometres.

@@ -4,6 +4,7 @@
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 
 #include "core/ZevaQntLists.h"
+#include "RoofSupport.h"
 #include "WallAdapterSupport.h"
 
 #include <algorithm>
@@ -174,7 +175,7 @@ Korv::ErrorStatus ZevaIfWall::getLinearArea(QelDbWall* wall, Volumod::Body* body
     return Korv::eOk;
 }
 
-Korv::ErrorStatus ZevaIfWall::getArcArea(QelDbWall* wall, Volumod::Body* body, const KvGePoint3d& centre,
+Korv::ErrorStatus ZevaIfWall::getArcArea(QelDbWall* wall, Volumod::Body* body, const KvGePoint3d& worldCentre,
                                          const double& width, const double& meanRadius, double& leftArea,
                                          double& middleArea, double& rightArea, double& leftHeight,
                                          double& middleHeight, double& rightHeight, bool rightEdge, bool leftEdge) {
@@ -182,6 +183,15 @@ Korv::ErrorStatus ZevaIfWall::getArcArea(QelDbWall* wall, Volumod::Body* body, c
     if (wall == nullptr || body == nullptr) return Korv::eBadInput;
     if (wall->baselineKind() != 2) return Korv::eNotApplicable;
     const KvGeTol tol(1e-6, 1e-6);
+    // Measured beside the origin, moved by whole metres: far from it (site coordinates) the cuts
+    // that find the middle surface left the body whole and its convex side was taken for the
+    // middle (31.50 for 31.45 on a wall 2.84 high at (3500000, 5400000)).
+    Volumod::Body home(*body);
+    const Volumod::Point3d corner = home.interval().lower();
+    const KvGeVector3d shift = QzDbBodyUtils::homeShift(KvGePoint3d(corner.x, corner.y, corner.z));
+    home.translate(Volumod::Vector3d(shift.x, shift.y, shift.z));
+    body = &home;
+    const KvGePoint3d centre = worldCentre + shift;
     QzArray<Volumod::Face*> left, middle, right;
     auto radial = [&](const KvGePoint3d& c) { return KvGeVector3d(c.x - centre.x, c.y - centre.y, 0.0).normal(tol); };
     for (Volumod::Face* f = body->faceList(); f != nullptr; f = f->next()) {
@@ -271,9 +281,15 @@ Korv::ErrorStatus ZevaIfWall::getFrontArea(const Volumod::Plane& startPlane, con
                                            Volumod::Body* body, double& startArea, double& endArea) {
     startArea = endArea = 0.0;
     if (body == nullptr) return Korv::eBadInput;
+    // A face is on an end's plane by its corners and its normal within 1e-8, not by the plane
+    // constants: far from the origin (site coordinates) a face's normal is off in its last digits,
+    // its constant by that times the distance, and the ends came out 0.
+    auto on = [](const Volumod::Face& f, const Volumod::Plane& p) {
+        return f.plane().normal().dot(p.normal()) > 0.0 && qzroof::onSectionPlane(f, p, 1e-8);
+    };
     for (Volumod::Face* f = body->faceList(); f != nullptr; f = f->next()) {
-        if (f->plane().isEqual(startPlane)) startArea += f->area();
-        else if (f->plane().isEqual(endPlane)) endArea += f->area();
+        if (on(*f, startPlane)) startArea += f->area();
+        else if (on(*f, endPlane)) endArea += f->area();
     }
     return Korv::eOk;
 }

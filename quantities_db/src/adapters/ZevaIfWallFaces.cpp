@@ -23,10 +23,16 @@ namespace wallsupport {
 
 KvGePlane facePlane(Volumod::Face* face) {
     Volumod::Point3d p = face->interval().mid();
-    const double d = face->plane().dist(p);
+    const Volumod::Vector3d& n = face->plane().normal();
+    // The centre's distance from a corner of the face, not from the plane's constant: far from
+    // the origin (site coordinates) the constant is off by the normal's last digits times the
+    // distance, some micrometres at a million metres, and the centre was moved off the face (a
+    // wall's side then lay on no face and its length came out 0).
+    const Volumod::Edge* corner = face->edgeLoop();
+    const double d = corner != nullptr ? n.dot(p - corner->point()) : face->plane().dist(p);
     // A centre within 2e-6 of the plane is taken as it is.
-    if (std::fabs(std::fabs(d) - 1e-6) > 1e-6) p = face->plane().project(p);
-    return KvGePlane(KvGePoint3d(p), KvGeVector3d(face->plane().normal()));
+    if (std::fabs(std::fabs(d) - 1e-6) > 1e-6) p = p - n * d;
+    return KvGePlane(KvGePoint3d(p), KvGeVector3d(n));
 }
 
 bool liesOn(const KvGeLineSeg3d& edge, const KvGePlane& plane, const KvGeTol& tol) {

@@ -178,6 +178,15 @@ Korv::ErrorStatus ZevaIfWall::getHeight(const KvDbObject* object, bool option, d
             if (all.isNull()) all = *bodies[i];
             else (void)QzDbBodyUtils::safeBodyBoolOperation(all, *bodies[i], Volumod::kBoolOperUnite);
         }
+        // Cut beside the origin, moved by whole metres: far from it (site coordinates) the cut at
+        // a curved wall's start left a side empty and its height came out 0.
+        Volumod::Vector3d home;
+        if (!all.isNull()) {
+            const Volumod::Point3d corner = all.interval().lower();
+            const KvGeVector3d shift = QzDbBodyUtils::homeShift(KvGePoint3d(corner.x, corner.y, corner.z));
+            home = Volumod::Vector3d(shift.x, shift.y, shift.z);
+            all.translate(home);
+        }
         const Volumod::Vector3d y(wall->yAxis());
         // The heights on either side of a vertical cut; false when a side stays empty.
         auto cutAt = [&](const Volumod::Point3d& at, double& lower) {
@@ -188,7 +197,7 @@ Korv::ErrorStatus ZevaIfWall::getHeight(const KvDbObject* object, bool option, d
             return true;
         };
         double h = 0.0;
-        bool done = cutAt(Volumod::Point3d(wall->startPoint()), h);
+        bool done = cutAt(Volumod::Point3d(wall->startPoint()) + home, h);
         if (!done) {
             double area = 0.0;
             Volumod::Point3d centroid;

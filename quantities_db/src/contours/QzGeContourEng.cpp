@@ -43,6 +43,19 @@ std::uint64_t QzGeContourEng::mRoomListSerial = 0;
 namespace {
 constexpr double kMergeTol = 0.000001;
 
+// Whether the ring crosses itself. Far from the origin (site coordinates) the meeting point of
+// two neighbours is found only to the coordinates' last digits, about 1e-9 at several thousand
+// kilometres and so coarser than the fine tolerance: an arc's corner with a wall face then counts
+// as a crossing and the room is refused. The test takes the tolerance those digits allow.
+bool crossesItself(const QelGeRing& ring) {
+    KvGePoint2d lo, hi;
+    ring.getExtents(lo, hi);
+    const double far = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y)});
+    const double digits = qzcontour::coordinateTol(far);
+    if (digits <= KvGeContext::gTol.equalPoint()) return ring.isSelfIntersecting();
+    return ring.isSelfIntersecting(KvGeTol(digits, KvGeContext::gTol.equalVector()));
+}
+
 // Removes out-and-back spikes (two segments returning along the same path) from a ring
 // that intersects itself at the merge tolerance.
 void removeSpikes(QelGeRing& ring) {
@@ -540,7 +553,7 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
     }
     for (int i = 0; i < target.numRings(); ++i) {
         const QelGeRing* r = target.ringAt(i);
-        if (r->numSegments() < 2 || r->isSelfIntersecting()) return kInvalidContour;
+        if (r->numSegments() < 2 || crossesItself(*r)) return kInvalidContour;
     }
     QzGeTolScope scope(kMergeTol);
     for (int i = 0; i < target.numRings(); ++i) {

@@ -10,4 +10,9 @@ constexpr double kMinBulge = 0.00001;
 /// The shortest contour segment (metres, scaled to the drawing's unit).
 constexpr double kMinSegmentMetres = 0.0001;
 
+/// The tolerance points with coordinates as large as `far` can be told apart at: a point found
+/// by intersecting curves there is right to some units of the coordinates' last digit. Within
+/// about 10 km of the origin it is below the fine tolerance.
+constexpr double coordinateTol(double far) { return far * 1e-14; }
+
 } // namespace qzcontour

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# End to end: the L-shaped house of three storeys with a curved wall (storeys-road.sh's, turned
+# as there) far from the origin, in surveyor's coordinates, through the whole road (storeys-lib.sh's
+# wholeroad); every file written there states what the same building's files state beside the
+# origin.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=storeys-lib.sh
+source "$HERE/storeys-lib.sh"
+mkdir -p "$WORK/storeys-far-shapes/c/out/Gaeb"
+cd "$WORK/storeys-far-shapes"
+
+# The L (storeys-road-l.scene, turned 30 degrees; its figures derived in storeys-road.sh): BGF
+# 102.69 / 102.69 / 64.89 = 270.27, KGF 38.13, BRI 282.40 + 318.34 + 229.73 = 830.47; the curved
+# wall's rooms 58.87 and 30.02.
+lrows() {
+  printf '%s\n' "0|Erdgeschoss|R0.01|3,5 10,3|1-7|5,-0.15|3,8|yes|" "2.75|1. Obergeschoss|R1.01|2,5 8,3|8-14|5,-0.15|2,8|yes|" \
+    "5.85|Dachgeschoss|R2.01|3,2 3,7|15-19|3,-0.15|3,5|yes|" | place 30 "$1" "$2"
+}
+lparts="Erdgeschoss 7.00 128.13; 1. Obergeschoss 7.00 156.60; Dachgeschoss 5.00 91.20; sheet 375.93"
+lpartbill="Erdgeschoss 128.130; 1. Obergeschoss 156.600; Dachgeschoss 91.200; Erdgeschoss 205.380; 1. Obergeschoss 102.690; \
+Dachgeschoss 74.929"
+lforms="Erdgeschoss: 88.90 13.79 102.69 282.40 88.91 88.89; 1. Obergeschoss: 88.52 14.17 102.69 318.34 88.52 88.52; \
+Dachgeschoss: 54.72 10.17 64.89 229.73 54.72 54.72; building: 270.27 38.13 830.47"
+# The hip house (storeys-road-hip.scene, turned -20 degrees, the hip roof joined with the
+# garage's and converted into roof slabs first): BGF 105.09 x 3 = 315.27, KGF 38.52, BRI 294.25 +
+# 304.76 + 270.08 = 869.09, the attic's living area 72.25.
+hiprows() {
+  printf '%s\n' "0|Erdgeschoss|R0.01|2,4 7,4|1-5|5,-0.15|2,2|yes|" "2.8|1. Obergeschoss|R1.01|5,7.5 3,3 9,3|6-11|5,-0.15|5,7|yes|" \
+    "5.7|Dachgeschoss|R2.01|5,4|12-15|5,-0.15|5,3|yes|5.5,0.2 5.5,0.8* 10.8,4.5 10.2,4.5* 5.5,8.8 5.5,8.2* 0.2,4.5 0.8,4.5*" |
+    place -20 "$1" "$2"
+}
+hipparts="Erdgeschoss 5.00 127.40; 1. Obergeschoss 6.00 153.90; Dachgeschoss 4.00 24.00; sheet 305.30"
+hippartbill="Erdgeschoss 127.400; 1. Obergeschoss 153.900; Dachgeschoss 24.000; Erdgeschoss 210.180; 1. Obergeschoss 105.090; \
+Dachgeschoss 148.620; Erdgeschoss 10.392"
+hipforms="Erdgeschoss: 92.22 12.87 105.09 294.25 92.22 92.22; 1. Obergeschoss: 91.44 13.65 105.09 304.76 91.44 91.44; \
+Dachgeschoss: 93.09 12.00 105.09 270.08 93.09 72.25; building: 315.27 38.52 869.09"
+hipbefore=$(printf '%s\n' "@load ZevaRoofDb" "@load ZevaRoofUi" ZEVA_COMPROOF "@pick class:QelDbRoof#1" "@pick class:QelDbRoof#2" \
+  ZEVA_COMPROOF_CONVERT "@select class:QelDbMassElem#1" "" _ZEVA_ROO_YES_KW Standard)
+
+# shape NAME SCENE ROWS FORMS PARTS PARTBILL BEFORE NEAR SKIP: the building at NEAR (moved as in
+# storeys-road.sh) and at two site coordinates, each through the whole road; the forms' and the
+# building parts' figures of each, and every file of the far ones against the near one's but SKIP
+# (samefiles). Never compared: the building-part files row by row (far out some straight walls
+# keep no length in their record, so equal walls are not grouped into one row; the storeys' sums
+# are checked) and the printed formula of a circle segment in the NRF and living-area forms and
+# the area XML (it takes as many decimals as give the shown area, and far out the arc's last
+# digits make two decimals do: 6,32 * 6,32 * ... for 6,325 * 6,325 * ...; the areas are compared).
+shape() {
+  local name="$1" scene="$2" rows="$3" forms="$4" parts="$5" partbill="$6" skip="$9" at x y
+  before="$7"
+  for at in "near $8" "east 3500000 5800000" "north 1000000 5400000"; do
+    read -r at x y <<< "$at"
+    place "${scene#*:}" "$x" "$y" < "$HERE/${scene%%:*}" > "$name-$at.scene"
+    mapfile -t road < <("$rows" "$x" "$y")
+    wholeroad "$name-$at" "$name-$at.scene" "${road[@]}"
+    expect "$(storeyfigures "$name-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss)" "$forms" "$name at $x / $y: the forms"
+    expect "$(partfigures "$name-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss)" "$parts" \
+      "$name at $x / $y: the building-part workbook"
+    expect "$(partbills "$name-$at")" "x81 $partbill
+p81 $partbill" "$name at $x / $y: the building-part bills"
+    [ "$at" = near ] || samefiles "$name-near" "$name-$at" "^(Trelvo_Massen_Bauteile|_btm\.)| - sin\(|$skip"
+  done
+}
+# The L's walls of 5.70 and 9.70 on a storey 2.55 high have exact halves, 14.535 and 24.735, shown
+# to two decimals in the room workbook and the room-quantities XML: far out they are measured a
+# few 1e-10 short and shown 14.53 and 24.73 (and their sums 79.95, 58.75, 138.70, 419.30); not
+# compared there (the room bills, to three decimals, are).
+shape l storeys-road-l.scene:30 lrows "$lforms" "$lparts" "$lpartbill" "" "40 -25" \
+  '^Trelvo_Massen_Räume1\.xlsx (Wandflächen!M|Zusammenfassung!D)|^_rmm\.xml.*(Wall|Material|SubArea)@Area'
+echo "storeys-far-shapes: the L (BRI 830.47) at 3,500 / 5,800 km and 1,000 / 5,400 km as beside the origin"
