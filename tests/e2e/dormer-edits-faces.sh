@@ -41,9 +41,11 @@ mkdir -p "$WORK/registry" "$WORK/c/Samples"
 # base line at the same insertion height, so every place is the same. (Before, a shed dormer
 # placed as the run's first dormer was refused, "Das Gaubendach lässt sich aus diesen Werten
 # nicht bilden.": its side angle, which a slab without side slopes leaves at 0 unless an earlier
-# dormer of the run set one, made its sides' runs infinite.)
+# dormer of the run set one, made its sides' runs infinite.) The barrel dormer (Tonnengaube) and the
+# arched dormer with its low sides (Fledermausgaube) stand on the same base line at the same
+# insertion height too, and are refused, scaled and mirrored where the others are.
 plain_fail="$(declare -f fail)"
-for form in Satteldachgaube Walmdachgaube Schleppgaube; do
+for form in Satteldachgaube Walmdachgaube Schleppgaube Tonnengaube Fledermausgaube; do
 fail() { echo "FAIL: $form: $*" >&2; exit 1; }
 sed "s/^Satteldachgaube\$/$form/" "$HERE/dormer-edits-faces.kvs" > "$WORK/edits.kvs"
 korvex --script "$WORK/edits.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
