@@ -41,11 +41,39 @@ mkdir -p "$WORK/registry" "$WORK/c/Samples"
 # base line at the same insertion height, so every place is the same. (Before, a shed dormer
 # placed as the run's first dormer was refused, "Das Gaubendach lässt sich aus diesen Werten
 # nicht bilden.": its side angle, which a slab without side slopes leaves at 0 unless an earlier
-# dormer of the run set one, made its sides' runs infinite.)
+# dormer of the run set one, made its sides' runs infinite.) The barrel dormer (Tonnengaube) and the
+# arched dormer with its low sides (Fledermausgaube) stand on the same base line at the same
+# insertion height too, and are refused, scaled and mirrored where the others are.
 plain_fail="$(declare -f fail)"
-for form in Satteldachgaube Walmdachgaube Schleppgaube; do
+# The triangle dormer (Dreiecksgaube) runs at insertion height 0.5: its roof reaches 0.1 past its
+# front on every side, which at 0.3 (d0 = 0.046 in from the eave) hangs over the eave and is
+# refused, "Der Gaubendachkörper liegt außerhalb der Dachflächen.". At 0.5 it stands where the top
+# is 3.5: d0 = (0.5 - 0.261081) / 0.839100 = 0.284733; SCALE by 1.2 about B takes it to
+# d = 1.2 x 1.284733 - 1 = 0.541680, z = 3.261081 + 0.541680 x 0.839100 = 3.715603 (insertion
+# height 0.7156); the places along the eaves and the mirror as above (second table).
+# The double-hip dormer (Doppelwalmgaube) and the trapezoid dormer (Trapezgaube) run with their
+# side elevation set to 0.6 in the settings: at their own settings' 1.0 over 1.0 the double hip's
+# lower hips have no rise, so its two side planes at the knee are parallel ("Die Gaube ist für
+# ihre Höhe zu breit."), and the trapezoid's slab rises at 45 degrees, which a roof of 40 degrees
+# never meets. The trapezoid's slab at 20 degrees, as the shed's, meets this roof 2.10 behind its
+# base line. Both stand where the others stand; the double hip's height is its side elevation,
+# 0.6, scaled 0.72.
+for form in Satteldachgaube Walmdachgaube Schleppgaube Tonnengaube Fledermausgaube Dreiecksgaube Doppelwalmgaube Trapezgaube; do
 fail() { echo "FAIL: $form: $*" >&2; exit 1; }
-sed "s/^Satteldachgaube\$/$form/" "$HERE/dormer-edits-faces.kvs" > "$WORK/edits.kvs"
+# Each form runs as a new user: the dormer command keeps its last values in the settings.
+rm -rf "$WORK/registry" "$KORVEX_HOME"
+mkdir -p "$WORK/registry"
+key='[HKEY_CURRENT_USER\SOFTWARE\Veltrane\Trelvo Extensions\R22\Deu2020\Dormer\Roof'
+case "$form" in
+Doppelwalmgaube) printf '%s\DoubleHip\UNIT_MM]\n"SideElevation"="600"\n' "$key" > "$WORK/registry/HKCU.reg" ;;
+Trapezgaube) printf '%s\Trapezoid\UNIT_MM]\n"SideElevation"="600"\n"Angle"="20"\n' "$key" > "$WORK/registry/HKCU.reg" ;;
+esac
+h=0.3 z0=3.3000 z1=3.4756 h1=0.4756 hc=1.0000 hs=1.2000
+[ "$form" = Doppelwalmgaube ] && hc=0.6000 hs=0.7200
+# A triangle's ridge rises (length / 2) tan 45 over its base whatever its recorded height, which
+# its settings do not set: that height is left out of its sizes.
+[ "$form" = Dreiecksgaube ] && h=0.5 z0=3.5000 z1=3.7156 h1=0.7156 hc='[0-9.]*' hs='[0-9.]*'
+sed "s/^Satteldachgaube\$/$form/; /^Einfügehöhe\$/{n;s/^0\.3\$/$h/}" "$HERE/dormer-edits-faces.kvs" > "$WORK/edits.kvs"
 korvex --script "$WORK/edits.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
   || fail "korvex failed: $(cat "$WORK/err.txt")"
 t="$WORK/t.txt"
@@ -53,25 +81,30 @@ line() { printf 'Dormer %s: base line from (%s, %s, %s), length %s' "$@"; }
 # Eight listings per face: after COPY, the roof's move and back, SCALE, the roof's move and back,
 # the MOVE past the eave, the MIRROR beyond it, the MIRROR about the middle, the roof's move and back.
 expected=""
-while read -r face ox oy cx cy sx sy mx my; do
-  o="$(line 1 "$ox" "$oy" 3.3000 2.0000)"
-  s="$(line 1 "$sx" "$sy" 3.4756 2.4000)"
-  m="$(line 1 "$mx" "$my" 3.4756 2.4000)"
-  c="$(line 2 "$cx" "$cy" 3.3000 2.0000)"
+while read -r at face ox oy cx cy sx sy mx my; do
+  [ "$at" = "$h" ] || continue
+  o="$(line 1 "$ox" "$oy" "$z0" 2.0000)"
+  s="$(line 1 "$sx" "$sy" "$z1" 2.4000)"
+  m="$(line 1 "$mx" "$my" "$z1" 2.4000)"
+  c="$(line 2 "$cx" "$cy" "$z0" 2.0000)"
   for d1 in "$o" "$o" "$s" "$s" "$s" "$s" "$m" "$m"; do expected+="$d1|$c|"; done
 done <<'TABLE'
-south -20.0000 60.0464 -16.0000 60.0464 -19.8000 60.2557 -17.4000 70.7443
-north -16.0000 70.9536 -20.0000 70.9536 -15.8000 70.7443 -18.2000 60.2557
-east -11.0464 63.0000 -11.0464 66.0000 -11.2557 63.2000 -24.7443 65.6000
-west -24.9536 68.0000 -24.9536 65.0000 -24.7443 67.8000 -11.2557 65.4000
+0.3 south -20.0000 60.0464 -16.0000 60.0464 -19.8000 60.2557 -17.4000 70.7443
+0.3 north -16.0000 70.9536 -20.0000 70.9536 -15.8000 70.7443 -18.2000 60.2557
+0.3 east -11.0464 63.0000 -11.0464 66.0000 -11.2557 63.2000 -24.7443 65.6000
+0.3 west -24.9536 68.0000 -24.9536 65.0000 -24.7443 67.8000 -11.2557 65.4000
+0.5 south -20.0000 60.2847 -16.0000 60.2847 -19.8000 60.5417 -17.4000 70.4583
+0.5 north -16.0000 70.7153 -20.0000 70.7153 -15.8000 70.4583 -18.2000 60.5417
+0.5 east -11.2847 63.0000 -11.2847 66.0000 -11.5417 63.2000 -24.4583 65.6000
+0.5 west -24.7153 68.0000 -24.7153 65.0000 -24.4583 67.8000 -11.5417 65.4000
 TABLE
 places="$(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)"
 [ "$places|" = "$expected" ] || fail "the dormers' places: $places"
 [ "$(grep -c '^Die Gaube passt an dieser Stelle nicht auf das Hauptdach\.$' "$t")" -eq 8 ] \
   || fail "the refused edits are not said once each: $(grep -c 'passt an dieser Stelle' "$t")"
-[ "$(grep -c '^  length 2.4000, width [0-9.]*, height 1.2000, insertion height 0.4756' "$t")" -eq 4 ] \
+[ "$(grep -c "^  length 2.4000, width [0-9.]*, height $hs, insertion height $h1" "$t")" -eq 4 ] \
   || fail "the scaled dormers' sizes: $(grep '^  length' "$t")"
-[ "$(grep -c '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.3000' "$t")" -eq 4 ] \
+[ "$(grep -c "^  length 2.0000, width [0-9.]*, height $hc, insertion height ${z0/3./0.}" "$t")" -eq 4 ] \
   || fail "the copies' sizes: $(grep '^  length' "$t")"
 [ "$(grep -c '^  dormer bodies: 2 (cut)$' "$t")" -eq 4 ] || fail "a dormer lost its opening: $(grep 'dormer bodies' "$t")"
 done
