@@ -35,12 +35,15 @@ bool readWindow(const KvDbObjectId& id, JnDbRoofWindowData& data) {
     return read;
 }
 
-// The material data of the window and its style (open for read).
-void readMaterial(ZevaDbRoofWindow* window, const KvDbObjectId& styleId, QzDbMaterialData& material) {
+// The material data of the window and its style (open for read); false when it cannot be read, so
+// that no sheet offers defaults to be written over the window's own materials.
+bool readMaterial(ZevaDbRoofWindow* window, const KvDbObjectId& styleId, QzDbMaterialData& material) {
     QelDbStyle* style = nullptr;
     if (kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk) style = nullptr;
-    (void)QzDbMaterialManager::instance().getMaterialData(window, style, material);
+    const Korv::ErrorStatus es =
+        zeva::unlessMissing(QzDbMaterialManager::instance().getMaterialData(window, style, material));
     if (style != nullptr) style->close();
+    return es == Korv::eOk;
 }
 
 void tellNotPlaced() {
@@ -143,9 +146,9 @@ bool zeva::roofui::pickRoofWindowData(JnDbRoofWindowData& data, QzDbMaterialData
     ZevaDbRoofWindow* window = nullptr;
     if (kvdbOpenObject(window, prompt.id(), KvDb::kForRead) != Korv::eOk) return false;
     const bool read = zeva::unlessMissing(JnDbRoofWindowManager::instance().getEntityData(window, data)) == Korv::eOk;
-    if (read) readMaterial(window, data.styleId(), material);
+    const bool complete = read && readMaterial(window, data.styleId(), material);
     window->close();
-    return read;
+    return complete;
 }
 
 void JnUiCmdDormex::roofWindow() {
@@ -196,7 +199,10 @@ int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& ids) {
             }
             (void)window->downgradeOpen();
         }
-        readMaterial(window, data.styleId(), material);
+        if (!readMaterial(window, data.styleId(), material)) {
+            window->close();
+            return 0;
+        }
         // The sheet's display page edits the window's own levels in these trees.
         (void)JnDbRoofWindowDisplayManager::instance().createTrees(window);
         window->close();

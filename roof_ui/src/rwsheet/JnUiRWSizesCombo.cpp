@@ -49,7 +49,8 @@ void JnUiRWSizesCombo::reloadStyle() {
     CString name = mStyleName.GetString();
     (void)QzUiStyleManager::instance().removeNamePrefix(name);
     mStyleData.styleName = name;
-    (void)JnDbRoofWindowManager::instance().getWindowStyleData(mStyleData);
+    (void)JnDbRoofWindowManager::instance().getWindowStyleData(
+        mStyleData); // a style that cannot be read leaves the defaults shown
 }
 
 CString JnUiRWSizesCombo::sizeKey(const QzSizeData& size) {
