@@ -202,8 +202,8 @@ void JnUiRWMainPage::childWasChanged(QzUiAbstractProperty* changed, unsigned int
                 grid->setSizesEditable(false);
                 QzDbFillingStyleData style;
                 if (auto* combo = rw::child<QzUiStyleCombo>(this, kStyleCombo)) style.styleName = combo->getVal();
-                (void)JnDbRoofWindowManager::instance().getWindowStyleData(
-                    style); // a style that cannot be read leaves the defaults shown
+                // A style that cannot be read leaves the defaults shown.
+                (void)JnDbRoofWindowManager::instance().getWindowStyleData(style);
                 JnUiGridSizeData value = grid->getVal();
                 double width = 0.0, height = 0.0;
                 if (QzDbProfileUtils::getProfileSize(style.profileId, width, height)) {

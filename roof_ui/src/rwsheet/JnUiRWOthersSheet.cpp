@@ -85,8 +85,8 @@ void JnUiRWOthersSheet::addPreviewGroup() {
         if (!styles.getStyleName(QelDbWindowStyle::desc(), data.styleId(), name, nullptr)) name.Empty();
         (void)styles.removeNamePrefix(name);
         style.styleName = name;
-        (void)JnDbRoofWindowManager::instance().getWindowStyleData(
-            style); // a style that cannot be read leaves the defaults shown
+        // A style that cannot be read leaves the defaults shown.
+        (void)JnDbRoofWindowManager::instance().getWindowStyleData(style);
     }
     (void)addProperty(new JnUiMuntinPreviewGroup(data, style, this, JnUiMuntinPreviewGroup::kGroupId, 0, 0,
                                                  QzUiMainPreviewGroup::kThirdButton,

@@ -63,8 +63,8 @@ QzDbFillingStyleData sheetStyle(JnUiRWPropertySheet& sheet, const JnDbRoofWindow
         name = rw::windowStyleName(KvDbObjectId());
     }
     style.styleName = name;
-    (void)JnDbRoofWindowManager::instance().getWindowStyleData(
-        style); // a style that cannot be read leaves the defaults shown
+    // A style that cannot be read leaves the defaults shown.
+    (void)JnDbRoofWindowManager::instance().getWindowStyleData(style);
     return style;
 }
 

@@ -300,8 +300,8 @@ void JnUiRWPropertySheet::selectStyle(const CString& name) {
     QzDbFillingStyleData style;
     style.styleName = name;
     (void)QzUiStyleManager::instance().removeNamePrefix(style.styleName);
-    (void)JnDbRoofWindowManager::instance().getWindowStyleData(
-        style); // a style that cannot be read leaves the defaults shown
+    // A style that cannot be read leaves the defaults shown.
+    (void)JnDbRoofWindowManager::instance().getWindowStyleData(style);
     enableProfileSize(!style.profileId.isNull());
     auto* grid = rw::child<JnUiRWMainGrid>(this, JnUiRWMainPage::kGrid);
     if (auto* sizes = rw::child<JnUiRWSizesCombo>(this, JnUiRWMainPage::kSizesCombo); grid && sizes) {

@@ -49,8 +49,8 @@ void JnUiRWSizesCombo::reloadStyle() {
     CString name = mStyleName.GetString();
     (void)QzUiStyleManager::instance().removeNamePrefix(name);
     mStyleData.styleName = name;
-    (void)JnDbRoofWindowManager::instance().getWindowStyleData(
-        mStyleData); // a style that cannot be read leaves the defaults shown
+    // A style that cannot be read leaves the defaults shown.
+    (void)JnDbRoofWindowManager::instance().getWindowStyleData(mStyleData);
 }
 
 CString JnUiRWSizesCombo::sizeKey(const QzSizeData& size) {

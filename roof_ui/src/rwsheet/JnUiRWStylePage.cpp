@@ -395,8 +395,8 @@ void JnUiRWStylePage::revertStyle() {
     QzDbFillingStyleData style;
     style.styleName = group->getSelectedName();
     (void)QzUiStyleManager::instance().removeNamePrefix(style.styleName);
-    (void)JnDbRoofWindowManager::instance().getWindowStyleData(
-        style); // a style that cannot be read leaves the defaults shown
+    // A style that cannot be read leaves the defaults shown.
+    (void)JnDbRoofWindowManager::instance().getWindowStyleData(style);
     showStyle(style);
     group->getKeynoteFromCurrentStyle();
     if (QzUiCompositeProperty* container = getContainer()) container->childWasChanged(this, kGridEdited);

@@ -288,8 +288,8 @@ CString QzUiStructuralMembersStylePage::storeStyle() {
             kvdbOpenObject(style, id, KvDb::kForWrite) == Korv::eOk && style != nullptr) {
             (void)QzDbMaterialManager::instance().setMaterialData(nullptr, style, copy);
             const bool editable = copy.sourceEditable;
-            (void)QzDbMaterialManager::instance().getMaterialData(nullptr, style,
-                                                                  copy); // unread: shows what was written
+            // A read it refuses shows what was written.
+            (void)QzDbMaterialManager::instance().getMaterialData(nullptr, style, copy);
             copy.sourceEditable = editable;
             owner->setMaterialData(&copy);
             style->close();
