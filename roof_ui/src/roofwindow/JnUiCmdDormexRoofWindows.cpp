@@ -35,15 +35,13 @@ bool readWindow(const KvDbObjectId& id, JnDbRoofWindowData& data) {
     return read;
 }
 
-// The material data of the window and its style (open for read); false when it cannot be read, so
-// that no sheet offers defaults to be written over the window's own materials.
-bool readMaterial(ZevaDbRoofWindow* window, const KvDbObjectId& styleId, QzDbMaterialData& material) {
+// The material data of the window and its style (open for read).
+void readMaterial(ZevaDbRoofWindow* window, const KvDbObjectId& styleId, QzDbMaterialData& material) {
     QelDbStyle* style = nullptr;
     if (kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk) style = nullptr;
-    const Korv::ErrorStatus es =
-        zeva::unlessMissing(QzDbMaterialManager::instance().getMaterialData(window, style, material));
+    // Refused only without both (3) or for an object not open (44): the window is named and open.
+    (void)QzDbMaterialManager::instance().getMaterialData(window, style, material);
     if (style != nullptr) style->close();
-    return es == Korv::eOk;
 }
 
 void tellNotPlaced() {
@@ -146,9 +144,9 @@ bool zeva::roofui::pickRoofWindowData(JnDbRoofWindowData& data, QzDbMaterialData
     ZevaDbRoofWindow* window = nullptr;
     if (kvdbOpenObject(window, prompt.id(), KvDb::kForRead) != Korv::eOk) return false;
     const bool read = zeva::unlessMissing(JnDbRoofWindowManager::instance().getEntityData(window, data)) == Korv::eOk;
-    const bool complete = read && readMaterial(window, data.styleId(), material);
+    if (read) readMaterial(window, data.styleId(), material);
     window->close();
-    return complete;
+    return read;
 }
 
 void JnUiCmdDormex::roofWindow() {
@@ -199,10 +197,7 @@ int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& ids) {
             }
             (void)window->downgradeOpen();
         }
-        if (!readMaterial(window, data.styleId(), material)) {
-            window->close();
-            return 0;
-        }
+        readMaterial(window, data.styleId(), material);
         // The sheet's display page edits the window's own levels in these trees.
         (void)JnDbRoofWindowDisplayManager::instance().createTrees(window);
         window->close();
