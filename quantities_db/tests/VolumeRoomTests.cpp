@@ -725,6 +725,30 @@ TEST_F(VolumeRoomTest, RoomsOfOtherDrawingsAreListedOnce) {
     EXPECT_EQ(own.GetSize(), 0);
 }
 
+// A group whose record cannot be read (its main body erased) is still listed, by its body, under
+// the record's defaults; the evaluation answers with that failure instead of a silent success.
+TEST_F(VolumeRoomTest, TheEvaluationListsAGroupWhoseRecordCannotBeReadAndSaysSo) {
+    QelDbMassGroup* group = room(4, 4, 3, L"EG");
+    ASSERT_NE(group, nullptr);
+    const KvDbObjectIdArray members = group->memberIds();
+    group->close();
+    const KvDbObjectId broken = lastRoom;
+    group = room(3, 2, 3, L"OG");
+    ASSERT_NE(group, nullptr);
+    group->close();
+    ASSERT_FALSE(members.isEmpty());
+    KvDbObject* body = nullptr;
+    ASSERT_EQ(kvdbOpenObject(body, members[0], KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(body->erase(), Korv::eOk);
+    body->close();
+
+    QzArray<VolumeEvalData> own, files;
+    const Korv::ErrorStatus es = volumeManager().getVolumeEvaluation(own, files, 0);
+    EXPECT_NE(es, Korv::eOk);
+    ASSERT_EQ(own.GetSize(), 2);
+    for (INT_PTR i = 0; i < own.GetSize(); ++i) EXPECT_EQ(own[i].story, own[i].objectId == broken ? L"" : L"OG") << i;
+}
+
 TEST_F(VolumeRoomTest, ArcsOfTheContourHoldTheArcsAreaInTheActiveViewportsCircleSides) {
     // A 4 x 2 rectangle whose right side bulges out as a half circle of radius 1.
     KvDbViewportTable* table = nullptr;

@@ -322,6 +322,30 @@ TEST_F(MemberStyleSheetTest, TheStoreRefusesAStyleEntryThatCannotBeReadAsAMember
         << "the drawing's own member styles still read";
 }
 
+// A style entry that cannot be read as a member style is not loaded into the page: the page would
+// show the defaults under its name, and saving would write them over the entry.
+TEST_F(MemberStyleSheetTest, AStyleThatCannotBeReadIsNotLoadedIntoThePage) {
+    KvDbObjectId id;
+    ASSERT_EQ(QelDict(qelarch::styleDictionaryName(QelsDbMemberStyle::desc()), nullptr, db)
+                  .addNewRecord(L"Fremd", new QelDbWallStyle, id),
+              Korv::eOk);
+    QzDbStrData member;
+    bool loaded = true, reloaded = false;
+    std::wstring kept;
+    (void)runSheet(member, styleId(L"Stahl"), [&](Driver& d) {
+        QzUiStructuralMembersStylePage* page = pageOf(d);
+        ASSERT_NE(page, nullptr);
+        d.type(12071, L"150");
+        loaded = page->loadStyle(L"Fremd", 0);
+        kept = d.text(12071);
+        reloaded = page->loadStyle(L"Holz", 0);
+        d.cancel();
+    });
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(kept, L"150") << "the page keeps what it showed";
+    EXPECT_TRUE(reloaded) << "a readable style still loads";
+}
+
 TEST_F(MemberStyleSheetTest, AChangedPriorityAsksWhenThePageIsLeftAndCancelKeepsIt) {
     QzDbStrData member;
     std::wstring question, kept;

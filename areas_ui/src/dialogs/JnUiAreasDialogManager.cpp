@@ -63,7 +63,7 @@ bool JnUiAreasDialogManager::editAreaRoom(JnDbAreaRoomData& data, int mode, bool
         return false;
     }
     if (displayChanged != nullptr) *displayChanged = sheet.isDisplayChanged();
-    (void)sheet.getRoomData(data);
+    (void)sheet.getRoomData(data); // a control the sheet lacks leaves the record's value
     if (attributes != nullptr) attributes->commitIndexes();
     return true;
 }

@@ -17,6 +17,7 @@ bool JnUiAreasDialogManager::editAreaEvaluation() {
     for (INT_PTR i = groupCount; i < groups.GetSize(); ++i) rooms.Add(groups[i]);
     if (groups.GetSize() > groupCount) groups.SetSize(groupCount);
     JnDbVolumeRoomManager* volumes = JnDbVolumeRoomManager::instance();
+    // Every group is listed, one whose record cannot be read without a name, for the user to see.
     if (volumes != nullptr) (void)volumes->getVolumeEvaluation(own, files, 0);
 
     // The user learns of rooms of another edition before the sheet shows their areas.

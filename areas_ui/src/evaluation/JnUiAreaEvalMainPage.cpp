@@ -465,7 +465,8 @@ void JnUiAreaEvalMainPage::readFromOtherDrawing() {
     if (volumes) {
         QzArray<VolumeEvalData> list = otherVolumesGrid->getVal();
         if (pick) JnUiAreasDialogManager::instance().selectVolumesFromDrawing(path, list);
-        else (void)JnDbVolumeRoomManager::instance()->addVolumeRoomsFromDrawing(list, path, story);
+        else // the file's groups are listed, one whose record cannot be read without a name
+            (void)JnDbVolumeRoomManager::instance()->addVolumeRoomsFromDrawing(list, path, story);
         forgetOtherDrawingIds(list);
         otherVolumesGrid->setVal(list);
         updateVolumeCounts();

@@ -37,6 +37,6 @@ bool JnUiAreasDialogManager::editFloorArea(int mode, JnDbAreaFloorData& data) {
     (void)sheet.setData(data);
     sheet.enableMruAndPreview(false);
     if (sheet.DoModal() != IDOK) return false;
-    (void)sheet.getData(data);
+    (void)sheet.getData(data); // a control the sheet lacks leaves the record's value
     return true;
 }

@@ -54,7 +54,7 @@ bool JnUiAreasDialogManager::editVolumeRoom(int modify, JnDbVolumeRoomData& data
     }
     (void)sheet.setVolumeRoomData(data);
     if (sheet.DoModal() != IDOK) return false;
-    (void)sheet.getVolumeRoomData(data);
+    (void)sheet.getVolumeRoomData(data); // a control the sheet lacks leaves the record's value
     return true;
 }
 

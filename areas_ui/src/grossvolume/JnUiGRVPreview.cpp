@@ -106,6 +106,7 @@ QelDbMassGroup* JnUiGRVPreviewGroup::createPreviewEntity(const CString& represen
     if (data == nullptr) data = representationData(name, false);
     QelRmCString view;
     KvRxClass* cls = nullptr;
+    // A representation without a view leaves cls null, and the preview shows the plan.
     if (data != nullptr) (void)JnDbVolumeRoomDisplayManager::baseInstance().getViewOfData(data, view, cls);
     const CString plan = planRepresentation();
     if (!previewShows(cls) && name != plan) {

@@ -218,6 +218,8 @@ int JnUiGRVPrompt::finishVolumeRoom(const KvDbObjectId& picked, Source source, b
     }
     JnDbVolumeRoomManager* manager = JnDbVolumeRoomManager::instance();
     (void)JnDbVolumeRoomDisplayManager::instance().loadDispPropsTree(mVolumeRoom);
+    // The group was built by this prompt a moment ago; a record it cannot read leaves the sheet's
+    // defaults, and what the sheet then holds is what OK writes.
     (void)manager->getVolumeRoomData(mVolumeRoom, *mRecord);
     const double drawnHeight = mRecord->height();
     if (source == Source::kOutline) mRecord->setIs3dSolid(false);

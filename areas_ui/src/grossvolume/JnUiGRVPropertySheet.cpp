@@ -157,7 +157,7 @@ bool JnUiGRVPropertySheet::getVolumeRoomData(JnDbVolumeRoomData& data) {
         double height = data.height();
         if (group->getAbsoluteHeight(height)) data.setHeight(height);
         data.setTakeFromStory(group->getConnectToStory());
-        (void)group->getStoryData(data);
+        (void)group->getStoryData(data); // a storey the group does not show leaves the record's own
     } else {
         complete = false;
     }

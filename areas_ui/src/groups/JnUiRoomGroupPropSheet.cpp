@@ -421,7 +421,7 @@ void JnUiRoomGroupDispProps::childWasChanged(QzUiAbstractProperty* child, unsign
         (void)changeStyle(group != nullptr ? group->getSelectedName() : CString());
         // The chosen style's attributes replace the old style's in the sheet at once.
         JnDbAreaRoomGroupData record;
-        (void)sheet->getGroupData(record);
+        (void)sheet->getGroupData(record); // a control the sheet lacks leaves the record's value
         QzArray<JnDbAreaRoomGroupData::FreeAttr> styleAttributes;
         (void)JnDbAreaRoomGroupManager::instance().mergeStyleFreeAttributes(record, styleAttributes);
         (void)sheet->setGroupData(record);
@@ -562,7 +562,7 @@ bool JnUiAreasDialogManager::editRoomGroup(int mode, JnDbAreaRoomGroupData& data
         if (attributes != nullptr) attributes->rollbackIndexes();
         return false;
     }
-    (void)sheet.getGroupData(data);
+    (void)sheet.getGroupData(data); // a control the sheet lacks leaves the record's value
     if (attributes != nullptr) attributes->commitIndexes();
     return true;
 }

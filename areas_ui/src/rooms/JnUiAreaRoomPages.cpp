@@ -66,7 +66,7 @@ bool JnUiRoomDispPropsPage::callOthersDialog(QzDbPropsData* data) {
     JnUiSubAreasDispProps dialog(this);
     (void)dialog.setData(copy);
     if (dialog.DoModal() != IDOK) return false;
-    (void)dialog.getData(copy);
+    (void)dialog.getData(copy); // it always takes the switch over; only a null record answers at all
     if (!dialog.isModified()) return false;
     // Only the sub-areas' components and the further display data come back.
     const int count = countDisplayComponents(data);

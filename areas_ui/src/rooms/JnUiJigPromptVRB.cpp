@@ -82,7 +82,7 @@ int JnUiJigPromptVRB::doPrompt() {
 void JnUiJigPromptVRB::refreshPending(const KvGePoint3d& start, const KvGePoint3d& end) {
     JnDbVBManager* manager = JnDbVBManager::instance();
     if (mPending == nullptr || manager == nullptr) return;
-    (void)manager->getVBData(mPending, mData);
+    (void)manager->getVBData(mPending, mData); // refused only for a null boundary, checked above
     mData.setStartPoint(start);
     mData.setEndPoint(end);
     writePending(*manager, mData, mPending);
@@ -133,6 +133,7 @@ int JnUiJigPromptVRB::drawBoundaries() {
             current = KvGePoint3d(p[0], p[1], p[2]);
             if (current.isEqualTo(last)) continue;
             mPoints.append(current);
+            // Refused only when the jig could not make its boundary: mData then keeps its values.
             (void)manager->getVBData(mPending, mData);
             mData.setStartPoint(zeva::areas::userToWorld(last));
             mData.setEndPoint(zeva::areas::userToWorld(current));
@@ -187,7 +188,8 @@ bool JnUiJigPromptVRB::commitBoundary() {
     if (JnUiVRBModeless* shown = palette()) {
         JnDbVBManager* manager = JnDbVBManager::instance();
         if (ZevaDbApp::isLoadedPlanesUi() && manager != nullptr) {
-            // Connected boundaries lie at the bottom of their story.
+            // Connected boundaries lie at the bottom of their story. The boundary was filed just
+            // above, so the read (refused only for a null one) cannot fail.
             (void)manager->getVBData(mPending, mData);
             mData.setConnected(true);
             mData.setStory(shown->storyName());

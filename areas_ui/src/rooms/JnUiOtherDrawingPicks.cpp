@@ -362,6 +362,7 @@ void JnUiAreasDialogManager::selectVolumesFromDrawing(const CString& path, QzArr
         QelDbMassGroup* group = nullptr;
         if (kvdbOpenObject(group, id, KvDb::kForRead) != Korv::eOk) return false;
         JnDbVolumeRoomData data;
+        // A group whose record cannot be read is listed without a name, as the evaluation lists it.
         (void)JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, data);
         group->close();
         VolumeEvalData entry;

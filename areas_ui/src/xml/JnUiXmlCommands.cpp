@@ -37,7 +37,7 @@ Evaluation collectEvaluation() {
     int groupCount = 0;
     (void)JnDbAreaRoomGroupManager::instance().getAreaEvaluation(e.groups, groupCount);
     if (JnDbVolumeRoomManager* volumes = JnDbVolumeRoomManager::instance())
-        (void)volumes->getVolumeEvaluation(e.own, e.files, 0);
+        (void)volumes->getVolumeEvaluation(e.own, e.files, 0); // every group listed, unreadable ones by their body
     for (INT_PTR i = groupCount; i < e.groups.GetSize(); ++i) e.rooms.Add(e.groups[i]);
     if (e.groups.GetSize() > groupCount) e.groups.SetSize(groupCount);
     return e;

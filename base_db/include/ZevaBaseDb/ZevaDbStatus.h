@@ -60,4 +60,10 @@ namespace zeva {
     return es == Korv::eKeyAbsent || es == Korv::eNothingThere || es == Korv::eNullId ? Korv::eOk : es;
 }
 
+/// Carries the first failure of a run of steps that all go on: `first` takes `es` while it is
+/// still eOk, so a later failure never hides the earlier one.
+constexpr void keepFirstFailure(Korv::ErrorStatus& first, Korv::ErrorStatus es) {
+    if (first == Korv::eOk) first = es;
+}
+
 } // namespace zeva

@@ -300,7 +300,7 @@ Korv::ErrorStatus QzDbStrStyleData::getNewData(KvDbObject* style) {
     resbuf* list = nullptr;
     const Korv::ErrorStatus es = QzVoDRecordManager::instance().getXRecord(style, 0, list, kStrStyleDataKey);
     if (list) {
-        (void)getNewData(list, 0, style->database());
+        (void)getNewData(list, 0, style->database()); // the count read: a short list keeps what it held
         kvutRelRb(list);
     }
     return es;

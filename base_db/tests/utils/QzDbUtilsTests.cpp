@@ -5,6 +5,7 @@
 
 #include <cwchar>
 #include <memory>
+#include <vector>
 
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbStatus.h"
@@ -43,6 +44,25 @@ TEST(ZevaUnlessMissing, NothingThereKeepsTheDefaultsAndEveryFailedReadIsPassedOn
     };
     for (const auto& row : rows) EXPECT_EQ(zeva::unlessMissing(row.read), row.passed) << row.read;
     static_assert(zeva::unlessMissing(Korv::eKeyAbsent) == Korv::eOk);
+}
+
+// Steps that go on past a failure answer with the first one: a later failure, or a later
+// success, must not hide it.
+TEST(ZevaKeepFirstFailure, TheFirstFailureOfARunStands) {
+    const struct {
+        std::vector<Korv::ErrorStatus> steps;
+        Korv::ErrorStatus answer;
+    } rows[] = {
+        {{}, Korv::eOk},
+        {{Korv::eOk, Korv::eOk}, Korv::eOk},
+        {{Korv::eOk, Korv::eWasErased, Korv::eOk}, Korv::eWasErased},
+        {{Korv::eWrongClass, Korv::eCannotRead}, Korv::eWrongClass},
+    };
+    for (const auto& row : rows) {
+        Korv::ErrorStatus first = Korv::eOk;
+        for (Korv::ErrorStatus es : row.steps) zeva::keepFirstFailure(first, es);
+        EXPECT_EQ(first, row.answer) << row.steps.size();
+    }
 }
 
 TEST(QzDbUtilsRound, StepsModesAndDecimals) {

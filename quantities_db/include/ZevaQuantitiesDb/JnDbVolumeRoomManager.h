@@ -39,7 +39,8 @@ public:
     /// mass element (or it has none).
     [[nodiscard]] virtual Korv::ErrorStatus getVolumeRoomData(QelDbMassGroup* group, JnDbVolumeRoomData& data) = 0;
     virtual QelDbMassGroup* currentVolumeRoom() = 0;
-    /// The own and attached candidates, and those of other drawing files.
+    /// The own and attached candidates, and those of other drawing files. A group whose record
+    /// cannot be read is listed under the record's defaults; the first such failure is the answer.
     [[nodiscard]] virtual Korv::ErrorStatus getVolumeEvaluation(QzArray<VolumeEvalData>& own,
                                                                 QzArray<VolumeEvalData>& files, int unused) = 0;
     /// The volume rooms of the drawing's model space that pass the group test.
@@ -67,7 +68,8 @@ public:
                                                                 bool isRoof, bool subtractCutter,
                                                                 KvArray<KvGeMatrix3d> matrices) = 0;
     /// Adds the volume rooms of a drawing file (of that story; with an empty
-    /// story those that have one). 3 when the file cannot be read.
+    /// story those that have one). 3 when the file cannot be read; a group whose record cannot be
+    /// read is listed under the record's defaults and the first such failure is the answer.
     [[nodiscard]] virtual Korv::ErrorStatus
     addVolumeRoomsFromDrawing(QzArray<VolumeEvalData>& list, const CString& path, const QelRmCString& story) = 0;
     /// Stores every file candidate and the selected own ones; 335 without settings.

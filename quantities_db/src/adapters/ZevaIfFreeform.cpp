@@ -250,6 +250,7 @@ Korv::ErrorStatus ZevaIfFreeform::getStyleName(KvDbObject* object, QelRmCString&
     KvDbObjectId origin;
     int component = -1;
     CString componentText;
+    // A break-through whose data cannot be read names no origin: it is taken as in no wall.
     (void)service->getBreakThroughData(e, &origin, 0, &component, &componentText, nullptr);
     KvDbObject* host = nullptr;
     if (origin.isNull() || kvdbOpenObject(host, origin, KvDb::kForRead) != Korv::eOk) return Korv::eOk;
@@ -371,6 +372,7 @@ namespace {
 // Whether the break-through's origin object opens as a wall.
 bool originIsWall(ZevaIfRefurbish* service, QelDbMassElem* element) {
     KvDbObjectId origin;
+    // A break-through whose data cannot be read names no origin: it is taken as in no wall.
     (void)service->getBreakThroughData(element, &origin, 0, nullptr, nullptr, nullptr);
     QelDbWall* wall = nullptr;
     if (origin.isNull() || kvdbOpenObject(wall, origin, KvDb::kForRead) != Korv::eOk) return false;
@@ -442,6 +444,7 @@ Korv::ErrorStatus ZevaIfFreeform::getBreakThroughQuantities(const unsigned long 
     if (flags1 & 0x40) (void)getBreakThroughVolume(element, rec->volume);
     // A break-through in a curved wall: its width along the arc and its depth across it.
     KvDbObjectId origin;
+    // A break-through whose data cannot be read names no origin: it is taken as in no wall.
     (void)refurbish()->getBreakThroughData(element, &origin, 0, nullptr, nullptr, nullptr);
     QelDbWall* wall = nullptr;
     bool curved = false;

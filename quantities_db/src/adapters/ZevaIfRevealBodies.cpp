@@ -156,6 +156,7 @@ bool ZevaIfReveals::getRevealBodies(const KvRxObject* object, const double& w, c
     KvArray<KvGePoint3d> verts;
     QzArray<Volumod::PolygonVertexData*> vertData;
     int numVerts = 0;
+    // A path that cannot be built leaves no vertices: every sweep below is empty, as a refused one is.
     (void)getExtrusionData(opening, P, w, thicknesses, offsets, cutBodyCut, cutBodyAdd, revealBodyAdd, ringIndexes,
                            verts, vertData, numVerts);
     {

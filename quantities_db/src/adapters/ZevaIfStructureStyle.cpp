@@ -7,6 +7,7 @@
 
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbMembers.h"
@@ -147,8 +148,11 @@ void ZevaIfStructure::repairSection(const QelsDbMember& member, QelGeProfile& se
     KvDbObjectPointer<KvDbObject> style(member.styleId(), KvDb::kForRead);
     if (style.openStatus() != Korv::eOk) return;
     QzDbStrStyleData data;
-    (void)data.getNewData(style.object());
+    // A style without stored values (no extension dictionary answers 137) has the defaults' shape,
+    // which needs no repair; one whose values cannot be read leaves the section as the body gave it.
+    const Korv::ErrorStatus read = data.getNewData(style.object());
     (void)style.close();
+    if (read != Korv::eCannotAdd && zeva::unlessMissing(read) != Korv::eOk) return;
     if (data.shapeKind == QzDbStructureStyleData::kCircular && crossSection) {
         QelGeRing* ring = section.ringAt(0);
         if (ring == nullptr) return;

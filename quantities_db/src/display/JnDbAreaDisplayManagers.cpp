@@ -197,8 +197,7 @@ public:
         data->clear();
         if (mKind.roomData && ZevaDbDispPropsAreaRoom::cast(props) != nullptr)
             data->setOtherData(ZevaDbDispPropsAreaRoomOther());
-        (void)data->getData(props);
-        return Korv::eOk;
+        return data->getData(props);
     }
 
     Korv::ErrorStatus applyPropsData(QzDbPropsData* data, QelDbDispProps*& props) override {

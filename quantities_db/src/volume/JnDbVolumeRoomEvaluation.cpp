@@ -6,6 +6,7 @@
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "core/ZevaQntObjectKinds.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "core/ZevaQntSideDrawing.h"
 #include "core/ZevaQntSupportFiles.h"
@@ -49,6 +50,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::getVolumeEvaluation(QzArray<Volu
                                                                     QzArray<VolumeEvalData>& files, int) {
     own.RemoveAll();
     files.RemoveAll();
+    Korv::ErrorStatus firstFailure = Korv::eOk;
     QzArray<Vars::localAreaEval> local;
     QzArray<Vars::areaEval> stored;
     int type = Vars::kDin277_2016;
@@ -76,7 +78,9 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::getVolumeEvaluation(QzArray<Volu
         QelDbMassGroup* group = openRoom(c.id);
         if (group == nullptr) continue;
         JnDbVolumeRoomData data;
-        (void)getVolumeRoomData(group, data);
+        // An unreadable record still lists its group (its body is measured all the same) under the
+        // record's defaults; the first such failure is the answer.
+        zeva::keepFirstFailure(firstFailure, zeva::unlessMissing(getVolumeRoomData(group, data)));
         group->close();
         if (!passesSector(data.sector(), type)) continue;
         VolumeEvalData e;
@@ -96,7 +100,9 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::getVolumeEvaluation(QzArray<Volu
         QelDbMassGroup* group = nullptr;
         if (kvdbOpenObject(group, drawing.idOf(stored[i].handle), KvDb::kForRead) != Korv::eOk) continue;
         JnDbVolumeRoomData data;
-        (void)getVolumeRoomData(group, data);
+        // An unreadable record still lists its group (its body is measured all the same) under the
+        // record's defaults; the first such failure is the answer.
+        zeva::keepFirstFailure(firstFailure, zeva::unlessMissing(getVolumeRoomData(group, data)));
         group->close();
         if (!passesSector(data.sector(), type)) continue;
         VolumeEvalData e;
@@ -107,7 +113,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::getVolumeEvaluation(QzArray<Volu
         e.handle = stored[i].handle;
         files.Add(e);
     }
-    return Korv::eOk;
+    return firstFailure;
 }
 
 Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::addVolumeRoomsFromDrawing(QzArray<VolumeEvalData>& list,
@@ -119,11 +125,14 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::addVolumeRoomsFromDrawing(QzArra
     getVolumeRooms(drawing.db(), rooms);
     if (rooms.isEmpty()) showText(4006);
     bool duplicates = false;
+    Korv::ErrorStatus firstFailure = Korv::eOk;
     for (int i = 0; i < rooms.length(); ++i) {
         QelDbMassGroup* group = openRoom(rooms[i]);
         if (group == nullptr) continue;
         JnDbVolumeRoomData data;
-        (void)getVolumeRoomData(group, data);
+        // An unreadable record still lists its group (its body is measured all the same) under the
+        // record's defaults; the first such failure is the answer.
+        zeva::keepFirstFailure(firstFailure, zeva::unlessMissing(getVolumeRoomData(group, data)));
         group->close();
         const bool wanted = story.IsEmpty() ? !data.story().IsEmpty() : data.story() == story;
         if (!wanted) continue;
@@ -143,7 +152,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::addVolumeRoomsFromDrawing(QzArra
         list.Add(e);
     }
     if (duplicates) showText(4004);
-    return Korv::eOk;
+    return firstFailure;
 }
 
 Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::saveVolumesForAreaEval(const QzArray<VolumeEvalData>& files,

@@ -392,6 +392,8 @@ Korv::ErrorStatus JnDbDormerManagerImp::getEntityData(const ZevaDbDormer*& dorme
         QelDbGeo* object = nullptr;
         const Korv::ErrorStatus es = kvdbOpenObject(object, data.windowsId()[0], KvDb::kForRead);
         if (es == Korv::eOk) {
+            // A window of a foreign kind leaves the window record at the dormer's own values: the
+            // dormer stays readable, editable and rebuilt with windows of its style.
             (void)JnDbDormerWindowAssemblyManager::instance().getEntityData(object, data);
             object->close();
         } else if (es == Korv::eWasErased && data.shape() != ZevaDbDormer::kNoShape) {

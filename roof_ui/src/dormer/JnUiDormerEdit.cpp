@@ -26,7 +26,8 @@ bool hasRevealShape(const JnDbRevealsData& r) {
            r.quoin != JnDbRevealsData::kQuoin0;
 }
 
-// Reads the dormer with the window-assembly manager naming it as the owner; false when it does not open.
+// Reads the dormer with the window-assembly manager naming it as the owner; false when it does not open
+// or its record cannot be read.
 bool readDormer(const KvDbObjectId& id, JnDbDormerData& data) {
     ZevaDbDormer* dormer = nullptr;
     KvDbObject* object = nullptr;
@@ -39,10 +40,10 @@ bool readDormer(const KvDbObjectId& id, JnDbDormerData& data) {
     JnDbDormerWindowAssemblyManager& windows = JnDbDormerWindowAssemblyManager::instance();
     windows.setOwnerObject(dormer);
     const ZevaDbDormer* read = dormer;
-    (void)JnDbDormerManager::instance().getEntityData(read, data, nullptr);
+    const Korv::ErrorStatus es = JnDbDormerManager::instance().getEntityData(read, data, nullptr);
     windows.setOwnerObject(nullptr);
     dormer->close();
-    return true;
+    return es == Korv::eOk;
 }
 
 // A window without reveals takes the default reveal dimensions into the dialog.

@@ -105,6 +105,7 @@ double JnUiDormerMainGrid::checkInsertionHeight(CDataExchange* pDX, const CStrin
     if (JnUiDormexDialogManager::instance().editMode() == 0) return value;
     // The walls must stay below the dormer's roof at the new height.
     JnDbDormerData sheetValues(d);
+    // A control the sheet lacks leaves the dormer's value.
     if (JnUiDormerPropertySheet* sheet = zeva::roofui::dlg::sheetOf(this)) (void)sheet->getDormerData(sheetValues);
     if (sheetValues.wallsOnTop()) return value;
     const double top = sheetValues.masterRoofElevation() + value;
@@ -216,7 +217,7 @@ void JnUiDormerMainPage::takeOverDormer() {
     if (sheet == nullptr) return;
     sheet->displayDialog(false);
     JnDbDormerData current;
-    (void)sheet->getDormerData(current);
+    (void)sheet->getDormerData(current); // a control the sheet lacks leaves the record's value
     JnDbDormerData picked;
     if (!zeva::roofui::pickDormerData(picked)) {
         sheet->displayDialog(true);

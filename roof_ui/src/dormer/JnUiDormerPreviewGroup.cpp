@@ -313,7 +313,7 @@ void JnUiDormerPreviewWnd::drawPreview(CDC& dc, const CRect& rect) {
     LayerStates layers;
     if (!layers.recorded()) return;
     JnDbDormerData data;
-    (void)sheet->getDormerData(data);
+    (void)sheet->getDormerData(data); // a control the sheet lacks leaves the record's value
     data.setWallsId(KvArray<KvDbObjectId>());
     InPreview inPreview;
     TrialBuild t = build(sheet, data);
@@ -390,7 +390,8 @@ void JnUiDormerPreviewGroup::childWasChanged(QzUiAbstractProperty* child, unsign
 
 void JnUiDormerPreviewGroup::refreshPreview() {
     JnUiDormerPropertySheet* owner = sheet();
-    if (owner != nullptr) (void)owner->getDormerData(mPreviewData);
+    if (owner != nullptr)
+        (void)owner->getDormerData(mPreviewData); // a control the sheet lacks leaves the record's value
     LayerStates layers;
     if (!layers.recorded()) return;
     // The whole refresh, the grids' new values included, runs as a preview and inside the working

@@ -246,7 +246,7 @@ bool JnUiDormexDialogManager::editDormer(int mode, JnDbDormerData& data) {
     JnUiDormerPropertySheet sheet(kvedGetKorvFrame(), 0);
     (void)sheet.setDormerData(data);
     if (sheet.DoModal() != IDOK) return false;
-    (void)sheet.getDormerData(data);
+    (void)sheet.getDormerData(data); // a control the sheet lacks leaves the record's value
     return true;
 }
 

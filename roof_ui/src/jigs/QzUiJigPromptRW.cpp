@@ -374,6 +374,8 @@ int QzUiJigPromptRW::onDialog(QzUiPromptItem*) {
         mData.setStyleId(standard);
         if (kvdbOpenObject(style, standard, KvDb::kForRead) != Korv::eOk) style = nullptr;
     }
+    // The preview was made by this prompt and is open: a read it refuses leaves the style's
+    // defaults, which a window being placed takes anyway.
     (void)QzDbMaterialManager::instance().getMaterialData(mPreview, style, material);
     // A window being placed takes its materials from its style: the sheet offers no object source.
     material.sourceEditable = false;

@@ -39,6 +39,7 @@ bool readWindow(const KvDbObjectId& id, JnDbRoofWindowData& data) {
 void readMaterial(ZevaDbRoofWindow* window, const KvDbObjectId& styleId, QzDbMaterialData& material) {
     QelDbStyle* style = nullptr;
     if (kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk) style = nullptr;
+    // Refused only without both (3) or for an object not open (44): the window is named and open.
     (void)QzDbMaterialManager::instance().getMaterialData(window, style, material);
     if (style != nullptr) style->close();
 }

@@ -202,6 +202,7 @@ void JnUiRWMainPage::childWasChanged(QzUiAbstractProperty* changed, unsigned int
                 grid->setSizesEditable(false);
                 QzDbFillingStyleData style;
                 if (auto* combo = rw::child<QzUiStyleCombo>(this, kStyleCombo)) style.styleName = combo->getVal();
+                // A style that cannot be read leaves the defaults shown.
                 (void)JnDbRoofWindowManager::instance().getWindowStyleData(style);
                 JnUiGridSizeData value = grid->getVal();
                 double width = 0.0, height = 0.0;

@@ -23,6 +23,7 @@ bool JnUiRWMaterialPage::selectStyle(const CString& style) {
     QelDbWindowStyle* host = nullptr;
     const KvDbObjectId id = zeva::roofui::rw::windowStyleId(style);
     const bool opened = !id.isNull() && kvdbOpenObject(host, id, KvDb::kForRead) == Korv::eOk;
+    // A style that did not open is refused (3) and leaves the grid's own values.
     (void)QzDbMaterialManager::instance().getMaterialData(nullptr, opened ? host : nullptr, copy);
     copy.sourceEditable = sourceEditable;
     if (opened) host->close();

@@ -74,7 +74,7 @@ bool JnUiRWOthersMain::setDispPropsData(QzDbPropsData* data) {
     }
     if (auto* grid = rw::child<JnUiBlocksEditGrid>(this, kBlocksGrid)) {
         QzArray<QzDispCompCustomOpeningBlockData*> copies;
-        (void)data->getDispCompCustomWindowBlockData(copies);
+        (void)data->getDispCompCustomWindowBlockData(copies); // the count: the list holds them
         JnUiBlockRecordArray list;
         for (INT_PTR i = 0; i < copies.GetSize(); ++i) {
             mLoaded.emplace_back(copies[i]);
@@ -84,7 +84,7 @@ bool JnUiRWOthersMain::setDispPropsData(QzDbPropsData* data) {
     } else {
         // Without the list the copies have no one to point at them.
         QzArray<QzDispCompCustomOpeningBlockData*> copies;
-        (void)data->getDispCompCustomWindowBlockData(copies);
+        (void)data->getDispCompCustomWindowBlockData(copies); // the count: the list holds them
         for (INT_PTR i = 0; i < copies.GetSize(); ++i) delete copies[i];
     }
     return true;

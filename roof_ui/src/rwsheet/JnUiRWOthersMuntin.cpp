@@ -294,7 +294,7 @@ bool JnUiRWOthersMuntin::setDispPropsData(QzDbPropsData* data) {
     if (data == nullptr) return false;
     if (auto* grid = rw::child<JnUiMuntinsGrid>(this, kGrid)) {
         JnUiMuntinsBlockArray blocks;
-        (void)data->getDispCompWindowMuntinsBlockData(blocks);
+        (void)data->getDispCompWindowMuntinsBlockData(blocks); // the count: the list holds them
         grid->setVal(blocks);
     }
     // Records without roof-window other data leave the switch off.

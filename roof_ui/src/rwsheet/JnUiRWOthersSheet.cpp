@@ -55,6 +55,7 @@ bool JnUiRWOthersSheet::setData(QzDbPropsData* data) {
 
 bool JnUiRWOthersSheet::getData(QzDbPropsData* data) {
     if (data == nullptr) return false;
+    // Each page writes what it shows; a page's false only says the record was null, checked above.
     if (JnUiRWOthersMain* page = othersPage()) (void)page->getDispPropsData(data);
     if (JnUiRWOthersMuntin* page = muntinsPage()) (void)page->getDispPropsData(data);
     return true;
@@ -78,12 +79,13 @@ void JnUiRWOthersSheet::addPreviewGroup() {
     QzDbFillingStyleData style;
     if (JnUiRWPropertySheet* sheet = rw::sheetOf(this)) {
         QzDbMaterialData materials;
-        (void)sheet->getData(data, materials);
+        (void)sheet->getData(data, materials); // a control the sheet lacks leaves the record's value
         CString name;
         QzUiStyleManager& styles = QzUiStyleManager::instance();
         if (!styles.getStyleName(QelDbWindowStyle::desc(), data.styleId(), name, nullptr)) name.Empty();
         (void)styles.removeNamePrefix(name);
         style.styleName = name;
+        // A style that cannot be read leaves the defaults shown.
         (void)JnDbRoofWindowManager::instance().getWindowStyleData(style);
     }
     (void)addProperty(new JnUiMuntinPreviewGroup(data, style, this, JnUiMuntinPreviewGroup::kGroupId, 0, 0,

@@ -63,6 +63,7 @@ QzDbFillingStyleData sheetStyle(JnUiRWPropertySheet& sheet, const JnDbRoofWindow
         name = rw::windowStyleName(KvDbObjectId());
     }
     style.styleName = name;
+    // A style that cannot be read leaves the defaults shown.
     (void)JnDbRoofWindowManager::instance().getWindowStyleData(style);
     return style;
 }
@@ -151,7 +152,7 @@ void JnUiRWPreviewWnd::drawPreview(CDC* dc, const CRect& rect) {
     const CString representation = representationCombo(*sheet, kPlanText);
     JnDbRoofWindowData data;
     QzDbMaterialData materials;
-    (void)sheet->getData(data, materials);
+    (void)sheet->getData(data, materials); // a control the sheet lacks leaves the record's value
     const QzDbFillingStyleData style = sheetStyle(*sheet, data, false);
     KvRxClass* repClass = representation == roofDbText(kPlanText) ? ZevaDbDispRepRoofWindowPlan::desc()
                                                                   : ZevaDbDispRepRoofWindowModel::desc();
@@ -215,7 +216,7 @@ void JnUiRWPreviewGroup::updatePreview() {
     CString representation = representationCombo(*sheet, kModelText);
     if (representation == roofDbText(kPlanText)) representation = roofDbText(kModelText);
     QzDbMaterialData materials;
-    (void)sheet->getData(mData, materials);
+    (void)sheet->getData(mData, materials); // a control the sheet lacks leaves the record's value
     const QzDbFillingStyleData style = sheetStyle(*sheet, mData, true);
     const bool section = representation == roofDbText(kSectionText);
     const std::unique_ptr<QzDbPropsData> props = propsCopy(representation);
@@ -255,7 +256,7 @@ ZevaDbRoofWindow* JnUiMuntinPreviewGroup::createPreviewEntity(KvDbObjectId& styl
     if (muntins == nullptr) return nullptr;
     const std::unique_ptr<QzDbPropsData> props = propsCopy(representation);
     if (props == nullptr) return nullptr;
-    (void)muntins->getDispPropsData(props.get());
+    (void)muntins->getDispPropsData(props.get()); // false only for a null record, checked above
     KvRxClass* repClass = ZevaDbDispRepRoofWindowModel::desc();
     return JnDbRoofWindowManager::instance().createPreviewEntity(
         mData, mStyle, props.get(), nullptr, assignments(materials), hostRepresentation(repClass, representation),

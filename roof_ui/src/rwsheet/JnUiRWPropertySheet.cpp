@@ -300,6 +300,7 @@ void JnUiRWPropertySheet::selectStyle(const CString& name) {
     QzDbFillingStyleData style;
     style.styleName = name;
     (void)QzUiStyleManager::instance().removeNamePrefix(style.styleName);
+    // A style that cannot be read leaves the defaults shown.
     (void)JnDbRoofWindowManager::instance().getWindowStyleData(style);
     enableProfileSize(!style.profileId.isNull());
     auto* grid = rw::child<JnUiRWMainGrid>(this, JnUiRWMainPage::kGrid);

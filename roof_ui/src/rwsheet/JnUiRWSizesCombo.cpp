@@ -49,6 +49,7 @@ void JnUiRWSizesCombo::reloadStyle() {
     CString name = mStyleName.GetString();
     (void)QzUiStyleManager::instance().removeNamePrefix(name);
     mStyleData.styleName = name;
+    // A style that cannot be read leaves the defaults shown.
     (void)JnDbRoofWindowManager::instance().getWindowStyleData(mStyleData);
 }
 

@@ -345,7 +345,7 @@ CString JnUiRWStylePage::saveStyle() {
                 const bool editable = data->sourceEditable;
                 QzDbMaterialData stored(*data);
                 (void)manager.setMaterialData(nullptr, host, stored);
-                (void)manager.getMaterialData(nullptr, host, stored);
+                (void)manager.getMaterialData(nullptr, host, stored); // unread: the grid shows what was written
                 stored.sourceEditable = editable;
                 materials->SetData(&stored);
                 host->close();
@@ -395,6 +395,7 @@ void JnUiRWStylePage::revertStyle() {
     QzDbFillingStyleData style;
     style.styleName = group->getSelectedName();
     (void)QzUiStyleManager::instance().removeNamePrefix(style.styleName);
+    // A style that cannot be read leaves the defaults shown.
     (void)JnDbRoofWindowManager::instance().getWindowStyleData(style);
     showStyle(style);
     group->getKeynoteFromCurrentStyle();

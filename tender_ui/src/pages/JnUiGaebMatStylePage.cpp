@@ -178,6 +178,8 @@ bool JnUiGaebMatStylePage::loadStyle(const CString& name, bool keepExpandState) 
     if (QzUiCatalogGroup* c = chooser()) {
         (void)c->selectStyle(name, true);
         c->getKeynoteFromCurrentStyle();
+        // A style that cannot be read shows the catalogue's defaults under its name: saving them
+        // is how the user replaces it.
         (void)JnDbExtMaterialStyleManager::instance().getStyleData(name, style);
     }
     showStyle(style, keepExpandState);
@@ -188,7 +190,7 @@ void JnUiGaebMatStylePage::reloadStyle() {
     QzUiCatalogGroup* c = chooser();
     JnDbExtMaterialStyleData style;
     if (c != nullptr) {
-        (void)JnDbExtMaterialStyleManager::instance().getStyleData(c->getSelectedName(), style);
+        (void)JnDbExtMaterialStyleManager::instance().getStyleData(c->getSelectedName(), style); // unread: defaults
         c->getKeynoteFromCurrentStyle(); // an unsaved keynote goes with the other edits
     }
     showStyle(style, false);

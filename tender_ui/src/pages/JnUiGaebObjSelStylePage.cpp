@@ -243,7 +243,7 @@ void JnUiGaebObjSelStylePage::pickByHand() {
     dialog.setSelectionData(shown, sheet);
     if (dialog.DoModal() == IDOK) {
         JnDbSelectionData_ picked;
-        (void)dialog.getSelectionData(picked);
+        (void)dialog.getSelectionData(picked); // a copy of the dialog's record: always true
         restoreObjectTypes(picked, mManualSelection);
         mManualSelection = picked;
         (void)JnDbExtMatSelectionManager::instance().applyManualData(mManualSelection);

@@ -640,6 +640,8 @@ int QzDbAssemblyBaseManager::getGridAssemblyDefinitionData(const QelGeGridAssemb
     KvDbDatabase* db = drawingOf(def);
     if (db == nullptr) return Korv::eNoDrawing;
     d.name = def->name().c_str();
+    // An assignment that cannot be read (a foreign part) keeps the standard one the record starts
+    // with: the grid stays readable and the window is built with the standard cell or edge.
     (void)getCellAssignmentData(def->defaultCellAssignment(), d.defaultCell);
     (void)getEdgeAssignmentData(def->defaultBoundaryEdgeAssignment(), d.frameAssignment);
     (void)getEdgeAssignmentData(def->defaultInteriorEdgeAssignment(), d.mullionAssignment);
@@ -647,7 +649,7 @@ int QzDbAssemblyBaseManager::getGridAssemblyDefinitionData(const QelGeGridAssemb
     for (int i = 0; i < def->cellAssignments().count(); ++i) {
         Grid::QzDbNgCellAssData c;
         c.setToStandard(db);
-        (void)getCellAssignmentData(def->cellAssignments().at(i), c);
+        (void)getCellAssignmentData(def->cellAssignments().at(i), c); // unread: the standard cell
         d.cellAssignments.Add(std::move(c));
     }
     auto edges = [&](const QelGaList<QelGeNgEdgeAssignment>& list, QzArray<Grid::QzDbNgEdgeAssData>& records) {
@@ -655,7 +657,7 @@ int QzDbAssemblyBaseManager::getGridAssemblyDefinitionData(const QelGeGridAssemb
         for (int i = 0; i < list.count(); ++i) {
             Grid::QzDbNgEdgeAssData e;
             e.setToStandard(db);
-            (void)getEdgeAssignmentData(list.at(i), e);
+            (void)getEdgeAssignmentData(list.at(i), e); // unread: the standard edge
             records.Add(std::move(e));
         }
     };
@@ -707,7 +709,7 @@ int QzDbAssemblyBaseManager::getCellAssignmentData(const QelGeNgCellAssignment* 
     else if (c.infillId > 0) c.kind = Cell::kInfill;
     if (a->nestedGridDef() != nullptr) {
         c.kind = Cell::kNestedGrid;
-        (void)getNestedGridData(a->nestedGridDef(), c.nestedGrids());
+        (void)getNestedGridData(a->nestedGridDef(), c.nestedGrids()); // 0 only for a null grid, checked
     }
     if (a->divisionRef().isDivisionKind()) c.divisionId = a->divisionRef().divisionId();
     return 1;
@@ -719,7 +721,7 @@ int QzDbAssemblyBaseManager::getNestedGridData(const QelGeNestedGridDef* n, QzAr
     if (n == nullptr || db == nullptr) return 0;
     Grid grid;
     grid.setToStandard(db);
-    (void)getGridAssemblyDefinitionData(n, grid);
+    (void)getGridAssemblyDefinitionData(n, grid); // what cannot be read keeps the standard grid
     grids.Add(std::move(grid));
     return 1;
 }

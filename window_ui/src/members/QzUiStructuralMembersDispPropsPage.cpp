@@ -201,7 +201,7 @@ void QzUiStructuralMembersDispPropsPage::createStyleLevel(const KvRxClass* viewC
         return;
     }
     level->setSource(QzDispPropSourceData::kStyle);
-    (void)level->getData(props);
+    (void)level->getData(props); // refused only for null properties; these are open
     props->close();
     (void)attached; // the style's override entry, written with the properties, marks it as carrying its own
     if (!addMemberDispLevel(view, L"kStyle", 5, level)) return;

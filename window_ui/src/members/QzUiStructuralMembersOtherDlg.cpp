@@ -202,7 +202,7 @@ void QzUiStructuralMembersOtherDlg::enableItem(unsigned id, bool on) {
 
 bool QzUiStructuralMembersOtherDlg::loadFromProps(const QzDbPropsData& node) {
     QzArray<QzDispCompCustomMemberBlockData> blocks;
-    (void)node.getDispCompCustomMemberData(blocks);
+    (void)node.getDispCompCustomMemberData(blocks); // the count: the list holds them
     if (QzUiBlocksGrid* list = grid()) list->setVal(blocks);
     const std::unique_ptr<QzDbAbstractOtherData> held(node.otherData()); // a copy, or null
     const QzDbAbstractOtherData* other = held.get();

@@ -205,7 +205,7 @@ void QzUiStructuralMembersPreview::dropTemporaryStyle() {
         QzDbStrStyleData record;
         QzUiStructuralMembersSheet* sheet = sheetOf(getContainer());
         if (sheet != nullptr && stylePageActive(*sheet)) sheet->stylePage()->getStyleData(record);
-        else (void)QzDbStrManager::instance().getStyleData(style, record);
+        else (void)QzDbStrManager::instance().getStyleData(style, record); // unread: the defaults' shape is drawn
         KvDbObjectIdArray shapes;
         for (int i = 0; i < style->numMemberComponents(); ++i) {
             const QelsMemberComponent* component = style->memberComponent(i);

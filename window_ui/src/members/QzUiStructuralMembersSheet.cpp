@@ -288,6 +288,7 @@ CString QzUiStructuralMembersStylePage::storeStyle() {
             kvdbOpenObject(style, id, KvDb::kForWrite) == Korv::eOk && style != nullptr) {
             (void)QzDbMaterialManager::instance().setMaterialData(nullptr, style, copy);
             const bool editable = copy.sourceEditable;
+            // A read it refuses shows what was written.
             (void)QzDbMaterialManager::instance().getMaterialData(nullptr, style, copy);
             copy.sourceEditable = editable;
             owner->setMaterialData(&copy);
@@ -351,16 +352,17 @@ bool QzUiStructuralMembersStylePage::loadStyle(const CString& name, unsigned ask
     KvDbObjectId id;
     if (name.IsEmpty() || !QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), name, id, nullptr))
         return false;
+    // A style whose values cannot be read is not shown: its defaults would be saved over it.
+    QzDbStrStyleData record;
+    record.flag = owner != nullptr && owner->memberType() == 1;
+    record.name = name;
+    if (!QzUiStructureStyleManager::instance().getStyleData(record, QelsDbMemberStyle::desc())) return false;
     if (chooser != nullptr) {
         (void)chooser->selectStyle(name, true);
         chooser->getKeynoteFromCurrentStyle();
     } else if (auto* list = childOf<QzUiStyleCombo>(*this, kStyleListId)) {
         list->setVal(name);
     }
-    QzDbStrStyleData record;
-    record.flag = owner != nullptr && owner->memberType() == 1;
-    record.name = name;
-    (void)QzUiStructureStyleManager::instance().getStyleData(record, QelsDbMemberStyle::desc());
     setStyleData(record);
     updateControls(getGridLayout());
     setModified(false);
