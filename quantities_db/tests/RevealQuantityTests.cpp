@@ -2465,8 +2465,11 @@ struct RebatedOutlineByHand {
 // 1.50 (radius 0.60 over jambs 0.90) rebated 0.06 on 4 sides 0.12 deep from the first face
 // (ys = -0.06, the plies' joint): the narrowed outline's jambs at x 0.06 and 1.14 from z 0.06,
 // its top the lower of the circles about (0.54, 0.90) and (0.66, 0.90) and of the circle about
-// (0.60, 0.84), all of radius 0.60; the step in the Daemm. Before, the modeler's 32 chords a
-// turn made the rebate's faces short and the hull's slivers were lined in the wrong ply.
+// (0.60, 0.84), all of radius 0.60; the step in the Daemm: Mauer outer 0.24 x 4.884956 (2 x 0.90 +
+// 0.60 pi + 1.20) = 1.172389, Daemm inner 0.807951. Before, the faceted measure gave row 0's Mauer
+// 1.228121 inner and its Daemm 0.541338 / 0.807237 (the rest on the rebate's side), row 2's
+// Daemm 0.0096 inner (0.503397), and in curved walls the chords' figures, up to 0.1 % short (row
+// 4's Mauer outer 0.622255 for 0.623008) and row 6's Daemm inner 0.278858 for 0.214765.
 TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves) {
     struct Row {
         int code;
