@@ -2469,7 +2469,13 @@ struct RebatedOutlineByHand {
 // 0.60 pi + 1.20) = 1.172389, Daemm inner 0.807951. Before, the faceted measure gave row 0's Mauer
 // 1.228121 inner and its Daemm 0.541338 / 0.807237 (the rest on the rebate's side), row 2's
 // Daemm 0.0096 inner (0.503397), and in curved walls the chords' figures, up to 0.1 % short (row
-// 4's Mauer outer 0.622255 for 0.623008) and row 6's Daemm inner 0.278858 for 0.214765.
+// 4's Mauer outer 0.622255 for 0.623008) and row 6's Daemm inner 0.278858 for 0.214765. Rows 7 ..
+// 10 are windows: halved at the wall's middle (the second face's half, or the centre's, is the
+// outer one), their frame's band 0.10 deep about it left out. Before, row 7 (straight) lined its
+// curve within part of the band (Mauer 0.079824 / 0.799929 for 0.045708 / 0.766370), row 8 split
+// its lining evenly (Mauer 0.491916 each for 0.048344 / 0.628471) and the curved rows 9, 10 put
+// the rebate's lining on the wrong half (row 10's Mauer 0.427059 / 0.285001 for 0.045826 /
+// 0.723253).
 TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves) {
     struct Row {
         int code;
@@ -2478,6 +2484,7 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
         double angle, r, W, H, rise, sill, rw, depth;
         bool second;
         int sides;
+        OpeningKind kind = kPlain;
     };
     const Row rows[] = {
         {QelOpenShape::kArchedTop, false, {12.5, -7.25, 0.0}, 0.0, 0.0, 1.20, 1.50, 0.60, 0.9, 0.06, 0.12, false, 4},
@@ -2487,6 +2494,49 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
         {QelOpenShape::kArchedTop, true, {-50.0, 70.0, 0.0}, 4.1, 2.0, 1.00, 1.50, 0.50, 0.9, 0.05, 0.12, true, 4},
         {QelOpenShape::kOval, true, {20.0, -25.0, 0.0}, 1.1, 5.7, 1.00, 1.20, 0.0, 1.0, 0.06, 0.24, false, 2},
         {QelOpenShape::kSegmentArch, true, {90.0, 15.0, 0.0}, 5.6, 20.0, 1.00, 1.40, 0.20, 0.0, 0.05, 0.30, true, 3},
+        {QelOpenShape::kArchedTop,
+         false,
+         {-20.0, 15.0, 0.0},
+         -M_PI / 2,
+         0.0,
+         1.00,
+         1.50,
+         0.50,
+         0.9,
+         0.05,
+         0.12,
+         true,
+         4,
+         kWindow},
+        {QelOpenShape::kSegmentArch,
+         false,
+         {61.0, -3.0, 0.0},
+         4.1,
+         0.0,
+         1.20,
+         1.40,
+         0.25,
+         0.9,
+         0.04,
+         0.10,
+         false,
+         3,
+         kWindow},
+        {QelOpenShape::kOval, true, {65.0, 40.0, 0.0}, 0.5, 20.0, 1.00, 1.50, 0.0, 0.9, 0.06, 0.12, false, 4, kWindow},
+        {QelOpenShape::kArchedTop,
+         true,
+         {-15.0, -45.0, 0.0},
+         4.1,
+         5.7,
+         1.00,
+         1.50,
+         0.50,
+         0.9,
+         0.05,
+         0.06,
+         true,
+         2,
+         kWindow},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -2495,7 +2545,7 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
         ++n;
         const KvDbObjectId wallId =
             row.curved ? curvedTwoPlyWall(row.start, row.r, row.angle) : straightTwoPlyWall(row.start, row.angle, 2.75);
-        QelDbOpeningBase* o = shapedOpening(kPlain, row.code, name);
+        QelDbOpeningBase* o = shapedOpening(row.kind, row.code, name);
         ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
         ASSERT_EQ(o->setSize(row.W, row.H), Korv::eOk);
         ASSERT_EQ(o->setRebate(row.rw, row.depth, row.second, row.sides), Korv::eOk);
@@ -2550,8 +2600,24 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
         for (int j = 0; j < 2; ++j) {
             const double lo = row.curved ? curvedPlies[j][0] : plies[j][0],
                          hi = row.curved ? curvedPlies[j][1] : plies[j][1];
-            const double quoin = lined(row.rw, lo, hi, fa, fb) + step(lo, hi), rest = lined(0.0, lo, hi, ba, bb);
-            const double wantOuter = row.second ? quoin : rest, wantInner = row.second ? rest : quoin;
+            double wantOuter = 0.0, wantInner = 0.0;
+            if (row.kind == kPlain) {
+                const double quoin = lined(row.rw, lo, hi, fa, fb) + step(lo, hi), rest = lined(0.0, lo, hi, ba, bb);
+                wantOuter = row.second ? quoin : rest;
+                wantInner = row.second ? rest : quoin;
+            } else {
+                // A window's halves (the second face's, y > 0 or the centre's, is the outer one)
+                // less its frame's band 0.10 deep about the middle.
+                const double mid = row.curved ? r : 0.0;
+                auto both = [&](double p, double q) {
+                    return q > p ? lined(row.rw, p, q, fa, fb) + step(p, q) + lined(0.0, p, q, ba, bb) : 0.0;
+                };
+                auto half = [&](double a, double b) {
+                    return both(a, std::min(b, mid - 0.05)) + both(std::max(a, mid + 0.05), b);
+                };
+                wantOuter = row.curved ? half(lo, std::min(hi, r)) : half(std::max(lo, 0.0), hi);
+                wantInner = row.curved ? half(std::max(lo, r), hi) : half(lo, std::min(hi, 0.0));
+            }
             EXPECT_NEAR(inner[j], wantInner, 1e-6 * std::max(1.0, wantInner)) << j;
             EXPECT_NEAR(outer[j], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << j;
         }

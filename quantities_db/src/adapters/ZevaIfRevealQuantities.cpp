@@ -519,13 +519,12 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     const double rise = opening->rise(), halfWidth = (x1 - x0) / 2.0, xm = (x0 + x1) / 2.0;
     const bool arched = QelOpenShape::hasArchedTop(shapeCode) && rise > 0.0;
     const bool oval = shapeCode == QelOpenShape::kOval;
-    // A plain arch or oval rebated (not splayed) whose step stands inside the wall and which the
-    // wall's top does not cut: lined along its true and its narrowed outline.
+    // A plain or window arch or oval rebated (not splayed) whose step stands inside the wall and
+    // which the wall's top does not cut: lined along its true and its narrowed outline.
     double firstFace = 0.0, secondFace = 0.0;
     wall->faceOffsets(firstFace, secondFace);
-    const bool rebateMode = (arched || oval) && zone.rebated && !zone.splayed && !cutByTop &&
-                            opening->isA() == QelDbOpening::desc() && zone.start > firstFace + eps &&
-                            zone.start < secondFace - eps;
+    const bool rebateMode = (arched || oval) && zone.rebated && !zone.splayed && !cutByTop && door == nullptr &&
+                            zone.start > firstFace + eps && zone.start < secondFace - eps;
     if (arched || oval) {
         const bool shapedHole = zone.splayed || zone.rebated;
         if ((shapedHole && !splayMode && !rebateMode) || (arched && !(rise < shapeHeight))) return false;
@@ -533,12 +532,52 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // The arch's radius and the angle of its ends from its top.
     const double archRadius = arched ? (halfWidth * halfWidth + rise * rise) / (2.0 * rise) : 0.0;
     const double archAngle = arched ? std::atan2(halfWidth, archRadius - rise) : 0.0;
+    // Cut by the wall's top the arch is lined from its ends up to the angle archCut from its top
+    // (z = H - R + R cos phi below the top; beyond archAngle nothing of it is left), its jambs up
+    // to the top at most; the oval where sin t, its height b + b sin t over the sill, stays
+    // below (topLine - b) / b.
+    const double archCut =
+        arched && cutByTop ? std::acos(std::clamp((topLine - shapeHeight + archRadius) / archRadius, -1.0, 1.0)) : 0.0;
+    const double archJambs = arched ? std::min(shapeHeight - rise, topLine) : 0.0;
+    const double ovalCut =
+        oval && cutByTop ? std::asin(std::clamp(2.0 * topLine / shapeHeight - 1.0, -1.0, 1.0)) : M_PI / 2.0;
+    // The lining of the curve in the ring [p, q]: at each point of it the line across the
+    // wall there within the ring, times the curve's length element.
+    auto curveLining = [&](double p, double q) {
+        if (arched) {
+            auto at = [&](double phi) { return depthAt(p, q, xm + archRadius * std::sin(phi) - xc); };
+            if (!cutByTop) return simpson(-archAngle, archAngle, 2000, at) * archRadius;
+            if (!(archAngle > archCut)) return 0.0;
+            return (simpson(-archAngle, -archCut, 2000, at) + simpson(archCut, archAngle, 2000, at)) * archRadius;
+        }
+        const double b = shapeHeight / 2.0;
+        auto at = [&](double t) {
+            return depthAt(p, q, xm + halfWidth * std::cos(t) - xc) *
+                   std::hypot(halfWidth * std::sin(t), b * std::cos(t));
+        };
+        // The stretch below the top runs from the cut's left end round the foot to its right end.
+        if (cutByTop) return simpson(M_PI - ovalCut, 2.0 * M_PI + ovalCut, 4000, at);
+        // Round the oval the rule of equal steps converges fastest (a periodic integrand).
+        const int steps = 1440;
+        double sum = 0.0;
+        for (int i = 0; i < steps; ++i) sum += at(2.0 * M_PI * i / steps);
+        return sum * 2.0 * M_PI / steps;
+    };
+    double wallIn = std::numeric_limits<double>::max(), wallOut = 0.0;
+    for (const auto& [lo, hi] : spans) {
+        wallIn = std::min(wallIn, lo);
+        wallOut = std::max(wallOut, hi);
+    }
+    KvGePoint3d at = side.mid;
+    at.transformBy(toLocal);
+    const double middle = straight ? at.y : (wallIn + wallOut) / 2.0;
     if (rebateMode) {
         // In front of the step (towards the rebate's face) the hole is the narrowed outline, behind
         // it the whole one; the step is the whole outline's section less the narrowed one, in the
         // plane y = start, counted to the ply just in front of it. As the host's plain openings
         // do, the rebate's surfaces (in front and the step) go to the side it stands on, the
-        // rest to the other. No level face where the outline stands on the wall's foot.
+        // rest to the other; a window's are halved as its other reveals. No level face where the
+        // outline stands on the wall's foot.
         CurvedOutline outline;
         outline.oval = oval;
         outline.x0 = x0;
@@ -587,6 +626,21 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
             };
             return areaWhere(whole, breaks, g) - areaWhere(narrowed, breaks, g);
         };
+        if (door == nullptr && opening->isA() != QelDbOpening::desc()) {
+            // A window: halved at the wall's middle as its other reveals, its frame's band left out.
+            auto rebateLining = [&](double a, double b) {
+                double sum = 0.0;
+                for (const auto& [p, q] : without(a, b, f0, f1))
+                    sum += linedAlong(narrowed, p, q, fy0, fy1) + step(p, q) + linedAlong(whole, p, q, by0, by1);
+                return sum;
+            };
+            const bool centreOuter = outward < 0.0;
+            for (const auto& [lo, hi] : spans) {
+                (centreOuter ? outerReveals : innerReveals).Add(rebateLining(lo, std::min(hi, middle)));
+                (centreOuter ? innerReveals : outerReveals).Add(rebateLining(std::max(lo, middle), hi));
+            }
+            return true;
+        }
         for (const auto& [lo, hi] : spans) {
             const double special = linedAlong(narrowed, lo, hi, fy0, fy1) + step(lo, hi),
                          rest = linedAlong(whole, lo, hi, by0, by1);
@@ -595,45 +649,6 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         }
         return true;
     }
-    // Cut by the wall's top the arch is lined from its ends up to the angle archCut from its top
-    // (z = H - R + R cos phi below the top; beyond archAngle nothing of it is left), its jambs up
-    // to the top at most; the oval where sin t, its height b + b sin t over the sill, stays
-    // below (topLine - b) / b.
-    const double archCut =
-        arched && cutByTop ? std::acos(std::clamp((topLine - shapeHeight + archRadius) / archRadius, -1.0, 1.0)) : 0.0;
-    const double archJambs = arched ? std::min(shapeHeight - rise, topLine) : 0.0;
-    const double ovalCut =
-        oval && cutByTop ? std::asin(std::clamp(2.0 * topLine / shapeHeight - 1.0, -1.0, 1.0)) : M_PI / 2.0;
-    // The lining of the curve in the ring [p, q]: at each point of it the line across the
-    // wall there within the ring, times the curve's length element.
-    auto curveLining = [&](double p, double q) {
-        if (arched) {
-            auto at = [&](double phi) { return depthAt(p, q, xm + archRadius * std::sin(phi) - xc); };
-            if (!cutByTop) return simpson(-archAngle, archAngle, 2000, at) * archRadius;
-            if (!(archAngle > archCut)) return 0.0;
-            return (simpson(-archAngle, -archCut, 2000, at) + simpson(archCut, archAngle, 2000, at)) * archRadius;
-        }
-        const double b = shapeHeight / 2.0;
-        auto at = [&](double t) {
-            return depthAt(p, q, xm + halfWidth * std::cos(t) - xc) *
-                   std::hypot(halfWidth * std::sin(t), b * std::cos(t));
-        };
-        // The stretch below the top runs from the cut's left end round the foot to its right end.
-        if (cutByTop) return simpson(M_PI - ovalCut, 2.0 * M_PI + ovalCut, 4000, at);
-        // Round the oval the rule of equal steps converges fastest (a periodic integrand).
-        const int steps = 1440;
-        double sum = 0.0;
-        for (int i = 0; i < steps; ++i) sum += at(2.0 * M_PI * i / steps);
-        return sum * 2.0 * M_PI / steps;
-    };
-    double wallIn = std::numeric_limits<double>::max(), wallOut = 0.0;
-    for (const auto& [lo, hi] : spans) {
-        wallIn = std::min(wallIn, lo);
-        wallOut = std::max(wallOut, hi);
-    }
-    KvGePoint3d at = side.mid;
-    at.transformBy(toLocal);
-    const double middle = straight ? at.y : (wallIn + wallOut) / 2.0;
     // A splayed or rebated hole is no box: its own faces are measured between the radii, all
     // but a level face where the hole meets the wall's foot or top (no wall surface there).
     const bool shaped = opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0);
