@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End to end: plain arches and ovals rebated in a straight and in curved walls of two plies (0.36
+# End to end: plain arches and ovals and an arched window rebated in a straight and in curved walls of two plies (0.36
 # thick, Mauer 0.24 on the left: y -0.06 .. 0.18 across a straight wall, r - 0.18 .. r + 0.06 in
 # a counter-clockwise arc; Daemm 0.12 on the right), read back from the building-part workbook's
 # "Wände" sheet (inner reveal R, outer S, two decimals). In front of the rebate's step each
@@ -24,10 +24,19 @@
 #   B, 90 deg ccw about (20, -25), r 5.7 (turned 1.1 rad), an oval 1.00 x 1.20 at 1.00 on a sill of
 #     1.00, rebated 0.06 on the jambs 0.24 deep from the right face: Mauer inner 0.572379 (the
 #     rebate), outer 0.380705 (behind); Daemm inner 0.387231.
+#   W, a straight wall from (-20, 15) to (-20, 12), a half-round window 1.00 x 1.50 (rise 0.50) at
+#     1.20 on a sill of 0.90, rebated 0.05 on every side 0.12 deep from the left face (the step y
+#     = 0.06 in the Mauer), its frame 0.10 deep about the middle: halved there, the band left out.
+#     The Mauer's right half (y -0.06 .. -0.05, behind the step): 0.01 x the outline's
+#     length 4.570796 (2 x 1.00 + 0.50 pi + 1.00) = 0.045708 inner; its left half (0.05 .. 0.06
+#     behind, the narrowed outline over 0.06 .. 0.18 and the step) outer 0.766370; the Daemm 0.12 x
+#     4.570796 = 0.548496 inner.
 # Before, the faceted measure gave E's Mauer 1.228121 inner and its Daemm 0.541338 / 0.807237 (the
 # rest on the rebate's side), and the curved walls' figures on the chords (A: 0.640775 / 0.622255,
-# 0.558997; B: 0.572114 / 0.380483, 0.387039; the same at two decimals).
-# Ply rows by their lengths: E 4.00 / 4.00, A 3.047345 / 3.330088, B 8.859291 / 9.142034.
+# 0.558997; B: 0.572114 / 0.380483, 0.387039; the same at two decimals) and lined W's curve within
+# part of its frame's band (Mauer 0.08 / 0.80).
+# Ply rows by their lengths: E 4.00 / 4.00, A 3.047345 / 3.330088, B 8.859291 / 9.142034, W 3.00 /
+# 3.00.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -42,6 +51,7 @@ wallstyle W2 Mauer=A:0.24 Daemm=B:0.12
 wall 12.5 -7.25 16.5 -7.25 0.36 2.75
 wall -51.149647893 68.363445778 -48.363445778 68.850352107 0.36 2.75 0.414213562373
 wall 22.585497892 -19.920118048 14.920118048 -22.414502108 0.36 2.75 0.414213562373
+wall -20 15 -20 12 0.36 2.75
 openingshape arched 0.6
 openingrebate 0.06 0.12 right 4
 opening 1 1.2 0.9 1.2 1.5
@@ -51,6 +61,9 @@ opening 2 1 0.9 1 1.5
 openingshape oval
 openingrebate 0.06 0.24 right 2
 opening 3 1 1.0 1 1.2
+windowstyle F arched 0.5
+openingrebate 0.05 0.12 left 4
+window 4 1.2 0.9 1 1.5
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/reveals.scene" "$WORK/c/road/reveals.dwg" > /dev/null || fail "the drawing was not built"
 cat > "$WORK/bp.kvs" <<'KVS'
@@ -75,6 +88,7 @@ expected = [
     ("1. Mauer", 4.0, 0.0, 1.172389), ("2. Daemm", 4.0, 0.807951, 0.0),
     ("1. Mauer", 3.047345, 0.640846, 0.623008), ("2. Daemm", 3.330088, 0.559322, 0.0),
     ("1. Mauer", 8.859291, 0.572379, 0.380705), ("2. Daemm", 9.142034, 0.387231, 0.0),
+    ("1. Mauer", 3.0, 0.045708, 0.766370), ("2. Daemm", 3.0, 0.548496, 0.0),
 ]
 rows = sorted({r for (_, r) in cells})
 bad = []
