@@ -2379,4 +2379,248 @@ TEST_F(RevealTest, ArchesAndOvalsTheWallsTopCutsAreLinedBelowIt) {
         }
     }
 }
+
+// By hand: a rebate rw wide on the sides given (the jambs; with 3 the sill, with 4 the head
+// too) narrows an arch's or oval's outline W x H (x from the left jamb, z from the sill): the
+// outline moved by +-rw along x (and up by rw from 3 sides, down by rw at 4) and the moved ones
+// intersected. Column by column: at x the narrowed outline runs from the highest of the moved
+// feet to the lowest of the moved tops. Each outline (whole: rw 0) is taken as a polyline through
+// its columns' ends (200,000 columns, gathered towards the ends, where an oval stands upright),
+// the upright ends (an arch's jambs) closing it; its area in a stretch of x by Simpson on the
+// columns' heights.
+struct RebatedOutlineByHand {
+    double W, H, e;
+    bool oval;
+    // The outline's foot and top at x (foot above top outside it).
+    double footAt(double x) const {
+        if (x < 0.0 || x > W) return 1.0;
+        if (!oval) return 0.0;
+        const double u = (x - W / 2) / (W / 2);
+        return H / 2 * (1 - std::sqrt(std::max(0.0, 1 - u * u)));
+    }
+    double topAt(double x) const {
+        if (x < 0.0 || x > W) return -1.0;
+        if (oval) {
+            const double u = (x - W / 2) / (W / 2);
+            return H / 2 * (1 + std::sqrt(std::max(0.0, 1 - u * u)));
+        }
+        const double R = (W * W / 4 + e * e) / (2 * e);
+        return H - R + std::sqrt(R * R - (x - W / 2) * (x - W / 2));
+    }
+    double lowAt(double x, double rw, int sides) const {
+        return std::max({footAt(x - rw), footAt(x + rw), sides >= 3 ? footAt(x) + rw : -1.0});
+    }
+    double highAt(double x, double rw, int sides) const {
+        return std::min({topAt(x - rw), topAt(x + rw), sides >= 4 ? topAt(x) - rw : 2 * H});
+    }
+    // Where the narrowed outline has height: from rw, or for an oval from where it opens.
+    std::pair<double, double> ends(double rw, int sides) const {
+        if (!oval) return {rw, W - rw};
+        auto open = [&](double x) { return highAt(x, rw, sides) - lowAt(x, rw, sides); };
+        return {CurvedHoleByHand::solve([&](double x) { return open(x); }, rw, W / 2),
+                W - CurvedHoleByHand::solve([&](double x) { return open(x); }, rw, W / 2)};
+    }
+    // The outline's chords {x at the middle, length, lying on the floor} (its foot on the
+    // wall's foot when `onFloor`).
+    std::vector<std::array<double, 3>> chords(double rw, int sides, bool onFloor) const {
+        const int n = 200000;
+        const auto [xl, xr] = ends(rw, sides);
+        std::vector<std::array<double, 3>> out;
+        auto xAt = [&](int i) { return xl + (xr - xl) * (1 - std::cos(M_PI * i / n)) / 2; };
+        for (int i = 1; i <= n; ++i) {
+            const double xa = xAt(i - 1), xb = xAt(i), xm = (xa + xb) / 2;
+            const double la = lowAt(xa, rw, sides), lb = lowAt(xb, rw, sides);
+            out.push_back({xm, std::hypot(xb - xa, highAt(xb, rw, sides) - highAt(xa, rw, sides)), 0.0});
+            out.push_back({xm, std::hypot(xb - xa, lb - la), onFloor && la < 1e-12 && lb < 1e-12 ? 1.0 : 0.0});
+        }
+        for (const double x : {xl, xr})
+            out.push_back({x, std::max(0.0, highAt(x, rw, sides) - lowAt(x, rw, sides)), 0.0});
+        return out;
+    }
+    // The outline's area between x = a and b (Simpson, 20,000 steps).
+    double areaIn(double a, double b, double rw, int sides) const {
+        const int n = 20000;
+        const auto [xl, xr] = ends(rw, sides);
+        a = std::max(a, xl);
+        b = std::min(b, xr);
+        if (!(b > a)) return 0.0;
+        double sum = 0.0;
+        for (int i = 0; i <= n; ++i) {
+            const double x = a + (b - a) * i / n;
+            sum += (i == 0 || i == n ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0)) *
+                   std::max(0.0, highAt(x, rw, sides) - lowAt(x, rw, sides));
+        }
+        return sum * (b - a) / n / 3.0;
+    }
+};
+
+// Plain arches and ovals rebated (not splayed) in straight and curved walls of two plies (the
+// reveal tests' 0.36 walls, Mauer 0.24 and Daemm 0.12) are lined along their true curves: in
+// front of the step y = ys (between the rebate's face and ys) along the narrowed outline, behind
+// it along the whole one, and the step (the whole outline's section less the narrowed one) in
+// the ply just in front of ys; the rebate's surfaces (in front and the step) go to its face's
+// side, the rest to the other. Nothing is lined where the outline stands on the floor. Figures
+// by RebatedOutlineByHand, each chord's length times the line across the ply at its middle (the
+// slab's depth, or across the ring, CurvedHoleByHand::lineIn). E.g. row 0, a half round 1.20 x
+// 1.50 (radius 0.60 over jambs 0.90) rebated 0.06 on 4 sides 0.12 deep from the first face
+// (ys = -0.06, the plies' joint): the narrowed outline's jambs at x 0.06 and 1.14 from z 0.06,
+// its top the lower of the circles about (0.54, 0.90) and (0.66, 0.90) and of the circle about
+// (0.60, 0.84), all of radius 0.60; the step in the Daemm: Mauer outer 0.24 x 4.884956 (2 x 0.90 +
+// 0.60 pi + 1.20) = 1.172389, Daemm inner 0.807951. Before, the faceted measure gave row 0's Mauer
+// 1.228121 inner and its Daemm 0.541338 / 0.807237 (the rest on the rebate's side), row 2's
+// Daemm 0.0096 inner (0.503397), and in curved walls the chords' figures, up to 0.1 % short (row
+// 4's Mauer outer 0.622255 for 0.623008) and row 6's Daemm inner 0.278858 for 0.214765. Rows 7 ..
+// 10 are windows: halved at the wall's middle (the second face's half, or the centre's, is the
+// outer one), their frame's band 0.10 deep about it left out. Before, row 7 (straight) lined its
+// curve within part of the band (Mauer 0.079824 / 0.799929 for 0.045708 / 0.766370), row 8 split
+// its lining evenly (Mauer 0.491916 each for 0.048344 / 0.628471) and the curved rows 9, 10 put
+// the rebate's lining on the wrong half (row 10's Mauer 0.427059 / 0.285001 for 0.045826 /
+// 0.723253).
+TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves) {
+    struct Row {
+        int code;
+        bool curved;
+        KvGePoint3d start;
+        double angle, r, W, H, rise, sill, rw, depth;
+        bool second;
+        int sides;
+        OpeningKind kind = kPlain;
+    };
+    const Row rows[] = {
+        {QelOpenShape::kArchedTop, false, {12.5, -7.25, 0.0}, 0.0, 0.0, 1.20, 1.50, 0.60, 0.9, 0.06, 0.12, false, 4},
+        {QelOpenShape::kOval, false, {-3.0, 40.0, 0.0}, M_PI / 2, 0.0, 1.00, 1.50, 0.0, 0.9, 0.05, 0.10, true, 3},
+        {QelOpenShape::kSegmentArch, false, {80.0, 20.0, 0.0}, M_PI, 0.0, 1.40, 1.60, 0.20, 0.0, 0.04, 0.24, false, 2},
+        {QelOpenShape::kOval, false, {44.0, -31.0, 0.0}, 2.3, 0.0, 0.80, 1.20, 0.0, 0.0, 0.06, 0.06, true, 4},
+        {QelOpenShape::kArchedTop, true, {-50.0, 70.0, 0.0}, 4.1, 2.0, 1.00, 1.50, 0.50, 0.9, 0.05, 0.12, true, 4},
+        {QelOpenShape::kOval, true, {20.0, -25.0, 0.0}, 1.1, 5.7, 1.00, 1.20, 0.0, 1.0, 0.06, 0.24, false, 2},
+        {QelOpenShape::kSegmentArch, true, {90.0, 15.0, 0.0}, 5.6, 20.0, 1.00, 1.40, 0.20, 0.0, 0.05, 0.30, true, 3},
+        {QelOpenShape::kArchedTop,
+         false,
+         {-20.0, 15.0, 0.0},
+         -M_PI / 2,
+         0.0,
+         1.00,
+         1.50,
+         0.50,
+         0.9,
+         0.05,
+         0.12,
+         true,
+         4,
+         kWindow},
+        {QelOpenShape::kSegmentArch,
+         false,
+         {61.0, -3.0, 0.0},
+         4.1,
+         0.0,
+         1.20,
+         1.40,
+         0.25,
+         0.9,
+         0.04,
+         0.10,
+         false,
+         3,
+         kWindow},
+        {QelOpenShape::kOval, true, {65.0, 40.0, 0.0}, 0.5, 20.0, 1.00, 1.50, 0.0, 0.9, 0.06, 0.12, false, 4, kWindow},
+        {QelOpenShape::kArchedTop,
+         true,
+         {-15.0, -45.0, 0.0},
+         4.1,
+         5.7,
+         1.00,
+         1.50,
+         0.50,
+         0.9,
+         0.05,
+         0.06,
+         true,
+         2,
+         kWindow},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << " shape " << row.code);
+        const std::wstring name = L"Anschlag " + std::to_wstring(n);
+        ++n;
+        const KvDbObjectId wallId =
+            row.curved ? curvedTwoPlyWall(row.start, row.r, row.angle) : straightTwoPlyWall(row.start, row.angle, 2.75);
+        QelDbOpeningBase* o = shapedOpening(row.kind, row.code, name);
+        ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
+        ASSERT_EQ(o->setSize(row.W, row.H), Korv::eOk);
+        ASSERT_EQ(o->setRebate(row.rw, row.depth, row.second, row.sides), Korv::eOk);
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), row.curved ? 1.0 : 1.2, row.sill), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        const bool oval = row.code == QelOpenShape::kOval, onFloor = row.sill == 0.0;
+        const RebatedOutlineByHand hand{row.W, row.H, row.rise, oval};
+        const CurvedHoleByHand ring(row.curved ? row.r : 1.0, row.W, row.H);
+        const double s = row.second ? 1.0 : -1.0, ys = s * (0.18 - row.depth), big = 1.0;
+        // The rebate's stretch across the wall and the rest.
+        const double fa = row.second ? ys : -big, fb = row.second ? big : ys;
+        const double ba = row.second ? -big : ys, bb = row.second ? ys : big;
+        auto across = [&](double x, double ya, double yb, double p, double q) {
+            return row.curved ? ring.lineIn(x, ya, yb, p, q) : std::max(0.0, std::min(q, yb) - std::max(p, ya));
+        };
+        auto lined = [&](double rw, double p, double q, double ya, double yb) {
+            double sum = 0.0;
+            for (const auto& [x, len, floor] : hand.chords(rw, row.sides, onFloor))
+                if (floor == 0.0) sum += len * across(x, ya, yb, p, q);
+            return sum;
+        };
+        // The step in the ply: where the plane y = ys (just in front of it) lies in the slab, or
+        // in the ring where |x - f| is between sqrt(p^2 - d^2) and sqrt(q^2 - d^2), d = yc - y.
+        auto step = [&](double p, double q) {
+            const double y = ys + s * 1e-7;
+            auto both = [&](double a, double b) {
+                return hand.areaIn(a, b, 0.0, 2) - hand.areaIn(a, b, row.rw, row.sides);
+            };
+            if (!row.curved) return y >= p && y < q ? both(0.0, row.W) : 0.0;
+            const double d = ring.yc - y;
+            if (q <= std::fabs(d)) return 0.0;
+            const double q1 = p > std::fabs(d) ? std::sqrt(p * p - d * d) : 0.0, q2 = std::sqrt(q * q - d * d);
+            return both(ring.f - q2, ring.f - q1) + both(ring.f + q1, ring.f + q2);
+        };
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        const double r = row.r;
+        const double plies[2][2] = {{-0.06, 0.18}, {-0.18, -0.06}};
+        const double curvedPlies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        for (int j = 0; j < 2; ++j) {
+            const double lo = row.curved ? curvedPlies[j][0] : plies[j][0],
+                         hi = row.curved ? curvedPlies[j][1] : plies[j][1];
+            double wantOuter = 0.0, wantInner = 0.0;
+            if (row.kind == kPlain) {
+                const double quoin = lined(row.rw, lo, hi, fa, fb) + step(lo, hi), rest = lined(0.0, lo, hi, ba, bb);
+                wantOuter = row.second ? quoin : rest;
+                wantInner = row.second ? rest : quoin;
+            } else {
+                // A window's halves (the second face's, y > 0 or the centre's, is the outer one)
+                // less its frame's band 0.10 deep about the middle.
+                const double mid = row.curved ? r : 0.0;
+                auto both = [&](double p, double q) {
+                    return q > p ? lined(row.rw, p, q, fa, fb) + step(p, q) + lined(0.0, p, q, ba, bb) : 0.0;
+                };
+                auto half = [&](double a, double b) {
+                    return both(a, std::min(b, mid - 0.05)) + both(std::max(a, mid + 0.05), b);
+                };
+                wantOuter = row.curved ? half(lo, std::min(hi, r)) : half(std::max(lo, 0.0), hi);
+                wantInner = row.curved ? half(std::max(lo, r), hi) : half(lo, std::min(hi, 0.0));
+            }
+            EXPECT_NEAR(inner[j], wantInner, 1e-6 * std::max(1.0, wantInner)) << j;
+            EXPECT_NEAR(outer[j], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << j;
+        }
+    }
+}
 } // namespace

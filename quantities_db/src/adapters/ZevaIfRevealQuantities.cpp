@@ -288,6 +288,118 @@ double archApex(const Volumod::Body& body, const Volumod::Interval3d& box, doubl
     return zv + radius - std::sqrt(radius * radius - off * off);
 }
 
+// A convex outline in an opening's axes (x along the wall, z up): an arch over straight jambs
+// (its circle of `radius` through the springing's ends and the top), or the oval of the box.
+struct CurvedOutline {
+    bool oval = false;
+    double x0 = 0.0, x1 = 0.0, z0 = 0.0, top = 0.0, radius = 0.0, springing = 0.0;
+    double xm() const { return (x0 + x1) / 2.0; }
+    // Whether (x, z) lies within the outline grown by e (shrunk for e < 0).
+    bool contains(double x, double z, double e) const {
+        if (oval) {
+            const double a = (x1 - x0) / 2.0, b = (top - z0) / 2.0;
+            return std::hypot((x - xm()) / (a + e), (z - (z0 + top) / 2.0) / (b + e)) <= 1.0;
+        }
+        if (x < x0 - e || x > x1 + e || z < z0 - e) return false;
+        return z <= springing + e || std::hypot(x - xm(), z - (top - radius)) <= radius + e;
+    }
+    // The outline as a closed polyline, counter-clockwise from the foot's left end: an arch's sill,
+    // right jamb, curve and left jamb; the oval from its foot round.
+    std::vector<std::pair<double, double>> boundary(int n) const {
+        std::vector<std::pair<double, double>> pts;
+        if (oval) {
+            const double a = (x1 - x0) / 2.0, b = (top - z0) / 2.0, zm = (z0 + top) / 2.0;
+            for (int i = 0; i <= n; ++i) {
+                const double t = -M_PI / 2.0 + 2.0 * M_PI * i / n;
+                pts.emplace_back(xm() + a * std::cos(t), zm + b * std::sin(t));
+            }
+            return pts;
+        }
+        const int m = std::max(1, n / 20);
+        auto line = [&](double xa, double za, double xb, double zb) {
+            for (int i = 0; i < m; ++i) pts.emplace_back(xa + (xb - xa) * i / m, za + (zb - za) * i / m);
+        };
+        line(x0, z0, x1, z0);
+        line(x1, z0, x1, springing);
+        const double end = std::atan2((x1 - x0) / 2.0, radius - (top - springing));
+        for (int i = 0; i < n; ++i) {
+            const double phi = end - 2.0 * end * i / n;
+            pts.emplace_back(xm() + radius * std::sin(phi), top - radius + radius * std::cos(phi));
+        }
+        line(x0, springing, x0, z0);
+        pts.emplace_back(x0, z0);
+        return pts;
+    }
+};
+
+// A straight piece of a lined outline, counter-clockwise about what it bounds.
+struct OutlinePiece {
+    double xa, za, xb, zb;
+    double length() const { return std::hypot(xb - xa, zb - za); }
+    double midX() const { return (xa + xb) / 2.0; }
+};
+
+// The outline a rebate narrows: the outline moved in by the width from each side that carries
+// the rebate (the jambs; from 3 sides the sill too, at 4 the head) and the moved outlines
+// intersected, as the host cuts it. Its boundary consists of pieces of the moved outlines' own
+// boundaries: a piece of one is kept where it lies within every other (a piece two share is
+// kept once), its ends where it leaves them found by bisection. Empty where it closes.
+std::vector<OutlinePiece> narrowedOutline(const CurvedOutline& outline, double width, int sides, int n) {
+    std::vector<std::pair<double, double>> shifts{{width, 0.0}, {-width, 0.0}};
+    if (sides >= 3) shifts.emplace_back(0.0, width);
+    if (sides >= 4) shifts.emplace_back(0.0, -width);
+    const std::vector<std::pair<double, double>> pts = outline.boundary(n);
+    std::vector<OutlinePiece> pieces;
+    for (size_t i = 0; i < shifts.size(); ++i) {
+        auto within = [&](double x, double z) {
+            for (size_t j = 0; j < shifts.size(); ++j)
+                if (j != i && !outline.contains(x - shifts[j].first, z - shifts[j].second, j < i ? -1e-9 : 1e-9))
+                    return false;
+            return true;
+        };
+        for (size_t k = 1; k < pts.size(); ++k) {
+            const double xa = pts[k - 1].first + shifts[i].first, za = pts[k - 1].second + shifts[i].second;
+            const double xb = pts[k].first + shifts[i].first, zb = pts[k].second + shifts[i].second;
+            const bool inA = within(xa, za), inB = within(xb, zb);
+            if (!inA && !inB) continue;
+            if (inA && inB) {
+                pieces.push_back({xa, za, xb, zb});
+                continue;
+            }
+            // One end within: the point where the piece leaves (or enters) the others.
+            double lo = 0.0, hi = 1.0;
+            for (int it = 0; it < 60; ++it) {
+                const double t = (lo + hi) / 2.0;
+                (within(xa + (xb - xa) * t, za + (zb - za) * t) == inA ? lo : hi) = t;
+            }
+            const double xc = xa + (xb - xa) * lo, zc = za + (zb - za) * lo;
+            pieces.push_back(inA ? OutlinePiece{xa, za, xc, zc} : OutlinePiece{xc, zc, xb, zb});
+        }
+    }
+    return pieces;
+}
+
+// Over the pieces of a closed outline (counter-clockwise) the integral of g(x) over what they
+// bound (by Green's theorem, -z g(x) dx along each), g constant between the breaks.
+template <typename G>
+double areaWhere(const std::vector<OutlinePiece>& pieces, const std::vector<double>& breaks, G g) {
+    double sum = 0.0;
+    for (const OutlinePiece& p : pieces) {
+        std::vector<double> cuts{p.xa, p.xb};
+        const double lo = std::min(p.xa, p.xb), hi = std::max(p.xa, p.xb);
+        for (const double x : breaks)
+            if (x > lo && x < hi) cuts.push_back(x);
+        std::sort(cuts.begin(), cuts.end());
+        if (p.xb < p.xa) std::reverse(cuts.begin(), cuts.end());
+        for (size_t k = 1; k < cuts.size(); ++k) {
+            const double xa = cuts[k - 1], xb = cuts[k], xmid = (xa + xb) / 2.0;
+            const double zmid = p.xb != p.xa ? p.za + (p.zb - p.za) * (xmid - p.xa) / (p.xb - p.xa) : p.za;
+            sum -= zmid * g(xmid) * (xb - xa);
+        }
+    }
+    return sum;
+}
+
 // A window, door or plain opening of the rectangular shape, or (not rebated) of an arched top
 // or the oval, in a curved wall: its reveals per ply, halved at the wall's middle circle. An
 // arch or oval, splayed or not, is lined along its true curve (its developed length times the
@@ -407,9 +519,15 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     const double rise = opening->rise(), halfWidth = (x1 - x0) / 2.0, xm = (x0 + x1) / 2.0;
     const bool arched = QelOpenShape::hasArchedTop(shapeCode) && rise > 0.0;
     const bool oval = shapeCode == QelOpenShape::kOval;
+    // A plain or window arch or oval rebated (not splayed) whose step stands inside the wall and
+    // which the wall's top does not cut: lined along its true and its narrowed outline.
+    double firstFace = 0.0, secondFace = 0.0;
+    wall->faceOffsets(firstFace, secondFace);
+    const bool rebateMode = (arched || oval) && zone.rebated && !zone.splayed && !cutByTop && door == nullptr &&
+                            zone.start > firstFace + eps && zone.start < secondFace - eps;
     if (arched || oval) {
         const bool shapedHole = zone.splayed || zone.rebated;
-        if ((shapedHole && !splayMode) || (arched && !(rise < shapeHeight))) return false;
+        if ((shapedHole && !splayMode && !rebateMode) || (arched && !(rise < shapeHeight))) return false;
     }
     // The arch's radius and the angle of its ends from its top.
     const double archRadius = arched ? (halfWidth * halfWidth + rise * rise) / (2.0 * rise) : 0.0;
@@ -453,6 +571,84 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     KvGePoint3d at = side.mid;
     at.transformBy(toLocal);
     const double middle = straight ? at.y : (wallIn + wallOut) / 2.0;
+    if (rebateMode) {
+        // In front of the step (towards the rebate's face) the hole is the narrowed outline, behind
+        // it the whole one; the step is the whole outline's section less the narrowed one, in the
+        // plane y = start, counted to the ply just in front of it. As the host's plain openings
+        // do, the rebate's surfaces (in front and the step) go to the side it stands on, the
+        // rest to the other; a window's are halved as its other reveals. No level face where the
+        // outline stands on the wall's foot.
+        CurvedOutline outline;
+        outline.oval = oval;
+        outline.x0 = x0;
+        outline.x1 = x1;
+        outline.z0 = z0;
+        outline.top = apex;
+        outline.radius = archRadius;
+        outline.springing = apex - rise;
+        const int n = 32000;
+        const std::vector<std::pair<double, double>> pts = outline.boundary(n);
+        std::vector<OutlinePiece> whole;
+        for (size_t k = 1; k < pts.size(); ++k)
+            whole.push_back({pts[k - 1].first, pts[k - 1].second, pts[k].first, pts[k].second});
+        const std::vector<OutlinePiece> narrowed =
+            narrowedOutline(outline, opening->rebateWidth(), opening->rebateSides(), n);
+        if (narrowed.empty()) return false;
+        const double foot = bottom - origin.z, toFace = zone.onSecond ? 1.0 : -1.0;
+        const double yNear = across.lower().y, yFar = across.upper().y;
+        const double fy0 = zone.onSecond ? zone.start : yNear, fy1 = zone.onSecond ? yFar : zone.start;
+        const double by0 = zone.onSecond ? yNear : zone.start, by1 = zone.onSecond ? zone.start : yFar;
+        auto linedAlong = [&](const std::vector<OutlinePiece>& pieces, double p, double q, double y0, double y1) {
+            double sum = 0.0;
+            for (const OutlinePiece& piece : pieces)
+                if (!(std::fabs(piece.za - piece.zb) < 1e-12 && piece.za < foot + eps))
+                    sum += piece.length() * lineIn(piece.midX(), 0.0, p, q, y0, y1);
+            return sum;
+        };
+        const double ys = zone.start + toFace * 1e-7;
+        auto step = [&](double p, double q) {
+            std::vector<double> breaks;
+            if (straight) {
+                if (!(ys >= p && ys < q)) return 0.0;
+            } else {
+                for (const double R : {p, q}) {
+                    const double d = ys - c.y;
+                    if (R > std::fabs(d)) {
+                        breaks.push_back(xc - std::sqrt(R * R - d * d));
+                        breaks.push_back(xc + std::sqrt(R * R - d * d));
+                    }
+                }
+            }
+            auto g = [&](double x) {
+                if (straight) return 1.0;
+                const double r = std::hypot(x - xc, ys - c.y);
+                return r >= p && r < q ? 1.0 : 0.0;
+            };
+            return areaWhere(whole, breaks, g) - areaWhere(narrowed, breaks, g);
+        };
+        if (door == nullptr && opening->isA() != QelDbOpening::desc()) {
+            // A window: halved at the wall's middle as its other reveals, its frame's band left out.
+            auto rebateLining = [&](double a, double b) {
+                double sum = 0.0;
+                for (const auto& [p, q] : without(a, b, f0, f1))
+                    sum += linedAlong(narrowed, p, q, fy0, fy1) + step(p, q) + linedAlong(whole, p, q, by0, by1);
+                return sum;
+            };
+            const bool centreOuter = outward < 0.0;
+            for (const auto& [lo, hi] : spans) {
+                (centreOuter ? outerReveals : innerReveals).Add(rebateLining(lo, std::min(hi, middle)));
+                (centreOuter ? innerReveals : outerReveals).Add(rebateLining(std::max(lo, middle), hi));
+            }
+            return true;
+        }
+        for (const auto& [lo, hi] : spans) {
+            const double special = linedAlong(narrowed, lo, hi, fy0, fy1) + step(lo, hi),
+                         rest = linedAlong(whole, lo, hi, by0, by1);
+            innerReveals.Add(zone.onSecond ? rest : special);
+            outerReveals.Add(zone.onSecond ? special : rest);
+        }
+        return true;
+    }
     // A splayed or rebated hole is no box: its own faces are measured between the radii, all
     // but a level face where the hole meets the wall's foot or top (no wall surface there).
     const bool shaped = opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0);

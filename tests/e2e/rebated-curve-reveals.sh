@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# End to end: plain arches and ovals and an arched window rebated in a straight and in curved walls of two plies (0.36
+# thick, Mauer 0.24 on the left: y -0.06 .. 0.18 across a straight wall, r - 0.18 .. r + 0.06 in
+# a counter-clockwise arc; Daemm 0.12 on the right), read back from the building-part workbook's
+# "Wände" sheet (inner reveal R, outer S, two decimals). In front of the rebate's step each
+# outline is lined along its narrowed curve (the outline moved in by the rebate's width from the
+# jambs, the sill from 3 sides, the head at 4, the moved outlines intersected), behind the step
+# along its true curve, and the step (the whole section less the narrowed one) lies in the ply
+# just in front of it; the rebate's surfaces go to its face's side (the left face's side is the
+# outer reveal S), the rest to the other. By hand, the narrowed outline column by column (from
+# the highest of the moved feet to the lowest of the moved tops, 200,000 columns), each chord's
+# length times the line across the ply at its middle (across a curved ply: between the circles,
+# the line x = x0 running y from yc - sqrt(q^2 - u^2) to yc - sqrt(p^2 - u^2), u = x0 - f, f = r
+# sin(W / 2r), yc = r cos(W / 2r)); the step's columns where the plane of the step lies in the ply.
+#   E, a straight wall from (12.5, -7.25), a half round 1.20 x 1.50 (radius 0.60 over jambs 0.90)
+#     at 1.20 on a sill of 0.90, rebated 0.06 on every side 0.12 deep from the right face (the
+#     step y = -0.06, the plies' joint: it lies in the Daemm): the Mauer behind the step, 0.24 x
+#     the outline's length 4.884956 (2 x 0.90 + 0.60 pi + 1.20), outer 1.172389; the Daemm (the
+#     narrowed outline x 0.12, and the step, 1.20 x 0.90 + 0.18 pi less the narrowed section)
+#     inner 0.807951.
+#   A, 90 deg ccw about (-50, 70), r 2 (turned 4.1 rad), a half round 1.00 x 1.50 (rise 0.50) at
+#     1.00 on a sill of 0.90, rebated 0.05 on every side 0.12 deep from the left face: Mauer inner
+#     0.640846 (behind), outer 0.623008 (the rebate); Daemm inner 0.559322.
+#   B, 90 deg ccw about (20, -25), r 5.7 (turned 1.1 rad), an oval 1.00 x 1.20 at 1.00 on a sill of
+#     1.00, rebated 0.06 on the jambs 0.24 deep from the right face: Mauer inner 0.572379 (the
+#     rebate), outer 0.380705 (behind); Daemm inner 0.387231.
+#   W, a straight wall from (-20, 15) to (-20, 12), a half-round window 1.00 x 1.50 (rise 0.50) at
+#     1.20 on a sill of 0.90, rebated 0.05 on every side 0.12 deep from the left face (the step y
+#     = 0.06 in the Mauer), its frame 0.10 deep about the middle: halved there, the band left out.
+#     The Mauer's right half (y -0.06 .. -0.05, behind the step): 0.01 x the outline's
+#     length 4.570796 (2 x 1.00 + 0.50 pi + 1.00) = 0.045708 inner; its left half (0.05 .. 0.06
+#     behind, the narrowed outline over 0.06 .. 0.18 and the step) outer 0.766370; the Daemm 0.12 x
+#     4.570796 = 0.548496 inner.
+# Before, the faceted measure gave E's Mauer 1.228121 inner and its Daemm 0.541338 / 0.807237 (the
+# rest on the rebate's side), and the curved walls' figures on the chords (A: 0.640775 / 0.622255,
+# 0.558997; B: 0.572114 / 0.380483, 0.387039; the same at two decimals) and lined W's curve within
+# part of its frame's band (Mauer 0.08 / 0.80).
+# Ply rows by their lengths: E 4.00 / 4.00, A 3.047345 / 3.330088, B 8.859291 / 9.142034, W 3.00 /
+# 3.00.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/road"
+cat > "$WORK/reveals.scene" <<'SCENE'
+units metres
+material A
+material B
+revealstyle L
+wallstyle W2 Mauer=A:0.24 Daemm=B:0.12
+wall 12.5 -7.25 16.5 -7.25 0.36 2.75
+wall -51.149647893 68.363445778 -48.363445778 68.850352107 0.36 2.75 0.414213562373
+wall 22.585497892 -19.920118048 14.920118048 -22.414502108 0.36 2.75 0.414213562373
+wall -20 15 -20 12 0.36 2.75
+openingshape arched 0.6
+openingrebate 0.06 0.12 right 4
+opening 1 1.2 0.9 1.2 1.5
+openingshape arched 0.5
+openingrebate 0.05 0.12 left 4
+opening 2 1 0.9 1 1.5
+openingshape oval
+openingrebate 0.06 0.24 right 2
+opening 3 1 1.0 1 1.2
+windowstyle F arched 0.5
+openingrebate 0.05 0.12 left 4
+window 4 1.2 0.9 1 1.5
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/reveals.scene" "$WORK/c/road/reveals.dwg" > /dev/null || fail "the drawing was not built"
+cat > "$WORK/bp.kvs" <<'KVS'
+@load ZevaQuantitiesUi
+@load KvDemoQuantitiesUi
+@open C:\road\reveals.dwg
+QNTUIBPWORKBOOK
+ZEVA_BPQUANTITIES
+@close
+KVS
+korvex --script "$WORK/bp.kvs" --transcript "$WORK/bp.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bp.err" \
+  || fail "the workbook run failed: $(cat "$WORK/bp.err")"
+book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
+[ -s "$book" ] || fail "no building-part workbook was saved"
+python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the rebated arches' and ovals' reveals are not lined along their curves"
+import sys
+sys.path.insert(0, sys.argv[2])
+import xlsxcells
+cells = xlsxcells.sheet_cells(sys.argv[1], "Wände")
+# ply, its length (which wall), inner reveal (R), outer reveal (S)
+expected = [
+    ("1. Mauer", 4.0, 0.0, 1.172389), ("2. Daemm", 4.0, 0.807951, 0.0),
+    ("1. Mauer", 3.047345, 0.640846, 0.623008), ("2. Daemm", 3.330088, 0.559322, 0.0),
+    ("1. Mauer", 8.859291, 0.572379, 0.380705), ("2. Daemm", 9.142034, 0.387231, 0.0),
+    ("1. Mauer", 3.0, 0.045708, 0.766370), ("2. Daemm", 3.0, 0.548496, 0.0),
+]
+rows = sorted({r for (_, r) in cells})
+bad = []
+def near(value, want):
+    want = xlsxcells.shown(want)
+    return isinstance(value, float) and abs(value - want) <= 1e-4 * abs(want) + 1e-6
+for ply, length, inner, outer in expected:
+    row = next((r for r in rows if cells.get(("H", r)) == "Bauteilfläche" and cells.get(("E", r)) == ply
+                and near(cells.get(("L", r)), length)), None)
+    if row is None:
+        bad.append("no row of %s %.6f" % (ply, length))
+        continue
+    for col, want in (("R", inner), ("S", outer)):
+        value = cells.get((col, row))
+        if not (near(value, want) or (want == 0.0 and value in (None, ""))):
+            bad.append("%s%d (%s %.2f) is %r, not %.6f" % (col, row, ply, length, value, want))
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+echo "rebated arches and ovals in straight and curved walls: their reveals along their true and narrowed curves"
