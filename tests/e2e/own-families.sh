@@ -137,12 +137,16 @@ run own-roofs.kvs
 need c/out/my-house-roofs.dwg c/out/my-house-roofs.bmp
 read -r w h x0 x1 y0 y1 <<< "$(picture_box c/out/my-house-roofs.bmp)"
 [ "$w x $h" = "400 x 300" ] && [ "$x0" -ge 0 ] || fail "the roofs' plan picture is empty or not 400 x 300"
-# Where the roofs' picture shows the house, the dormer and the roof window. Across, the plan runs
-# from the west wall's face x -0.15 to the mass box's east side x 18: 18.15 m, the porch and the
-# house well inside 290 / (390 / 18.15) = 13.5 m from south to north, so 390 / 18.15 = 21.4876
-# pixels a metre about x 8.925, column 200 + 21.4876 (x - 8.925), cut to a whole pixel. The
-# picture's top row is the north wall's face y 9.15, each y lying 21.4876 (9.15 - y) rows below
-# it. Columns: the house's faces x -0.15 and 12.15 at 4 and 269; the dormer's side walls, 0.24
+# Where the roofs' picture shows the house, the dormer and the roof window. The picture is fitted
+# to what the plan draws (the roof slabs' bodies, which LIST gives, reach higher, not wider).
+# Across, the plan runs from the west wall's face x -0.15 to the mass box's east side x 18:
+# 18.15 m, the porch and the house well inside 290 / (390 / 18.15) = 13.5 m from south to north,
+# so 390 / 18.15 = 21.4876 pixels a metre about x 8.925, column 200 + 21.4876 (x - 8.925), cut to
+# a whole pixel: the two faces at 200 -+ 195 = 5 and 395, the margin's 5 pixels from each side.
+# Down, the porch slab's south edge y -2.5 to the north face y 9.15: 11.65 x 21.4876 = 250.33
+# rows about the middle row 150, 24.835 … 275.165, so rows 24 … 275 (the same two counted from
+# the bottom). The picture's top row is the north wall's face y 9.15, each y lying
+# 21.4876 (9.15 - y) rows below it. Columns: the house's faces x -0.15 and 12.15 at 5 and 269; the dormer's side walls, 0.24
 # thick outside its base line 3…5, at x 2.76, 3.00, 5.00 and 5.24: 67, 72, 115, 120, crossed at
 # y 0.5 (up the south face from the base line at y -0.07); the roof window, 1.10 wide, its
 # sides at x 3.90 and 5.00 (the picked point): 92 and 115, crossed at y 7.6. The roof slabs'
@@ -151,7 +155,7 @@ read -r w h x0 x1 y0 y1 <<< "$(picture_box c/out/my-house-roofs.bmp)"
 top=$((299 - y1))
 col() { awk -v x="$1" 'BEGIN { printf "%.2f", 200 + 21.4876 * (x - 8.925) }'; }
 row() { awk -v t="$top" -v y="$1" 'BEGIN { printf "%.2f", t + 21.4876 * (9.15 - y) }'; }
-[ "$x0 $x1" = "4 395" ] || fail "the roofs' picture spans columns $x0…$x1, not 4…395"
+[ "$x0 $x1 $y0 $y1" = "5 395 24 275" ] || fail "the roofs' picture spans columns $x0…$x1, rows $y0…$y1, not 5…395, 24…275"
 points=()
 for p in "house's west face:-0.15:4.0" "house's east face:12.15:4.0" "dormer's west wall outside:2.76:0.5" \
   "dormer's west wall inside:3.0:0.5" "dormer's east wall inside:5.0:0.5" "dormer's east wall outside:5.24:0.5" \

@@ -9,6 +9,7 @@
 #include "kvdb/KvDbHostHooks.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbRailing.h"
 #include "qelarch/QelDbStair.h"
@@ -70,15 +71,15 @@ static Korv::ErrorStatus pathExtents(const KvDbEntity* entity, KvDbExtents& exte
 }
 
 // The extents of a mass element, a mass group (what its members make: their union less what they
-// take away), a slab, a member and a stair are the box of the body in the world, whatever their
-// displays draw: a plan display draws at one height, a mass element's height lines above the
-// body, a member's plan its cut and nothing at all where a plan cut finds no section. Walls and
-// openings keep the box of their plan at its cut height, roofs and roof slabs the box of what
-// they draw.
+// take away), a slab, a roof slab, a roof, a member and a stair are the box of the body in the
+// world, whatever their displays draw: a plan display draws at one height, a mass element's height
+// lines above the body, a roof slab's plan its cut, a member's plan its cut and nothing at all
+// where a plan cut finds no section. Walls and openings keep the box of their plan at its cut
+// height. A picture of the plan is fitted to what it draws, not to these boxes.
 Korv::ErrorStatus massBodyExtents(const KvDbEntity* entity, KvDbExtents& extents) {
     const bool byBody = QelDbMassElem::cast(entity) != nullptr || QelDbMassGroup::cast(entity) != nullptr ||
-                        QelDbSlab::cast(entity) != nullptr || QelsDbMember::cast(entity) != nullptr ||
-                        QelDbStair::cast(entity) != nullptr;
+                        QelDbSlabBase::cast(entity) != nullptr || QelDbRoof::cast(entity) != nullptr ||
+                        QelsDbMember::cast(entity) != nullptr || QelDbStair::cast(entity) != nullptr;
     const QelDbGeo* mass = byBody ? QelDbGeo::cast(entity) : nullptr;
     Volumod::Body body;
     if (mass == nullptr || mass->bodyWorld(body) != Korv::eOk || body.isNull()) return pathExtents(entity, extents);

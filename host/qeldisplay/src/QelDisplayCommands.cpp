@@ -64,13 +64,16 @@ public:
         if (mFitted) popTransform();
     }
 
-    // Fits the extents of the objects into the picture; false when they have none.
+    // Fits what the objects draw into the picture; false when they draw nothing. The objects are
+    // streamed once without drawing and the box of their lines, fills and text points taken: an
+    // object's extents (a roof slab's or a member's body, reaching over and under the plan's cut)
+    // are not what its plan shows.
     bool fit(const std::vector<KvDbEntity*>& objects) {
-        KvDbExtents ext;
-        for (const KvDbEntity* e : objects) {
-            KvDbExtents one;
-            if (kvdbGetGeomExtents(e, one) == Korv::eOk && !one.isEmpty()) ext.addExt(one);
-        }
+        mMeasured = KvDbExtents();
+        mMeasuring = true;
+        for (KvDbEntity* e : objects) stream(e);
+        mMeasuring = false;
+        const KvDbExtents ext = mMeasured;
         if (ext.isEmpty()) return false;
         const double dx = ext.maxPoint().x - ext.minPoint().x, dy = ext.maxPoint().y - ext.minPoint().y;
         // An axis without extent (a straight line along the other) does not limit the scale.
@@ -119,7 +122,10 @@ public:
         double sweep = std::atan2(toEnd.dotProduct(v), toEnd.dotProduct(u));
         if (sweep < 0.0) sweep += 2.0 * M_PI;
         if (sweep <= 1e-12) sweep = 2.0 * M_PI; // the end on the start: the whole circle
-        const int chords = std::max(2, static_cast<int>(std::ceil(sweep / (M_PI / 36.0))));
+        // Measured on chords of a twentieth of a degree: the fit then misses the curve by under
+        // 4e-7 of its radius.
+        const double step = mMeasuring ? M_PI / 3600.0 : M_PI / 36.0;
+        const int chords = std::max(2, static_cast<int>(std::ceil(sweep / step)));
         KvGePoint3d from = start;
         for (int i = 1; i <= chords; ++i) {
             const double t = sweep * i / chords;
@@ -145,6 +151,11 @@ public:
         }
         if (!clipStack().empty()) model = clipLoops(model);
         if (model.empty()) return;
+        if (mMeasuring) {
+            for (const auto& loop : model)
+                for (const KvGePoint3d& p : loop) mMeasured.addPoint(p);
+            return;
+        }
         std::vector<std::vector<KvGePoint3d>> device = model;
         for (auto& loop : device)
             for (KvGePoint3d& p : loop) p = mDevice * p;
@@ -161,8 +172,11 @@ public:
                      [&](const KvGePoint3d& a, const KvGePoint3d& b) { line(mDevice * a, mDevice * b); });
     }
 
-    // Texts are not drawn: the picture holds the line work.
-    void streamText(const KvGePoint3d&, const wchar_t*, double, double) override {}
+    // Texts are not drawn: the picture holds the line work. Their points count in the fit, as
+    // they count in the extents of a text.
+    void streamText(const KvGePoint3d& at, const wchar_t*, double, double) override {
+        if (mMeasuring) mMeasured.addPoint(at);
+    }
 
 private:
     // The pushed colour; by layer and by block are black.
@@ -184,13 +198,22 @@ private:
         return part(0) | part(8) | part(16);
     }
     void line(const KvGePoint3d& a, const KvGePoint3d& b) {
+        if (mMeasuring) {
+            mMeasured.addPoint(a);
+            mMeasured.addPoint(b);
+            return;
+        }
         CPen pen(PS_SOLID, 1, color());
         CPen* old = mDC->SelectObject(&pen);
-        mDC->MoveTo(static_cast<int>(a.x), static_cast<int>(a.y));
-        mDC->LineTo(static_cast<int>(b.x), static_cast<int>(b.y));
+        mDC->MoveTo(pixel(a.x), pixel(a.y));
+        mDC->LineTo(pixel(b.x), pixel(b.y));
         mDC->SelectObject(old);
         pen.DeleteObject();
     }
+    // The pixel a device coordinate lies in. A coordinate a hair below a whole pixel is taken as
+    // that pixel: an edge the fit puts on the margin (395.0) comes out of a body's world transform
+    // as 394.99999999999994 and would move one pixel on the last bit of a coordinate.
+    static int pixel(double v) { return static_cast<int>(std::floor(v + 1e-6)); }
     // Fills the loops (device coordinates) by the even-odd rule under the lines: only pixels still
     // of the ground take the colour, and a pixel is filled when its centre lies inside.
     void fill(const std::vector<std::vector<KvGePoint3d>>& loops, COLORREF colour) {
@@ -225,6 +248,8 @@ private:
     CDC* mDC;
     KvGeMatrix3d mDevice;
     bool mFitted = false;
+    bool mMeasuring = false;
+    KvDbExtents mMeasured;
 };
 
 void put16(std::vector<unsigned char>& out, size_t at, uint16_t v) {
