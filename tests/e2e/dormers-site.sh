@@ -10,6 +10,11 @@
 # reaches plate + h, d = (0.3 - 0.215707) / 0.404026 = 0.208633 in from the eave: on the south
 # face at (x0 + 5, y0 + 0.2086), on the north face (the base line from x0 + 11 to x0 + 9) at
 # (x0 + 11, y0 + 12 - 0.2086) = (x0 + 11, y0 + 11.7914), both at z = 2.63 + 0.3 = 2.93.
+# The east and west rows stand on the same roof turned a quarter: over (x0, y0) .. (x0 + 12,
+# y0 + 16), its east face the south face turned, the base line from y0 + 5 to y0 + 7 at
+# (x0 + 12 - 0.2086, y0 + 5) = (x0 + 11.7914, y0 + 5), its west face's from y0 + 11 to y0 + 9 at
+# (x0 + 0.2086, y0 + 11): a turn moves no figure, so each of these rows takes off what the same
+# dormer takes off the south face.
 # The gable dormer (walls 0.12, height 1.0, its roof at 45 degrees), with its dormer roof's
 # underside at H = 2.93 + 0.88 = 3.81 over the outer wall faces and H + 1.12 over the middle,
 # opens the face (base b at the eave) by, in plan,
@@ -38,15 +43,18 @@ while read -r shape face x0 y0 at interior exterior volume; do
   # Each row runs as a new user: the dormer command keeps its last values in the settings.
   rm -rf "$WORK/registry" "$KORVEX_HOME"
   mkdir -p "$WORK/registry"
-  printf 'units metres\nroof 2.63 22 22 22 22   %s %s  %s %s  %s %s  %s %s\n' "$x0" "$y0" $((x0 + 16)) "$y0" \
-    $((x0 + 16)) $((y0 + 12)) "$x0" $((y0 + 12)) > "$WORK/site.scene"
+  case "$face" in south | north) w=16 d=12 ;; *) w=12 d=16 ;; esac
+  printf 'units metres\nroof 2.63 22 22 22 22   %s %s  %s %s  %s %s  %s %s\n' "$x0" "$y0" $((x0 + w)) "$y0" \
+    $((x0 + w)) $((y0 + d)) "$x0" $((y0 + d)) > "$WORK/site.scene"
   rm -f "$WORK/c/Samples/site.dwg"
   "$PRODUCT/Bin/kvmksample" "$WORK/site.scene" "$WORK/c/Samples/site.dwg" > /dev/null || fail "$row: not built"
-  if [ "$face" = south ]; then
-    pick="$((x0 + 6)),$((y0 + 2))" first="$((x0 + 5)),$((y0 + 2))" second="$((x0 + 7)),$((y0 + 2))"
-  else
-    pick="$((x0 + 10)),$((y0 + 10))" first="$((x0 + 11)),$((y0 + 10))" second="$((x0 + 9)),$((y0 + 10))"
-  fi
+  # The base line runs along the eave with the roof on its left.
+  case "$face" in
+    south) pick="$((x0 + 6)),$((y0 + 2))" first="$((x0 + 5)),$((y0 + 2))" second="$((x0 + 7)),$((y0 + 2))" ;;
+    north) pick="$((x0 + 10)),$((y0 + 10))" first="$((x0 + 11)),$((y0 + 10))" second="$((x0 + 9)),$((y0 + 10))" ;;
+    east) pick="$((x0 + 10)),$((y0 + 6))" first="$((x0 + 10)),$((y0 + 5))" second="$((x0 + 10)),$((y0 + 7))" ;;
+    west) pick="$((x0 + 2)),$((y0 + 10))" first="$((x0 + 2)),$((y0 + 11))" second="$((x0 + 2)),$((y0 + 9))" ;;
+  esac
   place() { # shape; then the take-off
     header
     printf '@open C:\\Samples\\site.dwg\n'
@@ -58,9 +66,9 @@ while read -r shape face x0 y0 at interior exterior volume; do
   t="$WORK/$shape-$face-$x0.txt"
   korvex --script "$WORK/run.kvs" --transcript "$t" > /dev/null 2> "$WORK/err.txt" \
     || fail "$row: korvex failed: $(cat "$WORK/err.txt")"
-  dy="${at#*,}"
-  x=$((x0 + ${at%%,*})) y=$((y0 + ${dy%%.*}))
-  [ "$(placed "$t")" = "Dormer 1: base line from ($x.0000, $y.${dy#*.}, 2.9300), length 2.0000" ] \
+  # The site's coordinates are whole metres and the offsets have four decimals: exact in awk.
+  where="$(awk -v x0="$x0" -v y0="$y0" -v at="$at" 'BEGIN { split(at, a, ","); printf "%.4f, %.4f", x0 + a[1], y0 + a[2] }')"
+  [ "$(placed "$t")" = "Dormer 1: base line from ($where, 2.9300), length 2.0000" ] \
     || fail "$row: the dormer stands elsewhere: $(placed "$t")"
   [ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "interiorArea $interior exteriorArea $exterior volume $volume" ] \
     || fail "$row: the roof's take-off: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
@@ -91,5 +99,29 @@ Tonnengaube north 0 0 11,11.7914 201.483 202.634 40.412
 Tonnengaube north 500000 800000 11,11.7914 201.483 202.634 40.412
 Tonnengaube north 500000 3000000 11,11.7914 201.483 202.634 40.412
 Tonnengaube north 3500000 5800000 11,11.7914 201.483 202.634 40.412
+Satteldachgaube east 0 0 11.7914,5 196.919 198.209 39.513
+Satteldachgaube east 500000 800000 11.7914,5 196.919 198.209 39.513
+Satteldachgaube east 500000 3000000 11.7914,5 196.919 198.209 39.513
+Satteldachgaube east 3500000 5800000 11.7914,5 196.919 198.209 39.513
+Satteldachgaube west 0 0 0.2086,11 196.919 198.209 39.513
+Satteldachgaube west 500000 800000 0.2086,11 196.919 198.209 39.513
+Satteldachgaube west 500000 3000000 0.2086,11 196.919 198.209 39.513
+Satteldachgaube west 3500000 5800000 0.2086,11 196.919 198.209 39.513
+Walmdachgaube east 0 0 11.7914,5 196.919 198.209 39.513
+Walmdachgaube east 500000 800000 11.7914,5 196.919 198.209 39.513
+Walmdachgaube east 500000 3000000 11.7914,5 196.919 198.209 39.513
+Walmdachgaube east 3500000 5800000 11.7914,5 196.919 198.209 39.513
+Walmdachgaube west 0 0 0.2086,11 196.919 198.209 39.513
+Walmdachgaube west 500000 800000 0.2086,11 196.919 198.209 39.513
+Walmdachgaube west 500000 3000000 0.2086,11 196.919 198.209 39.513
+Walmdachgaube west 3500000 5800000 0.2086,11 196.919 198.209 39.513
+Tonnengaube east 0 0 11.7914,5 201.483 202.634 40.412
+Tonnengaube east 500000 800000 11.7914,5 201.483 202.634 40.412
+Tonnengaube east 500000 3000000 11.7914,5 201.483 202.634 40.412
+Tonnengaube east 3500000 5800000 11.7914,5 201.483 202.634 40.412
+Tonnengaube west 0 0 0.2086,11 201.483 202.634 40.412
+Tonnengaube west 500000 800000 0.2086,11 201.483 202.634 40.412
+Tonnengaube west 500000 3000000 0.2086,11 201.483 202.634 40.412
+Tonnengaube west 3500000 5800000 0.2086,11 201.483 202.634 40.412
 ROWS
 echo "dormers at the origin and in site coordinates: ok"
