@@ -124,4 +124,40 @@ Tonnengaube west 500000 800000 0.2086,11 201.483 202.634 40.412
 Tonnengaube west 500000 3000000 0.2086,11 201.483 202.634 40.412
 Tonnengaube west 3500000 5800000 0.2086,11 201.483 202.634 40.412
 ROWS
+# A roof slab as the master roof, moved to the site by MOVE: the rectangle 16 x 6 on its slope
+# (x 22 .. 38 along the eave), rising at 30 degrees about the x axis through (0, 0, 2), t = 0.2,
+# as in curved-roof-slab-dormer.sh, whose opening figures hold here (the opening ends short of
+# the slab's edges: x 25.88 .. 28.12 and at most s = 4.6 up the slope): the gable dormer picked
+# from x 26 to 28 stands at (x0 + 26, y0 + 0.1196, 2.30), and the slab keeps 96 - 7.245634 =
+# 88.754366 on its slope and 0.2 x 96 - 1.449127 = 17.750873 of its volume.
+printf 'units metres\nmaterial C\nroofslabstyle D Beton=C:0.2\narcroofslab 2 0.2 30  22 0 0  38 0 0  38 6 0  22 6 0\n' \
+  > "$WORK/slab.scene"
+rm -f "$WORK/c/Samples/slab.dwg"
+"$PRODUCT/Bin/kvmksample" "$WORK/slab.scene" "$WORK/c/Samples/slab.dwg" > /dev/null || fail "the slab: not built"
+while read -r x0 y0; do
+  rm -rf "$WORK/registry" "$KORVEX_HOME"
+  mkdir -p "$WORK/registry"
+  {
+    header
+    printf '@open C:\\Samples\\slab.dwg\nMOVE\n@select class:QelDbRoofSlab#1\n\n0,0\n%s,%s\n' "$x0" "$y0"
+    printf 'ZEVA_DORMER\nForm\nSatteldachgaube\nEinfügehöhe\n0.3\n@pick class:QelDbRoofSlab#1 @ %s,%s\n%s,%s\n%s,%s\n\n' \
+      $((x0 + 27)) $((y0 + 2)) $((x0 + 26)) $((y0 + 2)) $((x0 + 28)) $((y0 + 2))
+    printf 'ROOFPLACEDSHOW\nPARTRECORDS\nPARTTAKEOFF\n@close\n'
+  } > "$WORK/slab.kvs"
+  t="$WORK/slab-$x0.txt"
+  korvex --script "$WORK/slab.kvs" --transcript "$t" > /dev/null 2> "$WORK/err.txt" \
+    || fail "the slab at ($x0, $y0): korvex failed: $(cat "$WORK/err.txt")"
+  [ "$(placed "$t")" = "Dormer 1: base line from ($((x0 + 26)).0000, $y0.1196, 2.3000), length 2.0000" ] \
+    || fail "the slab at ($x0, $y0): the dormer stands elsewhere: $(placed "$t")"
+  slab="$(awk '/^record [0-9]+: type 21 "Dachplatte1_D"/ { on = 1; next } /^record / { on = 0 } on' "$t")"
+  awk '/^  net area / { gsub(",", ""); a = $3; v = $5 } END {
+    exit !(a - 88.754366 < 1e-4 && 88.754366 - a < 1e-4 && v - 17.750873 < 1e-5 && 17.750873 - v < 1e-5) }' <<< "$slab" \
+    || fail "the slab at ($x0, $y0): its net area and volume: $(grep 'net area' <<< "$slab")"
+  [ "$(takeoff "$t")" = "$(takeoff "$WORK/slab-0.txt")" ] \
+    || fail "the slab at ($x0, $y0): the take-off lines differ from the origin's: $(takeoff "$t")"
+done << 'ROWS'
+0 0
+500000 800000
+500000 3000000
+ROWS
 echo "dormers at the origin and in site coordinates: ok"
