@@ -129,7 +129,8 @@ ROWS
 # as in curved-roof-slab-dormer.sh, whose opening figures hold here (the opening ends short of
 # the slab's edges: x 25.88 .. 28.12 and at most s = 4.6 up the slope): the gable dormer picked
 # from x 26 to 28 stands at (x0 + 26, y0 + 0.1196, 2.30), and the slab keeps 96 - 7.245634 =
-# 88.754366 on its slope and 0.2 x 96 - 1.449127 = 17.750873 of its volume.
+# 88.754366 on its slope and 0.2 x 96 - 1.449127 = 17.750873 of its volume (at (3,500,000,
+# 5,800,000) the opening used to take nothing off: 96.0000 and 19.200000).
 printf 'units metres\nmaterial C\nroofslabstyle D Beton=C:0.2\narcroofslab 2 0.2 30  22 0 0  38 0 0  38 6 0  22 6 0\n' \
   > "$WORK/slab.scene"
 rm -f "$WORK/c/Samples/slab.dwg"
@@ -159,5 +160,6 @@ done << 'ROWS'
 0 0
 500000 800000
 500000 3000000
+3500000 5800000
 ROWS
 echo "dormers at the origin and in site coordinates: ok"
