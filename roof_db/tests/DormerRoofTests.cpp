@@ -3,6 +3,7 @@
 // cut by faces, the generators' planes and trimming, the placement statuses and bad input.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "../src/dormerroof/JnDbDormerRoofManagerImp.h"
 #include "RoofTestUtil.h"
@@ -195,6 +196,44 @@ TEST_F(DormerRoofTest, TheGableOnTheRoofGivesTheIssuesFigures) {
     ASSERT_EQ(roofs.getDormerRoofBody(data, plumb), Korv::eOk);
     EXPECT_NE(faceOfNormal(plumb, Volumod::Vector3d(1, 0, 0)), nullptr);
     EXPECT_NE(faceOfNormal(plumb, Volumod::Vector3d(-1, 0, 0)), nullptr);
+}
+
+// The walls' cutting planes and the front wall's trimming of the same gable in site coordinates
+// are those at the origin moved along: the planes' normals the same to the bit and through the
+// moved front point (1, 0, 2.2); a box 2 x 0.1 x 4 on the front trimmed under the gable's two
+// planes, 1.2 high at its ends and 2.2 in the middle: 0.1 x (2 x 1.2 + 2 x 1.0 / 2) = 0.34.
+TEST_F(DormerRoofTest, WallPlanesAndTheFrontWallInSiteCoordinatesAreThoseAtTheOriginMoved) {
+    JnDbDormerData origin;
+    fillGable(origin);
+    QzArray<KvGePlane> home[3];
+    for (int wall = 0; wall < 3; ++wall)
+        ASSERT_EQ(roofs.getDormerWallCuttingPlanes(origin, wall, home[wall]), Korv::eOk) << wall;
+    for (const auto& [x0, y0] : {std::pair{500000.0, 800000.0}, std::pair{500000.0, 3000000.0},
+                                 std::pair{3500000.0, 5800000.0}, std::pair{-2532.0, 1720.0}}) {
+        JnDbDormerData data;
+        fillGable(data);
+        data.masterRoofBody().translate(Volumod::Vector3d(x0, y0, 0));
+        data.setFirstPointTransf(KvGePoint3d(x0 + 2, y0, 0));
+        data.setSecondPointTransf(KvGePoint3d(x0, y0, 0));
+        const KvGePoint3d front(x0 + 1, y0, 2.2);
+        for (int wall = 0; wall < 3; ++wall) {
+            QzArray<KvGePlane> planes;
+            ASSERT_EQ(roofs.getDormerWallCuttingPlanes(data, wall, planes), Korv::eOk) << x0 << " " << wall;
+            ASSERT_EQ(planes.GetSize(), home[wall].GetSize()) << x0 << " " << wall;
+            for (INT_PTR i = 0; i < planes.GetSize(); ++i) {
+                const KvGeVector3d n = planes[i].normal(), h = home[wall][i].normal();
+                EXPECT_TRUE(n.x == h.x && n.y == h.y && n.z == h.z) << x0 << " " << wall;
+                EXPECT_NEAR(planes[i].distanceTo(front), 0.0, 1e-9) << x0 << " " << wall;
+            }
+        }
+        // The record is where it was after each call.
+        EXPECT_EQ(data.firstPointTransf(), KvGePoint3d(x0 + 2, y0, 0));
+        Volumod::Body tall = roofBox(x0, y0, 0, x0 + 2, y0 + 0.1, 4);
+        ASSERT_EQ(roofs.getDormerFrontWallProjectToRoof(data, tall), Korv::eOk) << x0;
+        EXPECT_NEAR(tall.interval().upper().z, 2.2, 1e-6) << x0;
+        EXPECT_NEAR(tall.interval().lower().x, x0, 1e-9) << x0;
+        EXPECT_NEAR(tall.volume(), 0.34, 1e-8) << x0;
+    }
 }
 
 // How deep a gable reaches up the roof in plan: its side walls end where the top of their inner

@@ -10,6 +10,11 @@
 # reaches plate + h, d = (0.3 - 0.215707) / 0.404026 = 0.208633 in from the eave: on the south
 # face at (x0 + 5, y0 + 0.2086), on the north face (the base line from x0 + 11 to x0 + 9) at
 # (x0 + 11, y0 + 12 - 0.2086) = (x0 + 11, y0 + 11.7914), both at z = 2.63 + 0.3 = 2.93.
+# The east and west rows stand on the same roof turned a quarter: over (x0, y0) .. (x0 + 12,
+# y0 + 16), its east face the south face turned, the base line from y0 + 5 to y0 + 7 at
+# (x0 + 12 - 0.2086, y0 + 5) = (x0 + 11.7914, y0 + 5), its west face's from y0 + 11 to y0 + 9 at
+# (x0 + 0.2086, y0 + 11): a turn moves no figure, so each of these rows takes off what the same
+# dormer takes off the south face.
 # The gable dormer (walls 0.12, height 1.0, its roof at 45 degrees), with its dormer roof's
 # underside at H = 2.93 + 0.88 = 3.81 over the outer wall faces and H + 1.12 over the middle,
 # opens the face (base b at the eave) by, in plan,
@@ -38,15 +43,18 @@ while read -r shape face x0 y0 at interior exterior volume; do
   # Each row runs as a new user: the dormer command keeps its last values in the settings.
   rm -rf "$WORK/registry" "$KORVEX_HOME"
   mkdir -p "$WORK/registry"
-  printf 'units metres\nroof 2.63 22 22 22 22   %s %s  %s %s  %s %s  %s %s\n' "$x0" "$y0" $((x0 + 16)) "$y0" \
-    $((x0 + 16)) $((y0 + 12)) "$x0" $((y0 + 12)) > "$WORK/site.scene"
+  case "$face" in south | north) w=16 d=12 ;; *) w=12 d=16 ;; esac
+  printf 'units metres\nroof 2.63 22 22 22 22   %s %s  %s %s  %s %s  %s %s\n' "$x0" "$y0" $((x0 + w)) "$y0" \
+    $((x0 + w)) $((y0 + d)) "$x0" $((y0 + d)) > "$WORK/site.scene"
   rm -f "$WORK/c/Samples/site.dwg"
   "$PRODUCT/Bin/kvmksample" "$WORK/site.scene" "$WORK/c/Samples/site.dwg" > /dev/null || fail "$row: not built"
-  if [ "$face" = south ]; then
-    pick="$((x0 + 6)),$((y0 + 2))" first="$((x0 + 5)),$((y0 + 2))" second="$((x0 + 7)),$((y0 + 2))"
-  else
-    pick="$((x0 + 10)),$((y0 + 10))" first="$((x0 + 11)),$((y0 + 10))" second="$((x0 + 9)),$((y0 + 10))"
-  fi
+  # The base line runs along the eave with the roof on its left.
+  case "$face" in
+    south) pick="$((x0 + 6)),$((y0 + 2))" first="$((x0 + 5)),$((y0 + 2))" second="$((x0 + 7)),$((y0 + 2))" ;;
+    north) pick="$((x0 + 10)),$((y0 + 10))" first="$((x0 + 11)),$((y0 + 10))" second="$((x0 + 9)),$((y0 + 10))" ;;
+    east) pick="$((x0 + 10)),$((y0 + 6))" first="$((x0 + 10)),$((y0 + 5))" second="$((x0 + 10)),$((y0 + 7))" ;;
+    west) pick="$((x0 + 2)),$((y0 + 10))" first="$((x0 + 2)),$((y0 + 11))" second="$((x0 + 2)),$((y0 + 9))" ;;
+  esac
   place() { # shape; then the take-off
     header
     printf '@open C:\\Samples\\site.dwg\n'
@@ -58,9 +66,9 @@ while read -r shape face x0 y0 at interior exterior volume; do
   t="$WORK/$shape-$face-$x0.txt"
   korvex --script "$WORK/run.kvs" --transcript "$t" > /dev/null 2> "$WORK/err.txt" \
     || fail "$row: korvex failed: $(cat "$WORK/err.txt")"
-  dy="${at#*,}"
-  x=$((x0 + ${at%%,*})) y=$((y0 + ${dy%%.*}))
-  [ "$(placed "$t")" = "Dormer 1: base line from ($x.0000, $y.${dy#*.}, 2.9300), length 2.0000" ] \
+  # The site's coordinates are whole metres and the offsets have four decimals: exact in awk.
+  where="$(awk -v x0="$x0" -v y0="$y0" -v at="$at" 'BEGIN { split(at, a, ","); printf "%.4f, %.4f", x0 + a[1], y0 + a[2] }')"
+  [ "$(placed "$t")" = "Dormer 1: base line from ($where, 2.9300), length 2.0000" ] \
     || fail "$row: the dormer stands elsewhere: $(placed "$t")"
   [ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "interiorArea $interior exteriorArea $exterior volume $volume" ] \
     || fail "$row: the roof's take-off: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
@@ -91,5 +99,67 @@ Tonnengaube north 0 0 11,11.7914 201.483 202.634 40.412
 Tonnengaube north 500000 800000 11,11.7914 201.483 202.634 40.412
 Tonnengaube north 500000 3000000 11,11.7914 201.483 202.634 40.412
 Tonnengaube north 3500000 5800000 11,11.7914 201.483 202.634 40.412
+Satteldachgaube east 0 0 11.7914,5 196.919 198.209 39.513
+Satteldachgaube east 500000 800000 11.7914,5 196.919 198.209 39.513
+Satteldachgaube east 500000 3000000 11.7914,5 196.919 198.209 39.513
+Satteldachgaube east 3500000 5800000 11.7914,5 196.919 198.209 39.513
+Satteldachgaube west 0 0 0.2086,11 196.919 198.209 39.513
+Satteldachgaube west 500000 800000 0.2086,11 196.919 198.209 39.513
+Satteldachgaube west 500000 3000000 0.2086,11 196.919 198.209 39.513
+Satteldachgaube west 3500000 5800000 0.2086,11 196.919 198.209 39.513
+Walmdachgaube east 0 0 11.7914,5 196.919 198.209 39.513
+Walmdachgaube east 500000 800000 11.7914,5 196.919 198.209 39.513
+Walmdachgaube east 500000 3000000 11.7914,5 196.919 198.209 39.513
+Walmdachgaube east 3500000 5800000 11.7914,5 196.919 198.209 39.513
+Walmdachgaube west 0 0 0.2086,11 196.919 198.209 39.513
+Walmdachgaube west 500000 800000 0.2086,11 196.919 198.209 39.513
+Walmdachgaube west 500000 3000000 0.2086,11 196.919 198.209 39.513
+Walmdachgaube west 3500000 5800000 0.2086,11 196.919 198.209 39.513
+Tonnengaube east 0 0 11.7914,5 201.483 202.634 40.412
+Tonnengaube east 500000 800000 11.7914,5 201.483 202.634 40.412
+Tonnengaube east 500000 3000000 11.7914,5 201.483 202.634 40.412
+Tonnengaube east 3500000 5800000 11.7914,5 201.483 202.634 40.412
+Tonnengaube west 0 0 0.2086,11 201.483 202.634 40.412
+Tonnengaube west 500000 800000 0.2086,11 201.483 202.634 40.412
+Tonnengaube west 500000 3000000 0.2086,11 201.483 202.634 40.412
+Tonnengaube west 3500000 5800000 0.2086,11 201.483 202.634 40.412
+ROWS
+# A roof slab as the master roof, moved to the site by MOVE: the rectangle 16 x 6 on its slope
+# (x 22 .. 38 along the eave), rising at 30 degrees about the x axis through (0, 0, 2), t = 0.2,
+# as in curved-roof-slab-dormer.sh, whose opening figures hold here (the opening ends short of
+# the slab's edges: x 25.88 .. 28.12 and at most s = 4.6 up the slope): the gable dormer picked
+# from x 26 to 28 stands at (x0 + 26, y0 + 0.1196, 2.30), and the slab keeps 96 - 7.245634 =
+# 88.754366 on its slope and 0.2 x 96 - 1.449127 = 17.750873 of its volume (at (3,500,000,
+# 5,800,000) the opening used to take nothing off: 96.0000 and 19.200000).
+printf 'units metres\nmaterial C\nroofslabstyle D Beton=C:0.2\narcroofslab 2 0.2 30  22 0 0  38 0 0  38 6 0  22 6 0\n' \
+  > "$WORK/slab.scene"
+rm -f "$WORK/c/Samples/slab.dwg"
+"$PRODUCT/Bin/kvmksample" "$WORK/slab.scene" "$WORK/c/Samples/slab.dwg" > /dev/null || fail "the slab: not built"
+while read -r x0 y0; do
+  rm -rf "$WORK/registry" "$KORVEX_HOME"
+  mkdir -p "$WORK/registry"
+  {
+    header
+    printf '@open C:\\Samples\\slab.dwg\nMOVE\n@select class:QelDbRoofSlab#1\n\n0,0\n%s,%s\n' "$x0" "$y0"
+    printf 'ZEVA_DORMER\nForm\nSatteldachgaube\nEinfügehöhe\n0.3\n@pick class:QelDbRoofSlab#1 @ %s,%s\n%s,%s\n%s,%s\n\n' \
+      $((x0 + 27)) $((y0 + 2)) $((x0 + 26)) $((y0 + 2)) $((x0 + 28)) $((y0 + 2))
+    printf 'ROOFPLACEDSHOW\nPARTRECORDS\nPARTTAKEOFF\n@close\n'
+  } > "$WORK/slab.kvs"
+  t="$WORK/slab-$x0.txt"
+  korvex --script "$WORK/slab.kvs" --transcript "$t" > /dev/null 2> "$WORK/err.txt" \
+    || fail "the slab at ($x0, $y0): korvex failed: $(cat "$WORK/err.txt")"
+  [ "$(placed "$t")" = "Dormer 1: base line from ($((x0 + 26)).0000, $y0.1196, 2.3000), length 2.0000" ] \
+    || fail "the slab at ($x0, $y0): the dormer stands elsewhere: $(placed "$t")"
+  slab="$(awk '/^record [0-9]+: type 21 "Dachplatte1_D"/ { on = 1; next } /^record / { on = 0 } on' "$t")"
+  awk '/^  net area / { gsub(",", ""); a = $3; v = $5 } END {
+    exit !(a - 88.754366 < 1e-4 && 88.754366 - a < 1e-4 && v - 17.750873 < 1e-5 && 17.750873 - v < 1e-5) }' <<< "$slab" \
+    || fail "the slab at ($x0, $y0): its net area and volume: $(grep 'net area' <<< "$slab")"
+  [ "$(takeoff "$t")" = "$(takeoff "$WORK/slab-0.txt")" ] \
+    || fail "the slab at ($x0, $y0): the take-off lines differ from the origin's: $(takeoff "$t")"
+done << 'ROWS'
+0 0
+500000 800000
+500000 3000000
+3500000 5800000
 ROWS
 echo "dormers at the origin and in site coordinates: ok"

@@ -256,6 +256,16 @@ QzQntRoofSlabData* holeRecord(const QelDbRoofSlab* slab, int ring, const SlabFra
 }
 
 // What one opening body takes from each component.
+// The frame moved by `by` (a move near the origin), for bodies measured there.
+SlabFrame movedFrame(const SlabFrame& f, const Volumod::Vector3d& by) {
+    SlabFrame g = f;
+    if (by.x == 0.0 && by.y == 0.0 && by.z == 0.0) return g;
+    g.location = f.location + by;
+    g.plane = KvGePlane(KvGePoint3d(g.location), KvGeVector3d(g.normal));
+    g.placement = Volumod::Transf3d::translation(by) * f.placement;
+    return g;
+}
+
 void openingPlies(const Volumod::Body& opening, const KvArray<Volumod::Body*>& components, const SlabFrame& f,
                   bool massElement, QzQntRoofSlabData& record) {
     const KvGeTol tol(KvGeContext::gTol.equalPoint(), 1e-4);
@@ -265,8 +275,13 @@ void openingPlies(const Volumod::Body& opening, const KvArray<Volumod::Body*>& c
         if (qzadapters::present(component)) {
             Volumod::Body d;
             bool done = false;
+            // Intersected beside the origin: in site coordinates the modeler found nothing
+            // in common and the opening took nothing off the slab.
+            const Volumod::Vector3d home = QzDbBodyUtils::homeShift(*component);
             try {
                 Volumod::Body a(*component), b(opening);
+                a.translate(home);
+                b.translate(home);
                 d = a.boolOper(b, Volumod::kBoolOperIntersect, true, nullptr,
                                Volumod::keepInputBodiesWhenBooleanOperationsFail());
                 done = true;
@@ -274,14 +289,18 @@ void openingPlies(const Volumod::Body& opening, const KvArray<Volumod::Body*>& c
             if (!done) try {
                     // An opening that only touches the surface: once more a hair lower.
                     Volumod::Body a(*component), b(opening);
+                    a.translate(home);
+                    b.translate(home);
                     b.transform(Volumod::Transf3d::translation(Volumod::Vector3d(0, 0, -1e-6)));
                     d = a.boolOper(b, Volumod::kBoolOperIntersect, true, nullptr,
                                    Volumod::keepInputBodiesWhenBooleanOperationsFail());
                     done = true;
                 } catch (...) {}
             if (done && !d.isNull()) {
-                const ComponentPlanes planes = planesOf(f, k);
-                measurePly(d, f, k, tol, massElement ? &planes : nullptr, true, w);
+                // Measured where it was made, against the slab's frame moved along.
+                const SlabFrame at = movedFrame(f, home);
+                const ComponentPlanes planes = planesOf(at, k);
+                measurePly(d, at, k, tol, massElement ? &planes : nullptr, true, w);
             }
         }
         record.plies.Add(w);
