@@ -6,24 +6,19 @@
 #include "kvdb/KvDbHostHooks.h"
 #include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGeLinearEnt3d.h"
+#include "KvDbImp.h"
 
 namespace {
 kvdb::OsnapHook gOsnapHook = nullptr;
 
-// The x axis of an object coordinate system by the arbitrary-axis rule, from
-// which arc and circle angles count.
-KvGeVector3d ocsXAxis(const KvGeVector3d& normal) {
-    const KvGeVector3d n = normal.normal();
-    const KvGeVector3d x = std::fabs(n.x) < 1.0 / 64.0 && std::fabs(n.y) < 1.0 / 64.0
-                               ? KvGeVector3d(0, 1, 0).crossProduct(n)
-                               : KvGeVector3d(0, 0, 1).crossProduct(n);
-    return x.normal();
-}
-
+// Angles count from the x axis of the circle's plane (the arbitrary-axis rule), as everywhere
+// the host reads an arc.
 KvGePoint3d nearestOnArc(const KvGePoint3d& centre, const KvGeVector3d& normal, double radius, double start, double end,
                          const KvGePoint3d& p) {
     while (end <= start) end += 2.0 * M_PI;
-    const KvGeCircArc3d arc(centre, normal, ocsXAxis(normal), radius, start, end);
+    KvGeVector3d x, y;
+    kvdbi::circleAxes(normal, x, y);
+    const KvGeCircArc3d arc(centre, normal, x, radius, start, end);
     return arc.closestPointTo(p);
 }
 
