@@ -70,6 +70,36 @@ struct RoomPickWallsTest : RoomCalcTest {
         EXPECT_EQ(named, walls) << "after the recalculation";
         return area;
     }
+
+    /// A room's own axes placed on the storey: its origin at (x, y), turned by `degrees`.
+    struct Place {
+        double x, y, degrees;
+        KvGePoint3d at(double u, double v) const {
+            const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+            return KvGePoint3d(x + c * u - s * v, y + s * u + c * v, 0);
+        }
+    };
+    /// A wall 0.3 thick and 2.5 high between two points of the place.
+    KvDbObjectId wallAt(const Place& place, double x0, double y0, double x1, double y1) {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(place.at(x0, y0), place.at(x1, y1), 0.3, 2.5), Korv::eOk);
+        return add(w);
+    }
+    /// A curtain wall 3.0 high with members 0.05 wide between two points of the place.
+    KvDbObjectId curtainWallAt(const Place& place, double x0, double y0, double x1, double y1, double depth) {
+        auto* cw = new QelDbCurtainWallLayout;
+        EXPECT_EQ(cw->setBaseline(place.at(x0, y0), place.at(x1, y1)), Korv::eOk);
+        EXPECT_EQ(cw->setDepth(depth), Korv::eOk);
+        EXPECT_EQ(cw->setHeight(3.0), Korv::eOk);
+        EXPECT_EQ(cw->setFrameWidth(0.05), Korv::eOk);
+        return add(cw);
+    }
+    /// No piece of the outline round the storey's objects (the one the last room was cut from)
+    /// belongs to no object.
+    void expectEveryPieceHasAnObject() {
+        ASSERT_NE(QzGeContourEng::contoursProfile(), nullptr);
+        EXPECT_EQ(creators(*QzGeContourEng::contoursProfile()).count(KvDbObjectId()), 0u) << "a piece of no object";
+    }
 };
 
 TEST_F(RoomPickWallsTest, SampleHouseRoomNamesItsOuterWalls) {
@@ -265,28 +295,15 @@ TEST_F(RoomPickWallsTest, ARoomClosedByACurtainWallAgainstWallEndsKeepsItsArea) 
                   {-450.5, 500, 30, 1, 25.519915, true, 0.1, 1}};
     for (const auto& place : places) {
         SCOPED_TRACE(testing::Message() << place.x << ", " << place.y << " lean " << place.lean);
-        const double c = std::cos(place.degrees * M_PI / 180), s = std::sin(place.degrees * M_PI / 180);
-        auto at = [&](double x, double y) { return KvGePoint3d(place.x + c * x - s * y, place.y + s * x + c * y, 0); };
-        auto wallAt = [&](double x0, double y0, double x1, double y1) {
-            auto* w = new QelDbWall;
-            EXPECT_EQ(w->set(at(x0, y0), at(x1, y1), 0.3, 2.5), Korv::eOk);
-            return add(w);
-        };
+        const Place p{place.x, place.y, place.degrees};
         const double l = place.lean, top = 4 + place.runOn, lt = l * top / 4;
-        const KvDbObjectId south = wallAt(0, 0, 6, 0), east = wallAt(6, 0, 6 + lt, top), west = wallAt(-lt, top, 0, 0);
-        auto* cw = new QelDbCurtainWallLayout;
-        ASSERT_EQ(place.leftToRight ? cw->setBaseline(at(-l, 4), at(6 + l, 4))
-                                    : cw->setBaseline(at(6 + l, 4), at(-l, 4)),
-                  Korv::eOk);
-        ASSERT_EQ(cw->setDepth(place.depth), Korv::eOk);
-        ASSERT_EQ(cw->setHeight(3.0), Korv::eOk);
-        ASSERT_EQ(cw->setFrameWidth(0.05), Korv::eOk);
-        const KvDbObjectId curtain = add(cw);
-        const KvGePoint3d inside = at(3, 2);
+        const KvDbObjectId south = wallAt(p, 0, 0, 6, 0), east = wallAt(p, 6, 0, 6 + lt, top),
+                           west = wallAt(p, -lt, top, 0, 0);
+        const KvDbObjectId curtain = place.leftToRight ? curtainWallAt(p, -l, 4, 6 + l, 4, place.depth)
+                                                       : curtainWallAt(p, 6 + l, 4, -l, 4, place.depth);
+        const KvGePoint3d inside = p.at(3, 2);
         EXPECT_NEAR(expectRoom(KvGePoint2d(inside.x, inside.y), {south, east, west, curtain}), place.area, 1e-6);
-        // The outline round the storey's objects, the one the room was cut from, too.
-        ASSERT_NE(QzGeContourEng::contoursProfile(), nullptr);
-        EXPECT_EQ(creators(*QzGeContourEng::contoursProfile()).count(KvDbObjectId()), 0u) << "a piece of no object";
+        expectEveryPieceHasAnObject();
     }
 }
 
@@ -306,24 +323,12 @@ TEST_F(RoomPickWallsTest, ARoomWithASharpCornerWhereACurtainWallLeavesAWallKeeps
     const double t = std::tan(15 * M_PI / 180);
     for (const auto& place : places) {
         SCOPED_TRACE(testing::Message() << place.x << ", " << place.y);
-        const double c = std::cos(place.degrees * M_PI / 180), s = std::sin(place.degrees * M_PI / 180);
-        auto at = [&](double x, double y) { return KvGePoint3d(place.x + c * x - s * y, place.y + s * x + c * y, 0); };
-        auto wallAt = [&](double x0, double y0, double x1, double y1) {
-            auto* w = new QelDbWall;
-            EXPECT_EQ(w->set(at(x0, y0), at(x1, y1), 0.3, 2.5), Korv::eOk);
-            return add(w);
-        };
-        const KvDbObjectId south = wallAt(0, 0, 6, 0), east = wallAt(6, 0, 6, 6 * t);
-        auto* cw = new QelDbCurtainWallLayout;
-        ASSERT_EQ(place.fromCorner ? cw->setBaseline(at(0, 0), at(6, 6 * t)) : cw->setBaseline(at(6, 6 * t), at(0, 0)),
-                  Korv::eOk);
-        ASSERT_EQ(cw->setDepth(0.1), Korv::eOk);
-        ASSERT_EQ(cw->setHeight(3.0), Korv::eOk);
-        ASSERT_EQ(cw->setFrameWidth(0.05), Korv::eOk);
-        const KvDbObjectId curtain = add(cw);
-        const KvGePoint3d inside = at(4, 0.6);
+        const Place p{place.x, place.y, place.degrees};
+        const KvDbObjectId south = wallAt(p, 0, 0, 6, 0), east = wallAt(p, 6, 0, 6, 6 * t);
+        const KvDbObjectId curtain =
+            place.fromCorner ? curtainWallAt(p, 0, 0, 6, 6 * t, 0.1) : curtainWallAt(p, 6, 6 * t, 0, 0, 0.1);
+        const KvGePoint3d inside = p.at(4, 0.6);
         EXPECT_NEAR(expectRoom(KvGePoint2d(inside.x, inside.y), {south, east, curtain}), 3.480591, 1e-6);
-        ASSERT_NE(QzGeContourEng::contoursProfile(), nullptr);
-        EXPECT_EQ(creators(*QzGeContourEng::contoursProfile()).count(KvDbObjectId()), 0u) << "a piece of no object";
+        expectEveryPieceHasAnObject();
     }
 }

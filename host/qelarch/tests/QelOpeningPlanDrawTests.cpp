@@ -53,6 +53,18 @@ void addRectangle(std::vector<Segment>& out, double x0, double y0, double x1, do
     out.push_back({x0, y1, x0, y0});
 }
 
+std::vector<Segment> rectangleLines(double x0, double y0, double x1, double y1) {
+    std::vector<Segment> out;
+    addRectangle(out, x0, y0, x1, y1);
+    return out;
+}
+
+std::vector<Segment> joinedLines(const std::vector<std::vector<Segment>>& parts) {
+    std::vector<Segment> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
 struct PlanScene {
     KvDbDatabase db{true, true};
     KvDbObjectId wall;
@@ -522,43 +534,39 @@ TEST(QelOpeningPlanDraw, CurtainWallsMeetingAtTheirEndsCloseTheCornerWithOneMemb
         double x0, y0, x1, y1, depth, frameWidth;
         std::vector<Segment> lines;
     };
-    auto rect = [](double x0, double y0, double x1, double y1) {
-        std::vector<Segment> out;
-        addRectangle(out, x0, y0, x1, y1);
-        return out;
-    };
-    auto join = [](std::vector<std::vector<Segment>> parts) {
-        std::vector<Segment> out;
-        for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-        return out;
-    };
-    const std::vector<Segment> firstOfL =
-        join({rect(-4, -0.05, -3.95, 0.05), rect(-0.1, -0.05, 0.1, 0.1), {{-3.95, 0, -0.1, 0}}});
+    const std::vector<Segment> firstOfL = joinedLines(
+        {rectangleLines(-4, -0.05, -3.95, 0.05), rectangleLines(-0.1, -0.05, 0.1, 0.1), {{-3.95, 0, -0.1, 0}}});
     const struct Case {
         const char* name;
         std::vector<Wall> walls;
     } cases[] = {
         {"L of two depths",
          {{-4, 0, 0, 0, 0.1, 0.05, firstOfL},
-          {0, 0, 0, 3, 0.2, 0.1, join({rect(-0.1, 2.9, 0.1, 3), {{0, 0.1, 0, 2.9}}})}}},
+          {0, 0, 0, 3, 0.2, 0.1, joinedLines({rectangleLines(-0.1, 2.9, 0.1, 3), {{0, 0.1, 0, 2.9}}})}}},
         {"L of two depths, the second first",
-         {{0, 0, 0, 3, 0.2, 0.1, join({rect(-0.1, 2.9, 0.1, 3), rect(-0.1, -0.05, 0.1, 0.1), {{0, 0.1, 0, 2.9}}})},
-          {-4, 0, 0, 0, 0.1, 0.05, join({rect(-4, -0.05, -3.95, 0.05), {{-3.95, 0, -0.1, 0}}})}}},
+         {{0, 0, 0, 3, 0.2, 0.1,
+           joinedLines({rectangleLines(-0.1, 2.9, 0.1, 3), rectangleLines(-0.1, -0.05, 0.1, 0.1), {{0, 0.1, 0, 2.9}}})},
+          {-4, 0, 0, 0, 0.1, 0.05, joinedLines({rectangleLines(-4, -0.05, -3.95, 0.05), {{-3.95, 0, -0.1, 0}}})}}},
         {"straight run on",
          {{0, 0, 4, 0, 0.1, 0.05,
-           join({rect(0, -0.05, 0.05, 0.05), rect(3.95, -0.05, 4.05, 0.05), {{0.05, 0, 3.95, 0}}})},
-          {4, 0, 7, 0, 0.1, 0.05, join({rect(6.95, -0.05, 7, 0.05), {{4.05, 0, 6.95, 0}}})}}},
+           joinedLines(
+               {rectangleLines(0, -0.05, 0.05, 0.05), rectangleLines(3.95, -0.05, 4.05, 0.05), {{0.05, 0, 3.95, 0}}})},
+          {4, 0, 7, 0, 0.1, 0.05, joinedLines({rectangleLines(6.95, -0.05, 7, 0.05), {{4.05, 0, 6.95, 0}}})}}},
         {"T of three ends",
          {{-4, 0, 0, 0, 0.1, 0.05,
-           join({rect(-4, -0.05, -3.95, 0.05), rect(-0.05, -0.05, 0.05, 0.05), {{-3.95, 0, -0.05, 0}}})},
-          {0, 0, 4, 0, 0.1, 0.05, join({rect(3.95, -0.05, 4, 0.05), {{0.05, 0, 3.95, 0}}})},
-          {0, 0, 0, 3, 0.1, 0.05, join({rect(-0.05, 2.95, 0.05, 3), {{0, 0.05, 0, 2.95}}})}}},
+           joinedLines({rectangleLines(-4, -0.05, -3.95, 0.05),
+                        rectangleLines(-0.05, -0.05, 0.05, 0.05),
+                        {{-3.95, 0, -0.05, 0}}})},
+          {0, 0, 4, 0, 0.1, 0.05, joinedLines({rectangleLines(3.95, -0.05, 4, 0.05), {{0.05, 0, 3.95, 0}}})},
+          {0, 0, 0, 3, 0.1, 0.05, joinedLines({rectangleLines(-0.05, 2.95, 0.05, 3), {{0, 0.05, 0, 2.95}}})}}},
         {"X of four ends",
          {{-4, 0, 0, 0, 0.1, 0.05,
-           join({rect(-4, -0.05, -3.95, 0.05), rect(-0.05, -0.05, 0.05, 0.05), {{-3.95, 0, -0.05, 0}}})},
-          {0, 0, 4, 0, 0.1, 0.05, join({rect(3.95, -0.05, 4, 0.05), {{0.05, 0, 3.95, 0}}})},
-          {0, 0, 0, 3, 0.1, 0.05, join({rect(-0.05, 2.95, 0.05, 3), {{0, 0.05, 0, 2.95}}})},
-          {0, -3, 0, 0, 0.1, 0.05, join({rect(-0.05, -3, 0.05, -2.95), {{0, -2.95, 0, -0.05}}})}}},
+           joinedLines({rectangleLines(-4, -0.05, -3.95, 0.05),
+                        rectangleLines(-0.05, -0.05, 0.05, 0.05),
+                        {{-3.95, 0, -0.05, 0}}})},
+          {0, 0, 4, 0, 0.1, 0.05, joinedLines({rectangleLines(3.95, -0.05, 4, 0.05), {{0.05, 0, 3.95, 0}}})},
+          {0, 0, 0, 3, 0.1, 0.05, joinedLines({rectangleLines(-0.05, 2.95, 0.05, 3), {{0, 0.05, 0, 2.95}}})},
+          {0, -3, 0, 0, 0.1, 0.05, joinedLines({rectangleLines(-0.05, -3, 0.05, -2.95), {{0, -2.95, 0, -0.05}}})}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -596,16 +604,6 @@ TEST(QelOpeningPlanDraw, CurtainWallsMeetingAtTheirEndsCloseTheCornerWithOneMemb
 // 3/35 a + 0.1 n = (1.9/35, 0.12). The panel from 61/70 a = (58.56/70, 17.08/70) to 4.9 a =
 // (4.704, 1.372); the free end's member 4.9 a -/+ 0.1 n, 5 a -/+ 0.1 n.
 TEST(QelOpeningPlanDraw, ACurtainWallEndingOnAWallsFaceStopsThereWithItsOwnMember) {
-    auto rect = [](double x0, double y0, double x1, double y1) {
-        std::vector<Segment> out;
-        addRectangle(out, x0, y0, x1, y1);
-        return out;
-    };
-    auto join = [](std::vector<std::vector<Segment>> parts) {
-        std::vector<Segment> out;
-        for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-        return out;
-    };
     auto ring = [](std::vector<std::pair<double, double>> pts) {
         std::vector<Segment> out;
         for (size_t i = 0; i < pts.size(); ++i) {
@@ -621,13 +619,14 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingOnAWallsFaceStopsThereWithItsOwnMembe
         std::vector<Segment> lines;
     } cases[] = {
         {"on the length at right angles", 0, 0, 6, 0, 3, 0, 3, 3,
-         join({rect(2.9, 0.12, 3.1, 0.22), rect(2.9, 2.9, 3.1, 3), {{3, 0.22, 3, 2.9}}})},
+         joinedLines({rectangleLines(2.9, 0.12, 3.1, 0.22), rectangleLines(2.9, 2.9, 3.1, 3), {{3, 0.22, 3, 2.9}}})},
         {"on the length from the other side", 6, 0, 0, 0, 3, -3, 3, 0,
-         join({rect(2.9, -3, 3.1, -2.9), rect(2.9, -0.22, 3.1, -0.12), {{3, -2.9, 3, -0.22}}})},
+         joinedLines(
+             {rectangleLines(2.9, -3, 3.1, -2.9), rectangleLines(2.9, -0.22, 3.1, -0.12), {{3, -2.9, 3, -0.22}}})},
         {"sharp at the wall's end", 0, 0, 6, 0, 0, 0, 4.8, 1.4,
-         join({ring({{26.9 / 35, 0.12}, {60.52 / 70, 10.36 / 70}, {56.6 / 70, 23.8 / 70}, {1.9 / 35, 0.12}}),
-               ring({{4.732, 1.276}, {4.828, 1.304}, {4.772, 1.496}, {4.676, 1.468}}),
-               {{58.56 / 70, 17.08 / 70, 4.704, 1.372}}})},
+         joinedLines({ring({{26.9 / 35, 0.12}, {60.52 / 70, 10.36 / 70}, {56.6 / 70, 23.8 / 70}, {1.9 / 35, 0.12}}),
+                      ring({{4.732, 1.276}, {4.828, 1.304}, {4.772, 1.496}, {4.676, 1.468}}),
+                      {{58.56 / 70, 17.08 / 70, 4.704, 1.372}}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
