@@ -70,6 +70,36 @@ struct RoomPickWallsTest : RoomCalcTest {
         EXPECT_EQ(named, walls) << "after the recalculation";
         return area;
     }
+
+    /// A room's own axes placed on the storey: its origin at (x, y), turned by `degrees`.
+    struct Place {
+        double x, y, degrees;
+        KvGePoint3d at(double u, double v) const {
+            const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+            return KvGePoint3d(x + c * u - s * v, y + s * u + c * v, 0);
+        }
+    };
+    /// A wall 0.3 thick and 2.5 high between two points of the place.
+    KvDbObjectId wallAt(const Place& place, double x0, double y0, double x1, double y1) {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(place.at(x0, y0), place.at(x1, y1), 0.3, 2.5), Korv::eOk);
+        return add(w);
+    }
+    /// A curtain wall 3.0 high with members 0.05 wide between two points of the place.
+    KvDbObjectId curtainWallAt(const Place& place, double x0, double y0, double x1, double y1, double depth) {
+        auto* cw = new QelDbCurtainWallLayout;
+        EXPECT_EQ(cw->setBaseline(place.at(x0, y0), place.at(x1, y1)), Korv::eOk);
+        EXPECT_EQ(cw->setDepth(depth), Korv::eOk);
+        EXPECT_EQ(cw->setHeight(3.0), Korv::eOk);
+        EXPECT_EQ(cw->setFrameWidth(0.05), Korv::eOk);
+        return add(cw);
+    }
+    /// No piece of the outline round the storey's objects (the one the last room was cut from)
+    /// belongs to no object.
+    void expectEveryPieceHasAnObject() {
+        ASSERT_NE(QzGeContourEng::contoursProfile(), nullptr);
+        EXPECT_EQ(creators(*QzGeContourEng::contoursProfile()).count(KvDbObjectId()), 0u) << "a piece of no object";
+    }
 };
 
 TEST_F(RoomPickWallsTest, SampleHouseRoomNamesItsOuterWalls) {
@@ -245,42 +275,60 @@ TEST_F(RoomPickWallsTest, AWallDrawnOrErasedBetweenPicksOfOneCommandIsSeen) {
 // 5.690767 x 3.8 + (3.95^2 - 0.15^2) / 4 = 21.624915 + 3.895 = 25.519915.
 // A curtain wall as deep as the walls are thick, 0.30: the member's outer side runs on along the
 // wall's outer face, one line in the outline round the storey; 5.7 x (4 - 0.15 - 0.15) = 21.09.
+// Side walls running on 1.00 past the curtain wall, which then ends on their lengths: its band
+// stops on their inner faces, so the room keeps the same corners and area (rectangle and trapezoid).
 TEST_F(RoomPickWallsTest, ARoomClosedByACurtainWallAgainstWallEndsKeepsItsArea) {
     const struct {
         double x, y, degrees, lean, area;
         bool leftToRight;
-        double depth;
-    } places[] = {{0, 0, 0, 0, 21.66, false, 0.1},
-                  {0, 30, 0, 0, 21.66, true, 0.1},
-                  {-310.5, 125.25, 30, 0, 21.66, false, 0.1},
-                  {-290.5, 125.25, 30, 0, 21.66, true, 0.1},
-                  {100, 0, 0, 1, 25.519915, true, 0.1},
-                  {-250.5, 200, 30, 1, 25.519915, false, 0.1},
-                  {200, 0, 0, 0, 21.09, true, 0.3},
-                  {-150.5, 300, 30, 0, 21.09, false, 0.3}};
+        double depth, runOn;
+    } places[] = {{0, 0, 0, 0, 21.66, false, 0.1, 0},
+                  {0, 30, 0, 0, 21.66, true, 0.1, 0},
+                  {-310.5, 125.25, 30, 0, 21.66, false, 0.1, 0},
+                  {-290.5, 125.25, 30, 0, 21.66, true, 0.1, 0},
+                  {100, 0, 0, 1, 25.519915, true, 0.1, 0},
+                  {-250.5, 200, 30, 1, 25.519915, false, 0.1, 0},
+                  {200, 0, 0, 0, 21.09, true, 0.3, 0},
+                  {-150.5, 300, 30, 0, 21.09, false, 0.3, 0},
+                  {400, 0, 0, 0, 21.66, true, 0.1, 1},
+                  {-350.5, 400, 30, 0, 21.66, false, 0.1, 1},
+                  {-450.5, 500, 30, 1, 25.519915, true, 0.1, 1}};
     for (const auto& place : places) {
         SCOPED_TRACE(testing::Message() << place.x << ", " << place.y << " lean " << place.lean);
-        const double c = std::cos(place.degrees * M_PI / 180), s = std::sin(place.degrees * M_PI / 180);
-        auto at = [&](double x, double y) { return KvGePoint3d(place.x + c * x - s * y, place.y + s * x + c * y, 0); };
-        auto wallAt = [&](double x0, double y0, double x1, double y1) {
-            auto* w = new QelDbWall;
-            EXPECT_EQ(w->set(at(x0, y0), at(x1, y1), 0.3, 2.5), Korv::eOk);
-            return add(w);
-        };
-        const double l = place.lean;
-        const KvDbObjectId south = wallAt(0, 0, 6, 0), east = wallAt(6, 0, 6 + l, 4), west = wallAt(-l, 4, 0, 0);
-        auto* cw = new QelDbCurtainWallLayout;
-        ASSERT_EQ(place.leftToRight ? cw->setBaseline(at(-l, 4), at(6 + l, 4))
-                                    : cw->setBaseline(at(6 + l, 4), at(-l, 4)),
-                  Korv::eOk);
-        ASSERT_EQ(cw->setDepth(place.depth), Korv::eOk);
-        ASSERT_EQ(cw->setHeight(3.0), Korv::eOk);
-        ASSERT_EQ(cw->setFrameWidth(0.05), Korv::eOk);
-        const KvDbObjectId curtain = add(cw);
-        const KvGePoint3d inside = at(3, 2);
+        const Place p{place.x, place.y, place.degrees};
+        const double l = place.lean, top = 4 + place.runOn, lt = l * top / 4;
+        const KvDbObjectId south = wallAt(p, 0, 0, 6, 0), east = wallAt(p, 6, 0, 6 + lt, top),
+                           west = wallAt(p, -lt, top, 0, 0);
+        const KvDbObjectId curtain = place.leftToRight ? curtainWallAt(p, -l, 4, 6 + l, 4, place.depth)
+                                                       : curtainWallAt(p, 6 + l, 4, -l, 4, place.depth);
+        const KvGePoint3d inside = p.at(3, 2);
         EXPECT_NEAR(expectRoom(KvGePoint2d(inside.x, inside.y), {south, east, west, curtain}), place.area, 1e-6);
-        // The outline round the storey's objects, the one the room was cut from, too.
-        ASSERT_NE(QzGeContourEng::contoursProfile(), nullptr);
-        EXPECT_EQ(creators(*QzGeContourEng::contoursProfile()).count(KvDbObjectId()), 0u) << "a piece of no object";
+        expectEveryPieceHasAnObject();
+    }
+}
+
+// A triangular room with a sharp corner, 15 degrees, where a curtain wall leaves a wall's end: the
+// curtain wall stops on the wall's inner face, and the room's sharp corner lies where its inner
+// face crosses that face. Walls 0.3 thick, the curtain wall 0.10 deep: the wall (0, 0)-(6, 0), the
+// wall (6, 0)-(6, 6 tan 15), the curtain wall from (0, 0) to the second wall's end, drawn either
+// way, at the origin and turned 30 degrees off it. The curtain wall's inner face is the line
+// y cos 15 - x sin 15 = -0.05, of slope tan 15; it crosses y = 0.15 at x0 = (0.15 cos 15 + 0.05) /
+// sin 15 = 0.752993. The room is the right triangle from there to the face x = 5.85:
+// (5.85 - x0)^2 tan 15 / 2 = 5.097007^2 x 0.267949 / 2 = 3.480591.
+TEST_F(RoomPickWallsTest, ARoomWithASharpCornerWhereACurtainWallLeavesAWallKeepsItsArea) {
+    const struct {
+        double x, y, degrees;
+        bool fromCorner;
+    } places[] = {{0, 0, 0, true}, {0, 20, 0, false}, {-210.5, 125.25, 30, true}, {-190.5, 125.25, 30, false}};
+    const double t = std::tan(15 * M_PI / 180);
+    for (const auto& place : places) {
+        SCOPED_TRACE(testing::Message() << place.x << ", " << place.y);
+        const Place p{place.x, place.y, place.degrees};
+        const KvDbObjectId south = wallAt(p, 0, 0, 6, 0), east = wallAt(p, 6, 0, 6, 6 * t);
+        const KvDbObjectId curtain =
+            place.fromCorner ? curtainWallAt(p, 0, 0, 6, 6 * t, 0.1) : curtainWallAt(p, 6, 6 * t, 0, 0, 0.1);
+        const KvGePoint3d inside = p.at(4, 0.6);
+        EXPECT_NEAR(expectRoom(KvGePoint2d(inside.x, inside.y), {south, east, curtain}), 3.480591, 1e-6);
+        expectEveryPieceHasAnObject();
     }
 }

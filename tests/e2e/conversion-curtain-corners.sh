@@ -61,6 +61,33 @@
 # [422.971133, 423.086603] x [-0.05, 0.05], 0.011547; the stem's panel runs
 # (424.475, 2.554775)-(423.028868, 0.05), the run's (420.05, 0)-(422.971133, 0) and
 # (423.086603, 0)-(425.95, 0).
+# A curtain wall ending on a wall's length stops on the wall's face, cut across at the angle it
+# meets it, and draws its own end member there (the wall has none): from the cut to its member
+# width beyond the face's farther crossing, across its depth. At right angles, (603, 0)-(603, 3) on
+# the wall (600, 0)-(606, 0) 0.30 thick: cut on y = 0.15, the member [602.95, 603.05] x
+# [0.15, 0.20], 0.005; the panel (603, 0.2)-(603, 2.95).
+# At 60°, drawn towards the wall, (624.5, 2.598076)-(623, 0) on (620, 0)-(626, 0): leaving along
+# a = (cos 60°, sin 60°) with its right face at -0.05 n, n = (-sin 60°, cos 60°), the faces cross
+# y = 0.15 at (0.15 ± 0.05 cos 60°) / sin 60° along the band: 0.202073 (right) and 0.144338 (left);
+# the member reaches 0.202073 + 0.05 = 0.252073: (623.144338, 0.15), P + 0.252073 a - 0.05 n =
+# (623.169338, 0.193301), P + 0.252073 a + 0.05 n = (623.082735, 0.243301), (623.028868, 0.15). A
+# trapezoid 0.10 across with sides 0.05 and 0.05 + 0.10 cot 60° = 0.107735: 0.007887. The panel
+# from 0.05 at its start to the member: (624.475, 2.554775)-(623.126036, 0.218301).
+# A sharp corner at a wall's end, 15°: the wall (640, 0)-(646, 0), the curtain wall from (640, 0)
+# along a = (cos 15°, sin 15°), 4 long. It runs out of the wall through the face y = 0.15: its faces
+# cross it at (0.15 ± 0.05 cos 15°) / sin 15°, 0.766158 (right) and 0.392953 (left); the member
+# reaches 0.816158: (640.752993, 0.15), (640.801289, 0.162941), (640.775407, 0.259534),
+# (640.366622, 0.15); sides 0.05 and 0.05 + 0.10 cot 15° = 0.423205, 0.10 across: 0.023660. The
+# panel (640.788346, 0.211237)-(643.815407, 1.022335).
+# Three curtain walls within 20° from (700, 0), 4 long at 0°, 8° (drawn towards the point) and
+# 16°: neighbouring faces meet 0.05 cot 4° = 0.715033 along both bands; across the wide side the
+# faces give way to the line between the square ends, as at a sharp L. The member is the hexagon
+# (700.715033, -0.05), (700.715033, 0.05), (700.701116, 0.149027) and (700.673552, 0.245153) (the
+# 8° and 16° bands' left faces at 0.715033), the 16° band's square end (699.986218, 0.048063) and
+# (700, -0.05); its area 4 h r + h^2 sin 16° / 2 with h = 0.05, r = 0.715033 (derived in
+# curtain-corner-bodies.sh): 0.143351. The panels from 0.715033 along each band to 0.05 from its
+# free end: (700.715033, 0)-(703.95, 0), (703.911559, 0.549734)-(700.708075, 0.099513) and
+# (700.687334, 0.19709)-(703.796984, 1.088768).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -94,6 +121,15 @@ curtainwall 400 0  406 0  2.75
 curtainwall 403 0  403 3  2.75
 curtainwall 424.5 2.598076  423 0  2.75
 curtainwall 420 0  426 0  2.75
+wall    600 0  606 0   0.3 2.5
+curtainwall 603 0  603 3  2.75
+wall    620 0  626 0   0.3 2.5
+curtainwall 624.5 2.598076  623 0  2.75
+wall    640 0  646 0   0.3 2.5
+curtainwall 640 0  643.863703 1.035276  2.75
+curtainwall 700 0  704 0  2.75
+curtainwall 703.961072 0.556692  700 0  2.75
+curtainwall 700 0  703.845047 1.102549  2.75
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -148,9 +184,23 @@ corners = [
     ("T on the length at 60°", (423, 0),
      [(422.971133, -0.05), (423.086603, -0.05), (423.086603, 0.05), (422.971133, 0.05)], 0.011547,
      [((424.475, 2.554775), (423.028868, 0.05)), ((420.05, 0), (422.971133, 0)), ((423.086603, 0), (425.95, 0))]),
+    ("on a wall's length", (603, 0), [(602.95, 0.15), (603.05, 0.15), (603.05, 0.2), (602.95, 0.2)], 0.005,
+     [((603, 0.2), (603, 2.95))]),
+    ("on a wall's length at 60°", (623, 0),
+     [(623.144338, 0.15), (623.169338, 0.193301), (623.082735, 0.243301), (623.028868, 0.15)], 0.007887,
+     [((624.475, 2.554775), (623.126036, 0.218301))]),
+    ("sharp against a wall", (640, 0),
+     [(640.752993, 0.15), (640.801289, 0.162941), (640.775407, 0.259534), (640.366622, 0.15)], 0.023660,
+     [((640.788346, 0.211237), (643.815407, 1.022335))]),
+    ("three within 20°", (700, 0),
+     [(700.715033, -0.05), (700.715033, 0.05), (700.701116, 0.149027), (700.673552, 0.245153),
+      (699.986218, 0.048063), (700, -0.05)], 0.143351,
+     [((700.715033, 0), (703.95, 0)), ((703.911559, 0.549734), (700.708075, 0.099513)),
+      ((700.687334, 0.19709), (703.796984, 1.088768))]),
 ]
 for name, p, member, size, panels in corners:
-    near = [k for k, q in enumerate(raw) if all(math.hypot(x - p[0], y - p[1]) <= 0.4 for x, y in q)]
+    # A member cut at a sharp angle reaches up to 0.82 from its point; the free end members lie 2.9 away or more.
+    near = [k for k, q in enumerate(raw) if all(math.hypot(x - p[0], y - p[1]) <= 1.0 for x, y in q)]
     if len(near) != 1:
         problems.append("%s: %d members at the corner (one expected): %s" % (name, len(near), [polys[k] for k in near]))
         continue
@@ -165,10 +215,12 @@ for name, p, member, size, panels in corners:
 
 # Members in all: the two Ls three each (two free ends and the corner), the third curtain wall two,
 # the T four (three free ends and the point), the X five, the sharp L and the T on a wall's end
-# three each, each T on the length four (three free ends and the run's member at the meeting).
-members = [q for q in polys if max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 0.4]
-if len(members) != 31:
-    problems.append("%d members in all, not 31: %s" % (len(members), members))
+# three each, each T on the length four (three free ends and the run's member at the meeting), each
+# curtain wall ending on a wall's face two, the three within 20° four. A member's longest side is
+# 0.72 (the hexagon's), a wall's 3 or more.
+members = [q for q in polys if max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 0.8]
+if len(members) != 41:
+    problems.append("%d members in all, not 41: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

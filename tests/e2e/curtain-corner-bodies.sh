@@ -63,6 +63,34 @@
 # across the band: its faces reach it 0.05 / sin 60 = 0.057735 from the baseline's crossing on
 # either side, so the band loses 0.05 / sin 60 along its baseline: (3 - 0.057735) x 0.10 x 12 =
 # 3.5307 = 3.53; the run 7.20.
+#
+# A curtain wall meeting a wall's long face stops on it, cut across at the angle it meets it; its
+# band loses 0.15 / sin a along its baseline, a being the angle to the wall (the face lies 0.15
+# from the wall's baseline, the band's cut is a straight line across it), and its end member lies
+# inside what is left. The walls' bodies are not changed.
+# A sharp corner at a wall's end, on the storey at 3.50 and turned: the wall from (660, 10) along
+# 30 degrees, 6 long, the curtain wall from the same point along 45 degrees, 4 long (15 degrees
+# apart). It runs out of the wall through the face it turns towards: (4 - 0.15 / sin 15) x 0.10 x 12
+# = (4 - 0.579555) x 1.2 = 4.1045 = 4.10 (not joined: 4.80).
+# On a wall's length at right angles, on the storey at 3.50 and turned: the wall (680, 0) along 30
+# degrees, 6 long, the curtain wall from its middle (682.598076, 1.5) along 120 degrees, 3 long:
+# (3 - 0.15) x 0.10 x 12 = 3.42 (not joined: 3.60).
+# On a wall's length at 60 degrees, drawn towards the wall: (704.5, 2.598076)-(703, 0) on
+# (700, 0)-(706, 0): (3 - 0.15 / sin 60) x 1.2 = (3 - 0.173205) x 1.2 = 3.3922 = 3.39.
+#
+# Three curtain walls within 20 degrees at (800, 0), 4 long at 0, 8 and 16 degrees (the middle one
+# drawn towards the point). Neighbouring faces meet 0.05 cot 4 = 0.715033 along both bands, so all
+# three stop there; across the wide side the 16 degree band's left face and the 0 degree band's
+# right face would meet behind the point and give way to the line between their square ends. The
+# member (the first's) is the hexagon (0.715033, -0.05), (0.715033, 0.05), the 8 degree band's left
+# face at 0.715033, the 16 degree band's left face at 0.715033, its square end 0.05 (-sin 16,
+# cos 16) and (0, -0.05), from (800, 0). Fanned from the point: the cut of the 0 degree band
+# 0.10 x r / 2 = h r with h = 0.05, r = 0.715033; the triangles from the first meeting point to
+# the second and from there to the third band's corner, each (h / sin 4)^2 sin 8 / 2 = h^2 cot 4 =
+# h r; from that corner to the square end (h / sin 4) h sin 86 / 2 = h r / 2; across the square
+# ends h^2 sin 164 / 2; to the cut's corner h r / 2. In all 4 h r + h^2 sin 16 / 2 = 0.143007 +
+# 0.000345 = 0.143351. ((4 - 0.715033) x 0.10 + 0.143351) x 12 = 5.6622 = 5.66; the other two
+# (4 - 0.715033) x 0.10 x 12 = 3.9420 = 3.94 (not joined: 4.80 each).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -104,6 +132,17 @@ curtainwall 502.598076 1.5  501.098076 4.098076  12
 storey 0
 curtainwall 424.5 2.598076  423 0  12
 curtainwall 420 0  426 0  12
+storey 3.5
+wall    660 10  665.196152 13   0.3 2.5
+curtainwall 660 10  662.828427 12.828427  12
+wall    680 0  685.196152 3   0.3 2.5
+curtainwall 682.598076 1.5  681.098076 4.098076  12
+storey 0
+wall    700 0  706 0   0.3 2.5
+curtainwall 704.5 2.598076  703 0  12
+curtainwall 800 0  804 0  12
+curtainwall 803.961072 0.556692  800 0  12
+curtainwall 800 0  803.845047 1.102549  12
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/corners.dwg" > /dev/null || fail "the scene was not built"
 printf '@open C:\\corners.dwg\nLIST\n@select all\n\n' > "$WORK/list.kvs"
@@ -111,7 +150,7 @@ korvex --script "$WORK/list.kvs" > "$WORK/list.out" 2> "$WORK/list.err" || fail 
 # The volume of each curtain wall, in the drawing's order.
 awk '/^[A-Za-z]/ { cw = ($1 == "QelDbCurtainWallLayout") } cw && $1 == "volume" { print $2 }' "$WORK/list.out" \
   > "$WORK/volumes.txt"
-printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 > "$WORK/want.txt"
+printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 > "$WORK/want.txt"
 diff "$WORK/want.txt" "$WORK/volumes.txt" > "$WORK/volumes.diff" ||
-  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
+  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
 echo "curtain-wall bodies joined at their corners: $(tr '\n' ' ' < "$WORK/volumes.txt")"

@@ -22,6 +22,11 @@
 # (-41.5, 72.598076), n = (-sin 30, cos 30), to P. In (d, n): the member [-0.15, 0.15] x
 # [-0.05, 0] = 0.015, the band from 0.15 to 4, 3.85 x 0.10 = 0.385, the wall 3 x 0.3 = 0.9: 1.300
 # (square: 0.9 + 0.4 - 0.0075 = 1.2925).
+# Sharp, 15 degrees: the wall (90, 0)-(96, 0), the curtain wall from (90, 0) along (cos 15, sin 15),
+# 4 long. It stops on the wall's face y = 0.15, which its baseline crosses 0.15 / sin 15 = 0.579555
+# along it: the band beyond, 0.10 x (4 - 0.579555) = 0.342045, and the wall 6 x 0.3 = 1.8: 2.142045.
+# Its square end would put the corner 0.05 (-sin 15, cos 15) 0.012941 behind the wall's end line:
+# a triangle 0.012941 x 0.048296 / 2 = 0.000313 more.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -40,6 +45,8 @@ wall 80 0 83 4 0.3 2.5
 curtainwall 75 0 80 0 12
 wall -41.5 72.598076 -40 70 0.3 2.5
 curtainwall -40 70 -36.535898 72 12
+wall 90 0 96 0 0.3 2.5
+curtainwall 90 0 93.863703 1.035276 12
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/ends.scene" "$WORK/c/out/ends.dwg" > /dev/null || fail "the drawing was not built"
 cat > "$WORK/ends.kvs" <<'KVS'
@@ -73,10 +80,10 @@ for h in blocks[0].query("HATCH"):
     for path in h.paths:
         ring = [(v[0], v[1]) for v in path.vertices]
         x, y = ring[0]
-        key = "turned" if x < -30 else "obtuse" if x > 70 else "mirrored" if y > 10 else "right"
+        key = "turned" if x < -30 else "sharp" if x > 88 else "obtuse" if x > 70 else "mirrored" if y > 10 else "right"
         areas[key] = areas.get(key, 0.0) + abs(shoelace(ring))
         loops[key] = loops.get(key, 0) + 1
-expected = {"right": 2.0, "mirrored": 2.0, "obtuse": 2.001667, "turned": 1.3}
+expected = {"right": 2.0, "mirrored": 2.0, "obtuse": 2.001667, "turned": 1.3, "sharp": 2.142045}
 for k, v in expected.items():
     assert abs(areas.get(k, 0) - v) < 2e-5, (k, areas.get(k), v, areas)
 assert loops == {k: 1 for k in expected}, ("one loop round each corner", loops)

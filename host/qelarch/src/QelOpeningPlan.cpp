@@ -453,6 +453,42 @@ struct CurtainWallEnd {
     KvDbObjectId onId;
 };
 
+// Cuts the band `own` of a curtain wall (length L) leaving the point c on the face at `face` across
+// the unit normal n (through c + n·face): the band stops on it, cut across at the angle it meets
+// it. Fills the end's cut and returns the distances along the band at which its lo and hi faces
+// cross; false where the band does not run out through the face at `minSine` or more, or would
+// lose more than half its length.
+bool cutOnFace(const BandAtCorner& own, const P2& c, const V2& n, double face, double minSine, bool atStart, double L,
+               CurtainWallEnd& end, double& sLo, double& sHi) {
+    const double across = own.out.dotProduct(n);
+    if (std::fabs(across) < minSine || across * face <= 0.0) return false;
+    auto cut = [&](double o) { return (face - o * own.left.dotProduct(n)) / across; };
+    sLo = cut(own.lo);
+    sHi = cut(own.hi);
+    if (!(sLo > 0.0 && sHi > 0.0) || std::max(sLo, sHi) > own.length / 2.0) return false;
+    end.joined = true;
+    end.onLength = true;
+    end.reach = cut(0.0);
+    end.cutRight = atStart ? sLo : L - sHi;
+    end.cutLeft = atStart ? sHi : L - sLo;
+    end.crossLo = c + own.out * sLo + own.left * own.lo;
+    end.crossHi = c + own.out * sHi + own.left * own.hi;
+    return true;
+}
+
+// A curtain wall's end member where its band stops on a wall's face (the wall cannot close the
+// meeting): from the cut to the member width beyond the face's farther crossing, across the
+// whole depth. False where that would reach beyond half the curtain wall's length.
+bool memberOnWallFace(const BandAtCorner& own, const P2& c, double sLo, double sHi, CurtainWallEnd& end) {
+    const double reach = std::max(sLo, sHi) + own.member;
+    if (reach > own.length / 2.0) return false;
+    end.draws = true;
+    end.reach = reach;
+    end.ring = {end.crossLo, c + own.out * reach + own.left * own.lo, c + own.out * reach + own.left * own.hi,
+                end.crossHi};
+    return true;
+}
+
 // The other objects whose ends meet the curtain wall's end in plan. One straight curtain wall or
 // straight wall makes a corner; two or more straight curtain walls (a T, a Y or an X) share one
 // member, drawn by the first of them in the block. A wall among two or more, or none, leaves the
@@ -481,6 +517,13 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         double hd = 0.0;
         KvDbObjectId id;
     } length;
+    // The first straight wall whose baseline (not an end) the end point lies on, its faces on
+    // either side of it.
+    struct {
+        bool found = false;
+        V2 n;
+        double lo = 0.0, hi = 0.0;
+    } onWall;
     for (const KvDbObjectId& id : ids) {
         if (id == wall.objectId()) {
             before = false;
@@ -511,6 +554,12 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         } else if (const auto* w = QelDbWall::cast(ent);
                    w != nullptr && w->bulge() == 0.0 && w->length() > 0.0 && !w->components().empty()) {
             const StraightWall f = describeStraightWall(w);
+            if (!onWall.found && f.lo < 0.0 && f.hi > 0.0 && std::fabs(p.z - w->startPoint().z) <= kEndsMeet) {
+                const V2 r(p.x - f.s.x, p.y - f.s.y);
+                const double t = r.dotProduct(f.d);
+                if (std::fabs(r.dotProduct(f.n)) <= kEndsMeet && t > kEndsMeet && t < w->length() - kEndsMeet)
+                    onWall = {true, f.n, f.lo, f.hi};
+            }
             for (const bool otherStart : {true, false})
                 if (sameEnd(p, otherStart ? w->startPoint() : w->endPoint()) && f.hi > f.lo) {
                     ++found;
@@ -526,25 +575,36 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         ent->close();
     }
     const P2 c(p.x, p.y);
+    const double L = wall.chordLength();
+    double sLo = 0.0, sHi = 0.0;
     if (found == 0 && length.found) {
         // A T on the length: the band runs up to the other's near face, crossing it at 20° or
-        // more and leaving itself at least half its length.
-        const double across = own.out.dotProduct(length.n);
-        if (std::fabs(across) < std::sin(kSharp)) return end;
-        const double side = across > 0.0 ? 1.0 : -1.0;
-        auto cut = [&](double o) { return (side * length.hd - o * own.left.dotProduct(length.n)) / across; };
-        const double sLo = cut(own.lo), sHi = cut(own.hi);
-        if (!(sLo > 0.0 && sHi > 0.0) || std::max(sLo, sHi) > own.length / 2.0) return end;
-        const double L = wall.chordLength();
-        end.joined = true;
+        // more and leaving itself at least half its length; the other's member closes it.
+        const double face = own.out.dotProduct(length.n) > 0.0 ? length.hd : -length.hd;
+        if (!cutOnFace(own, c, length.n, face, std::sin(kSharp), atStart, L, end, sLo, sHi)) return CurtainWallEnd();
         end.draws = false;
-        end.onLength = true;
         end.onId = length.id;
-        end.reach = cut(0.0);
-        end.cutRight = atStart ? sLo : L - sHi;
-        end.cutLeft = atStart ? sHi : L - sLo;
-        end.crossLo = c + own.out * sLo + own.left * own.lo;
-        end.crossHi = c + own.out * sHi + own.left * own.hi;
+        return end;
+    }
+    if (found == 0 && onWall.found) {
+        // On a wall's length: the band stops on the wall's near face as on a curtain wall's, and
+        // draws its own end member there.
+        const double face = own.out.dotProduct(onWall.n) > 0.0 ? onWall.hi : onWall.lo;
+        if (!cutOnFace(own, c, onWall.n, face, std::sin(kSharp), atStart, L, end, sLo, sHi) ||
+            !memberOnWallFace(own, c, sLo, sHi, end))
+            return CurtainWallEnd();
+        return end;
+    }
+    if (found == 1 && otherIsWall && own.out.dotProduct(other.out) > std::cos(kSharp) && !coincide(own, other) &&
+        other.lo < 0.0 && other.hi > 0.0) {
+        // A sharp corner at a wall's end: the curtain wall runs out of the wall through the long
+        // face it turns towards (not its end face), so it stops on that face as on the wall's
+        // length, provided it leaves the wall before the wall ends.
+        const double face = own.out.dotProduct(other.left) > 0.0 ? other.hi : other.lo;
+        if (!cutOnFace(own, c, other.left, face, 1e-9, atStart, L, end, sLo, sHi) ||
+            std::max((end.crossLo - c).dotProduct(other.out), (end.crossHi - c).dotProduct(other.out)) > otherLength ||
+            !memberOnWallFace(own, c, sLo, sHi, end))
+            return CurtainWallEnd();
         return end;
     }
     auto footprintOf = [&](const BandAtCorner& w, double length) {
@@ -752,7 +812,8 @@ std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
                P2(last.onLength ? last.cutLeft : to, hd), P2(first.onLength ? first.cutLeft : from, hd)};
     for (const bool atStart : {true, false}) {
         const CurtainWallEnd& end = atStart ? first : last;
-        if (!end.joined || !end.draws || end.ring.size() < 3) continue;
+        // A member against a wall's face lies inside the band, which is cut on that face.
+        if (!end.joined || !end.draws || end.onLength || end.ring.size() < 3) continue;
         const std::vector<P2> ring = local(end.ring);
         // The member lies against the band's end side, run the other way round: the body leaves the side where the
         // member's edge ends, goes round the member and comes back onto the side where that edge begins.

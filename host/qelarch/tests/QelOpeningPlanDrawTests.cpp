@@ -53,6 +53,18 @@ void addRectangle(std::vector<Segment>& out, double x0, double y0, double x1, do
     out.push_back({x0, y1, x0, y0});
 }
 
+std::vector<Segment> rectangleLines(double x0, double y0, double x1, double y1) {
+    std::vector<Segment> out;
+    addRectangle(out, x0, y0, x1, y1);
+    return out;
+}
+
+std::vector<Segment> joinedLines(const std::vector<std::vector<Segment>>& parts) {
+    std::vector<Segment> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
 struct PlanScene {
     KvDbDatabase db{true, true};
     KvDbObjectId wall;
@@ -522,43 +534,39 @@ TEST(QelOpeningPlanDraw, CurtainWallsMeetingAtTheirEndsCloseTheCornerWithOneMemb
         double x0, y0, x1, y1, depth, frameWidth;
         std::vector<Segment> lines;
     };
-    auto rect = [](double x0, double y0, double x1, double y1) {
-        std::vector<Segment> out;
-        addRectangle(out, x0, y0, x1, y1);
-        return out;
-    };
-    auto join = [](std::vector<std::vector<Segment>> parts) {
-        std::vector<Segment> out;
-        for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-        return out;
-    };
-    const std::vector<Segment> firstOfL =
-        join({rect(-4, -0.05, -3.95, 0.05), rect(-0.1, -0.05, 0.1, 0.1), {{-3.95, 0, -0.1, 0}}});
+    const std::vector<Segment> firstOfL = joinedLines(
+        {rectangleLines(-4, -0.05, -3.95, 0.05), rectangleLines(-0.1, -0.05, 0.1, 0.1), {{-3.95, 0, -0.1, 0}}});
     const struct Case {
         const char* name;
         std::vector<Wall> walls;
     } cases[] = {
         {"L of two depths",
          {{-4, 0, 0, 0, 0.1, 0.05, firstOfL},
-          {0, 0, 0, 3, 0.2, 0.1, join({rect(-0.1, 2.9, 0.1, 3), {{0, 0.1, 0, 2.9}}})}}},
+          {0, 0, 0, 3, 0.2, 0.1, joinedLines({rectangleLines(-0.1, 2.9, 0.1, 3), {{0, 0.1, 0, 2.9}}})}}},
         {"L of two depths, the second first",
-         {{0, 0, 0, 3, 0.2, 0.1, join({rect(-0.1, 2.9, 0.1, 3), rect(-0.1, -0.05, 0.1, 0.1), {{0, 0.1, 0, 2.9}}})},
-          {-4, 0, 0, 0, 0.1, 0.05, join({rect(-4, -0.05, -3.95, 0.05), {{-3.95, 0, -0.1, 0}}})}}},
+         {{0, 0, 0, 3, 0.2, 0.1,
+           joinedLines({rectangleLines(-0.1, 2.9, 0.1, 3), rectangleLines(-0.1, -0.05, 0.1, 0.1), {{0, 0.1, 0, 2.9}}})},
+          {-4, 0, 0, 0, 0.1, 0.05, joinedLines({rectangleLines(-4, -0.05, -3.95, 0.05), {{-3.95, 0, -0.1, 0}}})}}},
         {"straight run on",
          {{0, 0, 4, 0, 0.1, 0.05,
-           join({rect(0, -0.05, 0.05, 0.05), rect(3.95, -0.05, 4.05, 0.05), {{0.05, 0, 3.95, 0}}})},
-          {4, 0, 7, 0, 0.1, 0.05, join({rect(6.95, -0.05, 7, 0.05), {{4.05, 0, 6.95, 0}}})}}},
+           joinedLines(
+               {rectangleLines(0, -0.05, 0.05, 0.05), rectangleLines(3.95, -0.05, 4.05, 0.05), {{0.05, 0, 3.95, 0}}})},
+          {4, 0, 7, 0, 0.1, 0.05, joinedLines({rectangleLines(6.95, -0.05, 7, 0.05), {{4.05, 0, 6.95, 0}}})}}},
         {"T of three ends",
          {{-4, 0, 0, 0, 0.1, 0.05,
-           join({rect(-4, -0.05, -3.95, 0.05), rect(-0.05, -0.05, 0.05, 0.05), {{-3.95, 0, -0.05, 0}}})},
-          {0, 0, 4, 0, 0.1, 0.05, join({rect(3.95, -0.05, 4, 0.05), {{0.05, 0, 3.95, 0}}})},
-          {0, 0, 0, 3, 0.1, 0.05, join({rect(-0.05, 2.95, 0.05, 3), {{0, 0.05, 0, 2.95}}})}}},
+           joinedLines({rectangleLines(-4, -0.05, -3.95, 0.05),
+                        rectangleLines(-0.05, -0.05, 0.05, 0.05),
+                        {{-3.95, 0, -0.05, 0}}})},
+          {0, 0, 4, 0, 0.1, 0.05, joinedLines({rectangleLines(3.95, -0.05, 4, 0.05), {{0.05, 0, 3.95, 0}}})},
+          {0, 0, 0, 3, 0.1, 0.05, joinedLines({rectangleLines(-0.05, 2.95, 0.05, 3), {{0, 0.05, 0, 2.95}}})}}},
         {"X of four ends",
          {{-4, 0, 0, 0, 0.1, 0.05,
-           join({rect(-4, -0.05, -3.95, 0.05), rect(-0.05, -0.05, 0.05, 0.05), {{-3.95, 0, -0.05, 0}}})},
-          {0, 0, 4, 0, 0.1, 0.05, join({rect(3.95, -0.05, 4, 0.05), {{0.05, 0, 3.95, 0}}})},
-          {0, 0, 0, 3, 0.1, 0.05, join({rect(-0.05, 2.95, 0.05, 3), {{0, 0.05, 0, 2.95}}})},
-          {0, -3, 0, 0, 0.1, 0.05, join({rect(-0.05, -3, 0.05, -2.95), {{0, -2.95, 0, -0.05}}})}}},
+           joinedLines({rectangleLines(-4, -0.05, -3.95, 0.05),
+                        rectangleLines(-0.05, -0.05, 0.05, 0.05),
+                        {{-3.95, 0, -0.05, 0}}})},
+          {0, 0, 4, 0, 0.1, 0.05, joinedLines({rectangleLines(3.95, -0.05, 4, 0.05), {{0.05, 0, 3.95, 0}}})},
+          {0, 0, 0, 3, 0.1, 0.05, joinedLines({rectangleLines(-0.05, 2.95, 0.05, 3), {{0, 0.05, 0, 2.95}}})},
+          {0, -3, 0, 0, 0.1, 0.05, joinedLines({rectangleLines(-0.05, -3, 0.05, -2.95), {{0, -2.95, 0, -0.05}}})}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -579,6 +587,61 @@ TEST(QelOpeningPlanDraw, CurtainWallsMeetingAtTheirEndsCloseTheCornerWithOneMemb
     }
 }
 
+
+// A curtain wall ending on a wall's long face stops on it, cut across at the angle it meets it, and
+// draws its own end member there: from the cut to its member width beyond the face's farther
+// crossing. Curtain walls 0.2 deep with members 0.1, walls 0.24 thick (faces 0.12 off their
+// baselines); the wall's own plan is not changed.
+// On the length at right angles, (3, 0)-(3, 3) on (0, 0)-(6, 0): cut on y = 0.12, the member
+// [2.9, 3.1] x [0.12, 0.22], the panel from 0.22 to the free end's member at 2.9.
+// The same from the other side, drawn towards the wall, (3, -3)-(3, 0) on the wall drawn
+// (6, 0)-(0, 0): cut on the face y = -0.12, the member [2.9, 3.1] x [-0.22, -0.12].
+// A sharp corner at the wall's end: (0, 0)-(4.8, 1.4), 5 long along a = (0.96, 0.28) (16.26° from
+// the wall (0, 0)-(6, 0)), left normal n = (-0.28, 0.96). It runs out of the wall through y = 0.12;
+// a face at offset o across it crosses there (0.12 - 0.96 o) / 0.28 along it: 27/35 for o = -0.1,
+// 3/35 for o = 0.1. The member reaches 27/35 + 0.1 = 61/70: its corners 27/35 a - 0.1 n =
+// (26.9/35, 0.12), 61/70 a - 0.1 n = (60.52/70, 10.36/70), 61/70 a + 0.1 n = (56.6/70, 23.8/70),
+// 3/35 a + 0.1 n = (1.9/35, 0.12). The panel from 61/70 a = (58.56/70, 17.08/70) to 4.9 a =
+// (4.704, 1.372); the free end's member 4.9 a -/+ 0.1 n, 5 a -/+ 0.1 n.
+TEST(QelOpeningPlanDraw, ACurtainWallEndingOnAWallsFaceStopsThereWithItsOwnMember) {
+    auto ring = [](std::vector<std::pair<double, double>> pts) {
+        std::vector<Segment> out;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const auto& [x0, y0] = pts[i];
+            const auto& [x1, y1] = pts[(i + 1) % pts.size()];
+            out.push_back({x0, y0, x1, y1});
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        double wx0, wy0, wx1, wy1, cx0, cy0, cx1, cy1;
+        std::vector<Segment> lines;
+    } cases[] = {
+        {"on the length at right angles", 0, 0, 6, 0, 3, 0, 3, 3,
+         joinedLines({rectangleLines(2.9, 0.12, 3.1, 0.22), rectangleLines(2.9, 2.9, 3.1, 3), {{3, 0.22, 3, 2.9}}})},
+        {"on the length from the other side", 6, 0, 0, 0, 3, -3, 3, 0,
+         joinedLines(
+             {rectangleLines(2.9, -3, 3.1, -2.9), rectangleLines(2.9, -0.22, 3.1, -0.12), {{3, -2.9, 3, -0.22}}})},
+        {"sharp at the wall's end", 0, 0, 6, 0, 0, 0, 4.8, 1.4,
+         joinedLines({ring({{26.9 / 35, 0.12}, {60.52 / 70, 10.36 / 70}, {56.6 / 70, 23.8 / 70}, {1.9 / 35, 0.12}}),
+                      ring({{4.732, 1.276}, {4.828, 1.304}, {4.772, 1.496}, {4.676, 1.468}}),
+                      {{58.56 / 70, 17.08 / 70, 4.704, 1.372}}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(KvGePoint3d(c.wx0, c.wy0, 0), KvGePoint3d(c.wx1, c.wy1, 0), 0.24, 2.5), Korv::eOk);
+        scene.wall = append(scene.db, w);
+        auto* cw = new QelDbCurtainWallLayout;
+        ASSERT_EQ(cw->setBaseline(KvGePoint3d(c.cx0, c.cy0, 0), KvGePoint3d(c.cx1, c.cy1, 0)), Korv::eOk);
+        ASSERT_EQ(cw->setHeight(2.75), Korv::eOk);
+        ASSERT_EQ(cw->setDepth(0.2), Korv::eOk);
+        ASSERT_EQ(cw->setFrameWidth(0.1), Korv::eOk);
+        expectLines(scene.plan(append(scene.db, cw)).ofKind("line"), c.lines);
+    }
+}
 
 // Walls joined in plan, each drawn through the plan set and read back together: every line of
 // the joined outline exactly once, the joint's own lines left out where a ply joins the same ply,
