@@ -37,17 +37,23 @@ bool JnDbCompRoofManager::getQelRoofBody(const QelDbRoof* roof, Volumod::Body& b
         body.init(true);
         return false;
     }
+    // The faces are united beside the origin: in site coordinates the modeler splits faces the
+    // pieces share an edge of, and the join that follows fails on them.
+    const Volumod::Vector3d home =
+        pieces.front().isNull() ? Volumod::Vector3d(0, 0, 0) : QzDbBodyUtils::homeShift(pieces.front());
     for (Volumod::Body& piece : pieces) {
         if (piece.isNull()) {
             body.init(true);
             return false;
         }
         try {
+            piece.translate(home);
             body += piece;
         } catch (...) {
             return false;
         }
     }
+    body.translate(-home);
     return true;
 }
 
