@@ -73,7 +73,7 @@ QzDbFreeformData::ErrorStatus JnDbCompRoofManager::computeGeometry(Volumod::Body
     a.transform(toFrame);
     b.transform(toFrame);
     // Every boolean is made beside the origin, both roofs moved alike: in site coordinates the
-    // modeler refuses the cuts below, and the join fails.
+    // modeler refused the cuts below (thousands of kilometres out), and the join failed.
     const Volumod::Vector3d home = QzDbBodyUtils::homeShift(a);
     a.translate(home);
     b.translate(home);

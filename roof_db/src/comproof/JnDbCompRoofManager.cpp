@@ -37,8 +37,9 @@ bool JnDbCompRoofManager::getQelRoofBody(const QelDbRoof* roof, Volumod::Body& b
         body.init(true);
         return false;
     }
-    // The faces are united beside the origin: in site coordinates the modeler splits faces the
-    // pieces share an edge of, and the join that follows fails on them.
+    // The pieces are united beside the origin: in site coordinates the modeler left faces of the
+    // roof split in two, and the roof slabs converted from a join of it were split with them (a
+    // roof zone picked on such a face covered only one of its slabs).
     const Volumod::Vector3d home =
         pieces.front().isNull() ? Volumod::Vector3d(0, 0, 0) : QzDbBodyUtils::homeShift(pieces.front());
     for (Volumod::Body& piece : pieces) {
