@@ -1,5 +1,7 @@
 // Composite roofs wherever the second roof stands: the sample house's hip roof joined with a hip
 // or a gable wing at every half metre along its south eave, at two pitches.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -311,5 +313,70 @@ TEST_F(CompRoofPositionTest, AWingFlushWithTheHipEndSharesOneFaceWithIt) {
         ASSERT_EQ(areas.size(), 1u);
         EXPECT_NEAR(areas[0], 24.066875 / std::cos(pitch), 1e-6);
         EXPECT_NEAR(body.volume(), 0.2 / std::cos(pitch) * 100.89, 1e-6);
+    }
+}
+
+// The storeys' hip house and its garage, joined as the command joins them, turned -20 degrees and
+// moved to each place: the house's 45-degree hip roof over (-0.15, -0.15)-(11.15, 9.15) at 6.30,
+// the garage's 30-degree saddle (gables east and west) over (14, 0)-(17, 3) at 2.50, 0.2 thick,
+// both standing on the storey at 5.70. They do not meet, so the composite roof is both whole:
+// 0.2 / cos 45 x 11.3 x 9.3 + 0.2 / cos 30 x 3 x 3 = 29.723940 + 2.078461 = 31.802401. At
+// (40, -25) the house was lost (the space under the garage, taken as its outline's prism less
+// what lies above it, kept a sheet along the gable ends up to the prism's top); at 3,500 km the
+// join failed. Far out the body is the one made at (15, 8), moved: the same faces, each point
+// within the last digit of the site coordinates.
+TEST_F(CompRoofPositionTest, TheHipHouseAndItsGarageJoinWholeWhereverTheyStand) {
+    const auto joinAt = [&](double dx, double dy, KvDbObjectId& joined) {
+        const double a = -20.0 * KvGe::kPi / 180.0;
+        const auto xy = [&](double x, double y) {
+            return KvGePoint2d(x * std::cos(a) - y * std::sin(a) + dx, x * std::sin(a) + y * std::cos(a) + dy);
+        };
+        const auto roof = [&](std::vector<KvGePoint2d> corners, double degrees, bool gables, double plate) {
+            auto* r = new QelDbRoof;
+            std::vector<QelRoofEdge> edges(4);
+            for (int i = 0; i < 4; ++i) {
+                edges[i].slope = degrees * KvGe::kPi / 180.0;
+                edges[i].gable = gables && i % 2 == 1;
+            }
+            EXPECT_EQ(r->set(corners, edges, plate - 5.7), Korv::eOk);
+            EXPECT_EQ(r->setLocation(KvGePoint3d(0, 0, 5.7)), Korv::eOk);
+            return add(r);
+        };
+        const KvDbObjectId house =
+            roof({xy(-0.15, -0.15), xy(11.15, -0.15), xy(11.15, 9.15), xy(-0.15, 9.15)}, 45, false, 6.3);
+        const KvDbObjectId garage = roof({xy(14, 0), xy(17, 0), xy(17, 3), xy(14, 3)}, 30, true, 2.5);
+        return join(house, garage, joined);
+    };
+    const auto corners = [&](const KvDbObjectId& id, double dx, double dy) {
+        std::vector<Volumod::Point3d> out;
+        Volumod::Body body;
+        if (QelDbGeo* geo = openFor<QelDbGeo>(id)) {
+            EXPECT_EQ(geo->bodyWorld(body), Korv::eOk);
+            geo->close();
+        }
+        for (const Volumod::Vertex* v = body.vertexList(); v != nullptr; v = v->next())
+            out.emplace_back(v->point().x - dx, v->point().y - dy, v->point().z);
+        return std::make_pair(body.faceCount(), out);
+    };
+    KvDbObjectId near;
+    ASSERT_EQ(joinAt(15, 8, near), QzDbFreeformData::eOk);
+    const auto atHome = corners(near, 15, 8);
+    for (const auto& at : std::vector<std::array<double, 2>>{
+             {15, 8}, {40, -25}, {-300, 420}, {3500000, 5800000}, {1000000, 5400000}, {-2000000, 600000}}) {
+        SCOPED_TRACE(std::to_string(at[0]) + ", " + std::to_string(at[1]));
+        eraseAll();
+        KvDbObjectId joined;
+        ASSERT_EQ(joinAt(at[0], at[1], joined), QzDbFreeformData::eOk);
+        EXPECT_NEAR(volumeOf(joined), 0.2 / std::cos(KvGe::kPi / 4) * 105.09 + 0.2 / std::cos(KvGe::kPi / 6) * 9.0,
+                    1e-6);
+        EXPECT_EQ(validity(joined), 1);
+        const auto here = corners(joined, at[0], at[1]);
+        EXPECT_EQ(here.first, atHome.first);
+        ASSERT_EQ(here.second.size(), atHome.second.size());
+        for (const Volumod::Point3d& p : here.second) {
+            double nearest = 1e300;
+            for (const Volumod::Point3d& q : atHome.second) nearest = std::min(nearest, p.dist(q));
+            EXPECT_LE(nearest, 1e-8) << p.x << ", " << p.y << ", " << p.z;
+        }
     }
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# End to end: the L-shaped house of three storeys with a curved wall (storeys-road.sh's, turned
-# as there) far from the origin, in surveyor's coordinates, through the whole road (storeys-lib.sh's
-# wholeroad); every file written there states what the same building's files state beside the
-# origin.
+# End to end: the L-shaped house of three storeys with a curved wall and the hip house with its
+# garage (storeys-road.sh's, turned as there) far from the origin, in surveyor's coordinates,
+# through the whole road (storeys-lib.sh's wholeroad); every file written there states what the
+# same building's files state beside the origin.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -26,8 +26,17 @@ Dachgeschoss 74.929"
 lforms="Erdgeschoss: 88.90 13.79 102.69 282.40 88.91 88.89; 1. Obergeschoss: 88.52 14.17 102.69 318.34 88.52 88.52; \
 Dachgeschoss: 54.72 10.17 64.89 229.73 54.72 54.72; building: 270.27 38.13 830.47"
 # The hip house (storeys-road-hip.scene, turned -20 degrees, the hip roof joined with the
-# garage's and converted into roof slabs first): BGF 105.09 x 3 = 315.27, KGF 38.52, BRI 294.25 +
-# 304.76 + 270.08 = 869.09, the attic's living area 72.25.
+# garage's and converted into roof slabs first; derived in storeys-road.sh): centre lines 11 x 9,
+# the outline 11.30 x 9.30 = 105.09 on each storey, BGF 315.27; KGF 12.87 + 13.65 + 12.00 = 38.52;
+# BRI 105.09 x 2.80 = 294.25, 105.09 x 2.90 = 304.76, the attic to the slabs' upper side 92.7779 +
+# 177.3045 = 270.08, 869.09 in all. The attic's room 10.70 x 8.70 = 93.09, its living area from
+# the roof zones picked on the four faces: below 1 m the ring 93.09 - 10.50 x 8.50 = 3.84 left
+# out, 1 m to 2 m the ring 89.25 - 8.50 x 6.50 = 34.00 counted half, 93.09 - 3.84 - 17.00 = 72.25.
+# The walls 40 x 2.60 + 9 x 2.60 = 127.40, 57 x 2.70 = 153.90, 40 x 0.60 = 24.00; the slabs 2 x
+# 105.09 = 210.18, 105.09, the roof slabs 105.09 / cos 45 = 148.620 and the garage's 9.00 / cos 30
+# = 10.392. Before, at (40, -25) the join lost the house's roof (only the garage's two roof slabs,
+# and the attic's roof-zone pick refused: "Am Punkt wurde kein Dach gefunden."), at 3,500 / 5,800
+# km the join failed, and at 1,000 / 5,400 km the attic's living area came out 72.67.
 hiprows() {
   printf '%s\n' "0|Erdgeschoss|R0.01|2,4 7,4|1-5|5,-0.15|2,2|yes|" "2.8|1. Obergeschoss|R1.01|5,7.5 3,3 9,3|6-11|5,-0.15|5,7|yes|" \
     "5.7|Dachgeschoss|R2.01|5,4|12-15|5,-0.15|5,3|yes|5.5,0.2 5.5,0.8* 10.8,4.5 10.2,4.5* 5.5,8.8 5.5,8.2* 0.2,4.5 0.8,4.5*" |
@@ -71,4 +80,6 @@ p81 $partbill" "$name at $x / $y: the building-part bills"
 # compared there (the room bills, to three decimals, are).
 shape l storeys-road-l.scene:30 lrows "$lforms" "$lparts" "$lpartbill" "" "40 -25" \
   '^Trelvo_Massen_Räume1\.xlsx (Wandflächen!M|Zusammenfassung!D)|^_rmm\.xml.*(Wall|Material|SubArea)@Area'
-echo "storeys-far-shapes: the L (BRI 830.47) at 3,500 / 5,800 km and 1,000 / 5,400 km as beside the origin"
+shape hip storeys-road-hip.scene:-20 hiprows "$hipforms" "$hipparts" "$hippartbill" "$hipbefore" "40 -25" '^$'
+echo "storeys-far-shapes: the L (BRI 830.47) and the hip house (BRI 869.09, attic living 72.25) at 3,500 / 5,800 km and \
+1,000 / 5,400 km as beside the origin"

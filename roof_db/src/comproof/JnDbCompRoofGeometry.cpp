@@ -12,8 +12,6 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbMassElem.h"
-#include "qelprofile/QelGeProfile.h"
-#include "qelprofile/QelGeProfileExtrude.h"
 #include "volumod/Epsilon.h"
 
 namespace {
@@ -28,6 +26,14 @@ KvGeMatrix3d workingFrame(const KvDbObjectId& second) {
     if (z.isCodirectionalTo(KvGeVector3d(0, 0, 1))) frame = geo->getEcs();
     geo->close();
     return frame;
+}
+
+bool isPlainRoof(const KvDbObjectId& id) {
+    KvDbObject* object = nullptr;
+    if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return false;
+    const bool plain = QelDbRoof::cast(object) != nullptr;
+    object->close();
+    return plain;
 }
 
 double topOf(const Volumod::Body& body) { return body.interval(10.0 * Volumod::gEpsAbs).upper().z; }
@@ -66,24 +72,26 @@ QzDbFreeformData::ErrorStatus JnDbCompRoofManager::computeGeometry(Volumod::Body
     const Volumod::Transf3d toFrame(frame.inverse());
     a.transform(toFrame);
     b.transform(toFrame);
+    // Every boolean is made beside the origin, both roofs moved alike: in site coordinates the
+    // modeler refused the cuts below (thousands of kilometres out), and the join failed.
+    const Volumod::Vector3d home = QzDbBodyUtils::homeShift(a);
+    a.translate(home);
+    b.translate(home);
     Volumod::Body firstPart = a.copy(), secondPart = b.copy();
     const double height = std::max(topOf(a), topOf(b)) + 100.0;
     // The lifted bodies below need a positive height; roofs that low would turn them inside out.
     if (!(height > 0.0)) return QzDbFreeformData::eGeometryFailed;
-    Volumod::Body below, above, outline;
+    // Each roof loses what lies under the other; a composite roof as the second keeps the first
+    // whole. The space under the second roof is its underside swept down, not its outline's
+    // prism less the space above it: its gable ends stand in the planes of the prism's sides,
+    // off them by the rounding of a turn, and the difference kept a sheet of that thickness on
+    // them up to the prism's top, against which the first roof came out empty.
+    Volumod::Body below, under;
     (void)QzDbBodyUtils::getLiftedBody(a, below, -height);
-    (void)QzDbBodyUtils::getLiftedBody(b, above, height);
-    QelGeProfile profile;
-    if (getRoofProfile(second, profile)) {
-        if (qelprofile::extrudeProfile(profile, height, outline, -1.0, 128) != Korv::eOk) outline.init(true);
-        outline.transform(toFrame);
-    }
+    if (isPlainRoof(second)) (void)QzDbBodyUtils::getLiftedBody(b, under, -height);
     bool failed = false;
     try {
-        if (!outline.isNull()) {
-            outline -= above;
-            firstPart -= outline;
-        }
+        if (!under.isNull()) firstPart -= under;
         secondPart -= below;
         KvGeVector3d direction;
         if (getShedYDir(first, direction)) {
@@ -98,6 +106,7 @@ QzDbFreeformData::ErrorStatus JnDbCompRoofManager::computeGeometry(Volumod::Body
     } catch (...) {
         failed = true;
     }
+    body.translate(-home);
     body.transform(Volumod::Transf3d(frame));
     return failed ? QzDbFreeformData::eGeometryFailed : QzDbFreeformData::eOk;
 }

@@ -37,17 +37,24 @@ bool JnDbCompRoofManager::getQelRoofBody(const QelDbRoof* roof, Volumod::Body& b
         body.init(true);
         return false;
     }
+    // The pieces are united beside the origin: in site coordinates the modeler left faces of the
+    // roof split in two, and the roof slabs converted from a join of it were split with them (a
+    // roof zone picked on such a face covered only one of its slabs).
+    const Volumod::Vector3d home =
+        pieces.front().isNull() ? Volumod::Vector3d(0, 0, 0) : QzDbBodyUtils::homeShift(pieces.front());
     for (Volumod::Body& piece : pieces) {
         if (piece.isNull()) {
             body.init(true);
             return false;
         }
         try {
+            piece.translate(home);
             body += piece;
         } catch (...) {
             return false;
         }
     }
+    body.translate(-home);
     return true;
 }
 
