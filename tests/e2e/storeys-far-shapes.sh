@@ -44,10 +44,10 @@ hipbefore=$(printf '%s\n' "@load ZevaRoofDb" "@load ZevaRoofUi" ZEVA_COMPROOF "@
 # shape NAME SCENE ROWS FORMS PARTS PARTBILL BEFORE NEAR SKIP: the building at NEAR (moved as in
 # storeys-road.sh) and at two site coordinates, each through the whole road; the forms' and the
 # building parts' figures of each, and every file of the far ones against the near one's but SKIP
-# (samefiles). Never compared: the building-part files row by row (far out some straight walls
-# keep no length in their record, so equal walls are not grouped into one row; the storeys' sums
-# are checked) and the printed formula of a circle segment in the NRF and living-area forms and
-# the area XML (it takes as many decimals as give the shown area, and far out the arc's last
+# (samefiles), the building-part files row by row among them (far out the records of straight
+# walls turned off the axes kept the length 0, so that equal walls were not grouped into one
+# row). Never compared: the printed formula of a circle segment in the NRF and living-area forms
+# and the area XML (it takes as many decimals as give the shown area, and far out the arc's last
 # digits make two decimals do: 6,32 * 6,32 * ... for 6,325 * 6,325 * ...; the areas are compared).
 shape() {
   local name="$1" scene="$2" rows="$3" forms="$4" parts="$5" partbill="$6" skip="$9" at x y
@@ -62,7 +62,7 @@ shape() {
       "$name at $x / $y: the building-part workbook"
     expect "$(partbills "$name-$at")" "x81 $partbill
 p81 $partbill" "$name at $x / $y: the building-part bills"
-    [ "$at" = near ] || samefiles "$name-near" "$name-$at" "^(Trelvo_Massen_Bauteile|_btm\.)| - sin\(|$skip"
+    [ "$at" = near ] || samefiles "$name-near" "$name-$at" " - sin\(|$skip"
   done
 }
 # The L's walls of 5.70 and 9.70 on a storey 2.55 high have exact halves, 14.535 and 24.735, shown
