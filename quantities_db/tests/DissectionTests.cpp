@@ -340,6 +340,41 @@ TEST_F(DissectionTest, FiguresAndTheirFormulas) {
     EXPECT_EQ(area, 0.0);
 }
 
+// The segment by a curved wall's face of r = 6.325 between two outer walls' faces 5.70 apart
+// reads the same wherever the room stands: t = 2 asin(2.85 / r) = 0.934859, the arc r t =
+// 5.912981, the area r^2 / 2 (t - sin t) = 2.607237, shown 2.61. At two decimals 6,33 and 5,91
+// give 2.6015 (2.60), so three are printed: 6,325 and 5,913 give 2.6073 (2.61). Far from the
+// origin the radius came out a hair short of its half, 6,32 and 5,91 gave 2.6053 (2.61), and the
+// formula stopped at two decimals.
+TEST_F(DissectionTest, ACircleSegmentsFormulaReadsTheSameWhereverItStands) {
+    const double r = 6.325, t = 2 * std::asin(2.85 / r), bulge = std::tan(t / 4);
+    struct Place {
+        double degrees, x, y;
+    };
+    const Place places[] = {{0, 0, 0},
+                            {30, 40, -25},
+                            {25, 2500, -1800},
+                            {0, 3500000, 5800000},
+                            {30, 3500000, 5800000},
+                            {25, 3500000, 5400000},
+                            {-40, 1000000, 1000000},
+                            {73, 1000000, 5400000},
+                            {90, 3500000.25, 5800000.75},
+                            {-117, 2500000, 5600000}};
+    for (const Place& at : places) {
+        SCOPED_TRACE(testing::Message() << at.degrees << " degrees at " << at.x << ", " << at.y);
+        const double c = std::cos(at.degrees * KvGe::kPi / 180), n = std::sin(at.degrees * KvGe::kPi / 180);
+        const auto site = [&](double x, double y, double b) {
+            return Pt{at.x + x * c - y * n, at.y + x * n + y * c, b};
+        };
+        CString formula;
+        double area = 0;
+        EXPECT_TRUE(ad::getShapeFormula(db.get(), ring({site(0, 0, bulge), site(0, 5.7, 0)}), formula, area));
+        EXPECT_EQ(std::wstring(formula.GetString()), L"6,325 * 6,325 * (5,913/6,325 - sin(5,913/6,325)) / 2");
+        EXPECT_NEAR(std::fabs(area), 2.607237, 1e-6);
+    }
+}
+
 // In a millimetre drawing the setup converts lengths to metres.
 TEST_F(DissectionTest, FormulaInAConvertedDrawing) {
     ASSERT_EQ(db->setInsunits(4), Korv::eOk);

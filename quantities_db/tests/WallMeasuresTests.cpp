@@ -299,6 +299,44 @@ TEST_F(WallMeasuresTest, TJunctionTakesTheOverlapAndEndToEndTakesNothing) {
     EXPECT_NEAR(3.2208, 4.88 * 0.24 * 2.75, 1e-12);
 }
 
+// The same T and corner as above, turned and moved into site coordinates: the length along the
+// middle (the building-part records' length) is the one at the origin, 8, 5 - 0.12 = 4.88 and 4,
+// wherever the walls stand; the cut that finds the middle runs through the wall's start point.
+TEST_F(WallMeasuresTest, MiddleLengthsInSiteCoordinatesAreThoseAtTheOrigin) {
+    const KvDbObjectId s = style({{L"Wall", 0.24, -0.12, 0, L""}});
+    struct Place {
+        double degrees, x, y;
+    };
+    const Place places[] = {{0, 0, 0},
+                            {25, 2500, -1800},
+                            {-40, 1000000, 1000000},
+                            {0, 3500000, 5800000},
+                            {30, 3500000, 5800000},
+                            {73, 1000000, 5400000}};
+    for (const Place& at : places) {
+        SCOPED_TRACE(testing::Message() << at.degrees << " degrees at " << at.x << ", " << at.y);
+        const double c = std::cos(at.degrees * Volumod::kPi / 180), n = std::sin(at.degrees * Volumod::kPi / 180);
+        auto site = [&](double x, double y) { return KvGePoint3d(at.x + x * c - y * n, at.y + x * n + y * c, 0); };
+        const KvDbObjectId a = wall(site(0, 0), site(8, 0), 0.24, 2.75, s);
+        const KvDbObjectId b = wall(site(3, 0), site(3, 5), 0.24, 2.75, s);
+        const KvDbObjectId d = wall(site(8, 0), site(8, 4), 0.24, 2.75, s);
+        connectAll();
+        const std::pair<KvDbObjectId, double> lengths[] = {{a, 8.0}, {b, 4.88}, {d, 4.0}};
+        for (const auto& [id, expected] : lengths) {
+            double length = 0;
+            EXPECT_EQ(adapter->getMiddleLength(point(id), length, false, false), Korv::eOk);
+            EXPECT_NEAR(length, expected, 1e-6);
+        }
+        closeWall();
+        for (const KvDbObjectId& id : {a, b, d}) {
+            KvDbEntity* e = nullptr;
+            ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(e->erase(), Korv::eOk);
+            e->close();
+        }
+    }
+}
+
 TEST_F(WallMeasuresTest, CurvedWallSidesMiddleAndOuterCurve) {
     const double r = 3.0, phi = 2.0 * Volumod::kPi / 3.0;
     const KvDbObjectId s = style({{L"Wall", 0.36, -0.18, 0, L""}});

@@ -99,6 +99,10 @@ TEST_F(BuildingPartOutputTest, CellWritingByPrecision) {
         {L"A17", _variant_t(-10.0 / 3.0), 2, VT_R8, dec(L"0.00"), L"-3.330000"},
         {L"A18", _variant_t(25.0 / 3.0 + 1e-7), 3, VT_R8, dec(L"0.000"), L"8.333000"},
         {L"A19", _variant_t(2.0 / 3.0), 1, VT_R8, dec(L"0.0"), L"0.700000"},
+        // A wall's volume far from the origin (site coordinates) keeps its own decimals within
+        // its last digits: 8 x 0.10 x 2.67 = 2.136 measured 4e-9 long, 58.74 x 0.30 = 17.622 short.
+        {L"A20", _variant_t(2.136 + 4e-9), 2, VT_R8, dec(L"0.000"), L"2.136000"},
+        {L"A21", _variant_t(17.622 - 6e-9), 2, VT_R8, dec(L"0.000"), L"17.622000"},
     };
     JnUiTXLOutput sink(sheet());
     long row = 0;

@@ -50,16 +50,16 @@ Dachgeschoss: 93.09 12.00 105.09 270.08 93.09 72.25; building: 315.27 38.52 869.
 hipbefore=$(printf '%s\n' "@load ZevaRoofDb" "@load ZevaRoofUi" ZEVA_COMPROOF "@pick class:QelDbRoof#1" "@pick class:QelDbRoof#2" \
   ZEVA_COMPROOF_CONVERT "@select class:QelDbMassElem#1" "" _ZEVA_ROO_YES_KW Standard)
 
-# shape NAME SCENE ROWS FORMS PARTS PARTBILL BEFORE NEAR SKIP: the building at NEAR (moved as in
+# shape NAME SCENE ROWS FORMS PARTS PARTBILL BEFORE NEAR: the building at NEAR (moved as in
 # storeys-road.sh) and at two site coordinates, each through the whole road; the forms' and the
-# building parts' figures of each, and every file of the far ones against the near one's but SKIP
-# (samefiles). Never compared: the building-part files row by row (far out some straight walls
-# keep no length in their record, so equal walls are not grouped into one row; the storeys' sums
-# are checked) and the printed formula of a circle segment in the NRF and living-area forms and
-# the area XML (it takes as many decimals as give the shown area, and far out the arc's last
-# digits make two decimals do: 6,32 * 6,32 * ... for 6,325 * 6,325 * ...; the areas are compared).
+# building parts' figures of each, and every file of the far ones against the near one's
+# (samefiles), among them the building-part files row by row (far out the records of straight
+# walls turned off the axes kept the length 0, so that equal walls were not grouped into one
+# row) and the printed formula of a circle segment in the NRF and living-area forms and the area
+# XML (it takes as many decimals as give the shown area; far out the radius 6.325, a hair short
+# of its half, printed 6,32, and two decimals did: 6,32 * 6,32 * ... for 6,325 * 6,325 * ...).
 shape() {
-  local name="$1" scene="$2" rows="$3" forms="$4" parts="$5" partbill="$6" skip="$9" at x y
+  local name="$1" scene="$2" rows="$3" forms="$4" parts="$5" partbill="$6" at x y
   before="$7"
   for at in "near $8" "east 3500000 5800000" "north 1000000 5400000"; do
     read -r at x y <<< "$at"
@@ -71,15 +71,13 @@ shape() {
       "$name at $x / $y: the building-part workbook"
     expect "$(partbills "$name-$at")" "x81 $partbill
 p81 $partbill" "$name at $x / $y: the building-part bills"
-    [ "$at" = near ] || samefiles "$name-near" "$name-$at" "^(Trelvo_Massen_Bauteile|_btm\.)| - sin\(|$skip"
+    [ "$at" = near ] || samefiles "$name-near" "$name-$at"
   done
 }
 # The L's walls of 5.70 and 9.70 on a storey 2.55 high have exact halves, 14.535 and 24.735, shown
-# to two decimals in the room workbook and the room-quantities XML: far out they are measured a
-# few 1e-10 short and shown 14.53 and 24.73 (and their sums 79.95, 58.75, 138.70, 419.30); not
-# compared there (the room bills, to three decimals, are).
-shape l storeys-road-l.scene:30 lrows "$lforms" "$lparts" "$lpartbill" "" "40 -25" \
-  '^Trelvo_Massen_Räume1\.xlsx (Wandflächen!M|Zusammenfassung!D)|^_rmm\.xml.*(Wall|Material|SubArea)@Area'
-shape hip storeys-road-hip.scene:-20 hiprows "$hipforms" "$hipparts" "$hippartbill" "$hipbefore" "40 -25" '^$'
+# to two decimals in the room workbook and the room-quantities XML as 14.54 and 24.74 (sums 79.97,
+# 58.76, 138.73, 419.33); far out they are measured a few 1e-10 short and were shown 14.53 and 24.73.
+shape l storeys-road-l.scene:30 lrows "$lforms" "$lparts" "$lpartbill" "" "40 -25"
+shape hip storeys-road-hip.scene:-20 hiprows "$hipforms" "$hipparts" "$hippartbill" "$hipbefore" "40 -25"
 echo "storeys-far-shapes: the L (BRI 830.47) and the hip house (BRI 869.09, attic living 72.25) at 3,500 / 5,800 km and \
 1,000 / 5,400 km as beside the origin"

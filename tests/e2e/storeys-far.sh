@@ -105,11 +105,13 @@ checkat() {
   expect "$(partbills "$name")" "x81 $partbill
 p81 $partbill" "$name: the building-part bills"
   # Turned as the one 3 km out, every other file as that one states it (storeys-lib.sh's
-  # samefiles; another turn starts the rooms' dissection at another side), the building
-  # parts' XML too (a curved wall's height there came out 0), but for what storeys-far-shapes.sh
-  # says is not compared (the curved wall's faces, radius 27.825, an exact half, are printed in
-  # the circle segment's formula as 27,83 here and 27,82 far out).
-  [ "$2" != 25 ] || [ "$name" = near ] || samefiles near "$name" '^(Trelvo_Massen_Bauteile|_btm\.[px]81)|^_btm\.xml.*/Wall@Length| - sin\('
+  # samefiles; another turn starts the rooms' dissection at another side): the building parts'
+  # workbook, XML and bills row by row too (a curved wall's height there came out 0, the records
+  # of straight walls turned off the axes kept the length 0, so that equal walls stood in rows
+  # of their own, and the workbook's volumes kept fewer decimals at the grid position, 2.14 for
+  # 2.136), and the circle segment's formula of the curved wall's faces (radius 27.825, an exact
+  # half, printed 27,83 here and 27,82 far out).
+  [ "$2" != 25 ] || [ "$name" = near ] || samefiles near "$name"
 }
 # Turned 25 degrees and 3 km from the origin: every figure.
 checkat near 25 2500 -1800 's/^$//'

@@ -62,7 +62,9 @@ ZEVA_BASEDB_API bool colorStringToBytes(const CString& text, std::vector<uint8_t
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus round(const double& decimals, const double& value, double& result);
 /// The value as a file shows it with `decimals` decimals (0 to 9), as a number: half away
 /// from zero, a half that only the binary remainder of the arithmetic keeps below or above
-/// the half counting as the half (2.675 gives 2.68, as a spreadsheet shows it), no "-0".
+/// the half counting as the half (2.675 gives 2.68, as a spreadsheet shows it), and so does a
+/// measure within kShownRelTol of itself of it (QzShownTol.h; a thousandth of a step at most),
+/// no "-0".
 /// A printed total is the sum of its parts rounded so, so that it equals what its printed
 /// parts add up to. Other counts of decimals and values of 1e9 and more are returned as given.
 [[nodiscard]] ZEVA_BASEDB_API double shownValue(double value, int decimals);

@@ -1,6 +1,7 @@
 // Identifier, class, rounding, unit, transaction, application-name, text-style,
 // layer, view-set and arc utilities.
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/QzShownTol.h"
 #include "WorkingDrawing.h"
 
 #include <algorithm>
@@ -102,6 +103,10 @@ Korv::ErrorStatus QzDbUtils::round(const double& decimals, const double& value, 
     return Korv::eOk;
 }
 
+double QzDbUtils::shownMeasureTol(double scaled) {
+    return std::isfinite(scaled) ? std::min(1e-3, kShownRelTol * std::fabs(scaled)) : 0.0;
+}
+
 double QzDbUtils::shownValue(double value, int decimals) {
     if (decimals < 0 || decimals > 9 || !std::isfinite(value) || std::fabs(value) >= 1e9) return value;
     const double scale = std::pow(10.0, decimals);
@@ -111,7 +116,11 @@ double QzDbUtils::shownValue(double value, int decimals) {
     // A rest within the arithmetic's noise of a half is the half; where a double no longer
     // holds that many decimals the noise stays below the hundredth of a step.
     const double noise = std::min(0.01, 1e-12 * std::max(1.0, std::fabs(q)));
-    const double k = rest >= 0.5 - noise ? whole + (q < 0 ? -1.0 : 1.0) : whole;
+    // So is a measure within its own digits of a half: far from the origin a length keeps only
+    // what its coordinates' last digits leave (5.70 x 2.55 = 14.535 came out a few 1e-10 short
+    // at (3500000, 5800000) and showed 14.53). Never more than a thousandth of a step, where a
+    // value is shown with more decimals than a measure holds digits.
+    const double k = rest >= 0.5 - std::max(noise, shownMeasureTol(q)) ? whole + (q < 0 ? -1.0 : 1.0) : whole;
     const double shown = k / scale;
     return shown == 0.0 ? 0.0 : shown;
 }

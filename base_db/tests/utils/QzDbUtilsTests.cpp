@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <cwchar>
+#include <iomanip>
 #include <memory>
 #include <vector>
 
@@ -110,6 +112,41 @@ TEST(QzDbUtilsRound, ExactMultiplesStayOnTheirStep) {
         EXPECT_NEAR(std::wcstod(CString(text).GetString(), nullptr), c.expected, 1e-12)
             << c.mode << " " << c.step << " " << c.value;
     }
+}
+
+// A figure as the files show it: half away from zero, and a measure that is a half but for the
+// digits its coordinates leave far from the origin (5.70 x 2.55 = 14.535 a few 1e-10 short at
+// (3500000, 5800000)) rounds as the half, within 1e-8 of itself and at most a thousandth of a
+// step; what lies further from the half rounds as it lies.
+TEST(QzDbUtilsShownValue, HalvesAndMeasuresWithinTheirDigitsOfAHalf) {
+    const struct {
+        double value;
+        int decimals;
+        double shown;
+    } rows[] = {
+        {5.70 * 2.55, 2, 14.54},           // the binary product, 14.534999999999998
+        {14.535 - 3e-10, 2, 14.54},        // the same wall far out
+        {14.535 + 3e-10, 2, 14.54},        //
+        {24.735 - 5e-10, 2, 24.74},        // 9.70 x 2.55
+        {-(14.535 - 3e-10), 2, -14.54},    // a deduction: away from zero
+        {79.965 - 4e-9, 2, 79.97},         // a sum of such walls
+        {2.1365 - 1e-9, 3, 2.137},         // three decimals of a bill
+        {14.535 - 1e-6, 2, 14.53},         // 7e-8 of itself short: below the half
+        {14.5349, 2, 14.53},               //
+        {14.5351, 2, 14.54},               //
+        {123456.785 - 1e-6, 2, 123456.79}, // 8e-12 of itself, but a thousandth of a step
+        {123456.7849, 2, 123456.78},       // a hundredth of a step short: no measure's noise
+        {1.2345678904, 9, 1.234567890},    // nine decimals: the thousandth of a step holds
+        {1.23456789049, 9, 1.234567890},   //
+        {0.0, 2, 0.0},                     //
+        {-0.004, 2, 0.0},                  // no "-0"
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << std::setprecision(17) << row.value << " to " << row.decimals);
+        EXPECT_EQ(QzDbUtils::shownValue(row.value, row.decimals), row.shown);
+    }
+    EXPECT_FALSE(std::signbit(QzDbUtils::shownValue(-0.004, 2)));
+    EXPECT_EQ(QzDbUtils::shownValue(1.23456789015, 10), 1.23456789015) << "more decimals than shown: as given";
 }
 
 TEST(QzDbUtilsRound, DecimalsLocaleAndRefusals) {

@@ -294,9 +294,17 @@ Korv::ErrorStatus ZevaIfWall::getMiddleLength(const KvDbObject* object, double& 
             else all += *bodies[k];
         }
         QzDbBodyUtils::killBodyArray(bodies);
-        if (!sectionBody(all, Volumod::Plane(Volumod::Point3d(wall->startPoint()), Volumod::Vector3d(wall->yAxis()))))
+        // Cut beside the origin, moved by whole metres: far from it (site coordinates) the cut
+        // through the wall's start found no cap on some walls turned off the axes and their length
+        // came out 0. The wall's frame goes along, so the cap is measured in the same x.
+        const Volumod::Vector3d home = QzDbBodyUtils::homeShift(all);
+        all.translate(home);
+        if (!sectionBody(all,
+                         Volumod::Plane(Volumod::Point3d(wall->startPoint()) + home, Volumod::Vector3d(wall->yAxis()))))
             return Korv::eOk;
-        all.transform(Volumod::Transf3d(wall->worldToWall()));
+        const KvGeMatrix3d toWall =
+            wall->worldToWall() * KvGeMatrix3d::translation(KvGeVector3d(-home.x, -home.y, -home.z));
+        all.transform(Volumod::Transf3d(toWall));
         const Volumod::Interval3d box = all.interval(10.0 * Volumod::gEpsAbs);
         if (box.isEmpty()) return Korv::eOk;
         double lo = box.mid().x, hi = lo;

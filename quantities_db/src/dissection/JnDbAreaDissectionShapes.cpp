@@ -168,12 +168,16 @@ struct PrintedFigure {
 };
 
 PrintedFigure printFigure(JnDissectShape shape, double decimals, double first, double second, double third) {
-    double a = first, b = second, c = third;
-    (void)QzDbUtils::round(decimals, first, a);
-    (void)QzDbUtils::round(decimals, second, b);
-    (void)QzDbUtils::round(decimals, third, c);
-    const CString at = formatLength(decimals, first), bt = formatLength(decimals, second),
-                  ct = formatLength(decimals, third);
+    // Each dimension as the files show figures (a half away from zero, a measure within its last
+    // digits of a half as the half), so that the same room reads the same wherever it stands: far
+    // from the origin a radius of 6.325 comes out a hair short or long of its half.
+    const auto shown = [decimals](double v) {
+        double r = QzDbUtils::shownValue(v, static_cast<int>(decimals));
+        if (r == v) (void)QzDbUtils::round(decimals, v, r); // more decimals than shown figures take
+        return r;
+    };
+    const double a = shown(first), b = shown(second), c = shown(third);
+    const CString at = formatLength(decimals, a), bt = formatLength(decimals, b), ct = formatLength(decimals, c);
     PrintedFigure out;
     switch (shape) {
     case kShapeNone: break;

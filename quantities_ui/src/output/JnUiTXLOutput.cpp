@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/QzShownTol.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "kvcom/dispatch.h"
 #include "kvcom/oleauto.h"
@@ -138,8 +139,9 @@ double txlShownDecimals(double value, double precision) {
     double scaled = value;
     for (int i = 0; i < least; ++i) scaled *= 10.0;
     for (int decimals = least; decimals <= least + 3; ++decimals, scaled *= 10.0) {
-        if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled)))
-            return static_cast<double>(decimals);
+        // A measure far from the origin keeps fewer digits: within its own it has the decimals.
+        const double tol = std::max(1e-9 * std::max(1.0, std::fabs(scaled)), QzDbUtils::shownMeasureTol(scaled));
+        if (std::fabs(scaled - std::round(scaled)) <= tol) return static_cast<double>(decimals);
     }
     return precision;
 }
