@@ -52,9 +52,9 @@ for edition in 2016 1987; do
   [ -z "$options" ] || printf '%s\n' "$options" >> "$run/long.kvs"
   cat >> "$run/long.kvs" <<KVS
 ZEVA_AREA_ROOM
-@window "Flächenraum" { set 1169 "R1.01"; set 1179 "$name"; click 2147 }
+@window "Flächenraum" { set 1169 "R1.01"; set 1179 "$name" }
 3,4
-@window "Flächenraum" { set 1179 "Bad"; click 2147 }
+@window "Flächenraum" { set 1179 "Bad" }
 8,4
 
 LIST
