@@ -8,10 +8,10 @@ area); each text cell that does not wrap fits the width it has on paper: its
 column (or merged columns) and the empty cells it runs into (to the right, to the left when
 right-aligned, to both sides when centred), within the print area. Widths are measured with
 FreeType on DejaVu Sans at the cell's font size and weight, which is wider than the templates'
-own font, so a text that fits here fits there. A text that wraps is broken at blanks into lines
-of its column's width, measured so, and its row must be as tall as its lines (the font's size and
-a fifth each). A column's width is in characters of the default font's digit (7 pixels at 96 dpi)
-plus 5 pixels of margin. Ends 1 naming each fault.
+own font, so a text that fits here fits there. A text that wraps is broken at blanks, and inside a
+word after a hyphen before a letter, into lines of its column's width, measured so, and its row
+must be as tall as its lines (the font's size and a fifth each). A column's width is in characters
+of the default font's digit (7 pixels at 96 dpi) plus 5 pixels of margin. Ends 1 naming each fault.
 """
 import sys
 
@@ -31,25 +31,38 @@ def measure(text, size, bold):
     return _fonts[key].getlength(text) + 3
 
 
+def pieces(word):
+    """The pieces of a word a line may end after: after a hyphen that follows a character and
+    comes before one that is no digit, as spreadsheet programs break a word."""
+    out, start = [], 0
+    for i in range(1, len(word) - 1):
+        if word[i] == "-" and not word[i + 1].isdigit():
+            out.append(word[start:i + 1])
+            start = i + 1
+    out.append(word[start:])
+    return out
+
+
 def wrapped(text, width, size, bold):
     lines = 0
     for paragraph in text.split("\n"):
         line = ""
         count = 1
         for word in paragraph.split(" "):
-            candidate = (line + " " + word) if line else word
-            if line and measure(candidate, size, bold) > width:
-                count += 1
-                line = word
-            else:
-                line = candidate
-            while measure(line, size, bold) > width and len(line) > 1:
-                # a word wider than the column breaks where it reaches the edge
-                cut = len(line)
-                while cut > 1 and measure(line[:cut], size, bold) > width:
-                    cut -= 1
-                line = line[cut:]
-                count += 1
+            for k, piece in enumerate(pieces(word)):
+                candidate = (line + (" " if k == 0 else "") + piece) if line else piece
+                if line and measure(candidate, size, bold) > width:
+                    count += 1
+                    line = piece
+                else:
+                    line = candidate
+                while measure(line, size, bold) > width and len(line) > 1:
+                    # a piece wider than the column breaks where it reaches the edge
+                    cut = len(line)
+                    while cut > 1 and measure(line[:cut], size, bold) > width:
+                        cut -= 1
+                    line = line[cut:]
+                    count += 1
         lines += count
     return lines
 

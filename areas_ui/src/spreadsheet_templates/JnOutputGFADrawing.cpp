@@ -246,6 +246,8 @@ bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDisp
                 description.Replace(L"|", L" ");
                 Xl::putNumberFormat(sheet1, c, L"@");
                 Xl::putText(sheet1, c, description);
+                // A name longer than its column prints on as many lines as it needs.
+                Xl::wrap(sheet1, c);
                 zeros(row1);
                 place(gfa::kNfa, e.sector, e.area * areaFactor, row1, sums);
                 Xl::frame(sheet1, span(L'B', row1, last, row1));
@@ -278,6 +280,7 @@ bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDisp
                 gfa::align(sheet1, b, JnXl::kAlignLeft);
                 Xl::putNumberFormat(sheet1, c, L"@");
                 Xl::putText(sheet1, c, e.remark);
+                Xl::wrap(sheet1, c);
                 zeros(row1);
                 double value = e.area * areaFactor;
                 if (signedArea && e.sign == '-') value = -value;

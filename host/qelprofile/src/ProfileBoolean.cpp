@@ -682,8 +682,13 @@ QelGeRing* Engine::rebuild(const Path& path) {
         } else {
             double a1 = (p1 - s.c).angle();
             sweep = cw ? wrap(a0 - a1) : wrap(a1 - a0);
+            // The end points are exact, the turn only that of the chords: of the sweeps that
+            // join the ends, the one nearest the turn. Where a run barely turns and its exact
+            // ends lie a rounding the other way round (an arc shared by two operands, its chords
+            // going along and back), that is no sweep at all, not a whole circle.
             double est = std::fabs(turn);
             while (sweep + kTwoPi - est < est - sweep) sweep += kTwoPi;
+            if (est - (sweep - kTwoPi) < sweep - est) sweep -= kTwoPi;
             if (sweep <= 0) continue;
         }
         double st = cw ? wrap(kTwoPi - a0) : a0;

@@ -193,6 +193,91 @@ TEST(QelGeProfileBoolean, RoomsSharingAWallMergeIntoOneOutline) {
     EXPECT_NEAR(u->area(), a->area() + b->area(), 1e-9);
 }
 
+// Outlines that only touch along an edge share no area: a room beside a room, a wall's end on
+// another wall's face, a wall across the end of two; and along an arc: a wall whose end follows
+// the inner face of a curved wall, the room inside that wall. Each pair is turned and moved off
+// the origin, so the shared edges run slanted and far out. By hand, for every row and
+// placement: A ∩ B is empty (no result), A ∪ B = |A| + |B|, A − B = A, B − A = B.
+// The curved rows, in the frame before the turn: a straight wall 0.30 thick on y = 0 and a
+// half-round wall on the circle r = 5 about the origin, 0.30 thick, joined into one outline B:
+// the disc R = 5.15 above y = -0.15, less the room (the disc r = 4.85 above y = 0.15). A disc
+// less the part below a chord at distance d from its centre is pi R^2 - (R^2 acos(d/R) -
+// d sqrt(R^2 - d^2)); the part above a chord at distance d is R^2 acos(d/R) - d sqrt(R^2 - d^2).
+// The parting wall A stands on the straight wall's face, x in [-0.15, 0.15], up to the curved
+// wall's inner face, its end an arc of that circle: 0.30 x (yt - 0.15) with yt = sqrt(4.85^2 -
+// 0.15^2), plus the segment the arc adds, r^2/2 (th - sin th) with th = 2 asin(0.15 / 4.85).
+TEST(QelGeProfileBoolean, OutlinesTouchingAlongAnEdgeOrAnArcShareNoArea) {
+    const double h = 0.15, ri = 4.85, ro = 5.15;
+    const auto below = [](double r, double d) { return r * r * std::acos(d / r) - d * std::sqrt(r * r - d * d); };
+    const double yt = std::sqrt(ri * ri - h * h), th = 2 * std::asin(h / ri);
+    const double xo = std::sqrt(ro * ro - h * h), xi = std::sqrt(ri * ri - h * h);
+    const double sweepOuter = kPi + 2 * std::asin(h / ro), sweepInner = kPi - 2 * std::asin(h / ri);
+    const double wall = 2 * h * (yt - h) + 0.5 * ri * ri * (th - std::sin(th));
+    const double joined = kPi * ro * ro - below(ro, h) - below(ri, h);
+    const double room = below(ri, h);
+    const auto rectangle = [](double x0, double y0, double x1, double y1) {
+        return std::vector<QelGeRing*>{rect(x0, y0, x1, y1)};
+    };
+    const auto curvedWalls = [&] {
+        return std::vector<QelGeRing*>{ring({{-xo, -h}, {xo, -h}}, {0, std::tan(sweepOuter / 4)}),
+                                       ring({{-xi, h}, {xi, h}}, {-std::tan(sweepInner / 4), 0})};
+    };
+    const struct {
+        const char* name;
+        std::vector<QelGeRing*> a, b;
+        double areaA, areaB;
+    } pairs[] = {
+        {"rooms sharing a whole wall", rectangle(0, 0, 4, 3), rectangle(4, 0, 8, 3), 12, 12},
+        {"a wall's end on the other's face", rectangle(0, 0, 6, 0.3), rectangle(6, -2, 6.3, 4), 1.8, 1.8},
+        {"a wall's face along part of the other's", rectangle(0, 0, 6, 0.3), rectangle(2, 0.3, 2.3, 5), 1.8, 1.41},
+        {"one above the other, offset", rectangle(0, 0, 5, 1.38), rectangle(-1.5, 1.38, 3.2, 4), 6.9, 12.314},
+        {"a wall ending on a curved wall's inner face",
+         {ring({{-h, h}, {h, h}, {h, yt}, {-h, yt}}, {0, 0, std::tan(th / 4), 0})},
+         curvedWalls(),
+         wall,
+         joined},
+        {"the room inside its curved walls",
+         {ring({{-xi, h}, {xi, h}}, {0, std::tan(sweepInner / 4)})},
+         curvedWalls(),
+         room,
+         joined},
+    };
+    const double turns[] = {0, 30, 63, 114, 156, -117, -40};
+    const KvGeVector3d places[] = {{0, 0, 0}, {120, -45, 0}, {-2500, 1800, 0}, {3.5e5, 5.8e5, 0}};
+    for (const auto& pair : pairs)
+        for (const double degrees : turns)
+            for (const KvGeVector3d& place : places) {
+                SCOPED_TRACE(std::string(pair.name) + " turned " + std::to_string(degrees) + " at " +
+                             std::to_string(place.x) + ", " + std::to_string(place.y));
+                auto a = profile({}), b = profile({});
+                for (auto* r : pair.a) (void)a->appendRing(*r);
+                for (auto* r : pair.b) (void)b->appendRing(*r);
+                const KvGeMatrix3d m = KvGeMatrix3d::translation(place) *
+                                       KvGeMatrix3d::rotation(degrees * kPi / 180, KvGeVector3d::kZAxis);
+                a->transformBy(m);
+                b->transformBy(m);
+                const double tol = 1e-9 * (1 + place.length());
+                ASSERT_NEAR(a->area(), pair.areaA, tol);
+                ASSERT_NEAR(std::fabs(b->area()), pair.areaB, tol);
+                for (const bool aFirst : {true, false}) {
+                    const QelGeProfile& first = aFirst ? *a : *b;
+                    const QelGeProfile& second = aFirst ? *b : *a;
+                    std::unique_ptr<QelGeProfile> common(first.intersect(second, kTol));
+                    EXPECT_EQ(common, nullptr) << "an area of " << (common ? common->area() : 0.0);
+                    std::unique_ptr<QelGeProfile> both(first.unite(second, kTol));
+                    ASSERT_NE(both, nullptr);
+                    EXPECT_NEAR(both->area(), pair.areaA + pair.areaB, tol);
+                    std::unique_ptr<QelGeProfile> rest(first.subtract(second, kTol));
+                    ASSERT_NE(rest, nullptr);
+                    EXPECT_NEAR(rest->area(), aFirst ? pair.areaA : pair.areaB, tol);
+                }
+            }
+    for (const auto& pair : pairs) {
+        for (auto* r : pair.a) delete r;
+        for (auto* r : pair.b) delete r;
+    }
+}
+
 TEST(QelGeProfileBoolean, NearlyCoincidentArcsStayArcs) {
     // Two circles 5e-6 apart in radius (below the tolerance): the union is one circle
     // made of arcs of the two sources, its area between the two.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cwctype>
 #include <map>
 #include <set>
 #include <string>
@@ -185,7 +186,23 @@ std::set<std::pair<int, int>> mergedCells(const Sheet& s, const Rect& r, bool ro
     return cells;
 }
 
-// Lines of `text` broken at blanks (a word wider than the width where it reaches the edge).
+// The pieces of a word a line may end after, as spreadsheet programs break a word: after a hyphen
+// that follows a character and comes before one that is no digit ("Planstein-KS" breaks there,
+// "-20" and "771-2" do not).
+std::vector<std::wstring> breakPieces(const std::wstring& word) {
+    std::vector<std::wstring> pieces;
+    size_t from = 0;
+    for (size_t i = 1; i + 1 < word.size(); ++i)
+        if (word[i] == L'-' && !std::iswdigit(word[i + 1])) {
+            pieces.push_back(word.substr(from, i + 1 - from));
+            from = i + 1;
+        }
+    pieces.push_back(word.substr(from));
+    return pieces;
+}
+
+// Lines of `text` broken at blanks and after hyphens; a piece wider than the width goes on where it
+// reaches the edge.
 int lineCount(const std::wstring& text, double width, double size, bool bold) {
     Faces& f = faces();
     int lines = 0;
@@ -200,19 +217,22 @@ int lineCount(const std::wstring& text, double width, double size, bool bold) {
         while (p <= paragraph.size()) {
             size_t q = paragraph.find(L' ', p);
             if (q == std::wstring::npos) q = paragraph.size();
-            const std::wstring word = paragraph.substr(p, q - p);
-            const std::wstring candidate = line.empty() ? word : line + L" " + word;
-            if (!line.empty() && f.width(candidate, size, bold) + kTextMargin > width) {
-                ++count;
-                line = word;
-            } else {
-                line = candidate;
-            }
-            while (line.size() > 1 && f.width(line, size, bold) + kTextMargin > width) {
-                size_t cut = line.size();
-                while (cut > 1 && f.width(line.substr(0, cut), size, bold) + kTextMargin > width) --cut;
-                line = line.substr(cut);
-                ++count;
+            bool first = true;
+            for (const std::wstring& piece : breakPieces(paragraph.substr(p, q - p))) {
+                const std::wstring candidate = line.empty() ? piece : line + (first ? L" " : L"") + piece;
+                if (!line.empty() && f.width(candidate, size, bold) + kTextMargin > width) {
+                    ++count;
+                    line = piece;
+                } else {
+                    line = candidate;
+                }
+                while (line.size() > 1 && f.width(line, size, bold) + kTextMargin > width) {
+                    size_t cut = line.size();
+                    while (cut > 1 && f.width(line.substr(0, cut), size, bold) + kTextMargin > width) --cut;
+                    line = line.substr(cut);
+                    ++count;
+                }
+                first = false;
             }
             p = q + 1;
         }

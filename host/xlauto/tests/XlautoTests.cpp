@@ -1203,6 +1203,35 @@ TEST_F(Spreadsheet, AutoFitWidensColumnsToTheirTextsAndRowsToTheirWrappedLines) 
     EXPECT_DOUBLE_EQ(static_cast<double>(range(s, L"A2")(L"RowHeight")), 15.0);
 }
 
+// A word longer than its column breaks after a hyphen before a letter, as spreadsheet programs
+// break it, not at the edge alone; a hyphen before a digit is no break. Column A of 20 characters
+// is 145 px, 140 of them for the text. In DejaVu Sans at 15 px "x" is 8.875, "0" 9.546875 and
+// "-" 5.40625 px wide.
+TEST_F(Spreadsheet, AutoFitBreaksALongWordAfterItsHyphensAsSpreadsheetProgramsDo) {
+    Obj s = newSheet();
+    range(s, L"A1").set(L"ColumnWidth", _variant_t(20.0));
+    const struct {
+        const wchar_t* cell;
+        const wchar_t* text;
+        double height;
+    } rows[] = {
+        // "x00000000-" 90.66 twice and "x00000000" 85.25: two pieces are 181.3, so one a line,
+        // 3 × 11 × 1.2 + 2 = 41.6 → 41.75 (cut at the edge alone 266.56 would take two lines).
+        {L"A1", L"x00000000-x00000000-x00000000", 41.75},
+        // Every hyphen before a digit: one piece of 259.03, cut at the edge into two lines,
+        // 2 × 13.2 + 2 = 28.4 → 28.5.
+        {L"A2", L"000000000-000000000-00000000", 28.5},
+    };
+    for (const auto& r : rows) {
+        range(s, r.cell).set(L"NumberFormat", _variant_t(L"@"));
+        range(s, r.cell).set(L"Value", _variant_t(r.text));
+        range(s, r.cell).set(L"WrapText", _variant_t(true));
+    }
+    range(s, L"A1:A2").at(L"EntireRow")(L"AutoFit", kCall);
+    for (const auto& r : rows)
+        EXPECT_DOUBLE_EQ(static_cast<double>(range(s, r.cell)(L"RowHeight")), r.height) << kv::toUtf8(r.text);
+}
+
 TEST_F(Spreadsheet, AutoFitMeasuresCharactersDejaVuSansLacksInTheirSubstituteOrByTheirClass) {
     Obj s = newSheet();
     // At 11 points (15 pixels), 5 pixels kept free, w = pixels / 7 with hundredths rounded up:

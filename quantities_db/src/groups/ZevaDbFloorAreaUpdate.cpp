@@ -168,20 +168,10 @@ bool shareHeights(double lo1, double hi1, double lo2, double hi2) {
     return lo1 < hi2 - eps && lo2 < hi1 - eps;
 }
 
-// The area two outlines share. The part a wall shares with the walls it only touches is
-// nothing; where the intersection answers more than either outline holds (or a ring turned the
-// wrong way), it went astray on their touching faces and the share is taken from the union
-// instead: both areas less the area they cover together.
+// The area two outlines share: nothing where they only touch.
 double sharedArea(const QelGeProfile& part, const QelGeProfile& others) {
-    const double own = std::fabs(part.area());
-    const double tol = 1e-9 + 1e-9 * (own + std::fabs(others.area()));
     const std::unique_ptr<QelGeProfile> shared(part.intersect(others));
-    if (shared == nullptr) return 0.0;
-    const double common = shared->area();
-    if (common >= -tol && common <= own + tol && common <= std::fabs(others.area()) + tol) return std::fabs(common);
-    const std::unique_ptr<QelGeProfile> both(part.unite(others));
-    if (both == nullptr) return 0.0;
-    return std::clamp(own + std::fabs(others.area()) - std::fabs(both->area()), 0.0, own);
+    return shared == nullptr ? 0.0 : std::fabs(shared->area());
 }
 
 // Joined walls overlap where they meet: what a building part's entry shares with the entries
