@@ -51,23 +51,19 @@ plain_fail="$(declare -f fail)"
 # is 3.5: d0 = (0.5 - 0.261081) / 0.839100 = 0.284733; SCALE by 1.2 about B takes it to
 # d = 1.2 x 1.284733 - 1 = 0.541680, z = 3.261081 + 0.541680 x 0.839100 = 3.715603 (insertion
 # height 0.7156); the places along the eaves and the mirror as above (second table).
-# The double-hip dormer (Doppelwalmgaube) and the trapezoid dormer (Trapezgaube) run with their
-# side elevation set to 0.6 in the settings: at their own settings' 1.0 over 1.0 the double hip's
-# lower hips have no rise, so its two side planes at the knee are parallel ("Die Gaube ist für
-# ihre Höhe zu breit."), and the trapezoid's slab rises at 45 degrees, which a roof of 40 degrees
-# never meets. The trapezoid's slab at 20 degrees, as the shed's, meets this roof 2.10 behind its
-# base line. Both stand where the others stand; the double hip's height is its side elevation,
-# 0.6, scaled 0.72.
+# The double-hip dormer (Doppelwalmgaube) and the trapezoid dormer (Trapezgaube) run at a new
+# user's settings, their side elevation 0.6 under a front elevation of 1.0 and the trapezoid's
+# slab at 20 degrees, as the shed's, which meets this roof 2.10 behind its base line. Both stand
+# where the others stand; the double hip's height is its side elevation, 0.6, scaled 0.72.
+# (Before, a new user's double hip and trapezoid had their sides at 1.0 too: the double hip's
+# lower hips had no rise, so its two side planes at the knee were parallel, "Die Gaube ist für
+# ihre Höhe zu breit.", and the trapezoid's slab rose at 45 degrees, which a roof of 40 degrees
+# never meets, "Der Gaubendachkörper liegt außerhalb der Dachflächen.", on every face.)
 for form in Satteldachgaube Walmdachgaube Schleppgaube Tonnengaube Fledermausgaube Dreiecksgaube Doppelwalmgaube Trapezgaube; do
 fail() { echo "FAIL: $form: $*" >&2; exit 1; }
 # Each form runs as a new user: the dormer command keeps its last values in the settings.
 rm -rf "$WORK/registry" "$KORVEX_HOME"
 mkdir -p "$WORK/registry"
-key='[HKEY_CURRENT_USER\SOFTWARE\Veltrane\Trelvo Extensions\R22\Deu2020\Dormer\Roof'
-case "$form" in
-Doppelwalmgaube) printf '%s\DoubleHip\UNIT_MM]\n"SideElevation"="600"\n' "$key" > "$WORK/registry/HKCU.reg" ;;
-Trapezgaube) printf '%s\Trapezoid\UNIT_MM]\n"SideElevation"="600"\n"Angle"="20"\n' "$key" > "$WORK/registry/HKCU.reg" ;;
-esac
 h=0.3 z0=3.3000 z1=3.4756 h1=0.4756 hc=1.0000 hs=1.2000
 [ "$form" = Doppelwalmgaube ] && hc=0.6000 hs=0.7200
 # A triangle's ridge rises (length / 2) tan 45 over its base whatever its recorded height, which

@@ -305,9 +305,9 @@ near "$(carrier "$t" 'dormers h:')" "42.310941 8.462188" || fail "shed: the dorm
 valley_mirror "interiorArea 280.757 exteriorArea 282.097 volume 56.285" "interiorArea 274.575 exteriorArea 277.255 volume 55.183"
 form=Satteldachgaube
 
-# The double-hip dormer (Doppelwalmgaube) on the four faces of roof 1, its side elevation set to
-# 0.6 in the settings (at its built-in 1.0 under a knee of 1.0 its lower hips have no rise), the
-# rest built in: the knee 1.0 over the base line, lower planes at 45 degrees, upper ones at 30.
+# The double-hip dormer (Doppelwalmgaube) on the four faces of roof 1, at a new user's settings:
+# its side elevation 0.6, the knee 1.0 over the base line, lower planes at 45 degrees, upper ones
+# at 30.
 # Over the base line (x across from its middle, rho behind it, heights above it) its underside is
 # the lowest of the side planes 0.6 + (1 - |x|) (up to the knee at |x| = 0.6) and
 # 1.0 + (0.6 - |x|) tan 30, and the front planes 0.6 + rho and 1.0 + (rho - 0.4) tan 30, which
@@ -327,8 +327,6 @@ form=Satteldachgaube
 # 196.789 / 198.078 / 39.487; and with that mended the opening was cut 46 km off the origin, the
 # corner of a prism reaching up that face, where the modeler refused the cut and left no hole.)
 form=Doppelwalmgaube
-printf '%s\n"SideElevation"="600"\n' '[HKEY_CURRENT_USER\SOFTWARE\Veltrane\Trelvo Extensions\R22\Deu2020\Dormer\Roof\DoubleHip\UNIT_MM]' \
-  >> "$WORK/registry/HKCU.reg"
 own_takeoff=""
 while read -r face pick first second at; do
   row="double hip $face"

@@ -91,12 +91,18 @@ std::vector<DormexRoofValue> dormexRoofValues(int shape) {
     case 1:
     case 4:
     case 5: {
+        // A trapezoid's sides and a double hip's lower hips rise from the side elevation to the
+        // front elevation: with both at 1000 they have no rise, and the double hip can never be
+        // built (its knee planes are parallel). A trapezoid's roof rising at 45 degrees meets no
+        // roof of 45 degrees or less. So both have their sides at 600, and the trapezoid's roof
+        // rises at the shed's 20 degrees; the hip keeps its one eave height.
+        const bool knee = shape != 4;
         std::vector<DormexRoofValue> v = {{L"Elevation", L"1000", F::kFrontElevation},
-                                          {L"SideElevation", L"1000", F::kSideElevation},
+                                          {L"SideElevation", knee ? L"600" : L"1000", F::kSideElevation},
                                           ext,
                                           sideExt,
                                           thick,
-                                          {L"Angle", L"45", F::kFront1stAngle},
+                                          {L"Angle", shape == 1 ? L"20" : L"45", F::kFront1stAngle},
                                           {L"SideAngle", L"45", F::kSide1stAngle}};
         if (shape == 5) {
             v.push_back({L"SecondAngle", L"30", F::kFront2ndAngle});
