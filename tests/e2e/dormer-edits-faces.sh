@@ -66,9 +66,8 @@ rm -rf "$WORK/registry" "$KORVEX_HOME"
 mkdir -p "$WORK/registry"
 h=0.3 z0=3.3000 z1=3.4756 h1=0.4756 hc=1.0000 hs=1.2000
 [ "$form" = Doppelwalmgaube ] && hc=0.6000 hs=0.7200
-# A triangle's ridge rises (length / 2) tan 45 over its base whatever its recorded height, which
-# its settings do not set: that height is left out of its sizes.
-[ "$form" = Dreiecksgaube ] && h=0.5 z0=3.5000 z1=3.7156 h1=0.7156 hc='[0-9.]*' hs='[0-9.]*'
+# A triangle's height is its ridge's rise over its base line, (length / 2) tan 45: 1.0, scaled 1.2.
+[ "$form" = Dreiecksgaube ] && h=0.5 z0=3.5000 z1=3.7156 h1=0.7156
 sed "s/^Satteldachgaube\$/$form/; /^Einfügehöhe\$/{n;s/^0\.3\$/$h/}" "$HERE/dormer-edits-faces.kvs" > "$WORK/edits.kvs"
 korvex --script "$WORK/edits.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
   || fail "korvex failed: $(cat "$WORK/err.txt")"
@@ -195,4 +194,21 @@ while read -r scene face pick first second sx sy dx dy cx cy; do
 done <<< "$rows"
 done
 eval "$plain_fail"
+
+# Triangle dormers placed by two ZEVA_DORMER commands of one run, the first with a base line 2.0
+# long, the second 3.0 on the north face: each records its ridge's rise, (length / 2) tan 45 =
+# 1.0 and 1.5. (Before, the first recorded the 1.0 a shed's settings had left, the second 0.0: a
+# triangle's settings hold no elevation.)
+{
+  printf '@load %s\n' ZevaRoofDb ZevaRoofUi KvDemoRoofUi KvDemoRoof ZevaQuantitiesDb KvDemoPartRecords
+  printf '@open C:\\Samples\\dormer-edits-faces.dwg\n'
+  printf 'ZEVA_DORMER\nForm\nDreiecksgaube\nEinfügehöhe\n0.5\n@pick class:QelDbRoof#1 @ -19,62\n-20,62\n-18,62\n\n'
+  printf 'ZEVA_DORMER\nForm\nDreiecksgaube\n@pick class:QelDbRoof#1 @ -17,69\n-15.5,69\n-18.5,69\n\n'
+  printf 'ROOFDORMERSHOW\n@close\n'
+} > "$WORK/triangles.kvs"
+korvex --script "$WORK/triangles.kvs" --transcript "$WORK/triangles.txt" > /dev/null 2> "$WORK/err.txt" \
+  || fail "triangles: korvex failed: $(cat "$WORK/err.txt")"
+[ "$(grep -oE '^  length [0-9.]+, width [0-9.]+, height [0-9.]+' "$WORK/triangles.txt" | sed 's/, width [0-9.]*//' | paste -sd'|' -)" \
+  = "  length 2.0000, height 1.0000|  length 3.0000, height 1.5000" ] \
+  || fail "the triangles' heights: $(grep '^  length' "$WORK/triangles.txt")"
 echo "dormer edits on every face: ok"

@@ -2,6 +2,7 @@
 /// roof (one section per shape), its window with the reveals and its side and front walls.
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 
+#include <cmath>
 #include <vector>
 
 #include "../jigs/RoofSettingsSupport.h"
@@ -290,7 +291,13 @@ bool JnUiDormexDialogManager::loadRoofDefaults(int shape, JnDbDormerRoofData& ro
     return dormexShapeWord(shape) != nullptr && loadDormerRoofSettings(shape, roof);
 }
 
-double JnUiDormexDialogManager::dormerHeight(int shape, const JnDbDormerRoofData& roof) {
+double JnUiDormexDialogManager::dormerHeight(int shape, const JnDbDormerRoofData& roof, double length) {
+    if (shape == 2) {
+        // A triangle's roof has no elevation of its own (its settings keep none): its ridge rises
+        // from the base line at the side angle, half its length in.
+        const double rise = length / 2 * std::tan(roof.side1stAngle());
+        return std::isfinite(rise) && rise > 0.0 ? rise : 0.0;
+    }
     const bool sideHeight = shape == 3 || shape == 4 || shape == 5 || shape == 7;
     return sideHeight ? roof.sideElevation() : roof.frontElevation();
 }
@@ -322,7 +329,7 @@ bool JnUiDormexDialogManager::loadDormerSettings(JnDbDormerData& data) {
     const int shape = static_cast<int>(data.shape());
     (void)loadDormerRoofSettings(shape, roof);
     data.setRoofData(roof);
-    data.setHeight(dormerHeight(shape, roof));
+    data.setHeight(dormerHeight(shape, roof, data.length()));
 
     // Its window.
     JnDbDormerWindowAssemblyData window(data.windowData());
