@@ -121,6 +121,24 @@ done
 # zum Hauptdach.", and its window, a plain rectangle, is sized to its front wall, which its roof
 # meets 0.88 over the base at the wall's outer faces, less 0.1 all round: (2.0 - 0.2) x (0.88 -
 # 0.2) = 1.8 x 0.68 = 1.2240, all of it in the wall.
+# The shed dormer, its slab 1.0 over the base line (the walls' middle) rising at 20 degrees,
+# which meets these roofs 2.10 (40 degrees) and 1.0 / (tan 35 - tan 20) = 2.97 (35 degrees)
+# behind it, refuses the SCALE as the gable does, but on the L house for its slab's top over the
+# base line, 3.3 + 3 x 1.0 + 3 x 0.1 / cos 20 = 6.619253, above the roof's top, 3.0 + 0.261081 +
+# 4 tan 40 = 6.617481 ("Die Gaube liegt unter der Traufe des Hauptdachs.", that status's text;
+# the hip roof's top is 7.876, the T house's 3.0 + 0.2 / cos 35 + 5 tan 35 = 6.745); its window
+# is sized to its front wall, which
+# its slab meets 1.0 - 0.12 tan 20 = 0.956324 over the base at the wall's outer face, less 0.1
+# all round: 1.8 x 0.756324 = 1.3614, all of it in the wall. Its slab reaches 0.1 past the base
+# line's ends and, its top 1.0 + 0.1 / cos 20 over the base line, meets the roof's top plane
+# r = (1.106418 - 0.046382 x tan 20 + 0.3 - 0.261081) / (tan 40 - tan 20) = 2.375 up a face of
+# 40 degrees, (1.106418 - 0.079755 x tan 20 + 0.3 - 0.244155) / (tan 35 - tan 20) = 3.370 up one
+# of 35; it has rows of its own where that fits, the copy too: on the L house's north face (a
+# parallelogram, x from -24 - r to -16 - r at r up the face) at x = -20.6 .. -18.6, the copy
+# 3 west; on the T stem's east and west faces (y from 20 + r to 30 + r, so 23.37 .. 30 for the
+# whole slab) at y = 24 .. 26 and 27 .. 29. Where the T's bar meets its stem the south face is
+# 7 - 2 r wide, 0.26 at r = 3.370: there it is refused where it is placed, "Der Gaubendachkörper
+# liegt außerhalb der Dachflächen.", the run ending 1 at that line.
 # (Before, the first dormer's window stayed where it was first anchored, at the settings'
 # parapet height and from the wall's middle, half of it beside and above its wall: 1.2432 of it
 # in the wall, while the copy's, made from the recorded values, took 1.5802.)
@@ -143,13 +161,30 @@ dormer-edits-t east -20,24 -20,23 -20,25 -19.0798 23.0000 0 3 -19.0798 26.0000
 dormer-edits-t west -28,27 -28,28 -28,26 -28.9202 28.0000 0 -3 -28.9202 25.0000
 ROWS
 )"
-for form in Satteldachgaube Walmdachgaube; do
+shed_rows="$(cat << 'ROWS'
+dormer-edits-faces south -19,62 -20,62 -18,62 -20.0000 60.0464 4 0 -16.0000 60.0464
+dormer-edits-faces north -17,69 -16,69 -18,69 -16.0000 70.9536 -4 0 -20.0000 70.9536
+dormer-edits-faces east -13,64 -13,63 -13,65 -11.0464 63.0000 0 3 -11.0464 66.0000
+dormer-edits-faces west -23,67 -23,68 -23,66 -24.9536 68.0000 0 -3 -24.9536 65.0000
+roof-conversion-l south -28.5,22 -29.5,22 -27.5,22 -29.5000 20.0464 6 0 -23.5000 20.0464
+roof-conversion-l north -19.6,27 -18.6,27 -20.6,27 -18.6000 27.9536 -3 0 -21.6000 27.9536
+roof-conversion-l east -25,32.5 -25,31.5 -25,33.5 -24.0464 31.5000 0 -3 -24.0464 28.5000
+roof-conversion-l west -31,29 -31,30 -31,28 -31.9536 30.0000 0 -4 -31.9536 26.0000
+dormer-edits-t south -32,31 -33,31 -31,31 refused - - - - -
+dormer-edits-t north -21,39 -20,39 -22,39 -20.0000 39.9202 -6 0 -26.0000 39.9202
+dormer-edits-t east -20,25 -20,24 -20,26 -19.0798 24.0000 0 3 -19.0798 27.0000
+dormer-edits-t west -28,28 -28,29 -28,27 -28.9202 29.0000 0 -3 -28.9202 26.0000
+ROWS
+)"
+for form in Satteldachgaube Walmdachgaube Schleppgaube; do
 fail() { echo "FAIL: $form: $*" >&2; exit 1; }
-if [ "$form" = Satteldachgaube ]; then
-  refused='Die Grundlinie der Gaube ist zu kurz.' window_area=2.8178
-else
-  refused='Die Gaubenhöhe reicht nicht bis zum Hauptdach.' window_area=1.2240
-fi
+form_rows="$rows"
+[ "$form" = Schleppgaube ] && form_rows="$shed_rows"
+case "$form" in
+Satteldachgaube) refused='Die Grundlinie der Gaube ist zu kurz.' window_area=2.8178 ;;
+Walmdachgaube) refused='Die Gaubenhöhe reicht nicht bis zum Hauptdach.' window_area=1.2240 ;;
+Schleppgaube) refused='Die Grundlinie der Gaube ist zu kurz.' window_area=1.3614 ;;
+esac
 while read -r scene face pick first second sx sy dx dy cx cy; do
   {
     printf '@load %s\n' ZevaRoofDb ZevaRoofUi KvDemoRoofUi KvDemoRoof ZevaQuantitiesDb KvDemoPartRecords
@@ -164,10 +199,20 @@ while read -r scene face pick first second sx sy dx dy cx cy; do
     printf 'ROOFPLACEDSHOW\nROOFSERVICE\nPARTRECORDS\n@close\n'
   } > "$WORK/plans/$scene-$face.kvs"
   p="$WORK/plans/$scene-$face.txt"
+  if [ "$sx" = refused ]; then
+    rc=0
+    korvex --script "$WORK/plans/$scene-$face.kvs" --transcript "$p" > /dev/null 2> "$WORK/err.txt" || rc=$?
+    [ "$rc" = 1 ] && grep -qF "$scene-$face.kvs:18: command ZEVA_DORMER failed: Die Gaube konnte nicht erzeugt werden. Der Gaubendachkörper liegt außerhalb der Dachflächen." "$WORK/err.txt" \
+      || fail "$scene $face: not refused as outside the faces (korvex ended $rc): $(cat "$WORK/err.txt")"
+    continue
+  fi
+  reason="$refused"
+  [ "$form$scene" = Schleppgaube"roof-conversion-l" ] && reason='Die Gaube liegt unter der Traufe des Hauptdachs.'
+
   korvex --script "$WORK/plans/$scene-$face.kvs" --transcript "$p" > /dev/null 2> "$WORK/err.txt" \
     || fail "$scene $face: korvex failed: $(cat "$WORK/err.txt")"
   row="$scene $face"
-  [ "$(grep -cxF "$refused" "$p")" -eq 1 ] || fail "$row: the refused SCALE is not said once"
+  [ "$(grep -cxF "$reason" "$p")" -eq 1 ] || fail "$row: the refused SCALE is not said once: $reason"
   places="$(grep -E '^Dormer [12]: base line' "$p" | paste -sd'|' -)"
   expected="$(line 1 "$sx" "$sy" 3.3000 2.0000)|$(line 1 "$sx" "$sy" 3.3000 2.0000)|$(line 2 "$cx" "$cy" 3.3000 2.0000)"
   [ "$places" = "$expected" ] || fail "$row: the dormers' places: $places"
@@ -191,7 +236,7 @@ while read -r scene face pick first second sx sy dx dy cx cy; do
   mapfile -t tops < <(records Mass)
   [ "${#tops[@]}" -eq 2 ] && [ "${tops[0]}" = "${tops[1]}" ] && [[ "${tops[0]}" == *"thickness 0.100;"* ]] \
     || fail "$row: the copy's roof is not the original's: ${tops[*]}"
-done <<< "$rows"
+done <<< "$form_rows"
 done
 eval "$plain_fail"
 
