@@ -161,21 +161,16 @@ dormer-edits-t east -20,24 -20,23 -20,25 -19.0798 23.0000 0 3 -19.0798 26.0000
 dormer-edits-t west -28,27 -28,28 -28,26 -28.9202 28.0000 0 -3 -28.9202 25.0000
 ROWS
 )"
-shed_rows="$(cat << 'ROWS'
-dormer-edits-faces south -19,62 -20,62 -18,62 -20.0000 60.0464 4 0 -16.0000 60.0464
-dormer-edits-faces north -17,69 -16,69 -18,69 -16.0000 70.9536 -4 0 -20.0000 70.9536
-dormer-edits-faces east -13,64 -13,63 -13,65 -11.0464 63.0000 0 3 -11.0464 66.0000
-dormer-edits-faces west -23,67 -23,68 -23,66 -24.9536 68.0000 0 -3 -24.9536 65.0000
-roof-conversion-l south -28.5,22 -29.5,22 -27.5,22 -29.5000 20.0464 6 0 -23.5000 20.0464
+# The shed's own rows where the table's do not fit it (its slab reaches further up the face).
+shed_moved="$(cat << 'ROWS'
 roof-conversion-l north -19.6,27 -18.6,27 -20.6,27 -18.6000 27.9536 -3 0 -21.6000 27.9536
-roof-conversion-l east -25,32.5 -25,31.5 -25,33.5 -24.0464 31.5000 0 -3 -24.0464 28.5000
-roof-conversion-l west -31,29 -31,30 -31,28 -31.9536 30.0000 0 -4 -31.9536 26.0000
 dormer-edits-t south -32,31 -33,31 -31,31 refused - - - - -
-dormer-edits-t north -21,39 -20,39 -22,39 -20.0000 39.9202 -6 0 -26.0000 39.9202
 dormer-edits-t east -20,25 -20,24 -20,26 -19.0798 24.0000 0 3 -19.0798 27.0000
 dormer-edits-t west -28,28 -28,29 -28,27 -28.9202 29.0000 0 -3 -28.9202 26.0000
 ROWS
 )"
+shed_rows="$(awk 'NR == FNR { own[$1 " " $2] = $0; next } ($1 " " $2) in own { $0 = own[$1 " " $2] } 1' \
+  <(printf '%s\n' "$shed_moved") <(printf '%s\n' "$rows"))"
 for form in Satteldachgaube Walmdachgaube Schleppgaube; do
 fail() { echo "FAIL: $form: $*" >&2; exit 1; }
 form_rows="$rows"
