@@ -51,28 +51,23 @@ plain_fail="$(declare -f fail)"
 # is 3.5: d0 = (0.5 - 0.261081) / 0.839100 = 0.284733; SCALE by 1.2 about B takes it to
 # d = 1.2 x 1.284733 - 1 = 0.541680, z = 3.261081 + 0.541680 x 0.839100 = 3.715603 (insertion
 # height 0.7156); the places along the eaves and the mirror as above (second table).
-# The double-hip dormer (Doppelwalmgaube) and the trapezoid dormer (Trapezgaube) run with their
-# side elevation set to 0.6 in the settings: at their own settings' 1.0 over 1.0 the double hip's
-# lower hips have no rise, so its two side planes at the knee are parallel ("Die Gaube ist für
-# ihre Höhe zu breit."), and the trapezoid's slab rises at 45 degrees, which a roof of 40 degrees
-# never meets. The trapezoid's slab at 20 degrees, as the shed's, meets this roof 2.10 behind its
-# base line. Both stand where the others stand; the double hip's height is its side elevation,
-# 0.6, scaled 0.72.
+# The double-hip dormer (Doppelwalmgaube) and the trapezoid dormer (Trapezgaube) run at a new
+# user's settings, their side elevation 0.6 under a front elevation of 1.0 and the trapezoid's
+# slab at 20 degrees, as the shed's, which meets this roof 2.10 behind its base line. Both stand
+# where the others stand; the double hip's height is its side elevation, 0.6, scaled 0.72.
+# (Before, a new user's double hip and trapezoid had their sides at 1.0 too: the double hip's
+# lower hips had no rise, so its two side planes at the knee were parallel, "Die Gaube ist für
+# ihre Höhe zu breit.", and the trapezoid's slab rose at 45 degrees, which a roof of 40 degrees
+# never meets, "Der Gaubendachkörper liegt außerhalb der Dachflächen.", on every face.)
 for form in Satteldachgaube Walmdachgaube Schleppgaube Tonnengaube Fledermausgaube Dreiecksgaube Doppelwalmgaube Trapezgaube; do
 fail() { echo "FAIL: $form: $*" >&2; exit 1; }
 # Each form runs as a new user: the dormer command keeps its last values in the settings.
 rm -rf "$WORK/registry" "$KORVEX_HOME"
 mkdir -p "$WORK/registry"
-key='[HKEY_CURRENT_USER\SOFTWARE\Veltrane\Trelvo Extensions\R22\Deu2020\Dormer\Roof'
-case "$form" in
-Doppelwalmgaube) printf '%s\DoubleHip\UNIT_MM]\n"SideElevation"="600"\n' "$key" > "$WORK/registry/HKCU.reg" ;;
-Trapezgaube) printf '%s\Trapezoid\UNIT_MM]\n"SideElevation"="600"\n"Angle"="20"\n' "$key" > "$WORK/registry/HKCU.reg" ;;
-esac
 h=0.3 z0=3.3000 z1=3.4756 h1=0.4756 hc=1.0000 hs=1.2000
 [ "$form" = Doppelwalmgaube ] && hc=0.6000 hs=0.7200
-# A triangle's ridge rises (length / 2) tan 45 over its base whatever its recorded height, which
-# its settings do not set: that height is left out of its sizes.
-[ "$form" = Dreiecksgaube ] && h=0.5 z0=3.5000 z1=3.7156 h1=0.7156 hc='[0-9.]*' hs='[0-9.]*'
+# A triangle's height is its ridge's rise over its base line, (length / 2) tan 45: 1.0, scaled 1.2.
+[ "$form" = Dreiecksgaube ] && h=0.5 z0=3.5000 z1=3.7156 h1=0.7156
 sed "s/^Satteldachgaube\$/$form/; /^Einfügehöhe\$/{n;s/^0\.3\$/$h/}" "$HERE/dormer-edits-faces.kvs" > "$WORK/edits.kvs"
 korvex --script "$WORK/edits.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
   || fail "korvex failed: $(cat "$WORK/err.txt")"
@@ -126,6 +121,24 @@ done
 # zum Hauptdach.", and its window, a plain rectangle, is sized to its front wall, which its roof
 # meets 0.88 over the base at the wall's outer faces, less 0.1 all round: (2.0 - 0.2) x (0.88 -
 # 0.2) = 1.8 x 0.68 = 1.2240, all of it in the wall.
+# The shed dormer, its slab 1.0 over the base line (the walls' middle) rising at 20 degrees,
+# which meets these roofs 2.10 (40 degrees) and 1.0 / (tan 35 - tan 20) = 2.97 (35 degrees)
+# behind it, refuses the SCALE as the gable does, but on the L house for its slab's top over the
+# base line, 3.3 + 3 x 1.0 + 3 x 0.1 / cos 20 = 6.619253, above the roof's top, 3.0 + 0.261081 +
+# 4 tan 40 = 6.617481 ("Die Gaube liegt unter der Traufe des Hauptdachs.", that status's text;
+# the hip roof's top is 7.876, the T house's 3.0 + 0.2 / cos 35 + 5 tan 35 = 6.745); its window
+# is sized to its front wall, which
+# its slab meets 1.0 - 0.12 tan 20 = 0.956324 over the base at the wall's outer face, less 0.1
+# all round: 1.8 x 0.756324 = 1.3614, all of it in the wall. Its slab reaches 0.1 past the base
+# line's ends and, its top 1.0 + 0.1 / cos 20 over the base line, meets the roof's top plane
+# r = (1.106418 - 0.046382 x tan 20 + 0.3 - 0.261081) / (tan 40 - tan 20) = 2.375 up a face of
+# 40 degrees, (1.106418 - 0.079755 x tan 20 + 0.3 - 0.244155) / (tan 35 - tan 20) = 3.370 up one
+# of 35; it has rows of its own where that fits, the copy too: on the L house's north face (a
+# parallelogram, x from -24 - r to -16 - r at r up the face) at x = -20.6 .. -18.6, the copy
+# 3 west; on the T stem's east and west faces (y from 20 + r to 30 + r, so 23.37 .. 30 for the
+# whole slab) at y = 24 .. 26 and 27 .. 29. Where the T's bar meets its stem the south face is
+# 7 - 2 r wide, 0.26 at r = 3.370: there it is refused where it is placed, "Der Gaubendachkörper
+# liegt außerhalb der Dachflächen.", the run ending 1 at that line.
 # (Before, the first dormer's window stayed where it was first anchored, at the settings'
 # parapet height and from the wall's middle, half of it beside and above its wall: 1.2432 of it
 # in the wall, while the copy's, made from the recorded values, took 1.5802.)
@@ -148,13 +161,25 @@ dormer-edits-t east -20,24 -20,23 -20,25 -19.0798 23.0000 0 3 -19.0798 26.0000
 dormer-edits-t west -28,27 -28,28 -28,26 -28.9202 28.0000 0 -3 -28.9202 25.0000
 ROWS
 )"
-for form in Satteldachgaube Walmdachgaube; do
+# The shed's own rows where the table's do not fit it (its slab reaches further up the face).
+shed_moved="$(cat << 'ROWS'
+roof-conversion-l north -19.6,27 -18.6,27 -20.6,27 -18.6000 27.9536 -3 0 -21.6000 27.9536
+dormer-edits-t south -32,31 -33,31 -31,31 refused - - - - -
+dormer-edits-t east -20,25 -20,24 -20,26 -19.0798 24.0000 0 3 -19.0798 27.0000
+dormer-edits-t west -28,28 -28,29 -28,27 -28.9202 29.0000 0 -3 -28.9202 26.0000
+ROWS
+)"
+shed_rows="$(awk 'NR == FNR { own[$1 " " $2] = $0; next } ($1 " " $2) in own { $0 = own[$1 " " $2] } 1' \
+  <(printf '%s\n' "$shed_moved") <(printf '%s\n' "$rows"))"
+for form in Satteldachgaube Walmdachgaube Schleppgaube; do
 fail() { echo "FAIL: $form: $*" >&2; exit 1; }
-if [ "$form" = Satteldachgaube ]; then
-  refused='Die Grundlinie der Gaube ist zu kurz.' window_area=2.8178
-else
-  refused='Die Gaubenhöhe reicht nicht bis zum Hauptdach.' window_area=1.2240
-fi
+form_rows="$rows"
+[ "$form" = Schleppgaube ] && form_rows="$shed_rows"
+case "$form" in
+Satteldachgaube) refused='Die Grundlinie der Gaube ist zu kurz.' window_area=2.8178 ;;
+Walmdachgaube) refused='Die Gaubenhöhe reicht nicht bis zum Hauptdach.' window_area=1.2240 ;;
+Schleppgaube) refused='Die Grundlinie der Gaube ist zu kurz.' window_area=1.3614 ;;
+esac
 while read -r scene face pick first second sx sy dx dy cx cy; do
   {
     printf '@load %s\n' ZevaRoofDb ZevaRoofUi KvDemoRoofUi KvDemoRoof ZevaQuantitiesDb KvDemoPartRecords
@@ -169,10 +194,20 @@ while read -r scene face pick first second sx sy dx dy cx cy; do
     printf 'ROOFPLACEDSHOW\nROOFSERVICE\nPARTRECORDS\n@close\n'
   } > "$WORK/plans/$scene-$face.kvs"
   p="$WORK/plans/$scene-$face.txt"
+  if [ "$sx" = refused ]; then
+    rc=0
+    korvex --script "$WORK/plans/$scene-$face.kvs" --transcript "$p" > /dev/null 2> "$WORK/err.txt" || rc=$?
+    [ "$rc" = 1 ] && grep -qF "$scene-$face.kvs:18: command ZEVA_DORMER failed: Die Gaube konnte nicht erzeugt werden. Der Gaubendachkörper liegt außerhalb der Dachflächen." "$WORK/err.txt" \
+      || fail "$scene $face: not refused as outside the faces (korvex ended $rc): $(cat "$WORK/err.txt")"
+    continue
+  fi
+  reason="$refused"
+  [ "$form$scene" = Schleppgaube"roof-conversion-l" ] && reason='Die Gaube liegt unter der Traufe des Hauptdachs.'
+
   korvex --script "$WORK/plans/$scene-$face.kvs" --transcript "$p" > /dev/null 2> "$WORK/err.txt" \
     || fail "$scene $face: korvex failed: $(cat "$WORK/err.txt")"
   row="$scene $face"
-  [ "$(grep -cxF "$refused" "$p")" -eq 1 ] || fail "$row: the refused SCALE is not said once"
+  [ "$(grep -cxF "$reason" "$p")" -eq 1 ] || fail "$row: the refused SCALE is not said once: $reason"
   places="$(grep -E '^Dormer [12]: base line' "$p" | paste -sd'|' -)"
   expected="$(line 1 "$sx" "$sy" 3.3000 2.0000)|$(line 1 "$sx" "$sy" 3.3000 2.0000)|$(line 2 "$cx" "$cy" 3.3000 2.0000)"
   [ "$places" = "$expected" ] || fail "$row: the dormers' places: $places"
@@ -196,7 +231,24 @@ while read -r scene face pick first second sx sy dx dy cx cy; do
   mapfile -t tops < <(records Mass)
   [ "${#tops[@]}" -eq 2 ] && [ "${tops[0]}" = "${tops[1]}" ] && [[ "${tops[0]}" == *"thickness 0.100;"* ]] \
     || fail "$row: the copy's roof is not the original's: ${tops[*]}"
-done <<< "$rows"
+done <<< "$form_rows"
 done
 eval "$plain_fail"
+
+# Triangle dormers placed by two ZEVA_DORMER commands of one run, the first with a base line 2.0
+# long, the second 3.0 on the north face: each records its ridge's rise, (length / 2) tan 45 =
+# 1.0 and 1.5. (Before, the first recorded the 1.0 a shed's settings had left, the second 0.0: a
+# triangle's settings hold no elevation.)
+{
+  printf '@load %s\n' ZevaRoofDb ZevaRoofUi KvDemoRoofUi KvDemoRoof ZevaQuantitiesDb KvDemoPartRecords
+  printf '@open C:\\Samples\\dormer-edits-faces.dwg\n'
+  printf 'ZEVA_DORMER\nForm\nDreiecksgaube\nEinfügehöhe\n0.5\n@pick class:QelDbRoof#1 @ -19,62\n-20,62\n-18,62\n\n'
+  printf 'ZEVA_DORMER\nForm\nDreiecksgaube\n@pick class:QelDbRoof#1 @ -17,69\n-15.5,69\n-18.5,69\n\n'
+  printf 'ROOFDORMERSHOW\n@close\n'
+} > "$WORK/triangles.kvs"
+korvex --script "$WORK/triangles.kvs" --transcript "$WORK/triangles.txt" > /dev/null 2> "$WORK/err.txt" \
+  || fail "triangles: korvex failed: $(cat "$WORK/err.txt")"
+[ "$(grep -oE '^  length [0-9.]+, width [0-9.]+, height [0-9.]+' "$WORK/triangles.txt" | sed 's/, width [0-9.]*//' | paste -sd'|' -)" \
+  = "  length 2.0000, height 1.0000|  length 3.0000, height 1.5000" ] \
+  || fail "the triangles' heights: $(grep '^  length' "$WORK/triangles.txt")"
 echo "dormer edits on every face: ok"

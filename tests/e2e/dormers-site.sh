@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End to end: gable, hipped and barrel dormers placed with the dormer command on a hip roof at the
+# End to end: gable, hipped, barrel and shed dormers placed with the dormer command on a hip roof at the
 # origin and in site coordinates, on its south and its north face: where each stands, what the
 # roof loses and what its take-off lines are, which do not depend on where the roof stands.
 #
@@ -26,9 +26,21 @@
 # starts on the same front wall, so its opening in the roof is the gable's, and it takes as
 # much off. The barrel dormer (a half-round arch of rise 1.0 over the base line, as a new user's
 # settings give it) opens the roof under its arch: the figures of its rows are those of its run
-# at the origin, the same on both faces. In site coordinates each row takes the
-# same off the roof and its own take-off lines (walls, dormer roof, the roof's net area) are
-# those of the same dormer on the same face at the origin, to the take-off's last digit.
+# at the origin, the same on both faces. The shed dormer (its slab's underside 1.0 over the base
+# line, here at 10 degrees in the settings: at its built-in 20 it meets this roof 24.97 behind
+# the base line, past the ridge) stands 2.0 further along its eave, where its slab, reaching
+# 0.1 past the base line's ends and r = (1.0 + 0.1 / cos 10 - d tan 10 + 0.3 - 0.215707) /
+# (tan 22 - tan 10) = 5.046 up the face, keeps off the hips: its hole runs from the front wall's
+# outer face (d - 0.12, between the side walls) or from d (under them) to where the slab meets
+# the plane: rho = (1.0 - c) / (tan 22 - tan 10) behind the base line, c the plane's level over
+# the top plane (0 or -t / cos 22), so in plan 2.24 rho + 0.24: top 2.24 x 4.391764 + 0.24 =
+# 10.077551 -> 10.868974 on the face, underside 2.24 x 5.339100 + 0.24 = 12.199584 -> 13.157541
+# (linear in c: the volume loses 0.2 x (10.868974 + 13.157541) / 2 = 2.402652): exterior
+# 196.209697, interior 193.921130, volume 39.013082; the underside's hole reaches 5.55 up the
+# face, short of the ridge and, 0.12 past the base line's ends, of the hips.
+# In site coordinates each row takes the same off the roof and its own take-off lines (walls,
+# dormer roof, the roof's net area) are those of the same dormer on the same face at the origin,
+# to the take-off's last digit.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -49,11 +61,18 @@ while read -r shape face x0 y0 at interior exterior volume; do
   rm -f "$WORK/c/Samples/site.dwg"
   "$PRODUCT/Bin/kvmksample" "$WORK/site.scene" "$WORK/c/Samples/site.dwg" > /dev/null || fail "$row: not built"
   # The base line runs along the eave with the roof on its left.
+  # The shed's base line lies 2.0 further along its eave (s 2 or -2).
+  s=0
+  if [ "$shape" = Schleppgaube ]; then
+    s=2
+    printf '%s\n"Angle"="10"\n' '[HKEY_CURRENT_USER\SOFTWARE\Veltrane\Trelvo Extensions\R22\Deu2020\Dormer\Roof\Sheded\UNIT_MM]' \
+      > "$WORK/registry/HKCU.reg"
+  fi
   case "$face" in
-    south) pick="$((x0 + 6)),$((y0 + 2))" first="$((x0 + 5)),$((y0 + 2))" second="$((x0 + 7)),$((y0 + 2))" ;;
-    north) pick="$((x0 + 10)),$((y0 + 10))" first="$((x0 + 11)),$((y0 + 10))" second="$((x0 + 9)),$((y0 + 10))" ;;
-    east) pick="$((x0 + 10)),$((y0 + 6))" first="$((x0 + 10)),$((y0 + 5))" second="$((x0 + 10)),$((y0 + 7))" ;;
-    west) pick="$((x0 + 2)),$((y0 + 10))" first="$((x0 + 2)),$((y0 + 11))" second="$((x0 + 2)),$((y0 + 9))" ;;
+    south) pick="$((x0 + 6 + s)),$((y0 + 2))" first="$((x0 + 5 + s)),$((y0 + 2))" second="$((x0 + 7 + s)),$((y0 + 2))" ;;
+    north) pick="$((x0 + 10 - s)),$((y0 + 10))" first="$((x0 + 11 - s)),$((y0 + 10))" second="$((x0 + 9 - s)),$((y0 + 10))" ;;
+    east) pick="$((x0 + 10)),$((y0 + 6 + s))" first="$((x0 + 10)),$((y0 + 5 + s))" second="$((x0 + 10)),$((y0 + 7 + s))" ;;
+    west) pick="$((x0 + 2)),$((y0 + 10 - s))" first="$((x0 + 2)),$((y0 + 11 - s))" second="$((x0 + 2)),$((y0 + 9 - s))" ;;
   esac
   place() { # shape; then the take-off
     header
@@ -99,6 +118,14 @@ Tonnengaube north 0 0 11,11.7914 201.483 202.634 40.412
 Tonnengaube north 500000 800000 11,11.7914 201.483 202.634 40.412
 Tonnengaube north 500000 3000000 11,11.7914 201.483 202.634 40.412
 Tonnengaube north 3500000 5800000 11,11.7914 201.483 202.634 40.412
+Schleppgaube south 0 0 7,0.2086 193.921 196.210 39.013
+Schleppgaube south 500000 800000 7,0.2086 193.921 196.210 39.013
+Schleppgaube south 500000 3000000 7,0.2086 193.921 196.210 39.013
+Schleppgaube south 3500000 5800000 7,0.2086 193.921 196.210 39.013
+Schleppgaube north 0 0 9,11.7914 193.921 196.210 39.013
+Schleppgaube north 500000 800000 9,11.7914 193.921 196.210 39.013
+Schleppgaube north 500000 3000000 9,11.7914 193.921 196.210 39.013
+Schleppgaube north 3500000 5800000 9,11.7914 193.921 196.210 39.013
 Satteldachgaube east 0 0 11.7914,5 196.919 198.209 39.513
 Satteldachgaube east 500000 800000 11.7914,5 196.919 198.209 39.513
 Satteldachgaube east 500000 3000000 11.7914,5 196.919 198.209 39.513
@@ -123,6 +150,14 @@ Tonnengaube west 0 0 0.2086,11 201.483 202.634 40.412
 Tonnengaube west 500000 800000 0.2086,11 201.483 202.634 40.412
 Tonnengaube west 500000 3000000 0.2086,11 201.483 202.634 40.412
 Tonnengaube west 3500000 5800000 0.2086,11 201.483 202.634 40.412
+Schleppgaube east 0 0 11.7914,7 193.921 196.210 39.013
+Schleppgaube east 500000 800000 11.7914,7 193.921 196.210 39.013
+Schleppgaube east 500000 3000000 11.7914,7 193.921 196.210 39.013
+Schleppgaube east 3500000 5800000 11.7914,7 193.921 196.210 39.013
+Schleppgaube west 0 0 0.2086,9 193.921 196.210 39.013
+Schleppgaube west 500000 800000 0.2086,9 193.921 196.210 39.013
+Schleppgaube west 500000 3000000 0.2086,9 193.921 196.210 39.013
+Schleppgaube west 3500000 5800000 0.2086,9 193.921 196.210 39.013
 ROWS
 # A roof slab as the master roof, moved to the site by MOVE: the rectangle 16 x 6 on its slope
 # (x 22 .. 38 along the eave), rising at 30 degrees about the x axis through (0, 0, 2), t = 0.2,

@@ -305,6 +305,52 @@ near "$(carrier "$t" 'dormers h:')" "42.310941 8.462188" || fail "shed: the dorm
 valley_mirror "interiorArea 280.757 exteriorArea 282.097 volume 56.285" "interiorArea 274.575 exteriorArea 277.255 volume 55.183"
 form=Satteldachgaube
 
+# The double-hip dormer (Doppelwalmgaube) on the four faces of roof 1, at a new user's settings:
+# its side elevation 0.6, the knee 1.0 over the base line, lower planes at 45 degrees, upper ones
+# at 30.
+# Over the base line (x across from its middle, rho behind it, heights above it) its underside is
+# the lowest of the side planes 0.6 + (1 - |x|) (up to the knee at |x| = 0.6) and
+# 1.0 + (0.6 - |x|) tan 30, and the front planes 0.6 + rho and 1.0 + (rho - 0.4) tan 30, which
+# rise faster than the roof (tan 22) from the front wall's outer face on: the hole at level c
+# above the top plane (which is at rho tan 22 there) runs from that face (rho = -0.12, between
+# the side walls) or from rho = 0 (under them) to rho = (S(x) - c) / tan 22, S the side planes:
+#   int S over |x| <= 1.12 = 2 (0.6 + 0.18 tan 30 + 1.6 x 0.52 - (1.12^2 - 0.6^2) / 2)
+#     = 2 (0.703923 + 0.3848) = 2.177446
+#   plan area (2.177446 - 2.24 c) / tan 22 + 0.24: top (c 0) 5.629368 -> 6.071469 on the face,
+#   underside (c -0.215707) 6.825289 -> 7.361312; linear in c, so the volume in the roof is
+#   0.2 x (6.071469 + 7.361312) / 2 = 1.343278:
+#   exterior 207.078671 - 6.071469 = 201.007202, interior 199.717359, volume 40.072456,
+# on every face. It reaches 3.87 behind the base line in the middle, short of the ridge and the
+# hips. The dormer's listed height is its side elevation, 0.6, and its roof's own take-off is
+# the same on every face. (Before, on the north-east face its roof was built with a sheet of no
+# thickness in the face's plane, listed as top and underside faces, so its hole there came out
+# 196.789 / 198.078 / 39.487; and with that mended the opening was cut 46 km off the origin, the
+# corner of a prism reaching up that face, where the modeler refused the cut and left no hole.)
+form=Doppelwalmgaube
+own_takeoff=""
+while read -r face pick first second at; do
+  row="double hip $face"
+  {
+    header
+    printf '@open C:\\Samples\\roof-diagonal-faces.dwg\n'
+    dormer 0.3 "$pick" "$first" "$second"
+    printf 'ROOFPLACEDSHOW\nROOFDORMERSHOW\nPARTRECORDS\n@close\n'
+  } | run "double-hip-$face"
+  t="$WORK/double-hip-$face.txt"
+  [ "$(placed "$t")" = "Dormer 1: base line from ${at//_/ }, length 2.0000" ] || fail "$row: the dormer stands elsewhere: $(placed "$t")"
+  grep -q '^  length 2.0000, width [0-9.]*, height 0.6000, insertion height 0.3000' "$t" || fail "$row: the dormer's size: $(grep '^  length' "$t")"
+  [ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "interiorArea 199.717 exteriorArea 201.007 volume 40.072" ] \
+    || fail "$row: the take-off: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
+  own="$(awk '/^Mass element h:/ { on = 1; next } /^[^ ]/ { on = 0 } on && /^  (interiorArea|exteriorArea|volume) / { print $1, $2 }' "$t" | paste -sd' ' -)"
+  [ -n "$own" ] && [ "${own_takeoff:=$own}" = "$own" ] || fail "$row: the dormer roof's own take-off $own, not $own_takeoff as on the first face"
+done << 'ROWS'
+se 4104.242641,3007.071068 4104.242641,3005.656854 4105.656854,3007.071068 (4104.8022,_3005.0973,_2.9300)
+nw 4098.585786,3012.727922 4098.585786,3014.142136 4097.171573,3012.727922 (4098.0262,_3014.7017,_2.9300)
+ne 4105.656854,3014.142136 4107.071068,3014.142136 4105.656854,3015.556349 (4107.6306,_3014.7017,_2.9300)
+sw 4097.171573,3005.656854 4095.757359,3005.656854 4097.171573,3004.242641 (4095.1978,_3005.0973,_2.9300)
+ROWS
+form=Satteldachgaube
+
 # 4. Roof 1's plan unturned, placed in site coordinates: (x0, y0) .. (x0 + 16, y0 + 12). The
 # figures do not depend on where it stands: the plain roof 207.078671 / 41.415734, with the
 # window of the first table (here on the east triangle, its left side at y0 + 5.45)

@@ -42,14 +42,16 @@ Volumod::Vector3d dormerPiecesOffset(const std::vector<Volumod::Body*>& pieces) 
     return Volumod::Vector3d();
 }
 
-// body := whole less the part (a part cut from whole); false when the modeler refuses, leaves no
-// valid body, or answers a body that did not lose just the part's volume (the modeler has given
-// a valid body missing a piece of the whole and reported success).
-bool dormerWholeLess(Volumod::Body& body, const Volumod::Body& whole, Volumod::Body& part) {
+// body := whole less the part; false when the modeler refuses, leaves no valid body, or answers
+// a body that did not lose just `removed` (the volume of the part's share of whole; the part's
+// own volume when negative, for a part cut from whole) (the modeler has given a valid body
+// missing a piece of the whole and reported success).
+bool dormerWholeLess(Volumod::Body& body, const Volumod::Body& whole, Volumod::Body& part, double removed = -1.0) {
     Volumod::Body result = whole.copy();
     if (!part.isNull() && !QzDbBodyUtils::safeBodyBoolOperation(result, part, Volumod::kBoolOperSubtract)) return false;
     if (result.isNull() || !result.isValid(-1)) return false;
-    const double wholeVolume = whole.volume(), expected = wholeVolume - (part.isNull() ? 0.0 : part.volume());
+    if (removed < 0.0) removed = part.isNull() ? 0.0 : part.volume();
+    const double wholeVolume = whole.volume(), expected = wholeVolume - removed;
     if (!(std::fabs(result.volume() - expected) <= 1e-6 * std::fabs(wholeVolume))) return false;
     body = std::move(result);
     return true;
@@ -124,9 +126,21 @@ bool zr::dormer_roof::uniteKeptSides(JnDbDormerRoofManager& roofs, const JnDbDor
     Volumod::Body trimmed = whole.copy();
     (void)roofs.cutBodyWithFaces(trimmed, data.selectedFaces(), 0.0, false);
     pieces = piecesOf(trimmed);
+    // The wedge under every kept side is taken out of a box that reaches past the trimmed body, so
+    // that it shares none of the trimmed body's faces (the roof faces, the eave cuts): a wedge cut
+    // from the trimmed body itself leaves those faces behind twice, as a sheet of no thickness
+    // that gives the right volume but top and underside faces where the dormer roof has none (and
+    // so a hole in the master roof that the dormer roof does not cover).
     Volumod::Body wedge = trimmed.copy();
     for (const KeptSide& side : sides) JnDbDormerRoofManagerImp::sectionBodyByPlane(wedge, side.point, side.normal);
-    if (dormerWholeLess(body, trimmed, wedge)) return true;
+    const double removed = wedge.isNull() ? 0.0 : wedge.volume();
+    if (!trimmed.isNull()) {
+        Volumod::Interval3d reach = trimmed.interval(10 * Volumod::gEpsAbs);
+        reach.enlarge(zr::dormerLength(1.0));
+        wedge = Volumod::Body::box(reach.lower(), reach.upper() - reach.lower());
+        for (const KeptSide& side : sides) JnDbDormerRoofManagerImp::sectionBodyByPlane(wedge, side.point, side.normal);
+    }
+    if (dormerWholeLess(body, trimmed, wedge, removed)) return true;
     // The pieces as the other shapes unite them.
     std::vector<Volumod::Body*> order;
     for (Volumod::Body& piece : pieces) order.push_back(&piece);

@@ -168,8 +168,12 @@ bool ZevaIfDormexImp::dormerCutBody(const KvDbObjectId& dormerId, KvDbObject* gi
 
     try {
         // The opening is cut by the dormer roof's underside and the master roof's faces beside the
-        // origin and moved back once: in site coordinates the sections in place cut nothing.
-        const Volumod::Vector3d home = QzDbBodyUtils::homeShift(prism);
+        // origin and moved back once: in site coordinates the sections in place cut nothing. The
+        // dormer roof stands where the opening is cut; the prism's box does not tell that place,
+        // as the prism reaches far behind the dormer (up its roof face, which on a face looking
+        // north or east lies at the box's lower corner: the cuts would then run that far off the
+        // origin again).
+        const Volumod::Vector3d home = QzDbBodyUtils::homeShift(roofBody);
         Volumod::Body cut(prism);
         cut.translate(home);
         roofBody.translate(home);

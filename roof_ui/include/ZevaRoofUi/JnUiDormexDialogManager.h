@@ -70,8 +70,9 @@ public:
     /// the defaults file and then the built-in texts where nothing is stored), and back.
     bool loadDormerSettings(JnDbDormerData& data);
     /// The height a dormer of the shape is built with: its roof's side elevation for the shapes
-    /// whose roof rises from the sides (3, 4, 5 and 7), else its front elevation.
-    static double dormerHeight(int shape, const JnDbDormerRoofData& roof);
+    /// whose roof rises from the sides (3, 4, 5 and 7), a triangle's ridge rise over its base line
+    /// of that length ((length / 2) tan side angle), else its front elevation.
+    static double dormerHeight(int shape, const JnDbDormerRoofData& roof, double length);
     bool saveDormerSettings(const JnDbDormerData& data);
     /// The roof values of one shape under "Dormer\\Roof\\<shape word>"; a shape outside
     /// 0 to 7 reads and writes nothing.

@@ -293,10 +293,8 @@ bool JnUiDormerPropertySheet::getDormerData(JnDbDormerData& data) {
     if (JnUiDormerRoofGrid* grid = roofGrid()) data.setRoofData(grid->getVal());
     else complete = false;
     const int shape = static_cast<int>(data.shape());
-    if (shape >= 0 && shape <= 7) {
-        const bool bySide = shape == 3 || shape == 4 || shape == 5 || shape == 7;
-        data.setHeight(bySide ? data.roofData().sideElevation() : data.roofData().frontElevation());
-    }
+    if (shape >= 0 && shape <= 7)
+        data.setHeight(JnUiDormexDialogManager::dormerHeight(shape, data.roofData(), data.length()));
     data.setCreateWindows(ticked(JnUiDormerWindowPage::kCreateWindows));
     if (auto* grid = find<JnUiDormerWindowGrid>(this, JnUiDormerWindowPage::kGrid)) data.setWindowData(grid->getVal());
     else complete = false;

@@ -2,6 +2,7 @@
 /// roof (one section per shape), its window with the reveals and its side and front walls.
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 
+#include <cmath>
 #include <vector>
 
 #include "../jigs/RoofSettingsSupport.h"
@@ -91,12 +92,18 @@ std::vector<DormexRoofValue> dormexRoofValues(int shape) {
     case 1:
     case 4:
     case 5: {
+        // A trapezoid's sides and a double hip's lower hips rise from the side elevation to the
+        // front elevation: with both at 1000 they have no rise, and the double hip can never be
+        // built (its knee planes are parallel). A trapezoid's roof rising at 45 degrees meets no
+        // roof of 45 degrees or less. So both have their sides at 600, and the trapezoid's roof
+        // rises at the shed's 20 degrees; the hip keeps its one eave height.
+        const bool knee = shape != 4;
         std::vector<DormexRoofValue> v = {{L"Elevation", L"1000", F::kFrontElevation},
-                                          {L"SideElevation", L"1000", F::kSideElevation},
+                                          {L"SideElevation", knee ? L"600" : L"1000", F::kSideElevation},
                                           ext,
                                           sideExt,
                                           thick,
-                                          {L"Angle", L"45", F::kFront1stAngle},
+                                          {L"Angle", shape == 1 ? L"20" : L"45", F::kFront1stAngle},
                                           {L"SideAngle", L"45", F::kSide1stAngle}};
         if (shape == 5) {
             v.push_back({L"SecondAngle", L"30", F::kFront2ndAngle});
@@ -284,7 +291,13 @@ bool JnUiDormexDialogManager::loadRoofDefaults(int shape, JnDbDormerRoofData& ro
     return dormexShapeWord(shape) != nullptr && loadDormerRoofSettings(shape, roof);
 }
 
-double JnUiDormexDialogManager::dormerHeight(int shape, const JnDbDormerRoofData& roof) {
+double JnUiDormexDialogManager::dormerHeight(int shape, const JnDbDormerRoofData& roof, double length) {
+    if (shape == 2) {
+        // A triangle's roof has no elevation of its own (its settings keep none): its ridge rises
+        // from the base line at the side angle, half its length in.
+        const double rise = length / 2 * std::tan(roof.side1stAngle());
+        return std::isfinite(rise) && rise > 0.0 ? rise : 0.0;
+    }
     const bool sideHeight = shape == 3 || shape == 4 || shape == 5 || shape == 7;
     return sideHeight ? roof.sideElevation() : roof.frontElevation();
 }
@@ -316,7 +329,7 @@ bool JnUiDormexDialogManager::loadDormerSettings(JnDbDormerData& data) {
     const int shape = static_cast<int>(data.shape());
     (void)loadDormerRoofSettings(shape, roof);
     data.setRoofData(roof);
-    data.setHeight(dormerHeight(shape, roof));
+    data.setHeight(dormerHeight(shape, roof, data.length()));
 
     // Its window.
     JnDbDormerWindowAssemblyData window(data.windowData());

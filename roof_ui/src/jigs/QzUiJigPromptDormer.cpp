@@ -437,7 +437,8 @@ bool QzUiJigPromptDormer::createDormer() {
 
     // The dormer records the height its roof is built with, whatever an earlier dormer of the
     // command or of another drawing left in the record.
-    mData.setHeight(JnUiDormexDialogManager::dormerHeight(static_cast<int>(mData.shape()), mData.roofData()));
+    mData.setHeight(
+        JnUiDormexDialogManager::dormerHeight(static_cast<int>(mData.shape()), mData.roofData(), mData.length()));
     mData.markAllModified();
     JnDbDormerManager& dormers = JnDbDormerManager::instance();
     ZevaDbDormer* dormer = nullptr;
@@ -447,6 +448,14 @@ bool QzUiJigPromptDormer::createDormer() {
         return false;
     }
 
+    // A triangle's height is its ridge's rise over the base line, whose length is the one the
+    // dormer was just built with (the second point is put onto the roof as it is built).
+    const double built =
+        JnUiDormexDialogManager::dormerHeight(static_cast<int>(mData.shape()), mData.roofData(), mData.length());
+    if (built != mData.height()) {
+        mData.setHeight(built);
+        (void)dormer->setHeight(built);
+    }
     const auto context = [](int c) { ZevaDbDormer::setDormerContext(static_cast<ZevaDbDormer::DormerContext>(c)); };
     context(kDormerContextPlacing);
     KvDbObjectId id;
