@@ -423,16 +423,21 @@ korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/loops.kvs" > "$
 grep -qx '  area 21.09' "$WORK/loops.out" || fail "loops: the room's area is not 21.09: $(grep '  area' "$WORK/loops.out")"
 [ -s "$WORK/c/loops.dwg" ] || fail "loops: the drawing was not saved"
 # A beam among the objects selected to bound rooms: only columns bound rooms, so the beam is
-# named as left out and the room is made from the walls alone (21.09 as above), status 0.
+# named as left out and the room is made from the walls alone (21.09 as above), status 0. The
+# message is the command's last text and ends without a line break: the next command's prompt
+# starts a line of its own, on standard output as in the transcript.
 { cat "$WORK/picks.scene"; printf 'beam 10 7 16 7 2.0 0.2 0.3\n'; } > "$WORK/beam.scene"
 "$PRODUCT/Bin/kvmksample" "$WORK/beam.scene" "$WORK/c/beam.dwg" > /dev/null
 printf '@load ZevaAreasUi\n@open C:\\beam.dwg\nZEVA_AREA_ROOM\nAuswahl\n@select class:QelDbWall,class:QelsDbMember\n\nLIST\n@select class:ZevaDbAreaRoom\n\n' \
   > "$WORK/beam.kvs"
 rc=0
-korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/beam.kvs" > "$WORK/beam.out" 2> "$WORK/beam.err" || rc=$?
+korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/beam.kvs" --transcript "$WORK/beam.txt" \
+  > "$WORK/beam.out" 2> "$WORK/beam.err" || rc=$?
 [ "$rc" = 0 ] || fail "beam: status $rc: $(cat "$WORK/beam.err")"
-grep -qF 'Nur Stützen begrenzen Räume; das gewählte Tragwerksteil wird übergangen.' "$WORK/beam.out" ||
-  fail "beam: the beam is not named as left out"
+grep -qxF 'Nur Stützen begrenzen Räume; das gewählte Tragwerksteil wird übergangen.' "$WORK/beam.out" ||
+  fail "beam: the beam is not named as left out on a line of its own: $(grep -F 'Stützen' "$WORK/beam.out")"
+grep -qxF 'Command: LIST' "$WORK/beam.out" && grep -qxF 'Command: LIST' "$WORK/beam.txt" ||
+  fail "beam: the prompt does not start a line of its own: $(grep -F 'Command: LIST' "$WORK/beam.out")"
 [ "$(grep -c '^ZevaDbAreaRoom h:' "$WORK/beam.out")" = 1 ] && grep -qx '  area 21.09' "$WORK/beam.out" ||
   fail "beam: not one room of 21.09: $(grep '  area' "$WORK/beam.out")"
 # Prompts deep in a command's dialogs refuse an answer and ask again, and steps that cannot be
