@@ -458,7 +458,10 @@ grep -qxF 'Command: LIST' "$WORK/beam.out" && grep -qxF 'Command: LIST' "$WORK/b
 # (said, the room left manual, the next room asked for; with automatic stamps off it is refused
 # before the stamp point is asked, which took the next line and named it); two roofs the
 # composite roof command cannot join into one body (said, status 0 before); the properties of a
-# gross volume whose bodies were erased (the sheet opened on nothing before). The run ends at the
+# gross volume whose bodies were erased (the sheet opened on nothing before); the reveals command
+# given no opening that sits in a wall (said, status 0 before), its dialog given a dimension that
+# is no length (the old value kept without a word); the window-assembly command's pick of a wall
+# (said and asked again). The run ends at the
 # line with the message; the drawing stays as it was and the save after it never runs. The
 # tender sheet's outside-materials catalogue is one in C:\out: the sheet writes its catalogue
 # when it closes, and the product's own must stay.
@@ -513,5 +516,8 @@ comproof-not-roof|grv-far|ZevaRoofUi|ZEVA_COMPROOF_CONVERT;@select class:QelDbMa
 roofrep-no-roof|grv-far|ZevaRoofUi|@dialog ZevaRoofUi:1018 { click 1078~ ok };ZEVA_ROOFREP;@select class:QelDbMassElem#1;;@select all;|5|command ZEVA_ROOFREP refused the answer "[select h:H]" to "Select objects:": Die Auswahl enthält kein Dach.
 sliver-join|sliver|ZevaRoofUi|ZEVA_COMPROOF;@pick class:QelDbRoof#1;@pick class:QelDbRoof#2|5|command ZEVA_COMPROOF failed: Das Freiformdach konnte nicht erzeugt werden: kein Körper.
 grv-no-bodies|picks|ZevaAreasUi|@dialog ZevaAreasUi:11068 { ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 13,4.85;ERASE;@select class:QelDbMassElem;;@pickfirst class:QelDbMassGroup;ZEVA_MODIFY|10|command ZEVA_MODIFY failed: Der Bruttorauminhalt hat keine Körper.
+reveals-no-opening|window|ZevaWindowUi|ZEVA_PARAMETRICALREVEALS;@select class:QelDbWall#1|4|command ZEVA_PARAMETRICALREVEALS failed: Keines der gewählten Objekte sitzt in einer Wand.
+reveals-dimension|window|ZevaWindowUi|@dialog ZevaWindowUi:1006 { select 2043 1~ set 2045 "1.2.3"~ ok };ZEVA_PARAMETRICALREVEALS;@select class:QelDbWindow#1|3|command ZEVA_PARAMETRICALREVEALS refused the answer "{ select 2043 1; set 2045 "1.2.3"; ok }" to "@dialog ZevaWindowUi:1006": Der Wert 1.2.3 ist nicht zulässig.
+wda-wall|window|ZevaWindowUi|ZEVA_PARAMETRICALWDA;@pick class:QelDbWall#1;@pick class:QelDbWall#1|4|command ZEVA_PARAMETRICALWDA refused the answer "[pick @ 0,0,0]" to "Fensterband zum Ändern des Stils wählen[Neues Band hinzufügen Hinzufügen/Stil von einem Band übernehmen Übernehmen/Zurück/Einstellungen]:": Das gewählte Objekt ist kein änderbares Fensterband.
 TABLE
 echo "refusals: ok"
