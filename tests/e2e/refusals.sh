@@ -441,7 +441,8 @@ grep -qxF 'Command: LIST' "$WORK/beam.out" && grep -qxF 'Command: LIST' "$WORK/b
 [ "$(grep -c '^ZevaDbAreaRoom h:' "$WORK/beam.out")" = 1 ] && grep -qx '  area 21.09' "$WORK/beam.out" ||
   fail "beam: not one room of 21.09: $(grep '  area' "$WORK/beam.out")"
 # Prompts deep in a command's dialogs refuse an answer and ask again, and steps that cannot be
-# done end the command: the symbol-line style's base line whose second point is its first, a
+# done end the command: the symbol-line style's base line whose second point is its first, an
+# upright arc chosen to become a symbol line (it was laid into plan as another curve), a
 # pick inside a block where the building-part sheet wants a wall of the outer contour, an open
 # polyline there (it bounds no contour: said, and the next line answered it before), an empty
 # selection where the building-part sheet's parts by kind and the tender sheet's hand-picked
@@ -474,6 +475,13 @@ printf 'units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 10 0 0.3 2.5\nwall 1
 printf 'units metres\nroof 3 30 30 30 30 0 0 4 0 4 4 0 4\nroof 3 30 30 30 30 10 0 14 0 14 0.00001 10 0.00001\n' \
   > "$WORK/sliver.scene"
 "$PRODUCT/Bin/kvmksample" "$WORK/sliver.scene" "$WORK/c/sliver.dwg" > /dev/null
+# An arc from outside standing upright about (3, 4, 1) .. (3, 6, 3) in the plane x = 3 (DXF
+# stores its centre in the plane's own axes) and a plan arc beside it.
+mkdir -p "$WORK/c/in"
+printf '0\nSECTION\n2\nENTITIES\n0\nARC\n8\n0\n10\n4\n20\n1\n30\n3\n40\n2\n50\n0\n51\n90\n210\n1\n220\n0\n230\n0\n0\nARC\n8\n0\n10\n10\n20\n0\n30\n0\n40\n2\n50\n0\n51\n90\n0\nENDSEC\n0\nEOF\n' \
+  > "$WORK/c/in/arcs.dxf"
+printf '@open C:\\in\\arcs.dxf\n@saveas C:\\arcs.dwg\n' > "$WORK/arcs.kvs"
+korvex --script "$WORK/arcs.kvs" > /dev/null 2>&1 || fail "the upright arc's drawing was not made"
 # The same house with windows of no style.
 "$PRODUCT/Bin/kvmksample" "$(dirname "$0")/../../samples/scenes/house.scene" "$WORK/c/house.dwg" > /dev/null
 while IFS='|' read -r name drawing modules answers line said; do
@@ -500,6 +508,7 @@ while IFS='|' read -r name drawing modules answers line said; do
   ! grep -q '^Saved ' "$WORK/$name.out" || fail "$name: the save after the refusal ran"
 done <<'TABLE'
 sline-same|picks|ZevaUtilUi|@dialog ZevaUtilUi:1018 { click 1055~ cancel };ZEVA_2D_SLINE;@select class:KvDbPolyline#1;20,5;20,5;24,5;Nein|7|command ZEVA_2D_SLINE refused the answer "20,5" to "Zweiter Punkt der Basislinie": Die beiden Punkte müssen verschieden sein.
+sline-upright|arcs|ZevaUtilUi|@dialog ZevaUtilUi:1018 { click 1056~ ok };ZEVA_2D_SLINE;@pick class:KvDbArc#1;@pick class:KvDbArc#2;;Nein|5|command ZEVA_2D_SLINE refused the answer "[pick @ 0,0,0]" to "Polylinie, Linie, Kreis oder Bogen wählen <Eingabe beendet>": Der Bogen oder Kreis liegt nicht in der Grundrissebene: aus ihm entsteht keine Symbollinie.
 bp-wall-block|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1041~ click 1043~ cancel };ZEVA_BPQUANTITIES;@pick class:KvDbPolyline#1 in class:KvDbBlockReference#1 @ 30.5,5.5;|5|command ZEVA_BPQUANTITIES refused the answer "[pick in @ 30.5,5.5,0]" to "Wand der Außenkontur wählen": Objekte in Blöcken lassen sich hier nicht wählen.
 bp-contour-open|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1041~ click 1043~ cancel };ZEVA_BPQUANTITIES;@pick class:KvDbPolyline#1 @ 22,5|5|command ZEVA_BPQUANTITIES refused the answer "[pick @ 22,5,0]" to "Wand der Außenkontur wählen": Keine Kontur gefunden.
 bp-nothing|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1040~ click 1070~ cancel };ZEVA_BPQUANTITIES;;@select class:QelDbWall|5|command ZEVA_BPQUANTITIES refused the answer Enter to "Bauteile wählen": Keine Bauteile gewählt.

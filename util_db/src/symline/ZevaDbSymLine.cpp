@@ -27,8 +27,17 @@ ZevaDbSymLine::ZevaDbSymLine(const KvDbPolyline* source) {
 
 ZevaDbSymLine::~ZevaDbSymLine() = default;
 
+bool ZevaDbSymLine::liesInPlan(const KvDbCurve* curve) {
+    KvGeVector3d normal;
+    if (const KvDbArc* arc = KvDbArc::cast(curve)) normal = arc->normal();
+    else if (const KvDbCircle* circle = KvDbCircle::cast(curve)) normal = circle->normal();
+    else return true;
+    return normal.isParallelTo(KvGeVector3d::kZAxis);
+}
+
 void ZevaDbSymLine::copyCurve(KvDbCurve* curve, ZevaDbSymLine*& out) {
-    if (curve == nullptr) return;
+    // Drawn in plan, an upright or tilted arc would become another curve.
+    if (curve == nullptr || !liesInPlan(curve)) return;
     const KvRxClass* cls = curve->isA();
     if (cls == KvDbPolyline::desc()) {
         out = new ZevaDbSymLine(static_cast<KvDbPolyline*>(curve));
