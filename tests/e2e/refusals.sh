@@ -501,6 +501,8 @@ while IFS='|' read -r name drawing modules answers line said; do
   [ "$rc" = 1 ] && [ "$err" = "$want" ] || fail "$name: status $rc, stderr $(cat "$WORK/$name.err"), not $want"
   [ "$(tail -1 "$WORK/$name.txt")" = "$(cat "$WORK/$name.err")" ] ||
     fail "$name: the transcript ends with $(tail -1 "$WORK/$name.txt")"
+  # At a terminal the error follows standard output: the message's line is ended first.
+  [ -z "$(tail -c 1 "$WORK/$name.out")" ] || fail "$name: standard output ends without a line break"
   # The message as printed: its first sentence (a message of two stands on two lines).
   message="${said##*: }"
   grep -qF "${message%%. *}" "$WORK/$name.out" || fail "$name: the message is not printed"

@@ -782,6 +782,12 @@ int runMain(int argc, char** argv) {
         error = unfinishedCommandsError(kv::failedWriteCount(), kv::refusedCommandCount());
     }
     if (!ok) {
+        // On a line of its own after a message printed without a line break, as the transcript
+        // file has it: at a terminal the two streams share the screen.
+        if (o.echo && !kv::Transcript::instance().atLineStart()) {
+            std::fputs("\n", stdout);
+            std::fflush(stdout);
+        }
         std::fprintf(stderr, "korvex: error: %s\n", kv::toUtf8(error).c_str());
         return 1;
     }
