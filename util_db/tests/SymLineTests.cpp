@@ -331,7 +331,7 @@ TEST_F(SymLineTest, CopyCurveMakesSymbolLinesOfPlainCurvesOnly) {
     EXPECT_EQ(out, untouched) << "other curves leave the output as it was";
 }
 
-TEST_F(SymLineTest, ArcsAndCirclesFollowTheirPlanDirectionAndOutOfPlanGiveNone) {
+TEST_F(SymLineTest, CurvesFollowTheirPlanDirectionAndOutOfPlanGiveNone) {
     // Arc about (3, 4, 1) of radius 2 from 0 to 90 degrees about its normal. Up: from (5, 4) to
     // (3, 6) counter-clockwise, bulge tan(90° / 4) = 0.414214. Down: the arbitrary-axis rule's
     // axes are x (-1, 0, 0) and y (0, 1, 0), so it runs from (1, 4) to (3, 6), clockwise seen
@@ -373,5 +373,32 @@ TEST_F(SymLineTest, ArcsAndCirclesFollowTheirPlanDirectionAndOutOfPlanGiveNone) 
         EXPECT_NEAR(end.x, c.end.x, 1e-9);
         EXPECT_NEAR(end.y, c.end.y, 1e-9);
         EXPECT_NEAR(bulge, c.bulge, 1e-9) << c.arc << " " << c.normal.z;
+    }
+    // A polyline from (0, 0) to (2, 0) with bulge 1 at elevation 3 in its own axes. Up: as it
+    // stands. Down: x mirrored, world (0, 0, -3) to (-2, 0, -3), clockwise seen from above:
+    // bulge -1, elevation -3. Upright (normal (0, -1, 0)): none.
+    const struct {
+        KvGeVector3d normal;
+        bool made;
+        double endX, bulge, elevation;
+    } polylines[] = {{{0, 0, 1}, true, 2, 1, 3}, {{0, 0, -1}, true, -2, -1, -3}, {{0, -1, 0}, false, 0, 0, 0}};
+    for (const auto& c : polylines) {
+        KvDbPolyline path;
+        (void)path.addVertexAt(0, KvGePoint2d(0, 0), 1);
+        (void)path.addVertexAt(1, KvGePoint2d(2, 0));
+        path.setElevation(3);
+        ASSERT_EQ(path.setNormal(c.normal), Korv::eOk);
+        ZevaDbSymLine* out = nullptr;
+        ZevaDbSymLine::copyCurve(&path, out);
+        std::unique_ptr<ZevaDbSymLine> owned(out);
+        ASSERT_EQ(out != nullptr, c.made) << c.normal.y;
+        if (!c.made) continue;
+        KvGePoint3d end;
+        double bulge = 0;
+        ASSERT_EQ(out->getPointAt(1, end), Korv::eOk);
+        ASSERT_EQ(out->getBulgeAt(0, bulge), Korv::eOk);
+        EXPECT_NEAR(end.x, c.endX, 1e-9) << c.normal.z;
+        EXPECT_NEAR(bulge, c.bulge, 1e-12) << c.normal.z;
+        EXPECT_NEAR(out->elevation(), c.elevation, 1e-12) << c.normal.z;
     }
 }

@@ -33,7 +33,7 @@ namespace uu = zeva::utilui;
 
 namespace {
 
-// Whether a symbol line can follow the curve: a circle or arc out of plan it cannot.
+// Whether a symbol line can follow the curve: a polyline, circle or arc out of plan it cannot.
 bool inPlan(const KvDbObjectId& id) {
     KvDbCurve* curve = nullptr;
     if (kvdbOpenObject(curve, id, KvDb::kForRead) != Korv::eOk) return true;
