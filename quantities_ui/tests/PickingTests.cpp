@@ -283,34 +283,45 @@ TEST_F(PickingTest, AWallContourPickEndedByEscapeLeavesNothing) {
     EXPECT_EQ(paths.GetSize(), 0);
 }
 
-// A pick inside a plain block where a wall of the outer contour or a slab around a hole is asked
-// for is refused, and the prompt asks again: a script's pick ends the run at its line with the
-// message, and the next line (the Enter that would have ended the prompt) is not read.
-TEST_F(PickingTest, APickInsideABlockOfAScriptEndsTheRunAtItsLine) {
+// A pick the prompt for a wall of the outer contour or a slab around a hole cannot use is
+// refused, and the prompt asks again: a script's pick ends the run at its line with the message,
+// and the next line (the Enter that would have ended the prompt) is not read. Inside a plain
+// block (4010) for both; an open polyline bounds no contour (4002); the slab picked away from
+// its hole (4034). The last two were said, and the next line answered the prompt.
+TEST_F(PickingTest, APickThePromptCannotUseEndsTheRunAtItsLine) {
     const KvDbObjectId block = testkit::addBlock(*db, L"Tisch");
     const KvDbObjectId inside = addWallTo(block);
     const KvDbObjectId insert = testkit::addEntity(db, new KvDbBlockReference({30, 5, 0}, block));
-    const std::string pick =
-        "@pick h:" + kv::toUtf8(inside.handle().ascii()) + " in h:" + kv::toUtf8(insert.handle().ascii()) + " @ 32,5\n";
+    const KvDbObjectId slab = addSlabWithHole(db, KvGeMatrix3d());
+    auto* open = new KvDbPolyline;
+    for (unsigned i = 0; i < 3; ++i) ASSERT_EQ(open->addVertexAt(i, KvGePoint2d(40 + i, i * i)), Korv::eOk);
+    const KvDbObjectId polyline = testkit::addEntity(db, open);
+    const auto handle = [](const KvDbObjectId& id) { return kv::toUtf8(id.handle().ascii()); };
+    const std::string inBlock = "@pick h:" + handle(inside) + " in h:" + handle(insert) + " @ 32,5\n";
+    const auto contour = [this] {
+        KvArray<KvDbObjectId> ids;
+        QzArray<KvDbHandle> handles;
+        QzArray<QzArray<KvDbHandle>> paths;
+        dialogs().pickWallContour(ids, handles, paths);
+        EXPECT_EQ(ids.length(), 0);
+    };
+    const auto holes = [this] { dialogs().pickSlabHoles(); };
     const struct {
         const wchar_t* command;
         std::function<void()> prompt;
+        std::string pick;
+        unsigned message;
     } cases[] = {
-        {L"QNTTESTCONTOUR",
-         [this] {
-             KvArray<KvDbObjectId> ids;
-             QzArray<KvDbHandle> handles;
-             QzArray<QzArray<KvDbHandle>> paths;
-             dialogs().pickWallContour(ids, handles, paths);
-             EXPECT_EQ(ids.length(), 0);
-         }},
-        {L"QNTTESTHOLES", [this] { dialogs().pickSlabHoles(); }},
+        {L"QNTTESTCONTOUR", contour, inBlock, 4010},
+        {L"QNTTESTHOLES", holes, inBlock, 4010},
+        {L"QNTTESTOPEN", contour, "@pick h:" + handle(polyline) + " @ 41,1\n", 4002},
+        {L"QNTTESTNOHOLE", holes, "@pick h:" + handle(slab) + " @ 1,1\n", 4034},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(KvEdCommandStack::instance().addCommand(L"QNTTEST", c.command, c.command, 0, c.prompt), Korv::eOk);
         std::wstring said;
-        EXPECT_TRUE(runRefusedAnswer(kv::toUtf8(c.command) + "\n" + pick + "\n", 2, c.command,
-                                     qntuitest::moduleText(L"ZevaQuantitiesUi", 4010), &said))
+        EXPECT_TRUE(runRefusedAnswer(kv::toUtf8(c.command) + "\n" + c.pick + "\n", 2, c.command,
+                                     qntuitest::moduleText(L"ZevaQuantitiesUi", c.message), &said))
             << kv::toUtf8(c.command) << ": " << kv::toUtf8(said);
     }
     (void)KvEdCommandStack::instance().removeGroup(L"QNTTEST");

@@ -8,6 +8,7 @@
 
 #include "QuantitiesUiTestSupport.h"
 #include "ZevaBaseUi/QzUiEdit.h"
+#include "ZevaBaseUi/QzUiResources.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaQuantitiesDb/JnDbRangeManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
@@ -168,6 +169,55 @@ TEST_F(RoomGridTest, ColumnsPerKindAndTheKindsTotals) {
     QzArray<QzQntSubEntityData>& records = grid->getVal();
     records[1].setQuantities(nullptr);
     EXPECT_NEAR(grid->total(), 39.6 - 12.5 * 2.2 / 2.5, 1e-9);
+}
+
+TEST_F(RoomGridTest, ACircumferenceSignTheListDoesNotHoldIsRefusedNamingItAndTheRowKeepsItsSign) {
+    // A second circumference: the first row's sign is fixed, the second's is edited.
+    JnDbQntRoomCalculationData data = gridOffice();
+    QzArray<QzQntRoomData> rooms = data.rooms();
+    for (INT_PTR i = 0; i < rooms[0].faces.GetSize(); ++i)
+        if (rooms[0].faces[i].roomObjType() == 4) {
+            rooms[0].faces.Add(rooms[0].faces[i]);
+            break;
+        }
+    data.setRooms(rooms);
+    const struct {
+        const wchar_t* typed;
+        bool taken, subtract;
+    } cases[] = {{L"-", true, true},   {L"x", false, true},   {L"", false, true},
+                 {L"+-", false, true}, {L" + ", true, false}, {L"-1", false, false}};
+    JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+    sheet.enableMruAndPreview(false);
+    std::vector<std::wstring> warnings;
+    ui().expectDialog({L"ZevaQuantitiesUi", 1017}, [&](kvui::DialogDriver& d) {
+        ASSERT_TRUE(d.page(3));
+        JnUiRoomQntQuantitiesPage* quantities = sheet.quantitiesPage();
+        quantities->setCalculation(office(data));
+        quantities->show(0, 5069);
+        JnUiRoomQntGrid* g = quantities->grid();
+        ASSERT_EQ(g->getVal().GetSize(), 2);
+        for (const auto& c : cases) {
+            const size_t before = warnings.size();
+            if (!c.taken)
+                ui().expectMessageBox([&](const kvui::MessageBoxRequest& box) {
+                    warnings.push_back(box.text);
+                    return IDOK;
+                });
+            ASSERT_TRUE(g->setItemText(QzCellID(2, 3), c.typed));
+            EXPECT_EQ(g->afterEndInPlaceEdit(QzCellID(2, 3), 0), c.taken) << kv::toUtf8(c.typed);
+            EXPECT_EQ(g->getVal()[1].subtract(), c.subtract) << kv::toUtf8(c.typed);
+            if (c.taken) {
+                EXPECT_EQ(warnings.size(), before) << kv::toUtf8(c.typed);
+                continue;
+            }
+            ASSERT_EQ(warnings.size(), before + 1) << kv::toUtf8(c.typed);
+            CString want = zeva::ui::text(10404); // nothing typed: no format at all
+            if (*c.typed != 0) want.Format(zeva::ui::text(10408).GetString(), CString(c.typed).Trim().GetString());
+            EXPECT_EQ(warnings.back(), std::wstring(want.GetString()));
+        }
+        d.cancel();
+    });
+    (void)sheet.DoModal();
 }
 
 TEST_F(RoomGridTest, CellsOfWallsOfAVirtualBoundaryAndOfFurnishing) {

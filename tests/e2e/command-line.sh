@@ -78,7 +78,8 @@ done
 
 # A command that ends on its failure at a terminal: the user reads the command's message and
 # types the next command, as on a CAD program's command line; no error line, status 0. The
-# command is a plug-in's: a build without the user interface has none.
+# message ends without a line break: the next prompt starts a line of its own. The command is a
+# plug-in's: a build without the user interface has none.
 if [ -e "$PRODUCT/Bin/ZevaUtilUi.pvx" ]; then
 cat > "$WORK/failed.dialogue" <<'EOF'
 < Command: 
@@ -108,6 +109,9 @@ python3 "$(dirname "$0")/terminal.py" "$WORK/failed.dialogue" "$WORK/failed.scre
   "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/c" --load ZevaUtilUi ||
   fail "the failed command at the terminal ended with $?: $(cat "$WORK/failed.screen")"
 ! grep -q 'korvex: error' "$WORK/failed.screen" || fail "the terminal showed an error line: $(cat "$WORK/failed.screen")"
+grep -qxF 'Die Linien treffen sich nicht.' "$WORK/failed.screen" &&
+  grep -qxF 'Command: @saveas C:\out\apart.dwg' "$WORK/failed.screen" ||
+  fail "the prompt after the message does not start a line of its own: $(cat -A "$WORK/failed.screen")"
 fi
 
 # The command list: one line per command, the module first.

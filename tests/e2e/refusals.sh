@@ -423,21 +423,28 @@ korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/loops.kvs" > "$
 grep -qx '  area 21.09' "$WORK/loops.out" || fail "loops: the room's area is not 21.09: $(grep '  area' "$WORK/loops.out")"
 [ -s "$WORK/c/loops.dwg" ] || fail "loops: the drawing was not saved"
 # A beam among the objects selected to bound rooms: only columns bound rooms, so the beam is
-# named as left out and the room is made from the walls alone (21.09 as above), status 0.
+# named as left out and the room is made from the walls alone (21.09 as above), status 0. The
+# message is the command's last text and ends without a line break: the next command's prompt
+# starts a line of its own, on standard output as in the transcript.
 { cat "$WORK/picks.scene"; printf 'beam 10 7 16 7 2.0 0.2 0.3\n'; } > "$WORK/beam.scene"
 "$PRODUCT/Bin/kvmksample" "$WORK/beam.scene" "$WORK/c/beam.dwg" > /dev/null
 printf '@load ZevaAreasUi\n@open C:\\beam.dwg\nZEVA_AREA_ROOM\nAuswahl\n@select class:QelDbWall,class:QelsDbMember\n\nLIST\n@select class:ZevaDbAreaRoom\n\n' \
   > "$WORK/beam.kvs"
 rc=0
-korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/beam.kvs" > "$WORK/beam.out" 2> "$WORK/beam.err" || rc=$?
+korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/beam.kvs" --transcript "$WORK/beam.txt" \
+  > "$WORK/beam.out" 2> "$WORK/beam.err" || rc=$?
 [ "$rc" = 0 ] || fail "beam: status $rc: $(cat "$WORK/beam.err")"
-grep -qF 'Nur Stützen begrenzen Räume; das gewählte Tragwerksteil wird übergangen.' "$WORK/beam.out" ||
-  fail "beam: the beam is not named as left out"
+grep -qxF 'Nur Stützen begrenzen Räume; das gewählte Tragwerksteil wird übergangen.' "$WORK/beam.out" ||
+  fail "beam: the beam is not named as left out on a line of its own: $(grep -F 'Stützen' "$WORK/beam.out")"
+grep -qxF 'Command: LIST' "$WORK/beam.out" && grep -qxF 'Command: LIST' "$WORK/beam.txt" ||
+  fail "beam: the prompt does not start a line of its own: $(grep -F 'Command: LIST' "$WORK/beam.out")"
 [ "$(grep -c '^ZevaDbAreaRoom h:' "$WORK/beam.out")" = 1 ] && grep -qx '  area 21.09' "$WORK/beam.out" ||
   fail "beam: not one room of 21.09: $(grep '  area' "$WORK/beam.out")"
 # Prompts deep in a command's dialogs refuse an answer and ask again, and steps that cannot be
-# done end the command: the symbol-line style's base line whose second point is its first, a
-# pick inside a block where the building-part sheet wants a wall of the outer contour, an empty
+# done end the command: the symbol-line style's base line whose second point is its first, an
+# upright arc chosen to become a symbol line (it was laid into plan as another curve), a
+# pick inside a block where the building-part sheet wants a wall of the outer contour, an open
+# polyline there (it bounds no contour: said, and the next line answered it before), an empty
 # selection where the building-part sheet's parts by kind and the tender sheet's hand-picked
 # objects are asked for, an open polyline where the gross volume's sheet wants sub-volume
 # outlines, a mass element that is no roof where the roof representation wants roofs (each
@@ -453,7 +460,10 @@ grep -qF 'Nur Stützen begrenzen Räume; das gewählte Tragwerksteil wird überg
 # (said, the room left manual, the next room asked for; with automatic stamps off it is refused
 # before the stamp point is asked, which took the next line and named it); two roofs the
 # composite roof command cannot join into one body (said, status 0 before); the properties of a
-# gross volume whose bodies were erased (the sheet opened on nothing before). The run ends at the
+# gross volume whose bodies were erased (the sheet opened on nothing before); the reveals command
+# given no opening that sits in a wall (said, status 0 before), its dialog given a dimension that
+# is no length (the old value kept without a word); the window-assembly command's pick of a wall
+# (said and asked again). The run ends at the
 # line with the message; the drawing stays as it was and the save after it never runs. The
 # tender sheet's outside-materials catalogue is one in C:\out: the sheet writes its catalogue
 # when it closes, and the product's own must stay.
@@ -465,6 +475,13 @@ printf 'units metres\nmaterial M\nwallstyle W M=M\nwall 0 0 10 0 0.3 2.5\nwall 1
 printf 'units metres\nroof 3 30 30 30 30 0 0 4 0 4 4 0 4\nroof 3 30 30 30 30 10 0 14 0 14 0.00001 10 0.00001\n' \
   > "$WORK/sliver.scene"
 "$PRODUCT/Bin/kvmksample" "$WORK/sliver.scene" "$WORK/c/sliver.dwg" > /dev/null
+# An arc from outside standing upright about (3, 4, 1) .. (3, 6, 3) in the plane x = 3 (DXF
+# stores its centre in the plane's own axes) and a plan arc beside it.
+mkdir -p "$WORK/c/in"
+printf '0\nSECTION\n2\nENTITIES\n0\nARC\n8\n0\n10\n4\n20\n1\n30\n3\n40\n2\n50\n0\n51\n90\n210\n1\n220\n0\n230\n0\n0\nARC\n8\n0\n10\n10\n20\n0\n30\n0\n40\n2\n50\n0\n51\n90\n0\nENDSEC\n0\nEOF\n' \
+  > "$WORK/c/in/arcs.dxf"
+printf '@open C:\\in\\arcs.dxf\n@saveas C:\\arcs.dwg\n' > "$WORK/arcs.kvs"
+korvex --script "$WORK/arcs.kvs" > /dev/null 2>&1 || fail "the upright arc's drawing was not made"
 # The same house with windows of no style.
 "$PRODUCT/Bin/kvmksample" "$(dirname "$0")/../../samples/scenes/house.scene" "$WORK/c/house.dwg" > /dev/null
 while IFS='|' read -r name drawing modules answers line said; do
@@ -484,6 +501,8 @@ while IFS='|' read -r name drawing modules answers line said; do
   [ "$rc" = 1 ] && [ "$err" = "$want" ] || fail "$name: status $rc, stderr $(cat "$WORK/$name.err"), not $want"
   [ "$(tail -1 "$WORK/$name.txt")" = "$(cat "$WORK/$name.err")" ] ||
     fail "$name: the transcript ends with $(tail -1 "$WORK/$name.txt")"
+  # At a terminal the error follows standard output: the message's line is ended first.
+  [ -z "$(tail -c 1 "$WORK/$name.out")" ] || fail "$name: standard output ends without a line break"
   # The message as printed: its first sentence (a message of two stands on two lines).
   message="${said##*: }"
   grep -qF "${message%%. *}" "$WORK/$name.out" || fail "$name: the message is not printed"
@@ -491,7 +510,9 @@ while IFS='|' read -r name drawing modules answers line said; do
   ! grep -q '^Saved ' "$WORK/$name.out" || fail "$name: the save after the refusal ran"
 done <<'TABLE'
 sline-same|picks|ZevaUtilUi|@dialog ZevaUtilUi:1018 { click 1055~ cancel };ZEVA_2D_SLINE;@select class:KvDbPolyline#1;20,5;20,5;24,5;Nein|7|command ZEVA_2D_SLINE refused the answer "20,5" to "Zweiter Punkt der Basislinie": Die beiden Punkte müssen verschieden sein.
+sline-upright|arcs|ZevaUtilUi|@dialog ZevaUtilUi:1018 { click 1056~ ok };ZEVA_2D_SLINE;@pick class:KvDbArc#1;@pick class:KvDbArc#2;;Nein|5|command ZEVA_2D_SLINE refused the answer "[pick @ 0,0,0]" to "Polylinie, Linie, Kreis oder Bogen wählen <Eingabe beendet>": Das Objekt liegt nicht in der Grundrissebene: ihm kann keine Symbollinie folgen.
 bp-wall-block|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1041~ click 1043~ cancel };ZEVA_BPQUANTITIES;@pick class:KvDbPolyline#1 in class:KvDbBlockReference#1 @ 30.5,5.5;|5|command ZEVA_BPQUANTITIES refused the answer "[pick in @ 30.5,5.5,0]" to "Wand der Außenkontur wählen": Objekte in Blöcken lassen sich hier nicht wählen.
+bp-contour-open|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1041~ click 1043~ cancel };ZEVA_BPQUANTITIES;@pick class:KvDbPolyline#1 @ 22,5|5|command ZEVA_BPQUANTITIES refused the answer "[pick @ 22,5,0]" to "Wand der Außenkontur wählen": Keine Kontur gefunden.
 bp-nothing|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1040~ click 1070~ cancel };ZEVA_BPQUANTITIES;;@select class:QelDbWall|5|command ZEVA_BPQUANTITIES refused the answer Enter to "Bauteile wählen": Keine Bauteile gewählt.
 tender-nothing|picks|ZevaGaebExportDb ZevaGaebExportUi KvDemoTenderUi|TENDERUISETTING;General;GAEBExtCatalogPath;C:\out\Katalog.dwg;@msgbox ok if "Die Katalogdatei existiert nicht";@dialog ZevaGaebExportUi:10006 { click 1070~ ok };@dialog ZevaGaebExportUi:1013 { page 2~ click 1074~ cancel };ZEVA_GAEB_EXTERNAL_CATALOGS;;@select class:QelDbWall#1|13|command ZEVA_GAEB_EXTERNAL_CATALOGS refused the answer Enter to "Select objects:": Nichts gewählt.
 grv-far|grv-far|ZevaAreasUi|@dialog ZevaAreasUi:11068 { page 2~ click 1369~ ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 5,-0.15;@pick class:QelDbMassElem#1 @ 41,41|6|command ZEVA_AREA_GRV failed: Die Projektion ist leer.
@@ -508,5 +529,8 @@ comproof-not-roof|grv-far|ZevaRoofUi|ZEVA_COMPROOF_CONVERT;@select class:QelDbMa
 roofrep-no-roof|grv-far|ZevaRoofUi|@dialog ZevaRoofUi:1018 { click 1078~ ok };ZEVA_ROOFREP;@select class:QelDbMassElem#1;;@select all;|5|command ZEVA_ROOFREP refused the answer "[select h:H]" to "Select objects:": Die Auswahl enthält kein Dach.
 sliver-join|sliver|ZevaRoofUi|ZEVA_COMPROOF;@pick class:QelDbRoof#1;@pick class:QelDbRoof#2|5|command ZEVA_COMPROOF failed: Das Freiformdach konnte nicht erzeugt werden: kein Körper.
 grv-no-bodies|picks|ZevaAreasUi|@dialog ZevaAreasUi:11068 { ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 13,4.85;ERASE;@select class:QelDbMassElem;;@pickfirst class:QelDbMassGroup;ZEVA_MODIFY|10|command ZEVA_MODIFY failed: Der Bruttorauminhalt hat keine Körper.
+reveals-no-opening|window|ZevaWindowUi|ZEVA_PARAMETRICALREVEALS;@select class:QelDbWall#1|4|command ZEVA_PARAMETRICALREVEALS failed: Keines der gewählten Objekte sitzt in einer Wand.
+reveals-dimension|window|ZevaWindowUi|@dialog ZevaWindowUi:1006 { select 2043 1~ set 2045 "1.2.3"~ ok };ZEVA_PARAMETRICALREVEALS;@select class:QelDbWindow#1|3|command ZEVA_PARAMETRICALREVEALS refused the answer "{ select 2043 1; set 2045 "1.2.3"; ok }" to "@dialog ZevaWindowUi:1006": Der Wert 1.2.3 ist nicht zulässig.
+wda-wall|window|ZevaWindowUi|ZEVA_PARAMETRICALWDA;@pick class:QelDbWall#1;@pick class:QelDbWall#1|4|command ZEVA_PARAMETRICALWDA refused the answer "[pick @ 0,0,0]" to "Fensterband zum Ändern des Stils wählen[Neues Band hinzufügen Hinzufügen/Stil von einem Band übernehmen Übernehmen/Zurück/Einstellungen]:": Das gewählte Objekt ist kein änderbares Fensterband.
 TABLE
 echo "refusals: ok"

@@ -330,3 +330,75 @@ TEST_F(SymLineTest, CopyCurveMakesSymbolLinesOfPlainCurvesOnly) {
     ZevaDbSymLine::copyCurve(&spline, out);
     EXPECT_EQ(out, untouched) << "other curves leave the output as it was";
 }
+
+TEST_F(SymLineTest, CurvesFollowTheirPlanDirectionAndOutOfPlanGiveNone) {
+    // Arc about (3, 4, 1) of radius 2 from 0 to 90 degrees about its normal. Up: from (5, 4) to
+    // (3, 6) counter-clockwise, bulge tan(90° / 4) = 0.414214. Down: the arbitrary-axis rule's
+    // axes are x (-1, 0, 0) and y (0, 1, 0), so it runs from (1, 4) to (3, 6), clockwise seen
+    // from above, through (3 - √2, 4 + √2) = (1.59, 5.41): bulge -0.414214 (the old +0.414214
+    // bent it through (2.41, 4.59), the chord's other side). A circle down runs clockwise too: bulges -1 from (c.x + r,
+    // c.y). Upright and tilted normals: no symbol line.
+    const double quarter = std::tan(std::acos(-1.0) / 8);
+    const struct {
+        KvGeVector3d normal;
+        bool arc, made;
+        KvGePoint2d start, end;
+        double bulge;
+    } cases[] = {
+        {{0, 0, 1}, true, true, {5, 4}, {3, 6}, quarter},
+        {{0, 0, -1}, true, true, {1, 4}, {3, 6}, -quarter},
+        {{0, 0, 1}, false, true, {5, 4}, {1, 4}, 1},
+        {{0, 0, -1}, false, true, {5, 4}, {1, 4}, -1},
+        {{1, 0, 0}, true, false, {}, {}, 0},
+        {{0, -1, 0}, false, false, {}, {}, 0},
+        {{0, 0.6, 0.8}, true, false, {}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        KvDbArc arc(KvGePoint3d(3, 4, 1), c.normal, 2, 0, std::acos(-1.0) / 2);
+        KvDbCircle circle(KvGePoint3d(3, 4, 1), c.normal, 2);
+        KvDbCurve* curve = c.arc ? static_cast<KvDbCurve*>(&arc) : &circle;
+        EXPECT_EQ(ZevaDbSymLine::liesInPlan(curve), c.made) << c.normal.x << " " << c.normal.z;
+        ZevaDbSymLine* out = nullptr;
+        ZevaDbSymLine::copyCurve(curve, out);
+        std::unique_ptr<ZevaDbSymLine> owned(out);
+        ASSERT_EQ(out != nullptr, c.made) << c.normal.x << " " << c.normal.z;
+        if (!c.made) continue;
+        KvGePoint3d start, end;
+        double bulge = 0;
+        ASSERT_EQ(out->getPointAt(0, start), Korv::eOk);
+        ASSERT_EQ(out->getPointAt(1, end), Korv::eOk);
+        ASSERT_EQ(out->getBulgeAt(0, bulge), Korv::eOk);
+        EXPECT_NEAR(start.x, c.start.x, 1e-9);
+        EXPECT_NEAR(start.y, c.start.y, 1e-9);
+        EXPECT_NEAR(end.x, c.end.x, 1e-9);
+        EXPECT_NEAR(end.y, c.end.y, 1e-9);
+        EXPECT_NEAR(bulge, c.bulge, 1e-9) << c.arc << " " << c.normal.z;
+    }
+    // A polyline from (0, 0) to (2, 0) with bulge 1 at elevation 3 in its own axes. Up: as it
+    // stands. Down: x mirrored, world (0, 0, -3) to (-2, 0, -3), clockwise seen from above:
+    // bulge -1, elevation -3. Upright (normal (0, -1, 0)): none.
+    const struct {
+        KvGeVector3d normal;
+        bool made;
+        double endX, bulge, elevation;
+    } polylines[] = {{{0, 0, 1}, true, 2, 1, 3}, {{0, 0, -1}, true, -2, -1, -3}, {{0, -1, 0}, false, 0, 0, 0}};
+    for (const auto& c : polylines) {
+        KvDbPolyline path;
+        (void)path.addVertexAt(0, KvGePoint2d(0, 0), 1);
+        (void)path.addVertexAt(1, KvGePoint2d(2, 0));
+        path.setElevation(3);
+        ASSERT_EQ(path.setNormal(c.normal), Korv::eOk);
+        ZevaDbSymLine* out = nullptr;
+        ZevaDbSymLine::copyCurve(&path, out);
+        std::unique_ptr<ZevaDbSymLine> owned(out);
+        ASSERT_EQ(out != nullptr, c.made) << c.normal.y;
+        if (!c.made) continue;
+        KvGePoint3d end;
+        double bulge = 0;
+        ASSERT_EQ(out->getPointAt(1, end), Korv::eOk);
+        ASSERT_EQ(out->getBulgeAt(0, bulge), Korv::eOk);
+        EXPECT_NEAR(end.x, c.endX, 1e-9) << c.normal.z;
+        EXPECT_NEAR(bulge, c.bulge, 1e-12) << c.normal.z;
+        EXPECT_NEAR(out->elevation(), c.elevation, 1e-12) << c.normal.z;
+    }
+}

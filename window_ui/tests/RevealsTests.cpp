@@ -152,6 +152,49 @@ TEST_F(RevealsTest, ARefusedChoiceWarnsAndTheComboGoesBack) {
     }
 }
 
+TEST_F(RevealsTest, AValueAnEditableFieldCannotTakeIsNamedAndKeepsTheDialogOpen) {
+    // Quoin 1 with bevel 1 and the angle: B (2045) is a length, the angle (2050) lies in 0 to 90.
+    // A field that is not editable is not checked: A stands disabled with the angle in use. An
+    // empty field is no format at all.
+    const struct {
+        int field;
+        const wchar_t* typed;
+        const wchar_t* named; // null: OK closes the dialog
+    } cases[] = {
+        {2045, L"abc", L"abc"}, {2045, L"", L""},       {2050, L"95", L"95"},
+        {2050, L"-1", L"-1"},   {2050, L"90", nullptr}, {2044, L"abc", nullptr},
+    };
+    for (const auto& c : cases) {
+        JnDbRevealsData data = reveal(1, 1, 0);
+        data.useAngle = true;
+        data.distance2 = 20.0;
+        data.angle = 30.0;
+        int applyTo = 1;
+        std::vector<std::wstring> warnings;
+        const INT_PTR result = runDialog(data, applyTo, [&](Driver& d) {
+            if (c.named != nullptr)
+                ui().expectMessageBox([&](const kvui::MessageBoxRequest& box) {
+                    warnings.push_back(box.text);
+                    return IDOK;
+                });
+            ASSERT_EQ(enabled(d, c.field), c.field != 2044);
+            SetWindowTextW(d.control(c.field), c.typed);
+            d.ok();
+            if (!warnings.empty()) d.cancel(); // still open after the refusal
+        });
+        if (c.named == nullptr) {
+            EXPECT_EQ(result, IDOK) << kv::toUtf8(c.typed);
+            EXPECT_TRUE(warnings.empty()) << kv::toUtf8(c.typed);
+            continue;
+        }
+        EXPECT_EQ(result, IDCANCEL) << kv::toUtf8(c.typed);
+        CString want = zeva::window::baseUiText(10404);
+        if (*c.named != 0) want.Format(zeva::window::baseUiText(10408).GetString(), c.named);
+        ASSERT_EQ(warnings.size(), 1u) << kv::toUtf8(c.typed);
+        EXPECT_EQ(warnings[0], std::wstring(want.GetString()));
+    }
+}
+
 TEST_F(RevealsTest, EachCombinationShowsItsPicturesAndDimensions) {
     const struct {
         int quoin, bevel, finish;

@@ -538,17 +538,17 @@ int JnUiRoomPrompt::onSelectObjects(QzUiPromptItem*) {
             continue;
         }
         KvArray<KvDbObjectId> group;
+        bool roomMissing = false;
         for (int r = 0; r < contours.numRings(); ++r) {
             const QelGeRing ring(*contours.ringAt(r));
             const Korv::ErrorStatus es = manager.createAreaRoomFromObject(mRoomData, mRoom, ring);
             dirtyRule();
-            if (es != Korv::eOk) {
-                zeva::areas::printMessage(4001);
-                continue;
-            }
-            (void)addRoom(group);
+            if (es != Korv::eOk || !addRoom(group)) roomMissing = true;
         }
         if (!group.isEmpty()) mUndoGroups.push_back(group);
+        // The rooms the other spaces gave stay; a script that asked for the missing one ends
+        // at the selection's line instead of going on one room short.
+        if (roomMissing) QzUiUtils::printFailure(L"\n" + zeva::areas::text(4001));
         return kDone;
     }
 }

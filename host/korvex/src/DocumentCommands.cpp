@@ -496,9 +496,12 @@ bool runCommandLine(const std::wstring& line, std::wstring& error, bool echo = t
     kvcore::InputQueue& q = kvcore::InputQueue::instance();
     if (echo) {
         // At a terminal the prompt and the typed line are on the screen already.
-        const std::wstring shown = L"Command: " + trimmed(line) + L"\n";
-        if (gHost != nullptr && gHost->interactive()) kv::Transcript::instance().record(shown);
-        else kv::Transcript::instance().write(shown);
+        // The prompt starts a line of its own after a message printed without a line break.
+        kv::Transcript& transcript = kv::Transcript::instance();
+        const std::wstring shown =
+            (transcript.atLineStart() ? L"" : L"\n") + std::wstring(L"Command: ") + trimmed(line) + L"\n";
+        if (gHost != nullptr && gHost->interactive()) transcript.record(shown);
+        else transcript.write(shown);
     }
     for (size_t i = 1; i < words.size(); ++i) typeLine(words[i], echo);
     Korv::ErrorStatus es = commands.runCommand(name.c_str());

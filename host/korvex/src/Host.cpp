@@ -411,6 +411,8 @@ bool Host::readScriptLine(std::wstring& line, bool forPrompt) {
     // At a terminal the command line asks for the next command; a waiting command has
     // written its own prompt.
     if (mInteractive && !forPrompt) {
+        // On a line of its own after a message the last command printed without a line break.
+        if (!kv::Transcript::instance().atLineStart()) kv::Transcript::instance().write(L"\n");
         std::fputs("Command: ", stdout);
         std::fflush(stdout);
     }
@@ -492,9 +494,11 @@ std::wstring failedWritesAtLine(const std::wstring& line, int count) {
 // A failed command typed at the terminal: the user reads why and types the next one; the
 // transcript keeps the line as it keeps a run's final error.
 void reportAtTerminal(std::wstring& error) {
-    const std::wstring text = L"korvex: error: " + error + L"\n";
+    kv::Transcript& transcript = kv::Transcript::instance();
+    const std::wstring text =
+        (transcript.atLineStart() ? L"" : L"\n") + std::wstring(L"korvex: error: ") + error + L"\n";
     std::fputs(kv::toUtf8(text).c_str(), stderr);
-    kv::Transcript::instance().record(text);
+    transcript.record(text);
     error.clear();
 }
 
@@ -617,9 +621,8 @@ bool Host::shutdown() {
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
         std::ofstream out(mOptions.transcript, std::ios::binary | std::ios::trunc);
         out << kv::toUtf8(kv::Transcript::instance().text());
-        const std::wstring& said = kv::Transcript::instance().text();
         // The error starts a line of its own after a message printed without a line break.
-        if (!mFinalError.empty() && !said.empty() && said.back() != L'\n') out << "\n";
+        if (!mFinalError.empty() && !kv::Transcript::instance().atLineStart()) out << "\n";
         if (!mFinalError.empty()) out << "korvex: error: " << kv::toUtf8(mFinalError) << "\n";
         out.close();
         if (!out) mShutdownError = L"the transcript cannot be written: " + kv::fromUtf8(mOptions.transcript);
@@ -779,6 +782,12 @@ int runMain(int argc, char** argv) {
         error = unfinishedCommandsError(kv::failedWriteCount(), kv::refusedCommandCount());
     }
     if (!ok) {
+        // On a line of its own after a message printed without a line break, as the transcript
+        // file has it: at a terminal the two streams share the screen.
+        if (o.echo && !kv::Transcript::instance().atLineStart()) {
+            std::fputs("\n", stdout);
+            std::fflush(stdout);
+        }
         std::fprintf(stderr, "korvex: error: %s\n", kv::toUtf8(error).c_str());
         return 1;
     }

@@ -88,19 +88,20 @@ struct RefurbishFilter {
             vars->close();
         }
     }
-    // Demolished objects while they are ignored (4011), classification 2 otherwise (4012).
-    bool drops(const KvDbObjectId& id) const {
-        if (!consider || service == nullptr) return false;
+    // The message of an object the filter leaves out, 0 for one it keeps: demolished objects
+    // while they are ignored (4011), classification 2 otherwise (4012).
+    unsigned refusal(const KvDbObjectId& id) const {
+        if (!consider || service == nullptr) return 0;
         const int state = service->getRefurbishState(id, 0);
-        if (ignoreDemolished && state == 0) {
-            zeva::quantities::printMessage(4011);
-            return true;
-        }
-        if (!ignoreDemolished && state == 2) {
-            zeva::quantities::printMessage(4012);
-            return true;
-        }
-        return false;
+        if (ignoreDemolished && state == 0) return 4011;
+        if (!ignoreDemolished && state == 2) return 4012;
+        return 0;
+    }
+    // Whether the filter leaves the object out, said with its message.
+    bool drops(const KvDbObjectId& id) const {
+        const unsigned message = refusal(id);
+        if (message != 0) zeva::quantities::printMessage(message);
+        return message != 0;
     }
     void apply(KvArray<KvDbObjectId>& ids, QzArray<KvDbHandle>& handles, QzArray<QzArray<KvDbHandle>>& paths) const {
         for (int i = ids.length() - 1; i >= 0; --i) {
@@ -394,9 +395,9 @@ void JnUiQuantitiesDialogManager::pickWallContour(KvArray<KvDbObjectId>& ids, Qz
                                              : QzGeContourEng::kUnsupportedObject;
         const std::map<KvDbObjectId, xrefIds> framework = ZevaDbApp::getIdToTempIdMap();
         if (contours == nullptr || contours->numRings() < 2) {
-            zeva::quantities::printMessage(4002);
+            refuseAnswer(4002);
         } else if (es != QzGeContourEng::kContourOk) {
-            zeva::quantities::printMessage(4003);
+            refuseAnswer(4003);
         } else {
             for (int r = 0; r < exterior.numRings(); ++r) {
                 const QelGeRing* ring = exterior.ringAt(r);
@@ -629,7 +630,11 @@ void JnUiQuantitiesDialogManager::pickSlabHoles() {
         if (kvdbOpenObject(picked, pick.id, KvDb::kForRead) != Korv::eOk) continue;
         const bool isSlab = QelDbSlabBase::cast(picked) != nullptr;
         picked->close();
-        if (!isSlab || refurbish.drops(pick.id)) continue;
+        if (!isSlab) continue;
+        if (const unsigned refused = refurbish.refusal(pick.id)) {
+            refuseAnswer(refused);
+            continue;
+        }
         JnDbTempCopyMap copies;
         KvDbObjectId slab = pick.id;
         if (pick.nesting >= 2 && !pick.containers.empty()) {
@@ -649,7 +654,7 @@ void JnUiQuantitiesDialogManager::pickSlabHoles() {
         lastPicked = slab;
         const int hole = findSlabHoleRing(slab, pick.point);
         if (hole < 0) {
-            zeva::quantities::printMessage(4034);
+            refuseAnswer(4034);
             redrawById(slab, 4);
         } else {
             zeva::quantities::printMessage(1013);

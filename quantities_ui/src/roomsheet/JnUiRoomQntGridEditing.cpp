@@ -108,7 +108,16 @@ bool JnUiRoomQntGrid::afterEndInPlaceEdit(const QzCellID& cell, UINT) {
     case 3:
         if (mRoomObjKind == 5070) return false;
         if (mRoomObjKind == 5069) {
-            record.setSubtract(data.item.text == L"-");
+            // A sign the list does not hold was taken as "+" without a word: refused, named, and
+            // the cell keeps its sign.
+            const CString sign = CString(data.item.text).Trim();
+            if (sign != L"-" && sign != L"+") {
+                CDataExchange exchange(GetParent(), TRUE);
+                if (sign.IsEmpty()) invalidFormatMessage(&exchange);
+                else invalidValueMessage(&exchange, sign);
+                return false;
+            }
+            record.setSubtract(sign == L"-");
         } else if (!openSubAreas(record)) {
             return false;
         }

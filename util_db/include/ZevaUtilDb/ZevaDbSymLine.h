@@ -17,13 +17,18 @@ public:
     static constexpr short kVersion = 3;
 
     ZevaDbSymLine();
-    /// The source's vertices (x, y, bulge, widths), closed flag and elevation; nothing else.
+    /// The source's vertices (x, y, bulge, widths), closed flag and elevation as seen from above
+    /// (a downward normal turns bulges and elevation round); nothing else.
     explicit ZevaDbSymLine(const KvDbPolyline* source);
     ~ZevaDbSymLine() override;
 
     /// A new symbol line (outside any drawing) from a polyline, line, circle or arc (the exact
-    /// host class); `out` is left as it is for every other curve.
+    /// host class); `out` is left as it is for every other curve and for a polyline, circle or
+    /// arc that does not lie in plan.
     static void copyCurve(KvDbCurve* curve, ZevaDbSymLine*& out);
+    /// False for a polyline, circle or arc whose plane is not the plan (a symbol line lies in
+    /// plan); true for one whose normal points up or down, and for every other curve.
+    static bool liesInPlan(const KvDbCurve* curve);
     /// The scale of one repetition in the current or last draw.
     double getRealGrowFactor() const;
     /// Draws the repetitions into the stream (the host draws the class through it); the path

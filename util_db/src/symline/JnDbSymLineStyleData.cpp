@@ -125,15 +125,18 @@ void JnDbSymLineStyleData::convertToPolyline(KvDbArc* arc, KvDbPolyline* poly) {
     KvGePoint3d s, e;
     (void)arc->getStartPoint(s);
     (void)arc->getEndPoint(e);
-    (void)poly->addVertexAt(poly->numVerts(), KvGePoint2d(s.x, s.y), std::tan(sweep / 4), -1, -1);
+    // Counter-clockwise about a downward normal is clockwise seen from above.
+    const double turn = arc->normal().z < 0 ? -1.0 : 1.0;
+    (void)poly->addVertexAt(poly->numVerts(), KvGePoint2d(s.x, s.y), turn * std::tan(sweep / 4), -1, -1);
     (void)poly->addVertexAt(poly->numVerts(), KvGePoint2d(e.x, e.y), 0, -1, -1);
 }
 
 void JnDbSymLineStyleData::convertToPolyline(KvDbCircle* circle, KvDbPolyline* poly) {
     const KvGePoint3d c = circle->center();
     const double r = circle->radius();
-    (void)poly->addVertexAt(poly->numVerts(), KvGePoint2d(c.x + r, c.y), 1, -1, -1);
-    (void)poly->addVertexAt(poly->numVerts(), KvGePoint2d(c.x - r, c.y), 1, -1, -1);
+    const double turn = circle->normal().z < 0 ? -1.0 : 1.0; // clockwise seen from above
+    (void)poly->addVertexAt(poly->numVerts(), KvGePoint2d(c.x + r, c.y), turn, -1, -1);
+    (void)poly->addVertexAt(poly->numVerts(), KvGePoint2d(c.x - r, c.y), turn, -1, -1);
     (void)poly->addVertexAt(poly->numVerts(), KvGePoint2d(c.x + r, c.y), 0, -1, -1);
 }
 

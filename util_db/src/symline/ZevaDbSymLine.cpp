@@ -13,22 +13,35 @@ ZevaDbSymLine::ZevaDbSymLine() = default;
 
 ZevaDbSymLine::ZevaDbSymLine(const KvDbPolyline* source) {
     if (source == nullptr) return;
+    // A polyline whose normal points down runs clockwise where its bulges say counter-clockwise
+    // seen from above, and its elevation counts downwards.
+    const double turn = source->normal().z < 0 ? -1.0 : 1.0;
     for (unsigned i = 0; i < source->numVerts(); ++i) {
         KvGePoint3d p;
         double bulge = 0, sw = 0, ew = 0;
         (void)source->getPointAt(i, p);
         (void)source->getBulgeAt(i, bulge);
         (void)source->getWidthsAt(i, sw, ew);
-        (void)addVertexAt(numVerts(), KvGePoint2d(p.x, p.y), bulge, sw, ew);
+        (void)addVertexAt(numVerts(), KvGePoint2d(p.x, p.y), turn * bulge, sw, ew);
     }
     setClosed(source->isClosed());
-    setElevation(source->elevation());
+    setElevation(turn * source->elevation());
 }
 
 ZevaDbSymLine::~ZevaDbSymLine() = default;
 
+bool ZevaDbSymLine::liesInPlan(const KvDbCurve* curve) {
+    KvGeVector3d normal;
+    if (const KvDbArc* arc = KvDbArc::cast(curve)) normal = arc->normal();
+    else if (const KvDbCircle* circle = KvDbCircle::cast(curve)) normal = circle->normal();
+    else if (const KvDbPolyline* polyline = KvDbPolyline::cast(curve)) normal = polyline->normal();
+    else return true;
+    return normal.isZeroLength() || normal.isParallelTo(KvGeVector3d::kZAxis); // a zero normal counts as up
+}
+
 void ZevaDbSymLine::copyCurve(KvDbCurve* curve, ZevaDbSymLine*& out) {
-    if (curve == nullptr) return;
+    // Drawn in plan, an upright or tilted arc would become another curve.
+    if (curve == nullptr || !liesInPlan(curve)) return;
     const KvRxClass* cls = curve->isA();
     if (cls == KvDbPolyline::desc()) {
         out = new ZevaDbSymLine(static_cast<KvDbPolyline*>(curve));

@@ -33,6 +33,15 @@ namespace uu = zeva::utilui;
 
 namespace {
 
+// Whether a symbol line can follow the curve: a polyline, circle or arc out of plan it cannot.
+bool inPlan(const KvDbObjectId& id) {
+    KvDbCurve* curve = nullptr;
+    if (kvdbOpenObject(curve, id, KvDb::kForRead) != Korv::eOk) return true;
+    const bool flat = ZevaDbSymLine::liesInPlan(curve);
+    curve->close();
+    return flat;
+}
+
 const wchar_t* const kYes = L"ZEVA_D2U_YES_KW";
 const wchar_t* const kNo = L"ZEVA_D2U_NO_KW";
 // kvedRedraw modes.
@@ -440,6 +449,11 @@ void JnUiSLineDlg::onSelect() {
         QelUiEntityPrompt prompt(uu::text(1047).GetString(),
                                  {KvDbPolyline::desc(), KvDbLine::desc(), KvDbCircle::desc(), KvDbArc::desc()}, true);
         const int status = prompt.run();
+        if (status == QelUiPrompt::kValid && !inPlan(prompt.id())) {
+            kvutPrintf(L"\n%s", uu::text(4012).GetString());
+            kvedAnswerRefused(uu::text(4012).GetString());
+            continue;
+        }
         if (status == QelUiPrompt::kValid) {
             mConversion.append(prompt.id());
             redraw(prompt.id(), kHighlight);

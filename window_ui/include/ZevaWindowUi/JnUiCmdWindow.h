@@ -2,6 +2,8 @@
 /// \file The command group of the window plug-in: its four commands, the object
 /// context menus of window objects and structural members, and the entry of
 /// the framework's modify command.
+#include <initializer_list>
+
 #include "kvbase/export.h"
 #include "ZevaBaseUi/ZevaUiCommandTable.h"
 #include "mfcx/CString.h"
@@ -54,6 +56,12 @@ KV_EXPORT CString text(unsigned id);
 KV_EXPORT CString baseUiText(unsigned id);
 /// Prints a new line and string `id` of "ZevaWindowUi" on the command line.
 KV_EXPORT void printMessage(unsigned id);
+/// Prints message `id` for an answer the prompt cannot use and asks again for: a script that
+/// gave the answer ends at its line with the message.
+KV_EXPORT void refuseAnswer(unsigned id);
+/// Prints messages `ids`, each on a new line, for a step that cannot be done and ends the
+/// command: a script that runs it ends at the line read last with them.
+KV_EXPORT void failCommand(std::initializer_list<unsigned> ids);
 
 /// "ZEVA_MUNTINS": refused (4012) while the drawing holds legacy window blocks;
 /// otherwise the keyword chooses projecting a window or creating muntins.

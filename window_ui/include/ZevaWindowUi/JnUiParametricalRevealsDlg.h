@@ -25,6 +25,9 @@ public:
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    /// Refuses, naming it, a dimension or angle that can be edited and holds no value of its
+    /// kind and range; the dialog stays open.
+    void OnOK() override;
     /// Reads the controls back into the members (on OK and on Cancel).
     BOOL DestroyWindow() override;
     unsigned getHelpId() override { return 25006; }

@@ -123,7 +123,7 @@ void JnUiParamWDAPrompt::applyStyleToPicked(const KvDbObjectId& picked) {
     if (picked.isNull()) return;
     QelDbWindowAssembly* assembly = nullptr;
     if (kvdbOpenObject(assembly, picked, KvDb::kForWrite) != Korv::eOk) {
-        zeva::window::printMessage(4022);
+        zeva::window::refuseAnswer(4022);
         return;
     }
     assembly->close();

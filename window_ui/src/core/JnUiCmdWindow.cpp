@@ -16,6 +16,7 @@
 #include "qelarch/QelDbOpeningStyles.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbObject.h"
 #include "kvrx/KvRxObject.h"
 #include "kvwin/user.h"
@@ -105,6 +106,17 @@ CString zeva::window::baseUiText(unsigned id) {
 }
 
 void zeva::window::printMessage(unsigned id) { kvutPrintf(L"\n%s", text(id).GetString()); }
+
+void zeva::window::refuseAnswer(unsigned id) {
+    printMessage(id);
+    kvedAnswerRefused(text(id).GetString());
+}
+
+void zeva::window::failCommand(std::initializer_list<unsigned> ids) {
+    CString shown;
+    for (unsigned id : ids) shown += L"\n" + text(id);
+    QzUiUtils::printFailure(shown);
+}
 
 const JnUiCmdWindow::Command* JnUiCmdWindow::commands(int& count) {
     count = static_cast<int>(sizeof(kWindowCommands) / sizeof(kWindowCommands[0]));

@@ -35,20 +35,6 @@ namespace {
 using zeva::window::printMessage;
 using zeva::window::text;
 
-// Prints message `id` for a selection or point the prompt asks for again.
-void refuseSelection(unsigned id) {
-    printMessage(id);
-    kvedAnswerRefused(text(id).GetString());
-}
-
-// Prints messages `ids`, each on a new line, for a step that cannot be done and ends the
-// command: a script that runs it ends at the line read last with them.
-void fail(std::initializer_list<unsigned> ids) {
-    CString shown;
-    for (unsigned id : ids) shown += L"\n" + text(id);
-    QzUiUtils::printFailure(shown);
-}
-
 // The projection the create step works on; refilled from the selected
 // projection by every create step before it is used.
 struct MuntinsState {
@@ -161,20 +147,20 @@ void finish(const KvDbObjectIdArray& blocks, const std::vector<int>& panes, cons
     KvDbEntity* window = nullptr;
     const Korv::ErrorStatus opened = kvdbOpenObject(window, s.window, KvDb::kForRead);
     if (opened == Korv::eWasErased) {
-        fail({4005, 4011});
+        zeva::window::failCommand({4005, 4011});
         eraseAll(s.visibleLines);
         eraseAll(s.hiddenOutlines);
         return;
     }
     if (opened != Korv::eOk) {
-        fail({4001});
+        zeva::window::failCommand({4001});
         return;
     }
     for (int i = 0; i < blocks.length(); ++i) {
         QelCustomWindowBlock* record = nullptr;
         if (service.createCustomWindowBlock(blocks[i], panes[static_cast<size_t>(i)], record) != Korv::eOk ||
             record == nullptr) {
-            fail({4004});
+            zeva::window::failCommand({4004});
             window->close();
             return;
         }
@@ -198,7 +184,7 @@ void finish(const KvDbObjectIdArray& blocks, const std::vector<int>& panes, cons
             layer->close();
         }
         if (es != Korv::eOk) {
-            fail({4005});
+            zeva::window::failCommand({4005});
             window->close();
             return;
         }
@@ -243,7 +229,7 @@ void projectWindow() {
     }
     KvDbEntity* window = nullptr;
     if (kvdbOpenObject(window, pickWindow.id(), KvDb::kForRead) != Korv::eOk) {
-        fail({4001});
+        zeva::window::failCommand({4001});
         return;
     }
     // The projection draws the window as its style builds it (frame, sash, glass): without a
@@ -251,7 +237,7 @@ void projectWindow() {
     // cannot be opened.
     if (!hasWindowStyle(window)) {
         window->close();
-        fail({4007});
+        zeva::window::failCommand({4007});
         return;
     }
     int32_t number = 1;
@@ -262,7 +248,7 @@ void projectWindow() {
     // A projection that was not drawn keeps its number for the next one.
     if (JnDbWindowManager::instance().projectWindow(window, pickPoint.point(), &number) != Korv::eOk) {
         window->close();
-        fail({4001});
+        zeva::window::failCommand({4001});
         return;
     }
     if (ZevaDbVarsWindow* vars = ZevaDbVarsWindow::get(KvDb::kForWrite)) {
@@ -312,11 +298,11 @@ void createFreeMuntins() {
             // A selection the command can do nothing with is asked for again: a script's
             // selection ends the run at its line.
             if (numbers.empty()) {
-                refuseSelection(4013);
+                zeva::window::refuseAnswer(4013);
                 continue;
             }
             if (numbers.size() > 1) {
-                refuseSelection(4014);
+                zeva::window::refuseAnswer(4014);
                 continue;
             }
             s.window = windows.front();
@@ -332,8 +318,8 @@ void createFreeMuntins() {
                                              ? service.getWindowBodyInProjection(s.window, corner, s.windowBody)
                                              : Korv::eBadInput;
             if (es != Korv::eOk) {
-                if (es == Korv::eBadInput) fail({4005, 4001});
-                else fail({4005});
+                if (es == Korv::eBadInput) zeva::window::failCommand({4005, 4001});
+                else zeva::window::failCommand({4005});
                 return;
             }
             projectionSet = true;
@@ -345,7 +331,7 @@ void createFreeMuntins() {
             if (!contains(s.visibleLines, picked[i]) && !contains(s.hiddenOutlines, picked[i])) lines.append(picked[i]);
         picked = lines;
         if (picked.isEmpty()) {
-            refuseSelection(4006);
+            zeva::window::refuseAnswer(4006);
             continue;
         }
         ++pass;
@@ -367,7 +353,7 @@ void createFreeMuntins() {
                 paneOutlines.setLogicalLength(0);
                 const KvGePoint2d at(inPane.point().x, inPane.point().y);
                 if (service.pickPaneContour(at, s.hiddenOutlines, profile.get(), paneNumber, paneOutlines)) break;
-                refuseSelection(4010);
+                zeva::window::refuseAnswer(4010);
             }
             panes.push_back(paneNumber);
         }
@@ -377,7 +363,7 @@ void createFreeMuntins() {
         Volumod::Body body;
         (void)service.createMuntinBody(walls, paneOutlines, s.windowBody, body);
         if (body.isNull()) {
-            fail({4002});
+            zeva::window::failCommand({4002});
             service.eraseMuntinWalls(walls);
             sheet.close(false);
             return;
@@ -395,7 +381,7 @@ void createFreeMuntins() {
         const Korv::ErrorStatus made = service.createMuntinBlock(body, base, text(5003).GetString(), s.window, block);
         service.eraseMuntinWalls(walls);
         if (made != Korv::eOk) {
-            fail({4003});
+            zeva::window::failCommand({4003});
             sheet.close(false);
             return;
         }
@@ -414,7 +400,7 @@ void cmdMuntins() {
     QzDbCacheManager::instance().getObjectsOfType(QelDbWindowBlockLegacy::desc(), true, false, false, false, false,
                                                   legacy);
     if (legacy.length() > 0) {
-        fail({4012});
+        zeva::window::failCommand({4012});
         return;
     }
     QelUiKeywordPrompt step(text(2001).GetString());

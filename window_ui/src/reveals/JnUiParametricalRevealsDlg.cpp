@@ -125,6 +125,24 @@ void JnUiParametricalRevealsDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, 2051, mAngleCheck);
 }
 
+void JnUiParametricalRevealsDlg::OnOK() {
+    // Kept silently, a value the edit cannot take would leave the reveal at the old one.
+    CKvUiNumericEdit* const fields[] = {&mDims[0], &mDims[1], &mDims[2], &mDims[3], &mDims[4], &mDims[5], &mAngle};
+    for (CKvUiNumericEdit* field : fields) {
+        double value = 0.0;
+        if (field->GetSafeHwnd() == nullptr || !field->IsWindowEnabled() || field->GetValue(value)) continue;
+        CString typed;
+        field->GetWindowText(typed);
+        CString message = zeva::window::baseUiText(10404); // nothing typed: no format at all
+        if (!CString(typed).Trim().IsEmpty())
+            message.Format(zeva::window::baseUiText(10408).GetString(), typed.GetString());
+        MessageBoxW(GetSafeHwnd(), message.GetString(), L"Korvex", MB_OK | MB_ICONWARNING);
+        field->SetFocus();
+        return;
+    }
+    JnUiDlgWorksheetModal::OnOK();
+}
+
 BOOL JnUiParametricalRevealsDlg::DestroyWindow() {
     if (GetSafeHwnd() != nullptr) {
         UpdateData(TRUE);

@@ -38,7 +38,7 @@ void zeva::window::cmdParametricalReveals() {
     for (int i = 0; i < picked.length(); ++i)
         if (isAnchored(picked[i])) openings.append(picked[i]);
     if (openings.isEmpty()) {
-        printMessage(4008);
+        failCommand({4008});
         return;
     }
 
@@ -56,10 +56,11 @@ void zeva::window::cmdParametricalReveals() {
     QzDbLayerManager_& layers = QzDbLayerManager_::instance();
     (void)layers.unlockAllLayers(true);
     int perObject = applyTo;
-    if (JnDbWindowManager::instance().applyRevealsData(data, openings, perObject) != Korv::eOk) printMessage(4009);
+    const bool applied = JnDbWindowManager::instance().applyRevealsData(data, openings, perObject) == Korv::eOk;
     (void)layers.unlockAllLayers(false);
     settings.setRevealsApplyTo(static_cast<short>(applyTo));
     settings.setRevealsData(data);
+    if (!applied) failCommand({4009});
 }
 
 void JnUiCmdWindow::reveals() { zeva::window::cmdParametricalReveals(); }

@@ -20,6 +20,9 @@ public:
     // Kept like write but not echoed: an answer the user's terminal showed as it was typed.
     void record(const std::wstring& text);
     const std::wstring& text() const { return mText; }
+    // Whether the next text starts a line: nothing was written yet, or the last text ended one.
+    // The command line's prompt and korvex's error lines begin on a line of their own.
+    bool atLineStart() const { return mText.empty() || mText.back() == L'\n'; }
     void clear() { mText.clear(); }
     // A listener sees every write (korvex echoes to stdout through it).
     void setEcho(std::function<void(const std::wstring&)> echo) { mEcho = std::move(echo); }
