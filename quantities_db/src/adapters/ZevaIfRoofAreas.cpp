@@ -84,6 +84,22 @@ struct PlaneFrame {
     }
 };
 
+// Whether a face of another slab lies in this side face's plane, facing it. Measured at one of
+// its points rather than by the planes' constants: far from the origin the constants differ by
+// the normals' last bits times the distance (metres at 1,000 km), though the faces lie on
+// each other.
+bool facesTouch(const Volumod::Plane& side, const Volumod::Face& other) {
+    if (other.edgeLoop() == nullptr) return false;
+    if (!other.plane().normal().isEqual(-side.normal(), Volumod::gEpsNor)) return false;
+    const Volumod::Edge* first = other.edgeLoop();
+    for (const Volumod::Edge* e = first; e != nullptr;) {
+        if (side.absDist(e->point()) > Volumod::gEpsAbs) return false;
+        e = e->next();
+        if (e == first) break;
+    }
+    return true;
+}
+
 } // namespace
 
 Korv::ErrorStatus ZevaIfRoof::getArea(KvDbObject* object, double& interior, double& exterior, double& middle,
@@ -226,9 +242,9 @@ double ZevaIfRoof::getSideAreaOfTouchingRoofSlabs(KvDbObject* object, const QzAr
         other->close();
         if (body.isNull()) continue;
         for (SideProfile& s : sides) {
-            const Volumod::Plane reversed = -s.face->plane();
+            const Volumod::Plane& own = s.face->plane();
             for (const Volumod::Face* g = body.faceList(); g != nullptr; g = g->next()) {
-                if (!g->plane().isEqual(reversed)) continue;
+                if (!facesTouch(own, *g)) continue;
                 QelGeRing* ring = s.frame.ring(*g);
                 if (ring == nullptr) continue;
                 QelGeProfile touching;
