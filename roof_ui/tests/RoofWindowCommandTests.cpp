@@ -75,6 +75,16 @@ protected:
         window->close();
         return id;
     }
+    // A window placed and erased again: its id no longer opens.
+    KvDbObjectId addErasedWindow(const KvDbObjectId& roof, const KvGePoint2d& at) {
+        const KvDbObjectId id = addWindow(roof, at);
+        KvDbObject* window = nullptr;
+        EXPECT_EQ(kvdbOpenObject(window, id, KvDb::kForWrite), Korv::eOk);
+        if (window == nullptr) return id;
+        EXPECT_EQ(window->erase(), Korv::eOk);
+        window->close();
+        return id;
+    }
     static JnDbRoofWindowData read(const KvDbObjectId& id) {
         JnDbRoofWindowData data;
         ZevaDbRoofWindow* window = nullptr;
@@ -175,13 +185,7 @@ TEST_F(RoofWindowCommandTest, DifferingWindowsAskFirstAndEveryEndOfTheEditEmptie
     const KvDbObjectId shed = addShed(0, 0);
     const KvDbObjectId a = addWindow(shed, KvGePoint2d(1, 1)), b = addWindow(shed, KvGePoint2d(4, 1), 1.14);
     // A window that no longer opens ends the edit before anything is asked.
-    const KvDbObjectId gone = addWindow(shed, KvGePoint2d(2.5, 1.5));
-    {
-        KvDbObject* window = nullptr;
-        ASSERT_EQ(kvdbOpenObject(window, gone, KvDb::kForWrite), Korv::eOk);
-        ASSERT_EQ(window->erase(), Korv::eOk);
-        window->close();
-    }
+    const KvDbObjectId gone = addErasedWindow(shed, KvGePoint2d(2.5, 1.5));
     JnUiCmdDormex* group = cmd();
     ASSERT_NE(group, nullptr);
 
@@ -257,13 +261,7 @@ TEST_F(RoofWindowCommandTest, AWindowTheDrawingDoesNotLetTakeTheEditIsNamedAndCo
 TEST_F(RoofWindowCommandTest, AnEditWhoseWindowCannotBeReadSaysSoAndCountsAsRefused) {
     const KvDbObjectId shed = addShed(0, 0);
     const KvDbObjectId a = addWindow(shed, KvGePoint2d(1, 1)), b = addWindow(shed, KvGePoint2d(4, 1), 0.94);
-    const KvDbObjectId gone = addWindow(shed, KvGePoint2d(2.5, 1.5));
-    {
-        KvDbObject* window = nullptr;
-        ASSERT_EQ(kvdbOpenObject(window, gone, KvDb::kForWrite), Korv::eOk);
-        ASSERT_EQ(window->erase(), Korv::eOk);
-        window->close();
-    }
+    const KvDbObjectId gone = addErasedWindow(shed, KvGePoint2d(2.5, 1.5));
     const std::wstring format = roofText(4052);
     const std::wstring lead = format.substr(0, format.find(L'%'));
     struct Case {
