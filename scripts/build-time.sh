@@ -6,7 +6,12 @@
 #   scripts/build-time.sh [--cores N] [--keep] [-- extra cmake -D options]
 #
 # With --cores N the build runs N jobs, pinned to N cores where taskset exists,
-# so the figure means the same on a bigger machine.
+# so the figure means the same on a bigger machine. The configure step is pinned
+# too, so the settings that follow the cores (g++'s memory-cleanup thresholds,
+# on from 3 GB per core) are those of an N-core machine with this memory; the
+# script says which. It prints the build's processor time (user + system of the
+# compilers and linkers) beside the wall time: on a shared machine that is the
+# figure to compare.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 CORES=2
@@ -39,17 +44,24 @@ start=$(date +%s)
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   "${EXTRA[@]}" >"$BUILD.configure.log"
 configured=$(date +%s)
-if ! "${PIN[@]}" cmake --build "$BUILD" -j "$CORES" >"$BUILD.build.log" 2>&1; then
+if ! "${PIN[@]}" /usr/bin/time -f "%U %S" -o "$BUILD.cpu" cmake --build "$BUILD" -j "$CORES" \
+    >"$BUILD.build.log" 2>&1; then
   tail -n 30 "$BUILD.build.log" >&2
   echo "build-time: the build failed (log $BUILD.build.log)" >&2
   exit 1
 fi
 end=$(date +%s)
 rm -f "$BUILD.configure.log"
+read -r user sys <"$BUILD.cpu"
+rm -f "$BUILD.cpu"
+cleanup=off
+if grep -q -- "--param=ggc-min-heapsize" "$BUILD/compile_commands.json"; then cleanup=on; fi
 
 total=$((end - start))
 echo "cold build on $CORES cores: $((total / 60)) min $((total % 60)) s" \
      "(configure $((configured - start)) s, build $((end - configured)) s)"
+echo "processor time of the build: $(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.1f", u + s }') s (user $user s, system $sys s);" \
+     "g++ memory-cleanup thresholds $cleanup; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 if [ "$KEEP" -eq 1 ]; then
   echo "build folder kept: $BUILD (log $BUILD.build.log)"
 else

@@ -16,6 +16,8 @@ PACKAGES=(
   ccache clang-format python3 python3-ezdxf python3-openpyxl python3-pil
   libwmf-bin
   libxml2-utils
+  # /usr/bin/time: the processor time scripts/build-time.sh and scripts/unit-time.sh print
+  time
   # the forms printed to PDF headless and read back (about 50 packages, 15 s on a warm mirror)
   libreoffice-calc-nogui poppler-utils
 )

@@ -124,6 +124,7 @@ void quantitiesTakeOffRun() {
     if (db == nullptr || manager == nullptr) return;
     JnDbQntBpCalculationData standard;
     standard.setName(L"Standard");
+    // A drawing that holds no standard calculation yet runs it with the defaults.
     (void)manager->getBpCalculationData(standard);
     if (standard.rangeId().isNull()) standard.setRangeId(ZevaDictBuildPartsRange::getStandardStyle(db));
     standard.setSelectionId(KvDbObjectId());
@@ -197,6 +198,7 @@ void quantitiesWorkbookRun() {
     for (int i = 0; i < ids.length(); ++i) all.push_back(ids[i]);
     JnDbQntBpCalculationData standard;
     standard.setName(L"Standard");
+    // A drawing that holds no standard calculation yet runs it with the defaults.
     (void)manager->getBpCalculationData(standard);
     if (standard.rangeId().isNull()) standard.setRangeId(ZevaDictBuildPartsRange::getStandardStyle(db));
     standard.setSelectionId(KvDbObjectId());

@@ -88,6 +88,7 @@ void storeWallPropertySetRange(JnUiQntPropSheet& sheet) {
     page->buildColumnLists();
     JnDbRangeData data;
     data.setStrRange(L"Standard");
+    // A drawing without the standard range shows no columns ticked.
     (void)JnDbRangeManager::instance().getRangeData(data);
     QzArray<QzArray<bool>> lists;
     for (int t = 0; t < JnUiBPQRangePage::kTypeCount; ++t) {
@@ -120,6 +121,7 @@ void driveSheet() {
     // The standard calculation takes every building part of the drawing.
     JnDbQntBpCalculationData standard;
     standard.setName(L"Standard");
+    // A drawing that holds no standard calculation yet runs it with the defaults.
     (void)manager->getBpCalculationData(standard);
     if (standard.rangeId().isNull()) standard.setRangeId(ZevaDictBuildPartsRange::getStandardStyle(db));
     if (standard.selectionId().isNull()) {

@@ -105,6 +105,7 @@ void driveRoomSheet() {
     if (db == nullptr || manager == nullptr) return;
     // The standard room calculation takes every room and room group of the drawing.
     JnDbQntRoomCalculationData standard;
+    // A drawing that holds no standard room calculation yet runs it with the defaults.
     (void)manager->getRoomCalculationData(KvDbObjectId(), standard);
     standard.setName(L"Standard");
     standard.setRangeId(ZevaDictRoomRange::getStandardStyle(db));

@@ -38,6 +38,7 @@ void roomWorkbookRun() {
         kvutPrintf(L"ROOMQNTWORKBOOK: no range \"%s\".\n", range.strRange().GetString());
     }
     JnDbQntRoomCalculationData standard;
+    // A drawing that holds no standard room calculation yet runs it with the defaults.
     (void)manager->getRoomCalculationData(KvDbObjectId(), standard);
     standard.setName(L"Standard");
     standard.setRangeId(rangeId);

@@ -75,6 +75,16 @@ protected:
         window->close();
         return id;
     }
+    // A window placed and erased again: its id no longer opens.
+    KvDbObjectId addErasedWindow(const KvDbObjectId& roof, const KvGePoint2d& at) {
+        const KvDbObjectId id = addWindow(roof, at);
+        KvDbObject* window = nullptr;
+        EXPECT_EQ(kvdbOpenObject(window, id, KvDb::kForWrite), Korv::eOk);
+        if (window == nullptr) return id;
+        EXPECT_EQ(window->erase(), Korv::eOk);
+        window->close();
+        return id;
+    }
     static JnDbRoofWindowData read(const KvDbObjectId& id) {
         JnDbRoofWindowData data;
         ZevaDbRoofWindow* window = nullptr;
@@ -175,13 +185,7 @@ TEST_F(RoofWindowCommandTest, DifferingWindowsAskFirstAndEveryEndOfTheEditEmptie
     const KvDbObjectId shed = addShed(0, 0);
     const KvDbObjectId a = addWindow(shed, KvGePoint2d(1, 1)), b = addWindow(shed, KvGePoint2d(4, 1), 1.14);
     // A window that no longer opens ends the edit before anything is asked.
-    const KvDbObjectId gone = addWindow(shed, KvGePoint2d(2.5, 1.5));
-    {
-        KvDbObject* window = nullptr;
-        ASSERT_EQ(kvdbOpenObject(window, gone, KvDb::kForWrite), Korv::eOk);
-        ASSERT_EQ(window->erase(), Korv::eOk);
-        window->close();
-    }
+    const KvDbObjectId gone = addErasedWindow(shed, KvGePoint2d(2.5, 1.5));
     JnUiCmdDormex* group = cmd();
     ASSERT_NE(group, nullptr);
 
@@ -248,6 +252,53 @@ TEST_F(RoofWindowCommandTest, AWindowTheDrawingDoesNotLetTakeTheEditIsNamedAndCo
         EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, held ? 1 : 0);
         EXPECT_NEAR(read(a).width(), 0.78, 1e-9);
         EXPECT_NEAR(read(b).width(), held ? 0.94 : 0.78, 1e-9);
+    }
+}
+
+// An edit whose window cannot be read (erased, or held open for write by another step) stops
+// before the sheet, changes nothing and says so with the status; it counts as refused, so a
+// script run ends non-zero. The row with nothing wrong shows the sheet (cancelled) silently.
+TEST_F(RoofWindowCommandTest, AnEditWhoseWindowCannotBeReadSaysSoAndCountsAsRefused) {
+    const KvDbObjectId shed = addShed(0, 0);
+    const KvDbObjectId a = addWindow(shed, KvGePoint2d(1, 1)), b = addWindow(shed, KvGePoint2d(4, 1), 0.94);
+    const KvDbObjectId gone = addErasedWindow(shed, KvGePoint2d(2.5, 1.5));
+    const std::wstring format = roofText(4052);
+    const std::wstring lead = format.substr(0, format.find(L'%'));
+    struct Case {
+        const char* name;
+        KvDbObjectIdArray ids;
+        KvDbObjectId heldForWrite; // null: none
+        Korv::ErrorStatus status;  // eOk: the sheet is shown
+    };
+    const Case cases[] = {{"one window held for write", list({a}), a, Korv::eNeedsReadOpen},
+                          {"the first of two held for write", list({a, b}), a, Korv::eNeedsReadOpen},
+                          {"the second of two held for write", list({a, b}), b, Korv::eNeedsReadOpen},
+                          {"an erased window last", list({a, b, gone}), KvDbObjectId(), Korv::eWasErased},
+                          {"an erased window alone", list({gone}), KvDbObjectId(), Korv::eWasErased},
+                          {"nothing wrong", list({a}), KvDbObjectId(), Korv::eOk}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KvDbObject* writer = nullptr;
+        if (!c.heldForWrite.isNull()) {
+            ASSERT_EQ(kvdbOpenObject(writer, c.heldForWrite, KvDb::kForWrite), Korv::eOk);
+        }
+        if (c.status == Korv::eOk)
+            ui().expectDialog({L"ZevaRoofUi", 1022}, [](kvui::DialogDriver& dlg) { dlg.cancel(); });
+        const int said = count(lead);
+        const int refusedBefore = kv::refusedCommandCount();
+        int result = -1;
+        EXPECT_TRUE(cmd()->modifyObjects(ZevaDbRoofWindow::desc(), c.ids, false, result));
+        if (writer != nullptr) writer->close();
+        EXPECT_EQ(result, c.status == Korv::eOk ? 1 : 0);
+        EXPECT_EQ(count(lead) - said, c.status == Korv::eOk ? 0 : 1) << kv::toUtf8(transcript());
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, c.status == Korv::eOk ? 0 : 1);
+        if (c.status != Korv::eOk) {
+            CString line;
+            line.Format(format.c_str(), static_cast<int>(c.status), Korv::korvErrorStatusText(c.status));
+            EXPECT_NE(transcript().find(line.GetString()), std::wstring::npos) << kv::toUtf8(transcript());
+        }
+        EXPECT_NEAR(read(a).width(), 0.78, 1e-9);
+        EXPECT_NEAR(read(b).width(), 0.94, 1e-9);
     }
 }
 

@@ -21,6 +21,9 @@
 #include "ZevaGaebExportUi/JnUiGaebMatStylePage.h"
 #include "ZevaGaebExportUi/JnUiGaebObjSelStylePage.h"
 #include "ZevaGaebExportUi/JnUiGaebPropSheet.h"
+#include "kvbase/WriteFailure.h"
+#include "kvbase/strings.h"
+#include "kvbase/transcript.h"
 #include "kvdb/KvDbObject.h"
 #include "mfcx/CWnd.h"
 #include "qelbase/QelDbGeo.h"
@@ -192,6 +195,34 @@ TEST_F(StyleKeynoteTest, AKeynoteFileThatCannotBeReadShowsTheFrameworksMessageAn
         };
         onStyle(c, act, L"04.100");
     }
+}
+
+// A material style the catalogue does not let the page write (held open by a reader) is named
+// with the status, counts as refused, and the page keeps its edits; once the reader lets go,
+// the same save writes it.
+TEST_F(StyleKeynoteTest, AMaterialStyleTheCatalogueRefusesIsNamedAndThePageKeepsItsEdits) {
+    const StylePageCase& c = pages()[0];
+    const std::wstring format = gaebuitest::moduleText(L"ZevaGaebExportUi", 4066);
+    const std::wstring lead = format.substr(0, format.find(L'%'));
+    onStyle(c, [&](kvui::DialogDriver&, QzUiPropertyPage& page) {
+        auto& materials = dynamic_cast<JnUiGaebMatStylePage&>(page);
+        KvDbObjectId id;
+        ASSERT_TRUE(QzUiStyleManager::instance().getStyleId(c.styleClass, L"Aussen", id, drawingOf(c)));
+        page.setModified(true);
+        const int refusedBefore = kv::refusedCommandCount();
+        {
+            KvDbObjectPointer<QelDbDictRecord> reader(id, KvDb::kForRead);
+            ASSERT_EQ(reader.openStatus(), Korv::eOk);
+            EXPECT_EQ(materials.saveStyle(), CString());
+        }
+        EXPECT_TRUE(page.isModified());
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, 1);
+        EXPECT_EQ(count(lead + L"Aussen"), 1) << kv::toUtf8(transcript());
+
+        EXPECT_EQ(materials.saveStyle(), CString(L"Aussen"));
+        EXPECT_FALSE(page.isModified());
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, 1);
+    });
 }
 
 TEST_F(StyleKeynoteTest, TheApplyAndAppliedMaterialsPagesShowPictureButtons) {

@@ -279,11 +279,13 @@ void QzUiDispPropGrid::updateValueFromGrid(CDataExchange* pDX) {
         switch (bit) {
         case colVisible:
             read.mask = maskImage;
+            // The cell is this row's own, so the read cannot miss; an unset image reads as not ticked.
             (void)getItemData(&read);
             ent.visible = read.item.image == kImageTicked;
             break;
         case colByMaterial:
             read.mask = maskImage;
+            // As above: the row's own cell.
             (void)getItemData(&read);
             ent.byMaterial = read.item.image == kImageTicked;
             break;

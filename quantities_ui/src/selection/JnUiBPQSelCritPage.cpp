@@ -115,6 +115,7 @@ bool JnUiBPQSelCritPage::initialize() {
     if (auto* combo = bound<QzUiStyleCombo>(this, kName)) combo->setVal(name);
     if (!name.IsEmpty()) {
         mSelection.setStrSel(name.GetString());
+        // A name the drawing does not hold (the main page's new name) starts with no criteria.
         (void)JnDbSelectionManager::instance().getSelectionData(mSelection);
         selectSelection(name);
     }
@@ -318,6 +319,7 @@ void JnUiBPQSelCritPage::reloadSelection() {
     const CString name = chooser != nullptr ? chooser->getSelectedName() : CString();
     JnDbSelectionData record;
     record.setStrSel(name.GetString());
+    // A name the catalogue lists but the drawing cannot give starts with no criteria.
     (void)JnDbSelectionManager::instance().getSelectionData(record);
     mSelection = record;
     mSelection.setStrSel(record.strSel());

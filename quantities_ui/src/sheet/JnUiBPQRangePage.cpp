@@ -164,6 +164,7 @@ bool JnUiBPQRangePage::initialize() {
                 if (auto* range = dynamic_cast<QzUiStyleCombo*>(main->getProperty(1103))) name = range->getVal();
         JnDbRangeData data;
         data.setStrRange(name.GetString());
+        // A range the drawing does not hold (the main page's new name) starts with no columns ticked.
         (void)JnDbRangeManager::instance().getRangeData(data);
         (void)group->selectStyle(name, true);
         for (int t = 0; t < kTypeCount && t < data.rangeArray().GetSize(); ++t) mChecks[t].Copy(data.rangeArray()[t]);
@@ -180,6 +181,7 @@ void JnUiBPQRangePage::loadRange() {
     if (group == nullptr) return;
     JnDbRangeData data;
     data.setStrRange(group->getSelectedName().GetString());
+    // A range the catalogue lists but the drawing cannot give shows no columns ticked.
     (void)JnDbRangeManager::instance().getRangeData(data);
     showRangeData(data);
 }

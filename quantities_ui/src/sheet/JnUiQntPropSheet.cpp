@@ -471,6 +471,7 @@ void JnUiQntPropSheet::presentTypes(bool graphic, bool criteria, const CString& 
     if (criteria) {
         JnDbSelectionData selection;
         selection.setStrSel(selectionName.GetString());
+        // Selection criteria the drawing does not hold name no building-part kind: none is offered.
         (void)JnDbSelectionManager::instance().getSelectionData(selection);
         for (bool& present : mTypePresent) present = false;
         const QzArray<JnBPSelection>& parts = selection.buildPartsArray();
@@ -691,6 +692,7 @@ void JnUiQntPropSheet::runWorkbook(const CString& templatePath) {
 
     JnDbRangeData rangeData;
     rangeData.setStrRange(range.GetString());
+    // A range the drawing does not hold gives no columns: the output lists the figures alone.
     (void)JnDbRangeManager::instance().getRangeData(rangeData);
     for (int t = 0; t < kTypeCount; ++t) {
         mRangeColumns[t].RemoveAll();

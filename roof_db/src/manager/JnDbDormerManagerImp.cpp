@@ -376,6 +376,8 @@ Korv::ErrorStatus JnDbDormerManagerImp::getEntityData(const ZevaDbDormer*& dorme
     window.setDistFromTop(d->windowDistFromTop());
     data.setWindowData(window);
 
+    // A dormer open for read whose walls are not all there (being rebuilt) keeps the wall values
+    // the record starts with; the calculation below rebuilds them from the dormer.
     (void)JnDbDormerWallManager::instance().getEntityData(const_cast<ZevaDbDormer*>(d), data);
     (void)getDormerCalculation(data, false, masterRoof, true);
 
@@ -742,6 +744,7 @@ void JnDbDormerManagerImp::applyRoofRepToDormer(const ZevaDbDormer* dormer) {
     if (dormer == nullptr || !zr::hasPriorities()) return;
     JnDbDormerData data;
     const ZevaDbDormer* d = dormer;
+    // Fails only for a null dormer, checked above.
     (void)getEntityData(d, data, nullptr);
     zr::applyRoofRepresentation(data);
 }

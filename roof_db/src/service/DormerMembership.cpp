@@ -222,6 +222,7 @@ double ZevaIfDormexImp::getDormerRoofEdgeDistance(const KvDbObjectId& dormerId) 
     if (dormer->interruptEave()) {
         JnDbDormerData data;
         const ZevaDbDormer* read = dormer;
+        // Fails only for a null dormer: this one is open.
         (void)JnDbDormerManager::instance().getEntityData(read, data, nullptr);
         distance = data.roofEdgeDistance();
         if (dormer->wallIds().length() > 0) {

@@ -60,8 +60,8 @@ Korv::ErrorStatus ZevaIfDormexImp::getDormerData(
     windowDistFromTop = d->windowDistFromTop();
     length = d->length();
     width = d->width();
-    // The element values come from the record; what it could not read stays as it holds it.
     JnDbDormerData data;
+    // The element values come from the record; what it could not read stays as it holds it.
     (void)JnDbDormerManager::instance().getEntityData(d, data, nullptr);
     frontWallCleanup = data.frontWall().doCleanup();
     sideWallsCleanup = data.sideWalls().doCleanup();

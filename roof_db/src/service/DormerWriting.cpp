@@ -59,6 +59,7 @@ Korv::ErrorStatus ZevaIfDormexImp::reanchorToLayoutGrid(const ZevaDbDormer* dorm
     if (dormer == nullptr || grid == nullptr || dormer->database() == nullptr) return Korv::eBadInput;
     JnDbDormerData data;
     const ZevaDbDormer* reading = dormer;
+    // Fails only for a null dormer, checked above.
     (void)JnDbDormerManager::instance().getEntityData(reading, data, nullptr);
     const KvDbObjectId gridId = grid->objectId();
     reanchorElement<QelDbMassElem, ZevaDbAnchorRoofToDormer, QelDbAnchorEntToLayoutCell>(data.roofData().roofId(),
@@ -208,6 +209,7 @@ Korv::ErrorStatus ZevaIfDormexImp::setDormerData(
     // The windows sit at the frame distance in their walls unless the dormer's window has reveals.
     JnDbDormerData data;
     const ZevaDbDormer* reading = d;
+    // Fails only for a null dormer: this one is open.
     (void)JnDbDormerManager::instance().getEntityData(reading, data, nullptr);
     const KvDbObjectIdArray windows = d->windowIds();
     for (int i = 0; i < windows.length(); ++i) {

@@ -27,12 +27,24 @@ namespace {
 // manager's working tree; every end of the edit empties it again.
 void resetDisplayPropsTree() { QzDbDispPropsManager::instance().createDisplayPropsTree(); }
 
-bool readWindow(const KvDbObjectId& id, JnDbRoofWindowData& data) {
+// The window's record, read with the window open for read; the status of the open or the read
+// when either fails.
+Korv::ErrorStatus readWindow(const KvDbObjectId& id, JnDbRoofWindowData& data) {
     ZevaDbRoofWindow* window = nullptr;
-    if (kvdbOpenObject(window, id, KvDb::kForRead) != Korv::eOk) return false;
-    const bool read = zeva::unlessMissing(JnDbRoofWindowManager::instance().getEntityData(window, data)) == Korv::eOk;
+    if (const Korv::ErrorStatus es = kvdbOpenObject(window, id, KvDb::kForRead); es != Korv::eOk) return es;
+    const Korv::ErrorStatus es = zeva::unlessMissing(JnDbRoofWindowManager::instance().getEntityData(window, data));
     window->close();
-    return read;
+    return es;
+}
+
+// An edit that stops because a window's record cannot be read (erased, or held for write
+// elsewhere) changes nothing; it says so with the status and counts as refused, so that a
+// script run ends non-zero at its line.
+int tellNotRead(Korv::ErrorStatus es) {
+    CString message;
+    message.Format(zeva::roofui::text(4052).GetString(), static_cast<int>(es), Korv::korvErrorStatusText(es));
+    kv::reportCommandRefused(message.GetString());
+    return 0;
 }
 
 // The material data of the window and its style (open for read).
@@ -161,11 +173,11 @@ int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& ids) {
     if (ids.isEmpty()) return 0;
     if (ids.length() > 1) {
         JnDbRoofWindowData first;
-        if (!readWindow(ids[0], first)) return 0;
+        if (const Korv::ErrorStatus es = readWindow(ids[0], first); es != Korv::eOk) return tellNotRead(es);
         // Every window must open before anything is asked.
         for (int i = 1; i < ids.length(); ++i) {
             JnDbRoofWindowData other;
-            if (!readWindow(ids[i], other)) return 0;
+            if (const Korv::ErrorStatus es = readWindow(ids[i], other); es != Korv::eOk) return tellNotRead(es);
             first.compare(other);
         }
         if (first.multipleSelState() != 0) {
@@ -182,18 +194,20 @@ int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& ids) {
     QzDbMaterialData material;
     {
         ZevaDbRoofWindow* window = nullptr;
-        if (kvdbOpenObject(window, ids[0], KvDb::kForRead) != Korv::eOk) return 0;
+        if (const Korv::ErrorStatus es = kvdbOpenObject(window, ids[0], KvDb::kForRead); es != Korv::eOk)
+            return tellNotRead(es);
         JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
-        if (zeva::unlessMissing(manager.getEntityData(window, data)) != Korv::eOk) {
+        if (const Korv::ErrorStatus es = zeva::unlessMissing(manager.getEntityData(window, data)); es != Korv::eOk) {
             window->close();
-            return 0;
+            return tellNotRead(es);
         }
         // The stored distance follows the window's place on its roof before the sheet shows it.
         if (window->upgradeOpen() == Korv::eOk) {
             (void)manager.updateHeightFromLocation(window, data);
-            if (zeva::unlessMissing(manager.getEntityData(window, data)) != Korv::eOk) {
+            if (const Korv::ErrorStatus es = zeva::unlessMissing(manager.getEntityData(window, data));
+                es != Korv::eOk) {
                 window->close();
-                return 0;
+                return tellNotRead(es);
             }
             (void)window->downgradeOpen();
         }

@@ -127,9 +127,9 @@ Korv::ErrorStatus JnDbExtMaterialStyleManager::applyStyleData(const wchar_t* nam
     if (!makeAvailable(dict)) return Korv::eBadInput;
     KvDbObjectId id;
     if (dict.getIdExact(name, id) != Korv::eOk) {
+        // A new name: a dictionary that does not take the record is a refusal, not a save.
         KvDbObjectId created;
-        (void)createStyle(data, created);
-        return Korv::eOk;
+        return createStyle(data, created) ? Korv::eOk : Korv::eBadInput;
     }
     ZevaDbExtMaterialStyle* style = nullptr;
     if (Korv::ErrorStatus es = ZevaDbExtMaterialStyle::open(style, id, KvDb::kForWrite); es != Korv::eOk) return es;

@@ -28,6 +28,7 @@ bool gaebBillSubRooms(ZevaIfAreas* areas, const KvDbObjectId& groupId, KvDbObjec
     if (areas == nullptr || groupId.isNull() || kvdbOpenObject(group, groupId, KvDb::kForRead) != Korv::eOk)
         return false;
     KvDbObjectIdArray ids;
+    // An object that is no room group has no sub-rooms: its section lists none.
     (void)areas->getSubRoomIds(group, ids);
     group->close();
     KvRxClass* roomClass = gaebBillAreaRoomClass();
@@ -49,6 +50,7 @@ bool gaebBillContains(const KvDbObjectIdArray& ids, const KvDbObjectId& id) {
 bool gaebBillNumberAndDescription(ZevaIfAreas* areas, const KvDbObjectId& id, CString& number, CString& description) {
     KvDbObject* object = nullptr;
     if (areas == nullptr || id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return false;
+    // What the room does not hold stays empty in the section's title.
     (void)areas->getNumber(object, number, false);
     (void)areas->getDescription(object, description, false);
     object->close();
@@ -62,6 +64,7 @@ std::wstring gaebBillRoomStorey(const KvDbObjectId& roomId,
     KvDbObject* room = nullptr;
     if (storeys.size() < 2 || kvdbOpenObject(room, roomId, KvDb::kForRead) != Korv::eOk) return std::wstring();
     std::wstring story;
+    // A room without a story name matches none of the storeys: no storey is named.
     (void)JnDbAreaStoryManager::instance().getEntityStoryName(room, story);
     room->close();
     for (const JnDbAreaStoryManager::RoomStorey& s : storeys)

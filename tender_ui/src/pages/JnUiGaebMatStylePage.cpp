@@ -17,6 +17,7 @@
 #include "ZevaGaebExportUi/JnUiGaebHBOImportDialog.h"
 #include "ZevaGaebExportUi/JnUiGaebMatStyleGrid.h"
 #include "ZevaGaebExportUi/JnUiGaebObjSelStylePage.h"
+#include "kvbase/WriteFailure.h"
 #include "mfcx/controls.h"
 
 namespace {
@@ -158,16 +159,27 @@ void JnUiGaebMatStylePage::collectStyleData(JnDbExtMaterialStyleData& record) {
 
 bool JnUiGaebMatStylePage::writeStyle(const JnDbExtMaterialStyleData& record) {
     if (record.getName().IsEmpty()) return false;
-    (void)JnDbExtMaterialStyleManager::instance().applyStyleData(record.getName(), record);
-    return true;
+    const Korv::ErrorStatus es = JnDbExtMaterialStyleManager::instance().applyStyleData(record.getName(), record);
+    if (es == Korv::eOk) return true;
+    // A style the catalogue refuses (held open elsewhere, say) is named with the status; the
+    // command counts as refused, so a script run ends non-zero.
+    CString message;
+    message.Format(zeva::gaebui::text(4066).GetString(), record.getName().GetString(), static_cast<int>(es),
+                   Korv::korvErrorStatusText(es));
+    kv::reportCommandRefused(message.GetString());
+    return false;
 }
 
 CString JnUiGaebMatStylePage::saveStyle() {
     JnDbExtMaterialStyleData record;
     collectStyleData(record);
     // The keynote the chooser holds belongs to the style being saved.
-    if (writeStyle(record))
+    if (writeStyle(record)) {
         if (QzUiCatalogGroup* c = chooser()) c->setKeynoteToCurrentStyle(record.getName());
+    } else if (!record.getName().IsEmpty()) {
+        // Refused (and said): the page keeps its edits, to be saved again.
+        return CString();
+    }
     setModified(false);
     return record.getName();
 }
@@ -293,6 +305,7 @@ void JnUiGaebMatStylePage::childWasChanged(QzUiAbstractProperty* child, unsigned
             break;
         case QzUiCatalogGroup::kSavedAs: {
             const CString name = saveStyle();
+            if (name.IsEmpty() && isModified()) break; // refused: the edits stay shown
             if (!name.IsEmpty()) setModified(false);
             (void)rescanStyles();
             (void)loadStyle(name, true);

@@ -145,6 +145,7 @@ void JnUiSLineDlg::selectStyle(const CString& name) {
 }
 
 void JnUiSLineDlg::loadStyle(const CString& name) {
+    // A name the drawing does not hold leaves the style the dialog shows.
     (void)JnDbSymLineStyleManager::instance()->getStyleData(name.GetString(), *mStyle);
 }
 

@@ -84,6 +84,7 @@ void JnUiSLinePreviewWnd::paint(CDC* dc) {
     if (db == nullptr) return;
     mLast.longest = longestBaseLength();
     JnDbSymLineStyleData shown;
+    // A style the drawing does not hold has no base length: the check below draws nothing.
     (void)JnDbSymLineStyleManager::instance()->getStyleData(mStyleName.GetString(), shown);
     // A style without a positive base length has no pattern to repeat: nothing is drawn.
     const double s = sampleLength(shown.mLength, mLast.longest);

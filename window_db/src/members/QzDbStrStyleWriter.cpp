@@ -270,9 +270,9 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::applyStyleData(KvDbObject* object, con
 
     // Stored values: the priority stored before stays with them; the record's goes to the
     // priorities module.
+    QzDbStrStyleData stored;
     // A style that holds no stored values yet starts from the default priority; the style itself
     // is rewritten above, so a refused read must not end the write halfway.
-    QzDbStrStyleData stored;
     (void)stored.getNewData(style);
     const uint16_t keptPriority = stored.priority;
     stored.copyFrom(data);
