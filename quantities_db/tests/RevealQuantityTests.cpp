@@ -2420,22 +2420,43 @@ struct RebatedOutlineByHand {
         return {CurvedHoleByHand::solve([&](double x) { return open(x); }, rw, W / 2),
                 W - CurvedHoleByHand::solve([&](double x) { return open(x); }, rw, W / 2)};
     }
-    // The outline's chords {x at the middle, length, lying on the floor} (its foot on the
-    // wall's foot when `onFloor`).
-    std::vector<std::array<double, 3>> chords(double rw, int sides, bool onFloor) const {
+    // The outline's chords {x, z at one end, x, z at the other, lying on the floor} (its foot
+    // on the wall's foot when `onFloor`).
+    std::vector<std::array<double, 5>> chords(double rw, int sides, bool onFloor) const {
         const int n = 200000;
         const auto [xl, xr] = ends(rw, sides);
-        std::vector<std::array<double, 3>> out;
+        std::vector<std::array<double, 5>> out;
         auto xAt = [&](int i) { return xl + (xr - xl) * (1 - std::cos(M_PI * i / n)) / 2; };
         for (int i = 1; i <= n; ++i) {
-            const double xa = xAt(i - 1), xb = xAt(i), xm = (xa + xb) / 2;
+            const double xa = xAt(i - 1), xb = xAt(i);
             const double la = lowAt(xa, rw, sides), lb = lowAt(xb, rw, sides);
-            out.push_back({xm, std::hypot(xb - xa, highAt(xb, rw, sides) - highAt(xa, rw, sides)), 0.0});
-            out.push_back({xm, std::hypot(xb - xa, lb - la), onFloor && la < 1e-12 && lb < 1e-12 ? 1.0 : 0.0});
+            out.push_back({xa, highAt(xa, rw, sides), xb, highAt(xb, rw, sides), 0.0});
+            out.push_back({xa, la, xb, lb, onFloor && la < 1e-12 && lb < 1e-12 ? 1.0 : 0.0});
         }
         for (const double x : {xl, xr})
-            out.push_back({x, std::max(0.0, highAt(x, rw, sides) - lowAt(x, rw, sides)), 0.0});
+            out.push_back({x, lowAt(x, rw, sides), x, std::max(lowAt(x, rw, sides), highAt(x, rw, sides)), 0.0});
         return out;
+    }
+    // Of the chord, the piece with fw <= x <= W - fw and z <= fw (a door's frame bar's place,
+    // where its frame has none): {x at its middle, its length}, the length 0 where it has none.
+    std::array<double, 2> inBar(const std::array<double, 5>& c, double fw) const {
+        const auto [xa, za, xb, zb, floor] = c;
+        // The stretch of the chord's parameter inside each bound, intersected.
+        double t0 = 0.0, t1 = 1.0;
+        auto keep = [&](double va, double vb, double lo, double hi) {
+            if (va == vb) {
+                if (va < lo || va > hi) t1 = -1.0;
+                return;
+            }
+            double ta = (lo - va) / (vb - va), tb = (hi - va) / (vb - va);
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+        };
+        keep(xa, xb, fw, W - fw);
+        keep(za, zb, -1e9, fw);
+        if (!(t1 > t0)) return {0.0, 0.0};
+        return {xa + (xb - xa) * (t0 + t1) / 2, (t1 - t0) * std::hypot(xb - xa, zb - za)};
     }
     // The outline's area between x = a and b (Simpson, 20,000 steps).
     double areaIn(double a, double b, double rw, int sides) const {
@@ -2454,7 +2475,7 @@ struct RebatedOutlineByHand {
     }
 };
 
-// Plain arches and ovals rebated (not splayed) in straight and curved walls of two plies (the
+// Arches and ovals rebated (not splayed) in straight and curved walls of two plies (the
 // reveal tests' 0.36 walls, Mauer 0.24 and Daemm 0.12) are lined along their true curves: in
 // front of the step y = ys (between the rebate's face and ys) along the narrowed outline, behind
 // it along the whole one, and the step (the whole outline's section less the narrowed one) in
@@ -2475,7 +2496,21 @@ struct RebatedOutlineByHand {
 // curve within part of the band (Mauer 0.079824 / 0.799929 for 0.045708 / 0.766370), row 8 split
 // its lining evenly (Mauer 0.491916 each for 0.048344 / 0.628471) and the curved rows 9, 10 put
 // the rebate's lining on the wrong half (row 10's Mauer 0.427059 / 0.285001 for 0.045826 /
-// 0.723253).
+// 0.723253). Rows 11 .. 16 are doors, halved as the windows, but their frame has no bar at its
+// foot: in the band the outline lined there (the narrowed one in front of the step, the whole
+// one behind it) is lined where it runs through the bar's place, 0.05 <= x <= W - 0.05 and z <=
+// 0.05 (RebatedOutlineByHand::inBar); the step in the band is the frame's. On the floor nothing
+// is lined at the foot, but a rebate on 3 or 4 sides raises the sill in front of the step. E.g.
+// row 11, a half-round door 1.00 x 2.10 (radius 0.50 over jambs 1.60) on the floor, rebated 0.04
+// on 3 sides 0.20 deep from the first face (the step at y = +0.02, in the band): the narrowed
+// outline, its jambs x 0.04 and 0.96 from its sill z 0.04 up to 1.60, its top the circles about
+// (0.54, 1.60) and (0.46, 1.60) meeting at x 0.50, 2 x 1.56 + 2 x 0.50 (pi / 2 - asin 0.08) +
+// 0.92 = 5.530710 long: Daemm inner 0.12 x that = 0.663685; Mauer inner 0.01 x that + the raised
+// sill's bare part 0.90 over y -0.05 .. 0 = 0.100307; Mauer outer the bare sill over 0 .. 0.02
+// and the whole outline but its foot on the floor over 0.05 .. 0.18, 0.018 + 0.13 x (3.20 + 0.50
+// pi) = 0.638204. Before, rebated arched and oval doors went to the faceted measure: rows 11, 13,
+// 14 and 16 had no reveals at all, rows 12 and 15 split every ply evenly (row 12's Mauer 1.109510
+// each for 0.065073 / 0.830902).
 TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves) {
     struct Row {
         int code;
@@ -2537,6 +2572,64 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
          true,
          2,
          kWindow},
+        {QelOpenShape::kArchedTop,
+         false,
+         {30.0, 12.0, 0.0},
+         0.6,
+         0.0,
+         1.00,
+         2.10,
+         0.50,
+         0.0,
+         0.04,
+         0.20,
+         false,
+         3,
+         kDoor},
+        {QelOpenShape::kOval, false, {-25.0, -8.0, 0.0}, 2.5, 0.0, 1.00, 2.00, 0.0, 0.3, 0.05, 0.12, true, 4, kDoor},
+        {QelOpenShape::kSegmentArch,
+         false,
+         {7.0, 55.0, 0.0},
+         -2.2,
+         0.0,
+         1.20,
+         2.20,
+         0.25,
+         0.3,
+         0.03,
+         0.24,
+         false,
+         2,
+         kDoor},
+        {QelOpenShape::kArchedTop,
+         true,
+         {-70.0, -20.0, 0.0},
+         0.9,
+         2.0,
+         1.00,
+         2.00,
+         0.50,
+         0.0,
+         0.05,
+         0.16,
+         true,
+         4,
+         kDoor},
+        {QelOpenShape::kOval, true, {35.0, 80.0, 0.0}, 3.3, 5.7, 1.00, 2.00, 0.0, 0.0, 0.04, 0.20, false, 3, kDoor},
+        {QelOpenShape::kSegmentArch,
+         true,
+         {-40.0, 95.0, 0.0},
+         5.0,
+         5.7,
+         1.10,
+         2.10,
+         0.20,
+         0.3,
+         0.06,
+         0.12,
+         true,
+         2,
+         kDoor},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -2573,8 +2666,18 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
         };
         auto lined = [&](double rw, double p, double q, double ya, double yb) {
             double sum = 0.0;
-            for (const auto& [x, len, floor] : hand.chords(rw, row.sides, onFloor))
-                if (floor == 0.0) sum += len * across(x, ya, yb, p, q);
+            for (const auto& [xa, za, xb, zb, floor] : hand.chords(rw, row.sides, onFloor))
+                if (floor == 0.0) sum += std::hypot(xb - xa, zb - za) * across((xa + xb) / 2, ya, yb, p, q);
+            return sum;
+        };
+        // A door's outline in its frame's band where the frame has no bar (its foot).
+        auto bare = [&](double rw, double p, double q, double ya, double yb) {
+            double sum = 0.0;
+            for (const auto& c : hand.chords(rw, row.sides, onFloor))
+                if (c[4] == 0.0) {
+                    const auto [x, len] = hand.inBar(c, 0.05);
+                    sum += len * across(x, ya, yb, p, q);
+                }
             return sum;
         };
         // The step in the ply: where the plane y = ys (just in front of it) lies in the slab, or
@@ -2613,7 +2716,10 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
                     return q > p ? lined(row.rw, p, q, fa, fb) + step(p, q) + lined(0.0, p, q, ba, bb) : 0.0;
                 };
                 auto half = [&](double a, double b) {
-                    return both(a, std::min(b, mid - 0.05)) + both(std::max(a, mid + 0.05), b);
+                    const double p = std::max(a, mid - 0.05), q = std::min(b, mid + 0.05);
+                    const double band =
+                        row.kind == kDoor && q > p ? bare(row.rw, p, q, fa, fb) + bare(0.0, p, q, ba, bb) : 0.0;
+                    return both(a, std::min(b, mid - 0.05)) + both(std::max(a, mid + 0.05), b) + band;
                 };
                 wantOuter = row.curved ? half(lo, std::min(hi, r)) : half(std::max(lo, 0.0), hi);
                 wantInner = row.curved ? half(std::max(lo, r), hi) : half(lo, std::min(hi, 0.0));

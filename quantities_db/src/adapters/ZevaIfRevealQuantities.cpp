@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -379,6 +380,26 @@ std::vector<OutlinePiece> narrowedOutline(const CurvedOutline& outline, double w
     return pieces;
 }
 
+// The part of the piece within x0 <= x <= x1 and z <= z1 (clipped on the piece's own line);
+// none where it does not reach that box.
+std::optional<OutlinePiece> clippedBelow(const OutlinePiece& piece, double x0, double x1, double z1) {
+    double lo = 0.0, hi = 1.0;
+    // Each bound as d * t <= r along the piece.
+    const double dx = piece.xb - piece.xa, dz = piece.zb - piece.za;
+    for (const auto& [d, r] :
+         {std::pair(-dx, piece.xa - x0), std::pair(dx, x1 - piece.xa), std::pair(dz, z1 - piece.za)}) {
+        if (d == 0.0) {
+            if (r < 0.0) return std::nullopt;
+            continue;
+        }
+        const double t = r / d;
+        if (d > 0.0) hi = std::min(hi, t);
+        else lo = std::max(lo, t);
+    }
+    if (!(hi > lo)) return std::nullopt;
+    return OutlinePiece{piece.xa + dx * lo, piece.za + dz * lo, piece.xa + dx * hi, piece.za + dz * hi};
+}
+
 // Over the pieces of a closed outline (counter-clockwise) the integral of g(x) over what they
 // bound (by Green's theorem, -z g(x) dx along each), g constant between the breaks.
 template <typename G>
@@ -400,9 +421,9 @@ double areaWhere(const std::vector<OutlinePiece>& pieces, const std::vector<doub
     return sum;
 }
 
-// A window, door or plain opening of the rectangular shape, or (not rebated) of an arched top
-// or the oval, in a curved wall: its reveals per ply, halved at the wall's middle circle. An
-// arch or oval, splayed or not, is lined along its true curve (its developed length times the
+// A window, door or plain opening of the rectangular shape, or of an arched top or the oval,
+// in a curved wall: its reveals per ply, halved at the wall's middle circle. An arch or oval,
+// splayed or rebated or neither, is lined along its true curve (its developed length times the
 // ply's depth at each point), not along the chords the hole's body takes. False when the wall or
 // the opening gives no figures to work from (the faceted measurement stands then). The halves go
 // by the wall's faces as in a straight wall: the second face's (the left) is the outer one; a
@@ -519,11 +540,11 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     const double rise = opening->rise(), halfWidth = (x1 - x0) / 2.0, xm = (x0 + x1) / 2.0;
     const bool arched = QelOpenShape::hasArchedTop(shapeCode) && rise > 0.0;
     const bool oval = shapeCode == QelOpenShape::kOval;
-    // A plain or window arch or oval rebated (not splayed) whose step stands inside the wall and
-    // which the wall's top does not cut: lined along its true and its narrowed outline.
+    // An arch or oval rebated (not splayed) whose step stands inside the wall and which the
+    // wall's top does not cut: lined along its true and its narrowed outline.
     double firstFace = 0.0, secondFace = 0.0;
     wall->faceOffsets(firstFace, secondFace);
-    const bool rebateMode = (arched || oval) && zone.rebated && !zone.splayed && !cutByTop && door == nullptr &&
+    const bool rebateMode = (arched || oval) && zone.rebated && !zone.splayed && !cutByTop &&
                             zone.start > firstFace + eps && zone.start < secondFace - eps;
     if (arched || oval) {
         const bool shapedHole = zone.splayed || zone.rebated;
@@ -626,12 +647,30 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
             };
             return areaWhere(whole, breaks, g) - areaWhere(narrowed, breaks, g);
         };
-        if (door == nullptr && opening->isA() != QelDbOpening::desc()) {
-            // A window: halved at the wall's middle as its other reveals, its frame's band left out.
+        if (opening->isA() != QelDbOpening::desc()) {
+            // A window or door: halved at the wall's middle as its other reveals, its frame's band
+            // left out. A door's frame has no bar at its foot: in the band the outline lined there
+            // (the narrowed one in front of the step, the whole one behind it) is bare where it
+            // runs through that bar's place, between the jambs' feet and up to the frame's width
+            // above the door's foot; the step in the band stays the frame's, as a door's
+            // rectangular rebate.
+            const bool bareFoot = door != nullptr && frameWidth > 0.0;
+            const double barX0 = feet0 + frameWidth, barX1 = feet1 - frameWidth, barTop = z0 + frameWidth;
+            auto bareAlong = [&](const std::vector<OutlinePiece>& pieces, double p, double q, double y0, double y1) {
+                double sum = 0.0;
+                for (const OutlinePiece& piece : pieces) {
+                    if (std::fabs(piece.za - piece.zb) < 1e-12 && piece.za < foot + eps) continue;
+                    const std::optional<OutlinePiece> bare = clippedBelow(piece, barX0, barX1, barTop);
+                    if (bare) sum += bare->length() * lineIn(bare->midX(), 0.0, p, q, y0, y1);
+                }
+                return sum;
+            };
             auto rebateLining = [&](double a, double b) {
                 double sum = 0.0;
                 for (const auto& [p, q] : without(a, b, f0, f1))
                     sum += linedAlong(narrowed, p, q, fy0, fy1) + step(p, q) + linedAlong(whole, p, q, by0, by1);
+                const double p = std::max(a, f0), q = std::min(b, f1);
+                if (bareFoot && q > p) sum += bareAlong(narrowed, p, q, fy0, fy1) + bareAlong(whole, p, q, by0, by1);
                 return sum;
             };
             const bool centreOuter = outward < 0.0;
