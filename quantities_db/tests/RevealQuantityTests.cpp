@@ -2391,15 +2391,16 @@ TEST_F(RevealTest, ArchesAndOvalsTheWallsTopCutsAreLinedBelowIt) {
 struct RebatedOutlineByHand {
     double W, H, e;
     bool oval;
+    double cap = std::numeric_limits<double>::max(); // the wall's top over the sill
     // The outline's foot and top at x (foot above top outside it).
     double footAt(double x) const {
-        if (x < 0.0 || x > W) return 1.0;
+        if (x < -1e-12 || x > W + 1e-12) return 1.0; // the ends' columns in rounding
         if (!oval) return 0.0;
         const double u = (x - W / 2) / (W / 2);
         return H / 2 * (1 - std::sqrt(std::max(0.0, 1 - u * u)));
     }
     double topAt(double x) const {
-        if (x < 0.0 || x > W) return -1.0;
+        if (x < -1e-12 || x > W + 1e-12) return -1.0;
         if (oval) {
             const double u = (x - W / 2) / (W / 2);
             return H / 2 * (1 + std::sqrt(std::max(0.0, 1 - u * u)));
@@ -2426,15 +2427,30 @@ struct RebatedOutlineByHand {
         const int n = 200000;
         const auto [xl, xr] = ends(rw, sides);
         std::vector<std::array<double, 5>> out;
+        // A chord, of it only what lies below the cap.
+        auto add = [&](double xa, double za, double xb, double zb, double floor) {
+            if (za >= cap && zb >= cap) return;
+            if (za > cap || zb > cap) {
+                const double t = (cap - za) / (zb - za), xc = xa + (xb - xa) * t;
+                if (za > cap) {
+                    xa = xc;
+                    za = cap;
+                } else {
+                    xb = xc;
+                    zb = cap;
+                }
+            }
+            out.push_back({xa, za, xb, zb, floor});
+        };
         auto xAt = [&](int i) { return xl + (xr - xl) * (1 - std::cos(M_PI * i / n)) / 2; };
         for (int i = 1; i <= n; ++i) {
             const double xa = xAt(i - 1), xb = xAt(i);
             const double la = lowAt(xa, rw, sides), lb = lowAt(xb, rw, sides);
-            out.push_back({xa, highAt(xa, rw, sides), xb, highAt(xb, rw, sides), 0.0});
-            out.push_back({xa, la, xb, lb, onFloor && la < 1e-12 && lb < 1e-12 ? 1.0 : 0.0});
+            add(xa, highAt(xa, rw, sides), xb, highAt(xb, rw, sides), 0.0);
+            add(xa, la, xb, lb, onFloor && la < 1e-12 && lb < 1e-12 ? 1.0 : 0.0);
         }
         for (const double x : {xl, xr})
-            out.push_back({x, lowAt(x, rw, sides), x, std::max(lowAt(x, rw, sides), highAt(x, rw, sides)), 0.0});
+            add(x, lowAt(x, rw, sides), x, std::max(lowAt(x, rw, sides), highAt(x, rw, sides)), 0.0);
         return out;
     }
     // Of the chord, the piece with fw <= x <= W - fw and z <= fw (a door's frame bar's place,
@@ -2469,7 +2485,7 @@ struct RebatedOutlineByHand {
         for (int i = 0; i <= n; ++i) {
             const double x = a + (b - a) * i / n;
             sum += (i == 0 || i == n ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0)) *
-                   std::max(0.0, highAt(x, rw, sides) - lowAt(x, rw, sides));
+                   std::max(0.0, std::min(highAt(x, rw, sides), cap) - std::min(lowAt(x, rw, sides), cap));
         }
         return sum * (b - a) / n / 3.0;
     }
@@ -2510,7 +2526,22 @@ struct RebatedOutlineByHand {
 // and the whole outline but its foot on the floor over 0.05 .. 0.18, 0.018 + 0.13 x (3.20 + 0.50
 // pi) = 0.638204. Before, rebated arched and oval doors went to the faceted measure: rows 11, 13,
 // 14 and 16 had no reveals at all, rows 12 and 15 split every ply evenly (row 12's Mauer 1.109510
-// each for 0.065073 / 0.830902).
+// each for 0.065073 / 0.830902). Rows 17, 18 are rebated through the whole wall (0.36, and 0.50
+// for the wall's 0.36): in a straight wall the narrowed outline lines it from face to face with
+// no step (row 17, a half round 1.00 x 1.60 rebated 0.05 on 4 sides: its narrowed outline
+// 4.429256 long, all of it the rebate's, Mauer inner 0.24 x that = 1.063022); in a curved wall
+// the host ends the rebate on the plane of the far face's middle, which the ring reaches past
+// towards the jambs, so the step lies where that plane is in a ply, as any step (row 18). Rows
+// 19 .. 22 are cut by the wall's top (a straight wall 2.20 or 2.10 high, the curved walls' 2.75):
+// each outline lined below the top only, no level face there, the step the part of the whole
+// outline's section below the top less the narrowed one's (RebatedOutlineByHand's cap). E.g.
+// row 19, row 0's half round in a wall 2.20 high (the cap 1.30 over the sill): the Mauer behind
+// the step, jambs 2 x 0.90, sill 1.20 and the arch where 0.90 + 0.60 cos phi <= 1.30 (phi >= acos
+// 2/3 = 0.841069: 2 x 0.60 x (pi / 2 - 0.841069) = 0.875672), 3.875672 x 0.24 = 0.930161 outer.
+// Before, these went to the faceted measure: row 17 lined nothing on the rebate's side, row 19
+// gave Mauer 0.995247 / 0.642765 and Daemm 0.366048 / 0.626603, rows 18 and 20 split their
+// windows' plies on the wrong planes (row 20's Mauer 0.509339 / 0.628682 for 0.077925 /
+// 0.529759), and row 21, a door, had no reveals at all.
 TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves) {
     struct Row {
         int code;
@@ -2520,6 +2551,7 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
         bool second;
         int sides;
         OpeningKind kind = kPlain;
+        double top = 2.75; // the wall's height (a curved wall's is 2.75)
     };
     const Row rows[] = {
         {QelOpenShape::kArchedTop, false, {12.5, -7.25, 0.0}, 0.0, 0.0, 1.20, 1.50, 0.60, 0.9, 0.06, 0.12, false, 4},
@@ -2630,14 +2662,48 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
          true,
          2,
          kDoor},
+        {QelOpenShape::kArchedTop, false, {5.0, -60.0, 0.0}, 1.9, 0.0, 1.00, 1.60, 0.50, 0.9, 0.05, 0.36, false, 4},
+        {QelOpenShape::kOval, true, {-85.0, 10.0, 0.0}, 2.2, 5.7, 1.00, 1.40, 0.0, 0.9, 0.04, 0.50, true, 2, kWindow},
+        {QelOpenShape::kArchedTop,
+         false,
+         {55.0, 66.0, 0.0},
+         3.6,
+         0.0,
+         1.20,
+         1.50,
+         0.60,
+         0.9,
+         0.05,
+         0.12,
+         false,
+         4,
+         kPlain,
+         2.20},
+        {QelOpenShape::kOval, true, {100.0, -50.0, 0.0}, 5.9, 2.0, 1.00, 2.20, 0.0, 0.9, 0.05, 0.24, true, 3, kWindow},
+        {QelOpenShape::kSegmentArch,
+         false,
+         {-90.0, -40.0, 0.0},
+         0.25,
+         0.0,
+         1.00,
+         2.20,
+         0.20,
+         0.0,
+         0.04,
+         0.20,
+         false,
+         3,
+         kDoor,
+         2.10},
+        {QelOpenShape::kOval, true, {-10.0, -90.0, 0.0}, 1.3, 5.7, 0.90, 2.00, 0.0, 1.0, 0.06, 0.30, false, 2},
     };
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "row " << n << " shape " << row.code);
         const std::wstring name = L"Anschlag " + std::to_wstring(n);
         ++n;
-        const KvDbObjectId wallId =
-            row.curved ? curvedTwoPlyWall(row.start, row.r, row.angle) : straightTwoPlyWall(row.start, row.angle, 2.75);
+        const KvDbObjectId wallId = row.curved ? curvedTwoPlyWall(row.start, row.r, row.angle)
+                                               : straightTwoPlyWall(row.start, row.angle, row.top);
         QelDbOpeningBase* o = shapedOpening(row.kind, row.code, name);
         ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
         ASSERT_EQ(o->setSize(row.W, row.H), Korv::eOk);
@@ -2655,9 +2721,13 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
             ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
         }
         const bool oval = row.code == QelOpenShape::kOval, onFloor = row.sill == 0.0;
-        const RebatedOutlineByHand hand{row.W, row.H, row.rise, oval};
+        const RebatedOutlineByHand hand{row.W, row.H, row.rise, oval, row.top - row.sill};
+        // A rebate through the whole wall has no step.
+        // (In a curved wall the host's rebate ends on the plane of the far face's middle: the
+        // ring reaches past it towards the jambs, and the step lies where the plane is in a ply.)
+        const bool through = !row.curved && row.depth > 0.36 - 1e-9;
         const CurvedHoleByHand ring(row.curved ? row.r : 1.0, row.W, row.H);
-        const double s = row.second ? 1.0 : -1.0, ys = s * (0.18 - row.depth), big = 1.0;
+        const double s = row.second ? 1.0 : -1.0, ys = s * (0.18 - std::min(row.depth, 0.36)), big = 1.0;
         // The rebate's stretch across the wall and the rest.
         const double fa = row.second ? ys : -big, fb = row.second ? big : ys;
         const double ba = row.second ? -big : ys, bb = row.second ? ys : big;
@@ -2683,6 +2753,7 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
         // The step in the ply: where the plane y = ys (just in front of it) lies in the slab, or
         // in the ring where |x - f| is between sqrt(p^2 - d^2) and sqrt(q^2 - d^2), d = yc - y.
         auto step = [&](double p, double q) {
+            if (through) return 0.0;
             const double y = ys + s * 1e-7;
             auto both = [&](double a, double b) {
                 return hand.areaIn(a, b, 0.0, 2) - hand.areaIn(a, b, row.rw, row.sides);

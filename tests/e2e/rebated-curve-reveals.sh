@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end: plain arches and ovals, an arched window and arched and oval doors rebated in a
-# straight and in curved walls of two plies (0.36 thick, Mauer 0.24 on the left: y -0.06 .. 0.18
-# across a straight wall, r - 0.18 .. r + 0.06 in a counter-clockwise arc; Daemm 0.12 on the
-# right), read back from the building-part workbook's
+# straight and in curved walls (one rebate through the whole wall, one hole the wall's top cuts)
+# of two plies (0.36 thick, Mauer 0.24 on the left: y -0.06 .. 0.18 across a straight wall, r -
+# 0.18 .. r + 0.06 in a counter-clockwise arc; Daemm 0.12 on the right), read back from the
+# building-part workbook's
 # "Wände" sheet (inner reveal R, outer S, two decimals). In front of the rebate's step each
 # outline is lined along its narrowed curve (the outline moved in by the rebate's width from the
 # jambs, the sill from 3 sides, the head at 4, the moved outlines intersected), behind the step
@@ -46,14 +47,27 @@
 #     floor, rebated 0.04 on 3 sides 0.20 deep from the right face: Mauer inner 0.053741, outer
 #     0.640130, Daemm inner 0.559101 (the same columns across the ring, the band's bare stretch
 #     the narrowed oval's below z 0.05 between the frame's feet).
+#   T, a straight wall from (55, 66) to (59.5, 66), only 2.20 high, a half round 1.20 x 1.50 at
+#     1.20 on a sill of 0.90 (its apex 2.40, above the wall's top), rebated 0.05 on every side 0.12
+#     deep from the right face (the step y = -0.06, the plies' joint): lined below the top only,
+#     no level face there. The Mauer behind the step: the jambs 2 x 0.90, the sill 1.20 and the
+#     arch below the top (z 0.90 + 0.60 cos phi <= 1.30 over the sill: phi >= acos 2/3 =
+#     0.841069, 2 x 0.60 x (pi / 2 - 0.841069) = 0.875672), 3.875672 x 0.24 = 0.930161 outer; the
+#     Daemm the narrowed outline and the step below the top, 0.626141 inner.
+#   F, a straight wall from (5, -60) to (5, -54.5), a half round 1.00 x 1.60 (rise 0.50) at 1.20
+#     on a sill of 0.90, rebated 0.05 on every side through the whole wall from the right face:
+#     no step, the narrowed outline (jambs x 0.05, 0.95 from z 0.05 to 1.10, its top the lowest
+#     of the circles about (0.45, 1.10), (0.55, 1.10) and (0.50, 1.05)) 4.429256 long lines both
+#     plies, all of it the rebate's: Mauer inner 0.24 x that = 1.063022, Daemm inner 0.531511.
 # Before, N and C had no reveals at all (C split its plies evenly: 0.604929 / 0.604929, 0.557834
-# / 0.557834).
+# / 0.557834), T gave its Mauer 0.995247 / 0.642765 and its Daemm 0.366048 / 0.626603 (the
+# rebate's and the rest's sides mixed) and F lined nothing on the rebate's side.
 # Before, the faceted measure gave E's Mauer 1.228121 inner and its Daemm 0.541338 / 0.807237 (the
 # rest on the rebate's side), and the curved walls' figures on the chords (A: 0.640775 / 0.622255,
 # 0.558997; B: 0.572114 / 0.380483, 0.387039; the same at two decimals) and lined W's curve within
 # part of its frame's band (Mauer 0.08 / 0.80).
 # Ply rows by their lengths: E 4.00 / 4.00, A 3.047345 / 3.330088, B 8.859291 / 9.142034, W 3.00 /
-# 3.00, N 5.00 / 5.00, C 5.906194 / 6.094690.
+# 3.00, N 5.00 / 5.00, C 5.906194 / 6.094690, T 4.50 / 4.50, F 5.50 / 5.50.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -88,6 +102,14 @@ openingrebate 0.04 0.20 right 3
 door 5 1.2 0 1 2.1
 doorstyle U oval
 door 6 1 0 1 2
+wall 55 66 59.5 66 0.36 2.20
+wall 5 -60 5 -54.5 0.36 2.75
+openingshape arched 0.6
+openingrebate 0.05 0.12 right 4
+opening 7 1.2 0.9 1.2 1.5
+openingshape arched 0.5
+openingrebate 0.05 0.36 right 4
+opening 8 1.2 0.9 1 1.6
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/reveals.scene" "$WORK/c/road/reveals.dwg" > /dev/null || fail "the drawing was not built"
 cat > "$WORK/bp.kvs" <<'KVS'
@@ -115,6 +137,8 @@ expected = [
     ("1. Mauer", 3.0, 0.045708, 0.766370), ("2. Daemm", 3.0, 0.548496, 0.0),
     ("1. Mauer", 5.0, 0.100307, 0.638204), ("2. Daemm", 5.0, 0.663685, 0.0),
     ("1. Mauer", 5.906194, 0.053741, 0.640130), ("2. Daemm", 6.094690, 0.559101, 0.0),
+    ("1. Mauer", 4.5, 0.0, 0.930161), ("2. Daemm", 4.5, 0.626141, 0.0),
+    ("1. Mauer", 5.5, 1.063022, 0.0), ("2. Daemm", 5.5, 0.531511, 0.0),
 ]
 rows = sorted({r for (_, r) in cells})
 bad = []

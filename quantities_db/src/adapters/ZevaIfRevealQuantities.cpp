@@ -400,6 +400,28 @@ std::optional<OutlinePiece> clippedBelow(const OutlinePiece& piece, double x0, d
     return OutlinePiece{piece.xa + dx * lo, piece.za + dz * lo, piece.xa + dx * hi, piece.za + dz * hi};
 }
 
+// The pieces below the height `top`, split where they cross it; with `laid` the parts above it
+// are kept too, laid down on it (so that a closed outline stays closed about its part below).
+std::vector<OutlinePiece> belowTop(const std::vector<OutlinePiece>& pieces, double top, bool laid) {
+    std::vector<OutlinePiece> out;
+    out.reserve(pieces.size());
+    for (const OutlinePiece& p : pieces) {
+        if (p.za <= top && p.zb <= top) {
+            out.push_back(p);
+            continue;
+        }
+        if (p.za > top && p.zb > top) {
+            if (laid) out.push_back({p.xa, top, p.xb, top});
+            continue;
+        }
+        const double t = (top - p.za) / (p.zb - p.za), xc = p.xa + (p.xb - p.xa) * t;
+        const OutlinePiece first{p.xa, std::min(p.za, top), xc, top}, second{xc, top, p.xb, std::min(p.zb, top)};
+        if (laid || p.za < top) out.push_back(first);
+        if (laid || p.zb < top) out.push_back(second);
+    }
+    return out;
+}
+
 // Over the pieces of a closed outline (counter-clockwise) the integral of g(x) over what they
 // bound (by Green's theorem, -z g(x) dx along each), g constant between the breaks.
 template <typename G>
@@ -540,12 +562,10 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     const double rise = opening->rise(), halfWidth = (x1 - x0) / 2.0, xm = (x0 + x1) / 2.0;
     const bool arched = QelOpenShape::hasArchedTop(shapeCode) && rise > 0.0;
     const bool oval = shapeCode == QelOpenShape::kOval;
-    // An arch or oval rebated (not splayed) whose step stands inside the wall and which the
-    // wall's top does not cut: lined along its true and its narrowed outline.
+    // An arch or oval rebated (not splayed): lined along its true and its narrowed outline.
     double firstFace = 0.0, secondFace = 0.0;
     wall->faceOffsets(firstFace, secondFace);
-    const bool rebateMode = (arched || oval) && zone.rebated && !zone.splayed && !cutByTop &&
-                            zone.start > firstFace + eps && zone.start < secondFace - eps;
+    const bool rebateMode = (arched || oval) && zone.rebated && !zone.splayed;
     if (arched || oval) {
         const bool shapedHole = zone.splayed || zone.rebated;
         if ((shapedHole && !splayMode && !rebateMode) || (arched && !(rise < shapeHeight))) return false;
@@ -609,12 +629,24 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         outline.springing = apex - rise;
         const int n = 32000;
         const std::vector<std::pair<double, double>> pts = outline.boundary(n);
-        std::vector<OutlinePiece> whole;
+        std::vector<OutlinePiece> wholeOutline;
         for (size_t k = 1; k < pts.size(); ++k)
-            whole.push_back({pts[k - 1].first, pts[k - 1].second, pts[k].first, pts[k].second});
-        const std::vector<OutlinePiece> narrowed =
+            wholeOutline.push_back({pts[k - 1].first, pts[k - 1].second, pts[k].first, pts[k].second});
+        const std::vector<OutlinePiece> narrowedWhole =
             narrowedOutline(outline, opening->rebateWidth(), opening->rebateSides(), n);
-        if (narrowed.empty()) return false;
+        if (narrowedWhole.empty()) return false;
+        // Cut by the wall's top, each outline is lined below it only (no level face at the top),
+        // and its section is the part below the top (the pieces above it laid down on the top).
+        const double wallTop = cutByTop ? z0 + topLine : std::numeric_limits<double>::max();
+        const std::vector<OutlinePiece> whole = belowTop(wholeOutline, wallTop, false),
+                                        narrowed = belowTop(narrowedWhole, wallTop, false),
+                                        wholeSection = belowTop(wholeOutline, wallTop, true),
+                                        narrowedSection = belowTop(narrowedWhole, wallTop, true);
+        // A rebate through the whole wall narrows the hole from face to face: it has no step in a
+        // straight wall. In a curved one the host ends it on the plane through the far face's
+        // middle, and the ring reaches past that plane towards the jambs: the step lies where the
+        // plane is in a ply, as any step.
+        const bool throughWall = straight && !(zone.start > firstFace + eps && zone.start < secondFace - eps);
         const double foot = bottom - origin.z, toFace = zone.onSecond ? 1.0 : -1.0;
         const double yNear = across.lower().y, yFar = across.upper().y;
         const double fy0 = zone.onSecond ? zone.start : yNear, fy1 = zone.onSecond ? yFar : zone.start;
@@ -628,6 +660,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         };
         const double ys = zone.start + toFace * 1e-7;
         auto step = [&](double p, double q) {
+            if (throughWall) return 0.0;
             std::vector<double> breaks;
             if (straight) {
                 if (!(ys >= p && ys < q)) return 0.0;
@@ -645,7 +678,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
                 const double r = std::hypot(x - xc, ys - c.y);
                 return r >= p && r < q ? 1.0 : 0.0;
             };
-            return areaWhere(whole, breaks, g) - areaWhere(narrowed, breaks, g);
+            return areaWhere(wholeSection, breaks, g) - areaWhere(narrowedSection, breaks, g);
         };
         if (opening->isA() != QelDbOpening::desc()) {
             // A window or door: halved at the wall's middle as its other reveals, its frame's band
