@@ -2541,7 +2541,17 @@ struct RebatedOutlineByHand {
 // Before, these went to the faceted measure: row 17 lined nothing on the rebate's side, row 19
 // gave Mauer 0.995247 / 0.642765 and Daemm 0.366048 / 0.626603, rows 18 and 20 split their
 // windows' plies on the wrong planes (row 20's Mauer 0.509339 / 0.628682 for 0.077925 /
-// 0.529759), and row 21, a door, had no reveals at all.
+// 0.529759), and row 21, a door, had no reveals at all. Rows 23 .. 26 are splayed 0.10 from the
+// other face as well, over a depth that leaves the rebate standing: the splay lined as a splay
+// alone beyond its start y0s (StraightHoleByHand::lining, CurvedHoleByHand::splayCurveLining),
+// the whole outline between y0s and the step, the narrowed one and the step as above; a plain
+// opening's splay to the splay's side, all the rest to the rebate's. E.g. row 23, a half round
+// 1.00 x 1.50 (rise 0.50) rebated 0.10 deep from the second face (the step y 0.08), splayed from
+// the first over 0.20 (y0s = 0.02, k = 0.50): the Mauer's splayed part, u 0 .. 0.08 beyond y0s,
+// per unit of depth the jambs 2 x 1.00 x sqrt(1 + k^2), the arch 0.50 int_0^pi sqrt(1 + k^2
+// cos^2) and the sill 1.00 (4.902 together), times 0.08, plus the sill's and the top's level
+// strips 2 x k x 0.08^2: 0.398469 inner. Before, these went to the faceted measure (row 23's
+// Mauer 0.773633 / 0.849678 for 0.398469 / 0.910325).
 TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves) {
     struct Row {
         int code;
@@ -2551,7 +2561,8 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
         bool second;
         int sides;
         OpeningKind kind = kPlain;
-        double top = 2.75; // the wall's height (a curved wall's is 2.75)
+        double top = 2.75;       // the wall's height (a curved wall's is 2.75)
+        double splayDepth = 0.0; // a splay of 0.10 from the other face over this depth
     };
     const Row rows[] = {
         {QelOpenShape::kArchedTop, false, {12.5, -7.25, 0.0}, 0.0, 0.0, 1.20, 1.50, 0.60, 0.9, 0.06, 0.12, false, 4},
@@ -2696,6 +2707,70 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
          kDoor,
          2.10},
         {QelOpenShape::kOval, true, {-10.0, -90.0, 0.0}, 1.3, 5.7, 0.90, 2.00, 0.0, 1.0, 0.06, 0.30, false, 2},
+        {QelOpenShape::kArchedTop,
+         false,
+         {-33.0, 22.0, 0.0},
+         5.2,
+         0.0,
+         1.00,
+         1.50,
+         0.50,
+         0.9,
+         0.05,
+         0.10,
+         true,
+         4,
+         kPlain,
+         2.75,
+         0.20},
+        {QelOpenShape::kOval,
+         true,
+         {70.0, -70.0, 0.0},
+         0.4,
+         5.7,
+         1.00,
+         1.40,
+         0.0,
+         0.9,
+         0.04,
+         0.12,
+         false,
+         3,
+         kWindow,
+         2.75,
+         0.20},
+        {QelOpenShape::kSegmentArch,
+         true,
+         {-120.0, 40.0, 0.0},
+         2.6,
+         2.0,
+         1.00,
+         1.40,
+         0.20,
+         0.9,
+         0.05,
+         0.12,
+         true,
+         2,
+         kPlain,
+         2.75,
+         0.16},
+        {QelOpenShape::kArchedTop,
+         false,
+         {140.0, 5.0, 0.0},
+         1.2,
+         0.0,
+         1.20,
+         1.50,
+         0.60,
+         0.9,
+         0.05,
+         0.06,
+         false,
+         4,
+         kWindow,
+         2.75,
+         0.24},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -2708,6 +2783,9 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
         ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
         ASSERT_EQ(o->setSize(row.W, row.H), Korv::eOk);
         ASSERT_EQ(o->setRebate(row.rw, row.depth, row.second, row.sides), Korv::eOk);
+        if (row.splayDepth > 0.0) {
+            ASSERT_EQ(o->setSplay(0.10, !row.second, row.splayDepth), Korv::eOk);
+        }
         const KvDbObjectId opening = add(o);
         {
             KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
@@ -2730,7 +2808,24 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
         const double s = row.second ? 1.0 : -1.0, ys = s * (0.18 - std::min(row.depth, 0.36)), big = 1.0;
         // The rebate's stretch across the wall and the rest.
         const double fa = row.second ? ys : -big, fb = row.second ? big : ys;
-        const double ba = row.second ? -big : ys, bb = row.second ? ys : big;
+        // Splayed from the other face too, the whole outline lines the hole between the step and
+        // the splay's start y0s, the splay its part beyond (StraightHoleByHand::lining,
+        // CurvedHoleByHand::splayCurveLining).
+        const bool splayed = row.splayDepth > 0.0;
+        const double y0s = -s * (0.18 - row.splayDepth);
+        const double ba = splayed      ? std::min(ys, y0s)
+                          : row.second ? -big
+                                       : ys,
+                     bb = splayed      ? std::max(ys, y0s)
+                          : row.second ? ys
+                                       : big;
+        const StraightHoleByHand straightSplay(row.W, row.H, row.rise, oval, row.sill > 0.0, row.top - row.sill);
+        auto splayPart = [&](double p, double q) {
+            if (!splayed || !(q > p)) return 0.0;
+            return row.curved ? ring.splayCurveLining(!row.second, row.splayDepth, oval, row.rise, row.sill > 0.0, p, q,
+                                                      true, row.top - row.sill)
+                              : straightSplay.lining(p, q, 0.10 / row.splayDepth, y0s, -s, true);
+        };
         auto across = [&](double x, double ya, double yb, double p, double q) {
             return row.curved ? ring.lineIn(x, ya, yb, p, q) : std::max(0.0, std::min(q, yb) - std::max(p, ya));
         };
@@ -2777,14 +2872,17 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
             double wantOuter = 0.0, wantInner = 0.0;
             if (row.kind == kPlain) {
                 const double quoin = lined(row.rw, lo, hi, fa, fb) + step(lo, hi), rest = lined(0.0, lo, hi, ba, bb);
-                wantOuter = row.second ? quoin : rest;
-                wantInner = row.second ? rest : quoin;
+                // Splayed too, the rebate's side takes all but the splay's part.
+                const double rebateSide = splayed ? quoin + rest : quoin, other = splayed ? splayPart(lo, hi) : rest;
+                wantOuter = row.second ? rebateSide : other;
+                wantInner = row.second ? other : rebateSide;
             } else {
                 // A window's halves (the second face's, y > 0 or the centre's, is the outer one)
                 // less its frame's band 0.10 deep about the middle.
                 const double mid = row.curved ? r : 0.0;
                 auto both = [&](double p, double q) {
-                    return q > p ? lined(row.rw, p, q, fa, fb) + step(p, q) + lined(0.0, p, q, ba, bb) : 0.0;
+                    return q > p ? lined(row.rw, p, q, fa, fb) + step(p, q) + lined(0.0, p, q, ba, bb) + splayPart(p, q)
+                                 : 0.0;
                 };
                 auto half = [&](double a, double b) {
                     const double p = std::max(a, mid - 0.05), q = std::min(b, mid + 0.05);
