@@ -131,9 +131,12 @@ struct CurvedHoleByHand {
     // Cut by the wall's top at `cap` over the sill, only the outline below it is lined (the arch
     // from its ends up to acos((cap - H + R) / R) from its top, its jambs up to the cap; the oval
     // up to sin t = 2 cap / H - 1) and no strip lies at its top; an oval's foot strip lies only
-    // above the wall's foot (on a sill).
+    // above the wall's foot (on a sill). With `footBand` (an oval door's frame width) only the
+    // oval's lowest stretch between the frame's jambs up to that height over the foot, and its
+    // foot strip: what the frame, which has no bar at its foot, leaves bare in its band.
     double splayCurveLining(bool second, double depth, bool oval, double e, bool sill, double r1, double r2,
-                            bool splayed, double cap = std::numeric_limits<double>::max()) const {
+                            bool splayed, double cap = std::numeric_limits<double>::max(),
+                            double footBand = 0.0) const {
         const double s = second ? 1.0 : -1.0, y0 = s * (0.18 - depth), k = 0.10 / depth, a = W / 2;
         auto cOf = [&](double y) { return k * std::max(0.0, s * (y - y0)); };
         // The stretch of the line of the outline point xs (side -1 left, +1 right) in the ring on
@@ -153,7 +156,9 @@ struct CurvedHoleByHand {
         for (const double side : {-1.0, 1.0}) {
             if (oval) {
                 double half = 0.0;
-                const double tEnd = std::asin(std::clamp(2 * cap / H - 1, -1.0, 1.0));
+                const double tEnd = footBand > 0.0 ? -M_PI / 2 + std::min(std::acos(1 - footBand / (H / 2)),
+                                                                          std::asin(1 - footBand / a))
+                                                   : std::asin(std::clamp(2 * cap / H - 1, -1.0, 1.0));
                 for (int i = 0; i <= n; ++i) {
                     const double t = -M_PI / 2 + (tEnd + M_PI / 2) * i / n,
                                  ds = std::hypot(a * std::sin(t), H / 2 * std::cos(t));
@@ -191,8 +196,9 @@ struct CurvedHoleByHand {
                 return splayed == nearIsFront ? near : all - near;
             });
         };
-        if (splayed) sum += strip(a, a) * ((H < cap - 1e-9 ? 1.0 : 0.0) + (oval && sill ? 1.0 : 0.0));
-        if (sill && !oval) sum += strip(0.0, W);
+        if (splayed)
+            sum += strip(a, a) * ((H < cap - 1e-9 && footBand == 0.0 ? 1.0 : 0.0) + (oval && sill ? 1.0 : 0.0));
+        if (sill && !oval && footBand == 0.0) sum += strip(0.0, W);
         return sum;
     }
     // A splay of 0.10 from the face y = s 0.18 (s = 1 for the second face) over the depth d,
@@ -1825,7 +1831,12 @@ TEST_F(RevealTest, PlainOpeningsInACurvedWallAreLinedOnTheCircles) {
 // segment-arch door on a sill of 0.30, splayed through the wall from the second face: in the
 // frame's band, which has no bar at the foot, its sill is lined (as it widens) but where the
 // jambs' feet stand (each 0.05 wide across the band's plan); before, it went to the faceted
-// measurement.
+// measurement. Rows 7, 8 are splayed oval doors, on the floor at r 5.7 (splayed through from the
+// first face) and on a sill of 0.30 at r 2 (0.24 deep from the second): lined along the oval as
+// the windows, and in the band along its lowest stretch, where the frame has no bar (z <= 0.05
+// and x 0.05 .. 0.95: t within -pi/2 + min(acos(1 - 0.05 / (H / 2)), asin(0.90)) of the foot on
+// each half; splayCurveLining's footBand), on the sill with its foot strip as it widens. Without
+// that stretch row 7's Mauer would be 0.054069 / 0.691502 for 0.070007 / 0.707449.
 TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
     enum Kind { kPlain, kWindow, kDoor };
     struct Row {
@@ -1844,6 +1855,8 @@ TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
         {kWindow, QelOpenShape::kOval, 20.0, 0.5, 1.5, 0.0, 0.9, true, 0.12},
         {kDoor, QelOpenShape::kArchedTop, 2.0, 2.3, 2.2, 0.5, 0.0, false, 0.12},
         {kDoor, QelOpenShape::kSegmentArch, 5.7, 0.8, 2.0, 0.25, 0.30, true, 0.36},
+        {kDoor, QelOpenShape::kOval, 5.7, 3.7, 2.2, 0.0, 0.0, false, 0.36},
+        {kDoor, QelOpenShape::kOval, 2.0, 5.2, 2.0, 0.0, 0.30, true, 0.24},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -1902,12 +1915,17 @@ TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
             // A door on a sill: in the band its sill (the lining with a sill less that without)
             // but where the jambs' feet stand, 0 .. 0.05 and W - 0.05 .. W.
             const double p = std::max(a, f0), q = std::min(b, f1);
-            if (row.kind == kDoor && sill && q > p)
+            if (row.kind == kDoor && sill && !oval && q > p)
                 for (const bool splayed : {true, false})
                     sum += hand.splayCurveLining(row.second, row.depth, oval, row.rise, true, p, q, splayed) -
                            hand.splayCurveLining(row.second, row.depth, oval, row.rise, false, p, q, splayed);
-            if (row.kind == kDoor && sill && q > p)
+            if (row.kind == kDoor && sill && !oval && q > p)
                 sum -= hand.rectIn(0.0, 0.05, -1.0, 1.0, p, q) + hand.rectIn(W - 0.05, W, -1.0, 1.0, p, q);
+            // An oval door: in the band its lowest stretch, where the frame has no bar.
+            if (row.kind == kDoor && oval && q > p)
+                for (const bool splayed : {true, false})
+                    sum += hand.splayCurveLining(row.second, row.depth, true, 0.0, sill, p, q, splayed,
+                                                 std::numeric_limits<double>::max(), 0.05);
             return sum;
         };
         QzArray<double> inner, outer;
