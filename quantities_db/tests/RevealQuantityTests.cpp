@@ -131,9 +131,12 @@ struct CurvedHoleByHand {
     // Cut by the wall's top at `cap` over the sill, only the outline below it is lined (the arch
     // from its ends up to acos((cap - H + R) / R) from its top, its jambs up to the cap; the oval
     // up to sin t = 2 cap / H - 1) and no strip lies at its top; an oval's foot strip lies only
-    // above the wall's foot (on a sill).
+    // above the wall's foot (on a sill). With `footBand` (an oval door's frame width) only the
+    // oval's lowest stretch between the frame's jambs up to that height over the foot, and its
+    // foot strip: what the frame, which has no bar at its foot, leaves bare in its band.
     double splayCurveLining(bool second, double depth, bool oval, double e, bool sill, double r1, double r2,
-                            bool splayed, double cap = std::numeric_limits<double>::max()) const {
+                            bool splayed, double cap = std::numeric_limits<double>::max(),
+                            double footBand = 0.0) const {
         const double s = second ? 1.0 : -1.0, y0 = s * (0.18 - depth), k = 0.10 / depth, a = W / 2;
         auto cOf = [&](double y) { return k * std::max(0.0, s * (y - y0)); };
         // The stretch of the line of the outline point xs (side -1 left, +1 right) in the ring on
@@ -153,7 +156,9 @@ struct CurvedHoleByHand {
         for (const double side : {-1.0, 1.0}) {
             if (oval) {
                 double half = 0.0;
-                const double tEnd = std::asin(std::clamp(2 * cap / H - 1, -1.0, 1.0));
+                const double tEnd = footBand > 0.0 ? -M_PI / 2 + std::min(std::acos(1 - footBand / (H / 2)),
+                                                                          std::asin(1 - footBand / a))
+                                                   : std::asin(std::clamp(2 * cap / H - 1, -1.0, 1.0));
                 for (int i = 0; i <= n; ++i) {
                     const double t = -M_PI / 2 + (tEnd + M_PI / 2) * i / n,
                                  ds = std::hypot(a * std::sin(t), H / 2 * std::cos(t));
@@ -191,8 +196,9 @@ struct CurvedHoleByHand {
                 return splayed == nearIsFront ? near : all - near;
             });
         };
-        if (splayed) sum += strip(a, a) * ((H < cap - 1e-9 ? 1.0 : 0.0) + (oval && sill ? 1.0 : 0.0));
-        if (sill && !oval) sum += strip(0.0, W);
+        if (splayed)
+            sum += strip(a, a) * ((H < cap - 1e-9 && footBand == 0.0 ? 1.0 : 0.0) + (oval && sill ? 1.0 : 0.0));
+        if (sill && !oval && footBand == 0.0) sum += strip(0.0, W);
         return sum;
     }
     // A splay of 0.10 from the face y = s 0.18 (s = 1 for the second face) over the depth d,
@@ -1825,7 +1831,12 @@ TEST_F(RevealTest, PlainOpeningsInACurvedWallAreLinedOnTheCircles) {
 // segment-arch door on a sill of 0.30, splayed through the wall from the second face: in the
 // frame's band, which has no bar at the foot, its sill is lined (as it widens) but where the
 // jambs' feet stand (each 0.05 wide across the band's plan); before, it went to the faceted
-// measurement.
+// measurement. Rows 7, 8 are splayed oval doors, on the floor at r 5.7 (splayed through from the
+// first face) and on a sill of 0.30 at r 2 (0.24 deep from the second): lined along the oval as
+// the windows, and in the band along its lowest stretch, where the frame has no bar (z <= 0.05
+// and x 0.05 .. 0.95: t within -pi/2 + min(acos(1 - 0.05 / (H / 2)), asin(0.90)) of the foot on
+// each half; splayCurveLining's footBand), on the sill with its foot strip as it widens. Without
+// that stretch row 7's Mauer would be 0.054069 / 0.691502 for 0.070007 / 0.707449.
 TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
     enum Kind { kPlain, kWindow, kDoor };
     struct Row {
@@ -1844,6 +1855,8 @@ TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
         {kWindow, QelOpenShape::kOval, 20.0, 0.5, 1.5, 0.0, 0.9, true, 0.12},
         {kDoor, QelOpenShape::kArchedTop, 2.0, 2.3, 2.2, 0.5, 0.0, false, 0.12},
         {kDoor, QelOpenShape::kSegmentArch, 5.7, 0.8, 2.0, 0.25, 0.30, true, 0.36},
+        {kDoor, QelOpenShape::kOval, 5.7, 3.7, 2.2, 0.0, 0.0, false, 0.36},
+        {kDoor, QelOpenShape::kOval, 2.0, 5.2, 2.0, 0.0, 0.30, true, 0.24},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -1902,12 +1915,17 @@ TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
             // A door on a sill: in the band its sill (the lining with a sill less that without)
             // but where the jambs' feet stand, 0 .. 0.05 and W - 0.05 .. W.
             const double p = std::max(a, f0), q = std::min(b, f1);
-            if (row.kind == kDoor && sill && q > p)
+            if (row.kind == kDoor && sill && !oval && q > p)
                 for (const bool splayed : {true, false})
                     sum += hand.splayCurveLining(row.second, row.depth, oval, row.rise, true, p, q, splayed) -
                            hand.splayCurveLining(row.second, row.depth, oval, row.rise, false, p, q, splayed);
-            if (row.kind == kDoor && sill && q > p)
+            if (row.kind == kDoor && sill && !oval && q > p)
                 sum -= hand.rectIn(0.0, 0.05, -1.0, 1.0, p, q) + hand.rectIn(W - 0.05, W, -1.0, 1.0, p, q);
+            // An oval door: in the band its lowest stretch, where the frame has no bar.
+            if (row.kind == kDoor && oval && q > p)
+                for (const bool splayed : {true, false})
+                    sum += hand.splayCurveLining(row.second, row.depth, true, 0.0, sill, p, q, splayed,
+                                                 std::numeric_limits<double>::max(), 0.05);
             return sum;
         };
         QzArray<double> inner, outer;
@@ -2391,15 +2409,16 @@ TEST_F(RevealTest, ArchesAndOvalsTheWallsTopCutsAreLinedBelowIt) {
 struct RebatedOutlineByHand {
     double W, H, e;
     bool oval;
+    double cap = std::numeric_limits<double>::max(); // the wall's top over the sill
     // The outline's foot and top at x (foot above top outside it).
     double footAt(double x) const {
-        if (x < 0.0 || x > W) return 1.0;
+        if (x < -1e-12 || x > W + 1e-12) return 1.0; // the ends' columns in rounding
         if (!oval) return 0.0;
         const double u = (x - W / 2) / (W / 2);
         return H / 2 * (1 - std::sqrt(std::max(0.0, 1 - u * u)));
     }
     double topAt(double x) const {
-        if (x < 0.0 || x > W) return -1.0;
+        if (x < -1e-12 || x > W + 1e-12) return -1.0;
         if (oval) {
             const double u = (x - W / 2) / (W / 2);
             return H / 2 * (1 + std::sqrt(std::max(0.0, 1 - u * u)));
@@ -2420,22 +2439,58 @@ struct RebatedOutlineByHand {
         return {CurvedHoleByHand::solve([&](double x) { return open(x); }, rw, W / 2),
                 W - CurvedHoleByHand::solve([&](double x) { return open(x); }, rw, W / 2)};
     }
-    // The outline's chords {x at the middle, length, lying on the floor} (its foot on the
-    // wall's foot when `onFloor`).
-    std::vector<std::array<double, 3>> chords(double rw, int sides, bool onFloor) const {
+    // The outline's chords {x, z at one end, x, z at the other, lying on the floor} (its foot
+    // on the wall's foot when `onFloor`).
+    std::vector<std::array<double, 5>> chords(double rw, int sides, bool onFloor) const {
         const int n = 200000;
         const auto [xl, xr] = ends(rw, sides);
-        std::vector<std::array<double, 3>> out;
+        std::vector<std::array<double, 5>> out;
+        // A chord, of it only what lies below the cap.
+        auto add = [&](double xa, double za, double xb, double zb, double floor) {
+            if (za >= cap && zb >= cap) return;
+            if (za > cap || zb > cap) {
+                const double t = (cap - za) / (zb - za), xc = xa + (xb - xa) * t;
+                if (za > cap) {
+                    xa = xc;
+                    za = cap;
+                } else {
+                    xb = xc;
+                    zb = cap;
+                }
+            }
+            out.push_back({xa, za, xb, zb, floor});
+        };
         auto xAt = [&](int i) { return xl + (xr - xl) * (1 - std::cos(M_PI * i / n)) / 2; };
         for (int i = 1; i <= n; ++i) {
-            const double xa = xAt(i - 1), xb = xAt(i), xm = (xa + xb) / 2;
+            const double xa = xAt(i - 1), xb = xAt(i);
             const double la = lowAt(xa, rw, sides), lb = lowAt(xb, rw, sides);
-            out.push_back({xm, std::hypot(xb - xa, highAt(xb, rw, sides) - highAt(xa, rw, sides)), 0.0});
-            out.push_back({xm, std::hypot(xb - xa, lb - la), onFloor && la < 1e-12 && lb < 1e-12 ? 1.0 : 0.0});
+            add(xa, highAt(xa, rw, sides), xb, highAt(xb, rw, sides), 0.0);
+            add(xa, la, xb, lb, onFloor && la < 1e-12 && lb < 1e-12 ? 1.0 : 0.0);
         }
         for (const double x : {xl, xr})
-            out.push_back({x, std::max(0.0, highAt(x, rw, sides) - lowAt(x, rw, sides)), 0.0});
+            add(x, lowAt(x, rw, sides), x, std::max(lowAt(x, rw, sides), highAt(x, rw, sides)), 0.0);
         return out;
+    }
+    // Of the chord, the piece with fw <= x <= W - fw and z <= fw (a door's frame bar's place,
+    // where its frame has none): {x at its middle, its length}, the length 0 where it has none.
+    std::array<double, 2> inBar(const std::array<double, 5>& c, double fw) const {
+        const auto [xa, za, xb, zb, floor] = c;
+        // The stretch of the chord's parameter inside each bound, intersected.
+        double t0 = 0.0, t1 = 1.0;
+        auto keep = [&](double va, double vb, double lo, double hi) {
+            if (va == vb) {
+                if (va < lo || va > hi) t1 = -1.0;
+                return;
+            }
+            double ta = (lo - va) / (vb - va), tb = (hi - va) / (vb - va);
+            if (ta > tb) std::swap(ta, tb);
+            t0 = std::max(t0, ta);
+            t1 = std::min(t1, tb);
+        };
+        keep(xa, xb, fw, W - fw);
+        keep(za, zb, -1e9, fw);
+        if (!(t1 > t0)) return {0.0, 0.0};
+        return {xa + (xb - xa) * (t0 + t1) / 2, (t1 - t0) * std::hypot(xb - xa, zb - za)};
     }
     // The outline's area between x = a and b (Simpson, 20,000 steps).
     double areaIn(double a, double b, double rw, int sides) const {
@@ -2448,13 +2503,13 @@ struct RebatedOutlineByHand {
         for (int i = 0; i <= n; ++i) {
             const double x = a + (b - a) * i / n;
             sum += (i == 0 || i == n ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0)) *
-                   std::max(0.0, highAt(x, rw, sides) - lowAt(x, rw, sides));
+                   std::max(0.0, std::min(highAt(x, rw, sides), cap) - std::min(lowAt(x, rw, sides), cap));
         }
         return sum * (b - a) / n / 3.0;
     }
 };
 
-// Plain arches and ovals rebated (not splayed) in straight and curved walls of two plies (the
+// Arches and ovals rebated (not splayed) in straight and curved walls of two plies (the
 // reveal tests' 0.36 walls, Mauer 0.24 and Daemm 0.12) are lined along their true curves: in
 // front of the step y = ys (between the rebate's face and ys) along the narrowed outline, behind
 // it along the whole one, and the step (the whole outline's section less the narrowed one) in
@@ -2475,7 +2530,46 @@ struct RebatedOutlineByHand {
 // curve within part of the band (Mauer 0.079824 / 0.799929 for 0.045708 / 0.766370), row 8 split
 // its lining evenly (Mauer 0.491916 each for 0.048344 / 0.628471) and the curved rows 9, 10 put
 // the rebate's lining on the wrong half (row 10's Mauer 0.427059 / 0.285001 for 0.045826 /
-// 0.723253).
+// 0.723253). Rows 11 .. 16 are doors, halved as the windows, but their frame has no bar at its
+// foot: in the band the outline lined there (the narrowed one in front of the step, the whole
+// one behind it) is lined where it runs through the bar's place, 0.05 <= x <= W - 0.05 and z <=
+// 0.05 (RebatedOutlineByHand::inBar); the step in the band is the frame's. On the floor nothing
+// is lined at the foot, but a rebate on 3 or 4 sides raises the sill in front of the step. E.g.
+// row 11, a half-round door 1.00 x 2.10 (radius 0.50 over jambs 1.60) on the floor, rebated 0.04
+// on 3 sides 0.20 deep from the first face (the step at y = +0.02, in the band): the narrowed
+// outline, its jambs x 0.04 and 0.96 from its sill z 0.04 up to 1.60, its top the circles about
+// (0.54, 1.60) and (0.46, 1.60) meeting at x 0.50, 2 x 1.56 + 2 x 0.50 (pi / 2 - asin 0.08) +
+// 0.92 = 5.530710 long: Daemm inner 0.12 x that = 0.663685; Mauer inner 0.01 x that + the raised
+// sill's bare part 0.90 over y -0.05 .. 0 = 0.100307; Mauer outer the bare sill over 0 .. 0.02
+// and the whole outline but its foot on the floor over 0.05 .. 0.18, 0.018 + 0.13 x (3.20 + 0.50
+// pi) = 0.638204. Before, rebated arched and oval doors went to the faceted measure: rows 11, 13,
+// 14 and 16 had no reveals at all, rows 12 and 15 split every ply evenly (row 12's Mauer 1.109510
+// each for 0.065073 / 0.830902). Rows 17, 18 are rebated through the whole wall (0.36, and 0.50
+// for the wall's 0.36): in a straight wall the narrowed outline lines it from face to face with
+// no step (row 17, a half round 1.00 x 1.60 rebated 0.05 on 4 sides: its narrowed outline
+// 4.429256 long, all of it the rebate's, Mauer inner 0.24 x that = 1.063022); in a curved wall
+// the host ends the rebate on the plane of the far face's middle, which the ring reaches past
+// towards the jambs, so the step lies where that plane is in a ply, as any step (row 18). Rows
+// 19 .. 22 are cut by the wall's top (a straight wall 2.20 or 2.10 high, the curved walls' 2.75):
+// each outline lined below the top only, no level face there, the step the part of the whole
+// outline's section below the top less the narrowed one's (RebatedOutlineByHand's cap). E.g.
+// row 19, row 0's half round in a wall 2.20 high (the cap 1.30 over the sill): the Mauer behind
+// the step, jambs 2 x 0.90, sill 1.20 and the arch where 0.90 + 0.60 cos phi <= 1.30 (phi >= acos
+// 2/3 = 0.841069: 2 x 0.60 x (pi / 2 - 0.841069) = 0.875672), 3.875672 x 0.24 = 0.930161 outer.
+// Before, these went to the faceted measure: row 17 lined nothing on the rebate's side, row 19
+// gave Mauer 0.995247 / 0.642765 and Daemm 0.366048 / 0.626603, rows 18 and 20 split their
+// windows' plies on the wrong planes (row 20's Mauer 0.509339 / 0.628682 for 0.077925 /
+// 0.529759), and row 21, a door, had no reveals at all. Rows 23 .. 26 are splayed 0.10 from the
+// other face as well, over a depth that leaves the rebate standing: the splay lined as a splay
+// alone beyond its start y0s (StraightHoleByHand::lining, CurvedHoleByHand::splayCurveLining),
+// the whole outline between y0s and the step, the narrowed one and the step as above; a plain
+// opening's splay to the splay's side, all the rest to the rebate's. E.g. row 23, a half round
+// 1.00 x 1.50 (rise 0.50) rebated 0.10 deep from the second face (the step y 0.08), splayed from
+// the first over 0.20 (y0s = 0.02, k = 0.50): the Mauer's splayed part, u 0 .. 0.08 beyond y0s,
+// per unit of depth the jambs 2 x 1.00 x sqrt(1 + k^2), the arch 0.50 int_0^pi sqrt(1 + k^2
+// cos^2) and the sill 1.00 (4.902 together), times 0.08, plus the sill's and the top's level
+// strips 2 x k x 0.08^2: 0.398469 inner. Before, these went to the faceted measure (row 23's
+// Mauer 0.773633 / 0.849678 for 0.398469 / 0.910325).
 TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves) {
     struct Row {
         int code;
@@ -2485,6 +2579,8 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
         bool second;
         int sides;
         OpeningKind kind = kPlain;
+        double top = 2.75;       // the wall's height (a curved wall's is 2.75)
+        double splayDepth = 0.0; // a splay of 0.10 from the other face over this depth
     };
     const Row rows[] = {
         {QelOpenShape::kArchedTop, false, {12.5, -7.25, 0.0}, 0.0, 0.0, 1.20, 1.50, 0.60, 0.9, 0.06, 0.12, false, 4},
@@ -2537,18 +2633,177 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
          true,
          2,
          kWindow},
+        {QelOpenShape::kArchedTop,
+         false,
+         {30.0, 12.0, 0.0},
+         0.6,
+         0.0,
+         1.00,
+         2.10,
+         0.50,
+         0.0,
+         0.04,
+         0.20,
+         false,
+         3,
+         kDoor},
+        {QelOpenShape::kOval, false, {-25.0, -8.0, 0.0}, 2.5, 0.0, 1.00, 2.00, 0.0, 0.3, 0.05, 0.12, true, 4, kDoor},
+        {QelOpenShape::kSegmentArch,
+         false,
+         {7.0, 55.0, 0.0},
+         -2.2,
+         0.0,
+         1.20,
+         2.20,
+         0.25,
+         0.3,
+         0.03,
+         0.24,
+         false,
+         2,
+         kDoor},
+        {QelOpenShape::kArchedTop,
+         true,
+         {-70.0, -20.0, 0.0},
+         0.9,
+         2.0,
+         1.00,
+         2.00,
+         0.50,
+         0.0,
+         0.05,
+         0.16,
+         true,
+         4,
+         kDoor},
+        {QelOpenShape::kOval, true, {35.0, 80.0, 0.0}, 3.3, 5.7, 1.00, 2.00, 0.0, 0.0, 0.04, 0.20, false, 3, kDoor},
+        {QelOpenShape::kSegmentArch,
+         true,
+         {-40.0, 95.0, 0.0},
+         5.0,
+         5.7,
+         1.10,
+         2.10,
+         0.20,
+         0.3,
+         0.06,
+         0.12,
+         true,
+         2,
+         kDoor},
+        {QelOpenShape::kArchedTop, false, {5.0, -60.0, 0.0}, 1.9, 0.0, 1.00, 1.60, 0.50, 0.9, 0.05, 0.36, false, 4},
+        {QelOpenShape::kOval, true, {-85.0, 10.0, 0.0}, 2.2, 5.7, 1.00, 1.40, 0.0, 0.9, 0.04, 0.50, true, 2, kWindow},
+        {QelOpenShape::kArchedTop,
+         false,
+         {55.0, 66.0, 0.0},
+         3.6,
+         0.0,
+         1.20,
+         1.50,
+         0.60,
+         0.9,
+         0.05,
+         0.12,
+         false,
+         4,
+         kPlain,
+         2.20},
+        {QelOpenShape::kOval, true, {100.0, -50.0, 0.0}, 5.9, 2.0, 1.00, 2.20, 0.0, 0.9, 0.05, 0.24, true, 3, kWindow},
+        {QelOpenShape::kSegmentArch,
+         false,
+         {-90.0, -40.0, 0.0},
+         0.25,
+         0.0,
+         1.00,
+         2.20,
+         0.20,
+         0.0,
+         0.04,
+         0.20,
+         false,
+         3,
+         kDoor,
+         2.10},
+        {QelOpenShape::kOval, true, {-10.0, -90.0, 0.0}, 1.3, 5.7, 0.90, 2.00, 0.0, 1.0, 0.06, 0.30, false, 2},
+        {QelOpenShape::kArchedTop,
+         false,
+         {-33.0, 22.0, 0.0},
+         5.2,
+         0.0,
+         1.00,
+         1.50,
+         0.50,
+         0.9,
+         0.05,
+         0.10,
+         true,
+         4,
+         kPlain,
+         2.75,
+         0.20},
+        {QelOpenShape::kOval,
+         true,
+         {70.0, -70.0, 0.0},
+         0.4,
+         5.7,
+         1.00,
+         1.40,
+         0.0,
+         0.9,
+         0.04,
+         0.12,
+         false,
+         3,
+         kWindow,
+         2.75,
+         0.20},
+        {QelOpenShape::kSegmentArch,
+         true,
+         {-120.0, 40.0, 0.0},
+         2.6,
+         2.0,
+         1.00,
+         1.40,
+         0.20,
+         0.9,
+         0.05,
+         0.12,
+         true,
+         2,
+         kPlain,
+         2.75,
+         0.16},
+        {QelOpenShape::kArchedTop,
+         false,
+         {140.0, 5.0, 0.0},
+         1.2,
+         0.0,
+         1.20,
+         1.50,
+         0.60,
+         0.9,
+         0.05,
+         0.06,
+         false,
+         4,
+         kWindow,
+         2.75,
+         0.24},
     };
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "row " << n << " shape " << row.code);
         const std::wstring name = L"Anschlag " + std::to_wstring(n);
         ++n;
-        const KvDbObjectId wallId =
-            row.curved ? curvedTwoPlyWall(row.start, row.r, row.angle) : straightTwoPlyWall(row.start, row.angle, 2.75);
+        const KvDbObjectId wallId = row.curved ? curvedTwoPlyWall(row.start, row.r, row.angle)
+                                               : straightTwoPlyWall(row.start, row.angle, row.top);
         QelDbOpeningBase* o = shapedOpening(row.kind, row.code, name);
         ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
         ASSERT_EQ(o->setSize(row.W, row.H), Korv::eOk);
         ASSERT_EQ(o->setRebate(row.rw, row.depth, row.second, row.sides), Korv::eOk);
+        if (row.splayDepth > 0.0) {
+            ASSERT_EQ(o->setSplay(0.10, !row.second, row.splayDepth), Korv::eOk);
+        }
         const KvDbObjectId opening = add(o);
         {
             KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
@@ -2562,24 +2817,56 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
             ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
         }
         const bool oval = row.code == QelOpenShape::kOval, onFloor = row.sill == 0.0;
-        const RebatedOutlineByHand hand{row.W, row.H, row.rise, oval};
+        const RebatedOutlineByHand hand{row.W, row.H, row.rise, oval, row.top - row.sill};
+        // A rebate through the whole wall has no step.
+        // (In a curved wall the host's rebate ends on the plane of the far face's middle: the
+        // ring reaches past it towards the jambs, and the step lies where the plane is in a ply.)
+        const bool through = !row.curved && row.depth > 0.36 - 1e-9;
         const CurvedHoleByHand ring(row.curved ? row.r : 1.0, row.W, row.H);
-        const double s = row.second ? 1.0 : -1.0, ys = s * (0.18 - row.depth), big = 1.0;
+        const double s = row.second ? 1.0 : -1.0, ys = s * (0.18 - std::min(row.depth, 0.36)), big = 1.0;
         // The rebate's stretch across the wall and the rest.
         const double fa = row.second ? ys : -big, fb = row.second ? big : ys;
-        const double ba = row.second ? -big : ys, bb = row.second ? ys : big;
+        // Splayed from the other face too, the whole outline lines the hole between the step and
+        // the splay's start y0s, the splay its part beyond (StraightHoleByHand::lining,
+        // CurvedHoleByHand::splayCurveLining).
+        const bool splayed = row.splayDepth > 0.0;
+        const double y0s = -s * (0.18 - row.splayDepth);
+        const double ba = splayed      ? std::min(ys, y0s)
+                          : row.second ? -big
+                                       : ys,
+                     bb = splayed      ? std::max(ys, y0s)
+                          : row.second ? ys
+                                       : big;
+        const StraightHoleByHand straightSplay(row.W, row.H, row.rise, oval, row.sill > 0.0, row.top - row.sill);
+        auto splayPart = [&](double p, double q) {
+            if (!splayed || !(q > p)) return 0.0;
+            return row.curved ? ring.splayCurveLining(!row.second, row.splayDepth, oval, row.rise, row.sill > 0.0, p, q,
+                                                      true, row.top - row.sill)
+                              : straightSplay.lining(p, q, 0.10 / row.splayDepth, y0s, -s, true);
+        };
         auto across = [&](double x, double ya, double yb, double p, double q) {
             return row.curved ? ring.lineIn(x, ya, yb, p, q) : std::max(0.0, std::min(q, yb) - std::max(p, ya));
         };
         auto lined = [&](double rw, double p, double q, double ya, double yb) {
             double sum = 0.0;
-            for (const auto& [x, len, floor] : hand.chords(rw, row.sides, onFloor))
-                if (floor == 0.0) sum += len * across(x, ya, yb, p, q);
+            for (const auto& [xa, za, xb, zb, floor] : hand.chords(rw, row.sides, onFloor))
+                if (floor == 0.0) sum += std::hypot(xb - xa, zb - za) * across((xa + xb) / 2, ya, yb, p, q);
+            return sum;
+        };
+        // A door's outline in its frame's band where the frame has no bar (its foot).
+        auto bare = [&](double rw, double p, double q, double ya, double yb) {
+            double sum = 0.0;
+            for (const auto& c : hand.chords(rw, row.sides, onFloor))
+                if (c[4] == 0.0) {
+                    const auto [x, len] = hand.inBar(c, 0.05);
+                    sum += len * across(x, ya, yb, p, q);
+                }
             return sum;
         };
         // The step in the ply: where the plane y = ys (just in front of it) lies in the slab, or
         // in the ring where |x - f| is between sqrt(p^2 - d^2) and sqrt(q^2 - d^2), d = yc - y.
         auto step = [&](double p, double q) {
+            if (through) return 0.0;
             const double y = ys + s * 1e-7;
             auto both = [&](double a, double b) {
                 return hand.areaIn(a, b, 0.0, 2) - hand.areaIn(a, b, row.rw, row.sides);
@@ -2603,17 +2890,23 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
             double wantOuter = 0.0, wantInner = 0.0;
             if (row.kind == kPlain) {
                 const double quoin = lined(row.rw, lo, hi, fa, fb) + step(lo, hi), rest = lined(0.0, lo, hi, ba, bb);
-                wantOuter = row.second ? quoin : rest;
-                wantInner = row.second ? rest : quoin;
+                // Splayed too, the rebate's side takes all but the splay's part.
+                const double rebateSide = splayed ? quoin + rest : quoin, other = splayed ? splayPart(lo, hi) : rest;
+                wantOuter = row.second ? rebateSide : other;
+                wantInner = row.second ? other : rebateSide;
             } else {
                 // A window's halves (the second face's, y > 0 or the centre's, is the outer one)
                 // less its frame's band 0.10 deep about the middle.
                 const double mid = row.curved ? r : 0.0;
                 auto both = [&](double p, double q) {
-                    return q > p ? lined(row.rw, p, q, fa, fb) + step(p, q) + lined(0.0, p, q, ba, bb) : 0.0;
+                    return q > p ? lined(row.rw, p, q, fa, fb) + step(p, q) + lined(0.0, p, q, ba, bb) + splayPart(p, q)
+                                 : 0.0;
                 };
                 auto half = [&](double a, double b) {
-                    return both(a, std::min(b, mid - 0.05)) + both(std::max(a, mid + 0.05), b);
+                    const double p = std::max(a, mid - 0.05), q = std::min(b, mid + 0.05);
+                    const double band =
+                        row.kind == kDoor && q > p ? bare(row.rw, p, q, fa, fb) + bare(0.0, p, q, ba, bb) : 0.0;
+                    return both(a, std::min(b, mid - 0.05)) + both(std::max(a, mid + 0.05), b) + band;
                 };
                 wantOuter = row.curved ? half(lo, std::min(hi, r)) : half(std::max(lo, 0.0), hi);
                 wantInner = row.curved ? half(std::max(lo, r), hi) : half(lo, std::min(hi, 0.0));

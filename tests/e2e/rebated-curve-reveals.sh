@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# End to end: plain arches and ovals and an arched window rebated in a straight and in curved walls of two plies (0.36
-# thick, Mauer 0.24 on the left: y -0.06 .. 0.18 across a straight wall, r - 0.18 .. r + 0.06 in
-# a counter-clockwise arc; Daemm 0.12 on the right), read back from the building-part workbook's
+# End to end: plain arches and ovals, an arched window and arched and oval doors rebated in a
+# straight and in curved walls (one rebate through the whole wall, one hole the wall's top cuts,
+# one splayed too) of two plies (0.36 thick, Mauer 0.24 on the left: y -0.06 .. 0.18 across a
+# straight wall, r - 0.18 .. r + 0.06 in a counter-clockwise arc; Daemm 0.12 on the right), read
+# back from the building-part workbook's
 # "Wände" sheet (inner reveal R, outer S, two decimals). In front of the rebate's step each
 # outline is lined along its narrowed curve (the outline moved in by the rebate's width from the
 # jambs, the sill from 3 sides, the head at 4, the moved outlines intersected), behind the step
@@ -31,12 +33,51 @@
 #     length 4.570796 (2 x 1.00 + 0.50 pi + 1.00) = 0.045708 inner; its left half (0.05 .. 0.06
 #     behind, the narrowed outline over 0.06 .. 0.18 and the step) outer 0.766370; the Daemm 0.12 x
 #     4.570796 = 0.548496 inner.
+#   N, a straight wall from (30, 12) to (30, 17), a half-round door 1.00 x 2.10 (radius 0.50 over
+#     jambs 1.60) at 1.20 on the floor, rebated 0.04 on 3 sides (the jambs and the sill) 0.20
+#     deep from the right face (the step y = 0.02, in the frame's band y -0.05 .. 0.05): halved
+#     as the window, but the door's frame has no bar at its foot, so in the band the sill the
+#     rebate raises to z 0.04 is lined between the frame's feet (x 0.05 .. 0.95). The narrowed
+#     outline (jambs x 0.04, 0.96 from z 0.04 to 1.60, its top the circles about (0.54, 1.60) and
+#     (0.46, 1.60)) is 2 x 1.56 + 2 x 0.50 (pi / 2 - asin 0.08) + 0.92 = 5.530710 long: the Daemm
+#     0.12 x that = 0.663685 inner; the Mauer's right half 0.01 x that + 0.90 x 0.05 = 0.100307
+#     inner; its left half 0.90 x 0.02 (the band in front of the step) + 0.13 x (3.20 + 0.50 pi)
+#     (the whole outline but its foot behind the band) = 0.638204 outer.
+#   C, 60 deg ccw about (35, 80), r 5.7 (from 3.3 rad), an oval door 1.00 x 2.00 at 1.00 on the
+#     floor, rebated 0.04 on 3 sides 0.20 deep from the right face: Mauer inner 0.053741, outer
+#     0.640130, Daemm inner 0.559101 (the same columns across the ring, the band's bare stretch
+#     the narrowed oval's below z 0.05 between the frame's feet).
+#   T, a straight wall from (55, 66) to (59.5, 66), only 2.20 high, a half round 1.20 x 1.50 at
+#     1.20 on a sill of 0.90 (its apex 2.40, above the wall's top), rebated 0.05 on every side 0.12
+#     deep from the right face (the step y = -0.06, the plies' joint): lined below the top only,
+#     no level face there. The Mauer behind the step: the jambs 2 x 0.90, the sill 1.20 and the
+#     arch below the top (z 0.90 + 0.60 cos phi <= 1.30 over the sill: phi >= acos 2/3 =
+#     0.841069, 2 x 0.60 x (pi / 2 - 0.841069) = 0.875672), 3.875672 x 0.24 = 0.930161 outer; the
+#     Daemm the narrowed outline and the step below the top, 0.626141 inner.
+#   F, a straight wall from (5, -60) to (5, -54.5), a half round 1.00 x 1.60 (rise 0.50) at 1.20
+#     on a sill of 0.90, rebated 0.05 on every side through the whole wall from the right face:
+#     no step, the narrowed outline (jambs x 0.05, 0.95 from z 0.05 to 1.10, its top the lowest
+#     of the circles about (0.45, 1.10), (0.55, 1.10) and (0.50, 1.05)) 4.429256 long lines both
+#     plies, all of it the rebate's: Mauer inner 0.24 x that = 1.063022, Daemm inner 0.531511.
+#   S, a straight wall from (-33, 22) to (-33, 28.5), a half round 1.00 x 1.50 (rise 0.50) at 1.20
+#     on a sill of 0.90, rebated 0.05 on every side 0.10 deep from the left face (the step y
+#     0.08) and splayed 0.10 from the right face over 0.20 (to y 0.02, k = 0.50): the splay goes to
+#     the right face's side, all the rest to the rebate's. The Mauer's splayed part (0.08 of its
+#     depth beyond y 0.02): per unit of depth the jambs 2 x 1.00 x sqrt(1 + k^2), the arch 0.50
+#     int_0^pi sqrt(1 + k^2 cos^2) and the sill 1.00, 4.902 together, times 0.08, plus the sill's
+#     and the top's level strips 2 x k x 0.08^2: 0.398469 inner; its rest (the whole outline over
+#     y 0.02 .. 0.08, the step, the narrowed outline over 0.08 .. 0.18) 0.910325 outer; the Daemm
+#     all splayed, 0.621703 inner.
+# Before, N and C had no reveals at all (C split its plies evenly: 0.604929 / 0.604929, 0.557834
+# / 0.557834), T gave its Mauer 0.995247 / 0.642765 and its Daemm 0.366048 / 0.626603 (the
+# rebate's and the rest's sides mixed), F lined nothing on the rebate's side and S gave its Mauer
+# 0.773633 / 0.849678.
 # Before, the faceted measure gave E's Mauer 1.228121 inner and its Daemm 0.541338 / 0.807237 (the
 # rest on the rebate's side), and the curved walls' figures on the chords (A: 0.640775 / 0.622255,
 # 0.558997; B: 0.572114 / 0.380483, 0.387039; the same at two decimals) and lined W's curve within
 # part of its frame's band (Mauer 0.08 / 0.80).
 # Ply rows by their lengths: E 4.00 / 4.00, A 3.047345 / 3.330088, B 8.859291 / 9.142034, W 3.00 /
-# 3.00.
+# 3.00, N 5.00 / 5.00, C 5.906194 / 6.094690, T 4.50 / 4.50, F 5.50 / 5.50, S 6.50 / 6.50.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -64,6 +105,25 @@ opening 3 1 1.0 1 1.2
 windowstyle F arched 0.5
 openingrebate 0.05 0.12 left 4
 window 4 1.2 0.9 1 1.5
+wall 30 12 30 17 0.36 2.75
+wall 29.371365312 79.100849543 32.964369793 74.675884143 0.36 2.75 0.267949192431
+doorstyle T arched 0.5
+openingrebate 0.04 0.20 right 3
+door 5 1.2 0 1 2.1
+doorstyle U oval
+door 6 1 0 1 2
+wall 55 66 59.5 66 0.36 2.20
+wall 5 -60 5 -54.5 0.36 2.75
+openingshape arched 0.6
+openingrebate 0.05 0.12 right 4
+opening 7 1.2 0.9 1.2 1.5
+openingshape arched 0.5
+openingrebate 0.05 0.36 right 4
+opening 8 1.2 0.9 1 1.6
+wall -33 22 -33 28.5 0.36 2.75
+openingrebate 0.05 0.10 left 4
+openingsplay 0.1 right 0.2
+opening 9 1.2 0.9 1 1.5
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/reveals.scene" "$WORK/c/road/reveals.dwg" > /dev/null || fail "the drawing was not built"
 cat > "$WORK/bp.kvs" <<'KVS'
@@ -89,6 +149,11 @@ expected = [
     ("1. Mauer", 3.047345, 0.640846, 0.623008), ("2. Daemm", 3.330088, 0.559322, 0.0),
     ("1. Mauer", 8.859291, 0.572379, 0.380705), ("2. Daemm", 9.142034, 0.387231, 0.0),
     ("1. Mauer", 3.0, 0.045708, 0.766370), ("2. Daemm", 3.0, 0.548496, 0.0),
+    ("1. Mauer", 5.0, 0.100307, 0.638204), ("2. Daemm", 5.0, 0.663685, 0.0),
+    ("1. Mauer", 5.906194, 0.053741, 0.640130), ("2. Daemm", 6.094690, 0.559101, 0.0),
+    ("1. Mauer", 4.5, 0.0, 0.930161), ("2. Daemm", 4.5, 0.626141, 0.0),
+    ("1. Mauer", 5.5, 1.063022, 0.0), ("2. Daemm", 5.5, 0.531511, 0.0),
+    ("1. Mauer", 6.5, 0.398469, 0.910325), ("2. Daemm", 6.5, 0.621703, 0.0),
 ]
 rows = sorted({r for (_, r) in cells})
 bad = []
@@ -109,4 +174,4 @@ for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-echo "rebated arches and ovals in straight and curved walls: their reveals along their true and narrowed curves"
+echo "rebated arches and ovals, windows and doors, in straight and curved walls: their reveals along their true and narrowed curves"

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -219,6 +220,7 @@ double simpson(double a, double b, int n, G g) {
 struct HoleZone {
     bool splayed = false, rebated = false, onSecond = false;
     double start = 0.0, slope = 0.0; // a splay's widening per unit of depth
+    double splayStart = 0.0;         // where the splay starts (a hole both rebated and splayed)
     // Whether y lies on the splay's or rebate's side of `start`.
     bool inFront(double y) const { return onSecond ? y > start : y < start; }
 };
@@ -239,6 +241,7 @@ bool holeZoneOf(const QelDbOpeningBase* opening, const QelDbWall* wall, HoleZone
     const double depth = zone.rebated ? rebateDepth : splayDepth;
     zone.start = zone.onSecond ? second - depth : first + depth;
     zone.slope = zone.splayed ? opening->splay() / splayDepth : 0.0;
+    zone.splayStart = opening->splayOnSecondFace() ? second - splayDepth : first + splayDepth;
     return true;
 }
 
@@ -379,6 +382,48 @@ std::vector<OutlinePiece> narrowedOutline(const CurvedOutline& outline, double w
     return pieces;
 }
 
+// The part of the piece within x0 <= x <= x1 and z <= z1 (clipped on the piece's own line);
+// none where it does not reach that box.
+std::optional<OutlinePiece> clippedBelow(const OutlinePiece& piece, double x0, double x1, double z1) {
+    double lo = 0.0, hi = 1.0;
+    // Each bound as d * t <= r along the piece.
+    const double dx = piece.xb - piece.xa, dz = piece.zb - piece.za;
+    for (const auto& [d, r] :
+         {std::pair(-dx, piece.xa - x0), std::pair(dx, x1 - piece.xa), std::pair(dz, z1 - piece.za)}) {
+        if (d == 0.0) {
+            if (r < 0.0) return std::nullopt;
+            continue;
+        }
+        const double t = r / d;
+        if (d > 0.0) hi = std::min(hi, t);
+        else lo = std::max(lo, t);
+    }
+    if (!(hi > lo)) return std::nullopt;
+    return OutlinePiece{piece.xa + dx * lo, piece.za + dz * lo, piece.xa + dx * hi, piece.za + dz * hi};
+}
+
+// The pieces below the height `top`, split where they cross it; with `laid` the parts above it
+// are kept too, laid down on it (so that a closed outline stays closed about its part below).
+std::vector<OutlinePiece> belowTop(const std::vector<OutlinePiece>& pieces, double top, bool laid) {
+    std::vector<OutlinePiece> out;
+    out.reserve(pieces.size());
+    for (const OutlinePiece& p : pieces) {
+        if (p.za <= top && p.zb <= top) {
+            out.push_back(p);
+            continue;
+        }
+        if (p.za > top && p.zb > top) {
+            if (laid) out.push_back({p.xa, top, p.xb, top});
+            continue;
+        }
+        const double t = (top - p.za) / (p.zb - p.za), xc = p.xa + (p.xb - p.xa) * t;
+        const OutlinePiece first{p.xa, std::min(p.za, top), xc, top}, second{xc, top, p.xb, std::min(p.zb, top)};
+        if (laid || p.za < top) out.push_back(first);
+        if (laid || p.zb < top) out.push_back(second);
+    }
+    return out;
+}
+
 // Over the pieces of a closed outline (counter-clockwise) the integral of g(x) over what they
 // bound (by Green's theorem, -z g(x) dx along each), g constant between the breaks.
 template <typename G>
@@ -400,9 +445,9 @@ double areaWhere(const std::vector<OutlinePiece>& pieces, const std::vector<doub
     return sum;
 }
 
-// A window, door or plain opening of the rectangular shape, or (not rebated) of an arched top
-// or the oval, in a curved wall: its reveals per ply, halved at the wall's middle circle. An
-// arch or oval, splayed or not, is lined along its true curve (its developed length times the
+// A window, door or plain opening of the rectangular shape, or of an arched top or the oval,
+// in a curved wall: its reveals per ply, halved at the wall's middle circle. An arch or oval,
+// splayed or rebated or neither, is lined along its true curve (its developed length times the
 // ply's depth at each point), not along the chords the hole's body takes. False when the wall or
 // the opening gives no figures to work from (the faceted measurement stands then). The halves go
 // by the wall's faces as in a straight wall: the second face's (the left) is the outer one; a
@@ -451,6 +496,16 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     const bool ownCurve = QelOpenShape::hasArchedTop(shapeCode) || shapeCode == QelOpenShape::kOval;
     HoleZone zone;
     if (ownCurve && !holeZoneOf(opening, wall, zone)) return false;
+    // A window's or plain opening's arch or oval both rebated and splayed (from the other face):
+    // the splay is lined as a splay alone (`zone` becomes its own), the rest behind it as a
+    // rebated hole's (`rebateZone`) between the rebate's face and the splay's start.
+    const HoleZone rebateZone = zone;
+    const bool bothShaped = ownCurve && zone.splayed && zone.rebated && QelDbDoor::cast(opening) == nullptr;
+    if (bothShaped) {
+        zone.rebated = false;
+        zone.onSecond = !rebateZone.onSecond;
+        zone.start = zone.splayStart;
+    }
     const bool splayMode = ownCurve && zone.splayed && !zone.rebated;
     const Volumod::Interval3d across = box;
     double apex = box.upper().z;
@@ -519,12 +574,10 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     const double rise = opening->rise(), halfWidth = (x1 - x0) / 2.0, xm = (x0 + x1) / 2.0;
     const bool arched = QelOpenShape::hasArchedTop(shapeCode) && rise > 0.0;
     const bool oval = shapeCode == QelOpenShape::kOval;
-    // A plain or window arch or oval rebated (not splayed) whose step stands inside the wall and
-    // which the wall's top does not cut: lined along its true and its narrowed outline.
+    // An arch or oval rebated (not splayed): lined along its true and its narrowed outline.
     double firstFace = 0.0, secondFace = 0.0;
     wall->faceOffsets(firstFace, secondFace);
-    const bool rebateMode = (arched || oval) && zone.rebated && !zone.splayed && !cutByTop && door == nullptr &&
-                            zone.start > firstFace + eps && zone.start < secondFace - eps;
+    const bool rebateMode = (arched || oval) && zone.rebated && !zone.splayed;
     if (arched || oval) {
         const bool shapedHole = zone.splayed || zone.rebated;
         if ((shapedHole && !splayMode && !rebateMode) || (arched && !(rise < shapeHeight))) return false;
@@ -571,13 +624,12 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     KvGePoint3d at = side.mid;
     at.transformBy(toLocal);
     const double middle = straight ? at.y : (wallIn + wallOut) / 2.0;
-    if (rebateMode) {
-        // In front of the step (towards the rebate's face) the hole is the narrowed outline, behind
-        // it the whole one; the step is the whole outline's section less the narrowed one, in the
-        // plane y = start, counted to the ply just in front of it. As the host's plain openings
-        // do, the rebate's surfaces (in front and the step) go to the side it stands on, the
-        // rest to the other; a window's are halved as its other reveals. No level face where the
-        // outline stands on the wall's foot.
+    // A rebated arch or oval: in front of the step (towards the rebate's face) the hole is the
+    // narrowed outline, behind it the whole one; the step is the whole outline's section less the
+    // narrowed one, in the plane y = start, counted to the ply just in front of it. No level face
+    // where the outline stands on the wall's foot.
+    std::vector<OutlinePiece> whole, narrowed, wholeSection, narrowedSection;
+    if (rebateMode || bothShaped) {
         CurvedOutline outline;
         outline.oval = oval;
         outline.x0 = x0;
@@ -588,50 +640,90 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         outline.springing = apex - rise;
         const int n = 32000;
         const std::vector<std::pair<double, double>> pts = outline.boundary(n);
-        std::vector<OutlinePiece> whole;
+        std::vector<OutlinePiece> wholeOutline;
         for (size_t k = 1; k < pts.size(); ++k)
-            whole.push_back({pts[k - 1].first, pts[k - 1].second, pts[k].first, pts[k].second});
-        const std::vector<OutlinePiece> narrowed =
+            wholeOutline.push_back({pts[k - 1].first, pts[k - 1].second, pts[k].first, pts[k].second});
+        const std::vector<OutlinePiece> narrowedWhole =
             narrowedOutline(outline, opening->rebateWidth(), opening->rebateSides(), n);
-        if (narrowed.empty()) return false;
-        const double foot = bottom - origin.z, toFace = zone.onSecond ? 1.0 : -1.0;
-        const double yNear = across.lower().y, yFar = across.upper().y;
-        const double fy0 = zone.onSecond ? zone.start : yNear, fy1 = zone.onSecond ? yFar : zone.start;
-        const double by0 = zone.onSecond ? yNear : zone.start, by1 = zone.onSecond ? zone.start : yFar;
-        auto linedAlong = [&](const std::vector<OutlinePiece>& pieces, double p, double q, double y0, double y1) {
-            double sum = 0.0;
-            for (const OutlinePiece& piece : pieces)
-                if (!(std::fabs(piece.za - piece.zb) < 1e-12 && piece.za < foot + eps))
-                    sum += piece.length() * lineIn(piece.midX(), 0.0, p, q, y0, y1);
-            return sum;
-        };
-        const double ys = zone.start + toFace * 1e-7;
-        auto step = [&](double p, double q) {
-            std::vector<double> breaks;
-            if (straight) {
-                if (!(ys >= p && ys < q)) return 0.0;
-            } else {
-                for (const double R : {p, q}) {
-                    const double d = ys - c.y;
-                    if (R > std::fabs(d)) {
-                        breaks.push_back(xc - std::sqrt(R * R - d * d));
-                        breaks.push_back(xc + std::sqrt(R * R - d * d));
-                    }
+        if (narrowedWhole.empty()) return false;
+        // Cut by the wall's top, each outline is lined below it only (no level face at the top),
+        // and its section is the part below the top (the pieces above it laid down on the top).
+        const double wallTop = cutByTop ? z0 + topLine : std::numeric_limits<double>::max();
+        whole = belowTop(wholeOutline, wallTop, false);
+        narrowed = belowTop(narrowedWhole, wallTop, false);
+        wholeSection = belowTop(wholeOutline, wallTop, true);
+        narrowedSection = belowTop(narrowedWhole, wallTop, true);
+    }
+    // A rebate through the whole wall narrows the hole from face to face: it has no step in a
+    // straight wall. In a curved one the host ends it on the plane through the far face's
+    // middle, and the ring reaches past that plane towards the jambs: the step lies where the
+    // plane is in a ply, as any step.
+    const double rebateStart = rebateZone.start;
+    const bool throughWall = straight && !(rebateStart > firstFace + eps && rebateStart < secondFace - eps);
+    const double foot = bottom - origin.z, toFace = rebateZone.onSecond ? 1.0 : -1.0;
+    const double holeNear = across.lower().y, holeFar = across.upper().y;
+    // In front of the step, and behind it (up to a splay's start, where there is one).
+    const double rf0 = rebateZone.onSecond ? rebateStart : holeNear, rf1 = rebateZone.onSecond ? holeFar : rebateStart;
+    const double rb0 = rebateZone.onSecond ? (bothShaped ? zone.start : holeNear) : rebateStart,
+                 rb1 = rebateZone.onSecond ? rebateStart : (bothShaped ? zone.start : holeFar);
+    auto linedAlong = [&](const std::vector<OutlinePiece>& pieces, double p, double q, double y0, double y1) {
+        double sum = 0.0;
+        for (const OutlinePiece& piece : pieces)
+            if (!(std::fabs(piece.za - piece.zb) < 1e-12 && piece.za < foot + eps))
+                sum += piece.length() * lineIn(piece.midX(), 0.0, p, q, y0, y1);
+        return sum;
+    };
+    const double ys = rebateStart + toFace * 1e-7;
+    auto step = [&](double p, double q) {
+        if (throughWall) return 0.0;
+        std::vector<double> breaks;
+        if (straight) {
+            if (!(ys >= p && ys < q)) return 0.0;
+        } else {
+            for (const double R : {p, q}) {
+                const double d = ys - c.y;
+                if (R > std::fabs(d)) {
+                    breaks.push_back(xc - std::sqrt(R * R - d * d));
+                    breaks.push_back(xc + std::sqrt(R * R - d * d));
                 }
             }
-            auto g = [&](double x) {
-                if (straight) return 1.0;
-                const double r = std::hypot(x - xc, ys - c.y);
-                return r >= p && r < q ? 1.0 : 0.0;
-            };
-            return areaWhere(whole, breaks, g) - areaWhere(narrowed, breaks, g);
+        }
+        auto g = [&](double x) {
+            if (straight) return 1.0;
+            const double r = std::hypot(x - xc, ys - c.y);
+            return r >= p && r < q ? 1.0 : 0.0;
         };
-        if (door == nullptr && opening->isA() != QelDbOpening::desc()) {
-            // A window: halved at the wall's middle as its other reveals, its frame's band left out.
+        return areaWhere(wholeSection, breaks, g) - areaWhere(narrowedSection, breaks, g);
+    };
+    // The rebate's surfaces (in front of the step, and the step) in the ply [p, q], and the rest.
+    auto rebateSurfaces = [&](double p, double q) { return linedAlong(narrowed, p, q, rf0, rf1) + step(p, q); };
+    auto rebatedRest = [&](double p, double q) { return linedAlong(whole, p, q, rb0, rb1); };
+    if (rebateMode) {
+        // As the host's plain openings do, the rebate's surfaces go to the side it stands on, the
+        // rest to the other; a window's are halved as its other reveals.
+        if (opening->isA() != QelDbOpening::desc()) {
+            // A window or door: halved at the wall's middle as its other reveals, its frame's band
+            // left out. A door's frame has no bar at its foot: in the band the outline lined there
+            // (the narrowed one in front of the step, the whole one behind it) is bare where it
+            // runs through that bar's place, between the jambs' feet and up to the frame's width
+            // above the door's foot; the step in the band stays the frame's, as a door's
+            // rectangular rebate.
+            const bool bareFoot = door != nullptr && frameWidth > 0.0;
+            const double barX0 = feet0 + frameWidth, barX1 = feet1 - frameWidth, barTop = z0 + frameWidth;
+            auto bareAlong = [&](const std::vector<OutlinePiece>& pieces, double p, double q, double y0, double y1) {
+                double sum = 0.0;
+                for (const OutlinePiece& piece : pieces) {
+                    if (std::fabs(piece.za - piece.zb) < 1e-12 && piece.za < foot + eps) continue;
+                    const std::optional<OutlinePiece> bare = clippedBelow(piece, barX0, barX1, barTop);
+                    if (bare) sum += bare->length() * lineIn(bare->midX(), 0.0, p, q, y0, y1);
+                }
+                return sum;
+            };
             auto rebateLining = [&](double a, double b) {
                 double sum = 0.0;
-                for (const auto& [p, q] : without(a, b, f0, f1))
-                    sum += linedAlong(narrowed, p, q, fy0, fy1) + step(p, q) + linedAlong(whole, p, q, by0, by1);
+                for (const auto& [p, q] : without(a, b, f0, f1)) sum += rebateSurfaces(p, q) + rebatedRest(p, q);
+                const double p = std::max(a, f0), q = std::min(b, f1);
+                if (bareFoot && q > p) sum += bareAlong(narrowed, p, q, rf0, rf1) + bareAlong(whole, p, q, rb0, rb1);
                 return sum;
             };
             const bool centreOuter = outward < 0.0;
@@ -642,8 +734,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
             return true;
         }
         for (const auto& [lo, hi] : spans) {
-            const double special = linedAlong(narrowed, lo, hi, fy0, fy1) + step(lo, hi),
-                         rest = linedAlong(whole, lo, hi, by0, by1);
+            const double special = rebateSurfaces(lo, hi), rest = rebatedRest(lo, hi);
             innerReveals.Add(zone.onSecond ? rest : special);
             outerReveals.Add(zone.onSecond ? special : rest);
         }
@@ -770,7 +861,9 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     auto lining = [&](double a, double b) {
         if (splayMode) {
             double sum = 0.0;
-            for (const auto& [p, q] : without(a, b, f0, f1)) sum += splayLining(p, q, Stretch::kBoth);
+            for (const auto& [p, q] : without(a, b, f0, f1))
+                sum += bothShaped ? splayLining(p, q, Stretch::kFront) + rebateSurfaces(p, q) + rebatedRest(p, q)
+                                  : splayLining(p, q, Stretch::kBoth);
             const double p = std::max(a, f0), q = std::min(b, f1);
             if (door != nullptr && frameWidth > 0.0 && q > p) sum += splayLining(p, q, Stretch::kDoorBand);
             return sum;
@@ -814,7 +907,10 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         // As in a straight wall the splay's faces go to the side it stands on, the rest to the
         // other; the second face's side is the outer one.
         for (const auto& [lo, hi] : spans) {
-            const double special = splayLining(lo, hi, Stretch::kFront), rest = splayLining(lo, hi, Stretch::kBehind);
+            // Of a hole rebated too, the rebate stands on the other side: all of it is the rest.
+            const double special = splayLining(lo, hi, Stretch::kFront),
+                         rest = bothShaped ? rebateSurfaces(lo, hi) + rebatedRest(lo, hi)
+                                           : splayLining(lo, hi, Stretch::kBehind);
             innerReveals.Add(zone.onSecond ? rest : special);
             outerReveals.Add(zone.onSecond ? special : rest);
         }
