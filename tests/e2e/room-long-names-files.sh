@@ -33,13 +33,9 @@ SAMPLES="${2:?samples folder}"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 HERE="$(cd "$(dirname "$0")" && pwd)"
-name="Wohn- und Esszimmer mit offener Küche, Speisekammer und Zugang zur Terrasse im Erdgeschoss"
-[ "${#name}" -eq 90 ] || fail "the name is ${#name} characters long, not 90"
-py=""
-for p in python3 /usr/bin/python3; do "$p" -c 'import openpyxl, PIL' 2> /dev/null && py="$p" && break; done
-[ -n "$py" ] || fail "no python3 with openpyxl and PIL (scripts/install-deps.sh installs them)"
-command -v soffice > /dev/null && command -v pdftotext > /dev/null && command -v xmllint > /dev/null \
-  || fail "no soffice, pdftotext or xmllint (scripts/install-deps.sh installs them)"
+# shellcheck source=long-names-lib.sh
+source "$HERE/long-names-lib.sh"
+command -v xmllint > /dev/null || fail "no xmllint (scripts/install-deps.sh installs it)"
 "$PRODUCT/Bin/kvmksample" "$SAMPLES/scenes/house.scene" "$WORK/house.dwg" > /dev/null || fail "the sample house was not built"
 for edition in 2016 1987; do
   if [ "$edition" = 2016 ]; then
@@ -93,35 +89,12 @@ KVS
   done
   # sheet=column:row height for each sheet that names the room; "merged" where the name's cell
   # spans the room's rows.
-  "$py" - "$name" "Räume=B:105" "Wohnfläche II. BV=B:105" "Wandflächen=B:45 merged" "Bodenflächen=B:45 merged" \
+  names_wrapped "Räume=B:105" "Wohnfläche II. BV=B:105" "Wandflächen=B:45 merged" "Bodenflächen=B:45 merged" \
     "Deckenflächen=B:45 merged" "Raumumfang=B:45 merged" "Zusammenfassung=B:45 merged" "Ausstattung=B:41.75" \
-    "${forms[@]}" "$workbook" <<'PY' || fail "$edition: a form does not hold the long name wrapped"
-import sys
-import openpyxl
-name = sys.argv[1]
-want = dict(a.split("=") for a in sys.argv[2:] if "=" in a)
-found = {}
-for path in (a for a in sys.argv[2:] if "=" not in a):
-    for ws in openpyxl.load_workbook(path):
-        for row in ws.iter_rows():
-            for c in row:
-                if isinstance(c.value, str) and "Terrasse" in c.value:
-                    assert c.value == name, (path, ws.title, c.coordinate, c.value)
-                    assert c.alignment.wrap_text, (ws.title, c.coordinate, "does not wrap")
-                    merged = any(c.coordinate in m and m.max_row > m.min_row for m in ws.merged_cells.ranges)
-                    found[ws.title] = "%s:%g%s" % (c.column_letter, ws.row_dimensions[c.row].height or 15,
-                                                   " merged" if merged else "")
-assert found == want, found
-PY
+    "${forms[@]}" "$workbook" || fail "$edition: a form does not hold the long name wrapped"
   "$py" "$HERE/printable.py" "${forms[@]}" "$workbook" > "$run/printable.txt" 2>&1 \
     || fail "$edition: a form does not print whole: $(head -5 "$run/printable.txt")"
-  "$py" "$HERE/printpdf.py" "$run/pdf" "${forms[0]}:1" "${forms[1]}:1" 2> "$run/pdf.err" \
-    || fail "$edition: a form does not print: $(head -5 "$run/pdf.err")"
-  for f in "${forms[@]}"; do
-    pdf="$run/pdf/$(basename "${f%.xlsx}").pdf"
-    pdftotext "$pdf" - | tr -d ' \n\f' | grep -qF "${name// /}" \
-      || fail "$edition: the printed $(basename "$f") does not hold the name whole: $(pdftotext "$pdf" - | grep -A2 Wohn- | head -4)"
-  done
+  names_printed "$edition" "$run/pdf" "${forms[0]}:1" "${forms[1]}:1"
   # The bills: the DA XML one valid, both holding the same entries, the name whole in each.
   xmllint --noout --schema "$HERE/../data/gaeb/x81-subset.xsd" "$run/c/out/Gaeb/house_rmm.x81" 2> "$run/xsd.txt" \
     || fail "$edition: the room bill is not valid: $(head -3 "$run/xsd.txt")"
