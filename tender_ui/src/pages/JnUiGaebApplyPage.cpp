@@ -19,6 +19,7 @@
 #include "ZevaGaebExportUi/JnUiGaebPropSheet.h"
 #include "qelarch/QelStyleSupport.h"
 #include "qelbase/QelDict.h"
+#include "kvbase/WriteFailure.h"
 #include "qelbase/QelStrObjIdList.h"
 
 namespace {
@@ -185,11 +186,12 @@ int JnUiGaebApplyPage::refresh() {
     if (mDirty) {
         const JnUiGaebPropSheet* s = sheet();
         if (s != nullptr && s->isOKPressed()) {
-            apply();
+            if (!apply()) return kCancelled;
         } else {
             const int answer = pageBox(this, 5366, MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer == IDCANCEL) return kCancelled;
-            if (answer == IDYES) apply();
+            // Refused (and said): the tree keeps what was not written, as on a cancel.
+            if (answer == IDYES && !apply()) return kCancelled;
         }
         mDirty = false;
     }
@@ -227,18 +229,36 @@ int JnUiGaebApplyPage::refresh() {
     return static_cast<int>(es);
 }
 
-void JnUiGaebApplyPage::apply() {
-    if (!mDirty) return;
+bool JnUiGaebApplyPage::writeShownTree() {
+    CString failed;
+    Korv::ErrorStatus es = Korv::eOk;
     if (!isRoomsView()) {
-        if (JnUiGaebObjectsTreeGrid* objects = objectsGrid()) {
-            (void)objects->getVal().apply();
-            (void)objects->updateTree(false);
-        }
+        if (JnUiGaebObjectsTreeGrid* objects = objectsGrid()) es = objects->getVal().apply(&failed);
     } else if (JnUiGaebObjectsTreeGridRMM* rooms = roomsGrid()) {
-        (void)rooms->getVal().apply();
+        es = rooms->getVal().apply(&failed);
+    }
+    if (es == Korv::eOk) return true;
+    // The object whose materials the drawing refused is named with the status; the command
+    // counts as refused, so a script run ends non-zero.
+    CString message;
+    message.Format(zeva::gaebui::text(4067).GetString(), failed.GetString(), static_cast<int>(es),
+                   Korv::korvErrorStatusText(es));
+    kv::reportCommandRefused(message.GetString());
+    return false;
+}
+
+bool JnUiGaebApplyPage::apply() {
+    if (!mDirty) return true;
+    const bool written = writeShownTree();
+    // The tree shows what was written; a material the drawing refused keeps its marks.
+    if (!isRoomsView()) {
+        if (JnUiGaebObjectsTreeGrid* objects = objectsGrid()) (void)objects->updateTree(false);
+    } else if (JnUiGaebObjectsTreeGridRMM* rooms = roomsGrid()) {
         (void)rooms->updateTree(false);
     }
-    mDirty = false;
+    // Refused: the page stays dirty, so that the next apply, refresh or OK writes it again.
+    if (written) mDirty = false;
+    return written;
 }
 
 void JnUiGaebApplyPage::assign() {
@@ -334,7 +354,7 @@ void JnUiGaebApplyPage::childWasChanged(QzUiAbstractProperty* child, unsigned in
         if (autoRefresh() && refresh() == kCancelled)
             if (auto* combo = dynamic_cast<QzUiStyleCombo*>(child)) combo->setVal(combo->getOldVal());
         break;
-    case kApply: apply(); break;
+    case kApply: (void)apply(); break; // a refusal is named inside and the page stays dirty
     case kAssign: assign(); break;
     case kRemove: remove(); break;
     case kRefresh: (void)refresh(); break;
@@ -442,11 +462,8 @@ BOOL JnUiGaebApplyPage::OnKillActive() {
 
 void JnUiGaebApplyPage::OnOK() {
     if (mDirty) {
-        if (!isRoomsView()) {
-            if (JnUiGaebObjectsTreeGrid* objects = objectsGrid()) (void)objects->getVal().apply();
-        } else if (JnUiGaebObjectsTreeGridRMM* rooms = roomsGrid()) {
-            (void)rooms->getVal().apply();
-        }
+        // A refusal is named and counted inside; the sheet closes either way.
+        (void)writeShownTree();
         mDirty = false;
     }
     QzUiPropertyPage::OnOK();
