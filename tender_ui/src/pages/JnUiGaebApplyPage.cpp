@@ -19,7 +19,6 @@
 #include "ZevaGaebExportUi/JnUiGaebPropSheet.h"
 #include "qelarch/QelStyleSupport.h"
 #include "qelbase/QelDict.h"
-#include "kvbase/WriteFailure.h"
 #include "qelbase/QelStrObjIdList.h"
 
 namespace {
@@ -102,6 +101,7 @@ bool JnUiGaebApplyPage::buildStyleList() {
     if (list == nullptr) return false;
     list->ResetContent();
     QelStrObjIdList styles;
+    // A catalogue that is not open or cannot be listed shows no styles, as an empty one does.
     (void)JnDbExtMaterialStyleManager::instance().getRecordList(styles, false);
     JnDbExtCatalogsManager& catalogs = JnDbExtCatalogsManager::instance();
     const wchar_t* catalogue = JnDbExtCatalogsManager::getExtCatalogName(catalogs.currentExtCatalog(), false);
@@ -163,6 +163,7 @@ void JnUiGaebApplyPage::rebuildMaterials(bool keepNodeState) {
     }
     if (keepNodeState) (void)grid->saveNodeState();
     grid->clearTree(false, false);
+    // Always 0: the ticks are carried to the entries of the same name and code.
     (void)root.getStatusFromGroup(grid->getVal());
     grid->setVal(root);
     if (keepNodeState) (void)grid->restoreNodeState();
@@ -237,14 +238,7 @@ bool JnUiGaebApplyPage::writeShownTree() {
     } else if (JnUiGaebObjectsTreeGridRMM* rooms = roomsGrid()) {
         es = rooms->getVal().apply(&failed);
     }
-    if (es == Korv::eOk) return true;
-    // The object whose materials the drawing refused is named with the status; the command
-    // counts as refused, so a script run ends non-zero.
-    CString message;
-    message.Format(zeva::gaebui::text(4067).GetString(), failed.GetString(), static_cast<int>(es),
-                   Korv::korvErrorStatusText(es));
-    kv::reportCommandRefused(message.GetString());
-    return false;
+    return zeva::gaebui::materialsWritten(es, failed);
 }
 
 bool JnUiGaebApplyPage::apply() {
@@ -288,6 +282,7 @@ void JnUiGaebApplyPage::assign() {
         return;
     }
     QzArray<JnDbExtCatalogData> collected;
+    // A branch with nothing ticked answers 2 and adds none; a ticked material was checked above.
     (void)materials.getMaterialsByStatus(Status::kSelected, collected);
     for (INT_PTR i = 0; i < collected.GetSize(); ++i) collected[i].setStatus(Status::kApplied, true, false);
 
@@ -295,9 +290,11 @@ void JnUiGaebApplyPage::assign() {
     JnDbMatToEquivalentMatsPairs pairs;
     if (roomsView) {
         rooms->expandTickedBranches();
+        // Always 0 in the tree: the conflicts come back in `pairs`.
         (void)rooms->getVal().assign(collected, pairs);
     } else {
         objects->expandToSelected();
+        // Always 0 in the tree: the conflicts come back in `pairs`.
         (void)objects->getVal().assign(collected, pairs);
     }
     for (INT_PTR i = 0; i < collected.GetSize(); ++i) collected[i].setStatus(Status::kApplied, false, false);
