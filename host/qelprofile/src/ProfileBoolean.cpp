@@ -147,11 +147,10 @@ private:
 // 2^52 the part after the point is exact; other values go to the library.
 long long roundHalfAway(double x) {
     if (!(std::fabs(x) < 4503599627370496.0)) return std::llround(x);
-    long long i = static_cast<long long>(x);
+    // Without branches: which way the rest goes is as good as random along a chain of chords.
+    const long long i = static_cast<long long>(x);
     const double rest = x - static_cast<double>(i);
-    if (rest >= 0.5) ++i;
-    else if (rest <= -0.5) --i;
-    return i;
+    return i + static_cast<long long>(rest >= 0.5) - static_cast<long long>(rest <= -0.5);
 }
 
 double wrap(double a) {
@@ -255,10 +254,15 @@ public:
             if (const KvGeCircArc2d* arc = seg->arc()) {
                 const Source& so = src_[ids[i]];
                 int k = arcChords(arc->radius(), arc->sweep(), t_);
-                // Points by a rotation recurrence, re-anchored every 64 steps.
+                // Points by a rotation recurrence, re-anchored every 64 steps. Written in place,
+                // coordinate by coordinate: a point made whole and then copied in waits for its
+                // two halves to be stored before it can be read back as one.
                 const double dA = so.sweep / k, cd = std::cos(dA), sd = std::sin(dA);
+                const size_t first = path.size();
+                path.resize(first + static_cast<size_t>(k > 1 ? k - 1 : 0));
+                IntPoint* out = path.data() + first;
                 double ux = 0, uy = 0;
-                for (int j = 1; j < k; ++j) {
+                for (int j = 1; j < k; ++j, ++out) {
                     if ((j - 1) % 64 == 0) {
                         double ang = so.sa + dA * j;
                         ux = std::cos(ang);
@@ -268,8 +272,8 @@ public:
                         uy = ux * sd + uy * cd;
                         ux = nx;
                     }
-                    KvGePoint2d q(so.c.x + so.r * ux, so.c.y + so.r * uy);
-                    path.push_back(toInt(q));
+                    out->X = static_cast<cInt>(roundHalfAway((so.c.x + so.r * ux - o_.x) / unit_));
+                    out->Y = static_cast<cInt>(roundHalfAway((so.c.y + so.r * uy - o_.y) / unit_));
                 }
                 placed_.back().chords = path.size() - placed_.back().firstChord;
             } else {
