@@ -513,7 +513,12 @@ private:
         for (const ClipperLib::PolyNode* child : node.Childs) countVertices(*child, count);
     }
     void keepVertices(const ClipperLib::PolyNode& node) {
-        for (const IntPoint& p : node.Contour) verts_.add(p.X, p.Y);
+        // The slots lie anywhere: each is asked for sixteen vertices ahead.
+        const Path& c = node.Contour;
+        for (size_t k = 0; k < c.size(); ++k) {
+            if (k + 16 < c.size()) verts_.prefetch(c[k + 16].X, c[k + 16].Y);
+            verts_.add(c[k].X, c[k].Y);
+        }
         for (const ClipperLib::PolyNode* child : node.Childs) keepVertices(*child);
     }
 
@@ -535,6 +540,9 @@ QelGeRing* Engine::rebuild(const Path& path) {
     std::vector<KvGePoint2d> pts(n);
     std::vector<const VertexInfo*> info(n, nullptr);
     for (int i = 0; i < n; ++i) {
+        // Slots and records ahead, as where the sources were filed.
+        if (i + 16 < n) verts_.prefetch(path[i + 16].X, path[i + 16].Y);
+        if (i + 8 < n) verts_.prefetchRecord(path[i + 8].X, path[i + 8].Y);
         if (const VertexInfo* vi = verts_.find(path[i].X, path[i].Y)) {
             info[i] = vi;
             pts[i] = vi->exact >= 0 ? exact_[static_cast<size_t>(vi->exact)] : toDouble(path[i]);
