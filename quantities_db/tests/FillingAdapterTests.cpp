@@ -997,3 +997,203 @@ TEST_F(FillingTest, SplayedArchesAndOvalsInStraightWallsLoseTheirTrueOutlineFrom
 }
 
 } // namespace
+
+namespace {
+// Rebated arches and ovals, and arches and ovals the wall's top cuts, on a sill of 0.90: each ply loses the
+// hole on its true outline. A rebate w wide on its sides (2 the jambs, 3 the sill too, 4 the head too) and d
+// deep from the face y = s 0.18 (s = 1 for the second face, -1 the first) narrows the outline in front of its
+// step (y = s (0.18 - d), towards that face) to the outline moved in by w from each of those sides, the
+// moved copies intersected; behind the step the hole is the whole outline. The wall's top at T above the
+// sill cuts the outline there. With F(R, u) = (u sqrt(R^2 - u^2) + R^2 asin(u / R)) / 2 (the area under
+// the circle of radius R from 0 to u), in outline coordinates (u across from the middle, heights over the
+// sill), by hand:
+//   half round 1.20 x 1.50 (R 0.60, springing 0.90): whole 1.20 x 0.90 + pi 0.36 / 2 = 1.645487; moved in by
+//     0.06 from the jambs the two circles' lens above the springing: 1.08 x 0.90 + 2 (F(R, R) - F(R, 0.06))
+//     = 1.465607; from 4 sides the sill rises by 0.06 and the head copy, 0.06 lower, binds where
+//     sqrt(R^2 - u^2) - w < sqrt(R^2 - (u + w)^2), i.e. u < u* = (-w + sqrt(2 R^2 - w^2)) / 2 = 0.393202:
+//     1.08 x 0.84 + 2 (F(R, u*) - 0.06 u* + F(R, R) - F(R, u* + 0.06)) = 1.374548; cut by the top 0.40
+//     above the springing: 1.08 + 2 F(R, 0.40) = 1.521587
+//   segment arch 1.20 x 1.50 of rise 0.25 (circle 0.845 about k = 0.595 below the springing at 1.25): whole
+//     1.50 + 2 (F(0.845, 0.60) - F(0.845, 0) - k 0.60) = 1.706781; 3 sides of 0.05: 1.10 x 1.20 + 2
+//     (F(0.845, 0.60) - F(0.845, 0.05) - k 0.55) = 1.501831; cut 0.15 above the springing (where the circle
+//     is c = sqrt(0.845^2 - 0.745^2) = 0.398748 off the middle) and rebated on 2 sides of 0.05: whole
+//     1.50 + 2 (0.15 c + F(0.845, 0.60) - F(0.845, c) - k (0.60 - c)) = 1.652952, narrowed 1.512952
+//   oval 1.20 x 1.50 (a 0.60, b 0.75): whole pi a b = 1.413717; 2 sides of 0.04: 4 b / a (F(a, a) - F(a, 0.04))
+//     = 1.293806; cut 0.35 above its middle: 2 a / b (F(b, 0.35) - F(b, -b)) = 1.111072
+// Straight walls of two plies (Mauer y -0.06 .. 0.18, Daemm -0.18 .. -0.06) in several directions off the
+// origin: a ply loses whole x (its depth behind the step) + narrowed x (its depth in front). E.g. the half
+// round from the second face 0.12 deep: Mauer 1.645487 x 0.12 + 1.465607 x 0.12 = 0.373331 (the modeler's
+// chords 0.372615), Daemm 1.645487 x 0.12 = 0.197458 (0.197026).
+// Curved walls (the quarter round of the table above: x along the opening's chord from its left jamb, y
+// across towards the centre at (f, yc); a ply of radii p .. q holds the line across the wall at x from
+// yc - sqrt(q^2 - (x - f)^2) to yc - sqrt(p^2 - (x - f)^2)): by the sector rule each column of the outline
+// at x loses that line's stretch in front of the step times the narrowed outline's height there plus its
+// stretch behind times the whole outline's height, summed over x (Simpson, 200,000 steps).
+TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOutlineFromEachPly) {
+    struct Row {
+        bool curved;
+        KvGePoint3d start, end; // a straight wall's ends; a curved wall's centre in start, radius end.x
+        double wallHeight;
+        int shape;
+        double width, height, rise;
+        int sides; // 0: no rebate
+        double rebateWidth, depth;
+        bool second;
+        double whole, narrowed; // straight walls: the areas by hand
+    };
+    const int kArch = QelOpenShape::kArchedTop, kSegment = QelOpenShape::kSegmentArch, kOval = QelOpenShape::kOval;
+    const std::vector<Row> rows{
+        {false, {12.5, -7.25, 0}, {18.5, -7.25, 0}, 3.5, kArch, 1.2, 1.5, 0.6, 2, 0.06, 0.12, true, 1.645487, 1.465607},
+        {false,
+         {-3.0, 40.0, 3.0},
+         {-3.0, 46.0, 3.0},
+         3.5,
+         kSegment,
+         1.2,
+         1.5,
+         0.25,
+         3,
+         0.05,
+         0.24,
+         false,
+         1.706781,
+         1.501831},
+        {false, {80.0, 20.0, 0}, {74.0, 20.0, 0}, 3.5, kOval, 1.2, 1.5, 0.0, 2, 0.04, 0.12, true, 1.413717, 1.293806},
+        {false,
+         {30.0, 30.0, 0},
+         {34.242641, 25.757359, 0},
+         3.5,
+         kArch,
+         1.2,
+         1.5,
+         0.6,
+         4,
+         0.06,
+         0.12,
+         false,
+         1.645487,
+         1.374548},
+        {false, {-20.0, -5.0, 0}, {-20.0, -11.0, 0}, 2.2, kArch, 1.2, 1.5, 0.6, 0, 0.0, 0.0, false, 1.521587, 0.0},
+        {false, {5.0, 60.0, 0}, {10.196152, 63.0, 0}, 2.0, kOval, 1.2, 1.5, 0.0, 0, 0.0, 0.0, false, 1.111072, 0.0},
+        {false,
+         {40.0, -30.0, 0},
+         {35.757359, -34.242641, 0},
+         2.3,
+         kSegment,
+         1.2,
+         1.5,
+         0.25,
+         2,
+         0.05,
+         0.12,
+         true,
+         1.652952,
+         1.512952},
+        {true, {112.5, -7.25, 0}, {2.0, 0, 0}, 2.75, kArch, 1.2, 1.5, 0.6, 2, 0.06, 0.12, true, 0.0, 0.0},
+        {true, {172.5, -52.25, 0}, {5.7, 0, 0}, 2.75, kOval, 1.2, 2.0, 0.0, 0, 0.0, 0.0, false, 0.0, 0.0},
+        {true, {232.5, -97.25, 0}, {5.7, 0, 0}, 2.75, kSegment, 1.2, 2.0, 0.25, 3, 0.05, 0.12, false, 0.0, 0.0},
+        {true, {292.5, -142.25, 0}, {2.0, 0, 0}, 2.75, kOval, 1.0, 1.5, 0.0, 2, 0.04, 0.24, false, 0.0, 0.0},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << ", shape " << row.shape << ", sides " << row.sides);
+        const double turn = 0.6 + 1.3 * n++;
+        KvDbObjectId wallId;
+        if (row.curved) {
+            wallId = quarterRound(*this, row.start, row.end.x, turn);
+        } else {
+            auto* w = new QelDbWall;
+            ASSERT_EQ(w->set(row.start, row.end, 0.36, row.wallHeight), Korv::eOk);
+            QelWallComponent mauer, daemm;
+            mauer.name = L"Mauer";
+            mauer.width = 0.24;
+            mauer.edgeOffset = -0.06;
+            mauer.id = 1;
+            daemm.name = L"Daemm";
+            daemm.width = 0.12;
+            daemm.edgeOffset = -0.18;
+            daemm.id = 2;
+            ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
+            wallId = add(w);
+        }
+        auto* o = new QelDbOpening;
+        ASSERT_EQ(o->setOwnShapeType(row.shape), Korv::eOk);
+        if (row.rise > 0.0) {
+            ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
+        }
+        if (row.sides > 0) {
+            ASSERT_EQ(o->setRebate(row.rebateWidth, row.depth, row.second, row.sides), Korv::eOk);
+        }
+        const KvDbObjectId opening = fill(o, wallId, row.width, row.height, 1.0);
+        // The step, and which side of it lies in front (towards the rebate's face).
+        const double s = row.second ? 1.0 : -1.0, step = s * (0.18 - row.depth);
+        auto inFront = [&](double a, double b) { // the stretch of [a, b] in front of the step
+            if (row.sides == 0) return 0.0;
+            return row.second ? std::max(0.0, b - std::max(a, step)) : std::max(0.0, std::min(b, step) - a);
+        };
+        double mauer = 0.0, daemm = 0.0;
+        if (!row.curved) {
+            auto lost = [&](double a, double b) {
+                const double front = inFront(a, b);
+                return row.whole * (b - a - front) + row.narrowed * front;
+            };
+            mauer = lost(-0.06, 0.18);
+            daemm = lost(-0.18, -0.06);
+        } else {
+            const double r = row.end.x, W = row.width, H = row.height, f = r * std::sin(W / (2 * r)),
+                         yc = r * std::cos(W / (2 * r)), T = row.wallHeight - 0.9;
+            const bool oval = row.shape == kOval;
+            const double rho = oval ? 0.0 : (W * W / 4 + row.rise * row.rise) / (2 * row.rise), k = rho - row.rise,
+                         zs = H - row.rise;
+            // The outline's column at x, moved in by w from the jambs (and the sill from 3 sides), under T.
+            auto column = [&](double x, double w, int sides) {
+                // On the jambs themselves (the ends of the sum) the column stands whole.
+                const double u = std::min(std::fabs(x - W / 2) + w, W / 2);
+                double lo = sides >= 3 ? w : 0.0, hi = 0.0;
+                if (oval) {
+                    const double half = H / 2 * std::sqrt(std::max(0.0, 1 - u * u / (W * W / 4)));
+                    lo += H / 2 - half;
+                    hi = H / 2 + half;
+                } else {
+                    hi = zs + std::sqrt(rho * rho - u * u) - k;
+                }
+                return std::max(0.0, std::min(hi, T) - lo);
+            };
+            // The line across the ring [p, q] at x within the stretch [ya, yb].
+            auto line = [&](double x, double p, double q, double ya, double yb) {
+                const double u = x - f, near = yc - std::sqrt(q * q - u * u), far = yc - std::sqrt(p * p - u * u);
+                return std::max(0.0, std::min(far, yb) - std::max(near, ya));
+            };
+            auto simpson = [](double a, double b, const std::function<double(double)>& g) {
+                const int steps = 200000;
+                double sum = g(a) + g(b);
+                for (int i = 1; i < steps; ++i) sum += (i % 2 != 0 ? 4.0 : 2.0) * g(a + (b - a) * i / steps);
+                return sum * (b - a) / steps / 3.0;
+            };
+            const double big = 1e3, fa = row.second ? step : -big, fb = row.second ? big : step;
+            const double ba = row.sides == 0 ? -big : (row.second ? -big : step),
+                         bb = row.sides == 0 ? big : (row.second ? step : big);
+            auto lost = [&](double p, double q) {
+                double v = simpson(0.0, W, [&](double x) { return column(x, 0.0, 0) * line(x, p, q, ba, bb); });
+                if (row.sides > 0)
+                    v += simpson(row.rebateWidth, W - row.rebateWidth, [&](double x) {
+                        return column(x, row.rebateWidth, row.sides) * line(x, p, q, fa, fb);
+                    });
+                return v;
+            };
+            mauer = lost(r - 0.18, r + 0.06);
+            daemm = lost(r + 0.06, r + 0.18);
+        }
+        KvDbObject* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, opening, KvDb::kForRead), Korv::eOk);
+        QzArray<double> volumes;
+        double total = 0.0;
+        EXPECT_EQ(adapter->getVMRVolume(open, total, volumes), Korv::eOk);
+        open->close();
+        ASSERT_EQ(volumes.GetSize(), 2);
+        EXPECT_NEAR(volumes[0], mauer, 1e-6 * mauer);
+        EXPECT_NEAR(volumes[1], daemm, 1e-6 * daemm);
+        EXPECT_NEAR(total, mauer + daemm, 1e-6 * (mauer + daemm));
+    }
+}
+} // namespace
