@@ -1023,84 +1023,88 @@ namespace {
 // Straight walls of two plies (Mauer y -0.06 .. 0.18, Daemm -0.18 .. -0.06) in several directions off the
 // origin: a ply loses whole x (its depth behind the step) + narrowed x (its depth in front). E.g. the half
 // round from the second face 0.12 deep: Mauer 1.645487 x 0.12 + 1.465607 x 0.12 = 0.373331 (the modeler's
-// chords 0.372615), Daemm 1.645487 x 0.12 = 0.197458 (0.197026).
+// chords 0.372615), Daemm 1.645487 x 0.12 = 0.197458 (0.197026). A splayed hole the top cuts (splay 0.10 over
+// the depth d from the face): its section is the outline widened along the wall by c(y) on either side, for a
+// convex outline A + 2cH with A and H the area and height below the top; e.g. the half round splayed through
+// the wall from the second face, cut at 1.30: Mauer 1.521587 x 0.24 + 2 x 1.30 x 0.10 / 0.36 x (0.36^2 -
+// 0.12^2) / 2 = 0.406781, Daemm 1.521587 x 0.12 + 2 x 1.30 x 0.10 / 0.36 x 0.12^2 / 2 = 0.187790.
 // Curved walls (the quarter round of the table above: x along the opening's chord from its left jamb, y
 // across towards the centre at (f, yc); a ply of radii p .. q holds the line across the wall at x from
 // yc - sqrt(q^2 - (x - f)^2) to yc - sqrt(p^2 - (x - f)^2)): by the sector rule each column of the outline
 // at x loses that line's stretch in front of the step times the narrowed outline's height there plus its
 // stretch behind times the whole outline's height, summed over x (Simpson, 200,000 steps).
 TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOutlineFromEachPly) {
-    struct Row {
-        bool curved;
-        KvGePoint3d start, end; // a straight wall's ends; a curved wall's centre in start, radius end.x
-        double wallHeight;
+    struct Outline {
         int shape;
         double width, height, rise;
-        int sides; // 0: no rebate
-        double rebateWidth, depth;
+    };
+    struct Cut {
+        int sides; // a rebate's, 0 for none
+        double width, depth;
         bool second;
+        double splay; // 0 for none; over the depth from the face
+    };
+    struct Row {
+        KvGePoint3d start, end; // a straight wall's ends, a curved wall's centre
+        double r, wallHeight;   // r 0 for a straight wall
+        Outline outline;
+        Cut cut;
         double whole, narrowed; // straight walls: the areas by hand
     };
     const int kArch = QelOpenShape::kArchedTop, kSegment = QelOpenShape::kSegmentArch, kOval = QelOpenShape::kOval;
+    const KvGePoint3d none;
     const std::vector<Row> rows{
-        {false, {12.5, -7.25, 0}, {18.5, -7.25, 0}, 3.5, kArch, 1.2, 1.5, 0.6, 2, 0.06, 0.12, true, 1.645487, 1.465607},
-        {false,
-         {-3.0, 40.0, 3.0},
-         {-3.0, 46.0, 3.0},
+        {{12.5, -7.25, 0},
+         {18.5, -7.25, 0},
+         0,
          3.5,
-         kSegment,
-         1.2,
-         1.5,
-         0.25,
-         3,
-         0.05,
-         0.24,
-         false,
-         1.706781,
-         1.501831},
-        {false, {80.0, 20.0, 0}, {74.0, 20.0, 0}, 3.5, kOval, 1.2, 1.5, 0.0, 2, 0.04, 0.12, true, 1.413717, 1.293806},
-        {false,
-         {30.0, 30.0, 0},
+         {kArch, 1.2, 1.5, 0.6},
+         {2, 0.06, 0.12, true, 0},
+         1.645487,
+         1.465607},
+        {{-3, 40, 3}, {-3, 46, 3}, 0, 3.5, {kSegment, 1.2, 1.5, 0.25}, {3, 0.05, 0.24, false, 0}, 1.706781, 1.501831},
+        {{80, 20, 0}, {74, 20, 0}, 0, 3.5, {kOval, 1.2, 1.5, 0}, {2, 0.04, 0.12, true, 0}, 1.413717, 1.293806},
+        {{30, 30, 0},
          {34.242641, 25.757359, 0},
+         0,
          3.5,
-         kArch,
-         1.2,
-         1.5,
-         0.6,
-         4,
-         0.06,
-         0.12,
-         false,
+         {kArch, 1.2, 1.5, 0.6},
+         {4, 0.06, 0.12, false, 0},
          1.645487,
          1.374548},
-        {false, {-20.0, -5.0, 0}, {-20.0, -11.0, 0}, 2.2, kArch, 1.2, 1.5, 0.6, 0, 0.0, 0.0, false, 1.521587, 0.0},
-        {false, {5.0, 60.0, 0}, {10.196152, 63.0, 0}, 2.0, kOval, 1.2, 1.5, 0.0, 0, 0.0, 0.0, false, 1.111072, 0.0},
-        {false,
-         {40.0, -30.0, 0},
+        {{-20, -5, 0}, {-20, -11, 0}, 0, 2.2, {kArch, 1.2, 1.5, 0.6}, {0, 0, 0, false, 0}, 1.521587, 0},
+        {{5, 60, 0}, {10.196152, 63, 0}, 0, 2.0, {kOval, 1.2, 1.5, 0}, {0, 0, 0, false, 0}, 1.111072, 0},
+        {{40, -30, 0},
          {35.757359, -34.242641, 0},
+         0,
          2.3,
-         kSegment,
-         1.2,
-         1.5,
-         0.25,
-         2,
-         0.05,
-         0.12,
-         true,
+         {kSegment, 1.2, 1.5, 0.25},
+         {2, 0.05, 0.12, true, 0},
          1.652952,
          1.512952},
-        {true, {112.5, -7.25, 0}, {2.0, 0, 0}, 2.75, kArch, 1.2, 1.5, 0.6, 2, 0.06, 0.12, true, 0.0, 0.0},
-        {true, {172.5, -52.25, 0}, {5.7, 0, 0}, 2.75, kOval, 1.2, 2.0, 0.0, 0, 0.0, 0.0, false, 0.0, 0.0},
-        {true, {232.5, -97.25, 0}, {5.7, 0, 0}, 2.75, kSegment, 1.2, 2.0, 0.25, 3, 0.05, 0.12, false, 0.0, 0.0},
-        {true, {292.5, -142.25, 0}, {2.0, 0, 0}, 2.75, kOval, 1.0, 1.5, 0.0, 2, 0.04, 0.24, false, 0.0, 0.0},
+        {{112.5, -7.25, 0}, none, 2.0, 2.75, {kArch, 1.2, 1.5, 0.6}, {2, 0.06, 0.12, true, 0}, 0, 0},
+        {{172.5, -52.25, 0}, none, 5.7, 2.75, {kOval, 1.2, 2.0, 0}, {0, 0, 0, false, 0}, 0, 0},
+        {{232.5, -97.25, 0}, none, 5.7, 2.75, {kSegment, 1.2, 2.0, 0.25}, {3, 0.05, 0.12, false, 0}, 0, 0},
+        {{292.5, -142.25, 0}, none, 2.0, 2.75, {kOval, 1.0, 1.5, 0}, {2, 0.04, 0.24, false, 0}, 0, 0},
+        // Splayed 0.10 and cut by the top: through the wall from the second face, 0.12 deep from the first.
+        {{-60, 10, 0},
+         {-55.757359, 14.242641, 0},
+         0,
+         2.2,
+         {kArch, 1.2, 1.5, 0.6},
+         {0, 0, 0.36, true, 0.1},
+         1.521587,
+         0},
+        {{60, -60, 0}, {60, -66, 0}, 0, 2.0, {kOval, 1.2, 1.5, 0}, {0, 0, 0.12, false, 0.1}, 1.111072, 0},
     };
     int n = 0;
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "row " << n << ", shape " << row.shape << ", sides " << row.sides);
+        SCOPED_TRACE(testing::Message() << "row " << n << ", shape " << row.outline.shape << ", sides "
+                                        << row.cut.sides);
         const double turn = 0.6 + 1.3 * n++;
         KvDbObjectId wallId;
-        if (row.curved) {
-            wallId = quarterRound(*this, row.start, row.end.x, turn);
+        if (row.r > 0.0) {
+            wallId = quarterRound(*this, row.start, row.r, turn);
         } else {
             auto* w = new QelDbWall;
             ASSERT_EQ(w->set(row.start, row.end, 0.36, row.wallHeight), Korv::eOk);
@@ -1117,34 +1121,46 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
             wallId = add(w);
         }
         auto* o = new QelDbOpening;
-        ASSERT_EQ(o->setOwnShapeType(row.shape), Korv::eOk);
-        if (row.rise > 0.0) {
-            ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
+        ASSERT_EQ(o->setOwnShapeType(row.outline.shape), Korv::eOk);
+        if (row.outline.rise > 0.0) {
+            ASSERT_EQ(o->setRise(row.outline.rise), Korv::eOk);
         }
-        if (row.sides > 0) {
-            ASSERT_EQ(o->setRebate(row.rebateWidth, row.depth, row.second, row.sides), Korv::eOk);
+        if (row.cut.sides > 0) {
+            ASSERT_EQ(o->setRebate(row.cut.width, row.cut.depth, row.cut.second, row.cut.sides), Korv::eOk);
         }
-        const KvDbObjectId opening = fill(o, wallId, row.width, row.height, 1.0);
+        if (row.cut.splay > 0.0) {
+            ASSERT_EQ(o->setSplay(row.cut.splay, row.cut.second, row.cut.depth < 0.36 ? row.cut.depth : 0.0),
+                      Korv::eOk);
+        }
+        const KvDbObjectId opening = fill(o, wallId, row.outline.width, row.outline.height, 1.0);
         // The step, and which side of it lies in front (towards the rebate's face).
-        const double s = row.second ? 1.0 : -1.0, step = s * (0.18 - row.depth);
+        const double s = row.cut.second ? 1.0 : -1.0, step = s * (0.18 - row.cut.depth);
         auto inFront = [&](double a, double b) { // the stretch of [a, b] in front of the step
-            if (row.sides == 0) return 0.0;
-            return row.second ? std::max(0.0, b - std::max(a, step)) : std::max(0.0, std::min(b, step) - a);
+            if (row.cut.sides == 0) return 0.0;
+            return row.cut.second ? std::max(0.0, b - std::max(a, step)) : std::max(0.0, std::min(b, step) - a);
         };
         double mauer = 0.0, daemm = 0.0;
-        if (!row.curved) {
+        if (!(row.r > 0.0)) {
+            // A splayed hole's section is the outline widened by c(y) on either side, its area A + 2cH below
+            // the top (H the outline's height there, up to T = wall height - 0.90): with the splay starting at
+            // y0 = s (0.18 - d), c = 0.10 max(0, s (y - y0)) / d, and over [a, b] 2H 0.10 / d s (ramp(b) -
+            // ramp(a)), ramp(y) = max(0, s (y - y0))^2 / 2.
+            const double H = std::min(row.outline.height, row.wallHeight - 0.9);
+            auto ramp = [&](double y) { return std::pow(std::max(0.0, s * (y - step)), 2) / 2.0; };
             auto lost = [&](double a, double b) {
+                if (row.cut.splay > 0.0)
+                    return row.whole * (b - a) + 2.0 * H * row.cut.splay / row.cut.depth * s * (ramp(b) - ramp(a));
                 const double front = inFront(a, b);
                 return row.whole * (b - a - front) + row.narrowed * front;
             };
             mauer = lost(-0.06, 0.18);
             daemm = lost(-0.18, -0.06);
         } else {
-            const double r = row.end.x, W = row.width, H = row.height, f = r * std::sin(W / (2 * r)),
+            const double r = row.r, W = row.outline.width, H = row.outline.height, f = r * std::sin(W / (2 * r)),
                          yc = r * std::cos(W / (2 * r)), T = row.wallHeight - 0.9;
-            const bool oval = row.shape == kOval;
-            const double rho = oval ? 0.0 : (W * W / 4 + row.rise * row.rise) / (2 * row.rise), k = rho - row.rise,
-                         zs = H - row.rise;
+            const bool oval = row.outline.shape == kOval;
+            const double rho = oval ? 0.0 : (W * W / 4 + row.outline.rise * row.outline.rise) / (2 * row.outline.rise),
+                         k = rho - row.outline.rise, zs = H - row.outline.rise;
             // The outline's column at x, moved in by w from the jambs (and the sill from 3 sides), under T.
             auto column = [&](double x, double w, int sides) {
                 // On the jambs themselves (the ends of the sum) the column stands whole.
@@ -1170,14 +1186,14 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
                 for (int i = 1; i < steps; ++i) sum += (i % 2 != 0 ? 4.0 : 2.0) * g(a + (b - a) * i / steps);
                 return sum * (b - a) / steps / 3.0;
             };
-            const double big = 1e3, fa = row.second ? step : -big, fb = row.second ? big : step;
-            const double ba = row.sides == 0 ? -big : (row.second ? -big : step),
-                         bb = row.sides == 0 ? big : (row.second ? step : big);
+            const double big = 1e3, fa = row.cut.second ? step : -big, fb = row.cut.second ? big : step;
+            const double ba = row.cut.sides == 0 ? -big : (row.cut.second ? -big : step),
+                         bb = row.cut.sides == 0 ? big : (row.cut.second ? step : big);
             auto lost = [&](double p, double q) {
                 double v = simpson(0.0, W, [&](double x) { return column(x, 0.0, 0) * line(x, p, q, ba, bb); });
-                if (row.sides > 0)
-                    v += simpson(row.rebateWidth, W - row.rebateWidth, [&](double x) {
-                        return column(x, row.rebateWidth, row.sides) * line(x, p, q, fa, fb);
+                if (row.cut.sides > 0)
+                    v += simpson(row.cut.width, W - row.cut.width, [&](double x) {
+                        return column(x, row.cut.width, row.cut.sides) * line(x, p, q, fa, fb);
                     });
                 return v;
             };

@@ -1571,19 +1571,28 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
     if (plies.empty() || hole.isNull() || !(oval || (QelOpenShape::hasArchedTop(shapeCode) && rise > 0.0)))
         return false;
     HoleZone zone;
-    if (!holeZoneOf(opening, wall, zone) || zone.splayed) return false;
-    const Volumod::Interval3d box = hole.interval();
+    // A splayed hole is taken here only in a straight wall, where the top cuts it (elsewhere the
+    // splay's own measure holds): behind where the splay starts it is the outline itself.
+    if (!holeZoneOf(opening, wall, zone) || (zone.splayed && (curved || zone.rebated))) return false;
+    Volumod::Body behind(hole);
+    if (zone.splayed)
+        behind.section(Volumod::Plane(Volumod::Point3d(0.0, zone.start, 0.0),
+                                      Volumod::Vector3d(0.0, zone.onSecond ? 1.0 : -1.0, 0.0)),
+                       Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    Volumod::Interval3d box = behind.interval();
     if (box.isEmpty()) return false;
-    const double apex = archApex(hole, box, rise, shapeCode), eps = 1e-6;
+    const double apex = archApex(behind, box, rise, shapeCode), eps = 1e-6;
+    box = hole.interval(); // the hole's depth across the wall
     double top = -std::numeric_limits<double>::max();
     for (const Ply& ply : plies) top = std::max(top, ply.z1);
     const bool cutByTop = apex > top - eps;
-    if (!zone.rebated && !cutByTop) return false;
+    if (!cutByTop && (!zone.rebated || zone.splayed)) return false;
+    const Volumod::Interval3d own = behind.interval();
     CurvedOutline outline;
     outline.oval = oval;
-    outline.x0 = box.lower().x;
-    outline.x1 = box.upper().x;
-    outline.z0 = box.lower().z;
+    outline.x0 = own.lower().x;
+    outline.x1 = own.upper().x;
+    outline.z0 = own.lower().z;
     outline.top = apex;
     const double halfWidth = (outline.x1 - outline.x0) / 2.0;
     if (!oval) {
@@ -1620,6 +1629,21 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
                 const double front = overlap(fy0, fy1), behind = overlap(by0, by1);
                 if (behind > 0.0) v += behind * integralBetween(whole, z0, z1, {}, one);
                 if (front > 0.0) v += front * integralBetween(narrowed, z0, z1, {}, one);
+                if (zone.splayed) {
+                    // In front of the splay's start the section is the outline widened along the wall
+                    // by c = slope |y - start| on either side: for a convex outline its area plus 2c
+                    // times its height, both below the top. Over the ply the widening sums to J.
+                    const double a = zone.onSecond ? std::max(ply.p, zone.start) : ply.p,
+                                 b = zone.onSecond ? ply.q : std::min(ply.q, zone.start);
+                    const double J =
+                        b > a
+                            ? zone.slope *
+                                  std::fabs((b - zone.start) * (b - zone.start) - (a - zone.start) * (a - zone.start)) /
+                                  2.0
+                            : 0.0;
+                    v = std::max(0.0, ply.q - ply.p) * integralBetween(whole, z0, z1, {}, one) +
+                        2.0 * std::max(0.0, std::min(z1, apex) - z0) * J;
+                }
             } else {
                 // Each column of the outline at x loses its line across the ring within the stretch
                 // of y; that line bends where a circle crosses the ends of the stretch or the step.
