@@ -1050,6 +1050,7 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
         Outline outline;
         Cut cut;
         double whole, narrowed; // straight walls: the areas by hand
+        bool window = false;    // a window of the outline (its frame 0.05 wide and 0.10 deep)
     };
     const int kArch = QelOpenShape::kArchedTop, kSegment = QelOpenShape::kSegmentArch, kOval = QelOpenShape::kOval;
     const KvGePoint3d none;
@@ -1096,6 +1097,17 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
          1.521587,
          0},
         {{60, -60, 0}, {60, -66, 0}, 0, 2.0, {kOval, 1.2, 1.5, 0}, {0, 0, 0.12, false, 0.1}, 1.111072, 0},
+        // Windows lose what the plain openings of their outline lose.
+        {{-12.5, 7.25, 0},
+         {-18.5, 7.25, 0},
+         0,
+         3.5,
+         {kArch, 1.2, 1.5, 0.6},
+         {2, 0.06, 0.12, true, 0},
+         1.645487,
+         1.465607,
+         true},
+        {{352.5, -187.25, 0}, none, 5.7, 2.75, {kOval, 1.2, 2.0, 0}, {0, 0, 0, false, 0}, 0, 0, true},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -1120,8 +1132,21 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
             ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
             wallId = add(w);
         }
-        auto* o = new QelDbOpening;
-        ASSERT_EQ(o->setOwnShapeType(row.outline.shape), Korv::eOk);
+        QelDbOpeningBase* o = nullptr;
+        if (row.window) {
+            const KvDbObjectId st =
+                style<QelDbWindowStyle>((L"Fenster " + std::to_wstring(n)).c_str(), [&](QelDbWindowStyle& w) {
+                    ASSERT_EQ(w.setFrameWidth(0.05), Korv::eOk);
+                    ASSERT_EQ(w.setFrameDepth(0.10), Korv::eOk);
+                    ASSERT_EQ(w.setShapeType(row.outline.shape), Korv::eOk);
+                });
+            o = new QelDbWindow;
+            ASSERT_EQ(o->setStyleId(st), Korv::eOk);
+        } else {
+            auto* plain = new QelDbOpening;
+            ASSERT_EQ(plain->setOwnShapeType(row.outline.shape), Korv::eOk);
+            o = plain;
+        }
         if (row.outline.rise > 0.0) {
             ASSERT_EQ(o->setRise(row.outline.rise), Korv::eOk);
         }
