@@ -70,22 +70,7 @@ import xlsxcells
 cells = xlsxcells.sheet_cells(sys.argv[1], "Wände")
 # the Mauer's length (which wall) and the volume its opening takes
 expected = [(4.0, -0.673285), (8.859291, -0.705093), (3.0, -0.614575), (3.047345, -0.644999)]
-rows = sorted({r for (_, r) in cells})
-bad = []
-def near(value, want, rel):
-    want = xlsxcells.shown(want)
-    return isinstance(value, float) and abs(value - want) <= rel * abs(want) + 1e-9
-for length, volume in expected:
-    row = next((r for r in rows if cells.get(("H", r)) == "Bauteilfläche" and cells.get(("E", r)) == "1. Mauer"
-                and near(cells.get(("L", r)), length, 1e-5)), None)
-    if row is None:
-        bad.append("no row of the Mauer %.6f" % length)
-        continue
-    if not str(cells.get(("H", row + 1), "")).startswith("Öffnung") or cells.get(("E", row + 1)) != "1. Mauer":
-        bad.append("row %d is not the opening of the Mauer %.6f" % (row + 1, length))
-        continue
-    if not near(cells.get(("P", row + 1)), volume, 1e-4):
-        bad.append("P%d is %r, not %.6f" % (row + 1, cells.get(("P", row + 1)), volume))
+bad = xlsxcells.opening_volume_misses(cells, "1. Mauer", expected)
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
