@@ -755,6 +755,24 @@ KvDbObjectId quarterRound(AdapterTest& t, const KvGePoint3d& c, double r, double
     return t.add(w);
 }
 
+// The straight wall of the tables from `start` to `end`, 0.36 thick and `height` high, Mauer 0.24 on the
+// left (edge offset -0.06: y -0.06 .. 0.18 across it) and Daemm 0.12 (y -0.18 .. -0.06).
+KvDbObjectId straightTwoPlies(AdapterTest& t, const KvGePoint3d& start, const KvGePoint3d& end, double height) {
+    auto* w = new QelDbWall;
+    EXPECT_EQ(w->set(start, end, 0.36, height), Korv::eOk);
+    QelWallComponent mauer, daemm;
+    mauer.name = L"Mauer";
+    mauer.width = 0.24;
+    mauer.edgeOffset = -0.06;
+    mauer.id = 1;
+    daemm.name = L"Daemm";
+    daemm.width = 0.12;
+    daemm.edgeOffset = -0.18;
+    daemm.id = 2;
+    EXPECT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
+    return t.add(w);
+}
+
 // A splayed or rebated opening 1.00 x 1.50 at 1.00 along a curved wall of radius r, its
 // hole as the host cuts it: across the wall square to the opening's chord (x along the chord
 // from the left jamb, y across towards the centre, which stands at (f, yc), f = r sin(W / 2r),
@@ -882,19 +900,7 @@ TEST_F(FillingTest, OvalOpeningsInStraightWallsAreMeasuredAsTheirEllipse) {
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "from (" << row.start.x << ", " << row.start.y << "), " << row.width << " x "
                                         << row.height);
-        auto* w = new QelDbWall;
-        ASSERT_EQ(w->set(row.start, row.end, 0.36, 3.50), Korv::eOk);
-        QelWallComponent mauer, daemm;
-        mauer.name = L"Mauer";
-        mauer.width = 0.24;
-        mauer.edgeOffset = -0.06;
-        mauer.id = 1;
-        daemm.name = L"Daemm";
-        daemm.width = 0.12;
-        daemm.edgeOffset = -0.18;
-        daemm.id = 2;
-        ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
-        const KvDbObjectId wallId = add(w);
+        const KvDbObjectId wallId = straightTwoPlies(*this, row.start, row.end, 3.50);
         auto* o = new QelDbOpening;
         ASSERT_EQ(o->setOwnShapeType(QelOpenShape::kOval), Korv::eOk);
         const KvDbObjectId opening = fill(o, wallId, row.width, row.height, 1.5);
@@ -957,19 +963,7 @@ TEST_F(FillingTest, SplayedArchesAndOvalsInStraightWallsLoseTheirTrueOutlineFrom
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "row " << n++ << ", shape " << row.shape);
-        auto* w = new QelDbWall;
-        ASSERT_EQ(w->set(row.start, row.end, 0.36, 3.50), Korv::eOk);
-        QelWallComponent mauer, daemm;
-        mauer.name = L"Mauer";
-        mauer.width = 0.24;
-        mauer.edgeOffset = -0.06;
-        mauer.id = 1;
-        daemm.name = L"Daemm";
-        daemm.width = 0.12;
-        daemm.edgeOffset = -0.18;
-        daemm.id = 2;
-        ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
-        const KvDbObjectId wallId = add(w);
+        const KvDbObjectId wallId = straightTwoPlies(*this, row.start, row.end, 3.50);
         auto* o = new QelDbOpening;
         ASSERT_EQ(o->setOwnShapeType(row.shape), Korv::eOk);
         if (row.rise > 0.0) {
@@ -1118,19 +1112,7 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
         if (row.r > 0.0) {
             wallId = quarterRound(*this, row.start, row.r, turn);
         } else {
-            auto* w = new QelDbWall;
-            ASSERT_EQ(w->set(row.start, row.end, 0.36, row.wallHeight), Korv::eOk);
-            QelWallComponent mauer, daemm;
-            mauer.name = L"Mauer";
-            mauer.width = 0.24;
-            mauer.edgeOffset = -0.06;
-            mauer.id = 1;
-            daemm.name = L"Daemm";
-            daemm.width = 0.12;
-            daemm.edgeOffset = -0.18;
-            daemm.id = 2;
-            ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
-            wallId = add(w);
+            wallId = straightTwoPlies(*this, row.start, row.end, row.wallHeight);
         }
         QelDbOpeningBase* o = nullptr;
         if (row.window) {
