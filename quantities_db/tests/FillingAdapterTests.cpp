@@ -47,6 +47,19 @@ struct FillingTest : AdapterTest {
         o->close();
         return std::unique_ptr<QzQuantitiesData>(rec);
     }
+    // The opening's removed volume of each of the two plies and in all against the figures by hand.
+    void expectTwoPlyVolumes(KvDbObjectId opening, double mauer, double daemm) {
+        KvDbObject* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, opening, KvDb::kForRead), Korv::eOk);
+        QzArray<double> volumes;
+        double total = 0.0;
+        EXPECT_EQ(adapter->getVMRVolume(open, total, volumes), Korv::eOk);
+        open->close();
+        ASSERT_EQ(volumes.GetSize(), 2);
+        EXPECT_NEAR(volumes[0], mauer, 1e-6 * mauer);
+        EXPECT_NEAR(volumes[1], daemm, 1e-6 * daemm);
+        EXPECT_NEAR(total, mauer + daemm, 1e-6 * (mauer + daemm));
+    }
 };
 
 TEST_F(FillingTest, OpeningRecordInOneAndInThreeComponentWalls) {
@@ -865,17 +878,7 @@ TEST_F(FillingTest, SplayedAndRebatedOpeningsInACurvedWallTakeEachPlysPartOnItsC
                 sum += (i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0)) * weighted(r1 + (r2 - r1) * i / steps);
             return sum * (r2 - r1) / steps / 3.0;
         };
-        KvDbObject* open = nullptr;
-        ASSERT_EQ(kvdbOpenObject(open, opening, KvDb::kForRead), Korv::eOk);
-        QzArray<double> volumes;
-        double total = 0.0;
-        EXPECT_EQ(adapter->getVMRVolume(open, total, volumes), Korv::eOk);
-        open->close();
-        ASSERT_EQ(volumes.GetSize(), 2);
-        const double mauer = volume(r - 0.18, r + 0.06), daemm = volume(r + 0.06, r + 0.18);
-        EXPECT_NEAR(volumes[0], mauer, 1e-6 * mauer);
-        EXPECT_NEAR(volumes[1], daemm, 1e-6 * daemm);
-        EXPECT_NEAR(total, mauer + daemm, 1e-6 * (mauer + daemm));
+        expectTwoPlyVolumes(opening, volume(r - 0.18, r + 0.06), volume(r + 0.06, r + 0.18));
     }
 }
 // Oval openings on a sill of 0.90 in straight walls of two plies (Mauer 0.24, Daemm 0.12), 3.50 high, along every
@@ -977,16 +980,7 @@ TEST_F(FillingTest, SplayedArchesAndOvalsInStraightWallsLoseTheirTrueOutlineFrom
             return row.area * (b - a) + 2.0 * H * 0.10 / row.depth * s * (ramp(b) - ramp(a));
         };
         const double mauerV = lost(-0.06, 0.18), daemmV = lost(-0.18, -0.06);
-        KvDbObject* open = nullptr;
-        ASSERT_EQ(kvdbOpenObject(open, opening, KvDb::kForRead), Korv::eOk);
-        QzArray<double> volumes;
-        double total = 0.0;
-        EXPECT_EQ(adapter->getVMRVolume(open, total, volumes), Korv::eOk);
-        open->close();
-        ASSERT_EQ(volumes.GetSize(), 2);
-        EXPECT_NEAR(volumes[0], mauerV, 1e-6 * mauerV);
-        EXPECT_NEAR(volumes[1], daemmV, 1e-6 * daemmV);
-        EXPECT_NEAR(total, mauerV + daemmV, 1e-6 * (mauerV + daemmV));
+        expectTwoPlyVolumes(opening, mauerV, daemmV);
     }
 }
 
@@ -1207,16 +1201,7 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
             mauer = lost(r - 0.18, r + 0.06);
             daemm = lost(r + 0.06, r + 0.18);
         }
-        KvDbObject* open = nullptr;
-        ASSERT_EQ(kvdbOpenObject(open, opening, KvDb::kForRead), Korv::eOk);
-        QzArray<double> volumes;
-        double total = 0.0;
-        EXPECT_EQ(adapter->getVMRVolume(open, total, volumes), Korv::eOk);
-        open->close();
-        ASSERT_EQ(volumes.GetSize(), 2);
-        EXPECT_NEAR(volumes[0], mauer, 1e-6 * mauer);
-        EXPECT_NEAR(volumes[1], daemm, 1e-6 * daemm);
-        EXPECT_NEAR(total, mauer + daemm, 1e-6 * (mauer + daemm));
+        expectTwoPlyVolumes(opening, mauer, daemm);
     }
 }
 } // namespace
