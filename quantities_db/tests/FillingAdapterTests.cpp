@@ -1085,6 +1085,8 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
          1.521587,
          0},
         {{60, -60, 0}, {60, -66, 0}, 0, 2.0, {kOval, 1.2, 1.5, 0}, {0, 0, 0.12, false, 0.1}, 1.111072, 0},
+        {{412.5, -232.25, 0}, none, 5.7, 2.75, {kOval, 1.2, 1.5, 0}, {3, 0.05, 0.12, true, 0}, 0, 0},
+        {{472.5, -277.25, 0}, none, 2.0, 2.75, {kOval, 1.0, 1.5, 0}, {4, 0.04, 0.24, false, 0}, 0, 0},
         // Windows lose what the plain openings of their outline lose.
         {{-12.5, 7.25, 0},
          {-18.5, 7.25, 0},
@@ -1163,17 +1165,22 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
             const double rho = oval ? 0.0 : (W * W / 4 + row.outline.rise * row.outline.rise) / (2 * row.outline.rise),
                          k = rho - row.outline.rise, zs = H - row.outline.rise;
             // The outline's column at x, moved in by w from the jambs (and the sill from 3 sides), under T.
+            // The outline's foot and head at u off its middle.
+            auto foot = [&](double u) {
+                return oval ? H / 2 * (1 - std::sqrt(std::max(0.0, 1 - u * u / (W * W / 4)))) : 0.0;
+            };
+            auto head = [&](double u) {
+                return oval ? H / 2 * (1 + std::sqrt(std::max(0.0, 1 - u * u / (W * W / 4))))
+                            : zs + std::sqrt(std::max(0.0, rho * rho - u * u)) - k;
+            };
+            // The narrowed outline's column at x, under T: the copies moved in from the jambs bound it where
+            // the outline stands at |x - W/2| + w, the raised sill's copy (3 sides) at the foot + w, the lowered
+            // head's (4) at the head - w. On the jambs themselves (the ends of the sum) it stands whole.
             auto column = [&](double x, double w, int sides) {
-                // On the jambs themselves (the ends of the sum) the column stands whole.
-                const double u = std::min(std::fabs(x - W / 2) + w, W / 2);
-                double lo = sides >= 3 ? w : 0.0, hi = 0.0;
-                if (oval) {
-                    const double half = H / 2 * std::sqrt(std::max(0.0, 1 - u * u / (W * W / 4)));
-                    lo += H / 2 - half;
-                    hi = H / 2 + half;
-                } else {
-                    hi = zs + std::sqrt(rho * rho - u * u) - k;
-                }
+                const double a = std::fabs(x - W / 2), u = std::min(a + w, W / 2);
+                double lo = foot(u), hi = head(u);
+                if (sides >= 3) lo = std::max(lo, foot(a) + w);
+                if (sides >= 4) hi = std::min(hi, head(a) - w);
                 return std::max(0.0, std::min(hi, T) - lo);
             };
             // The line across the ring [p, q] at x within the stretch [ya, yb].
