@@ -78,7 +78,10 @@ bool extrude(QelGeProfile& profile, bool repairable, double height, Volumod::Bod
 }
 
 // The plan move that takes the dormer's footprint near the origin: the opening is built there and
-// moved back once, so that in site coordinates it is the same body as near the origin.
+// moved back once, so that in site coordinates it is the same body as near the origin. It is taken
+// from the footprint as the dormer stands, before the opening reaches back up the face and forward
+// to the eave: the lower corner of the prism reaching back is its far end on a face looking north
+// or east, and a move taken from there builds the opening that far from the dormer.
 KvGeVector2d footprintHome(const KvGePoint2d corners[4]) {
     const KvGeVector3d home =
         QzDbBodyUtils::homeShift(KvGePoint3d(std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x}),
@@ -305,6 +308,16 @@ bool JnDbDormerWallManagerImp::getWallFootprint(const KvDbObjectId& wallId, cons
     return true;
 }
 
+bool JnDbDormerWallManagerImp::roofOpeningHome(KvDbObject* object, KvGeVector2d& home) {
+    home = KvGeVector2d(0.0, 0.0);
+    const ZevaDbDormer* dormer = ZevaDbDormer::cast(object);
+    KvGePoint2d corners[4];
+    KvGeVector2d d;
+    if (dormer == nullptr || !dormer->isReadEnabled() || !footprintCorners(dormer, corners, d)) return false;
+    home = footprintHome(corners);
+    return true;
+}
+
 bool JnDbDormerWallManagerImp::getRoofOpeningBody(KvDbObject* object, const double& height, const double& baseZ,
                                                   Volumod::Body& body, bool ignoreWallsOnTop) {
     body.init(true);
@@ -319,9 +332,9 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBody(KvDbObject* object, const doub
     KvGeVector2d d;
     if (!footprintCorners(dormer, corners, d) || isNearZero(d.length()) || d.length() <= 0.0) return false;
     d.normalize();
+    const KvGeVector2d home = footprintHome(corners);
     corners[2] += d * kBackExtension;
     corners[3] += d * kBackExtension;
-    const KvGeVector2d home = footprintHome(corners);
     for (KvGePoint2d& c : corners) c += home;
     QelGeProfile dormerRing;
     if (!dormerProfile(corners, dormerRing)) return false;
@@ -378,11 +391,11 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBodyAtEave(KvDbObject* object, cons
     if (!getEaveDistance(masterRoofBody, KvGePoint3d(corners[0].x, corners[0].y, zD),
                          KvGePoint3d(corners[1].x, corners[1].y, zD), eave))
         return false;
+    const KvGeVector2d home = footprintHome(corners);
     corners[0] -= d * eave;
     corners[1] -= d * eave;
     corners[2] += d * kBackExtension;
     corners[3] += d * kBackExtension;
-    const KvGeVector2d home = footprintHome(corners);
     for (KvGePoint2d& c : corners) c += home;
     QelGeProfile dormerRing;
     if (!dormerProfile(corners, dormerRing)) return false;
