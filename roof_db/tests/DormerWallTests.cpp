@@ -574,9 +574,9 @@ TEST_F(DormerWallTest, TheRoofOpeningOfADormerWithoutWalls) {
 //   ne  u (-c,  c), d (-c, -c): S + (-2.432447, -1.018234)
 //   sw  u ( c, -c), d ( c,  c): S + ( 0,        -1.414214)
 // At S = (2500000.25, 5600000.75) the move is minus those corners' whole metres; at S = (3, 2)
-// nothing moves on any face (the prism's far corner gave 46339 or 46338 on x or y of the se, nw and
-// ne faces). The prism itself is unchanged: 2.0 x (1.44 + 65535) x 3 = 393218.64, its front
-// corners at S and S + 2u and its back ones 1.44 + 65535 behind them along d.
+// nothing moves on any face (the prism's far corner, 65536.44 c = 46341.26 back along d, gave
+// (46338, 0) on the se face, (0, 46341) on nw, (46340, 46339) on ne). The prism itself is unchanged: 2.0 x (1.44 +
+// 65535) x 3 = 393218.64, its front corners at S and S + 2u and its back ones 1.44 + 65535 behind them along d.
 TEST_F(DormerWallTest, TheRoofOpeningIsBuiltWhereTheDormerStandsOnEveryFace) {
     constexpr double c = 0.7071067811865476, depth = 1.44 + 65535.0;
     struct Row {
