@@ -62,6 +62,18 @@ protected:
         record.setBuildPartsArray(parts);
         ASSERT_TRUE(JnDbSelectionManager::instance().saveSelection(record));
     }
+    // Selections A (walls) and B (part 9) stored, A chosen and doors added to it, not stored yet;
+    // the page's chooser.
+    QzUiCatalogGroup* editedA() {
+        store(L"A", L"EG", 0);
+        store(L"B", L"EG", 9);
+        auto* chooser = dynamic_cast<QzUiCatalogGroup*>(page->getProperty(1060));
+        if (chooser == nullptr) return nullptr;
+        chooser->combo()->setVal(L"A");
+        page->selectSelection(L"A");
+        tick(1028, 4, true);
+        return chooser;
+    }
     std::unique_ptr<JnUiQntPropSheet> sheet;
     JnUiBPQSelCritPage* page = nullptr;
 };
@@ -113,13 +125,8 @@ TEST_F(SelectionCriteriaPageTest, AStoryTheDrawingLacksTicksNothingAndStaysInThe
 }
 
 TEST_F(SelectionCriteriaPageTest, SavePromptYesNoAndCancelOnASwitch) {
-    store(L"A", L"EG", 0);
-    store(L"B", L"EG", 9);
-    auto* chooser = dynamic_cast<QzUiCatalogGroup*>(page->getProperty(1060));
+    QzUiCatalogGroup* chooser = editedA();
     ASSERT_NE(chooser, nullptr);
-    chooser->combo()->setVal(L"A");
-    page->selectSelection(L"A");
-    tick(1028, 4, true); // doors added to A, not stored yet
 
     // Cancel on the switch to B: the edits stay and A stays chosen.
     chooser->combo()->setVal(L"B");
@@ -156,13 +163,8 @@ TEST_F(SelectionCriteriaPageTest, SavePromptYesNoAndCancelOnASwitch) {
 // refused; as on Cancel, the edits stay shown and A stays chosen, and the stored A keeps its one
 // building part.
 TEST_F(SelectionCriteriaPageTest, YesOnASwitchToASelectionTheDrawingDoesNotTakeKeepsTheEdits) {
-    store(L"A", L"EG", 0);
-    store(L"B", L"EG", 9);
-    auto* chooser = dynamic_cast<QzUiCatalogGroup*>(page->getProperty(1060));
+    QzUiCatalogGroup* chooser = editedA();
     ASSERT_NE(chooser, nullptr);
-    chooser->combo()->setVal(L"A");
-    page->selectSelection(L"A");
-    tick(1028, 4, true);
     KvDbObject* holder = nullptr;
     ASSERT_EQ(kvdbOpenObject(holder, ZevaDictSelection(db).getAt(L"A"), KvDb::kForWrite), Korv::eOk);
     std::wstring box;
