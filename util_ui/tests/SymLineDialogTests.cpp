@@ -190,24 +190,30 @@ TEST_F(SymLineDialogTest, AnUnsavedPatternAsksBeforeAnotherStyleIsChosen) {
 // so the selection is refused naming the object and asked again (the line from (0, 0) to (1, 1)
 // answers it then). The arc facing down lies in plan: X = Y x N = (-1, 0, 0), Y = N x X =
 // (0, 1, 0), so it runs from (1, 4) to (3, 6), a quarter turn clockwise seen from above about
-// (3, 4): bulge -tan(90 / 4) = -0.41421.
+// (3, 4): bulge -tan(90 / 4) = -0.41421. An upright ellipse is refused as the upright arc is.
 TEST_F(SymLineDialogTest, APatternTakesArcsInPlanOnlyAndNamesOneOutOfIt) {
     const struct Case {
         const char* what;
         KvGeVector3d normal;
         bool refused;
+        bool ellipse = false; // an upright ellipse (axes 2 along Y, 1 along Z) instead of the arc
     } cases[] = {
         {"upright, normal +X", KvGeVector3d(1, 0, 0), true},
         {"upright, normal -Y", KvGeVector3d(0, -1, 0), true},
         {"tilted", KvGeVector3d(0, 0.6, 0.8), true},
         {"facing down", KvGeVector3d(0, 0, -1), false},
+        {"upright ellipse", KvGeVector3d(1, 0, 0), true, true},
     };
-    CString said;
-    said.Format(utilText(4013).c_str(), L"KvDbArc");
     kvcore::InputQueue& input = kvcore::InputQueue::instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const KvDbObjectId arc = testkit::addEntity(db, new KvDbArc(KvGePoint3d(3, 4, 1), c.normal, 2, 0, M_PI / 2));
+        CString said;
+        said.Format(utilText(4013).c_str(), c.ellipse ? L"KvDbEllipse" : L"KvDbArc");
+        KvDbEntity* curve =
+            c.ellipse
+                ? static_cast<KvDbEntity*>(new KvDbEllipse(KvGePoint3d(3, 4, 1), c.normal, KvGeVector3d(0, 2, 0), 0.5))
+                : new KvDbArc(KvGePoint3d(3, 4, 1), c.normal, 2, 0, M_PI / 2);
+        const KvDbObjectId arc = testkit::addEntity(db, curve);
         const KvDbObjectId line = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 1, 0)));
         input.select({arc});
         if (c.refused) input.select({line});
