@@ -41,8 +41,9 @@
 # workbook gives the room's first row 45 points, three lines, and on "Ausstattung", which merges
 # nothing, the column fit 41.75 for three lines (column B 425 pixels: "Wohn- und Esszimmer mit
 # offener Küche," | "Speisekammer und Zugang zur Terrasse im" | "Erdgeschoss").
-# Both bills carry the name in the room's category label, a text of lines in either format (the
-# DA XML LblTx, the GAEB 2000 [Bez] block), where it stands whole on its line "Beschreibung: …";
+# Both bills carry the room's name in the room's category label and the group's in the group's,
+# a text of lines in either format (the DA XML LblTx, the GAEB 2000 [Bez] block), where each
+# stands whole on its line "Beschreibung: …"; neither format limits the length of such a line;
 # the DA XML bill stays valid against the schema the bill tests use, and the two bills hold the
 # same categories and positions (billpairs.py).
 # The stamp draws the name whole on its own line; its frame is as wide as its widest line.
@@ -143,15 +144,15 @@ KVS
     || fail "$edition: the room bill is not valid: $(head -3 "$run/xsd.txt")"
   "$py" "$HERE/billpairs.py" "$run/c/out/Gaeb/house_rmm.p81" "$run/c/out/Gaeb/house_rmm.x81" > "$run/pairs.txt" 2>&1 \
     || fail "$edition: the room bills differ: $(head -5 "$run/pairs.txt")"
-  "$py" - "$HERE" "$name" "$run/c/out/Gaeb/house_rmm.p81" "$run/c/out/Gaeb/house_rmm.x81" <<'PY' \
-    || fail "$edition: a room bill does not hold the name whole"
+  "$py" - "$HERE" "$name" "$group_name" "$run/c/out/Gaeb/house_rmm.p81" "$run/c/out/Gaeb/house_rmm.x81" <<'PY' \
+    || fail "$edition: a room bill does not hold the room's or the group's name whole"
 import sys
 sys.path.insert(0, sys.argv[1])
 import billpairs
-name = sys.argv[2]
-for path, entries in ((sys.argv[3], billpairs.read_gaeb2000(sys.argv[3])), (sys.argv[4], billpairs.read_xml(sys.argv[4]))):
-    lines = [line for e in entries if e[0] == "category" for line in e[2] if "Terrasse" in line]
-    assert lines == ["Beschreibung: " + name], (path, lines)
+for path, entries in ((sys.argv[4], billpairs.read_gaeb2000(sys.argv[4])), (sys.argv[5], billpairs.read_xml(sys.argv[5]))):
+    for name, word in ((sys.argv[2], "Terrasse"), (sys.argv[3], "Loggia")):
+        lines = [line for e in entries if e[0] == "category" for line in e[2] if word in line]
+        assert lines == ["Beschreibung: " + name], (path, lines)
 PY
 done
-echo "long room names: the 90-character name wraps whole in the table-column and 2. BV forms of both editions (rows of 105 points) and in the room workbook, stands whole in both room bills (the DA XML one valid) and in the stamp"
+echo "long room and group names: the 90-character names wrap whole in the table-column, 2. BV and living-area forms of both editions and in the room workbook, stand whole in both room bills (the DA XML one valid), and the room's in its stamp"
