@@ -697,6 +697,62 @@ TEST_F(SpreadsheetFormsRunTest, GroupSheetsNamedUniquelyAndCyclicGroupsEnd) {
     EXPECT_EQ(text(sheet(L"Flat"), L"A1"), L"Flat");
 }
 
+// A group's description four rows above the marker wraps over the empty cells to its right,
+// up to the first filled one or the totals column I, and its row takes its lines. Columns as the
+// template sets them: A 5, B 30, C 24, D 2, E to I 10 each; the stand-in spreadsheet counts a
+// character one and a half digits and a line 15 points, and breaks at blanks. The words of the
+// 90-character name: "Wohnung" 7, "Süd" 3, "mit" 3, "Küche," 6, "zwei" 4, "Bädern," 7, "drei" 4,
+// "Schlafräumen" 12, "und" 3, "überdachter" 11, "Loggia" 6, "zum" 3, "Gartenhof" 9.
+TEST_F(SpreadsheetFormsRunTest, ALongGroupDescriptionWrapsOverTheEmptyCellsBesideIt) {
+    if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "no python3 with openpyxl";
+    const CString name(L"Wohnung Süd mit Küche, zwei Bädern, drei Schlafräumen und überdachter Loggia zum Gartenhof");
+    struct Case {
+        const wchar_t* filled; // the cell of row 1 the template fills, or none
+        const char* read;      // merged range, wrap, row height
+    };
+    const Case cases[] = {
+        // A:D, 61 digits, 40.667 a line: "Wohnung … drei" (40) | "Schlafräumen … zum" (39) | "Gartenhof".
+        {L"E1", "A1:D1 True 45.0\n"},
+        // A:I, 111 digits, 74 a line: "Wohnung … überdachter" (69, with "Loggia" 76) | "Loggia zum Gartenhof".
+        {nullptr, "A1:I1 True 30.0\n"},
+        // A:B, 35 digits, 23.333 a line: "Wohnung Süd mit Küche," (22) | "zwei Bädern, drei" (17) |
+        // "Schlafräumen und" (16) | "überdachter Loggia zum" (22) | "Gartenhof".
+        {L"C1", "A1:B1 True 75.0\n"},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        const std::wstring path = formTemplate(8073);
+        {
+            const JnXl::Ref books = objectByName(app.get(), L"Workbooks");
+            const JnXl::Ref book = objectByName(books.get(), L"Open", {_variant_t(path.c_str())}, DISPATCH_METHOD);
+            const JnXl::Ref first = objectByName(objectByName(book.get(), L"Sheets").get(), L"Item", {_variant_t(1)});
+            for (const auto& [column, width] : {std::pair{L"A1", 5.0}, std::pair{L"B1", 30.0}, std::pair{L"C1", 24.0},
+                                                std::pair{L"D1", 2.0}, std::pair{L"E1:I1", 10.0}})
+                byName(JnUiExcelAutomation::rangeOf(first.get(), column).get(), L"ColumnWidth", DISPATCH_PROPERTYPUT,
+                       {_variant_t(width)});
+            if (c.filled != nullptr) JnUiExcelAutomation::putText(first.get(), c.filled, L"Wohnflächen");
+            byName(book.get(), L"SaveAs", DISPATCH_METHOD, {_variant_t(path.c_str())});
+            byName(book.get(), L"Close", DISPATCH_METHOD, {_variant_t(false)});
+        }
+        const KvDbObjectId r = room(L"1", xmltest::box(0, 0, 4, 5));
+        QzArray<AreaEvalData> groups;
+        groups.Add(entry(group(name, {r}), name));
+        JnUiFormWoflOutput wofl(path.c_str(), outputPath, entries({r}), groups);
+        ASSERT_TRUE(wofl.run());
+        const std::vector<std::string> files = testkit::saveWorkbooks(tempDir() + "/xl" + std::to_string(run++));
+        ASSERT_FALSE(files.empty());
+        const std::string read = testkit::readXlsx(
+            files.back(), "ws = wb.worksheets[0]\n"
+                          "assert ws['A1'].value == '" +
+                              kv::toUtf8(name.GetString()) +
+                              "', ws['A1'].value\n"
+                              "print(' '.join(str(m) for m in ws.merged_cells.ranges), ws['A1'].alignment.wrap_text, "
+                              "ws.row_dimensions[1].height)");
+        EXPECT_EQ(read, c.read);
+    }
+}
+
 TEST_F(SpreadsheetFormsRunTest, FailedSheetCopySkipsTheGroupAndAlertsComeBack) {
     const std::vector<KvDbObjectId> ids = threeRooms();
     QzArray<AreaEvalData> groups;

@@ -10,41 +10,53 @@ for p in python3 /usr/bin/python3; do "$p" -c 'import openpyxl, PIL' 2> /dev/nul
 command -v soffice > /dev/null && command -v pdftotext > /dev/null \
   || fail "no soffice or pdftotext (scripts/install-deps.sh installs them)"
 
-# names_wrapped SHEET=COLUMN:HEIGHT[ merged]... WORKBOOK...: every cell of the workbooks that
-# holds the name holds it whole and wraps; the sheets that hold it are exactly the SHEETs, each
+# The room group's name, as long and as mixed.
+group_name="Wohnung Süd mit Küche, zwei Bädern, drei Schlafräumen und überdachter Loggia zum Gartenhof"
+[ "${#group_name}" -eq 90 ] || fail "the group's name is ${#group_name} characters long, not 90"
+
+# texts_wrapped TEXT WORD SHEET=COLUMN:HEIGHT[ merged]... WORKBOOK...: every cell of the workbooks
+# that holds WORD holds TEXT whole and wraps; the sheets that hold it are exactly the SHEETs, each
 # in its COLUMN, in a row of HEIGHT points, its cell merged over several rows where "merged"
-# says so. Ends non-zero otherwise.
-names_wrapped() {
-  "$py" - "$name" "$@" <<'PY'
+# says so (a sheet that holds it in cells that differ so: each, sorted, joined by "+"). Ends
+# non-zero otherwise.
+texts_wrapped() {
+  "$py" - "$@" <<'PY'
 import sys
 import openpyxl
-name = sys.argv[1]
-want = dict(a.split("=") for a in sys.argv[2:] if "=" in a)
+name, word = sys.argv[1], sys.argv[2]
+want = dict(a.split("=") for a in sys.argv[3:] if "=" in a)
 found = {}
-for path in (a for a in sys.argv[2:] if "=" not in a):
+for path in (a for a in sys.argv[3:] if "=" not in a):
     for ws in openpyxl.load_workbook(path):
         for row in ws.iter_rows():
             for c in row:
-                if isinstance(c.value, str) and "Terrasse" in c.value:
+                if isinstance(c.value, str) and word in c.value:
                     assert c.value == name, (path, ws.title, c.coordinate, c.value)
                     assert c.alignment.wrap_text, (ws.title, c.coordinate, "does not wrap")
                     merged = any(c.coordinate in m and m.max_row > m.min_row for m in ws.merged_cells.ranges)
-                    found[ws.title] = "%s:%g%s" % (c.column_letter, ws.row_dimensions[c.row].height or 15,
-                                                   " merged" if merged else "")
+                    found.setdefault(ws.title, set()).add("%s:%g%s" % (
+                        c.column_letter, ws.row_dimensions[c.row].height or 15, " merged" if merged else ""))
+found = {k: "+".join(sorted(v)) for k, v in found.items()}
 assert found == want, found
 PY
 }
 
+# names_wrapped SHEET=COLUMN:HEIGHT[ merged]... WORKBOOK...: texts_wrapped for the room's name.
+names_wrapped() { texts_wrapped "$name" Terrasse "$@"; }
+
 # names_printed WHAT PDFDIR FORM.xlsx:PAGES...: the forms print on A4 (printpdf.py) on their
-# PAGES, and each printed form holds the name whole across its lines; fails naming WHAT.
+# PAGES, and each printed form holds the name (TEXTS_PRINTED: each of these texts, one a line)
+# whole across its lines; fails naming WHAT.
 names_printed() {
-  local what="$1" dir="$2" f pdf
+  local what="$1" dir="$2" f pdf text
   shift 2
   "$py" "$HERE/printpdf.py" "$dir" "$@" 2> "$dir.err" || fail "$what: a form does not print: $(head -5 "$dir.err")"
   for f in "$@"; do
     f="${f%:*}"
     pdf="$dir/$(basename "${f%.xlsx}").pdf"
-    pdftotext "$pdf" - | tr -d ' \n\f' | grep -qF "${name// /}" \
-      || fail "$what: the printed $(basename "$f") does not hold the name whole: $(pdftotext "$pdf" - | grep -A2 Wohn- | head -4)"
+    while IFS= read -r text; do
+      pdftotext "$pdf" - | tr -d ' \n\f' | grep -qF "${text// /}" \
+        || fail "$what: the printed $(basename "$f") does not hold \"$text\" whole: $(pdftotext "$pdf" - | grep -A2 "${text%% *}" | head -4)"
+    done <<< "${TEXTS_PRINTED:-$name}"
   done
 }

@@ -7,7 +7,9 @@ reads the pages back with poppler (pdfinfo, pdftotext -layout). For each form:
   - every page starts with the header of its sheet (the sheet is found by the text of its first
     row) and shows each text of that header whole: the rows the sheet repeats on every page, as
     many as its print area holds. A text the printout cuts at a neighbouring cell, or a column
-    printed on a page of its own, leaves a header text missing or cut on that page;
+    printed on a page of its own, leaves a header text missing or cut on that page. A header
+    cell that wraps may print its text over several lines: its first line starts the page, and
+    the text stands whole in the page's text read in reading order (pdftotext without -layout);
   - every column of the print area that holds a number below the header has a header text over
     it (in the header rows, in that column).
 Ends 1 naming each fault.
@@ -47,30 +49,49 @@ def sheets_of(path):
         for row in ws.iter_rows(min_row=top, max_row=bottom, min_col=lo, max_col=hi):
             for c in row:
                 if c.value not in (None, "") and str(c.value).strip():
-                    texts.append(str(c.value).strip())
+                    texts.append((str(c.value).strip(), bool(c.alignment.wrap_text)))
                     headed.add(c.column)
         bare = set()
         for row in ws.iter_rows(min_row=bottom + 1, min_col=lo, max_col=hi):
             for c in row:
                 if isinstance(c.value, (int, float)) and not isinstance(c.value, bool) and c.column not in headed:
                     bare.add(c.column_letter)
-        first = next((t for t in texts), "")
+        first = next((t for t in texts), ("", False))
         out.append((ws.title, first, texts, sorted(bare)))
     return out
+
+
+def texts_of(pdf, *options):
+    text = subprocess.run(["pdftotext", *options, pdf, "-"], capture_output=True, text=True, check=True).stdout
+    pages = text.split("\f")
+    if pages and not pages[-1].strip():
+        pages.pop()
+    return pages
 
 
 def pages_of(pdf):
     info = subprocess.run(["pdfinfo", "-f", "1", "-l", "9999", pdf], capture_output=True, text=True, check=True).stdout
     sizes = [tuple(float(v) for v in m.groups()) for m in re.finditer(r"^Page +\d+ size: +([0-9.]+) x ([0-9.]+)", info, re.M)]
-    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
-    pages = text.split("\f")
-    if pages and not pages[-1].strip():
-        pages.pop()
-    return sizes, pages
+    return sizes, texts_of(pdf, "-layout"), texts_of(pdf)
 
 
-def whole(text, page):
-    """Whether TEXT stands on the page as printed, its words in order on one line."""
+def starts(top, first):
+    """Whether the page's top line starts with the header's first text (its first printed line,
+    up to the next column's text, when its cell wraps)."""
+    text, wraps = first
+    if not text:
+        return False
+    if not wraps:
+        return top.startswith(text)
+    line = re.split(r"\s{2,}", top)[0]
+    return bool(line) and re.sub(r"\s+", " ", text).startswith(line)
+
+
+def whole(text, page, flowing=None):
+    """Whether TEXT stands on the page as printed, its words in order on one line; a text of a
+    wrapping cell (FLOWING: the page read in reading order) whole over its lines."""
+    if flowing is not None:
+        return "".join(text.split()) in "".join(flowing.split())
     words = text.split()
     pattern = r"(?<!\S)" + r"\s".join(re.escape(w) for w in words) + r"(?!\S)"
     return any(re.search(pattern, line) for line in page.split("\n"))
@@ -91,7 +112,7 @@ def faults(outdir, forms):
         if not os.path.exists(pdf):
             found.append("%s: not converted to PDF" % name)
             continue
-        sizes, pages = pages_of(pdf)
+        sizes, pages, flowing = pages_of(pdf)
         if len(sizes) != int(want) or len(pages) != int(want):
             found.append("%s: prints on %d page(s), not %s" % (name, len(sizes), want))
         for i, (w, h) in enumerate(sizes, 1):
@@ -108,16 +129,16 @@ def faults(outdir, forms):
         for i, page in enumerate(pages, 1):
             lines = [l for l in page.split("\n") if l.strip()]
             top = lines[0].strip() if lines else ""
-            starts = [k for k in range(at, len(sheets)) if sheets[k][1] and top.startswith(sheets[k][1])]
-            if not starts:
+            begins = [k for k in range(at, len(sheets)) if starts(top, sheets[k][1])]
+            if not begins:
                 found.append("%s: page %d does not start with a sheet's header (\"%s\")" % (name, i, top))
                 continue
             # Sheets of one header: a sheet already begun gives way to the next one.
-            at = starts[1] if len(starts) > 1 and begun[starts[0]] else starts[0]
+            at = begins[1] if len(begins) > 1 and begun[begins[0]] else begins[0]
             begun[at] = True
             sheet = sheets[at]
-            for text in sheet[2]:
-                if not whole(text, page):
+            for text, wraps in sheet[2]:
+                if not whole(text, page, flowing[i - 1] if wraps and i <= len(flowing) else None):
                     found.append("%s: page %d (%s) does not print \"%s\" whole" % (name, i, sheet[0], text))
     return found
 

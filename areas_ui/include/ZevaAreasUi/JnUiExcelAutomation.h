@@ -102,6 +102,9 @@ public:
     static void bold(IDispatch* sheet, const CString& address);
     /// The range's texts break into lines at its column width (the row grows with them).
     static void wrap(IDispatch* sheet, const CString& address);
+    /// The text of the cell in `column` of `row` wraps across the empty cells to its right (up to
+    /// `lastColumn`, before the first filled one), merged with them.
+    static void wrapAcrossEmptyCells(IDispatch* sheet, wchar_t column, int row, wchar_t lastColumn);
 
     /// The five-line report on standard output, and the failure shown to the user as a message through the
     /// drawing manager (skipped without one), so a failed output never looks done.

@@ -80,6 +80,7 @@ constexpr DISPID Item = 0xAA;
 constexpr DISPID Add = 0xB5;
 constexpr DISPID NumberFormat = 0xC1;
 constexpr DISPID Range = 0xC5;
+constexpr DISPID MergeCells = 0xD0;
 constexpr DISPID ClearNotes = 0xEF;
 constexpr DISPID Column = 0xF0;
 constexpr DISPID ColumnWidth = 0xF2;

@@ -225,6 +225,20 @@ void JnUiExcelAutomation::wrap(IDispatch* sheet, const CString& address) {
     JnXl::put(rangeOf(sheet, address).get(), XlD::WrapText, _variant_t(true));
 }
 
+void JnUiExcelAutomation::wrapAcrossEmptyCells(IDispatch* sheet, wchar_t column, int row, wchar_t lastColumn) {
+    wchar_t last = column;
+    while (last < lastColumn) {
+        const _variant_t value = JnXl::get(rangeOf(sheet, cell(static_cast<wchar_t>(last + 1), row)).get(), XlD::Value);
+        const bool empty = value.vt == VT_EMPTY || value.vt == VT_NULL ||
+                           (value.vt == VT_BSTR && (value.bstrVal == nullptr || *value.bstrVal == L'\0'));
+        if (!empty) break;
+        ++last;
+    }
+    const CString address = range(column, row, last, row);
+    if (last > column) JnXl::put(rangeOf(sheet, address).get(), XlD::MergeCells, _variant_t(true));
+    wrap(sheet, address);
+}
+
 // ---- failures -----------------------------------------------------------------------------
 
 void JnUiExcelAutomation::reportAndShow(const _com_error& error) {

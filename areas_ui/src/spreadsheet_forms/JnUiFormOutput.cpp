@@ -234,8 +234,12 @@ void JnUiFormOutput::writeGroupSheet(ZevaDbRoomGroup* group, IDispatch* sheet, c
         if (!marker) return;
         offset = markerColumn - 1;
         // The description stands four rows above the marker, left of it (when the sheet has that cell).
-        if (m > 4 && markerColumn > 1)
-            Xl::putText(sheet, Xl::cell(static_cast<wchar_t>(L'A' + markerColumn - 2), m - 4), group->description());
+        // A long description wraps over the empty cells beside it, up to the totals column.
+        if (m > 4 && markerColumn > 1) {
+            const auto column = static_cast<wchar_t>(L'A' + markerColumn - 2);
+            Xl::putText(sheet, Xl::cell(column, m - 4), group->description());
+            Xl::wrapAcrossEmptyCells(sheet, column, m - 4, L'I');
+        }
         m_totalsPending = true;
         resetSums();
         m_currentRow = m;

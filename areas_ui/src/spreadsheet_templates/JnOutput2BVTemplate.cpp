@@ -308,6 +308,7 @@ void JnOutput2BVTemplate::writeGroupFooter(KvDbDatabase* db, IDispatch* sheet, Z
     } else if (group != nullptr) {
         Xl::putText(sheet, cell2BV(0, row), group->roomGroupNumber().GetString());
         Xl::putText(sheet, cell2BV(1, row), group->description().GetString());
+        Xl::wrap(sheet, cell2BV(1, row));
     }
     row += 1;
     double sum = writeTypeLines(sheet, totals, row);

@@ -240,6 +240,7 @@ void JnOutputTabColTemplate::writeGroupFooter(KvDbDatabase* db, IDispatch* sheet
     } else if (group != nullptr) {
         writeText(sheet, tabcol::kColNumber, row, group->roomGroupNumber().GetString());
         writeText(sheet, tabcol::kColDescription, row, group->description().GetString());
+        JnUiExcelAutomation::wrap(sheet, cellAddress(tabcol::kColDescription, row));
     }
     row += 1;
     Totals sum = sumOf(totals);

@@ -334,6 +334,8 @@ bool JnOutputTemplate::belongsOnSheet(ZevaDbRoomGroup* group, bool firstSheet, b
 void JnOutputTemplate::writeGroupHeading(IDispatch* sheet, ZevaDbRoomGroup* group, int row) {
     JnUiExcelAutomation::putText(sheet, cellAddress(0, row), group->roomGroupNumber().GetString());
     JnUiExcelAutomation::putText(sheet, cellAddress(1, row), group->description().GetString());
+    // A group's name longer than its column prints on as many lines as it needs.
+    JnUiExcelAutomation::wrap(sheet, cellAddress(1, row));
     frameRange(sheet, 0, row, m_lastColumn, row);
     JnUiExcelAutomation::bold(sheet, rangeAddress(0, row, m_lastColumn, row));
 }
