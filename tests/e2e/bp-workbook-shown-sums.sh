@@ -27,18 +27,7 @@ windowstyle F
 window 3 1.5 0.9 2.2222222222222223 1.5
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/thirds.scene" "$WORK/c/road/thirds.dwg" > /dev/null || fail "the walls were not built"
-cat > "$WORK/bp.kvs" <<'KVS'
-@load ZevaQuantitiesUi
-@load KvDemoQuantitiesUi
-@open C:\road\thirds.dwg
-QNTUIBPWORKBOOK
-ZEVA_BPQUANTITIES
-@close
-KVS
-korvex --script "$WORK/bp.kvs" --transcript "$WORK/bp.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bp.err" \
-  || fail "the workbook run failed: $(cat "$WORK/bp.err")"
-book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
-[ -s "$book" ] || fail "no building-part workbook was saved"
+bp_workbook thirds
 py=""
 for p in python3 /usr/bin/python3; do
   if "$p" -c 'import openpyxl' 2> /dev/null; then py="$p"; break; fi

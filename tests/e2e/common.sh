@@ -49,3 +49,13 @@ check_run() {
   "$py" "$(dirname "${BASH_SOURCE[0]}")/runcheck.py" "$@" > "$WORK/runcheck.out" 2>&1 ||
     fail "the run's files do not check: $(head -20 "$WORK/runcheck.out")"
 }
+# The building-part workbook of the drawing C:\road\NAME.dwg, made by the user's commands (the
+# take-off's workbook output, then the take-off); sets book to its path: bp_workbook NAME
+bp_workbook() {
+  printf '%s\n' '@load ZevaQuantitiesUi' '@load KvDemoQuantitiesUi' "@open C:\\road\\$1.dwg" QNTUIBPWORKBOOK \
+    ZEVA_BPQUANTITIES @close > "$WORK/bp.kvs"
+  korvex --script "$WORK/bp.kvs" --transcript "$WORK/bp.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bp.err" \
+    || fail "the workbook run failed: $(cat "$WORK/bp.err")"
+  book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
+  [ -s "$book" ] || fail "no building-part workbook was saved"
+}

@@ -47,18 +47,7 @@ arccolumn 10 0 0 4 0.3 0.3 0.41421356237309503
 arccolumn 30 -10 0 12 0.5 0.5 0.5
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/beams.scene" "$WORK/c/road/beams.dwg" > /dev/null || fail "the drawing was not built"
-cat > "$WORK/bp.kvs" <<'KVS'
-@load ZevaQuantitiesUi
-@load KvDemoQuantitiesUi
-@open C:\road\beams.dwg
-QNTUIBPWORKBOOK
-ZEVA_BPQUANTITIES
-@close
-KVS
-korvex --script "$WORK/bp.kvs" --transcript "$WORK/bp.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bp.err" \
-  || fail "the workbook run failed: $(cat "$WORK/bp.err")"
-book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
-[ -s "$book" ] || fail "no building-part workbook was saved"
+bp_workbook beams
 python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the curved beams' figures are not the arcs'"
 import sys
 sys.path.insert(0, sys.argv[2])

@@ -89,18 +89,7 @@ openingsplay 0.1 left
 opening 9 40 0.3 1.5 2
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/shapes.scene" "$WORK/c/road/shapes.dwg" > /dev/null || fail "the drawing was not built"
-cat > "$WORK/bp.kvs" <<'KVS'
-@load ZevaQuantitiesUi
-@load KvDemoQuantitiesUi
-@open C:\road\shapes.dwg
-QNTUIBPWORKBOOK
-ZEVA_BPQUANTITIES
-@close
-KVS
-korvex --script "$WORK/bp.kvs" --transcript "$WORK/bp.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bp.err" \
-  || fail "the workbook run failed: $(cat "$WORK/bp.err")"
-book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
-[ -s "$book" ] || fail "no building-part workbook was saved"
+bp_workbook shapes
 python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the openings are not taken off their curved walls on the arc"
 import sys
 sys.path.insert(0, sys.argv[2])

@@ -84,18 +84,7 @@ arcroofslab 5 0.2 40  -40 -20 0  -30 -20 0  -30 -14 0  -33 -14 -1  -37 -14 0  -4
 roofslabedge 4 45
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/roofs.scene" "$WORK/c/road/roofs.dwg" > /dev/null || fail "the drawing was not built"
-cat > "$WORK/bp.kvs" <<'KVS'
-@load ZevaQuantitiesUi
-@load KvDemoQuantitiesUi
-@open C:\road\roofs.dwg
-QNTUIBPWORKBOOK
-ZEVA_BPQUANTITIES
-@close
-KVS
-korvex --script "$WORK/bp.kvs" --transcript "$WORK/bp.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bp.err" \
-  || fail "the workbook run failed: $(cat "$WORK/bp.err")"
-book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
-[ -s "$book" ] || fail "no building-part workbook was saved"
+bp_workbook roofs
 python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the roof slabs' figures are not the arcs'"
 import sys
 sys.path.insert(0, sys.argv[2])

@@ -36,18 +36,7 @@ mass cylinder -30 -40 3 4 2.5
 mass box 0 0 0 2 3 4
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/slabs.scene" "$WORK/c/road/slabs.dwg" > /dev/null || fail "the drawing was not built"
-cat > "$WORK/bp.kvs" <<'KVS'
-@load ZevaQuantitiesUi
-@load KvDemoQuantitiesUi
-@open C:\road\slabs.dwg
-QNTUIBPWORKBOOK
-ZEVA_BPQUANTITIES
-@close
-KVS
-korvex --script "$WORK/bp.kvs" --transcript "$WORK/bp.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bp.err" \
-  || fail "the workbook run failed: $(cat "$WORK/bp.err")"
-book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
-[ -s "$book" ] || fail "no building-part workbook was saved"
+bp_workbook slabs
 python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the slabs' figures are not the arcs'"
 import sys
 sys.path.insert(0, sys.argv[2])

@@ -53,18 +53,7 @@ window 4 5 0.9 2 1.4
 window 5 3 0.9 2 1.4
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/curved.scene" "$WORK/c/road/curved.dwg" > /dev/null || fail "the drawing was not built"
-cat > "$WORK/bp.kvs" <<'KVS'
-@load ZevaQuantitiesUi
-@load KvDemoQuantitiesUi
-@open C:\road\curved.dwg
-QNTUIBPWORKBOOK
-ZEVA_BPQUANTITIES
-@close
-KVS
-korvex --script "$WORK/bp.kvs" --transcript "$WORK/bp.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bp.err" \
-  || fail "the workbook run failed: $(cat "$WORK/bp.err")"
-book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
-[ -s "$book" ] || fail "no building-part workbook was saved"
+bp_workbook curved
 python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the curved walls' figures are not the arcs'"
 import sys
 sys.path.insert(0, sys.argv[2])

@@ -41,18 +41,7 @@ window 1 4 0.9 0.8 1.6
 window 3 1 0.2 1.6 2.4
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/o.scene" "$WORK/c/road/o.dwg" > /dev/null || fail "the drawing was not built"
-cat > "$WORK/bp.kvs" <<'KVS'
-@load ZevaQuantitiesUi
-@load KvDemoQuantitiesUi
-@open C:\road\o.dwg
-QNTUIBPWORKBOOK
-ZEVA_BPQUANTITIES
-@close
-KVS
-korvex --script "$WORK/bp.kvs" --transcript "$WORK/bp.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bp.err" \
-  || fail "the workbook run failed: $(cat "$WORK/bp.err")"
-book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
-[ -s "$book" ] || fail "no building-part workbook was saved"
+bp_workbook o
 python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the oval windows are not measured as ellipses"
 import sys
 sys.path.insert(0, sys.argv[2])

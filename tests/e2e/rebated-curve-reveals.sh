@@ -126,18 +126,7 @@ openingsplay 0.1 right 0.2
 opening 9 1.2 0.9 1 1.5
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/reveals.scene" "$WORK/c/road/reveals.dwg" > /dev/null || fail "the drawing was not built"
-cat > "$WORK/bp.kvs" <<'KVS'
-@load ZevaQuantitiesUi
-@load KvDemoQuantitiesUi
-@open C:\road\reveals.dwg
-QNTUIBPWORKBOOK
-ZEVA_BPQUANTITIES
-@close
-KVS
-korvex --script "$WORK/bp.kvs" --transcript "$WORK/bp.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bp.err" \
-  || fail "the workbook run failed: $(cat "$WORK/bp.err")"
-book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
-[ -s "$book" ] || fail "no building-part workbook was saved"
+bp_workbook reveals
 python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the rebated arches' and ovals' reveals are not lined along their curves"
 import sys
 sys.path.insert(0, sys.argv[2])

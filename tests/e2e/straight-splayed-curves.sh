@@ -38,18 +38,7 @@ openingshape oval
 opening 4 6 0.5 1.6 2
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/splays.scene" "$WORK/c/road/splays.dwg" > /dev/null || fail "the drawing was not built"
-cat > "$WORK/bp.kvs" <<'KVS'
-@load ZevaQuantitiesUi
-@load KvDemoQuantitiesUi
-@open C:\road\splays.dwg
-QNTUIBPWORKBOOK
-ZEVA_BPQUANTITIES
-@close
-KVS
-korvex --script "$WORK/bp.kvs" --transcript "$WORK/bp.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bp.err" \
-  || fail "the workbook run failed: $(cat "$WORK/bp.err")"
-book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
-[ -s "$book" ] || fail "no building-part workbook was saved"
+bp_workbook splays
 python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the splayed curves are not taken off their straight walls"
 import sys
 sys.path.insert(0, sys.argv[2])
