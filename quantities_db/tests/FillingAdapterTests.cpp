@@ -989,6 +989,16 @@ TEST_F(FillingTest, SplayedArchesAndOvalsInStraightWallsLoseTheirTrueOutlineFrom
         }
         ASSERT_EQ(o->setSplay(0.10, row.inner, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
         const KvDbObjectId opening = fill(o, wallId, row.width, H, 1.5);
+        {
+            KvDbObjectPointer<KvDbObject> open(opening, KvDb::kForRead);
+            ASSERT_EQ(open.openStatus(), Korv::eOk);
+            QzArray<double> left, right;
+            adapter->setObject(open.object());
+            EXPECT_EQ(adapter->getArea(left, right), Korv::eOk);
+            adapter->setObject(nullptr);
+            adaptertest::expectList(left, {row.area, row.area});
+            adaptertest::expectList(right, {row.area, row.area});
+        }
         const double s = row.inner ? 1.0 : -1.0, y0 = s * (0.18 - row.depth);
         auto ramp = [&](double y) { return std::max(0.0, s * (y - y0)) * std::max(0.0, s * (y - y0)) / 2.0; };
         auto lost = [&](double a, double b) {
@@ -997,15 +1007,10 @@ TEST_F(FillingTest, SplayedArchesAndOvalsInStraightWallsLoseTheirTrueOutlineFrom
         const double mauerV = lost(-0.06, 0.18), daemmV = lost(-0.18, -0.06);
         KvDbObject* open = nullptr;
         ASSERT_EQ(kvdbOpenObject(open, opening, KvDb::kForRead), Korv::eOk);
-        QzArray<double> volumes, left, right;
+        QzArray<double> volumes;
         double total = 0.0;
         EXPECT_EQ(adapter->getVMRVolume(open, total, volumes), Korv::eOk);
-        adapter->setObject(open);
-        EXPECT_EQ(adapter->getArea(left, right), Korv::eOk);
-        adapter->setObject(nullptr);
         open->close();
-        adaptertest::expectList(left, {row.area, row.area});
-        adaptertest::expectList(right, {row.area, row.area});
         ASSERT_EQ(volumes.GetSize(), 2);
         EXPECT_NEAR(volumes[0], mauerV, 1e-6 * mauerV);
         EXPECT_NEAR(volumes[1], daemmV, 1e-6 * daemmV);
