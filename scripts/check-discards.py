@@ -8,6 +8,10 @@ to its `;`, so a call split over lines is seen as well as one on a single line
 (`(void)manager\n    .getStyleData(...)`). The tests, the benchmarks and the
 stand-in host are left out: they are not the product's reads.
 
+In the folders of `EVERY_GETTER` the rule is wider: any discarded statement that calls a
+`get...(` function (a getter, a count, a walk through `getVal()`) must say why. A folder
+joins that list once its discards were decided one by one, so the check stays quiet.
+
     scripts/check-discards.py [ROOT]
 
 Prints `file:line: statement` for every discard without a reason and ends with
@@ -19,8 +23,10 @@ import subprocess
 import sys
 
 READ = re.compile(r"\bget\w*Data\s*\(")
+GETTER = re.compile(r"\bget\w*\s*\(")
 DISCARD = re.compile(r"\(void\)")
 LEFT_OUT = ("host/", "bench/")
+EVERY_GETTER = ("tender_ui/",)
 
 
 def code_of(line):
@@ -38,7 +44,7 @@ def statement(lines, i, start):
     return j, text
 
 
-def unreasoned(path):
+def unreasoned(path, every_getter=False):
     with open(path, encoding="utf-8", errors="replace") as f:
         lines = f.read().split("\n")
     found = []
@@ -55,7 +61,8 @@ def unreasoned(path):
         last, text = statement(lines, i, match.start())
         reasoned = any("//" in lines[k] for k in range(i, last + 1))
         reasoned = reasoned or above_reasoned or (i > 0 and lines[i - 1].strip().startswith("//"))
-        if READ.search(text) and not reasoned:
+        dropped = READ.search(text) or (every_getter and GETTER.search(text))
+        if dropped and not reasoned:
             found.append((i + 1, " ".join(s.strip() for s in lines[i : last + 1])))
         above_reasoned = reasoned
         i = last + 1
@@ -72,14 +79,14 @@ def main():
     for name in files:
         if name.startswith(LEFT_OUT) or "/tests/" in name or "/fuzz/" in name:
             continue
-        for line, text in unreasoned(os.path.join(root, name)):
+        for line, text in unreasoned(os.path.join(root, name), name.startswith(EVERY_GETTER)):
             print(f"{name}:{line}: {text}")
             missing += 1
         count += 1
     if missing:
-        print(f"check-discards: {missing} read(s) of filed data dropped without a reason", file=sys.stderr)
+        print(f"check-discards: {missing} dropped answer(s) without a reason", file=sys.stderr)
         return 1
-    print(f"check-discards: every dropped read of filed data says why ({count} files)")
+    print(f"check-discards: every dropped read of filed data, and every dropped getter in {', '.join(EVERY_GETTER)}, says why ({count} files)")
     return 0
 
 

@@ -133,6 +133,50 @@ TEST_F(AreaRoomPlanTest, TheStampShowsTheRoomsTextsInDisplayOrder) {
     EXPECT_NE(all.find(L"(R)"), std::wstring::npos) << "the 2016 rules put the sector in parentheses";
 }
 
+TEST_F(AreaRoomPlanTest, ALongNameStandsWholeOnItsLineAndTheFrameGrowsAroundIt) {
+    // A name of 90 characters in a room 5.80 wide. The name's field is set to 0.25 high, plain,
+    // x scale 1; every character advances 0.6 heights: the line is 90 x 0.6 x 0.25 = 13.50 long,
+    // the widest of the stamp (the others are at most 23 characters). The frame is a tenth wider
+    // than its widest line, 14.85, centred on the stamp point x 2.90: from -4.525 to 10.325; the
+    // lines start a twentieth of its width in, at -4.525 + 0.7425 = -3.7825, so the name ends at
+    // 9.7175, 0.6075 inside the frame's right side.
+    const std::wstring name =
+        L"Wohn- und Esszimmer mit offener K\u00fcche, Speisekammer und Zugang zur Terrasse im Erdgeschoss";
+    ASSERT_EQ(name.size(), 90u);
+    const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 5.8, 7.7), KvGeVector2d(2.9, 3.85));
+    {
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, id, KvDb::kForWrite), Korv::eOk);
+        room->setDescription(name.c_str());
+        room->close();
+        ZevaDbDispPropsAreaRoom* p = nullptr;
+        ASSERT_EQ(ZevaDbDispPropsAreaRoom::open(p, propsOf(id), KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(p->fieldPropsAt(1)->setHeight(0.25), Korv::eOk);
+        ASSERT_EQ(p->fieldPropsAt(1)->setType(0), Korv::eOk);
+        ASSERT_EQ(p->fieldPropsAt(1)->setXScale(1.0), Korv::eOk);
+        p->close();
+    }
+    testkit::RecordingStream stream;
+    ASSERT_TRUE(draw(id, stream));
+    const auto drawn = stream.ofKind("text");
+    const auto line = std::find_if(drawn.begin(), drawn.end(), [&](const auto& t) { return t.text == name; });
+    ASSERT_NE(line, drawn.end()) << "the name is drawn whole, on one line";
+    ZevaDbAreasGroupingManager* groupings = nullptr;
+    ASSERT_EQ(JnDbAreaRoomGroupManager::instance().openGroupingManager(groupings, KvDb::kForRead), Korv::eOk);
+    QelGeRing frame;
+    const bool kept = groupings->findGrouping(id, KvDbObjectId(), QzArray<KvDbHandle>(), frame);
+    groupings->close();
+    ASSERT_TRUE(kept);
+    double left = 1e300, right = -1e300;
+    for (int i = 0; i < frame.numSegments(); ++i) {
+        left = std::min(left, frame.segmentAt(i)->startPoint().x);
+        right = std::max(right, frame.segmentAt(i)->startPoint().x);
+    }
+    EXPECT_NEAR(left, -4.525, 1e-9);
+    EXPECT_NEAR(right, 10.325, 1e-9);
+    EXPECT_NEAR(line->points[0].x, -3.7825, 1e-9);
+}
+
 TEST_F(AreaRoomPlanTest, AStampDraggedOutsideGetsOneConnectionLineToItsFrame) {
     const KvGePoint3d start(0, 0, 0); // the outline's start point
     struct Case {

@@ -47,6 +47,19 @@ struct FillingTest : AdapterTest {
         o->close();
         return std::unique_ptr<QzQuantitiesData>(rec);
     }
+    // The opening's removed volume of each of the two plies and in all against the figures by hand.
+    void expectTwoPlyVolumes(KvDbObjectId opening, double mauer, double daemm) {
+        KvDbObject* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, opening, KvDb::kForRead), Korv::eOk);
+        QzArray<double> volumes;
+        double total = 0.0;
+        EXPECT_EQ(adapter->getVMRVolume(open, total, volumes), Korv::eOk);
+        open->close();
+        ASSERT_EQ(volumes.GetSize(), 2);
+        EXPECT_NEAR(volumes[0], mauer, 1e-6 * mauer);
+        EXPECT_NEAR(volumes[1], daemm, 1e-6 * daemm);
+        EXPECT_NEAR(total, mauer + daemm, 1e-6 * (mauer + daemm));
+    }
 };
 
 TEST_F(FillingTest, OpeningRecordInOneAndInThreeComponentWalls) {
@@ -764,6 +777,24 @@ KvDbObjectId quarterRound(AdapterTest& t, const KvGePoint3d& c, double r, double
     return t.add(w);
 }
 
+// The straight wall of the tables from `start` to `end`, 0.36 thick and `height` high, Mauer 0.24 on the
+// left (edge offset -0.06: y -0.06 .. 0.18 across it) and Daemm 0.12 (y -0.18 .. -0.06).
+KvDbObjectId straightTwoPlies(AdapterTest& t, const KvGePoint3d& start, const KvGePoint3d& end, double height) {
+    auto* w = new QelDbWall;
+    EXPECT_EQ(w->set(start, end, 0.36, height), Korv::eOk);
+    QelWallComponent mauer, daemm;
+    mauer.name = L"Mauer";
+    mauer.width = 0.24;
+    mauer.edgeOffset = -0.06;
+    mauer.id = 1;
+    daemm.name = L"Daemm";
+    daemm.width = 0.12;
+    daemm.edgeOffset = -0.18;
+    daemm.id = 2;
+    EXPECT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
+    return t.add(w);
+}
+
 // A splayed or rebated opening 1.00 x 1.50 at 1.00 along a curved wall of radius r, its
 // hole as the host cuts it: across the wall square to the opening's chord (x along the chord
 // from the left jamb, y across towards the centre, which stands at (f, yc), f = r sin(W / 2r),
@@ -856,17 +887,7 @@ TEST_F(FillingTest, SplayedAndRebatedOpeningsInACurvedWallTakeEachPlysPartOnItsC
                 sum += (i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0)) * weighted(r1 + (r2 - r1) * i / steps);
             return sum * (r2 - r1) / steps / 3.0;
         };
-        KvDbObject* open = nullptr;
-        ASSERT_EQ(kvdbOpenObject(open, opening, KvDb::kForRead), Korv::eOk);
-        QzArray<double> volumes;
-        double total = 0.0;
-        EXPECT_EQ(adapter->getVMRVolume(open, total, volumes), Korv::eOk);
-        open->close();
-        ASSERT_EQ(volumes.GetSize(), 2);
-        const double mauer = volume(r - 0.18, r + 0.06), daemm = volume(r + 0.06, r + 0.18);
-        EXPECT_NEAR(volumes[0], mauer, 1e-6 * mauer);
-        EXPECT_NEAR(volumes[1], daemm, 1e-6 * daemm);
-        EXPECT_NEAR(total, mauer + daemm, 1e-6 * (mauer + daemm));
+        expectTwoPlyVolumes(opening, volume(r - 0.18, r + 0.06), volume(r + 0.06, r + 0.18));
     }
 }
 // Oval openings on a sill of 0.90 in straight walls of two plies (Mauer 0.24, Daemm 0.12), 3.50 high, along every
@@ -891,19 +912,7 @@ TEST_F(FillingTest, OvalOpeningsInStraightWallsAreMeasuredAsTheirEllipse) {
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "from (" << row.start.x << ", " << row.start.y << "), " << row.width << " x "
                                         << row.height);
-        auto* w = new QelDbWall;
-        ASSERT_EQ(w->set(row.start, row.end, 0.36, 3.50), Korv::eOk);
-        QelWallComponent mauer, daemm;
-        mauer.name = L"Mauer";
-        mauer.width = 0.24;
-        mauer.edgeOffset = -0.06;
-        mauer.id = 1;
-        daemm.name = L"Daemm";
-        daemm.width = 0.12;
-        daemm.edgeOffset = -0.18;
-        daemm.id = 2;
-        ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
-        const KvDbObjectId wallId = add(w);
+        const KvDbObjectId wallId = straightTwoPlies(*this, row.start, row.end, 3.50);
         auto* o = new QelDbOpening;
         ASSERT_EQ(o->setOwnShapeType(QelOpenShape::kOval), Korv::eOk);
         const KvDbObjectId opening = fill(o, wallId, row.width, row.height, 1.5);
@@ -969,19 +978,7 @@ TEST_F(FillingTest, SplayedArchesAndOvalsInStraightWallsLoseTheirTrueOutlineFrom
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "row " << n++ << ", shape " << row.shape);
-        auto* w = new QelDbWall;
-        ASSERT_EQ(w->set(row.start, row.end, 0.36, 3.50), Korv::eOk);
-        QelWallComponent mauer, daemm;
-        mauer.name = L"Mauer";
-        mauer.width = 0.24;
-        mauer.edgeOffset = -0.06;
-        mauer.id = 1;
-        daemm.name = L"Daemm";
-        daemm.width = 0.12;
-        daemm.edgeOffset = -0.18;
-        daemm.id = 2;
-        ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
-        const KvDbObjectId wallId = add(w);
+        const KvDbObjectId wallId = straightTwoPlies(*this, row.start, row.end, 3.50);
         auto* o = new QelDbOpening;
         ASSERT_EQ(o->setOwnShapeType(row.shape), Korv::eOk);
         if (row.rise > 0.0) {
@@ -1005,17 +1002,235 @@ TEST_F(FillingTest, SplayedArchesAndOvalsInStraightWallsLoseTheirTrueOutlineFrom
             return row.area * (b - a) + 2.0 * H * 0.10 / row.depth * s * (ramp(b) - ramp(a));
         };
         const double mauerV = lost(-0.06, 0.18), daemmV = lost(-0.18, -0.06);
-        KvDbObject* open = nullptr;
-        ASSERT_EQ(kvdbOpenObject(open, opening, KvDb::kForRead), Korv::eOk);
-        QzArray<double> volumes;
-        double total = 0.0;
-        EXPECT_EQ(adapter->getVMRVolume(open, total, volumes), Korv::eOk);
-        open->close();
-        ASSERT_EQ(volumes.GetSize(), 2);
-        EXPECT_NEAR(volumes[0], mauerV, 1e-6 * mauerV);
-        EXPECT_NEAR(volumes[1], daemmV, 1e-6 * daemmV);
-        EXPECT_NEAR(total, mauerV + daemmV, 1e-6 * (mauerV + daemmV));
+        expectTwoPlyVolumes(opening, mauerV, daemmV);
     }
 }
 
+} // namespace
+
+namespace {
+// Rebated arches and ovals, and arches and ovals the wall's top cuts, on a sill of 0.90: each ply loses the
+// hole on its true outline. A rebate w wide on its sides (2 the jambs, 3 the sill too, 4 the head too) and d
+// deep from the face y = s 0.18 (s = 1 for the second face, -1 the first) narrows the outline in front of its
+// step (y = s (0.18 - d), towards that face) to the outline moved in by w from each of those sides, the
+// moved copies intersected; behind the step the hole is the whole outline. The wall's top at T above the
+// sill cuts the outline there. With F(R, u) = (u sqrt(R^2 - u^2) + R^2 asin(u / R)) / 2 (the area under
+// the circle of radius R from 0 to u), in outline coordinates (u across from the middle, heights over the
+// sill), by hand:
+//   half round 1.20 x 1.50 (R 0.60, springing 0.90): whole 1.20 x 0.90 + pi 0.36 / 2 = 1.645487; moved in by
+//     0.06 from the jambs the two circles' lens above the springing: 1.08 x 0.90 + 2 (F(R, R) - F(R, 0.06))
+//     = 1.465607; from 4 sides the sill rises by 0.06 and the head copy, 0.06 lower, binds where
+//     sqrt(R^2 - u^2) - w < sqrt(R^2 - (u + w)^2), i.e. u < u* = (-w + sqrt(2 R^2 - w^2)) / 2 = 0.393202:
+//     1.08 x 0.84 + 2 (F(R, u*) - 0.06 u* + F(R, R) - F(R, u* + 0.06)) = 1.374548; cut by the top 0.40
+//     above the springing: 1.08 + 2 F(R, 0.40) = 1.521587
+//   segment arch 1.20 x 1.50 of rise 0.25 (circle 0.845 about k = 0.595 below the springing at 1.25): whole
+//     1.50 + 2 (F(0.845, 0.60) - F(0.845, 0) - k 0.60) = 1.706781; 3 sides of 0.05: 1.10 x 1.20 + 2
+//     (F(0.845, 0.60) - F(0.845, 0.05) - k 0.55) = 1.501831; cut 0.15 above the springing (where the circle
+//     is c = sqrt(0.845^2 - 0.745^2) = 0.398748 off the middle) and rebated on 2 sides of 0.05: whole
+//     1.50 + 2 (0.15 c + F(0.845, 0.60) - F(0.845, c) - k (0.60 - c)) = 1.652952, narrowed 1.512952
+//   oval 1.20 x 1.50 (a 0.60, b 0.75): whole pi a b = 1.413717; 2 sides of 0.04: 4 b / a (F(a, a) - F(a, 0.04))
+//     = 1.293806; cut 0.35 above its middle: 2 a / b (F(b, 0.35) - F(b, -b)) = 1.111072
+// Straight walls of two plies (Mauer y -0.06 .. 0.18, Daemm -0.18 .. -0.06) in several directions off the
+// origin: a ply loses whole x (its depth behind the step) + narrowed x (its depth in front). E.g. the half
+// round from the second face 0.12 deep: Mauer 1.645487 x 0.12 + 1.465607 x 0.12 = 0.373331 (the modeler's
+// chords 0.372615), Daemm 1.645487 x 0.12 = 0.197458 (0.197026). A splayed hole the top cuts (splay 0.10 over
+// the depth d from the face): its section is the outline widened along the wall by c(y) on either side, for a
+// convex outline A + 2cH with A and H the area and height below the top; e.g. the half round splayed through
+// the wall from the second face, cut at 1.30: Mauer 1.521587 x 0.24 + 2 x 1.30 x 0.10 / 0.36 x (0.36^2 -
+// 0.12^2) / 2 = 0.406781, Daemm 1.521587 x 0.12 + 2 x 1.30 x 0.10 / 0.36 x 0.12^2 / 2 = 0.187790.
+// Curved walls (the quarter round of the table above: x along the opening's chord from its left jamb, y
+// across towards the centre at (f, yc); a ply of radii p .. q holds the line across the wall at x from
+// yc - sqrt(q^2 - (x - f)^2) to yc - sqrt(p^2 - (x - f)^2)): by the sector rule each column of the outline
+// at x loses that line's stretch in front of the step times the narrowed outline's height there plus its
+// stretch behind times the whole outline's height, summed over x (Simpson, 200,000 steps).
+TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOutlineFromEachPly) {
+    struct Outline {
+        int shape;
+        double width, height, rise;
+    };
+    struct Cut {
+        int sides; // a rebate's, 0 for none
+        double width, depth;
+        bool second;
+        double splay; // 0 for none; over the depth from the face
+    };
+    struct Row {
+        KvGePoint3d start, end; // a straight wall's ends, a curved wall's centre
+        double r, wallHeight;   // r 0 for a straight wall
+        Outline outline;
+        Cut cut;
+        double whole, narrowed; // straight walls: the areas by hand
+        bool window = false;    // a window of the outline (its frame 0.05 wide and 0.10 deep)
+    };
+    const int kArch = QelOpenShape::kArchedTop, kSegment = QelOpenShape::kSegmentArch, kOval = QelOpenShape::kOval;
+    const KvGePoint3d none;
+    const std::vector<Row> rows{
+        {{12.5, -7.25, 0},
+         {18.5, -7.25, 0},
+         0,
+         3.5,
+         {kArch, 1.2, 1.5, 0.6},
+         {2, 0.06, 0.12, true, 0},
+         1.645487,
+         1.465607},
+        {{-3, 40, 3}, {-3, 46, 3}, 0, 3.5, {kSegment, 1.2, 1.5, 0.25}, {3, 0.05, 0.24, false, 0}, 1.706781, 1.501831},
+        {{80, 20, 0}, {74, 20, 0}, 0, 3.5, {kOval, 1.2, 1.5, 0}, {2, 0.04, 0.12, true, 0}, 1.413717, 1.293806},
+        {{30, 30, 0},
+         {34.242641, 25.757359, 0},
+         0,
+         3.5,
+         {kArch, 1.2, 1.5, 0.6},
+         {4, 0.06, 0.12, false, 0},
+         1.645487,
+         1.374548},
+        {{-20, -5, 0}, {-20, -11, 0}, 0, 2.2, {kArch, 1.2, 1.5, 0.6}, {0, 0, 0, false, 0}, 1.521587, 0},
+        {{5, 60, 0}, {10.196152, 63, 0}, 0, 2.0, {kOval, 1.2, 1.5, 0}, {0, 0, 0, false, 0}, 1.111072, 0},
+        {{40, -30, 0},
+         {35.757359, -34.242641, 0},
+         0,
+         2.3,
+         {kSegment, 1.2, 1.5, 0.25},
+         {2, 0.05, 0.12, true, 0},
+         1.652952,
+         1.512952},
+        {{112.5, -7.25, 0}, none, 2.0, 2.75, {kArch, 1.2, 1.5, 0.6}, {2, 0.06, 0.12, true, 0}, 0, 0},
+        {{172.5, -52.25, 0}, none, 5.7, 2.75, {kOval, 1.2, 2.0, 0}, {0, 0, 0, false, 0}, 0, 0},
+        {{232.5, -97.25, 0}, none, 5.7, 2.75, {kSegment, 1.2, 2.0, 0.25}, {3, 0.05, 0.12, false, 0}, 0, 0},
+        {{292.5, -142.25, 0}, none, 2.0, 2.75, {kOval, 1.0, 1.5, 0}, {2, 0.04, 0.24, false, 0}, 0, 0},
+        // Splayed 0.10 and cut by the top: through the wall from the second face, 0.12 deep from the first.
+        {{-60, 10, 0},
+         {-55.757359, 14.242641, 0},
+         0,
+         2.2,
+         {kArch, 1.2, 1.5, 0.6},
+         {0, 0, 0.36, true, 0.1},
+         1.521587,
+         0},
+        {{60, -60, 0}, {60, -66, 0}, 0, 2.0, {kOval, 1.2, 1.5, 0}, {0, 0, 0.12, false, 0.1}, 1.111072, 0},
+        {{412.5, -232.25, 0}, none, 5.7, 2.75, {kOval, 1.2, 1.5, 0}, {3, 0.05, 0.12, true, 0}, 0, 0},
+        {{472.5, -277.25, 0}, none, 2.0, 2.75, {kOval, 1.0, 1.5, 0}, {4, 0.04, 0.24, false, 0}, 0, 0},
+        // Windows lose what the plain openings of their outline lose.
+        {{-12.5, 7.25, 0},
+         {-18.5, 7.25, 0},
+         0,
+         3.5,
+         {kArch, 1.2, 1.5, 0.6},
+         {2, 0.06, 0.12, true, 0},
+         1.645487,
+         1.465607,
+         true},
+        {{352.5, -187.25, 0}, none, 5.7, 2.75, {kOval, 1.2, 2.0, 0}, {0, 0, 0, false, 0}, 0, 0, true},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << ", shape " << row.outline.shape << ", sides "
+                                        << row.cut.sides);
+        const double turn = 0.6 + 1.3 * n++;
+        KvDbObjectId wallId;
+        if (row.r > 0.0) {
+            wallId = quarterRound(*this, row.start, row.r, turn);
+        } else {
+            wallId = straightTwoPlies(*this, row.start, row.end, row.wallHeight);
+        }
+        QelDbOpeningBase* o = nullptr;
+        if (row.window) {
+            const KvDbObjectId st =
+                style<QelDbWindowStyle>((L"Fenster " + std::to_wstring(n)).c_str(), [&](QelDbWindowStyle& w) {
+                    ASSERT_EQ(w.setFrameWidth(0.05), Korv::eOk);
+                    ASSERT_EQ(w.setFrameDepth(0.10), Korv::eOk);
+                    ASSERT_EQ(w.setShapeType(row.outline.shape), Korv::eOk);
+                });
+            o = new QelDbWindow;
+            ASSERT_EQ(o->setStyleId(st), Korv::eOk);
+        } else {
+            auto* plain = new QelDbOpening;
+            ASSERT_EQ(plain->setOwnShapeType(row.outline.shape), Korv::eOk);
+            o = plain;
+        }
+        if (row.outline.rise > 0.0) {
+            ASSERT_EQ(o->setRise(row.outline.rise), Korv::eOk);
+        }
+        if (row.cut.sides > 0) {
+            ASSERT_EQ(o->setRebate(row.cut.width, row.cut.depth, row.cut.second, row.cut.sides), Korv::eOk);
+        }
+        if (row.cut.splay > 0.0) {
+            ASSERT_EQ(o->setSplay(row.cut.splay, row.cut.second, row.cut.depth < 0.36 ? row.cut.depth : 0.0),
+                      Korv::eOk);
+        }
+        const KvDbObjectId opening = fill(o, wallId, row.outline.width, row.outline.height, 1.0);
+        // The step, and which side of it lies in front (towards the rebate's face).
+        const double s = row.cut.second ? 1.0 : -1.0, step = s * (0.18 - row.cut.depth);
+        auto inFront = [&](double a, double b) { // the stretch of [a, b] in front of the step
+            if (row.cut.sides == 0) return 0.0;
+            return row.cut.second ? std::max(0.0, b - std::max(a, step)) : std::max(0.0, std::min(b, step) - a);
+        };
+        double mauer = 0.0, daemm = 0.0;
+        if (!(row.r > 0.0)) {
+            // A splayed hole's section is the outline widened by c(y) on either side, its area A + 2cH below
+            // the top (H the outline's height there, up to T = wall height - 0.90): with the splay starting at
+            // y0 = s (0.18 - d), c = 0.10 max(0, s (y - y0)) / d, and over [a, b] 2H 0.10 / d s (ramp(b) -
+            // ramp(a)), ramp(y) = max(0, s (y - y0))^2 / 2.
+            const double H = std::min(row.outline.height, row.wallHeight - 0.9);
+            auto ramp = [&](double y) { return std::pow(std::max(0.0, s * (y - step)), 2) / 2.0; };
+            auto lost = [&](double a, double b) {
+                if (row.cut.splay > 0.0)
+                    return row.whole * (b - a) + 2.0 * H * row.cut.splay / row.cut.depth * s * (ramp(b) - ramp(a));
+                const double front = inFront(a, b);
+                return row.whole * (b - a - front) + row.narrowed * front;
+            };
+            mauer = lost(-0.06, 0.18);
+            daemm = lost(-0.18, -0.06);
+        } else {
+            const double r = row.r, W = row.outline.width, H = row.outline.height, f = r * std::sin(W / (2 * r)),
+                         yc = r * std::cos(W / (2 * r)), T = row.wallHeight - 0.9;
+            const bool oval = row.outline.shape == kOval;
+            const double rho = oval ? 0.0 : (W * W / 4 + row.outline.rise * row.outline.rise) / (2 * row.outline.rise),
+                         k = rho - row.outline.rise, zs = H - row.outline.rise;
+            // The outline's column at x, moved in by w from the jambs (and the sill from 3 sides), under T.
+            // The outline's foot and head at u off its middle.
+            auto foot = [&](double u) {
+                return oval ? H / 2 * (1 - std::sqrt(std::max(0.0, 1 - u * u / (W * W / 4)))) : 0.0;
+            };
+            auto head = [&](double u) {
+                return oval ? H / 2 * (1 + std::sqrt(std::max(0.0, 1 - u * u / (W * W / 4))))
+                            : zs + std::sqrt(std::max(0.0, rho * rho - u * u)) - k;
+            };
+            // The narrowed outline's column at x, under T: the copies moved in from the jambs bound it where
+            // the outline stands at |x - W/2| + w, the raised sill's copy (3 sides) at the foot + w, the lowered
+            // head's (4) at the head - w. On the jambs themselves (the ends of the sum) it stands whole.
+            auto column = [&](double x, double w, int sides) {
+                const double a = std::fabs(x - W / 2), u = std::min(a + w, W / 2);
+                double lo = foot(u), hi = head(u);
+                if (sides >= 3) lo = std::max(lo, foot(a) + w);
+                if (sides >= 4) hi = std::min(hi, head(a) - w);
+                return std::max(0.0, std::min(hi, T) - lo);
+            };
+            // The line across the ring [p, q] at x within the stretch [ya, yb].
+            auto line = [&](double x, double p, double q, double ya, double yb) {
+                const double u = x - f, near = yc - std::sqrt(q * q - u * u), far = yc - std::sqrt(p * p - u * u);
+                return std::max(0.0, std::min(far, yb) - std::max(near, ya));
+            };
+            auto simpson = [](double a, double b, const std::function<double(double)>& g) {
+                const int steps = 200000;
+                double sum = g(a) + g(b);
+                for (int i = 1; i < steps; ++i) sum += (i % 2 != 0 ? 4.0 : 2.0) * g(a + (b - a) * i / steps);
+                return sum * (b - a) / steps / 3.0;
+            };
+            const double big = 1e3, fa = row.cut.second ? step : -big, fb = row.cut.second ? big : step;
+            const double ba = row.cut.sides == 0 ? -big : (row.cut.second ? -big : step),
+                         bb = row.cut.sides == 0 ? big : (row.cut.second ? step : big);
+            auto lost = [&](double p, double q) {
+                double v = simpson(0.0, W, [&](double x) { return column(x, 0.0, 0) * line(x, p, q, ba, bb); });
+                if (row.cut.sides > 0)
+                    v += simpson(row.cut.width, W - row.cut.width, [&](double x) {
+                        return column(x, row.cut.width, row.cut.sides) * line(x, p, q, fa, fb);
+                    });
+                return v;
+            };
+            mauer = lost(r - 0.18, r + 0.06);
+            daemm = lost(r + 0.06, r + 0.18);
+        }
+        expectTwoPlyVolumes(opening, mauer, daemm);
+    }
+}
 } // namespace

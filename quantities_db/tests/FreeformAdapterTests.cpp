@@ -244,6 +244,54 @@ TEST_F(FreeformTest, CompositeRoofRecordTakesTheServicesThickness) {
     EXPECT_NE(dynamic_cast<QzQntRoofData*>(mass.get()), nullptr);
 }
 
+TEST_F(FreeformTest, ACompositeRoofInSiteCoordinatesLosesWhatItsDormerCutsAtTheOrigin) {
+    // A roof plate over x0 .. x0 + 16, y0 .. y0 + 8 rising north at 22 degrees from its eave at
+    // 2.63, 0.2 thick (cos 22 = 0.927184, tan 22 = 0.404026, vertically t / cos = 0.215707): top
+    // and underside 128 / cos 22 = 138.052447 each, volume 0.2 x 138.052447 = 27.610489.
+    // A gable dormer's cut: the prism over x0 + 4.88 .. x0 + 7.12 (2.24 wide) from its front
+    // y0 + 0.1 northwards, up to 3.81 over its sides and 4.93 over its middle (45 degrees). A roof
+    // plane of height b at the eave meets the prism's top H(u) = 4.93 - |u| (u from the middle)
+    // at (H(u) - b) / tan 22 from the eave, so it loses in plan
+    //   (integral of (4.93 - |u| - b) du over |u| <= 1.12) / tan 22 - 2.24 x 0.1
+    //   = (2.24 (4.93 - b) - 1.2544) / tan 22 - 0.224,
+    // on the face that / cos 22: the top (b 2.845707) 8.873081, the underside (b 2.63)
+    // 10.162923, and, linear between them, 0.2 x (8.873081 + 10.162923) / 2 = 1.903600 of the
+    // volume: exterior 129.179366, interior 127.889524, volume 25.706889 wherever the roof stands.
+    // (Cut in site coordinates, the underside at (500,000, 3,000,000) came out 134.709605.)
+    const double c = std::cos(22.0 * M_PI / 180.0), t = std::tan(22.0 * M_PI / 180.0), v = 0.2 / c;
+    const double rise = 8.0 * t;
+    const Volumod::Point3d plate[] = {
+        {0, 0, 2.63},     {16, 0, 2.63},     {16, 8, 2.63 + rise},     {0, 8, 2.63 + rise},
+        {0, 0, 2.63 + v}, {16, 0, 2.63 + v}, {16, 8, 2.63 + rise + v}, {0, 8, 2.63 + rise + v}};
+    // The cut ends on the roof's underside, as a dormer's does.
+    const double front = 2.63 + 0.1 * t, side = (3.81 - 2.63) / t, ridge = (4.93 - 2.63) / t;
+    const Volumod::Point3d prism[] = {{4.88, 0.1, front}, {7.12, 0.1, front}, {7.12, 0.1, 3.81},  {6.0, 0.1, 4.93},
+                                      {4.88, 0.1, 3.81},  {4.88, side, 3.81}, {7.12, side, 3.81}, {6.0, ridge, 4.93}};
+    testkit::RoofDouble service;
+    testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &service);
+    const unsigned long long word = 0x80000000ull | 0x400000 | 0x40;
+    for (const KvGePoint3d& at : {KvGePoint3d(0, 0, 0), KvGePoint3d(500000, 800000, 0), KvGePoint3d(500000, 3000000, 0),
+                                  KvGePoint3d(3500000, 5800000, 0)}) {
+        // Placed as the join places a composite roof: its body about its location.
+        auto* element = new QelDbMassElem;
+        ASSERT_EQ(element->setLocation(at), Korv::eOk);
+        ASSERT_EQ(element->setBody(Volumod::Body::convexHull(plate, 8)), Korv::eOk);
+        const KvDbObjectId roof = add(element);
+        markCompositeRoof(roof);
+        const KvDbObjectId dormer = box(0.1, 0.1, 0.1, KvGePoint3d(at.x + 40, at.y, 0));
+        Volumod::Body cut = Volumod::Body::convexHull(prism, 8);
+        cut.translate(Volumod::Vector3d(at.x, at.y, 0));
+        service.dormersOfRoof[roof] = {dormer};
+        service.cutBodies[dormer] = cut;
+        auto rec = solid(roof, word);
+        auto* r = dynamic_cast<QzQntRoofData*>(rec.get());
+        ASSERT_NE(r, nullptr) << at.x;
+        EXPECT_NEAR(r->exteriorSurface, 129.179366, 1e-6) << at.x << ", " << at.y;
+        EXPECT_NEAR(r->interiorSurface, 127.889524, 1e-6) << at.x << ", " << at.y;
+        EXPECT_NEAR(r->volume, 25.706889, 1e-6) << at.x << ", " << at.y;
+    }
+}
+
 TEST_F(FreeformTest, BreakThroughStyleNamesNameWhatTheyPassThrough) {
     const KvDbObjectId w = wall({0.175, 0.125});
     auto* roofSlab = new QelDbRoofSlab;

@@ -18,10 +18,14 @@
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
+#include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaBaseUi/QzUiCheckListBox.h"
 #include "ZevaBaseUi/QzUiStringComboBox.h"
 #include "ZevaQuantitiesUi/JnUiBPQMainPage.h"
+#include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
+#include "kvbase/WriteFailure.h"
+#include "kvbase/strings.h"
 #include "ZevaQuantitiesUi/JnUiBPQRangePage.h"
 #include "ZevaQuantitiesUi/JnUiBPQuantitiesPage.h"
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
@@ -152,6 +156,54 @@ TEST_F(BuildingPartSheetTest, TheSaveQuestionStoresReloadsOrStays) {
         d.cancel();
     });
     EXPECT_EQ(stored(L"Standard").description(), CString(L"neu"));
+}
+
+// A calculation the drawing does not take (its record held open by another writer: a second
+// write open answers 72): the default output the opening page gives it, and Yes to the save
+// question, each name the calculation and the status in a box and on the command line and count
+// as refused; the question then keeps the edits as Cancel does (2), and the stored calculation
+// keeps its description and its empty output.
+TEST_F(BuildingPartSheetTest, ACalculationTheDrawingDoesNotTakeIsNamedCountedAndKeepsTheEdits) {
+    storeCalculation(L"Standard", L"", L"vorher");
+    ZevaDbQntBpCalculation* holder = nullptr;
+    ASSERT_EQ(ZevaDbQntBpCalculation::open(holder, ZevaDictQntBpCalculation(db).getAt(L"Standard"), KvDb::kForWrite),
+              Korv::eOk);
+    CString said;
+    said.Format(zeva::quantities::text(4043).GetString(), L"Standard",
+                (L"Status 72: " + std::wstring(Korv::korvErrorStatusText(Korv::eAlreadyWriteOpen))).c_str());
+    std::vector<std::wstring> boxes;
+    const auto collect = [&boxes](const kvui::MessageBoxRequest& request) {
+        boxes.push_back(request.text);
+        return IDOK;
+    };
+    const size_t shown = transcript().size();
+    const int refusedBefore = kv::refusedCommandCount();
+    ui().expectMessageBox(collect); // the default output at the page's start
+    int answer = 0;
+    bool modified = false;
+    CString kept;
+    JnUiQntPropSheet sheet(nullptr, 0, 0);
+    runSheet(sheet, [&](kvui::DialogDriver& d) {
+        JnUiBPQMainPage* page = sheet.mainPage();
+        ASSERT_NE(page, nullptr);
+        page->catalogGroup()->description()->setVal(L"nachher");
+        page->setModified(true);
+        ui().expectMessageBox(IDYES);
+        ui().expectMessageBox(collect);
+        answer = page->askSaveChanges();
+        modified = page->isModified();
+        kept = page->catalogGroup()->description()->getVal();
+        d.cancel();
+    });
+    holder->close();
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{said.GetString(), said.GetString()}));
+    EXPECT_NE(transcript().find(said.GetString(), shown), std::wstring::npos) << kv::toUtf8(transcript().substr(shown));
+    EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, 2);
+    EXPECT_EQ(answer, 2) << "as Cancel";
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(kept, CString(L"nachher"));
+    EXPECT_EQ(stored(L"Standard").description(), CString(L"vorher"));
+    EXPECT_EQ(stored(L"Standard").output(), CString());
 }
 
 TEST_F(BuildingPartSheetTest, ACalculateClickRightAfterEnablingIsDropped) {

@@ -9,6 +9,9 @@
 #include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesUi/JnUiBPQRangePage.h"
+#include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
+#include "kvbase/WriteFailure.h"
+#include "kvbase/strings.h"
 
 namespace {
 
@@ -70,6 +73,39 @@ TEST_F(RangePageTest, StoredWallColumnsBecomeTheFlagWords) {
     const auto p = wallWords(L"Nur P", onlyP);
     EXPECT_EQ(p.first, 0x40000u);
     EXPECT_EQ(p.second, 0u);
+}
+
+// A range the drawing does not take (its record held open by another writer, so that neither a
+// write open nor one in a transaction gets it): the store answers no name, says which range and why,
+// in a box and on the command line, counts as refused and keeps the edits on the page; the
+// record keeps the walls it had (all fifteen: 0x42FFF).
+TEST_F(RangePageTest, ARangeTheDrawingDoesNotTakeIsNamedCountedAndKeepsTheEdits) {
+    ASSERT_EQ(wallWords(L"Wände", std::vector<bool>(15, true)).first, 0x42FFFu);
+    const KvDbObjectId id = ZevaDictBuildPartsRange(db).getAt(L"Wände");
+    ZevaDbBuildPartsRange* holder = nullptr;
+    ASSERT_EQ(kvdbOpenObject(holder, id, KvDb::kForWrite), Korv::eOk);
+    JnUiBPQRangePage page;
+    page.buildColumnLists();
+    page.catalogGroup()->combo()->setVal(L"Wände");
+    std::wstring box;
+    ui().expectMessageBox([&box](const kvui::MessageBoxRequest& request) {
+        box = request.text;
+        return IDOK;
+    });
+    const size_t shown = transcript().size();
+    const int refusedBefore = kv::refusedCommandCount();
+    EXPECT_TRUE(page.storeRange().IsEmpty());
+    holder->close();
+    CString said;
+    said.Format(zeva::quantities::text(4045).GetString(), L"Wände", zeva::quantities::text(4046).GetString());
+    EXPECT_EQ(box, std::wstring(said.GetString()));
+    EXPECT_NE(transcript().find(said.GetString(), shown), std::wstring::npos) << kv::toUtf8(transcript().substr(shown));
+    EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, 1);
+    EXPECT_TRUE(page.isModified()) << "the edits stay on the page";
+    ZevaDbBuildPartsRange* record = nullptr;
+    ASSERT_EQ(kvdbOpenObject(record, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(record->rangeArray()[0], 0x42FFFu);
+    record->close();
 }
 
 } // namespace

@@ -29,7 +29,10 @@
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntMainPage.h"
+#include "kvbase/WriteFailure.h"
+#include "kvbase/strings.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntPropSheet.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntQuantitiesPage.h"
 #include "ZevaQuantitiesUi/ZevaUiAppQuantities.h"
@@ -422,6 +425,52 @@ TEST_F(RoomSheetTest, SwitchingCalculationsAsksAndCancelKeepsTheOldName) {
     (void)storedRoomCount(L"Standard", &description);
     EXPECT_EQ(description, L"vorher") << "stored under the previous name with its previous description";
     EXPECT_EQ(storedRoom(L"Umbau").output(), CString(L"Umbau.xlt"));
+}
+
+// Yes to the save question when the drawing does not take the calculation (its record held open
+// by another writer from the moment the chosen calculation was shown): the calculation is named
+// in a box and on the command line and counted as refused; as on Cancel, the edit stays and the
+// old name stays chosen, and the stored calculation keeps its output.
+TEST_F(RoomSheetTest, YesForACalculationTheDrawingDoesNotTakeKeepsTheEditAndTheOldName) {
+    storeRoomCalculation(L"Standard", L"Alt.xlt", L"vorher");
+    storeRoomCalculation(L"Umbau", L"Umbau.xlt", L"anders");
+    KvDbObjectId id;
+    ASSERT_TRUE(QzUiStyleManager::instance().getStyleId(ZevaDictRoomCalculation::desc(), L"Standard", id, nullptr));
+    CString said;
+    said.Format(zeva::quantities::text(4043).GetString(), L"Standard", zeva::quantities::text(4046).GetString());
+    std::vector<std::wstring> boxes;
+    int refused = 0;
+    bool modified = false;
+    CString chosen;
+    const size_t shown = transcript().size();
+    JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+    runSheet(sheet, [&](kvui::DialogDriver& d) {
+        JnUiRoomQntMainPage* page = sheet.mainPage();
+        auto* outputs = dynamic_cast<QzUiStringComboBox*>(page->getProperty(1079));
+        ASSERT_NE(outputs, nullptr);
+        outputs->setVal(CString(sheetText(5204).c_str()));
+        page->setModified(true);
+        ZevaDbQntRoomCalculation* holder = nullptr;
+        ASSERT_EQ(kvdbOpenObject(holder, id, KvDb::kForWrite), Korv::eOk);
+        const int refusedBefore = kv::refusedCommandCount();
+        ui().expectMessageBox(IDYES);
+        ui().expectMessageBox([&boxes](const kvui::MessageBoxRequest& request) {
+            boxes.push_back(request.text);
+            return IDOK;
+        });
+        d.select(1080, L"Umbau");
+        refused = kv::refusedCommandCount() - refusedBefore;
+        holder->close();
+        chosen = page->chooser()->getSelectedName();
+        modified = page->isModified();
+        d.cancel();
+    });
+    EXPECT_EQ(boxes, std::vector<std::wstring>{said.GetString()});
+    EXPECT_NE(transcript().find(said.GetString(), shown), std::wstring::npos) << kv::toUtf8(transcript().substr(shown));
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(chosen, CString(L"Standard"));
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(storedRoom(L"Standard").output(), CString(L"Alt.xlt"));
 }
 
 TEST_F(RoomSheetTest, LeavingThePageAfterARunStoresTheRoomsWithoutAsking) {

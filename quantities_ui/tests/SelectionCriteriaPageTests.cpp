@@ -20,6 +20,10 @@
 #include "ZevaBaseUi/QzUiStringEdit.h"
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
 #include "kvui/UiDriver.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
+#include "kvbase/WriteFailure.h"
+#include "kvbase/strings.h"
 
 namespace {
 
@@ -57,6 +61,18 @@ protected:
         parts.Add(part);
         record.setBuildPartsArray(parts);
         ASSERT_TRUE(JnDbSelectionManager::instance().saveSelection(record));
+    }
+    // Selections A (walls) and B (part 9) stored, A chosen and doors added to it, not stored yet;
+    // the page's chooser.
+    QzUiCatalogGroup* editedA() {
+        store(L"A", L"EG", 0);
+        store(L"B", L"EG", 9);
+        auto* chooser = dynamic_cast<QzUiCatalogGroup*>(page->getProperty(1060));
+        if (chooser == nullptr) return nullptr;
+        chooser->combo()->setVal(L"A");
+        page->selectSelection(L"A");
+        tick(1028, 4, true);
+        return chooser;
     }
     std::unique_ptr<JnUiQntPropSheet> sheet;
     JnUiBPQSelCritPage* page = nullptr;
@@ -109,13 +125,8 @@ TEST_F(SelectionCriteriaPageTest, AStoryTheDrawingLacksTicksNothingAndStaysInThe
 }
 
 TEST_F(SelectionCriteriaPageTest, SavePromptYesNoAndCancelOnASwitch) {
-    store(L"A", L"EG", 0);
-    store(L"B", L"EG", 9);
-    auto* chooser = dynamic_cast<QzUiCatalogGroup*>(page->getProperty(1060));
+    QzUiCatalogGroup* chooser = editedA();
     ASSERT_NE(chooser, nullptr);
-    chooser->combo()->setVal(L"A");
-    page->selectSelection(L"A");
-    tick(1028, 4, true); // doors added to A, not stored yet
 
     // Cancel on the switch to B: the edits stay and A stays chosen.
     chooser->combo()->setVal(L"B");
@@ -146,6 +157,40 @@ TEST_F(SelectionCriteriaPageTest, SavePromptYesNoAndCancelOnASwitch) {
     EXPECT_FALSE(page->isModified());
 }
 
+
+// Yes on a switch when the drawing does not take the selection (its record held open by another
+// writer): the selection is named with why, in a box and on the command line, and counted as
+// refused; as on Cancel, the edits stay shown and A stays chosen, and the stored A keeps its one
+// building part.
+TEST_F(SelectionCriteriaPageTest, YesOnASwitchToASelectionTheDrawingDoesNotTakeKeepsTheEdits) {
+    QzUiCatalogGroup* chooser = editedA();
+    ASSERT_NE(chooser, nullptr);
+    KvDbObject* holder = nullptr;
+    ASSERT_EQ(kvdbOpenObject(holder, ZevaDictSelection(db).getAt(L"A"), KvDb::kForWrite), Korv::eOk);
+    std::wstring box;
+    ui().expectMessageBox(IDYES);
+    ui().expectMessageBox([&box](const kvui::MessageBoxRequest& request) {
+        box = request.text;
+        return IDOK;
+    });
+    const size_t shown = transcript().size();
+    const int refusedBefore = kv::refusedCommandCount();
+    chooser->combo()->setVal(L"B");
+    page->childWasChanged(chooser, 1);
+    holder->close();
+    CString said;
+    said.Format(zeva::quantities::text(4044).GetString(), L"A", zeva::quantities::text(4046).GetString());
+    EXPECT_EQ(box, std::wstring(said.GetString()));
+    EXPECT_NE(transcript().find(said.GetString(), shown), std::wstring::npos) << kv::toUtf8(transcript().substr(shown));
+    EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, 1);
+    EXPECT_EQ(chooser->getSelectedName(), CString(L"A"));
+    EXPECT_TRUE(page->isModified());
+    EXPECT_TRUE(list(1028)->getVal()[4]) << "the edits are still shown";
+    JnDbSelectionData a;
+    a.setStrSel(L"A");
+    ASSERT_TRUE(JnDbSelectionManager::instance().getSelectionData(a));
+    EXPECT_EQ(a.buildPartsArray().GetSize(), 1);
+}
 
 // A selection of one building-part type with one criterion.
 JnDbSelectionData oneCriterion(int part, int property, int kind, double length = 0) {

@@ -827,3 +827,60 @@ TEST_F(DormerRoofTest, ArchedRoofsAreCurvedSlabsOfTheirSegments) {
         EXPECT_TRUE(finiteRoofBody(tube));
     }
 }
+
+// Where the modeler refuses every way of uniting the pieces (four, each boolean tried twice), the
+// union is taken as the whole less what no piece covers. Whole: x 0 .. 2, y 0 .. 1, z 2 .. 3,
+// above the master roof's face z = y, so that the cut by the faces takes nothing. The pieces keep
+// what lies above the planes z = 2.5 + 0.5 (x - 1) and z = 2.5 - 0.5 (x - 1), as the kept sides
+// of a dormer roof: each the integral of 1 - 0.5 x over x 0 .. 2, 1.0. Nothing covers the prism
+// under both planes, the triangle (0, 2) (2, 2) (1, 2.5) across y 0 .. 1, of volume 0.5. The
+// union: volume 1.5, seven faces, area top 2 + the ends x = 0 and 2, 1 + 1, + the planes
+// 2 x 1.118034 + the sides y = 0 and 1, 2 x 1.5 = 9.236068. A sheet left where the uncovered
+// prism met the whole's faces (its bottom z = 2, its sides y = 0 and 1) would add faces of no
+// thickness to the same volume. The same in site coordinates, turned a quarter about the middle.
+// When the modeler refuses the last way too, the union is refused.
+TEST_F(DormerRoofTest, TheUnionTakenAsTheWholeLessWhatNoPieceCovers) {
+    JnDbDormerData data;
+    fillGable(data);
+    struct Case {
+        const char* what;
+        double x, turn;
+        int refusals;
+        bool built;
+    };
+    const Case cases[] = {
+        {"every union refused", 0.0, 0.0, 8, true},
+        {"every union refused, in site coordinates, turned", 2500000.0, kQuarter * 2, 8, true},
+        {"the uncovered rest refused too", 0.0, 0.0, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Volumod::Line3d axis(Volumod::Point3d(1, 0.5, 0), Volumod::Vector3d(0, 0, 1));
+        const auto place = [&](Volumod::Body b) {
+            b.rotate(axis, c.turn);
+            return b.translate(Volumod::Vector3d(c.x, 0, 0));
+        };
+        const auto kept = [&](double slope) {
+            Volumod::Body b = roofBox(0, 0, 2, 2, 1, 3);
+            b.section(Volumod::Plane(Volumod::Point3d(1, 0, 2.5), Volumod::Vector3d(slope, 0, -1)));
+            return place(b);
+        };
+        const Volumod::Body whole = place(roofBox(0, 0, 2, 2, 1, 3));
+        Volumod::Body a = kept(0.5), b = kept(-0.5);
+        ASSERT_NEAR(a.volume(), 1.0, 1e-9);
+        Volumod::testing::failNextBooleans(c.refusals);
+        Volumod::Body body;
+        const bool built = zr::dormer_roof::uniteAllOf(roofs, data, body, whole, {&a, &b});
+        Volumod::testing::failNextBooleans(0);
+        EXPECT_EQ(Volumod::testing::pendingBooleanFailures(), 0);
+        ASSERT_EQ(built, c.built);
+        if (!built) continue;
+        ASSERT_TRUE(body.isValid(-1));
+        EXPECT_NEAR(body.volume(), 1.5, 1e-6);
+        double area = 0.0;
+        for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) area += f->area();
+        EXPECT_NEAR(area, 9.236068, 1e-5);
+        EXPECT_EQ(body.faceCount(), 7);
+        EXPECT_NEAR(body.interval().low().x, c.x + (c.turn == 0.0 ? 0.0 : 0.5), 1e-6);
+    }
+}

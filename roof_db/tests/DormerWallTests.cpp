@@ -2,6 +2,7 @@
 // floor lines and the bodies a dormer opens in its roof.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "../src/dormerwalls/DormerWallSupport.h"
@@ -560,6 +561,66 @@ TEST_F(DormerWallTest, TheRoofOpeningOfADormerWithoutWalls) {
     ASSERT_NE(d->numNodes(), 4);
     EXPECT_FALSE(imp.getRoofOpeningBody(d, 3.0, -0.5, body, false));
     d->close();
+}
+
+// The opening's prism is built where the dormer stands and moved back once: its move home is taken
+// from the dormer's own footprint, not from the prism reaching 65535 back up the face, whose far
+// end is the lower corner of its box on a face looking north or east (and the profile was then
+// worked on some 46 km from the dormer). A dormer 2.0 long, 1.44 deep on each face of a roof
+// turned 45 degrees, c = sqrt(1/2); its corners from the start point S are 0, 2u, 2u + 1.44 d and
+// 1.44 d, with 2c = 1.414214, 1.44c = 1.018234, 2c - 1.44c = 0.395980, 2c + 1.44c = 2.432447:
+//   se  u ( c,  c), d (-c,  c): lowest corner S + (-1.018234,  0)
+//   nw  u (-c, -c), d ( c, -c): S + (-1.414214, -2.432447)
+//   ne  u (-c,  c), d (-c, -c): S + (-2.432447, -1.018234)
+//   sw  u ( c, -c), d ( c,  c): S + ( 0,        -1.414214)
+// At S = (2500000.25, 5600000.75) the move is minus those corners' whole metres; at S = (3, 2)
+// nothing moves on any face (the prism's far corner, 65536.44 c = 46341.26 back along d, gave
+// (46338, 0) on the se face, (0, 46341) on nw, (46340, 46339) on ne). The prism itself is unchanged: 2.0 x (1.44 +
+// 65535) x 3 = 393218.64, its front corners at S and S + 2u and its back ones 1.44 + 65535 behind them along d.
+TEST_F(DormerWallTest, TheRoofOpeningIsBuiltWhereTheDormerStandsOnEveryFace) {
+    constexpr double c = 0.7071067811865476, depth = 1.44 + 65535.0;
+    struct Row {
+        const char* face;
+        double ux, uy, dx, dy;
+        double farHomeX, farHomeY;
+    };
+    const Row rows[] = {
+        {"se", c, c, -c, c, -2499999, -5600001},
+        {"nw", -c, -c, c, -c, -2499999, -5599998},
+        {"ne", -c, c, -c, -c, -2499998, -5600000},
+        {"sw", c, -c, c, c, -2500000, -5599999},
+    };
+    for (const Row& r : rows) {
+        for (const KvGePoint3d& start : {KvGePoint3d(2500000.25, 5600000.75, 0.0), KvGePoint3d(3.0, 2.0, 0.0)}) {
+            const bool far = start.x > 512.0;
+            SCOPED_TRACE(testing::Message() << r.face << (far ? " in site coordinates" : " near the origin"));
+            auto* dormer = new ZevaDbDormer;
+            ASSERT_EQ(dormer->setStartPoint(start), Korv::eOk);
+            ASSERT_EQ(dormer->setDirection(KvGeVector3d(r.ux, r.uy, 0.0)), Korv::eOk);
+            ASSERT_EQ(dormer->setLength(2.0), Korv::eOk);
+            ASSERT_EQ(dormer->setWidth(1.44), Korv::eOk);
+            dormer->setCreateWalls(false);
+            dormer->setShapeType(ZevaDbDormer::kGable);
+            ZevaDbDormer* d = openDormer(add(dormer));
+            KvGeVector2d home;
+            ASSERT_TRUE(imp.roofOpeningHome(d, home));
+            EXPECT_EQ(home.x, far ? r.farHomeX : 0.0);
+            EXPECT_EQ(home.y, far ? r.farHomeY : 0.0);
+            Volumod::Body body;
+            ASSERT_TRUE(imp.getRoofOpeningBody(d, 3.0, -0.5, body, false));
+            d->close();
+            EXPECT_NEAR(body.volume(), 393218.64, 1e-4);
+            // The box's corners: the front ones at S and S + 2u, the back ones further by 65536.44 d.
+            const double xs[] = {0.0, 2 * r.ux, 2 * r.ux + depth * r.dx, depth * r.dx};
+            const double ys[] = {0.0, 2 * r.uy, 2 * r.uy + depth * r.dy, depth * r.dy};
+            const Volumod::Interval3d box = body.interval();
+            EXPECT_NEAR(box.low().x - start.x, *std::min_element(xs, xs + 4), 1e-6);
+            EXPECT_NEAR(box.high().x - start.x, *std::max_element(xs, xs + 4), 1e-6);
+            EXPECT_NEAR(box.low().y - start.y, *std::min_element(ys, ys + 4), 1e-6);
+            EXPECT_NEAR(box.high().y - start.y, *std::max_element(ys, ys + 4), 1e-6);
+            EXPECT_NEAR(box.low().z, -0.5, 1e-9);
+        }
+    }
 }
 
 TEST_F(DormerWallTest, UpperFacesAndTheOpeningDownToTheEave) {

@@ -642,8 +642,13 @@ TEST_F(RoofWindowEntityTest, TheHeightAboveTheEaveIsStoredOnlyWhenItReallyDiffer
 }
 
 TEST_F(RoofWindowEntityTest, ListsWithoutWindowsGiveNoBodies) {
+    // The list is emptied first: a caller that filled it with a dormer's cut before would take
+    // that cut away twice.
     QzArray<Volumod::Body> bodies;
+    bodies.Add(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1)));
     EXPECT_FALSE(ZevaDbRoofWindow::getRoofWindowCutBodies(KvDbObjectIdArray(), 200.0, bodies));
+    EXPECT_EQ(bodies.GetSize(), 0);
+    bodies.Add(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1)));
     KvDbObjectIdArray ids;
     ids.append(styleId);
     ids.append(KvDbObjectId());

@@ -64,6 +64,7 @@ void appliedTree() {
         if (tree.objectTypeArray[t].getType() != kWalls) continue;
         JnUiGaebObjectMaterialsTreeGrid grid(1033);
         grid.setVal(tree.objectTypeArray[t]);
+        // Sets the override marks the grid shows; whether any is set is not needed here.
         (void)grid.getVal().checkAndSetOverride();
         grid.fillGrid();
         (void)grid.expandAll();

@@ -9,6 +9,7 @@
 #include "ZevaGaebExportUi/JnUiGaebObjectMaterialsRmmTreeGrid.h"
 #include "ZevaGaebExportUi/JnUiGaebObjectMaterialsTreeGrid.h"
 #include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
+#include "kvbase/strings.h"
 #include "kvui/UiDriver.h"
 
 namespace {
@@ -185,6 +186,28 @@ TEST_F(AppliedMaterialsTest, TypedValuesAreCheckedAndStored) {
 
     EXPECT_TRUE(type(grid, 8, price, L"5")) << "an automatic material is not edited";
     EXPECT_DOUBLE_EQ(materialOf(grid, 1, 0).getPrice(), 100.0);
+}
+
+// A currency the rates do not hold is refused with a message naming both codes: the price
+// would otherwise keep its number under the other currency's name.
+TEST_F(AppliedMaterialsTest, ACurrencyWithoutARateIsRefusedAndTheMaterialKeepsItsPrice) {
+    MaterialsGrid grid(1033);
+    fillExpanded(grid, sampleType());
+    JnDbExtMaterialStyleManager::instance().readDefaults();
+    double unconverted = 100.0;
+    ASSERT_FALSE(JnDbExtMaterialStyleManager::instance().convertCurrency(L"EUR", L"XYZ", unconverted));
+    std::wstring said;
+    ui().expectMessageBox([&said](const kvui::MessageBoxRequest& r) {
+        said = r.text;
+        return IDOK;
+    });
+    EXPECT_FALSE(type(grid, 4, grid.columns().currency, L"XYZ Unbekannt")) << "refused: the exchange fails";
+    const std::wstring format = gaebuitest::moduleText(L"ZevaGaebExportUi", 4068);
+    EXPECT_EQ(said.substr(0, format.find(L'%')), format.substr(0, format.find(L'%')));
+    EXPECT_NE(said.find(L"EUR"), std::wstring::npos) << kv::toUtf8(said);
+    EXPECT_NE(said.find(L"XYZ"), std::wstring::npos) << kv::toUtf8(said);
+    EXPECT_EQ(materialOf(grid, 0, 0).getCurrency(), CString(L"EUR"));
+    EXPECT_DOUBLE_EQ(materialOf(grid, 0, 0).getPrice(), 100.0);
 }
 
 // ---- the page

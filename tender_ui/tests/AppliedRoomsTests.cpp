@@ -24,6 +24,8 @@
 #include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
 #include "ZevaGaebExportUi/JnUiGaebObjectMaterialsRmmTreeGrid.h"
 #include "ZevaGaebExportUi/JnUiGaebPropSheet.h"
+#include "kvbase/WriteFailure.h"
+#include "kvbase/strings.h"
 #include "kvui/UiDriver.h"
 #include "mfcx/CWnd.h"
 #include "qelarch/QelDbStyles.h"
@@ -152,7 +154,7 @@ protected:
         ASSERT_EQ(model.assign(positions, pairs), Korv::eOk);
     }
     // Prices every material shown in the model.
-    static void priceEverywhere(JnDbDataRMM& model, double price) {
+    static void everyMaterial(JnDbDataRMM& model, const std::function<void(JnDbExtCatalogData&)>& change) {
         for (auto& description : model.children)
             for (auto& r : description.children)
                 for (auto& type : r.children)
@@ -161,7 +163,10 @@ protected:
                             for (auto& object : style.children)
                                 for (auto& place : object.children)
                                     for (INT_PTR m = 0; m < place.materialArray.GetSize(); ++m)
-                                        place.materialArray[m].setPrice(price);
+                                        change(place.materialArray[m]);
+    }
+    static void priceEverywhere(JnDbDataRMM& model, double price) {
+        everyMaterial(model, [price](JnDbExtCatalogData& m) { m.setPrice(price); });
     }
     // The prices of the room positions the object carries, read afresh from the drawing.
     static std::vector<double> roomPrices(const KvDbObjectId& id) {
@@ -285,6 +290,41 @@ TEST_F(RoomPageTest, EditsInTwoRoomsAskOnceAndAreBothWritten) {
     EXPECT_EQ(roomPrices(w1), std::vector<double>{12.5});
     EXPECT_EQ(roomPrices(w2), std::vector<double>{20.0});
     EXPECT_EQ(roomPrices(w3), std::vector<double>{0.0}) << "a room not handed over is not touched";
+}
+
+// An edit the drawing refuses to write (a position of a catalogue without name cannot name its
+// property set) is named with the object and the status and counts as refused; OK then leaves
+// the page open with its edits, and the question comes again on the next OK.
+TEST_F(RoomPageTest, AnEditTheDrawingRefusesIsNamedAndOkKeepsThePageOpen) {
+    const KvDbObjectId w = wall(0, 0, 4, 0);
+    const KvDbObjectId a = room(L"0.01", L"Buero", {w});
+    const std::wstring format = gaebuitest::moduleText(L"ZevaGaebExportUi", 4067);
+    const std::wstring lead = format.substr(0, format.find(L'%'));
+    const int refusedBefore = kv::refusedCommandCount(), linesBefore = count(lead);
+    int questions = 0;
+    onRoomPage({a}, [&](kvui::DialogDriver& d, JnUiGaebAppliedMaterialsPageRMM& page) {
+        everyMaterial(grid(page).getVal(), [](JnDbExtCatalogData& m) {
+            m.setPrice(12.5);
+            m.setCatalogType(7);
+        });
+        ui().expectMessageBox([&questions](const kvui::MessageBoxRequest&) {
+            ++questions;
+            return IDYES;
+        });
+        d.ok();
+        EXPECT_EQ(questions, 1);
+        EXPECT_TRUE(::IsWindow(page.GetSafeHwnd())) << "the page stays open";
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, 1);
+        EXPECT_EQ(count(lead) - linesBefore, 1) << kv::toUtf8(transcript());
+        EXPECT_TRUE(page.hasRoomChanges()) << "the edits stay on the page";
+        ui().expectMessageBox([&questions](const kvui::MessageBoxRequest&) {
+            ++questions;
+            return IDNO;
+        });
+        d.ok();
+    });
+    EXPECT_EQ(questions, 2) << "asked again on the second OK, answered No";
+    EXPECT_EQ(roomPrices(w), std::vector<double>{0.0}) << "nothing written";
 }
 
 // ---- the room view of the tender sheet (mode 0)

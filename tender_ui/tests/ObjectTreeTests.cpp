@@ -8,6 +8,10 @@
 #include "ZevaGaebExportUi/JnUiGaebObjectsTreeGrid.h"
 #include "ZevaGaebExportUi/JnUiGaebObjectsTreeGridRMM.h"
 #include "ZevaBaseUi/QzUiStringComboBox.h"
+#include "qelarch/QelDbWall.h"
+#include "testkit/ModelSpace.h"
+#include "kvbase/WriteFailure.h"
+#include "kvbase/strings.h"
 #include "kvui/UiDriver.h"
 #include "kvwin/user.h"
 
@@ -539,6 +543,55 @@ TEST_F(ApplyPageTest, RemoveMarksTheTickedEntriesOfTheShownTree) {
     mPage.remove();
     EXPECT_TRUE(mPage.isDirty());
     EXPECT_EQ(wallComponent().materialArray[3].getStatus().modified(), Status::kRemove);
+}
+
+// A write of the apply page that the drawing refuses (a material of a catalogue without name
+// cannot name its property set) names the object with the status, counts as refused, and the
+// page keeps its edits: still dirty, the material still marked as assigned and still in the
+// tree, for the next apply.
+TEST_F(ApplyPageTest, AWriteTheDrawingRefusesNamesTheObjectAndThePageKeepsItsEdits) {
+    const std::wstring format = gaebuitest::moduleText(L"ZevaGaebExportUi", 4067);
+    const std::wstring lead = format.substr(0, format.find(L'%'));
+    const struct {
+        const wchar_t* how;
+        JnUiGaebApplyPage::Control button;
+        bool asked; // the refresh asks whether to write the unapplied changes first
+    } cases[] = {{L"the apply button", JnUiGaebApplyPage::kApply, false},
+                 {L"a refresh answered yes", JnUiGaebApplyPage::kRefresh, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.how));
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+        const KvDbObjectId wallId = testkit::addEntity(db, w);
+        JnDbSelectionData_ tree = partsTree({object(L"Wand 1", 1, {})});
+        tree.objectTypeArray[0].styleArray[0].objectArray[0].setId(wallId);
+        fillExpanded(parts(), tree);
+        wallComponent().setStatus(Status::kSelected, true, false);
+        JnDbExtCatalogData unnamed = material(L"Putz neu", L"900.1");
+        unnamed.setCatalogType(7);
+        unnamed.setInternalCode(L"900.1");
+        unnamed.setQuantityUnit(L"m2");
+        unnamed.setFormula(L"AREA");
+        unnamed.setWPSource(L"Mauerwerk\\Wand (Rohbau)");
+        QzArray<JnDbExtCatalogData> source;
+        source.Add(unnamed);
+        JnDbMatToEquivalentMatsPairs pairs;
+        ASSERT_EQ(parts().getVal().assign(source, pairs), Korv::eOk);
+        ASSERT_EQ(wallComponent().materialArray.GetSize(), 1);
+        mPage.setDirty(true);
+        const std::wstring name = L"Wand 1";
+        const int refusedBefore = kv::refusedCommandCount();
+        const std::wstring named = lead + name + L"\"";
+        const int linesBefore = count(lead), namedBefore = count(named);
+        if (c.asked) (void)expectBox(IDYES);
+        mPage.childWasChanged(mPage.getProperty(c.button), 0);
+        EXPECT_EQ(count(lead) - linesBefore, 1) << kv::toUtf8(transcript());
+        EXPECT_EQ(count(named) - namedBefore, 1) << "the object is named";
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, 1);
+        EXPECT_TRUE(mPage.isDirty());
+        ASSERT_EQ(wallComponent().materialArray.GetSize(), 1) << "the tree was not rebuilt";
+        EXPECT_TRUE(wallComponent().materialArray[0].getStatus().isModified(Status::kApplied)) << "still to write";
+    }
 }
 
 } // namespace

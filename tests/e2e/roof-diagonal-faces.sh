@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: dormers and roof windows on faces that look along the diagonals, on a shallow and a
 # steep roof far off the origin, at plate heights of 2.63 and 3.4, near hips and valleys: where they
-# stand, what the take-off (PARTRECORDS) takes off, COPY / SCALE / MIRROR / U, and the slabs a
+# stand, what the take-off (PARTRECORDS) takes off, COPY / SCALE / MOVE / MIRROR / U, and the slabs a
 # joined roof is converted into.
 #
 # Roof 1 (roof-diagonal-faces.scene): a hip roof over 16 x 12 turned 45 degrees, plate 2.63, 22
@@ -303,6 +303,85 @@ near "$(carrier "$t" 'dormers h:')" "42.310941 8.462188" || fail "shed: the dorm
 # Mirrored about the valley as in section 2, alone and with its source kept: the shed's hole once
 # and twice, exterior 286.939498 - 2 x 4.842253 = 277.254992, interior 274.574752, volume 55.182974.
 valley_mirror "interiorArea 280.757 exteriorArea 282.097 volume 56.285" "interiorArea 274.575 exteriorArea 277.255 volume 55.183"
+
+# The shed dormer's edits on the four faces of roof 1, its slab at 5 degrees in the settings (a
+# new user's for each face otherwise): its underside meets a plane c over the top plane at
+# rho = (1.0 - c) / (tan 22 - tan 5) = (1.0 - c) / 0.316538 behind the base line, top (c 0)
+# 3.159183 (the width it lists), underside (c -0.215707) 3.840640, so its hole reaches
+# d + 3.840640 = 4.049273 up the face and is, as above, 2.24 rho + 0.24 in plan: top 7.316569 /
+# cos 22 = 7.891174, underside 8.843034 / cos 22 = 9.537520; within the roof 0.2 x (7.891174 +
+# 9.537520) / 2 = 1.742869. One shed: exterior 199.187497, interior 197.541151, volume 39.672865;
+# two: 191.296323 / 188.003631 / 37.929995. At that depth a trapezoid (the se and nw faces, 16
+# along the eave) is 16 - 2 x 4.049273 = 7.90 wide and a triangle (the ne and sw faces) 12 -
+# 2 x 4.049273 = 3.90: a hole 2.24 wide 0.83 clear of each hip (on the se face s = 4.88 .. 7.12
+# against the hip at s = 4.05, the copy's 8.38 .. 10.62 against 11.95), and on a triangle no room
+# for a copy beside it. (At 10 degrees the hole reaches 5.55 up, 4.9 wide on a trapezoid and 0.9
+# on a triangle; at the built-in 20 the slab misses the roof, section 1's refusal.)
+# Each face: the shed at (s, r) = (5, d) .. (7, d) on the se face (the base line as section 2's),
+# (11, 12 - d) .. (9, 12 - d) on nw, (16 - d, 5) .. (16 - d, 7) on ne, (d, 7) .. (d, 5) on sw; on
+# the trapezoids a COPY by 3.5 along the eave; the take-off (one shed, or the two); the roof moved
+# 1 east and back; SCALE 0.9 about B on the eave 1 before the start: start B + 0.9 (start - B),
+# 0.9 d = 0.187769 from the eave, z 2.921571 (insertion height 0.2916), length 1.8, height 0.9;
+# MOVE 1 out past the eave, refused once ("passt an dieser Stelle nicht"); MIRROR about the
+# roof's middle (r = 6 for the trapezoids, s = 8 for the triangles, the source erased): its start
+# is the old end mirrored, on the face across at 0.187769 from its eave; the roof moved and back.
+#   face  start            copy             B         scaled           mirrored
+#   se    (5, d)           (8.5, d)         (4, 0)    (4.9, 0.187769)  (6.7, 11.812231)
+#   nw    (11, 12 - d)     (7.5, 12 - d)    (12, 12)  (11.1, 11.812231) (9.3, 0.187769)
+#   ne    (15.791367, 5)   -                (16, 4)   (15.812231, 4.9) (0.187769, 6.7)
+#   sw    (d, 7)           -                (0, 8)    (0.187769, 7.1)  (15.812231, 5.3)
+# and (x, y) = (4100 + c (s - r), 3000 + c (s + r)) as in the table below.
+# The plan point "x,y" of the roof's point "s,r".
+sr() { awk -v p="$1" 'BEGIN { split(p, a, ","); c = sqrt(0.5); printf "%.6f,%.6f", 4100 + c * (a[1] - a[2]), 3000 + c * (a[1] + a[2]) }'; }
+cp -r "$WORK/registry" "$WORK/registry.kept"
+while read -r face first second pick copy base out line_a line_b o c s m; do
+  row="shed edits $face"
+  rm -rf "$WORK/registry" "$KORVEX_HOME"
+  mkdir -p "$WORK/registry"
+  printf '%s\n"Angle"="5"\n' '[HKEY_CURRENT_USER\SOFTWARE\Veltrane\Trelvo Extensions\R22\Deu2020\Dormer\Roof\Sheded\UNIT_MM]' \
+    > "$WORK/registry/HKCU.reg"
+  {
+    header
+    printf '@open C:\\Samples\\roof-diagonal-faces.dwg\n'
+    dormer 0.3 "$(sr "$pick")" "$(sr "$first")" "$(sr "$second")"
+    [ "$copy" = - ] || printf 'COPY\n@select class:ZevaDbDormer#1\n\n0,0\n%s\n\n' "$copy"
+    printf 'ROOFPLACEDSHOW\nROOFDORMERSHOW\nPARTRECORDS\n'
+    move_roof
+    printf 'SCALE\n@select class:ZevaDbDormer#1\n\n%s,2.93\n0.9\nROOFPLACEDSHOW\nROOFDORMERSHOW\n' "$(sr "$base")"
+    printf 'MOVE\n@select class:ZevaDbDormer#1\n\n0,0\n%s\nROOFPLACEDSHOW\n' "$out"
+    printf 'MIRROR\n@select class:ZevaDbDormer#1\n\n%s\n%s\nYes\nROOFPLACEDSHOW\n' "$(sr "$line_a")" "$(sr "$line_b")"
+    move_roof
+    printf 'ROOFSERVICE\n@close\n'
+  } | run "shed-edits-$face"
+  t="$WORK/shed-edits-$face.txt"
+  o="Dormer 1: base line from (${o//,/, }, 2.9300), length 2.0000"
+  s="Dormer 1: base line from (${s//,/, }, 2.9216), length 1.8000"
+  m="Dormer 1: base line from (${m//,/, }, 2.9216), length 1.8000"
+  # The sheds listed unscaled: after the COPY, then the copy after the SCALE.
+  n=1 unscaled=1 takeoff="interiorArea 197.541 exteriorArea 199.187 volume 39.673" expected="$o|$o|$s|$s|$m|$m"
+  if [ "$copy" != - ]; then
+    c="Dormer 2: base line from (${c//,/, }, 2.9300), length 2.0000"
+    n=2 unscaled=3 takeoff="interiorArea 188.004 exteriorArea 191.296 volume 37.930" expected="$o|$c|$o|$c|$s|$c|$s|$c|$m|$c|$m|$c"
+  fi
+  [ "$(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)" = "$expected" ] \
+    || fail "$row: the dormers' places: $(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)"
+  [ "$(grep -c '^Die Gaube passt an dieser Stelle nicht auf das Hauptdach\.$' "$t")" -eq 1 ] \
+    || fail "$row: the MOVE past the eave is not refused once: $(grep -c 'passt an dieser Stelle' "$t")"
+  [ "$(grep -c '^  length 2.0000, width 3.1592, height 1.0000, insertion height 0.3000' "$t")" -eq "$unscaled" ] \
+    || fail "$row: the sheds' sizes: $(grep '^  length' "$t")"
+  grep -q '^  length 1.8000, width 2.8433, height 0.9000, insertion height 0.2916' "$t" || fail "$row: the scaled shed's size: $(grep '^  length' "$t")"
+  [ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "$takeoff" ] \
+    || fail "$row: the take-off: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
+  [ "$(grep -E '^  dormer bodies: ' "$t" | tail -1)" = "  dormer bodies: $n (cut)" ] \
+    || fail "$row: an opening is missing after the mirror: $(grep 'dormer bodies' "$t")"
+done << 'ROWS'
+se 5,1 7,1 6,2 2.474874,2.474874 4,0 0.707107,-0.707107 0,6 16,6 4103.3880,3003.6831 4105.8629,3006.1579 4103.3321,3003.5976 4096.3851,3013.0901
+nw 11,11 9,11 10,10 -2.474874,-2.474874 12,12 -0.707107,0.707107 0,6 16,6 4099.4404,3016.1159 4096.9655,3013.6411 4099.4964,3016.2014 4106.4433,3006.7089
+ne 15,5 15,7 14,6 - 16,4 0.707107,0.707107 8,0 8,12 4107.6306,3014.7017 - 4107.7161,3014.6458 4095.3952,3004.8704
+sw 1,7 1,5 2,6 - 0,8 -0.707107,-0.707107 8,0 8,12 4095.1978,3005.0973 - 4095.1123,3005.1532 4107.4333,3014.9286
+ROWS
+rm -rf "$WORK/registry" "$KORVEX_HOME"
+mv "$WORK/registry.kept" "$WORK/registry"
 form=Satteldachgaube
 
 # The double-hip dormer (Doppelwalmgaube) on the four faces of roof 1, at a new user's settings:

@@ -29,13 +29,8 @@ SAMPLES="${2:?samples folder}"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 HERE="$(cd "$(dirname "$0")" && pwd)"
-name="Wohn- und Esszimmer mit offener Küche, Speisekammer und Zugang zur Terrasse im Erdgeschoss"
-[ "${#name}" -eq 90 ] || fail "the name is ${#name} characters long, not 90"
-py=""
-for p in python3 /usr/bin/python3; do "$p" -c 'import openpyxl, PIL' 2> /dev/null && py="$p" && break; done
-[ -n "$py" ] || fail "no python3 with openpyxl and PIL (scripts/install-deps.sh installs them)"
-command -v soffice > /dev/null && command -v pdftotext > /dev/null \
-  || fail "no soffice or pdftotext (scripts/install-deps.sh installs them)"
+# shellcheck source=long-names-lib.sh
+source "$HERE/long-names-lib.sh"
 "$PRODUCT/Bin/kvmksample" "$SAMPLES/scenes/house.scene" "$WORK/house.dwg" > /dev/null || fail "the sample house was not built"
 # edition: the options' answers that choose it (none: the 2016 default), the floor-area sheet of
 # that edition, the gross floor area form's file and the net floor area form's two sheets.
@@ -82,31 +77,10 @@ KVS
     || fail "$edition: the palette's names are not the rooms' names: $rooms"
   forms=("$run/xl/$gfa" "$run/xl/Wohnflaeche_WoFlV1.xlsx" "$run/xl/DIN277_NGF1.xlsx")
   for f in "${forms[@]}"; do [ -s "$f" ] || fail "$edition: no $(basename "$f")"; done
-  "$py" - "$name" "Brutto-Grundfläche=C:210" "Wohnflächenberechnung=B:75" \
-    "${nfa_sheets%%|*}=C:135" "${nfa_sheets##*|}=C:135" "${forms[@]}" <<'PY' || fail "$edition: a form does not hold the long name wrapped"
-import sys
-import openpyxl
-name = sys.argv[1]
-want = dict(a.split("=") for a in sys.argv[2:] if "=" in a)
-found = {}
-for path in (a for a in sys.argv[2:] if "=" not in a):
-    for ws in openpyxl.load_workbook(path):
-        for row in ws.iter_rows():
-            for c in row:
-                if isinstance(c.value, str) and "Terrasse" in c.value:
-                    assert c.value == name, (path, ws.title, c.coordinate, c.value)
-                    assert c.alignment.wrap_text, (ws.title, c.coordinate, "does not wrap")
-                    found[ws.title] = "%s:%g" % (c.column_letter, ws.row_dimensions[c.row].height or 15)
-assert found == want, found
-PY
+  names_wrapped "Brutto-Grundfläche=C:210" "Wohnflächenberechnung=B:75" "${nfa_sheets%%|*}=C:135" \
+    "${nfa_sheets##*|}=C:135" "${forms[@]}" || fail "$edition: a form does not hold the long name wrapped"
   "$py" "$HERE/printable.py" "${forms[@]}" > "$run/printable.txt" 2>&1 \
     || fail "$edition: a form does not print whole: $(head -5 "$run/printable.txt")"
-  "$py" "$HERE/printpdf.py" "$run/pdf" "${forms[0]}:2" "${forms[1]}:1" "${forms[2]}:2" 2> "$run/pdf.err" \
-    || fail "$edition: a form does not print: $(head -5 "$run/pdf.err")"
-  for f in "${forms[@]}"; do
-    pdf="$run/pdf/$(basename "${f%.xlsx}").pdf"
-    pdftotext "$pdf" - | tr -d ' \n\f' | grep -qF "${name// /}" \
-      || fail "$edition: the printed $(basename "$f") does not hold the name whole: $(pdftotext "$pdf" - | grep -A2 Wohn- | head -4)"
-  done
+  names_printed "$edition" "$run/pdf" "${forms[0]}:2" "${forms[1]}:1" "${forms[2]}:2"
 done
 echo "long room names: the 90-character name wraps in the gross floor area, living-area and net floor area forms of both editions, rows 210, 75 and 135 points, and prints whole"

@@ -57,22 +57,7 @@ import xlsxcells
 cells = xlsxcells.sheet_cells(sys.argv[1], "Wände")
 # the ply's length and the volume its opening takes
 expected = [(10.0, -2.095398), (11.0, -1.356637), (12.0, -2.095398), (13.0, -1.356637)]
-rows = sorted({r for (_, r) in cells})
-bad = []
-def near(value, want, rel):
-    want = xlsxcells.shown(want)
-    return isinstance(value, float) and abs(value - want) <= rel * abs(want) + 1e-9
-for length, volume in expected:
-    row = next((r for r in rows if cells.get(("H", r)) == "Bauteilfläche" and cells.get(("E", r)) == "1. M"
-                and near(cells.get(("L", r)), length, 1e-5)), None)
-    if row is None:
-        bad.append("no row of the ply %.2f long" % length)
-        continue
-    if not str(cells.get(("H", row + 1), "")).startswith("Öffnung") or cells.get(("E", row + 1)) != "1. M":
-        bad.append("row %d is not the opening of the ply %.2f long" % (row + 1, length))
-        continue
-    if not near(cells.get(("P", row + 1)), volume, 1e-4):
-        bad.append("P%d is %r, not %.6f" % (row + 1, cells.get(("P", row + 1)), volume))
+bad = xlsxcells.opening_volume_misses(cells, "1. M", expected)
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)

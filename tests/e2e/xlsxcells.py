@@ -34,3 +34,26 @@ def shown(figure, decimals=2):
     if -exact.as_tuple().exponent <= 3:
         return figure
     return float(exact.quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP))
+
+
+def opening_volume_misses(cells, ply, expected):
+    """What the "Wände" sheet's cells lack of `expected`, (the ply's length, the volume its opening
+    takes) pairs: the ply's row "Bauteilfläche" of that length, the opening's row under it and the
+    volume in its column P, as lines to print (empty when all are there)."""
+    def near(value, want, rel):
+        want = shown(want)
+        return isinstance(value, float) and abs(value - want) <= rel * abs(want) + 1e-9
+    rows = sorted({r for (_, r) in cells})
+    bad = []
+    for length, volume in expected:
+        row = next((r for r in rows if cells.get(("H", r)) == "Bauteilfläche" and cells.get(("E", r)) == ply
+                    and near(cells.get(("L", r)), length, 1e-5)), None)
+        if row is None:
+            bad.append("no row of the ply %s %.6f long" % (ply, length))
+            continue
+        if not str(cells.get(("H", row + 1), "")).startswith("Öffnung") or cells.get(("E", row + 1)) != ply:
+            bad.append("row %d is not the opening of the ply %s %.6f long" % (row + 1, ply, length))
+            continue
+        if not near(cells.get(("P", row + 1)), volume, 1e-4):
+            bad.append("P%d is %r, not %.6f" % (row + 1, cells.get(("P", row + 1)), volume))
+    return bad

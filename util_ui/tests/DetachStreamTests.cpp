@@ -261,6 +261,75 @@ TEST_F(DetachStreamTest, ArcsInTheViewPlaneStayArcsAndTiltedOnesComeAsPieces) {
     stream.finish();
 }
 
+// Arcs of the drawing off the origin, centre (3, 4, 1), radius 2, from 0 to 90 degrees in their
+// own plane, detached in plan: what the detail shows is the arc seen from above. The arc's axes
+// follow the arbitrary-axis rule (X = Y x N when |Nx| and |Ny| are below 1/64, else Z x N;
+// Y = N x X):
+//   N (1, 0, 0):     X (0, 1, 0),  Y (0, 0, 1):     upright; plan (3, 6) .. (3, 4) along x = 3
+//   N (0, -1, 0):    X (1, 0, 0),  Y (0, 0, 1):     upright; plan (5, 4) .. (3, 4) along y = 4
+//   N (0, 0.6, 0.8): X (-1, 0, 0), Y (0, -0.8, 0.6): tilted; plan (1, 4) .. (3, 2.4)
+//   N (0, 0, -1):    X (-1, 0, 0), Y (0, 1, 0):     facing down; plan (1, 4) .. (3, 6)
+// A point at angle t is C + 2 (X cos t + Y sin t); its plan point drops z. An arc out of plan
+// comes as 8 chords (32 to a full turn) whose ends are the plan points at t = k 90 / 8 degrees;
+// the downward arc stays one quarter arc about (3, 4) from (1, 4) to (3, 6).
+TEST_F(DetachStreamTest, ArcsOutOfPlanAreDrawnAsSeenFromAbove) {
+    const KvGePoint3d centre(3, 4, 1);
+    const struct Case {
+        const char* what;
+        KvGeVector3d normal, x, y;
+        bool staysArc;
+    } cases[] = {
+        {"upright, normal +X", KvGeVector3d(1, 0, 0), KvGeVector3d(0, 1, 0), KvGeVector3d(0, 0, 1), false},
+        {"upright, normal -Y", KvGeVector3d(0, -1, 0), KvGeVector3d(1, 0, 0), KvGeVector3d(0, 0, 1), false},
+        {"tilted", KvGeVector3d(0, 0.6, 0.8), KvGeVector3d(-1, 0, 0), KvGeVector3d(0, -0.8, 0.6), false},
+        {"facing down", KvGeVector3d(0, 0, -1), KvGeVector3d(-1, 0, 0), KvGeVector3d(0, 1, 0), true},
+    };
+    const auto plan = [&](const Case& c, double t) {
+        const KvGePoint3d p = centre + (c.x * std::cos(t) + c.y * std::sin(t)) * 2.0;
+        return KvGePoint2d(p.x, p.y);
+    };
+    const auto near = [](const KvGePoint3d& p, const KvGePoint2d& q) {
+        return std::hypot(p.x - q.x, p.y - q.y) < 1e-9;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KvDbBlockTableRecord* target = targetBlock(upper(std::wstring(L"D") + std::to_wstring(&c - cases)).c_str());
+        ZevaUiStreamDetach stream(db, target);
+        drive(stream, testkit::addEntity(db, new KvDbArc(centre, c.normal, 2, 0, M_PI / 2)));
+        // Plain arcs go into the curve group, with the lines.
+        ASSERT_NE(stream.curveGroup(), nullptr);
+        std::vector<const KvDbEntity*> out(stream.curveGroup()->begin(), stream.curveGroup()->end());
+        if (c.staysArc) {
+            ASSERT_EQ(out.size(), 1u);
+            const KvDbArc* arc = KvDbArc::cast(out[0]);
+            ASSERT_NE(arc, nullptr);
+            KvGePoint3d start, end;
+            ASSERT_EQ(arc->getStartPoint(start), Korv::eOk);
+            ASSERT_EQ(arc->getEndPoint(end), Korv::eOk);
+            // Its centre, radius, ends and a quarter turn between them fix the plan arc; either
+            // way round it is the same set of points.
+            EXPECT_TRUE(near(arc->center(), KvGePoint2d(3, 4)));
+            EXPECT_NEAR(arc->radius(), 2, 1e-9);
+            EXPECT_NEAR(std::fmod(arc->endAngle() - arc->startAngle() + 4 * M_PI, 2 * M_PI), M_PI / 2, 1e-9);
+            EXPECT_TRUE((near(start, plan(c, 0)) && near(end, plan(c, M_PI / 2))) ||
+                        (near(start, plan(c, M_PI / 2)) && near(end, plan(c, 0))))
+                << start.x << "," << start.y << " .. " << end.x << "," << end.y;
+        } else {
+            ASSERT_EQ(out.size(), 8u);
+            for (size_t k = 0; k < out.size(); ++k) {
+                const KvDbLine* chord = KvDbLine::cast(out[k]);
+                ASSERT_NE(chord, nullptr);
+                const KvGePoint2d from = plan(c, M_PI / 2 * k / 8), to = plan(c, M_PI / 2 * (k + 1) / 8);
+                EXPECT_TRUE((near(chord->startPoint(), from) && near(chord->endPoint(), to)) ||
+                            (near(chord->startPoint(), to) && near(chord->endPoint(), from)))
+                    << "chord " << k << ": " << chord->startPoint().x << "," << chord->startPoint().y << " .. "
+                    << chord->endPoint().x << "," << chord->endPoint().y;
+            }
+        }
+        stream.finish();
+    }
+}
+
 TEST_F(DetachStreamTest, AreaTestAndShellFacesOfOtherObjectsAsRunsOfLines) {
     const struct {
         std::vector<KvGePoint2d> points;

@@ -4,6 +4,7 @@
 // and what "ZEVA_2D_SLINE" makes of the chosen curves.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,68 @@ TEST_F(SymLineDialogTest, AnUnsavedPatternAsksBeforeAnotherStyleIsChosen) {
     ASSERT_EQ(JnDbSymLineStyleManager::instance()->getStyleData(L"Standard", standard), Korv::eOk);
     EXPECT_NE(standard.mLength, 2) << "No dropped the pattern";
     input.endCommand();
+}
+
+// Arcs chosen for a pattern, centre (3, 4, 1), radius 2, from 0 to 90 degrees in their own plane
+// (axes by the arbitrary-axis rule: X = Y x N when |Nx| and |Ny| are below 1/64, else Z x N;
+// Y = N x X). A pattern lies in plan: an upright or tilted arc would become another curve there,
+// so the selection is refused naming the object and asked again (the line from (0, 0) to (1, 1)
+// answers it then). The arc facing down lies in plan: X = Y x N = (-1, 0, 0), Y = N x X =
+// (0, 1, 0), so it runs from (1, 4) to (3, 6), a quarter turn clockwise seen from above about
+// (3, 4): bulge -tan(90 / 4) = -0.41421. An upright ellipse is refused as the upright arc is.
+TEST_F(SymLineDialogTest, APatternTakesArcsInPlanOnlyAndNamesOneOutOfIt) {
+    const struct Case {
+        const char* what;
+        KvGeVector3d normal;
+        bool refused;
+        bool ellipse = false; // an upright ellipse (axes 2 along Y, 1 along Z) instead of the arc
+    } cases[] = {
+        {"upright, normal +X", KvGeVector3d(1, 0, 0), true},
+        {"upright, normal -Y", KvGeVector3d(0, -1, 0), true},
+        {"tilted", KvGeVector3d(0, 0.6, 0.8), true},
+        {"facing down", KvGeVector3d(0, 0, -1), false},
+        {"upright ellipse", KvGeVector3d(1, 0, 0), true, true},
+    };
+    kvcore::InputQueue& input = kvcore::InputQueue::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CString said;
+        said.Format(utilText(4013).c_str(), c.ellipse ? L"KvDbEllipse" : L"KvDbArc");
+        KvDbEntity* curve =
+            c.ellipse
+                ? static_cast<KvDbEntity*>(new KvDbEllipse(KvGePoint3d(3, 4, 1), c.normal, KvGeVector3d(0, 2, 0), 0.5))
+                : new KvDbArc(KvGePoint3d(3, 4, 1), c.normal, 2, 0, M_PI / 2);
+        const KvDbObjectId arc = testkit::addEntity(db, curve);
+        const KvDbObjectId line = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 1, 0)));
+        input.select({arc});
+        if (c.refused) input.select({line});
+        input.point(KvGePoint3d(0, 0, 0));
+        input.point(KvGePoint3d(2, 0, 0));
+        input.type(utilText(2011)); // keep the picked entities
+        const size_t shown = transcript().size();
+        JnUiSLineDlg defining;
+        ui().expectDialog({L"ZevaUtilUi", static_cast<int>(D::kTemplateId)}, [&](kvui::DialogDriver& d) {
+            d.click(D::kDefine);
+            const std::vector<KvDbPolyline*>& patterns = defining.workingStyle().mPolylines;
+            ASSERT_EQ(patterns.size(), 1u);
+            KvGePoint3d start, end;
+            double bulge = 1;
+            ASSERT_EQ(patterns[0]->getPointAt(0, start), Korv::eOk);
+            ASSERT_EQ(patterns[0]->getPointAt(1, end), Korv::eOk);
+            ASSERT_EQ(patterns[0]->getBulgeAt(0, bulge), Korv::eOk);
+            const KvGePoint3d from = c.refused ? KvGePoint3d(0, 0, 0) : KvGePoint3d(1, 4, 0);
+            const KvGePoint3d to = c.refused ? KvGePoint3d(1, 1, 0) : KvGePoint3d(3, 6, 0);
+            EXPECT_NEAR(start.distanceTo(from), 0, 1e-9) << start.x << "," << start.y;
+            EXPECT_NEAR(end.distanceTo(to), 0, 1e-9) << end.x << "," << end.y;
+            EXPECT_NEAR(bulge, c.refused ? 0 : -std::tan(M_PI / 8), 1e-9);
+            d.cancel();
+        });
+        ui().expectMessageBoxIf(baseText(10429), IDNO);
+        (void)defining.DoModal();
+        const std::wstring after = transcript().substr(shown);
+        EXPECT_EQ(after.find(said.GetString()) != std::wstring::npos, c.refused) << kv::toUtf8(after);
+        input.endCommand();
+    }
 }
 
 // A stored style that is gone gives the first style of the list; OK stores the list's text and

@@ -15,6 +15,7 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiDispRepsCombo1.h"
 #include "ZevaBaseUi/QzUiEnumCombo.h"
+#include "ZevaBaseUi/QzUiSaveDlg.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaWindowDb/QzDbStrData.h"
 #include "ZevaWindowDb/QzDbStrManager.h"
@@ -365,6 +366,83 @@ TEST_F(MemberStyleSheetTest, AChangedPriorityAsksWhenThePageIsLeftAndCancelKeeps
     EXPECT_EQ(question, std::wstring(zeva::window::baseUiText(10429).GetString()));
     EXPECT_TRUE(stillOpen) << "Cancel keeps the page";
     EXPECT_EQ(kept, L"150");
+}
+
+// A style the sheet cannot store, on Yes to "save the changes?" when the sheet's OK leaves the
+// page and on "save as" over another style: the style's name and the status (320, the drawing
+// refused the write open) are said in a box and on the command line and count as refused; the
+// page keeps the typed priority (still 150, and asked about again when the sheet closes), and the
+// stored style keeps its own (100).
+TEST_F(MemberStyleSheetTest, AStyleTheSheetCannotStoreIsNamedCountedAndKeepsTheEdits) {
+    const auto said = [](const wchar_t* name) {
+        CString message;
+        message.Format(zeva::window::text(5021).GetString(), name, 320,
+                       Korv::korvErrorStatusText(Korv::eLockViolation));
+        return std::wstring(message.GetString());
+    };
+    const struct Case {
+        const char* what;
+        bool saveAs;
+        const wchar_t* name; // the style the store was asked for
+    } cases[] = {{"Yes when OK leaves the page", false, L"Stahl"}, {"save as over another style", true, L"Holz"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        std::wstring box, kept, chosen = L"Stahl";
+        bool stillOpen = false, askedAgain = false;
+        QzDbStrData member;
+        (void)runSheet(member, styleId(L"Stahl"), [&](Driver& d) {
+            d.type(12071, L"150");
+            const auto refusal = [&box](const kvui::MessageBoxRequest& request) {
+                box = request.text;
+                return IDOK;
+            };
+            if (c.saveAs) {
+                ui().expectDialog({L"ZevaBaseUi", static_cast<int>(QzUiSaveDlg::kTemplate)}, [&](Driver& save) {
+                    save.combo(QzUiSaveDlg::kNameCombo).type(c.name);
+                    ui().expectMessageBox(IDYES); // replace the style
+                    ui().expectMessageBox(refusal);
+                    kvdbTestAnswerNextOpen(styleId(c.name), Korv::eLockViolation); // after the dialog's own look-ups
+                    save.ok();
+                });
+                d.click(12051);
+                kept = d.text(12071);
+                chosen = d.text(12066);
+                ui().expectMessageBox([&askedAgain](const kvui::MessageBoxRequest&) {
+                    askedAgain = true;
+                    return IDNO;
+                });
+                d.ok();
+                return;
+            }
+            ui().expectMessageBox(IDYES); // save the changes?
+            kvdbTestAnswerNextOpen(styleId(c.name), Korv::eLockViolation);
+            ui().expectMessageBox(refusal);
+            d.ok();
+            stillOpen = ::IsWindow(d.window()) != FALSE;
+            kept = d.text(12071);
+            ui().expectMessageBox([&askedAgain](const kvui::MessageBoxRequest&) {
+                askedAgain = true;
+                return IDNO;
+            });
+            d.ok();
+        });
+        EXPECT_EQ(box, said(c.name));
+        const std::wstring after = transcript().substr(shown);
+        EXPECT_NE(after.find(said(c.name)), std::wstring::npos) << kv::toUtf8(after);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, 1);
+        EXPECT_EQ(kept, L"150") << "the page keeps what was typed";
+        EXPECT_TRUE(askedAgain) << "the edits are still pending";
+        EXPECT_EQ(chosen, L"Stahl") << "the chooser names the style whose edits the page holds";
+        if (!c.saveAs) {
+            EXPECT_TRUE(stillOpen) << "the sheet stays open on what it could not store";
+        }
+        QzDbStrStyleData stored;
+        stored.name = c.name;
+        ASSERT_TRUE(store().getStyleData(stored, QelsDbMemberStyle::desc()));
+        EXPECT_EQ(stored.priority, 100);
+    }
 }
 
 TEST_F(MemberStyleSheetTest, YesAtAStyleSwitchStoresOnlyTheChosenTypesRecordUnderTheOldName) {

@@ -266,6 +266,8 @@ bool JnOutput2BVTemplate::writeRoomRows(KvDbDatabase* db, IDispatch* sheet, cons
         description.Replace(L"|", L" ");
         Xl::putText(sheet, cell2BV(0, row), number);
         Xl::putText(sheet, cell2BV(1, row), description);
+        // A name longer than its column prints on as many lines as it needs.
+        Xl::wrap(sheet, cell2BV(1, row));
         Xl::putText(sheet, cell2BV(2, row), room->roomType().GetString());
         record.roomType = room->roomType().GetString();
         record.area = writeRoomAreas(db, sheet, room, row, group);

@@ -51,6 +51,8 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoom(KvDbDatabase* d
     CString description = storyPrefixed(toName, room->level(), room->description().GetString());
     description.Replace(L"|", L" ");
     writeText(sheet, kColDescription, first, description);
+    // A name longer than its column prints on as many lines as it needs.
+    JnUiExcelAutomation::wrap(sheet, cellAddress(kColDescription, first));
     writeText(sheet, kColFloorFinish, first, room->floorFinish().GetString());
     writeText(sheet, kColLevelLabel, first, text(kTextTluf));
     writeText(sheet, kColLevel, first, room->tluf().GetString());

@@ -43,6 +43,10 @@ TEST(ZevaUnlessMissing, NothingThereKeepsTheDefaultsAndEveryFailedReadIsPassedOn
         {Korv::eOutOfMemory, Korv::eOutOfMemory},
         {Korv::eNotFound, Korv::eNotFound},
         {ZevaDb::eTableNotOpened, ZevaDb::eTableNotOpened},
+        // 137 is a failure here too: besides "the object has no extension dictionary" it answers
+        // no drawing, an id that is not valid and a write that found nothing to write into. A
+        // caller whose reader means only the first lets it through by name.
+        {Korv::eCannotAdd, Korv::eCannotAdd},
     };
     for (const auto& row : rows) EXPECT_EQ(zeva::unlessMissing(row.read), row.passed) << row.read;
     static_assert(zeva::unlessMissing(Korv::eKeyAbsent) == Korv::eOk);

@@ -66,8 +66,8 @@ public:
         rehash(cap);
         infos_.reserve(n);
     }
-    // Makes the point's (empty) record when it has none.
-    void add(cInt x, cInt y) {
+    // Makes the point's (empty) record when it has none; the index of its record.
+    int add(cInt x, cInt y) {
         if (2 * (infos_.size() + 1) > slots_.size()) rehash(std::max<size_t>(64, slots_.size() * 2));
         const uint64_t h = mix(x, y);
         size_t i = slotOf(x, y, h);
@@ -78,6 +78,12 @@ public:
             infos_.back().x = x;
             infos_.back().y = y;
         }
+        return slots_[i].info;
+    }
+    // The record of that index when some ring placed a vertex at its point, else null.
+    const VertexInfo* record(int k) const {
+        const VertexInfo& v = infos_[static_cast<size_t>(k)];
+        return v.nsrc == 0 ? nullptr : &v;
     }
     // The point's record, null when it has none.
     VertexInfo* at(cInt x, cInt y) {
@@ -95,12 +101,6 @@ public:
     // Brings the point's first slot into the cache ahead of a lookup.
     void prefetch(cInt x, cInt y) const {
         if (!slots_.empty()) __builtin_prefetch(&slots_[static_cast<size_t>(mix(x, y)) & (slots_.size() - 1)]);
-    }
-    // The point's record when some ring placed a vertex there, else null.
-    const VertexInfo* find(cInt x, cInt y) const {
-        if (slots_.empty()) return nullptr;
-        const int k = slots_[slotOf(x, y, mix(x, y))].info;
-        return k < 0 || infos_[static_cast<size_t>(k)].nsrc == 0 ? nullptr : &infos_[static_cast<size_t>(k)];
     }
 
 private:
@@ -147,11 +147,10 @@ private:
 // 2^52 the part after the point is exact; other values go to the library.
 long long roundHalfAway(double x) {
     if (!(std::fabs(x) < 4503599627370496.0)) return std::llround(x);
-    long long i = static_cast<long long>(x);
+    // Without branches: which way the rest goes is as good as random along a chain of chords.
+    const long long i = static_cast<long long>(x);
     const double rest = x - static_cast<double>(i);
-    if (rest >= 0.5) ++i;
-    else if (rest <= -0.5) --i;
-    return i;
+    return i + static_cast<long long>(rest >= 0.5) - static_cast<long long>(rest <= -0.5);
 }
 
 double wrap(double a) {
@@ -255,10 +254,15 @@ public:
             if (const KvGeCircArc2d* arc = seg->arc()) {
                 const Source& so = src_[ids[i]];
                 int k = arcChords(arc->radius(), arc->sweep(), t_);
-                // Points by a rotation recurrence, re-anchored every 64 steps.
+                // Points by a rotation recurrence, re-anchored every 64 steps. Written in place,
+                // coordinate by coordinate: a point made whole and then copied in waits for its
+                // two halves to be stored before it can be read back as one.
                 const double dA = so.sweep / k, cd = std::cos(dA), sd = std::sin(dA);
+                const size_t first = path.size();
+                path.resize(first + static_cast<size_t>(k > 1 ? k - 1 : 0));
+                IntPoint* out = path.data() + first;
                 double ux = 0, uy = 0;
-                for (int j = 1; j < k; ++j) {
+                for (int j = 1; j < k; ++j, ++out) {
                     if ((j - 1) % 64 == 0) {
                         double ang = so.sa + dA * j;
                         ux = std::cos(ang);
@@ -268,8 +272,8 @@ public:
                         uy = ux * sd + uy * cd;
                         ux = nx;
                     }
-                    KvGePoint2d q(so.c.x + so.r * ux, so.c.y + so.r * uy);
-                    path.push_back(toInt(q));
+                    out->X = static_cast<cInt>(roundHalfAway((so.c.x + so.r * ux - o_.x) / unit_));
+                    out->Y = static_cast<cInt>(roundHalfAway((so.c.y + so.r * uy - o_.y) / unit_));
                 }
                 placed_.back().chords = path.size() - placed_.back().firstChord;
             } else {
@@ -471,6 +475,7 @@ public:
         size_t count = 0;
         countVertices(tree, count);
         verts_.reserve(count);
+        recordOf_.reserve(count);
         keepVertices(tree);
         // A segment's start (with the segment before and the exact point), then the
         // vertices of its chords, which lie on the segment alone.
@@ -508,9 +513,22 @@ private:
         count += node.Contour.size();
         for (const ClipperLib::PolyNode* child : node.Childs) countVertices(*child, count);
     }
+    // The result's vertices, each with the index of its record beside it, in the order collect
+    // rebuilds the contours: rebuild then reads the records by index, mostly one after the other
+    // (they were made in that order), instead of finding each point in the table again.
+    void keepContour(const Path& c) {
+        // The slots lie anywhere: each is asked for sixteen vertices ahead.
+        for (size_t k = 0; k < c.size(); ++k) {
+            if (k + 16 < c.size()) verts_.prefetch(c[k + 16].X, c[k + 16].Y);
+            recordOf_.push_back(verts_.add(c[k].X, c[k].Y));
+        }
+    }
     void keepVertices(const ClipperLib::PolyNode& node) {
-        for (const IntPoint& p : node.Contour) verts_.add(p.X, p.Y);
-        for (const ClipperLib::PolyNode* child : node.Childs) keepVertices(*child);
+        for (const ClipperLib::PolyNode* outer : node.Childs) {
+            keepContour(outer->Contour);
+            for (const ClipperLib::PolyNode* hole : outer->Childs) keepContour(hole->Contour);
+            for (const ClipperLib::PolyNode* hole : outer->Childs) keepVertices(*hole);
+        }
     }
 
     double t_;
@@ -523,15 +541,19 @@ private:
     std::vector<KvGePoint2d> corners_;
     std::vector<std::pair<double, KvGePoint2d>> onSeg_;
     VertexTable verts_;
+    std::vector<int> recordOf_; // per vertex of the result, in the order of collect (keepVertices)
+    size_t nextRecord_ = 0;     // where the next contour's vertices start in recordOf_
 };
 
 QelGeRing* Engine::rebuild(const Path& path) {
     int n = static_cast<int>(path.size());
+    const int* records = recordOf_.data() + nextRecord_;
+    nextRecord_ += path.size();
     if (n < 3) return nullptr;
     std::vector<KvGePoint2d> pts(n);
     std::vector<const VertexInfo*> info(n, nullptr);
     for (int i = 0; i < n; ++i) {
-        if (const VertexInfo* vi = verts_.find(path[i].X, path[i].Y)) {
+        if (const VertexInfo* vi = verts_.record(records[i])) {
             info[i] = vi;
             pts[i] = vi->exact >= 0 ? exact_[static_cast<size_t>(vi->exact)] : toDouble(path[i]);
         } else {

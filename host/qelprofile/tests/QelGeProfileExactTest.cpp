@@ -6,6 +6,10 @@
 #include <qelprofile/QelGeProfile.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,5 +282,178 @@ TEST(QelGeProfileExact, AnInnerWallJoinedToACurvedWallsFaceUnitesAtEveryTurn) {
                 }
             }
         }
+    }
+}
+
+namespace {
+// Every figure of a result in one number: the rings in order, each segment's kind, ends and (for
+// an arc) centre, radius and sense, by their bits. Printed in full when it differs.
+struct Digest {
+    uint64_t h = 1469598103934665603ULL;
+    std::string text;
+    void add(double v) {
+        uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        for (int i = 0; i < 8; ++i) h = (h ^ ((b >> (8 * i)) & 0xFF)) * 1099511628211ULL;
+        char s[32];
+        std::snprintf(s, sizeof s, " %a", v);
+        text += s;
+    }
+};
+
+Digest digestOf(const QelGeProfile* p) {
+    Digest d;
+    if (!p) return d;
+    d.add(p->numRings());
+    for (int i = 0; i < p->numRings(); ++i) {
+        const QelGeRing* r = p->ringAt(i);
+        d.add(r->numSegments());
+        for (int k = 0; k < r->numSegments(); ++k) {
+            const QelGeSegment2d* s = r->segmentAt(k);
+            d.text += "\n ";
+            d.add(s->arc() ? 1 : 0);
+            d.add(s->startPoint().x);
+            d.add(s->startPoint().y);
+            d.add(s->endPoint().x);
+            d.add(s->endPoint().y);
+            if (const KvGeCircArc2d* a = s->arc()) {
+                d.add(a->center().x);
+                d.add(a->center().y);
+                d.add(a->radius());
+                d.add(a->isClockWise() ? 1 : 0);
+            }
+        }
+        d.text += "\n";
+    }
+    return d;
+}
+
+// Rooms of 10 × 8 on a grid of 9 × 7 (each overlaps its neighbours by 1), three extra corners and
+// five curved walls each, the first at o.
+std::unique_ptr<QelGeProfile> rooms(const KvGePoint2d& o, int count, int parity, int perRow) {
+    auto p = std::make_unique<QelGeProfile>();
+    const double pts[8][2] = {{0, 0}, {5, 0}, {10, 0}, {10, 4}, {10, 8}, {5, 8}, {0, 8}, {0, 4}};
+    const std::vector<double> bulges = {0.15, 0, -0.2, 0, 0.1, 0, -0.25, 0.3};
+    for (int i = parity; i < count; i += 2) {
+        const double x = o.x + (i % perRow) * 9.0, y = o.y + (i / perRow) * 7.0;
+        std::vector<KvGePoint2d> q;
+        for (auto& c : pts) q.emplace_back(x + c[0], y + c[1]);
+        EXPECT_EQ(p->appendRing(ring(q, bulges)), Korv::eOk);
+    }
+    return p;
+}
+
+std::unique_ptr<QelGeProfile> of(std::vector<QelGeRing*> rs) {
+    auto p = std::make_unique<QelGeProfile>();
+    for (auto* r : rs) EXPECT_EQ(p->appendRing(r), Korv::eOk);
+    return p;
+}
+} // namespace
+
+// The booleans' results, recorded from the engine as it stood before its inner loops were made
+// faster: every figure must stay the same to the last bit. The shapes lie off the origin and carry
+// arcs either way round, arcs beyond half a turn, full circles, arcs whose chords reach the cap
+// per turn, corners on another ring's slanted edge, shared arcs and holes; the rooms are the
+// profile benchmark's, fewer of them, so its chord walk and prefetching run on real sizes.
+TEST(QelGeProfileExact, ResultsStayTheSameToTheLastBit) {
+    const KvGePoint2d o(1234.5, -678.25);
+    const auto at = [&](double x, double y) { return KvGePoint2d(o.x + x, o.y + y); };
+    const auto circ = [&](double x, double y, double r) { return circle(o.x + x, o.y + y, r); };
+    // A slanted wall 0.2 thick at atan(3/4) and a wall whose end corners lie on its face.
+    const double cs = 0.8, sn = 0.6;
+    const auto slant = [&](double u, double v) { return at(u * cs - v * sn, u * sn + v * cs); };
+    struct Case {
+        const char* name;
+        std::function<QelGeProfile*()> run;
+        uint64_t digest;
+    };
+    auto bench = [&](QelGeProfile::BoolOp op, double tol, int count) {
+        return [=, &o]() {
+            auto even = rooms(o, count, 0, 4), odd = rooms(o, count, 1, 4);
+            return even->booleanOp(*odd, op, KvGeTol(tol, 1e-6));
+        };
+    };
+    auto pair = [](std::function<std::unique_ptr<QelGeProfile>()> a, std::function<std::unique_ptr<QelGeProfile>()> b,
+                   QelGeProfile::BoolOp op) { return [=]() { return a()->booleanOp(*b(), op, KvGeTol(1e-5, 1e-6)); }; };
+    const std::vector<Case> cases = {
+        {"rooms united", bench(QelGeProfile::kUnion, 1e-5, 12), 0x48877415b2d232bfULL},
+        {"rooms less rooms", bench(QelGeProfile::kSubtract, 1e-5, 12), 0xb7c84bad1ec41704ULL},
+        {"rooms across rooms", bench(QelGeProfile::kIntersect, 1e-5, 12), 0x07afacf927b302bcULL},
+        {"rooms united at a coarse tolerance", bench(QelGeProfile::kUnion, 1e-3, 12), 0x48877415b2d232bfULL},
+        {"crossing circles united",
+         pair([&] { return of({circ(0, 0, 1.7)}); }, [&] { return of({circ(1.1, 0.4, 2.3)}); }, QelGeProfile::kUnion),
+         0xe8b9a7672ccfe1d2ULL},
+        {"crossing circles, the lens",
+         pair([&] { return of({circ(0, 0, 1.7)}); }, [&] { return of({circ(1.1, 0.4, 2.3)}); },
+              QelGeProfile::kIntersect),
+         0x56d67c5291ace70eULL},
+        {"annulus",
+         pair([&] { return of({circ(0, 0, 2)}); }, [&] { return of({circ(0, 0, 1)}); }, QelGeProfile::kSubtract),
+         0x2ebd6dba075b673bULL},
+        {"three quarters of a circle on a slab",
+         pair(
+             [&] {
+                 return of({ring({at(0, 0), at(2, 0)}, {0, 1 + std::sqrt(2.0)})});
+             },
+             [&] { return of({rect(o.x - 1, o.y - 1, o.x + 3, o.y)}); }, QelGeProfile::kUnion),
+         0xfe6e8d4c46c52912ULL},
+        {"clockwise three quarters cut out",
+         pair([&] { return of({rect(o.x - 3, o.y - 3, o.x + 5, o.y + 5)}); },
+              [&] {
+                  return of({ring({at(0, 0), at(2, 0)}, {-(1 + std::sqrt(2.0)), 0})});
+              },
+              QelGeProfile::kSubtract),
+         0x3cc8306b2b6b24c6ULL},
+        {"flat arc of radius 50 (chords at the cap) across a slab",
+         pair(
+             [&] {
+                 return of({ring({at(0, 0), at(20, 0), at(20, 3), at(0, 3)}, {0, 0, 0.05, 0})});
+             },
+             [&] { return of({rect(o.x + 5, o.y + 1, o.x + 12, o.y + 9)}); }, QelGeProfile::kSubtract),
+         0xdabe65be4e68ea2aULL},
+        {"rooms sharing a curved wall",
+         pair(
+             [&] {
+                 return of({ring({at(0, 0), at(4, 0), at(4, 3), at(0, 3)}, {0, 0.3, 0, 0})});
+             },
+             [&] {
+                 return of({ring({at(4, 0), at(8, 0), at(8, 3), at(4, 3)}, {0, 0, 0, 0.3})});
+             },
+             QelGeProfile::kUnion),
+         0x412d8cf96a6e82eaULL},
+        {"a wall ending on a slanted wall's face",
+         pair(
+             [&] {
+                 return of({ring({slant(0, 0), slant(10, 0), slant(10, 0.2), slant(0, 0.2)})});
+             },
+             [&] {
+                 return of({ring({slant(4.9, 0.2), slant(5.1, 0.2), slant(5.1, 6), slant(4.9, 6)})});
+             },
+             QelGeProfile::kUnion),
+         0xb1cc35ee2ea75312ULL},
+        {"a curved frame less a disc in its hole and one across it",
+         pair(
+             [&] {
+                 return of({ring({at(0, 0), at(12, 0), at(12, 9), at(0, 9)}, {0.2, 0, -0.1, 0}),
+                            ring({at(2, 2), at(2, 7), at(10, 7), at(10, 2)}, {0, 0.15, 0, 0})});
+             },
+             [&] {
+                 return of({circ(6, 4.5, 1.5), circ(11.5, 4.5, 1.2)});
+             },
+             QelGeProfile::kSubtract),
+         0xa1b0f5ec5dc9981cULL},
+        {"a room offset inwards",
+         [&]() {
+             auto r = rooms(o, 1, 0, 4);
+             return r->offset(0.35, KvGeTol(1e-5, 1e-6));
+         },
+         0x6ba042e8ce7196d2ULL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QelGeProfile> r(c.run());
+        ASSERT_NE(r, nullptr);
+        const Digest d = digestOf(r.get());
+        EXPECT_EQ(d.h, c.digest) << std::hex << "0x" << d.h << "ULL\n" << (d.text.size() < 1500 ? d.text : "");
     }
 }

@@ -74,16 +74,21 @@ void bodyToIndexed(const Body& b, std::vector<Point3d>& pts, std::vector<Indexed
 // triangles come in an order that follows where its allocations fell, and a body built in that
 // order would give its faces in another order from run to run.
 void putInGeometricOrder(std::vector<Point3d>& pts, std::vector<IndexedFace>& faces) {
-    std::vector<int> order(pts.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return lexLess(pts[a], pts[b]); });
+    // The points are sorted with their indices beside them, not as indices into the list: the
+    // sort compares the same pairs in the same order (ties, too, end where they ended), but reads
+    // each point where it stands instead of fetching it from anywhere in the list.
+    struct Placed {
+        Point3d p;
+        int index;
+    };
+    std::vector<Placed> order(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) order[i] = {pts[i], static_cast<int>(i)};
+    std::sort(order.begin(), order.end(), [](const Placed& a, const Placed& b) { return lexLess(a.p, b.p); });
     std::vector<int> rank(pts.size());
-    std::vector<Point3d> sorted(pts.size());
     for (size_t i = 0; i < order.size(); ++i) {
-        rank[static_cast<size_t>(order[i])] = static_cast<int>(i);
-        sorted[i] = pts[static_cast<size_t>(order[i])];
+        rank[static_cast<size_t>(order[i].index)] = static_cast<int>(i);
+        pts[i] = order[i].p;
     }
-    pts.swap(sorted);
     const auto fromSmallest = [](auto& loop) {
         std::rotate(loop.begin(), std::min_element(loop.begin(), loop.end()), loop.end());
     };
@@ -117,7 +122,7 @@ void putInGeometricOrder(std::vector<Point3d>& pts, std::vector<IndexedFace>& fa
         ranked[i].face = static_cast<int>(i);
         for (size_t k = 0; k < 3; ++k) ranked[i].head[k] = begin + k < end ? begin[k] : -1;
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked& x, const Ranked& y) {
+    const auto before = [&](const Ranked& x, const Ranked& y) {
         // Element by element: comparing the arrays whole calls the library's memcmp each time.
         for (size_t k = 0; k < 3; ++k)
             if (x.head[k] != y.head[k]) return x.head[k] < y.head[k];
@@ -126,7 +131,26 @@ void putInGeometricOrder(std::vector<Point3d>& pts, std::vector<IndexedFace>& fa
         const auto [b0, b1] = key(b);
         if (!std::equal(a0, a1, b0, b1)) return std::lexicographical_compare(a0, a1, b0, b1);
         return a.loops < b.loops;
-    });
+    };
+    // A stable sort in two steps: the faces are dealt out by their smallest point (every key
+    // starts there, a point starts few faces), keeping their order, and only the faces that share
+    // it are sorted among themselves, stably. The same order as one stable sort of them all.
+    {
+        std::vector<int> start(pts.size() + 2, 0);
+        for (const Ranked& r : ranked) ++start[static_cast<size_t>(r.head[0] + 2)];
+        for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+        std::vector<Ranked> dealt(ranked.size());
+        for (const Ranked& r : ranked) dealt[static_cast<size_t>(start[static_cast<size_t>(r.head[0] + 1)]++)] = r;
+        ranked.swap(dealt);
+        for (size_t b = 0; b < ranked.size();) {
+            size_t e = b + 1;
+            while (e < ranked.size() && ranked[e].head[0] == ranked[b].head[0]) ++e;
+            if (e - b > 1)
+                std::stable_sort(ranked.begin() + static_cast<std::ptrdiff_t>(b),
+                                 ranked.begin() + static_cast<std::ptrdiff_t>(e), before);
+            b = e;
+        }
+    }
     std::vector<IndexedFace> ordered;
     ordered.reserve(faces.size());
     for (const Ranked& r : ranked) ordered.push_back(std::move(faces[static_cast<size_t>(r.face)]));

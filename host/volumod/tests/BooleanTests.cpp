@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -1187,4 +1188,39 @@ TEST_F(BooleanTest, SectionOfALongPrismWithANotchedFront) {
     Body rest(prism);
     ASSERT_NO_THROW(rest.section(Plane(Point3d(1.88, 0, 0), Vector3d(1, 0, -1))));
     EXPECT_NEAR(cut.volume() + rest.volume(), 2.0 * (2.24 * L + 0.24), 1e-3);
+}
+
+// The results of booleans through the library's corefinement, recorded from the modeler as it
+// stood before turning the library's triangles back into a body was made faster: every face,
+// loop, partner and vertex, in order and to the last bit (one number of them all, the whole text
+// printed when it differs). Faceted spheres of the benchmark's kind crossing each other off the
+// origin, their union and their common part, a wall less three openings and two crossing prisms.
+TEST_F(BooleanTest, CorefinedResultsStayTheSameToTheLastBit) {
+    const Point3d o(12.5, -7.25, 3.0);
+    const auto at = [&](double x, double y, double z) { return Point3d(o.x + x, o.y + y, o.z + z); };
+    const Body s1 = facetedSphere(at(0, 0, 0), 1.0, 600), s2 = facetedSphere(at(0.6, 0.3, 0.2), 0.9, 570);
+    const Body p1 = Body::cylinder(Line3d(at(0, 0, 0), Vector3d(0, 0, 2)), 1.0, 98);
+    const Body p2 = Body::cylinder(Line3d(at(0.5, -1.5, 1), Vector3d(0, 3, 0)), 0.8, 98);
+    Body wall = box(o.x, o.y, o.z, 5, 0.3, 2.5);
+    for (const double x : {0.5, 2.0, 3.5}) wall -= box(o.x + x, o.y - 1, o.z + (x == 2.0 ? 0.0 : 0.8), 1.0, 2.3, 1.2);
+    struct Case {
+        const char* name;
+        Body result;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {"sphere less sphere", s1 - s2, 0xef24495e3d8ca9d3ULL},
+        {"spheres united", s1 + s2, 0x9d1a11fb22474e4fULL},
+        {"what two spheres share", s1 * s2, 0x220acc324a4b77abULL},
+        {"a wall less three openings", wall, 0xb59b58bfbdaa9493ULL},
+        {"prism less a crossing prism", p1 - p2, 0xa7ec87bf0126120eULL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.result.isValid());
+        const std::string s = structureOf(c.result);
+        uint64_t h = 1469598103934665603ULL;
+        for (const unsigned char ch : s) h = (h ^ ch) * 1099511628211ULL;
+        EXPECT_EQ(h, c.digest) << std::hex << "0x" << h << "ULL\n" << (s.size() < 4000 ? s : std::string());
+    }
 }

@@ -16,6 +16,7 @@
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "HoleInCurvedWall.h"
+#include "TrueOutlineVolume.h"
 #include "WallAdapterSupport.h"
 #include "kvge/KvGeCircArc3d.h"
 #include "qelarch/QelDbEndcapStyles.h"
@@ -324,6 +325,53 @@ double removedOnTrueSplay(double v, const Volumod::Body& removed, const Volumod:
     const double t = part.upper().y - part.lower().y;
     const double exact = area * t + (v - chorded * t) * height / chordedHeight;
     return std::fabs(exact - v) <= 1e-2 * v ? exact : v;
+}
+
+// Each ply's volume inside an arch's or an oval's hole that is rebated or that the wall's top cuts,
+// on its true outline (the host's body has its curves as chords); empty where the hole is of no
+// such kind or a ply does not hold it whole along the wall (a wall's end, a body modifier).
+// `hole` and the gross plies stand in the wall's coordinates.
+std::vector<double> onTrueOutline(const QelDbOpeningBase* o, const QelDbWall* wall, int shape,
+                                  const Volumod::Body& hole, const KvArray<void*>& gross, const KvGeCircArc3d* arc,
+                                  const KvGeMatrix3d& wallToOpening) {
+    std::vector<double> volumes;
+    if (hole.isNull() || gross.length() == 0 || wall->numBodyModifiers() > 0 || wall->numSweepModifiers() > 0)
+        return volumes;
+    const Volumod::Transf3d toOpening(wallToOpening);
+    Volumod::Body local(hole);
+    local.transform(toOpening);
+    const Volumod::Interval3d holeBox = local.interval();
+    KvGePoint3d centre;
+    if (arc != nullptr) {
+        centre = arc->center();
+        centre.transformBy(wallToOpening);
+    }
+    std::vector<trueoutline::Ply> plies;
+    for (int k = 0; k < gross.length(); ++k) {
+        const auto* g = static_cast<const Volumod::Body*>(gross[k]);
+        if (g == nullptr || g->isNull()) return volumes;
+        Volumod::Body ply(*g);
+        ply.transform(toOpening);
+        const Volumod::Interval3d box = ply.interval();
+        if (box.isEmpty()) return volumes;
+        if (arc != nullptr) {
+            if (!withinSweep(hole, *g, arc->center())) return volumes;
+            const auto [inner, outer] = plyRadii(*g, arc->center());
+            plies.push_back({inner, outer, box.lower().z, box.upper().z});
+        } else {
+            if (box.lower().x > holeBox.lower().x || box.upper().x < holeBox.upper().x) return volumes;
+            plies.push_back({box.lower().y, box.upper().y, box.lower().z, box.upper().z});
+        }
+    }
+    if (!trueoutline::plyVolumes(o, wall, shape, local, arc != nullptr, centre, plies, volumes)) volumes.clear();
+    return volumes;
+}
+
+// The true outline's figure in place of the modeler's where both measure the same part: they
+// differ by the chords' segments, a few tenths of a percent.
+double takeTrueOutline(double v, const std::vector<double>& exact, int k) {
+    if (k < 0 || static_cast<size_t>(k) >= exact.size() || !(v > 0.0) || !(exact[k] > 0.0)) return v;
+    return std::fabs(exact[k] - v) <= 1e-2 * exact[k] ? exact[k] : v;
 }
 
 } // namespace
@@ -700,6 +748,9 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     if (QelGeProfile chords; !splayed && trueOval(o) && plainProfile(o, chords) == Korv::eOk)
         chorded = std::fabs(chords.area());
     const double curve = splayedCurveArea(o);
+    QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
+    (void)getShape(o, shape);
+    const bool curvedShape = shape == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shape);
     KvArray<void*> gross, net;
     // While a take-off runs, the gross bodies come from the wall adapter's body cache and
     // the net ones are those bodies less the hole the host cuts for this object alone: the
@@ -722,6 +773,8 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
             hole.init(true);
         }
         const KvGeMatrix3d wallToOpening = o->getEcs().inverse() * wall->getEcs();
+        const std::vector<double> onOutline =
+            curvedShape ? onTrueOutline(o, wall, shape, hole, gross, arc.get(), wallToOpening) : std::vector<double>();
         wall->close();
         QelGeProfile outline;
         if (arc != nullptr && !trueOval(o, &outline) && plainProfile(o, outline) != Korv::eOk) outline.removeAllRings();
@@ -738,6 +791,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
             }
             if (arc == nullptr) v = removedOnEllipse(v, removed, chorded, exact);
             if (arc == nullptr && g != nullptr) v = removedOnTrueSplay(v, removed, hole, *g, curve, o->height());
+            v = takeTrueOutline(v, onOutline, k);
             total += v;
             volumes.Add(v);
         }
@@ -753,11 +807,15 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     try {
         (void)wall->getComponentBodies(net, false, true, true, true, true, true, true);
         (void)wall->getComponentBodies(gross, false, true, true, false, true, true, false);
-        if ((arc != nullptr || curve > 0.0) && wall->openingCutter(o, hole) != Korv::eOk) hole.init(true);
+        if ((arc != nullptr || curve > 0.0 || curvedShape) && wall->openingCutter(o, hole) != Korv::eOk)
+            hole.init(true);
     } catch (const Volumod::ErrorCode&) {
         // an unanswered body query leaves its list as far as it came
     }
     const KvGeMatrix3d wallToOpening = o->getEcs().inverse() * wall->getEcs();
+    const std::vector<double> onOutline = curvedShape && gross.length() == net.length()
+                                              ? onTrueOutline(o, wall, shape, hole, gross, arc.get(), wallToOpening)
+                                              : std::vector<double>();
     wall->close();
     QelGeProfile outline;
     if (arc != nullptr && !trueOval(o, &outline) && plainProfile(o, outline) != Korv::eOk) outline.removeAllRings();
@@ -781,6 +839,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
                 }
                 if (arc == nullptr) v = removedOnEllipse(v, removed, chorded, exact);
                 if (arc == nullptr) v = removedOnTrueSplay(v, removed, hole, *g, curve, o->height());
+                v = takeTrueOutline(v, onOutline, k);
             } catch (const Volumod::ErrorCode&) {
                 v = 0.0;
             }

@@ -8,6 +8,7 @@
 
 #include "QzAdapterMeasure.h"
 #include "core/ZevaQntObjectKinds.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
@@ -70,7 +71,10 @@ double roofFacesArea(const QzArray<Volumod::Face*>& faces) {
 // The roof's dormer and roof-window cut bodies (moved by m when given) taken away from the
 // body where they overlap it (a refused cut leaves the body as it was), the planes of their
 // faces, and the roof thickness the service reports. With the state filter the service
-// lists the objects of the wanted refurbishment states.
+// lists the objects of the wanted refurbishment states. The cuts are made beside the origin
+// and the body and the planes are left there, moved by the body's homeShift, to be measured
+// where they were made: in site coordinates the modeler took nothing off or split the
+// underside at the hole.
 void cutOpenings(ZevaIfDormex* service, QelDbMassElem* element, bool stateFilter, bool stateFilterOff,
                  const QzArray<unsigned short>& wanted, const KvGeMatrix3d* m, Volumod::Body& body,
                  std::vector<Volumod::Plane>& cutPlanes, double& T) {
@@ -93,10 +97,13 @@ void cutOpenings(ZevaIfDormex* service, QelDbMassElem* element, bool stateFilter
     (void)service->getRoofWindowCutBodies(windows, T, found);
     qzadapters::appendCopies(found, cuts);
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    const Volumod::Vector3d home = body.isNull() ? Volumod::Vector3d(0, 0, 0) : QzDbBodyUtils::homeShift(body);
+    body.translate(home);
     for (int i = 0; i < cuts.length(); ++i) {
         std::unique_ptr<Volumod::Body> c(cuts[i]);
         if (c == nullptr || c->isNull()) continue;
         if (m != nullptr) c->transform(Volumod::Transf3d(*m));
+        c->translate(home);
         for (Volumod::Face* f = c->faceList(); f != nullptr; f = f->next()) cutPlanes.push_back(f->plane());
         if (body.interfere(*c) != 2) continue;
         const Volumod::Body kept(body);

@@ -21,6 +21,7 @@
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "HoleInCurvedWall.h"
+#include "TrueOutlineVolume.h"
 #include "qelbase/QelDbAnchor.h"
 #include "kvdb/resbuf.h"
 #include "qelprofile/QelGeProfile.h"
@@ -1640,3 +1641,143 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
         outerReveals.RemoveAll();
     }
 }
+
+namespace trueoutline {
+namespace {
+// Over the pieces of a closed outline (counter-clockwise) the integral of g(x) over what they
+// bound between the heights z0 and z1 (by Green's theorem, -z g(x) dx along each piece with z
+// held within z0 .. z1); each piece is split where it crosses those heights and at the breaks,
+// g smooth between them.
+template <typename G>
+double integralBetween(const std::vector<OutlinePiece>& pieces, double z0, double z1, const std::vector<double>& breaks,
+                       G g) {
+    double sum = 0.0;
+    for (const OutlinePiece& p : pieces) {
+        if (p.xa == p.xb) continue;
+        std::vector<double> cuts{p.xa, p.xb};
+        const double lo = std::min(p.xa, p.xb), hi = std::max(p.xa, p.xb);
+        for (const double x : breaks)
+            if (x > lo && x < hi) cuts.push_back(x);
+        for (const double z : {z0, z1})
+            if ((p.za - z) * (p.zb - z) < 0.0) cuts.push_back(p.xa + (p.xb - p.xa) * (z - p.za) / (p.zb - p.za));
+        std::sort(cuts.begin(), cuts.end());
+        if (p.xb < p.xa) std::reverse(cuts.begin(), cuts.end());
+        for (size_t k = 1; k < cuts.size(); ++k) {
+            const double xa = cuts[k - 1], xb = cuts[k], xmid = (xa + xb) / 2.0;
+            const double zmid = p.za + (p.zb - p.za) * (xmid - p.xa) / (p.xb - p.xa);
+            sum -= std::clamp(zmid, z0, z1) * g(xmid) * (xb - xa);
+        }
+    }
+    return sum;
+}
+} // namespace
+
+bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shapeCode, const Volumod::Body& hole,
+                bool curved, const KvGePoint3d& centre, const std::vector<Ply>& plies, std::vector<double>& volumes) {
+    volumes.clear();
+    const bool oval = shapeCode == QelOpenShape::kOval;
+    const double rise = opening->rise();
+    if (plies.empty() || hole.isNull() || !(oval || (QelOpenShape::hasArchedTop(shapeCode) && rise > 0.0)))
+        return false;
+    HoleZone zone;
+    // A splayed hole is taken here only in a straight wall, where the top cuts it (elsewhere the
+    // splay's own measure holds): behind where the splay starts it is the outline itself.
+    if (!holeZoneOf(opening, wall, zone) || (zone.splayed && (curved || zone.rebated))) return false;
+    Volumod::Body behind(hole);
+    if (zone.splayed)
+        behind.section(Volumod::Plane(Volumod::Point3d(0.0, zone.start, 0.0),
+                                      Volumod::Vector3d(0.0, zone.onSecond ? 1.0 : -1.0, 0.0)),
+                       Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    Volumod::Interval3d box = behind.interval();
+    if (box.isEmpty()) return false;
+    const double apex = archApex(behind, box, rise, shapeCode), eps = 1e-6;
+    box = hole.interval(); // the hole's depth across the wall
+    double top = -std::numeric_limits<double>::max();
+    for (const Ply& ply : plies) top = std::max(top, ply.z1);
+    const bool cutByTop = apex > top - eps;
+    if (!cutByTop && (!zone.rebated || zone.splayed)) return false;
+    const Volumod::Interval3d own = behind.interval();
+    CurvedOutline outline;
+    outline.oval = oval;
+    outline.x0 = own.lower().x;
+    outline.x1 = own.upper().x;
+    outline.z0 = own.lower().z;
+    outline.top = apex;
+    const double halfWidth = (outline.x1 - outline.x0) / 2.0;
+    if (!oval) {
+        if (!(rise < apex - outline.z0) || !(halfWidth > 0.0)) return false;
+        outline.radius = (halfWidth * halfWidth + rise * rise) / (2.0 * rise);
+        outline.springing = apex - rise;
+    }
+    // As many chords as the reveals take: the figures agree to 1e-6 with the curves themselves.
+    const int n = 32000;
+    const std::vector<std::pair<double, double>> pts = outline.boundary(n);
+    std::vector<OutlinePiece> whole;
+    for (size_t k = 1; k < pts.size(); ++k)
+        whole.push_back({pts[k - 1].first, pts[k - 1].second, pts[k].first, pts[k].second});
+    std::vector<OutlinePiece> narrowed;
+    if (zone.rebated) {
+        narrowed = narrowedOutline(outline, opening->rebateWidth(), opening->rebateSides(), n);
+        if (narrowed.empty()) return false;
+    }
+    // Along y the hole runs from yNear to yFar; in front of the step (towards the rebate's face) it
+    // is the narrowed outline, behind it the whole one. Without a rebate it is whole throughout.
+    const double yNear = box.lower().y, yFar = box.upper().y;
+    const double start = zone.rebated ? zone.start : (zone.onSecond ? yFar : yNear);
+    const double fy0 = zone.onSecond ? start : yNear, fy1 = zone.onSecond ? yFar : start;
+    const double by0 = zone.onSecond ? yNear : start, by1 = zone.onSecond ? start : yFar;
+    for (const Ply& ply : plies) {
+        const double z0 = std::max(ply.z0, outline.z0), z1 = ply.z1;
+        double v = 0.0;
+        if (z1 > z0 && ply.q > ply.p) {
+            if (!curved) {
+                auto overlap = [&](double a, double b) {
+                    return std::max(0.0, std::min(ply.q, b) - std::max(ply.p, a));
+                };
+                auto one = [](double) { return 1.0; };
+                const double front = overlap(fy0, fy1), behind = overlap(by0, by1);
+                if (behind > 0.0) v += behind * integralBetween(whole, z0, z1, {}, one);
+                if (front > 0.0) v += front * integralBetween(narrowed, z0, z1, {}, one);
+                if (zone.splayed) {
+                    // In front of the splay's start the section is the outline widened along the wall
+                    // by c = slope |y - start| on either side: for a convex outline its area plus 2c
+                    // times its height, both below the top. Over the ply the widening sums to J.
+                    const double a = zone.onSecond ? std::max(ply.p, zone.start) : ply.p,
+                                 b = zone.onSecond ? ply.q : std::min(ply.q, zone.start);
+                    const double J =
+                        b > a
+                            ? zone.slope *
+                                  std::fabs((b - zone.start) * (b - zone.start) - (a - zone.start) * (a - zone.start)) /
+                                  2.0
+                            : 0.0;
+                    v = std::max(0.0, ply.q - ply.p) * integralBetween(whole, z0, z1, {}, one) +
+                        2.0 * std::max(0.0, std::min(z1, apex) - z0) * J;
+                }
+            } else {
+                // Each column of the outline at x loses its line across the ring within the stretch
+                // of y; that line bends where a circle crosses the ends of the stretch or the step.
+                std::vector<double> breaks;
+                for (const double R : {ply.p, ply.q}) {
+                    breaks.push_back(centre.x - R);
+                    breaks.push_back(centre.x + R);
+                    for (const double y : {yNear, yFar, start}) {
+                        const double d = y - centre.y;
+                        if (R > std::fabs(d)) {
+                            breaks.push_back(centre.x - std::sqrt(R * R - d * d));
+                            breaks.push_back(centre.x + std::sqrt(R * R - d * d));
+                        }
+                    }
+                }
+                auto across = [&](double y0, double y1) {
+                    return
+                        [&, y0, y1](double x) { return lineInRing(x, 0.0, centre.x, centre.y, ply.p, ply.q, y0, y1); };
+                };
+                if (by1 > by0) v += integralBetween(whole, z0, z1, breaks, across(by0, by1));
+                if (fy1 > fy0) v += integralBetween(narrowed, z0, z1, breaks, across(fy0, fy1));
+            }
+        }
+        volumes.push_back(std::fabs(v));
+    }
+    return true;
+}
+} // namespace trueoutline

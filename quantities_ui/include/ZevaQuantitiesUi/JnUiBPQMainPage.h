@@ -33,8 +33,10 @@ public:
     bool enableCalculate(bool enable);
     void enableRunOutput(bool enable);
 
-    /// The stored name, or empty when nothing was stored.
-    CString storeCalculation();
+    /// The stored name, or empty when nothing was stored; `notStored` tells a calculation the
+    /// drawing did not take (said, and the page keeps its edits) from one not stored for want of
+    /// a name, range or selection.
+    CString storeCalculation(bool* notStored = nullptr);
     CString outputDescription() const;
 
     const CString& outputName() const { return mOutputName; }

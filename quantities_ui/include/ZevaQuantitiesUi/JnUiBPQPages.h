@@ -54,7 +54,8 @@ public:
     void updateAllButton(unsigned listId);
 
 private:
-    void storeUnder(const CString& name, const CString& description);
+    /// False when the drawing did not take it (said, and the page keeps its edits).
+    bool storeUnder(const CString& name, const CString& description);
     void editCriteria();
 
     JnDbSelectionData mSelection;

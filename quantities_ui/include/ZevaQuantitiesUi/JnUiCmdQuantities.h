@@ -1,6 +1,7 @@
 #pragma once
 /// \file The command group of the quantities plug-in: building-part quantities,
 /// room quantities and the quantity-identifier switch, and the guard they open with.
+#include "kvbase/ErrorStatus.h"
 #include "kvbase/export.h"
 #include "mfcx/CString.h"
 #include "qelbase/QelApp.h"
@@ -23,6 +24,7 @@ public:
     static void quantityId();
 };
 
+class CWnd;
 struct JnUiQuaXMLOutputConfig;
 
 namespace zeva::quantities {
@@ -37,6 +39,10 @@ KV_EXPORT CString baseUiText(unsigned id);
 KV_EXPORT CString qntDbText(unsigned id);
 /// Prints a new line and string `id` of "ZevaQuantitiesUi" on the command line.
 KV_EXPORT void printMessage(unsigned id);
+/// A calculation (4043), selection (4044) or range (4045) of `name` that the drawing did not
+/// take: said in a box over the sheet of `page` and on the command line with the status (none:
+/// eOk), and counted as refused, so that a script run ends with status 1.
+KV_EXPORT void reportNotStored(unsigned id, const CString& name, Korv::ErrorStatus status, CWnd* page);
 /// Metres per length unit of the working drawing (1 without a known unit): lengths
 /// are shown and written times it, areas times its square, volumes times its cube.
 KV_EXPORT double drawingUnitFactor();

@@ -25,7 +25,8 @@ public:
     void OnOK() override;
 
     void loadCalculation();
-    void saveCalculation();
+    /// False when the drawing did not take the calculation (said, and the page keeps its edits).
+    bool saveCalculation();
     void updateOutputInfo();
     /// The save prompt: false when the user stays (Cancel).
     bool querySaveChanges();

@@ -15,6 +15,7 @@
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntPropSheet.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -55,6 +56,20 @@ CString zeva::quantities::text(unsigned id) { return quantitiesModuleText(L"Zeva
 CString zeva::quantities::baseUiText(unsigned id) { return quantitiesModuleText(L"ZevaBaseUi", id); }
 CString zeva::quantities::qntDbText(unsigned id) { return quantitiesModuleText(L"ZevaQuantitiesDb", id); }
 void zeva::quantities::printMessage(unsigned id) { kvutPrintf(L"\n%s", text(id).GetString()); }
+
+void zeva::quantities::reportNotStored(unsigned id, const CString& name, Korv::ErrorStatus status, CWnd* page) {
+    CWnd* sheet = page != nullptr && page->GetSafeHwnd() ? page->GetParent() : nullptr;
+    const HWND owner = sheet != nullptr ? sheet->GetSafeHwnd() : page != nullptr ? page->GetSafeHwnd() : nullptr;
+    CString reason = text(4046);
+    if (status != Korv::eOk)
+        reason.Format(L"Status %d: %s", static_cast<int>(status), Korv::korvErrorStatusText(status));
+    CString message;
+    message.Format(text(id).GetString(), name.GetString(), reason.GetString());
+    kv::reportCommandRefused(message.GetString());
+    wchar_t caption[256] = {};
+    if (owner != nullptr) (void)::GetWindowTextW(owner, caption, 256); // the sheet's own title
+    (void)::MessageBoxW(owner, message.GetString(), caption, MB_OK | MB_ICONWARNING);
+}
 
 double zeva::quantities::drawingUnitFactor() {
     int mode = 0;

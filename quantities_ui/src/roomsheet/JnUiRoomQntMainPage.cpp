@@ -118,7 +118,8 @@ bool JnUiRoomQntMainPage::initialize() {
     if (manager != nullptr && roomCalculationId(record.name(), id) &&
         manager->getRoomCalculationData(id, record) == Korv::eOk) {
         if (auto* outputs = mainChild<QzUiStringComboBox>(this, room::kOutputKind)) record.setOutput(outputs->getVal());
-        (void)manager->saveRoomCalculation(record);
+        if (!manager->saveRoomCalculation(record))
+            zeva::quantities::reportNotStored(4043, record.name(), Korv::eOk, this);
     }
     return true;
 }
@@ -152,19 +153,20 @@ void JnUiRoomQntMainPage::loadCalculation() {
     owner->refreshPages();
 }
 
-void JnUiRoomQntMainPage::saveCalculation() {
+bool JnUiRoomQntMainPage::saveCalculation() {
     JnUiRoomQntPropSheet* owner = sheet();
     QzUiCatalogGroup* group = chooser();
     auto* outputs = mainChild<QzUiStringComboBox>(this, room::kOutputKind);
     auto* range = mainChild<QzUiStyleCombo>(this, room::kRangeStyle);
     if (owner == nullptr || group == nullptr || outputs == nullptr || range == nullptr ||
         group->description() == nullptr || group->combo() == nullptr)
-        return;
+        return true; // nothing to store
     JnDbQntRoomCalculationData record;
     QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
     (void)owner->exchangeSelection(0, selection);
     KvDbObjectId rangeId;
-    if (!QzUiStyleManager::instance().getStyleId(ZevaDictRoomRange::desc(), range->getVal(), rangeId, nullptr)) return;
+    if (!QzUiStyleManager::instance().getStyleId(ZevaDictRoomRange::desc(), range->getVal(), rangeId, nullptr))
+        return true;
     if (mSwitching) {
         record.setName(group->getOldName());
         record.setDescription(group->getOldDescription());
@@ -178,8 +180,15 @@ void JnUiRoomQntMainPage::saveCalculation() {
     record.setSelection(selection);
     record.setRangeId(rangeId);
     record.setOutput(outputs->getVal());
-    if (JnDbQntRoomCalculationManager* manager = roomCalculations()) (void)manager->saveRoomCalculation(record);
+    if (JnDbQntRoomCalculationManager* manager = roomCalculations();
+        manager != nullptr && !manager->saveRoomCalculation(record)) {
+        // The page keeps the edits: they can be stored again or under another name.
+        setModified(true);
+        zeva::quantities::reportNotStored(4043, record.name(), Korv::eOk, this);
+        return false;
+    }
     if (group->combo()->GetSafeHwnd()) (void)group->combo()->initialize();
+    return true;
 }
 
 CString JnUiRoomQntMainPage::outputDescription(const CString& output) const {
@@ -214,7 +223,7 @@ bool JnUiRoomQntMainPage::querySaveChanges() {
         setModified(true);
         return false;
     }
-    if (answer == IDYES) saveCalculation();
+    if (answer == IDYES && !saveCalculation()) return false; // not stored: the edits stay, as on Cancel
     loadCalculation();
     updateOutputInfo();
     if (GetSafeHwnd()) UpdateData(FALSE);
@@ -288,9 +297,10 @@ void JnUiRoomQntMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned 
                 (void)group->selectStyle(group->getOldName(), false);
             }
         } else if (code == 2) {
-            saveCalculation();
-            loadCalculation();
-            setModified(false);
+            if (saveCalculation()) {
+                loadCalculation();
+                setModified(false);
+            }
         } else if (code == 3) {
             (void)removeDeletedCalculation();
         }

@@ -269,17 +269,24 @@ void JnUiBPQSelCritPage::getEditedSelection(JnDbSelectionData& record) {
     record.setDescription(mSelection.description());
 }
 
-void JnUiBPQSelCritPage::storeUnder(const CString& name, const CString& description) {
+bool JnUiBPQSelCritPage::storeUnder(const CString& name, const CString& description) {
     mSelection.setStrSel(name.GetString());
     mSelection.setDescription(description.GetString());
-    (void)JnDbSelectionManager::instance().saveSelection(mSelection);
+    if (!JnDbSelectionManager::instance().saveSelection(mSelection)) {
+        // The page keeps the edits: they can be stored again or under another name.
+        setModified(true);
+        zeva::quantities::reportNotStored(4044, name, Korv::eOk, this);
+        return false;
+    }
     setModified(false);
+    return true;
 }
 
 CString JnUiBPQSelCritPage::storeSelection() {
     JnDbSelectionData record;
     getEditedSelection(record);
-    storeUnder(CString(mSelection.strSel().GetString()), CString(mSelection.description().GetString()));
+    if (!storeUnder(CString(mSelection.strSel().GetString()), CString(mSelection.description().GetString())))
+        return CString();
     return CString(mSelection.strSel().GetString());
 }
 
@@ -292,8 +299,10 @@ bool JnUiBPQSelCritPage::querySaveChanges() {
                                      zeva::quantities::text(5002).GetString(), MB_YESNOCANCEL | MB_ICONWARNING);
     if (answer == IDYES) {
         auto* chooser = bound<QzUiCatalogGroup>(this, kChooser);
-        if (mSwitching && chooser != nullptr) storeUnder(chooser->getOldName(), chooser->getOldDescription());
-        else (void)storeSelection();
+        const bool stored = mSwitching && chooser != nullptr
+                                ? storeUnder(chooser->getOldName(), chooser->getOldDescription())
+                                : !storeSelection().IsEmpty();
+        if (!stored) return false; // not stored: the edits stay, as on Cancel
         if (auto* propSheet = dynamic_cast<JnUiQntPropSheet*>(getContainer())) propSheet->clearResults();
         return true;
     }

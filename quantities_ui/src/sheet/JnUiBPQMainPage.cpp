@@ -181,7 +181,9 @@ bool JnUiBPQMainPage::initialize() {
             child<QzUiStringStatic>(this, bpq::kOutputText)->setVal(outputDescription());
         }
         // A default template given above is stored with the calculation.
-        if (JnDbQntCalculationManagerImp* manager = mainPageCalculations()) (void)manager->saveBpCalculation(record);
+        if (JnDbQntCalculationManagerImp* manager = mainPageCalculations())
+            if (const Korv::ErrorStatus stored = manager->saveBpCalculation(record); stored != Korv::eOk)
+                zeva::quantities::reportNotStored(4043, record.name(), stored, this);
     }
     return true;
 }
@@ -273,7 +275,9 @@ int JnUiBPQMainPage::askSaveChanges() {
         ::MessageBoxW(sheet ? sheet->GetSafeHwnd() : GetSafeHwnd(), zeva::quantities::baseUiText(10429).GetString(),
                       zeva::quantities::text(5065).GetString(), MB_YESNOCANCEL | MB_ICONWARNING);
     if (answer == IDCANCEL) return 2;
-    if (answer == IDYES) (void)storeCalculation();
+    bool notStored = false;
+    if (answer == IDYES) (void)storeCalculation(&notStored);
+    if (notStored) return 2; // the edits stay, as on Cancel
     loadCalculation();
     setModified(false);
     if (auto* propSheet = dynamic_cast<JnUiQntPropSheet*>(getContainer())) propSheet->rebuildPages();
@@ -317,7 +321,8 @@ void JnUiBPQMainPage::loadCalculation() {
     if (GetSafeHwnd()) UpdateData(FALSE);
 }
 
-CString JnUiBPQMainPage::storeCalculation() {
+CString JnUiBPQMainPage::storeCalculation(bool* notStored) {
+    if (notStored != nullptr) *notStored = false;
     JnDbQntBpCalculationData record;
     QzUiCatalogGroup* group = catalogGroup();
     if (group == nullptr || !controlsExist()) return record.name();
@@ -358,7 +363,14 @@ CString JnUiBPQMainPage::storeCalculation() {
     record.setRangeId(range);
     record.setOutput(child<QzUiStringComboBox>(this, bpq::kOutput)->getVal());
     JnDbQntCalculationManagerImp* manager = mainPageCalculations();
-    if (manager == nullptr || manager->saveBpCalculation(record) != Korv::eOk) return CString();
+    if (manager == nullptr) return CString();
+    if (const Korv::ErrorStatus stored = manager->saveBpCalculation(record); stored != Korv::eOk) {
+        // The page keeps the edits: they can be stored again or under another name.
+        setModified(true);
+        zeva::quantities::reportNotStored(4043, record.name(), stored, this);
+        if (notStored != nullptr) *notStored = true;
+        return CString();
+    }
     return record.name();
 }
 

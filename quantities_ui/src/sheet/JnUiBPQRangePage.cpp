@@ -217,7 +217,13 @@ CString JnUiBPQRangePage::storeRange() {
         QzUiStringStatic* description = group->description();
         data.setStrRange((mSwitchingRange ? group->getOldName() : group->getSelectedName()).GetString());
         data.setDescription((mSwitchingRange ? description->getOldVal() : description->getVal()).GetString());
-        (void)JnDbRangeManager::instance().saveRange(data);
+        if (!JnDbRangeManager::instance().saveRange(data)) {
+            // The page keeps the edits: they can be stored again or under another name.
+            const CString name(data.strRange().GetString());
+            setModified(true);
+            zeva::quantities::reportNotStored(4045, name, Korv::eOk, this);
+            return CString();
+        }
     }
     return CString(data.strRange().GetString());
 }
@@ -236,7 +242,7 @@ bool JnUiBPQRangePage::askSaveChanges() {
         return false;
     }
     if (answer == IDYES) {
-        (void)storeRange();
+        if (storeRange().IsEmpty()) return false; // not stored: the edits stay, as on Cancel
         if (sheet != nullptr) sheet->clearResults();
     }
     loadRange();

@@ -207,8 +207,8 @@ public:
     /// the frame depth and, on a composite roof, trimmed to the roof's body. With `lift` the
     /// cut reaches that far out of the roof as well, its sides drawn on in their own planes, and
     /// is not trimmed, so that a roof face a hair off the window's plane is cut through and
-    /// keeps no sheet over the hole. False for an empty list, else true however many bodies were
-    /// made.
+    /// keeps no sheet over the hole. `bodies` is emptied first. False for an empty list, else true
+    /// however many bodies were made.
     static bool getRoofWindowCutBodies(const KvDbObjectIdArray& ids, double thickness, QzArray<Volumod::Body>& bodies,
                                        double lift = 0.0);
     /// The volume the window cuts out of its roof, exactly as deep as the roof: 335 without a

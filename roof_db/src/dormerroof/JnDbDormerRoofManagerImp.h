@@ -115,8 +115,8 @@ inline void cutPiecesByFaces(JnDbDormerRoofManager& roofs, const JnDbDormerData&
 bool uniteAll(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body, const Volumod::Body& whole,
               std::initializer_list<Volumod::Body*> pieces);
 /// uniteAll over a list.
-bool uniteAllOf(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
-                const Volumod::Body& whole, const std::vector<Volumod::Body*>& pieces);
+ZEVA_ROOFDB_API bool uniteAllOf(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
+                                const Volumod::Body& whole, const std::vector<Volumod::Body*>& pieces);
 /// A plane of a cut, through `point`; `normal` points to the side a piece keeps.
 struct KeptSide {
     KvGePoint3d point;

@@ -21,9 +21,15 @@ constexpr double kBackExtension = 65535.0;
 
 bool isNearZero(double v) { return std::fabs(v - 1e-6) <= 1e-6; }
 
-// The four corners front-left, front-right, back-right, back-left (nodes 0, 1, 3, 2) and the
-// depth direction from the front edge to the back; false without exactly four readable nodes.
-bool footprintCorners(const ZevaDbDormer* dormer, KvGePoint2d corners[4], KvGeVector2d& depth) {
+// The four corners front-left, front-right, back-right, back-left (nodes 0, 1, 3, 2), the depth
+// direction from the front edge to the back and the plan move `home` that takes the footprint
+// near the origin (QzDbBodyUtils::homeShift of its lower corner); false without exactly four
+// readable nodes. The opening is built at home and moved back once, so that in site coordinates
+// it is the same body as near the origin. The move is taken from the footprint as the dormer
+// stands, before the opening reaches back up the face and forward to the eave: the lower corner
+// of the prism reaching back is its far end on a face looking north or east, and a move taken
+// from there builds the opening that far from the dormer.
+bool footprintCorners(const ZevaDbDormer* dormer, KvGePoint2d corners[4], KvGeVector2d& depth, KvGeVector2d& home) {
     if (dormer->numNodes() != 4) return false;
     KvGePoint2d nodes[4];
     for (int i = 0; i < 4; ++i) {
@@ -38,6 +44,10 @@ bool footprintCorners(const ZevaDbDormer* dormer, KvGePoint2d corners[4], KvGeVe
     corners[2] = nodes[3];
     corners[3] = nodes[2];
     depth = nodes[2] - nodes[0];
+    const KvGeVector3d shift =
+        QzDbBodyUtils::homeShift(KvGePoint3d(std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x}),
+                                             std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y}), 0.0));
+    home = KvGeVector2d(shift.x, shift.y);
     return true;
 }
 
@@ -75,15 +85,6 @@ bool extrude(QelGeProfile& profile, bool repairable, double height, Volumod::Bod
         es = qelarch::extrudeProfile(profile, height, body);
     }
     return es == Korv::eOk;
-}
-
-// The plan move that takes the dormer's footprint near the origin: the opening is built there and
-// moved back once, so that in site coordinates it is the same body as near the origin.
-KvGeVector2d footprintHome(const KvGePoint2d corners[4]) {
-    const KvGeVector3d home =
-        QzDbBodyUtils::homeShift(KvGePoint3d(std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x}),
-                                             std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y}), 0.0));
-    return KvGeVector2d(home.x, home.y);
 }
 
 void orientCounterClockwise(QelGeProfile& profile) {
@@ -305,6 +306,14 @@ bool JnDbDormerWallManagerImp::getWallFootprint(const KvDbObjectId& wallId, cons
     return true;
 }
 
+bool JnDbDormerWallManagerImp::roofOpeningHome(KvDbObject* object, KvGeVector2d& home) {
+    home = KvGeVector2d(0.0, 0.0);
+    const ZevaDbDormer* dormer = ZevaDbDormer::cast(object);
+    KvGePoint2d corners[4];
+    KvGeVector2d d;
+    return dormer != nullptr && dormer->isReadEnabled() && footprintCorners(dormer, corners, d, home);
+}
+
 bool JnDbDormerWallManagerImp::getRoofOpeningBody(KvDbObject* object, const double& height, const double& baseZ,
                                                   Volumod::Body& body, bool ignoreWallsOnTop) {
     body.init(true);
@@ -317,11 +326,11 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBody(KvDbObject* object, const doub
     if (!std::isfinite(height) || !std::isfinite(baseZ)) return false;
     KvGePoint2d corners[4];
     KvGeVector2d d;
-    if (!footprintCorners(dormer, corners, d) || isNearZero(d.length()) || d.length() <= 0.0) return false;
+    KvGeVector2d home;
+    if (!footprintCorners(dormer, corners, d, home) || isNearZero(d.length()) || d.length() <= 0.0) return false;
     d.normalize();
     corners[2] += d * kBackExtension;
     corners[3] += d * kBackExtension;
-    const KvGeVector2d home = footprintHome(corners);
     for (KvGePoint2d& c : corners) c += home;
     QelGeProfile dormerRing;
     if (!dormerProfile(corners, dormerRing)) return false;
@@ -369,7 +378,8 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBodyAtEave(KvDbObject* object, cons
     if (masterRoofBody.isNull()) return false;
     KvGePoint2d corners[4];
     KvGeVector2d d;
-    if (!footprintCorners(dormer, corners, d) || d.length() <= 0.0) return false;
+    KvGeVector2d home;
+    if (!footprintCorners(dormer, corners, d, home) || d.length() <= 0.0) return false;
     d.normalize();
     const Volumod::Interval3d box = masterRoofBody.interval(10.0 * Volumod::gEpsAbs);
     const double z0 = box.low().z;
@@ -382,7 +392,6 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBodyAtEave(KvDbObject* object, cons
     corners[1] -= d * eave;
     corners[2] += d * kBackExtension;
     corners[3] += d * kBackExtension;
-    const KvGeVector2d home = footprintHome(corners);
     for (KvGePoint2d& c : corners) c += home;
     QelGeProfile dormerRing;
     if (!dormerProfile(corners, dormerRing)) return false;

@@ -86,6 +86,10 @@ public:
     /// The distance from the dormer's front edge to the front wall's face that lies further back.
     bool getFrontWallInnerOffset(const KvDbObjectId& wallId, const KvGePoint2d& frontLeft,
                                  const KvGePoint2d& frontRight, const KvGeVector2d& depth, double& offset);
+    /// The plan move the dormer's roof opening is built at and moved back from: the footprint as
+    /// the dormer stands taken near the origin (QzDbBodyUtils::homeShift of its lower corner);
+    /// false without a four-node footprint.
+    bool roofOpeningHome(KvDbObject* dormer, KvGeVector2d& home);
     /// The plan distance from the front-left corner back to the eave of the roof under the front.
     bool getEaveDistance(const Volumod::Body& body, const KvGePoint3d& frontLeft, const KvGePoint3d& frontRight,
                          double& distance);

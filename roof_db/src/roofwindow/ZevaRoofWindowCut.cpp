@@ -128,6 +128,9 @@ bool sweepOpening(CutSource& source, double depth, double lift, Volumod::Body& b
 
 bool ZevaDbRoofWindow::getRoofWindowCutBodies(const KvDbObjectIdArray& ids, double thickness,
                                               QzArray<Volumod::Body>& bodies, double lift) {
+    // Emptied first, as the roof service promises: a caller that reuses its list for the dormers'
+    // bodies would otherwise take each dormer's cut away twice.
+    bodies.RemoveAll();
     const double depth = thickness * kCutDepthFactor;
     for (int i = 0; i < ids.length(); ++i) {
         CutSource source;

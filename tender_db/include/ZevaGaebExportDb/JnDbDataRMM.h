@@ -32,7 +32,9 @@ public:
     /// Marks every new material for the room mode and adds it to every selected sub-area; 0.
     [[nodiscard]] Korv::ErrorStatus assign(QzArray<JnDbExtCatalogData>& materials, JnDbMatToEquivalentMatsPairs& pairs);
     /// Writes every sub-area's materials onto its object; the first failure below, else 0.
-    [[nodiscard]] Korv::ErrorStatus apply();
+    /// `failedObject`, when given and still empty, takes the name of the first object whose
+    /// write failed, for the message that names it.
+    [[nodiscard]] Korv::ErrorStatus apply(CString* failedObject = nullptr);
     /// Marks as changed each material that differs from the same place of `before`
     /// (branches whose numbers of children differ are skipped).
     void checkIfEdited(const JnDbDataRMM& before);

@@ -33,8 +33,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus assign(const QzArray<JnDbExtCatalogData>& materials,
                                            JnDbMatToEquivalentMatsPairs& pairs,
                                            const QzArray<JnDbExtCatalogData*>& styleMaterials);
-    /// Nothing for an object of another drawing than the working one (0).
-    [[nodiscard]] Korv::ErrorStatus apply();
+    /// Nothing for an object of another drawing than the working one (0). On a failure the
+    /// object's name goes to `failedObject` when that is given and still empty.
+    [[nodiscard]] Korv::ErrorStatus apply(CString* failedObject = nullptr);
     /// Marks as changed each material that differs from the same place of `before`
     /// (branches whose numbers of children differ are skipped).
     void checkIfEdited(const JnDbDataRMMObject& before);

@@ -30,7 +30,7 @@ public:
     void init(const QzRoomQntTypeData& record, const QzArray<int>& indexes);
     [[nodiscard]] Korv::ErrorStatus assign(const QzArray<JnDbExtCatalogData>& materials,
                                            JnDbMatToEquivalentMatsPairs& pairs);
-    [[nodiscard]] Korv::ErrorStatus apply();
+    [[nodiscard]] Korv::ErrorStatus apply(CString* failedObject = nullptr);
     /// Marks as changed each material that differs from the same place of `before`
     /// (branches whose numbers of children differ are skipped).
     void checkIfEdited(const JnDbDataRMMObjectType& before);

@@ -37,7 +37,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus assign(const QzArray<JnDbExtCatalogData>& materials,
                                            JnDbMatToEquivalentMatsPairs& pairs);
     /// Nothing for a room of another drawing than the working one (0).
-    [[nodiscard]] Korv::ErrorStatus apply();
+    [[nodiscard]] Korv::ErrorStatus apply(CString* failedObject = nullptr);
     /// Marks as changed each material that differs from the same place of `before`
     /// (branches whose numbers of children differ are skipped).
     void checkIfEdited(const JnDbDataRMMRoom& before);

@@ -31,7 +31,7 @@ public:
     /// style entry's material of the same code instead.
     [[nodiscard]] Korv::ErrorStatus assign(const QzArray<JnDbExtCatalogData>& materials,
                                            JnDbMatToEquivalentMatsPairs& pairs);
-    [[nodiscard]] Korv::ErrorStatus apply();
+    [[nodiscard]] Korv::ErrorStatus apply(CString* failedObject = nullptr);
     /// Marks as changed each material that differs from the same place of `before`
     /// (branches whose numbers of children differ are skipped).
     void checkIfEdited(const JnDbDataRMMStyle& before);

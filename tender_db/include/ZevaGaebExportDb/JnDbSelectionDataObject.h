@@ -62,8 +62,9 @@ public:
     /// Writes the entry's materials to its object (or style) as work-position property
     /// sets, keeps the object-material cache in step and tidies the tree: 0 for an object
     /// of another drawing, 15 without cache entry, else the first failure. A material whose
-    /// write failed keeps its status bits and its cache entry stays as it was.
-    [[nodiscard]] Korv::ErrorStatus apply();
+    /// write failed keeps its status bits and its cache entry stays as it was. On a failure
+    /// the entry's name goes to `failedObject` when that is given and still empty.
+    [[nodiscard]] Korv::ErrorStatus apply(CString* failedObject = nullptr);
     void getAllEntities(KvDbObjectIdArray& ids, const JnDbExtCatalogData& material);
     void getAllEntities(KvDbObjectIdArray& ids, bool withoutMaterials);
     /// Whether the style of the entry's object carries `material` (or, with `anyMaterial`,

@@ -54,7 +54,7 @@ public:
     void addEntity(const KvDbObjectId& id);
 
     /// Writes every child; the first failure (0 when none).
-    [[nodiscard]] Korv::ErrorStatus apply();
+    [[nodiscard]] Korv::ErrorStatus apply(CString* failedObject = nullptr);
     void getAllEntities(KvDbObjectIdArray& ids, const JnDbExtCatalogData& material);
     void getAllEntities(KvDbObjectIdArray& ids, bool withoutMaterials);
 

@@ -46,7 +46,7 @@ public:
     void getAllEntities(KvDbObjectIdArray& ids, QzArray<int>& kinds, int entryType);
 
     /// Writes every child; the first failure (0 when none).
-    [[nodiscard]] Korv::ErrorStatus apply();
+    [[nodiscard]] Korv::ErrorStatus apply(CString* failedObject = nullptr);
     void getAllEntities(KvDbObjectIdArray& ids, const JnDbExtCatalogData& material);
     void getAllEntities(KvDbObjectIdArray& ids, bool withoutMaterials);
 

@@ -24,7 +24,9 @@ public:
     void setSelectionDataType(int type) { mSelectionDataType = type; }
 
     /// Writes every entry's materials to the drawing; the first failure (0 when none).
-    [[nodiscard]] Korv::ErrorStatus apply();
+    /// `failedObject`, when given and still empty, takes the name of the first entry whose
+    /// write failed, for the message that names it.
+    [[nodiscard]] Korv::ErrorStatus apply(CString* failedObject = nullptr);
     /// The objects (style entries included) that carry the material, each once; 0.
     [[nodiscard]] Korv::ErrorStatus getAllEntities(KvDbObjectIdArray& ids, const JnDbExtCatalogData& material);
     /// The object entries without materials (`withoutMaterials`) or with them, counting

@@ -125,22 +125,28 @@ Korv::ErrorStatus JnDbDataRMMSubArea::assign(const QzArray<JnDbExtCatalogData>& 
 
 // ---- writing to the drawing ----
 
-Korv::ErrorStatus JnDbDataRMM::apply() { return zg::tree::applyAll(children); }
-Korv::ErrorStatus JnDbDataRMMRoomDescription::apply() { return zg::tree::applyAll(children); }
-Korv::ErrorStatus JnDbDataRMMQuantityType::apply() { return zg::tree::applyAll(children); }
-Korv::ErrorStatus JnDbDataRMMObjectType::apply() { return zg::tree::applyAll(children); }
-Korv::ErrorStatus JnDbDataRMMStyle::apply() { return zg::tree::applyAll(children); }
+Korv::ErrorStatus JnDbDataRMM::apply(CString* failedObject) { return zg::tree::applyAll(children, failedObject); }
+Korv::ErrorStatus JnDbDataRMMRoomDescription::apply(CString* failedObject) {
+    return zg::tree::applyAll(children, failedObject);
+}
+Korv::ErrorStatus JnDbDataRMMQuantityType::apply(CString* failedObject) {
+    return zg::tree::applyAll(children, failedObject);
+}
+Korv::ErrorStatus JnDbDataRMMObjectType::apply(CString* failedObject) {
+    return zg::tree::applyAll(children, failedObject);
+}
+Korv::ErrorStatus JnDbDataRMMStyle::apply(CString* failedObject) { return zg::tree::applyAll(children, failedObject); }
 
-Korv::ErrorStatus JnDbDataRMMRoom::apply() {
+Korv::ErrorStatus JnDbDataRMMRoom::apply(CString* failedObject) {
     if (!inWorkingDrawing(mId)) return Korv::eOk;
-    return zg::tree::applyAll(children);
+    return zg::tree::applyAll(children, failedObject);
 }
 
-Korv::ErrorStatus JnDbDataRMMObject::apply() {
+Korv::ErrorStatus JnDbDataRMMObject::apply(CString* failedObject) {
     if (!inWorkingDrawing(mId)) return Korv::eOk;
     Korv::ErrorStatus result = Korv::eOk;
     for (INT_PTR i = 0; i < children.GetSize(); ++i) zg::tree::keepFirst(result, children[i].apply(mType));
-    return result;
+    return zg::tree::nameFailure(result, getName(), failedObject);
 }
 
 Korv::ErrorStatus JnDbDataRMMSubArea::apply(int type) {

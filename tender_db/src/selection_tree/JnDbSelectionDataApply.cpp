@@ -29,10 +29,10 @@ std::wstring keyText(const JnDbMatId& key) {
 
 } // namespace
 
-Korv::ErrorStatus JnDbSelectionDataObject::apply() {
+Korv::ErrorStatus JnDbSelectionDataObject::apply(CString* failedObject) {
     if (mId.database() != kvdbHostApplicationServices()->workingDatabase()) return Korv::eOk;
     JnDbDataCacheObject* stored = JnDbExtCatalogsManager::instance().objects().getObject(mId);
-    if (stored == nullptr) return Korv::eNothingThere;
+    if (stored == nullptr) return zg::tree::nameFailure(Korv::eNothingThere, mName, failedObject);
     const bool plied = stored->getHasPlies();
     const JnDbDataPlies& table = stored->getPlies();
     const auto plyName = [&](int c) -> CString {
@@ -144,9 +144,11 @@ Korv::ErrorStatus JnDbSelectionDataObject::apply() {
             }
         }
     }
-    return result;
+    return zg::tree::nameFailure(result, mName, failedObject);
 }
 
-Korv::ErrorStatus JnDbSelectionDataStyle::apply() { return applyAll(objectArray); }
-Korv::ErrorStatus JnDbSelectionDataObjectType::apply() { return applyAll(styleArray); }
-Korv::ErrorStatus JnDbSelectionData_::apply() { return applyAll(objectTypeArray); }
+Korv::ErrorStatus JnDbSelectionDataStyle::apply(CString* failedObject) { return applyAll(objectArray, failedObject); }
+Korv::ErrorStatus JnDbSelectionDataObjectType::apply(CString* failedObject) {
+    return applyAll(styleArray, failedObject);
+}
+Korv::ErrorStatus JnDbSelectionData_::apply(CString* failedObject) { return applyAll(objectTypeArray, failedObject); }

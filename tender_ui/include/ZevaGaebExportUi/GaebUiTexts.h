@@ -1,5 +1,6 @@
 #pragma once
 /// \file Texts of the tender plug-in's resource modules and its command-line messages.
+#include "kvbase/ErrorStatus.h"
 #include "kvbase/export.h"
 #include "kvwin/user.h"
 #include "mfcx/CString.h"
@@ -14,4 +15,8 @@ KV_EXPORT CString baseUiText(unsigned id);
 /// A plain message box with text `id` of "ZevaGaebExportUi" owned by `owner` (null: the
 /// host's main frame), no caption; answers the button pressed.
 KV_EXPORT int messageBox(unsigned id, unsigned type, HWND owner = nullptr, const CString& extra = CString());
+/// Whether a write of materials onto drawing objects went through (`es` 0). When it did not,
+/// the object named by `object` and the status are said on the command line and the command
+/// counts as refused, so that a script run ends non-zero.
+KV_EXPORT bool materialsWritten(Korv::ErrorStatus es, const CString& object);
 } // namespace zeva::gaebui

@@ -50,8 +50,9 @@ public:
     /// Whether leaving the page would write something: the edited selection or room
     /// model differs from what the drawing holds (override flags do not count).
     bool hasChanges();
-    /// Writes the edits into the drawing (the question answered Yes).
-    void commit();
+    /// Writes the edits into the drawing (the question answered Yes); false when the drawing
+    /// refused an object's materials, which is said and counts as refused.
+    bool commit();
     /// Shows the chosen object type; the edits of the one shown before stay in the
     /// edited selection.
     void switchObjectType(const CString& name);

@@ -42,7 +42,9 @@ public:
     void chooseRoom(int index, bool fromDescription);
     void chooseQuantity(int index);
     bool hasRoomChanges();
-    void commitRooms();
+    /// Writes every room quantity's edits; false when the drawing refused an object's
+    /// materials, which is said and counts as refused.
+    bool commitRooms();
 
     const QzArray<roomData>& rooms() const { return mRooms; }
     int roomIndex() const { return mRoomIndex; }

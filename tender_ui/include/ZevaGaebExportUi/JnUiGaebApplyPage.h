@@ -59,8 +59,10 @@ public:
     /// Rebuilds the shown object tree from the selection style (asking first when the
     /// trees hold unapplied changes); one of the result codes or the engine's status.
     int refresh();
-    /// Writes the shown tree into the drawing when dirty.
-    void apply();
+    /// Writes the shown tree into the drawing when dirty. False when the drawing refused an
+    /// object's materials: that is named with the status and counts as refused, and the page
+    /// stays dirty with the unwritten materials still marked.
+    bool apply();
     /// Assigns the ticked materials to the ticked objects of the shown tree.
     void assign();
     /// Marks the ticked entries of the shown tree for removal.
@@ -78,6 +80,8 @@ private:
     JnUiGaebObjectsTreeGrid* objectsGrid();
     JnUiGaebObjectsTreeGridRMM* roomsGrid();
     void reinitSelectionStyle();
+    /// Writes the shown tree; a refusal is named and counted, and answers false.
+    bool writeShownTree();
     void updateControls();
 
     bool mDirty = false;

@@ -33,6 +33,7 @@ protected:
     /// The selected rows as node positions; with `includeCurrent` the current cell's row too.
     QzArray<int> selectedRows(bool includeCurrent = false) const {
         QzArray<int> rows;
+        // The answer is the count; the rows themselves are in `rows`.
         (void)const_cast<JnUiGaebTreeGridBase*>(this)->getSelectedRows(rows, includeCurrent);
         return rows;
     }

@@ -1,6 +1,7 @@
 /// \file Texts of the resource modules the tender plug-in reads, and its plain message boxes.
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 
+#include "kvbase/WriteFailure.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvwin/user.h"
 #include "mfcx/CWnd.h"
@@ -26,4 +27,12 @@ int zeva::gaebui::messageBox(unsigned id, unsigned type, HWND owner, const CStri
     CString message = text(id);
     if (!extra.IsEmpty()) message += L"\n" + extra;
     return ::MessageBoxW(owner, message.GetString(), nullptr, type);
+}
+
+bool zeva::gaebui::materialsWritten(Korv::ErrorStatus es, const CString& object) {
+    if (es == Korv::eOk) return true;
+    CString message;
+    message.Format(text(4067).GetString(), object.GetString(), static_cast<int>(es), Korv::korvErrorStatusText(es));
+    kv::reportCommandRefused(message.GetString());
+    return false;
 }

@@ -157,6 +157,7 @@ bool ObjectTreeScheme::read(QzUiTreeGridCtrl& grid, const Resolve& resolve) cons
     if (!grid.getItemData(&data)) return false;
     const bool on = (data.item.state & QzUiGridCtrl::cellChecked) != 0;
     QzArray<int> rows;
+    // The answer is the count; the rows themselves are in `rows`.
     (void)grid.getSelectedRows(rows, true);
     for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
         QzTreeGridNode* node = grid.node(rows[i]);
@@ -374,9 +375,11 @@ CellInput applyFocusValue(const QzUiGridCtrl& grid, const MaterialColumns& c, co
         if (!grid.getItemData(&data)) return CellInput::kBadFormat;
         const CString code = data.item.text.Left(3);
         if (code != m.getCurrency()) {
-            // The price is converted, relabelled and stored, not only relabelled.
+            // The price is converted, relabelled and stored, not only relabelled. Without a rate
+            // the number would stand under the other currency's name: the material stays as it is.
             double price = m.getPrice();
-            (void)JnDbExtMaterialStyleManager::instance().convertCurrency(m.getCurrency(), code, price);
+            if (!JnDbExtMaterialStyleManager::instance().convertCurrency(m.getCurrency(), code, price))
+                return CellInput::kNoRate;
             m.setCurrency(code);
             m.setPrice(price);
         }

@@ -100,7 +100,8 @@ void writeMaterialTitles(QzUiGridCtrl& grid, const MaterialColumns& columns);
 void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& columns, const MaterialRowCells& cells);
 
 /// The outcome of taking the focus cell's value into a material.
-enum class CellInput { kApplied, kBadFormat, kNegative, kEmptyName };
+/// kNoRate: a currency without an exchange rate from the material's own; nothing was taken.
+enum class CellInput { kApplied, kBadFormat, kNegative, kEmptyName, kNoRate };
 CellInput applyFocusValue(const QzUiGridCtrl& grid, const MaterialColumns& columns, const QzCellID& focus,
                           bool quantityMode, JnDbExtCatalogData& material);
 /// The drop-down entries of the currency and quantity-unit cells; the material's own

@@ -68,6 +68,7 @@ void JnUiGaebManualSelDlg::updateObjectCount() {
     if (count == nullptr) return;
     KvDbObjectIdArray ids;
     QzArray<int> kinds;
+    // Only a tree of another kind than styles or manual entries answers a failure, and it lists none.
     (void)mData.getAllEntities(ids, kinds, kManualEntries);
     CString text;
     text.Format(L"%d", ids.length());

@@ -181,6 +181,7 @@ bool JnUiGaebMatStyleGrid::afterExpandCollapseTreeItem(const QzCellID&, unsigned
 
 QzArray<int> JnUiGaebMatStyleGrid::selectedRows() {
     QzArray<int> rows;
+    // The answer is the count; the rows themselves are in `rows`.
     (void)getSelectedRows(rows, true);
     return rows;
 }
@@ -336,6 +337,7 @@ void JnUiGaebMatStyleGrid::resyncFromCatalogue(QzTreeGridNode* n) {
         if (convert)
             for (INT_PTR c = 0; c < d->getChilds().GetSize(); ++c)
                 if (!isGroup(&d->getChilds()[c]) && d->getChilds()[c].getState() == 0)
+                    // A position without a rate for either currency keeps its price and currency, and is shown so.
                     (void)d->getChilds()[c].convertCurrencyTo(code);
         if (parent != nullptr) parent->ensureUniqueName(*d, index);
     } else if (parent != nullptr) {
@@ -411,6 +413,7 @@ void JnUiGaebMatStyleGrid::markSelection() {
     JnDbExtCatalogDataGroup& root = getVal();
     root.setStatus(Status::kSelected, false, true);
     QzArray<int> rows;
+    // The answer is the count; the rows themselves are in `rows`.
     (void)getSelectedRows(rows, true);
     if (rows.IsEmpty()) rows.Add(0);
     for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
@@ -433,6 +436,7 @@ void JnUiGaebMatStyleGrid::OnContextMenu(CWnd* window, CPoint point) {
     markSelection();
     if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR);
     QzArray<int> flags;
+    // An operation the flags do not list stays disabled in the menu.
     (void)getVal().checkOperations(flags);
     auto state = [&flags](int operation) {
         const bool enabled = operation < flags.GetSize() && flags[operation] == 0;
@@ -457,11 +461,14 @@ bool JnUiGaebMatStyleGrid::askDestructive() {
 }
 
 void JnUiGaebMatStyleGrid::runOperation(int operation, const CString& name, unsigned notifyCode) {
+    // The tree is rebuilt from the group, so it shows what the operation did; the menu offered only the operations the
+    // group allows.
     (void)getVal().doOperation(operation, name.IsEmpty() ? nullptr : name.GetString());
     rebuildTree(true, false);
     (void)notifyChange(notifyCode);
 }
 
+// A copy of nothing ticked copies nothing; the tree is unchanged either way.
 void JnUiGaebMatStyleGrid::OnCopy() { (void)getVal().doOperation(JnDbExtCatalogDataGroup::kCopy, nullptr); }
 
 void JnUiGaebMatStyleGrid::OnCut() {
@@ -493,6 +500,7 @@ void JnUiGaebMatStyleGrid::updatePageButtons() {
     QzUiCompositeProperty* page = getContainer();
     if (page == nullptr) return;
     QzArray<int> rows;
+    // The answer is the count; the rows themselves are in `rows`.
     (void)getSelectedRows(rows, true);
     bool deletable = rows.GetSize() > 1;
     if (rows.GetSize() == 1) {

@@ -183,6 +183,16 @@ void JnUiGaebMaterialTreeGridBase<Model, Grid>::readGrid(CDataExchange* pDX) {
             pDX->Fail();
             break;
         }
+        case zeva::gaebui::CellInput::kNoRate: {
+            CWnd* sheet = sheetWindow();
+            CString message;
+            message.Format(zeva::gaebui::text(4068).GetString(), r.material->getCurrency().GetString(),
+                           this->itemText(focus).Left(3).GetString());
+            ::MessageBoxW(sheet != nullptr ? sheet->GetSafeHwnd() : nullptr, message.GetString(),
+                          zeva::gaebui::baseUiText(10611).GetString(), MB_OK | MB_ICONWARNING);
+            pDX->Fail();
+            break;
+        }
         }
     }
 }

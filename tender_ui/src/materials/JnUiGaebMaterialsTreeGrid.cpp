@@ -160,6 +160,7 @@ void JnUiGaebMaterialsTreeGrid::OnContextMenu(CWnd* window, CPoint point) {
     if (menu == nullptr) return;
     if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR);
     QzArray<int> rows;
+    // The answer is the count; the rows themselves are in `rows`.
     (void)getSelectedRows(rows, false);
     if (rows.GetSize() > 0) {
         int r = rows[0];
@@ -190,11 +191,13 @@ void JnUiGaebMaterialsTreeGrid::isolateWithSheetHidden(unsigned prompt, Collect&
 
 void JnUiGaebMaterialsTreeGrid::OnShowMaterialObjects() {
     QzArray<int> rows;
+    // The answer is the count; the rows themselves are in `rows`.
     (void)getSelectedRows(rows, false);
     if (rows.GetSize() != 1) return;
     const JnDbExtCatalogDataGroup* d = getNodeData(node(rows[0]));
     isolateWithSheetHidden(5310, [d](JnDbSelectionData_& selection, KvDbObjectIdArray& ids) {
         if (d == nullptr) return false;
+        // Always 0: the list is the answer.
         (void)selection.getAllEntities(ids, static_cast<const JnDbExtCatalogData&>(*d));
         return true;
     });
@@ -202,6 +205,7 @@ void JnUiGaebMaterialsTreeGrid::OnShowMaterialObjects() {
 
 void JnUiGaebMaterialsTreeGrid::OnShowObjectsWithoutMaterial() {
     isolateWithSheetHidden(5311, [](JnDbSelectionData_& selection, KvDbObjectIdArray& ids) {
+        // Always 0: the list is the answer.
         (void)selection.getAllEntities(ids, true);
         return true;
     });
@@ -209,6 +213,7 @@ void JnUiGaebMaterialsTreeGrid::OnShowObjectsWithoutMaterial() {
 
 void JnUiGaebMaterialsTreeGrid::OnShowObjectsWithMaterial() {
     isolateWithSheetHidden(5312, [](JnDbSelectionData_& selection, KvDbObjectIdArray& ids) {
+        // Always 0: the list is the answer.
         (void)selection.getAllEntities(ids, false);
         return true;
     });

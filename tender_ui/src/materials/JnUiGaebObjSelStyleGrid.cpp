@@ -310,6 +310,7 @@ void JnUiGaebObjSelStyleGrid::readGrid(CDataExchange* pDX) {
         }
     } else {
         QzArray<int> rows;
+        // The answer is the count; the rows themselves are in `rows`.
         (void)getSelectedRows(rows, true);
         QzCellData focusData;
         focusData.cell = focus;
@@ -337,6 +338,7 @@ void JnUiGaebObjSelStyleGrid::readGrid(CDataExchange* pDX) {
         }
     }
     if (!changed) return;
+    // Ticks the parents of ticked entries; the count is not needed.
     (void)getVal().calculateSelectedChildNumber(false, true);
     if (QzUiCompositeProperty* container = getContainer()) container->childWasChanged(this, 1);
 }

@@ -91,6 +91,7 @@ ObjectTreeItem treeItem(const JnUiGaebObjectsTreeGrid::NodeItems& items) {
 ObjectTreeItem JnUiGaebObjectsTreeGrid::treeItemOf(QzTreeGridNode* node) { return treeItem(itemsOf(node)); }
 
 void JnUiGaebObjectsTreeGrid::deleteMarked() {
+    // Always 0: it only marks the ticked entries.
     (void)getVal().markForDelete();
     refillAndMarkDirty();
 }
@@ -183,6 +184,7 @@ void JnUiGaebObjectsTreeGrid::OnShowMaterialObjects() {
         JnDbSelectionData_ drawing;
         drawing.init(nullptr, nullptr);
         KvDbObjectIdArray ids;
+        // Always 0: the list is the answer.
         (void)drawing.getAllEntities(ids, material);
         JnUiGaebDialogManager::instance()->isolateObjects(ids, zeva::gaebui::text(5310));
     });
@@ -193,6 +195,7 @@ void JnUiGaebObjectsTreeGrid::isolateByMaterials(bool withoutMaterials) {
         JnDbSelectionData_ drawing;
         drawing.init(nullptr, nullptr);
         KvDbObjectIdArray ids;
+        // Always 0: the list is the answer.
         (void)drawing.getAllEntities(ids, withoutMaterials);
         JnUiGaebDialogManager::instance()->isolateObjects(ids, zeva::gaebui::text(withoutMaterials ? 5311 : 5312));
     });

@@ -104,6 +104,7 @@ void JnUiGaebObjectsTreeGridRMM::refreshAndMarkDirty() {
 }
 
 void JnUiGaebObjectsTreeGridRMM::markTickedForRemoval() {
+    // Always 0: it only marks the ticked entries.
     (void)getVal().markForDelete();
     refreshAndMarkDirty();
 }
@@ -246,6 +247,7 @@ void JnUiGaebObjectsTreeGridRMM::OnShowMaterialObjects() {
         if (items.level != kMaterialLevel || items.material == nullptr) return;
         const JnDbExtCatalogData material = *items.material;
         KvDbObjectIdArray ids;
+        // Always 0: the list is the answer.
         (void)getVal().getAllEntities(ids, material);
         JnUiGaebDialogManager::instance()->isolateObjects(ids, zeva::gaebui::text(5310));
     });
@@ -254,6 +256,7 @@ void JnUiGaebObjectsTreeGridRMM::OnShowMaterialObjects() {
 void JnUiGaebObjectsTreeGridRMM::isolateByMaterials(bool withoutMaterials) {
     withSheetHidden([this, withoutMaterials] {
         KvDbObjectIdArray ids;
+        // Always 0: the list is the answer.
         (void)getVal().getAllEntities(ids, withoutMaterials);
         JnUiGaebDialogManager::instance()->isolateObjects(ids, zeva::gaebui::text(withoutMaterials ? 5311 : 5312));
     });

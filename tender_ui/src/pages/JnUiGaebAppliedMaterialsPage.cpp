@@ -189,6 +189,7 @@ void JnUiGaebAppliedMaterialsPage::fillGrids() {
             grid->clearTree(false, false);
             grid->setVal(JnDbDataRMM());
             grid->setVal(mReferenceRooms);
+            // Sets the override marks the grid shows; whether any is set is not needed here.
             (void)grid->getVal().checkAndSetOverride();
             (void)grid->restoreNodeState();
             grid->fillGrid();
@@ -235,6 +236,7 @@ BOOL JnUiGaebAppliedMaterialsPage::OnSetActive() {
     if (mMode != Dialogs::kBuildingParts) dialogs->collectRoomIds(mRoomIds);
     if (mMode != Dialogs::kFullSheet) {
         JnDbDataCacheObjects& cache = JnDbExtCatalogsManager::instance().objects();
+        // Loads the objects' materials into the cache before the grids are filled; the entry itself is not needed here.
         for (int i = 0; i < mBuildingPartIds.length(); ++i) (void)cache.getObject(mBuildingPartIds[i]);
         for (int i = 0; i < mRoomIds.length(); ++i) (void)cache.getObject(mRoomIds[i]);
     }
@@ -301,18 +303,24 @@ bool JnUiGaebAppliedMaterialsPage::hasChanges() {
     return changed;
 }
 
-void JnUiGaebAppliedMaterialsPage::commit() {
+bool JnUiGaebAppliedMaterialsPage::commit() {
+    bool written = true;
     if (mMode != Dialogs::kRooms && mEdited.objectTypeArray.GetSize() > 0) {
         mEdited.checkIfEdited(mReference);
-        (void)mEdited.apply();
+        CString failed;
+        const Korv::ErrorStatus es = mEdited.apply(&failed);
+        written = zeva::gaebui::materialsWritten(es, failed);
     }
     JnUiGaebObjectMaterialsRmmTreeGrid* rooms = roomsGrid();
     if (mMode != Dialogs::kBuildingParts && rooms != nullptr && rooms->getVal().children.GetSize() > 0) {
         JnDbDataRMM copy = rooms->getVal();
         copy.setStatus(Status::kOverridden, false, true);
         copy.checkIfEdited(mReferenceRooms);
-        (void)copy.apply();
+        CString failed;
+        const Korv::ErrorStatus es = copy.apply(&failed);
+        written = zeva::gaebui::materialsWritten(es, failed) && written;
     }
+    return written;
 }
 
 BOOL JnUiGaebAppliedMaterialsPage::OnKillActive() {
@@ -325,7 +333,8 @@ BOOL JnUiGaebAppliedMaterialsPage::OnKillActive() {
         const int answer = ::MessageBoxW(sheetWindow(), zeva::gaebui::text(5275).GetString(),
                                          zeva::gaebui::baseUiText(10611).GetString(), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL) return FALSE;
-        if (answer == IDYES) commit();
+        // Refused (and said): the page stays, with its edits, to be written again.
+        if (answer == IDYES && !commit()) return FALSE;
     }
     return QzUiPropertyPage::OnKillActive();
 }
@@ -373,7 +382,9 @@ void JnUiGaebAppliedMaterialsPage::refreshRooms() {
     (void)mReferenceRooms.calculateChildNumber(true);
     grid->setVal(JnDbDataRMM());
     grid->setVal(edited);
+    // Prunes the emptied branches; the count is not needed.
     (void)grid->getVal().calculateChildNumber(true);
+    // Sets the override marks the grid shows; whether any is set is not needed here.
     (void)grid->getVal().checkAndSetOverride();
     grid->updatePageButtons();
     (void)grid->updateTree(false);

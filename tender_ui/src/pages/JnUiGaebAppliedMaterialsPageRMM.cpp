@@ -146,6 +146,7 @@ void JnUiGaebAppliedMaterialsPageRMM::refreshQuantities() {
     grid->setVal(JnDbDataRMM());
     if (mQuantityIndex >= 0) {
         grid->setVal(room.quantities[mQuantityIndex].edited);
+        // Sets the override marks the grid shows; whether any is set is not needed here.
         (void)grid->getVal().checkAndSetOverride();
     }
     (void)grid->restoreNodeState();
@@ -242,6 +243,7 @@ void JnUiGaebAppliedMaterialsPageRMM::childWasChanged(QzUiAbstractProperty* chil
         HWND owner = GetSafeHwnd() != nullptr && GetParent() != nullptr ? GetParent()->GetSafeHwnd() : nullptr;
         if (grid->getVal().hasDifferentCurrency(currency)) {
             if (dialogs->askConvertCurrency(owner)) grid->getVal().convertCurrencyTo(currency);
+            // Sets the override marks the grid shows; whether any is set is not needed here.
             (void)grid->getVal().checkAndSetOverride();
             grid->fillGrid();
         } else {
@@ -262,13 +264,17 @@ bool JnUiGaebAppliedMaterialsPageRMM::hasRoomChanges() {
     return false;
 }
 
-void JnUiGaebAppliedMaterialsPageRMM::commitRooms() {
+bool JnUiGaebAppliedMaterialsPageRMM::commitRooms() {
+    bool written = true;
     for (INT_PTR r = 0; r < mRooms.GetSize(); ++r)
         for (INT_PTR q = 0; q < mRooms[r].quantities.GetSize(); ++q) {
             qntData& entry = mRooms[r].quantities[q];
             entry.edited.checkIfEdited(entry.reference);
-            (void)entry.edited.apply();
+            CString failed;
+            const Korv::ErrorStatus es = entry.edited.apply(&failed);
+            written = zeva::gaebui::materialsWritten(es, failed) && written;
         }
+    return written;
 }
 
 BOOL JnUiGaebAppliedMaterialsPageRMM::OnKillActive() {
@@ -281,7 +287,8 @@ BOOL JnUiGaebAppliedMaterialsPageRMM::OnKillActive() {
         const int answer = ::MessageBoxW(owner, zeva::gaebui::text(5275).GetString(),
                                          zeva::gaebui::baseUiText(10611).GetString(), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL) return FALSE;
-        if (answer == IDYES) commitRooms();
+        // Refused (and said): the page stays, with its edits, to be written again.
+        if (answer == IDYES && !commitRooms()) return FALSE;
     }
     return QzUiPropertyPage::OnKillActive();
 }

@@ -101,6 +101,7 @@ bool JnUiGaebApplyPage::buildStyleList() {
     if (list == nullptr) return false;
     list->ResetContent();
     QelStrObjIdList styles;
+    // A catalogue that is not open or cannot be listed shows no styles, as an empty one does.
     (void)JnDbExtMaterialStyleManager::instance().getRecordList(styles, false);
     JnDbExtCatalogsManager& catalogs = JnDbExtCatalogsManager::instance();
     const wchar_t* catalogue = JnDbExtCatalogsManager::getExtCatalogName(catalogs.currentExtCatalog(), false);
@@ -162,6 +163,7 @@ void JnUiGaebApplyPage::rebuildMaterials(bool keepNodeState) {
     }
     if (keepNodeState) (void)grid->saveNodeState();
     grid->clearTree(false, false);
+    // Always 0: the ticks are carried to the entries of the same name and code.
     (void)root.getStatusFromGroup(grid->getVal());
     grid->setVal(root);
     if (keepNodeState) (void)grid->restoreNodeState();
@@ -185,11 +187,12 @@ int JnUiGaebApplyPage::refresh() {
     if (mDirty) {
         const JnUiGaebPropSheet* s = sheet();
         if (s != nullptr && s->isOKPressed()) {
-            apply();
+            if (!apply()) return kCancelled;
         } else {
             const int answer = pageBox(this, 5366, MB_YESNOCANCEL | MB_ICONQUESTION);
             if (answer == IDCANCEL) return kCancelled;
-            if (answer == IDYES) apply();
+            // Refused (and said): the tree keeps what was not written, as on a cancel.
+            if (answer == IDYES && !apply()) return kCancelled;
         }
         mDirty = false;
     }
@@ -227,18 +230,29 @@ int JnUiGaebApplyPage::refresh() {
     return static_cast<int>(es);
 }
 
-void JnUiGaebApplyPage::apply() {
-    if (!mDirty) return;
+bool JnUiGaebApplyPage::writeShownTree() {
+    CString failed;
+    Korv::ErrorStatus es = Korv::eOk;
     if (!isRoomsView()) {
-        if (JnUiGaebObjectsTreeGrid* objects = objectsGrid()) {
-            (void)objects->getVal().apply();
-            (void)objects->updateTree(false);
-        }
+        if (JnUiGaebObjectsTreeGrid* objects = objectsGrid()) es = objects->getVal().apply(&failed);
     } else if (JnUiGaebObjectsTreeGridRMM* rooms = roomsGrid()) {
-        (void)rooms->getVal().apply();
+        es = rooms->getVal().apply(&failed);
+    }
+    return zeva::gaebui::materialsWritten(es, failed);
+}
+
+bool JnUiGaebApplyPage::apply() {
+    if (!mDirty) return true;
+    const bool written = writeShownTree();
+    // The tree shows what was written; a material the drawing refused keeps its marks.
+    if (!isRoomsView()) {
+        if (JnUiGaebObjectsTreeGrid* objects = objectsGrid()) (void)objects->updateTree(false);
+    } else if (JnUiGaebObjectsTreeGridRMM* rooms = roomsGrid()) {
         (void)rooms->updateTree(false);
     }
-    mDirty = false;
+    // Refused: the page stays dirty, so that the next apply, refresh or OK writes it again.
+    if (written) mDirty = false;
+    return written;
 }
 
 void JnUiGaebApplyPage::assign() {
@@ -268,6 +282,7 @@ void JnUiGaebApplyPage::assign() {
         return;
     }
     QzArray<JnDbExtCatalogData> collected;
+    // A branch with nothing ticked answers 2 and adds none; a ticked material was checked above.
     (void)materials.getMaterialsByStatus(Status::kSelected, collected);
     for (INT_PTR i = 0; i < collected.GetSize(); ++i) collected[i].setStatus(Status::kApplied, true, false);
 
@@ -275,9 +290,11 @@ void JnUiGaebApplyPage::assign() {
     JnDbMatToEquivalentMatsPairs pairs;
     if (roomsView) {
         rooms->expandTickedBranches();
+        // Always 0 in the tree: the conflicts come back in `pairs`.
         (void)rooms->getVal().assign(collected, pairs);
     } else {
         objects->expandToSelected();
+        // Always 0 in the tree: the conflicts come back in `pairs`.
         (void)objects->getVal().assign(collected, pairs);
     }
     for (INT_PTR i = 0; i < collected.GetSize(); ++i) collected[i].setStatus(Status::kApplied, false, false);
@@ -334,7 +351,7 @@ void JnUiGaebApplyPage::childWasChanged(QzUiAbstractProperty* child, unsigned in
         if (autoRefresh() && refresh() == kCancelled)
             if (auto* combo = dynamic_cast<QzUiStyleCombo*>(child)) combo->setVal(combo->getOldVal());
         break;
-    case kApply: apply(); break;
+    case kApply: (void)apply(); break; // a refusal is named inside and the page stays dirty
     case kAssign: assign(); break;
     case kRemove: remove(); break;
     case kRefresh: (void)refresh(); break;
@@ -442,11 +459,8 @@ BOOL JnUiGaebApplyPage::OnKillActive() {
 
 void JnUiGaebApplyPage::OnOK() {
     if (mDirty) {
-        if (!isRoomsView()) {
-            if (JnUiGaebObjectsTreeGrid* objects = objectsGrid()) (void)objects->getVal().apply();
-        } else if (JnUiGaebObjectsTreeGridRMM* rooms = roomsGrid()) {
-            (void)rooms->getVal().apply();
-        }
+        // A refusal is named and counted inside; the sheet closes either way.
+        (void)writeShownTree();
         mDirty = false;
     }
     QzUiPropertyPage::OnOK();

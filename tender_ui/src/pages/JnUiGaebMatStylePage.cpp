@@ -79,6 +79,7 @@ void JnUiGaebMatStylePage::showStyle(const JnDbExtMaterialStyleData& style, bool
     JnDbExtCatalogDataGroup tree = style.getMaterials();
     tree.setType(JnDbExtCatalogDataGroup::kGroup);
     g->setVal(tree);
+    // Sets the override marks the grid shows; whether any is set is not needed here.
     (void)g->getVal().checkAndSetOverride();
     if (keepExpandState) (void)g->restoreNodeState();
     g->fillGrid();
@@ -264,6 +265,7 @@ void JnUiGaebMatStylePage::addFromCatalogue() {
     (void)g->saveNodeState();
     g->clearTree(false, true);
     g->setVal(root);
+    // Sets the override marks the grid shows; whether any is set is not needed here.
     (void)g->getVal().checkAndSetOverride();
     (void)g->restoreNodeState();
     g->fillGrid();
@@ -301,6 +303,7 @@ void JnUiGaebMatStylePage::childWasChanged(QzUiAbstractProperty* child, unsigned
         switch (code) {
         case QzUiCatalogGroup::kSelectionChanged:
             mSwitchingStyle = true;
+            // Always true: it asks about pending edits first, then shows the style.
             (void)loadStyle(c->getSelectedName(), false);
             break;
         case QzUiCatalogGroup::kSavedAs: {
@@ -311,6 +314,7 @@ void JnUiGaebMatStylePage::childWasChanged(QzUiAbstractProperty* child, unsigned
             (void)loadStyle(name, true);
             break;
         }
+        // False only for a name the list does not hold: nothing was deleted and the page is unchanged.
         case QzUiCatalogGroup::kDeleted: (void)removeStyle(c->getSelectedName()); break;
         case QzUiCatalogGroup::kImportExport: {
             (void)rescanStyles();
@@ -319,6 +323,7 @@ void JnUiGaebMatStylePage::childWasChanged(QzUiAbstractProperty* child, unsigned
                     (void)selection->rescanStyles();
                     break;
                 }
+            // Always true: it asks about pending edits first, then shows the style.
             (void)loadStyle(c->getSelectedName(), true);
             break;
         }

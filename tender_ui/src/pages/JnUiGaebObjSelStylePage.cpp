@@ -87,6 +87,7 @@ int JnUiGaebObjSelStylePage::manualCount() const {
     filterObjectTypes(shown);
     KvDbObjectIdArray ids;
     QzArray<int> kinds;
+    // Only a tree of another kind than styles or manual entries answers a failure, and it lists none.
     (void)shown.getAllEntities(ids, kinds, 1);
     return ids.length();
 }
@@ -171,6 +172,7 @@ bool JnUiGaebObjSelStylePage::loadStyle(const CString& name) {
 void JnUiGaebObjSelStylePage::revertStyle() {
     QzUiCatalogGroup* c = chooser();
     JnDbExtMatSelectionData fresh;
+    // A style that cannot be read reverts to the fresh tree without its ticks.
     (void)buildTree(c != nullptr ? c->getSelectedName() : CString(), fresh, false);
     if (c != nullptr) c->getKeynoteFromCurrentStyle(); // an unsaved keynote goes with the other edits
     if (JnUiGaebObjSelStyleGrid* g = grid()) {
@@ -260,6 +262,7 @@ void JnUiGaebObjSelStylePage::childWasChanged(QzUiAbstractProperty* child, unsig
         switch (code) {
         case QzUiCatalogGroup::kSelectionChanged:
             mStyleSwitching = true;
+            // False when the question was cancelled: the chooser shows the previous style again, with its edits.
             (void)loadStyle(c->getSelectedName());
             break;
         case QzUiCatalogGroup::kSavedAs: {
@@ -269,9 +272,11 @@ void JnUiGaebObjSelStylePage::childWasChanged(QzUiAbstractProperty* child, unsig
             (void)loadStyle(name);
             break;
         }
+        // False only for a name the list does not hold: nothing was deleted and the page is unchanged.
         case QzUiCatalogGroup::kDeleted: (void)deleteStyle(c->getSelectedName()); break;
         case QzUiCatalogGroup::kImportExport:
             (void)rescanStyles();
+            // False when the question was cancelled: the chooser shows the previous style again, with its edits.
             (void)loadStyle(c->getSelectedName());
             break;
         case QzUiCatalogGroup::kKeynote: setModified(true); break;

@@ -119,17 +119,20 @@ Korv::ErrorStatus ZevaIfUiGaeDbUiInterface::getMaterialQuantities(QzQuantitiesDa
     JnDbPropertySetManager& sets = JnDbPropertySetManager::instance();
     const CString& setName = record->propertySets[index].name;
     JnDbExtCatalogData data;
+    // An object without that set leaves `data` empty: its key does not match below, which answers the failure.
     (void)sets.getPropertySetDataNamedFromObject(record->objectId, setName.GetString(), data);
     key.setCode(data.getCode().GetString());
     if (data.getMatId() != key) {
         JnDbExtCatalogDataGroup all;
         QzArray<CString> names;
+        // An object without sets lists none: the style's set is read next.
         (void)sets.getPropertySetDataNamedFromObject(record->objectId, all, names);
         const QzArray<JnDbExtCatalogDataGroup>& own = all.getChilds();
         for (INT_PTR i = own.GetSize() - 1; i >= 0; --i)
             if (own[i].getMatId().getObjectType() == objectKind &&
                 own[i].getMatId().getApplySrc() == JnDbMatId::kObjectSelection)
                 return Korv::eBadInput; // assigned to the part itself, but under another name
+        // A style without that set leaves `data` empty: its key does not match below, which answers the failure.
         (void)sets.getPropertySetDataNamedFromObject(style, setName.GetString(), data);
     }
     key.setCode(data.getCode().GetString());
@@ -219,9 +222,11 @@ Korv::ErrorStatus ZevaIfUiGaeDbUiInterface::getRoomMaterialPropertySets(const Qz
     JnDbPropertySetManager& sets = JnDbPropertySetManager::instance();
     JnDbExtCatalogDataGroup found;
     QzArray<CString> names;
+    // An object without sets lists none: the style's sets are read next, or the answer is a failure.
     (void)sets.getPropertySetDataNamedFromObject(object, found, names);
     keepMatching(found, names, key);
     if (names.GetSize() == 0 && subArea == nullptr) {
+        // A style without sets lists none, which answers the failure below.
         (void)sets.getPropertySetDataNamedFromObject(objectStyle(object), found, names);
         keepMatching(found, names, key);
     }

@@ -26,8 +26,9 @@ public:
     /// host class); `out` is left as it is for every other curve and for a polyline, circle or
     /// arc that does not lie in plan.
     static void copyCurve(KvDbCurve* curve, ZevaDbSymLine*& out);
-    /// False for a polyline, circle or arc whose plane is not the plan (a symbol line lies in
-    /// plan); true for one whose normal points up or down, and for every other curve.
+    /// False for a polyline, circle, arc or ellipse whose plane is not the plan (a symbol line
+    /// and its pattern lie in plan); true for one whose normal points up or down, and for every
+    /// other curve.
     static bool liesInPlan(const KvDbCurve* curve);
     /// The scale of one repetition in the current or last draw.
     double getRealGrowFactor() const;

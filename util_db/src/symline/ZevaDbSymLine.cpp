@@ -35,6 +35,7 @@ bool ZevaDbSymLine::liesInPlan(const KvDbCurve* curve) {
     if (const KvDbArc* arc = KvDbArc::cast(curve)) normal = arc->normal();
     else if (const KvDbCircle* circle = KvDbCircle::cast(curve)) normal = circle->normal();
     else if (const KvDbPolyline* polyline = KvDbPolyline::cast(curve)) normal = polyline->normal();
+    else if (const KvDbEllipse* ellipse = KvDbEllipse::cast(curve)) normal = ellipse->normal();
     else return true;
     return normal.isZeroLength() || normal.isParallelTo(KvGeVector3d::kZAxis); // a zero normal counts as up
 }

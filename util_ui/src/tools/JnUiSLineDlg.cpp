@@ -3,6 +3,7 @@
 /// until it is saved or dropped, and the preview shows styles only as saved.
 #include "ZevaUtilUi/JnUiSLineDlg.h"
 
+#include <string>
 #include <vector>
 
 #include "ZevaBaseDb/QzRegistry.h"
@@ -40,6 +41,15 @@ bool inPlan(const KvDbObjectId& id) {
     const bool flat = ZevaDbSymLine::liesInPlan(curve);
     curve->close();
     return flat;
+}
+
+// The class name of an object, for a message that names it.
+std::wstring objectKind(const KvDbObjectId& id) {
+    KvDbObject* object = nullptr;
+    if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk || object == nullptr) return std::wstring();
+    const std::wstring kind = object->isA()->name();
+    object->close();
+    return kind;
 }
 
 const wchar_t* const kYes = L"ZEVA_D2U_YES_KW";
@@ -376,11 +386,27 @@ void JnUiSLineDlg::onSave() {
 
 void JnUiSLineDlg::onDefine() {
     displayDialog(false);
-    QelUiSelectionPrompt pattern(uu::text(1048).GetString(),
-                                 {KvDbPolyline::desc(), KvDbPoint::desc(), KvDbSpline::desc(), KvDbLine::desc(),
-                                  KvDbArc::desc(), KvDbEllipse::desc(), KvDbCircle::desc()});
     bool defined = false;
-    if (pattern.run() == QelUiPrompt::kValid && pattern.ids().length() > 0) {
+    KvDbObjectIdArray ids;
+    for (;;) {
+        QelUiSelectionPrompt pattern(uu::text(1048).GetString(),
+                                     {KvDbPolyline::desc(), KvDbPoint::desc(), KvDbSpline::desc(), KvDbLine::desc(),
+                                      KvDbArc::desc(), KvDbEllipse::desc(), KvDbCircle::desc()});
+        if (pattern.run() != QelUiPrompt::kValid) break;
+        ids = pattern.ids();
+        // A pattern is drawn in plan: an upright or tilted arc, circle or polyline would become
+        // another curve there.
+        int outOfPlan = -1;
+        for (int i = 0; i < ids.length() && outOfPlan < 0; ++i)
+            if (!inPlan(ids[i])) outOfPlan = i;
+        if (outOfPlan < 0) break;
+        CString message;
+        message.Format(uu::text(4013).GetString(), objectKind(ids[outOfPlan]).c_str());
+        kvutPrintf(L"\n%s", message.GetString());
+        kvedAnswerRefused(message.GetString());
+        ids.setLogicalLength(0);
+    }
+    if (ids.length() > 0) {
         QelUiPointPrompt firstPrompt(uu::text(1049).GetString());
         if (firstPrompt.run() == QelUiPrompt::kValid) {
             const KvGePoint3d first = firstPrompt.point();
@@ -400,7 +426,6 @@ void JnUiSLineDlg::onDefine() {
             }
             if (defined) {
                 mStyle->clearPatterns();
-                const KvDbObjectIdArray& ids = pattern.ids();
                 for (int i = 0; i < ids.length(); ++i) {
                     KvDbEntity* entity = nullptr;
                     if (kvdbOpenObject(entity, ids[i], KvDb::kForRead) != Korv::eOk) continue;

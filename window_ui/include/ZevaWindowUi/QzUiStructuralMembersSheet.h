@@ -6,6 +6,7 @@
 /// display-properties page. One style
 /// selection is kept between the chooser, the buttons and the material page.
 #include "ZevaBaseUi/QzUiPropertySheet.h"
+#include "kvbase/ErrorStatus.h"
 #include "mfcx/CString.h"
 
 class KvDbCurve;
@@ -56,7 +57,9 @@ public:
     /// The page's values; while a new style is being chosen, under the name of
     /// the one chosen before.
     void getStyleData(QzDbStrStyleData& record) const;
-    /// Stores the page's values (and the sheet's materials) as the style of its name.
+    /// Stores the page's values (and the sheet's materials) as the style of its name;
+    /// empty when the style or its materials could not be stored (said, counted as
+    /// refused, and the page keeps its edits).
     CString storeStyle();
     /// Yes stores, No discards (both reload the chosen style), Cancel keeps the edits: false.
     bool askSaveChanges();
@@ -71,6 +74,8 @@ public:
 
 private:
     QzUiStructuralMembersSheet* sheet() const;
+    /// Names the style that was not stored with the status, counts it and keeps the edits.
+    void refuseStore(const CString& name, Korv::ErrorStatus status);
     bool mSwitching = false;
 };
 

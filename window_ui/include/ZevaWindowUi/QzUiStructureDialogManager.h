@@ -55,8 +55,9 @@ public:
     /// style whose values could not be read (the record may hold those read before).
     bool getStyleData(QzDbStrStyleData& data, const KvRxClass* styleClass);
     /// Stores the record as the member style of its name, creating it when the
-    /// drawing has none (a style the dictionary refuses is deleted again).
-    bool saveStyle(const QzDbStrStyleData& data, const KvRxClass* styleClass);
+    /// drawing has none (a style the dictionary refuses is deleted again). On false,
+    /// `why` (when given) holds the status of the step that failed.
+    bool saveStyle(const QzDbStrStyleData& data, const KvRxClass* styleClass, Korv::ErrorStatus* why = nullptr);
     /// The member-style dictionary of `db`; empty for any other class.
     std::unique_ptr<QelDict> openStyleDictionary(const KvRxClass* styleClass, KvDbDatabase* db);
 

@@ -26,6 +26,7 @@
 #include "ZevaWindowUi/QzUiStructuralMembersPreview.h"
 #include "ZevaWindowUi/QzUiStructuralMembersStyleGrid.h"
 #include "ZevaWindowUi/QzUiStructureDialogManager.h"
+#include "kvbase/WriteFailure.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvwin/user.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
@@ -276,7 +277,11 @@ CString QzUiStructuralMembersStylePage::storeStyle() {
     getStyleData(record);
     QzUiStructuralMembersSheet* owner = sheet();
     record.flag = owner != nullptr && owner->memberType() == 1;
-    (void)QzUiStructureStyleManager::instance().saveStyle(record, QelsDbMemberStyle::desc());
+    Korv::ErrorStatus status = Korv::eOk;
+    if (!QzUiStructureStyleManager::instance().saveStyle(record, QelsDbMemberStyle::desc(), &status)) {
+        refuseStore(record.name, status);
+        return CString();
+    }
     setModified(false);
     if (owner == nullptr) return record.name;
     owner->setDispPropsModified(false);
@@ -284,19 +289,37 @@ CString QzUiStructuralMembersStylePage::storeStyle() {
         QzDbMaterialData copy = *materials;
         KvDbObjectId id;
         QelsDbMemberStyle* style = nullptr;
-        if (QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), record.name, id, nullptr) &&
-            kvdbOpenObject(style, id, KvDb::kForWrite) == Korv::eOk && style != nullptr) {
-            (void)QzDbMaterialManager::instance().setMaterialData(nullptr, style, copy);
+        status = Korv::eNothingThere;
+        if (QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), record.name, id, nullptr))
+            status = kvdbOpenObject(style, id, KvDb::kForWrite);
+        if (status == Korv::eOk && style != nullptr) {
+            status = QzDbMaterialManager::instance().setMaterialData(nullptr, style, copy);
             const bool editable = copy.sourceEditable;
             // A read it refuses shows what was written.
             (void)QzDbMaterialManager::instance().getMaterialData(nullptr, style, copy);
             copy.sourceEditable = editable;
             owner->setMaterialData(&copy);
             style->close();
-            owner->setMaterialPageModified(false);
         }
+        if (status != Korv::eOk) {
+            refuseStore(record.name, status);
+            return CString();
+        }
+        owner->setMaterialPageModified(false);
     }
     return record.name;
+}
+
+void QzUiStructuralMembersStylePage::refuseStore(const CString& name, Korv::ErrorStatus status) {
+    // The edits stay on the page, so that the user can store them again or under another name.
+    setModified(true);
+    CString message;
+    message.Format(zeva::window::text(5021).GetString(), name.GetString(), static_cast<int>(status),
+                   Korv::korvErrorStatusText(status));
+    kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
+    QzUiStructuralMembersSheet* owner = sheet();
+    (void)::MessageBoxW(owner != nullptr ? owner->GetSafeHwnd() : GetSafeHwnd(), message.GetString(),
+                        zeva::window::text(5020).GetString(), MB_OK | MB_ICONWARNING);
 }
 
 bool QzUiStructuralMembersStylePage::askSaveChanges() {
@@ -316,7 +339,8 @@ bool QzUiStructuralMembersStylePage::askSaveChanges() {
         setModified(true);
         return false;
     }
-    if (answer == IDYES) (void)storeStyle();
+    // A style that could not be stored keeps its edits on the page, which stays.
+    if (answer == IDYES && storeStyle().IsEmpty()) return false;
     setModified(false);
     if (owner != nullptr) {
         owner->setDispPropsModified(false);
@@ -371,6 +395,7 @@ bool QzUiStructuralMembersStylePage::loadStyle(const CString& name, unsigned ask
 
 void QzUiStructuralMembersStylePage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
     const unsigned id = child != nullptr ? child->getId() : 0;
+    bool notStored = false; // a "save as" that failed: the sheet does not switch to the new name
     switch (id) {
     case kTypeListId:
     case kShapeListId:
@@ -394,9 +419,16 @@ void QzUiStructuralMembersStylePage::childWasChanged(QzUiAbstractProperty* child
         if (code == QzUiCatalogGroup::kSelectionChanged) mSwitching = true;
         if (code == QzUiCatalogGroup::kSavedAs) {
             const CString name = storeStyle();
-            if (auto* chooser = dynamic_cast<QzUiCatalogGroup*>(child)) (void)chooser->rescanStyleList();
+            auto* chooser = dynamic_cast<QzUiCatalogGroup*>(child);
+            if (name.IsEmpty()) {
+                // Not stored: the chooser goes back to the style whose edits the page still holds.
+                notStored = true;
+                if (chooser != nullptr) (void)chooser->selectStyle(chooser->getOldName(), false);
+                break;
+            }
+            if (chooser != nullptr) (void)chooser->rescanStyleList();
             (void)loadStyle(name, 0);
-            if (!name.IsEmpty()) setModified(false);
+            setModified(false);
         }
         if (code == QzUiCatalogGroup::kDeleted) {
             setModified(false);
@@ -415,7 +447,8 @@ void QzUiStructuralMembersStylePage::childWasChanged(QzUiAbstractProperty* child
                 button->setVal(dialog->components());
     updateControls(getGridLayout());
     if (GetSafeHwnd()) UpdateData(FALSE);
-    if (QzUiStructuralMembersSheet* owner = sheet()) owner->childWasChanged(child, code);
+    if (QzUiStructuralMembersSheet* owner = sheet(); owner != nullptr && !notStored)
+        owner->childWasChanged(child, code);
     mSwitching = false;
 }
 

@@ -65,36 +65,38 @@ bool QzUiStructureStyleManager::getStyleData(QzDbStrStyleData& data, const KvRxC
     return read == Korv::eOk;
 }
 
-bool QzUiStructureStyleManager::saveStyle(const QzDbStrStyleData& data, const KvRxClass*) {
-    if (data.name.IsEmpty()) return false;
+bool QzUiStructureStyleManager::saveStyle(const QzDbStrStyleData& data, const KvRxClass*, Korv::ErrorStatus* why) {
+    const auto failed = [why](Korv::ErrorStatus status) {
+        if (why != nullptr) *why = status;
+        return false;
+    };
+    if (data.name.IsEmpty()) return failed(Korv::eBadInput);
     std::unique_ptr<QelDict> styles = openStyleDictionary(QelsDbMemberStyle::desc(), storeDrawing());
-    if (!styles || !styles->isUsable()) return false;
+    if (!styles || !styles->isUsable()) return failed(Korv::eNoDrawing);
     const bool hide = hideStandardReps();
     QzDbStrManager& manager = QzDbStrManager::instance();
     KvDbObjectId id;
     const Korv::ErrorStatus lookup = styles->getIdExact(data.name, id);
-    if (lookup == Korv::eOk) {
-        KvDbObject* style = nullptr;
-        if (kvdbOpenObject(style, id, KvDb::kForWrite) != Korv::eOk || style == nullptr) return false;
-        (void)manager.applyStyleData(style, data);
-        writeDisplay(style, hide);
-        if (style != nullptr) style->close();
-        return true;
+    if (lookup != Korv::eOk && lookup != Korv::eKeyAbsent) return failed(lookup);
+    if (lookup == Korv::eKeyAbsent) {
+        KvDbObject* made = nullptr;
+        const Korv::ErrorStatus created = manager.createStyle(data, made);
+        if (created != Korv::eOk || made == nullptr) {
+            delete made;
+            return failed(created != Korv::eOk ? created : Korv::eNotCreated);
+        }
+        auto* record = QelDbDictRecord::cast(made);
+        const Korv::ErrorStatus filed =
+            record != nullptr ? styles->addNewRecord(data.name, record, id) : Korv::eWrongClass;
+        if (filed != Korv::eOk) {
+            delete made; // never filed: no orphan style stays behind
+            return failed(filed);
+        }
+        // Filing closed the new style: the display goes in through a write open.
     }
-    if (lookup != Korv::eKeyAbsent) return false;
-    KvDbObject* made = nullptr;
-    if (manager.createStyle(data, made) != Korv::eOk || made == nullptr) {
-        delete made;
-        return false;
-    }
-    auto* record = QelDbDictRecord::cast(made);
-    if (record == nullptr || styles->addNewRecord(data.name, record, id) != Korv::eOk) {
-        delete made; // never filed: no orphan style stays behind
-        return false;
-    }
-    // Filing closed the new style: the display goes in through a write open.
     KvDbObject* style = nullptr;
-    if (kvdbOpenObject(style, id, KvDb::kForWrite) != Korv::eOk || style == nullptr) return false;
+    const Korv::ErrorStatus opened = kvdbOpenObject(style, id, KvDb::kForWrite);
+    if (opened != Korv::eOk || style == nullptr) return failed(opened != Korv::eOk ? opened : Korv::eNullPointer);
     (void)manager.applyStyleData(style, data);
     writeDisplay(style, hide);
     if (style != nullptr) style->close();

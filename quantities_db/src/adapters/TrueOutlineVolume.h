@@ -1,0 +1,30 @@
+// What the plies of a wall lose to an arch's or an oval's hole measured on its true outline,
+// not on the chords the modeler cuts it with: for a rebated hole the narrowed outline in front
+// of the rebate's step and the whole one behind it, for a hole the wall's top cuts the outline
+// below the top (widened along the wall in front of a splay's start). The same outlines line the
+// hole's reveals.
+#pragma once
+
+#include <vector>
+
+#include "kvge/KvGePoint3d.h"
+#include "volumod/Body.h"
+
+class QelDbOpeningBase;
+class QelDbWall;
+
+namespace trueoutline {
+// A ply in the opening's axes (x along the wall, y across, z up): in a straight wall the slab
+// from p to q across the wall, in a curved wall the ring of radii p < q about the centre; its
+// heights z0 .. z1.
+struct Ply {
+    double p = 0.0, q = 0.0, z0 = 0.0, z1 = 0.0;
+};
+
+// Each ply's volume inside the hole of an arch or an oval that is rebated (not splayed) or that the
+// wall's top cuts (splayed too in a straight wall). `hole` is the modeler's hole in the opening's axes, `centre` the
+// curved wall's centre there (unused in a straight wall). False where the opening is of no such kind or the wall gives
+// no figures.
+bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shapeCode, const Volumod::Body& hole,
+                bool curved, const KvGePoint3d& centre, const std::vector<Ply>& plies, std::vector<double>& volumes);
+} // namespace trueoutline

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# End to end: a long room name reaches every other file that names rooms whole. The sample house
+# (samples/scenes/house.scene) gets its two rooms through ZEVA_AREA_ROOM, the first named in the
+# palette's name field (1179 of "Flächenraum") with 90 characters, blanks and an umlaut, the second
+# "Bad"; then, under the 2016 and the 1987 edition, the table-column form and the 2. BV form
+# through ZEVA_AREA_EVAL, the room workbook through ZEVA_ROOMQUANTITIES and the room bills in GAEB
+# DA XML and GAEB 2000 through ZEVA_GAEB_OUTPUT; the stamps as the plan draws them (ROOMSTAMPS).
+#
+# The forms hold the name in one cell that wraps, in a row without a height of its own, which the
+# stand-in spreadsheet makes as many lines of 15 points as the text takes in its column (breaking
+# at blanks, a character counted one and a half digits wide). Words "Wohn-" 5, "und" 3,
+# "Esszimmer" 9, "mit" 3, "offener" 7, "Küche," 6, "Speisekammer" 12, "und" 3, "Zugang" 6, "zur" 3,
+# "Terrasse" 8, "im" 2, "Erdgeschoss" 11:
+#   table columns, column B 24 digits (the template's width, 24.7109375 as the file states it),
+#     16 characters a line: "Wohn- und" (9) | "Esszimmer mit" (13) | "offener Küche," (14) |
+#     "Speisekammer und" (16, just fits) | "Zugang zur" (10) | "Terrasse im" (11) | "Erdgeschoss":
+#     7 lines, 105 points;
+#   2. BV, column B 28 digits (28.7109375 in the file), 18.667 a line: "Wohn- und" (9, with
+#     "Esszimmer" 19) | "Esszimmer mit" (13) | "offener Küche," (14) | "Speisekammer und" (16) |
+#     "Zugang zur" (10, with "Terrasse" 19) | "Terrasse im" (11) | "Erdgeschoss": 7 lines, 105 points.
+# The room workbook already merges the name's cell over the room's rows and wraps it; the
+# workbook gives the room's first row 45 points, three lines, and on "Ausstattung", which merges
+# nothing, the column fit 41.75 for three lines (column B 425 pixels: "Wohn- und Esszimmer mit
+# offener Küche," | "Speisekammer und Zugang zur Terrasse im" | "Erdgeschoss").
+# Both bills carry the name in the room's category label, a text of lines in either format (the
+# DA XML LblTx, the GAEB 2000 [Bez] block), where it stands whole on its line "Beschreibung: …";
+# the DA XML bill stays valid against the schema the bill tests use, and the two bills hold the
+# same categories and positions (billpairs.py).
+# The stamp draws the name whole on its own line; its frame is as wide as its widest line.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+SAMPLES="${2:?samples folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=long-names-lib.sh
+source "$HERE/long-names-lib.sh"
+command -v xmllint > /dev/null || fail "no xmllint (scripts/install-deps.sh installs it)"
+"$PRODUCT/Bin/kvmksample" "$SAMPLES/scenes/house.scene" "$WORK/house.dwg" > /dev/null || fail "the sample house was not built"
+for edition in 2016 1987; do
+  if [ "$edition" = 2016 ]; then
+    options="" tabcol=Tabellenspalten_2016
+  else
+    options=$'@dialog ZevaAreasUi:11067 { page 1; select 1002 0; ok }\n@dialog ZevaAreasUi:11074 { click 6 }\nZEVA_AREA_OPTIONS'
+    tabcol=Tabellenspalten
+  fi
+  run="$WORK/$edition"
+  mkdir -p "$run/registry" "$run/c/out/Gaeb" "$run/home"
+  printf '%s\n' "@load ZevaAreasUi" "@load KvDemoQuantities" "@load KvDemoAreasUi" "@load ZevaQuantitiesUi" \
+    "@load KvDemoQuantitiesUi" "@load ZevaGaebExportDb" "@load ZevaGaebExportUi" "@load KvDemoTenderUi" \
+    "@load KvDemoRoomPlan" > "$run/long.kvs"
+  [ -z "$options" ] || printf '%s\n' "$options" >> "$run/long.kvs"
+  cat >> "$run/long.kvs" <<KVS
+ZEVA_AREA_ROOM
+@window "Flächenraum" { set 1169 "R1.01"; set 1179 "$name" }
+3,4
+@window "Flächenraum" { set 1179 "Bad" }
+8,4
+
+ROOMSTAMPS
+@dialog ZevaAreasUi:1011 { select 1344 0; check 1079; check 1163; page 1; select 1168 "Wohnflaeche_II_BV.xlt"; click 1167; ok }
+ZEVA_AREA_EVAL
+@dialog ZevaAreasUi:1011 { select 1344 3; check 1079; check 1163; page 1; select 1168 "$tabcol.xlt"; click 1167; ok }
+ZEVA_AREA_EVAL
+ROOMQNTWORKBOOK
+TENDERUISETTING
+Area_Eval
+GAEBPath
+C:\\out\\Gaeb\\
+ZEVA_ROOMQUANTITIES
+@msgbox ok
+@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 "D"; set 1040 "EUR Euro"; check 1072; click 1074; ok }
+ZEVA_GAEB_OUTPUT
+@msgbox ok
+@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 "D"; set 1040 "EUR Euro"; check 1073; click 1074; ok }
+ZEVA_GAEB_OUTPUT
+KVS
+  KORVEX_HOME="$run/home" "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$run/registry" --drive "C=$run/c" \
+    --load ZevaBaseDb --load ZevaQuantitiesDb --open "$WORK/house.dwg" --script "$run/long.kvs" \
+    --transcript "$run/t.txt" --xl-save "$run/xl" > "$run/out.txt" 2> "$run/err.txt" \
+    || fail "$edition: the files were not written: $(tail -3 "$run/err.txt")"
+  # The stamp: number, then the whole name on its own line.
+  stamp="$(awk '/^Stamp of room R1.01:$/ { on = 1; next } on && /^  / { print substr($0, 3); next } { on = 0 }' "$run/out.txt")"
+  [ "$(sed -n 2p <<< "$stamp")" = "$name" ] || fail "$edition: the stamp does not draw the whole name: $stamp"
+  forms=("$(ls "$run"/xl/"$tabcol"*.xlsx | head -1)" "$(ls "$run"/xl/Wohnflaeche_II_BV*.xlsx | head -1)")
+  workbook="$(ls "$run"/xl/Trelvo_Massen_R*.xlsx | head -1)"
+  for f in "${forms[@]}" "$workbook" "$run/c/out/Gaeb/house_rmm.x81" "$run/c/out/Gaeb/house_rmm.p81"; do
+    [ -s "$f" ] || fail "$edition: a file was not written: ${f:-a form}"
+  done
+  # sheet=column:row height for each sheet that names the room; "merged" where the name's cell
+  # spans the room's rows.
+  names_wrapped "Räume=B:105" "Wohnfläche II. BV=B:105" "Wandflächen=B:45 merged" "Bodenflächen=B:45 merged" \
+    "Deckenflächen=B:45 merged" "Raumumfang=B:45 merged" "Zusammenfassung=B:45 merged" "Ausstattung=B:41.75" \
+    "${forms[@]}" "$workbook" || fail "$edition: a form does not hold the long name wrapped"
+  "$py" "$HERE/printable.py" "${forms[@]}" "$workbook" > "$run/printable.txt" 2>&1 \
+    || fail "$edition: a form does not print whole: $(head -5 "$run/printable.txt")"
+  names_printed "$edition" "$run/pdf" "${forms[0]}:1" "${forms[1]}:1"
+  # The bills: the DA XML one valid, both holding the same entries, the name whole in each.
+  xmllint --noout --schema "$HERE/../data/gaeb/x81-subset.xsd" "$run/c/out/Gaeb/house_rmm.x81" 2> "$run/xsd.txt" \
+    || fail "$edition: the room bill is not valid: $(head -3 "$run/xsd.txt")"
+  "$py" "$HERE/billpairs.py" "$run/c/out/Gaeb/house_rmm.p81" "$run/c/out/Gaeb/house_rmm.x81" > "$run/pairs.txt" 2>&1 \
+    || fail "$edition: the room bills differ: $(head -5 "$run/pairs.txt")"
+  "$py" - "$HERE" "$name" "$run/c/out/Gaeb/house_rmm.p81" "$run/c/out/Gaeb/house_rmm.x81" <<'PY' \
+    || fail "$edition: a room bill does not hold the name whole"
+import sys
+sys.path.insert(0, sys.argv[1])
+import billpairs
+name = sys.argv[2]
+for path, entries in ((sys.argv[3], billpairs.read_gaeb2000(sys.argv[3])), (sys.argv[4], billpairs.read_xml(sys.argv[4]))):
+    lines = [line for e in entries if e[0] == "category" for line in e[2] if "Terrasse" in line]
+    assert lines == ["Beschreibung: " + name], (path, lines)
+PY
+done
+echo "long room names: the 90-character name wraps whole in the table-column and 2. BV forms of both editions (rows of 105 points) and in the room workbook, stands whole in both room bills (the DA XML one valid) and in the stamp"

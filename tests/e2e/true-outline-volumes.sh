@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# End to end: rebated arches and arches and ovals the wall's top cuts, in straight and curved walls of two plies
+# (0.36 thick, Mauer 0.24 on the left: y -0.06 .. 0.18 across a straight wall, r - 0.18 .. r + 0.06 in a
+# counter-clockwise arc; Daemm 0.12 on the right), each Mauer's volume read back from the building-part
+# workbook's "Wände" sheet (the opening's row under the ply's, column P, two decimals; the Daemm's parts lie
+# below the deduction's minimum). In front of a rebate's step the hole is the outline moved in by the rebate's
+# width from the jambs (the sill too from 3 sides) and the moved copies intersected, behind the step the whole
+# outline; the wall's top cuts the outline where it stands. With F(R, u) = (u sqrt(R^2 - u^2) + R^2 asin(u / R))
+# / 2, the area under the circle of radius R from 0 to u, by hand:
+#   A, a straight wall from (12.5, -7.25), 4.00 long: a half round 1.60 x 2.00 (radius 0.80 over jambs 1.20) at
+#     1.20 on a sill of 0.30, rebated 0.06 on the jambs 0.12 deep from the left face (the step y = 0.06): whole
+#     1.60 x 1.20 + pi 0.64 / 2 = 2.925310, narrowed (the two circles' lens above the springing) 1.48 x 1.20 + 2
+#     (F(0.8, 0.8) - F(0.8, 0.06)) = 2.685400; the Mauer 0.12 x 2.925310 + 0.12 x 2.685400 = 0.673285.
+#   C, a straight wall from (-20, 15) to (-20, 12), 2.20 high: an oval 1.60 x 2.40 at 0.70 on a sill of 0.30,
+#     cut 1.90 above its sill (0.70 above its middle): 2 0.8 / 1.2 (F(1.2, 0.7) - F(1.2, -1.2)) = 2.560728; the
+#     Mauer 0.24 x 2.560728 = 0.614575.
+#   In a curved wall (x along the opening's chord from its left jamb, y across towards the centre at (f, yc),
+#   f = r sin(W / 2r), yc = r cos(W / 2r)) a ply of radii p .. q holds the line across the wall at x from
+#   yc - sqrt(q^2 - (x - f)^2) to yc - sqrt(p^2 - (x - f)^2); by the sector rule each column of the outline at
+#   x loses that line's stretch in front of the step times the narrowed outline's height there and its stretch
+#   behind times the whole outline's height, summed over x (Simpson, 200,000 steps):
+#   B, 90 deg ccw about (20, -25), r 5.7 (Mauer 8.859291 long): a segment arch 1.60 x 2.00 of rise 0.30 at 1.00
+#     on a sill of 0.30, rebated 0.05 on 3 sides 0.12 deep from the left (inner) face (the step y = 0.06):
+#     Mauer 0.705093.
+#   D, 90 deg ccw about (-50, 70), r 2, 2.20 high (Mauer 3.047345 long): a half round 1.40 x 2.20 (rise 0.70)
+#     at 1.00 on a sill of 0.30, cut 1.90 above its sill: Mauer 0.644999.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/road"
+cat > "$WORK/volumes.scene" <<'SCENE'
+units metres
+material A
+material B
+wallstyle W2 Mauer=A:0.24 Daemm=B:0.12
+wall 12.5 -7.25 16.5 -7.25 0.36 2.75
+wall 22.585497892 -19.920118048 14.920118048 -22.414502108 0.36 2.75 0.414213562373
+wall -20 15 -20 12 0.36 2.20
+wall -51.149647893 68.363445778 -48.363445778 68.850352107 0.36 2.20 0.414213562373
+openingshape arched 0.8
+openingrebate 0.06 0.12 left 2
+opening 1 1.2 0.3 1.6 2
+openingshape segment 0.3
+openingrebate 0.05 0.12 left 3
+opening 2 1 0.3 1.6 2
+openingshape oval
+openingrebate none
+opening 3 0.7 0.3 1.6 2.4
+openingshape arched 0.7
+opening 4 1 0.3 1.4 2.2
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/volumes.scene" "$WORK/c/road/volumes.dwg" > /dev/null || fail "the drawing was not built"
+cat > "$WORK/bp.kvs" <<'KVS'
+@load ZevaQuantitiesUi
+@load KvDemoQuantitiesUi
+@open C:\road\volumes.dwg
+QNTUIBPWORKBOOK
+ZEVA_BPQUANTITIES
+@close
+KVS
+korvex --script "$WORK/bp.kvs" --transcript "$WORK/bp.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bp.err" \
+  || fail "the workbook run failed: $(cat "$WORK/bp.err")"
+book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
+[ -s "$book" ] || fail "no building-part workbook was saved"
+python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the plies do not lose the holes' true outlines"
+import sys
+sys.path.insert(0, sys.argv[2])
+import xlsxcells
+cells = xlsxcells.sheet_cells(sys.argv[1], "Wände")
+# the Mauer's length (which wall) and the volume its opening takes
+expected = [(4.0, -0.673285), (8.859291, -0.705093), (3.0, -0.614575), (3.047345, -0.644999)]
+bad = xlsxcells.opening_volume_misses(cells, "1. Mauer", expected)
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+echo "rebated arches and arches and ovals the wall's top cuts: each ply loses their true outline"
