@@ -648,6 +648,9 @@ TEST_F(FillingTest, FacePairsOfTwoBodiesAndTheSideAreasOfAHoleInACurvedWall) {
 // side of a curved ply is its convex one. The ply's volume loses int_R1^R2 A(R) dR over its
 // radii: the half round at r 5.70 takes 0.395601 of the Mauer (0.394729 on its arch's chords);
 // the custom outline's hole is the outline too (the wall used to cut its 1.00 x 1.50 box).
+// Splayed by 0.10 (from the inner face through the wall at r 2, from the outer one 0.12 deep at r 5.70), each
+// face still loses A(R): the splay widens the hole towards its face, but that is the reveals', and a face deducts
+// the opening's outline (its volumes are another table's).
 TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFaceOnItsArc) {
     struct Shape {
         int code;
@@ -678,9 +681,10 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
         ASSERT_EQ(QelDbProfileDef::create(db.get(), L"Eckbogen", custom, outlineId), Korv::eOk);
     }
     int n = 0;
-    for (const double r : {2.0, 5.7, 20.0}) {
+    for (const auto& [r, splayed] :
+         std::vector<std::pair<double, bool>>{{2.0, false}, {5.7, false}, {20.0, false}, {2.0, true}, {5.7, true}}) {
         for (const Shape& s : shapes) {
-            SCOPED_TRACE(testing::Message() << "r " << r << ", shape " << s.code);
+            SCOPED_TRACE(testing::Message() << "r " << r << ", shape " << s.code << (splayed ? ", splayed" : ""));
             const KvGePoint3d c(12.5 + 60.0 * n, -7.25 - 45.0 * n, 0.0);
             ++n;
             auto* w = new QelDbWall;
@@ -701,6 +705,9 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
             ASSERT_EQ(o->setOwnShapeType(s.code), Korv::eOk);
             ASSERT_EQ(o->setRise(s.rise), Korv::eOk);
             if (s.code == QelOpenShape::kCustom) o->setOwnProfileId(outlineId);
+            if (splayed) {
+                ASSERT_EQ(o->setSplay(0.10, r < 3.0, r < 3.0 ? 0.0 : 0.12), Korv::eOk);
+            }
             const KvDbObjectId opening = fill(o, wallId, s.width, s.height, 1.0);
             const double f = r * std::sin(s.width / (2 * r));
             auto hand = [&](double R) {
@@ -732,9 +739,11 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
             };
             ASSERT_EQ(volumes.GetSize(), 2);
             // The wall's hole of a custom outline is that outline, as the shapes' are.
-            EXPECT_NEAR(volumes[0], volume(r - 0.18, r + 0.06), 1e-6);
-            EXPECT_NEAR(volumes[1], volume(r + 0.06, r + 0.18), 1e-6);
-            EXPECT_NEAR(total, volume(r - 0.18, r + 0.18), 1e-6);
+            if (!splayed) {
+                EXPECT_NEAR(volumes[0], volume(r - 0.18, r + 0.06), 1e-6);
+                EXPECT_NEAR(volumes[1], volume(r + 0.06, r + 0.18), 1e-6);
+                EXPECT_NEAR(total, volume(r - 0.18, r + 0.18), 1e-6);
+            }
             ASSERT_EQ(left.GetSize(), 2);
             ASSERT_EQ(right.GetSize(), 2);
             EXPECT_NEAR(left[0], hand(r + 0.06), 1e-6);
@@ -946,6 +955,9 @@ TEST_F(FillingTest, OvalOpeningsInStraightWallsAreMeasuredAsTheirEllipse) {
 // E.g. half round, s = 1 through the wall: Mauer J = (0.36^2 - 0.12^2) / 2 = 0.0576, 1.392699 x 0.24 + 3 x 0.277778
 // x 0.0576 = 0.382248; Daemm J = 0.0072, 0.167124 + 0.006 = 0.173124. The modeler's hole has the curve as chords
 // (half round 0.18 % short in area: Mauer 0.381643, Daemm 0.172822 before).
+// Each ply's two faces lose the outline's true area A: the splay widens the hole towards its face, but that is
+// the reveals' (lined on their own), and a face deducts the opening's outline, as a splayed rectangle's faces do.
+// The modeler's chords took 1.390181 (half round), 1.435099 (segment) and 1.411447 (oval) before.
 TEST_F(FillingTest, SplayedArchesAndOvalsInStraightWallsLoseTheirTrueOutlineFromEachPly) {
     struct Row {
         KvGePoint3d start, end;
@@ -974,6 +986,16 @@ TEST_F(FillingTest, SplayedArchesAndOvalsInStraightWallsLoseTheirTrueOutlineFrom
         }
         ASSERT_EQ(o->setSplay(0.10, row.inner, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
         const KvDbObjectId opening = fill(o, wallId, row.width, H, 1.5);
+        {
+            KvDbObjectPointer<KvDbObject> open(opening, KvDb::kForRead);
+            ASSERT_EQ(open.openStatus(), Korv::eOk);
+            QzArray<double> left, right;
+            adapter->setObject(open.object());
+            EXPECT_EQ(adapter->getArea(left, right), Korv::eOk);
+            adapter->setObject(nullptr);
+            adaptertest::expectList(left, {row.area, row.area});
+            adaptertest::expectList(right, {row.area, row.area});
+        }
         const double s = row.inner ? 1.0 : -1.0, y0 = s * (0.18 - row.depth);
         auto ramp = [&](double y) { return std::max(0.0, s * (y - y0)) * std::max(0.0, s * (y - y0)) / 2.0; };
         auto lost = [&](double a, double b) {

@@ -2569,7 +2569,19 @@ struct RebatedOutlineByHand {
 // per unit of depth the jambs 2 x 1.00 x sqrt(1 + k^2), the arch 0.50 int_0^pi sqrt(1 + k^2
 // cos^2) and the sill 1.00 (4.902 together), times 0.08, plus the sill's and the top's level
 // strips 2 x k x 0.08^2: 0.398469 inner. Before, these went to the faceted measure (row 23's
-// Mauer 0.773633 / 0.849678 for 0.398469 / 0.910325).
+// Mauer 0.773633 / 0.849678 for 0.398469 / 0.910325). Rows 27 .. 30 are doors both rebated and splayed: the splay
+// lined as a splay alone, the rest as a rebated door's (in the frame's band only the bar's place at the foot, the
+// step there the frame's); the splays of rows 27 .. 30 end before the band, those of rows 31, 32 reach into it, where
+// the frame leaves the splay's sill bare but where the jambs' feet stand, and an oval's lowest stretch
+// (StraightHoleByHand::doorBand). E.g. row 27, row 11's half-round door 1.00 x 2.10
+// rebated 0.04 on 3 sides 0.20 deep from the second face (the step y -0.02), splayed 0.10 from the first over 0.10
+// (y0s = -0.08, k = 1): Daemm inner the splay, per unit of depth the jambs 2 x 1.60 x sqrt 2 and the arch 0.50
+// int_0^pi sqrt(1 + cos^2) = 0.50 x 3.820198 (no sill on the floor), 6.435582 x 0.10, plus the top's level strip
+// k 0.10^2, and the whole outline but its foot (3.20 + 0.50 pi) over -0.08 .. -0.06: 0.653558 + 0.095416 =
+// 0.748974; Mauer inner the whole outline over -0.06 .. -0.05 (0.047708) and in the band the raised sill's bare
+// 0.90 over -0.02 .. 0 (0.018): 0.065708; Mauer outer the bare sill over 0 .. 0.05 and row 11's narrowed outline
+// 5.530710 over 0.05 .. 0.18: 0.045 + 0.718992 = 0.763992. Before, these went to the faceted measure, where the
+// modeler failed on row 27 and it had no reveals at all.
 TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves) {
     struct Row {
         int code;
@@ -2789,6 +2801,104 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
          kWindow,
          2.75,
          0.24},
+        // Doors both rebated and splayed (the splay kept out of the frame's band).
+        {QelOpenShape::kArchedTop,
+         false,
+         {25.0, -35.0, 0.0},
+         0.7,
+         0.0,
+         1.00,
+         2.10,
+         0.50,
+         0.0,
+         0.04,
+         0.20,
+         true,
+         3,
+         kDoor,
+         2.75,
+         0.10},
+        {QelOpenShape::kOval,
+         true,
+         {-60.0, -60.0, 0.0},
+         2.9,
+         5.7,
+         1.00,
+         2.00,
+         0.0,
+         0.3,
+         0.05,
+         0.12,
+         false,
+         4,
+         kDoor,
+         2.75,
+         0.10},
+        {QelOpenShape::kSegmentArch,
+         false,
+         {-5.0, 110.0, 0.0},
+         -2.2,
+         0.0,
+         1.20,
+         2.20,
+         0.25,
+         0.4,
+         0.05,
+         0.10,
+         true,
+         2,
+         kDoor,
+         2.75,
+         0.12},
+        {QelOpenShape::kArchedTop,
+         true,
+         {120.0, 90.0, 0.0},
+         0.3,
+         2.0,
+         1.00,
+         2.10,
+         0.50,
+         0.0,
+         0.04,
+         0.24,
+         true,
+         3,
+         kDoor,
+         2.75,
+         0.05},
+        // ... and with the splay reaching into the band.
+        {QelOpenShape::kSegmentArch,
+         false,
+         {150.0, -30.0, 0.0},
+         3.6,
+         0.0,
+         1.00,
+         2.00,
+         0.20,
+         0.3,
+         0.05,
+         0.10,
+         true,
+         2,
+         kDoor,
+         2.75,
+         0.20},
+        {QelOpenShape::kOval,
+         false,
+         {-140.0, 60.0, 0.0},
+         -0.4,
+         0.0,
+         1.00,
+         2.00,
+         0.0,
+         0.0,
+         0.04,
+         0.12,
+         false,
+         3,
+         kDoor,
+         2.75,
+         0.16},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -2904,8 +3014,15 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
                 };
                 auto half = [&](double a, double b) {
                     const double p = std::max(a, mid - 0.05), q = std::min(b, mid + 0.05);
-                    const double band =
-                        row.kind == kDoor && q > p ? bare(row.rw, p, q, fa, fb) + bare(0.0, p, q, ba, bb) : 0.0;
+                    // A splay reaching into the band: what the door's frame leaves bare of it
+                    // (StraightHoleByHand::doorBand over the band's part in front of y0s).
+                    const double sa = s < 0 ? std::max(p, y0s) : p, sb = s < 0 ? q : std::min(q, y0s);
+                    const double splayBand = splayed && !row.curved && sb > sa
+                                                 ? straightSplay.doorBand(sa, sb, 0.10 / row.splayDepth, y0s, -s, 0.05)
+                                                 : 0.0;
+                    const double band = row.kind == kDoor && q > p
+                                            ? bare(row.rw, p, q, fa, fb) + bare(0.0, p, q, ba, bb) + splayBand
+                                            : 0.0;
                     return both(a, std::min(b, mid - 0.05)) + both(std::max(a, mid + 0.05), b) + band;
                 };
                 wantOuter = row.curved ? half(lo, std::min(hi, r)) : half(std::max(lo, 0.0), hi);

@@ -44,6 +44,10 @@
 #     3.009308.
 #   H 270 deg, centre (200, 0), r 20, splay 0.10 through the wall from the left face: the jambs
 #     stand out by 0.10 (y + 0.18) / 0.36. Mauer 0.784944 (length 93.965036), face 3.000716.
+#   I a straight wall (0, -60)-(8, -60) of the same plies, a half round 1.50 x 2.00 splayed 0.10 through
+#     the wall from the left face: each face deducts the outline itself (the splay widens the hole
+#     towards its face, but that is the reveals'), on its true arch 1.50 x 1.25 + pi 0.75^2 / 2
+#     = 2.758573 (its 16 chords took the control's 2.752906, 2.75).
 # Each volume is int L(R) h dR over the Mauer's radii (Simpson, 4000 steps). F's Mauer shows the
 # faceted measure's shortfall at two decimals (it took 1.7 % less of a rebate's part at r 2); G, H
 # differ from it in the fifth place, where the adapter table of the take-off's tests checks them.
@@ -80,6 +84,7 @@ wallstyle W3 Mauer=A:0.24 Daemm=B:0.12
 wall -38 30 -42 30 0.36 2.75 1
 wall 25.7 60 20 54.3 0.36 2.75 2.414213562373
 wall 220 0 200 -20 0.36 2.75 2.414213562373
+wall 0 -60 8 -60 0.36 2.75
 openingrebate 0.05 0.12 left
 opening 7 0.8 0.3 1.5 2
 openingrebate none
@@ -87,6 +92,8 @@ openingsplay 0.1 right 0.12
 opening 8 12 0.3 1.5 2
 openingsplay 0.1 left
 opening 9 40 0.3 1.5 2
+openingshape arched 0.75
+opening 10 3 0.3 1.5 2
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/shapes.scene" "$WORK/c/road/shapes.dwg" > /dev/null || fail "the drawing was not built"
 bp_workbook shapes
@@ -106,6 +113,7 @@ expected = [
     ("1. Mauer", 6.094690, -3.092322, -0.708571), ("2. Daemm", 6.660176, -3.070706, None),
     ("1. Mauer", 26.577874, -3.009308, -0.722140),
     ("1. Mauer", 93.965036, -3.000716, -0.784944),
+    ("1. Mauer", 8.0, -2.758573, None), ("2. Daemm", 8.0, -2.758573, None),
 ]
 rows = sorted({r for (_, r) in cells})
 bad = []

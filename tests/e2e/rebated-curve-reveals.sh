@@ -68,6 +68,17 @@
 #     and the top's level strips 2 x k x 0.08^2: 0.398469 inner; its rest (the whole outline over
 #     y 0.02 .. 0.08, the step, the narrowed outline over 0.08 .. 0.18) 0.910325 outer; the Daemm
 #     all splayed, 0.621703 inner.
+#   D, a straight wall from (40, -70) to (46, -70), N's half-round door 1.00 x 2.10 on the floor,
+#     rebated 0.04 on 3 sides 0.20 deep from the left face (the step y -0.02) and splayed 0.10 from
+#     the right face over 0.10 (to y -0.08, k = 1), halved at the middle, its frame's band 0.10
+#     deep left out but for its bare foot: the Daemm's splay, per unit of depth the jambs 2 x 1.60
+#     x sqrt 2 and the arch 0.50 int_0^pi sqrt(1 + cos^2) = 0.50 x 3.820198, 6.435582 x 0.10, plus
+#     the top's level strip k 0.10^2, and the whole outline but its foot (3.20 + 0.50 pi) over
+#     -0.08 .. -0.06: 0.653558 + 0.095416 = 0.748974 inner; the Mauer's inner half the whole
+#     outline over -0.06 .. -0.05 and in the band the raised sill's bare 0.90 over -0.02 .. 0,
+#     0.047708 + 0.018 = 0.065708; its outer half the bare sill over 0 .. 0.05 and N's narrowed
+#     outline 5.530710 over 0.05 .. 0.18, 0.045 + 0.718992 = 0.763992. Before, the faceted
+#     measure's modeler failed on such a door and it had no reveals at all.
 # Before, N and C had no reveals at all (C split its plies evenly: 0.604929 / 0.604929, 0.557834
 # / 0.557834), T gave its Mauer 0.995247 / 0.642765 and its Daemm 0.366048 / 0.626603 (the
 # rebate's and the rest's sides mixed), F lined nothing on the rebate's side and S gave its Mauer
@@ -77,7 +88,8 @@
 # 0.558997; B: 0.572114 / 0.380483, 0.387039; the same at two decimals) and lined W's curve within
 # part of its frame's band (Mauer 0.08 / 0.80).
 # Ply rows by their lengths: E 4.00 / 4.00, A 3.047345 / 3.330088, B 8.859291 / 9.142034, W 3.00 /
-# 3.00, N 5.00 / 5.00, C 5.906194 / 6.094690, T 4.50 / 4.50, F 5.50 / 5.50, S 6.50 / 6.50.
+# 3.00, N 5.00 / 5.00, C 5.906194 / 6.094690, T 4.50 / 4.50, F 5.50 / 5.50, S 6.50 / 6.50, D 6.00 /
+# 6.00.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -124,6 +136,11 @@ wall -33 22 -33 28.5 0.36 2.75
 openingrebate 0.05 0.10 left 4
 openingsplay 0.1 right 0.2
 opening 9 1.2 0.9 1 1.5
+wall 40 -70 46 -70 0.36 2.75
+doorstyle V arched 0.5
+openingrebate 0.04 0.20 left 3
+openingsplay 0.1 right 0.1
+door 10 1.2 0 1 2.1
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/reveals.scene" "$WORK/c/road/reveals.dwg" > /dev/null || fail "the drawing was not built"
 bp_workbook reveals
@@ -143,6 +160,7 @@ expected = [
     ("1. Mauer", 4.5, 0.0, 0.930161), ("2. Daemm", 4.5, 0.626141, 0.0),
     ("1. Mauer", 5.5, 1.063022, 0.0), ("2. Daemm", 5.5, 0.531511, 0.0),
     ("1. Mauer", 6.5, 0.398469, 0.910325), ("2. Daemm", 6.5, 0.621703, 0.0),
+    ("1. Mauer", 6.0, 0.065708, 0.763992), ("2. Daemm", 6.0, 0.748974, 0.0),
 ]
 rows = sorted({r for (_, r) in cells})
 bad = []

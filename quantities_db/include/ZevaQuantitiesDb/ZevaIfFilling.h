@@ -181,6 +181,10 @@ protected:
     /// through the ply on the ellipse.
     void takeEllipseOfAnOval(QelDbOpeningBase* o, QzArray<double>& left, QzArray<double>& right,
                              QzArray<double>* volumes);
+    /// Per component side of a straight wall: a side that shows a splayed arch's or oval's whole
+    /// outline (the prism `body`, its curve as chords) takes the outline's true area.
+    void takeSplayedCurve(QelDbOpeningBase* o, const Volumod::Body& body, QzArray<double>& left,
+                          QzArray<double>& right);
     /// The true area of a splayed arch's or oval's outline (its hole has the curve as chords), 0 for any
     /// other opening: one not splayed, rebated, or of straight edges only.
     double splayedCurveArea(QelDbOpeningBase* o);

@@ -437,6 +437,7 @@ Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>&
         right = relation.right;
         if (volumes != nullptr) *volumes = relation.volumes;
         takeEllipseOfAnOval(o, left, right, volumes);
+        takeSplayedCurve(o, body, left, right);
     } else {
         // The sides of a curved wall are no planes across the wall: the wall adapter sorts
         // the faces the filling shares with each component.
@@ -466,6 +467,27 @@ void ZevaIfFilling::takeEllipseOfAnOval(QelDbOpeningBase* o, QzArray<double>& le
         if (whole(left[k])) left[k] = exact;
         if (whole(right[k])) right[k] = exact;
         if (both && volumes != nullptr && k < volumes->GetSize()) (*volumes)[k] *= exact / chorded;
+    }
+}
+
+void ZevaIfFilling::takeSplayedCurve(QelDbOpeningBase* o, const Volumod::Body& body, QzArray<double>& left,
+                                     QzArray<double>& right) {
+    // A splayed arch's or oval's filling body is its outline's prism (the splay is the reveals'
+    // and is not deducted from the faces), with the curve as chords. A side that shows that
+    // whole prism's end takes the outline's true area; one the wall's top, a neighbour or an
+    // end cap cuts keeps what its faces measure.
+    const double exact = connectedLeg(o) != nullptr || inConnectedWall(o) ? 0.0 : splayedCurveArea(o);
+    if (!(exact > 0.0) || body.isNull()) return;
+    double chorded = 0.0;
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
+        if (std::fabs(f->plane().normal().y) > 1.0 - 1e-9) chorded = std::max(chorded, f->area());
+    if (!(chorded > 0.0) || std::fabs(chorded - exact) > 1e-2 * exact) return;
+    auto whole = [&](double& area) {
+        if (area > 0.0 && std::fabs(area - chorded) <= 1e-6 * chorded) area = exact;
+    };
+    for (INT_PTR k = 0; k < left.GetSize() && k < right.GetSize(); ++k) {
+        whole(left[k]);
+        whole(right[k]);
     }
 }
 

@@ -497,11 +497,11 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     const bool ownCurve = QelOpenShape::hasArchedTop(shapeCode) || shapeCode == QelOpenShape::kOval;
     HoleZone zone;
     if (ownCurve && !holeZoneOf(opening, wall, zone)) return false;
-    // A window's or plain opening's arch or oval both rebated and splayed (from the other face):
-    // the splay is lined as a splay alone (`zone` becomes its own), the rest behind it as a
-    // rebated hole's (`rebateZone`) between the rebate's face and the splay's start.
+    // An arch or oval both rebated and splayed (from the other face): the splay is lined as a
+    // splay alone (`zone` becomes its own), the rest behind it as a rebated hole's (`rebateZone`)
+    // between the rebate's face and the splay's start.
     const HoleZone rebateZone = zone;
-    const bool bothShaped = ownCurve && zone.splayed && zone.rebated && QelDbDoor::cast(opening) == nullptr;
+    const bool bothShaped = ownCurve && zone.splayed && zone.rebated;
     if (bothShaped) {
         zone.rebated = false;
         zone.onSecond = !rebateZone.onSecond;
@@ -699,32 +699,35 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // The rebate's surfaces (in front of the step, and the step) in the ply [p, q], and the rest.
     auto rebateSurfaces = [&](double p, double q) { return linedAlong(narrowed, p, q, rf0, rf1) + step(p, q); };
     auto rebatedRest = [&](double p, double q) { return linedAlong(whole, p, q, rb0, rb1); };
+    // A door's frame has no bar at its foot: in the band the outline lined there (the narrowed one
+    // in front of the step, the whole one behind it) is bare where it runs through that bar's
+    // place, between the jambs' feet and up to the frame's width above the door's foot; the step
+    // in the band stays the frame's, as a door's rectangular rebate.
+    const bool bareFoot = door != nullptr && frameWidth > 0.0;
+    const double barX0 = feet0 + frameWidth, barX1 = feet1 - frameWidth, barTop = z0 + frameWidth;
+    auto bareAlong = [&](const std::vector<OutlinePiece>& pieces, double p, double q, double y0, double y1) {
+        double sum = 0.0;
+        for (const OutlinePiece& piece : pieces) {
+            if (std::fabs(piece.za - piece.zb) < 1e-12 && piece.za < foot + eps) continue;
+            const std::optional<OutlinePiece> bare = clippedBelow(piece, barX0, barX1, barTop);
+            if (bare) sum += bare->length() * lineIn(bare->midX(), 0.0, p, q, y0, y1);
+        }
+        return sum;
+    };
+    auto bareRebated = [&](double p, double q) {
+        return bareAlong(narrowed, p, q, rf0, rf1) + bareAlong(whole, p, q, rb0, rb1);
+    };
     if (rebateMode) {
         // As the host's plain openings do, the rebate's surfaces go to the side it stands on, the
         // rest to the other; a window's are halved as its other reveals.
         if (opening->isA() != QelDbOpening::desc()) {
             // A window or door: halved at the wall's middle as its other reveals, its frame's band
-            // left out. A door's frame has no bar at its foot: in the band the outline lined there
-            // (the narrowed one in front of the step, the whole one behind it) is bare where it
-            // runs through that bar's place, between the jambs' feet and up to the frame's width
-            // above the door's foot; the step in the band stays the frame's, as a door's
-            // rectangular rebate.
-            const bool bareFoot = door != nullptr && frameWidth > 0.0;
-            const double barX0 = feet0 + frameWidth, barX1 = feet1 - frameWidth, barTop = z0 + frameWidth;
-            auto bareAlong = [&](const std::vector<OutlinePiece>& pieces, double p, double q, double y0, double y1) {
-                double sum = 0.0;
-                for (const OutlinePiece& piece : pieces) {
-                    if (std::fabs(piece.za - piece.zb) < 1e-12 && piece.za < foot + eps) continue;
-                    const std::optional<OutlinePiece> bare = clippedBelow(piece, barX0, barX1, barTop);
-                    if (bare) sum += bare->length() * lineIn(bare->midX(), 0.0, p, q, y0, y1);
-                }
-                return sum;
-            };
+            // left out but for a door's bare foot.
             auto rebateLining = [&](double a, double b) {
                 double sum = 0.0;
                 for (const auto& [p, q] : without(a, b, f0, f1)) sum += rebateSurfaces(p, q) + rebatedRest(p, q);
                 const double p = std::max(a, f0), q = std::min(b, f1);
-                if (bareFoot && q > p) sum += bareAlong(narrowed, p, q, rf0, rf1) + bareAlong(whole, p, q, rb0, rb1);
+                if (bareFoot && q > p) sum += bareRebated(p, q);
                 return sum;
             };
             const bool centreOuter = outward < 0.0;
@@ -778,15 +781,17 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // as wide as the outline there plus twice the widening. In a door's frame band (kDoorBand,
     // both parts) only what the frame, which has no bar at the foot, leaves bare: the sill but
     // where the jambs' feet stand on it, an oval's lowest stretch between the jambs up to the
-    // frame's width above the foot (with its level strip).
-    enum class Stretch { kFront, kBehind, kBoth, kDoorBand };
+    // frame's width above the foot (with its level strip); kDoorBandFront the same of the splay's
+    // part alone, where the rest is a rebated hole's.
+    enum class Stretch { kFront, kBehind, kBoth, kDoorBand, kDoorBandFront };
     // Across the wall only the hole's own depth counts: a line runs on through the ring again
     // beyond the centre.
     const double towards = zone.onSecond ? 1.0 : -1.0, yNear = across.lower().y, yFar = across.upper().y;
     auto splayLining = [&](double p, double q, Stretch part) {
         const double fy0 = zone.onSecond ? zone.start : yNear, fy1 = zone.onSecond ? yFar : zone.start;
         const double by0 = zone.onSecond ? yNear : zone.start, by1 = zone.onSecond ? zone.start : yFar;
-        const bool front = part != Stretch::kBehind, behind = part != Stretch::kFront;
+        const bool front = part != Stretch::kBehind,
+                   behind = part != Stretch::kFront && part != Stretch::kDoorBandFront;
         // The outline point at x whose normal looks along sigma (-1 left, +1 right, 0 level).
         auto lineAt = [&](double x, double sigma, double slant) {
             const double b = sigma * zone.slope * towards;
@@ -825,7 +830,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
             return sum;
         };
         const double footStrip = sills > 0.0 ? 1.0 : 0.0;
-        if (part == Stretch::kDoorBand) {
+        if (part == Stretch::kDoorBand || part == Stretch::kDoorBandFront) {
             if (oval) {
                 const double hb = shapeHeight / 2.0;
                 const double end = std::min(std::acos(std::clamp(1.0 - frameWidth / hb, -1.0, 1.0)),
@@ -833,7 +838,13 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
                 return (end > 0.0 ? ovalStretch(-M_PI / 2.0, -M_PI / 2.0 + end) : 0.0) + footStrip * strip(xm, xm);
             }
             if (!(sills > 0.0)) return 0.0;
-            return strip(x0, x1) - planBetween(p, q, x0, x0 + frameWidth) - planBetween(p, q, x1 - frameWidth, x1);
+            // Where the jambs' feet stand on the sill (in front of the splay's start only, when
+            // the rest is another zone's).
+            auto feet = [&](double xa, double xb) {
+                if (behind) return planBetween(p, q, xa, xb);
+                return simpson(xa, xb, 200, [&](double x) { return lineIn(x, 0.0, p, q, fy0, fy1); });
+            };
+            return strip(x0, x1) - feet(x0, x0 + frameWidth) - feet(x1 - frameWidth, x1);
         }
         double sum = 0.0;
         // Each half on its own: the two halves' lines part at the top (and an oval's foot).
@@ -866,7 +877,9 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
                 sum += bothShaped ? splayLining(p, q, Stretch::kFront) + rebateSurfaces(p, q) + rebatedRest(p, q)
                                   : splayLining(p, q, Stretch::kBoth);
             const double p = std::max(a, f0), q = std::min(b, f1);
-            if (door != nullptr && frameWidth > 0.0 && q > p) sum += splayLining(p, q, Stretch::kDoorBand);
+            if (bareFoot && q > p)
+                sum += bothShaped ? splayLining(p, q, Stretch::kDoorBandFront) + bareRebated(p, q)
+                                  : splayLining(p, q, Stretch::kDoorBand);
             return sum;
         }
         if (shaped) return shapedLining(a, b);
