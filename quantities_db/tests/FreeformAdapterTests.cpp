@@ -301,12 +301,26 @@ TEST_F(FreeformTest, TheRoofOverARoomUnderACompositeRoofIsTheSameWhereverTheySta
     //     top reaches 4.0 at y0 + (4.0 - 2.845707) / tan 22 = y0 + 2.856976, so 8 x (6 - 2.856976)
     //     / cos 22 = 27.118888;
     //   - below a ceiling at 2.0 nothing of the roof: 0.
-    // (In site coordinates the prism and the plane left the whole roof, 138.052447, everywhere.)
+    // All of it turned -20 degrees about the roof's location, as the hip house stands; a turn
+    // keeps every figure. (In site coordinates the prism and the plane left the whole roof.)
     const double c = std::cos(22.0 * M_PI / 180.0), t = std::tan(22.0 * M_PI / 180.0), v = 0.2 / c;
     const double rise = 8.0 * t;
     const Volumod::Point3d plate[] = {
         {0, 0, 2.63},     {16, 0, 2.63},     {16, 8, 2.63 + rise},     {0, 8, 2.63 + rise},
         {0, 0, 2.63 + v}, {16, 0, 2.63 + v}, {16, 8, 2.63 + rise + v}, {0, 8, 2.63 + rise + v}};
+    // The garage's lean-to beside it (x0 + 20 .. x0 + 26, y0 .. y0 + 4, 0.2 thick, falling south
+    // at 30 degrees), joined with it into one body of two pieces; it lies outside the room.
+    const double g = std::tan(30.0 * M_PI / 180.0) * 4.0, w = 0.2 / std::cos(30.0 * M_PI / 180.0);
+    const Volumod::Point3d lean[] = {{20, 0, 2.5},     {26, 0, 2.5},     {26, 4, 2.5 + g},     {20, 4, 2.5 + g},
+                                     {20, 0, 2.5 + w}, {26, 0, 2.5 + w}, {26, 4, 2.5 + g + w}, {20, 4, 2.5 + g + w}};
+    const double turn = -20.0 * M_PI / 180.0, ct = std::cos(turn), st = std::sin(turn);
+    // The join leaves its body in site coordinates, its element at the origin.
+    auto turned = [&](const Volumod::Point3d* p, const KvGePoint3d& at) {
+        std::vector<Volumod::Point3d> q;
+        for (int k = 0; k < 8; ++k)
+            q.emplace_back(at.x + p[k].x * ct - p[k].y * st, at.y + p[k].x * st + p[k].y * ct, p[k].z);
+        return Volumod::Body::convexHull(q.data(), 8);
+    };
     testkit::RoofDouble service;
     testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &service);
     QzArray<Volumod::Plane> none, aboveFour, belowTwo;
@@ -319,13 +333,12 @@ TEST_F(FreeformTest, TheRoofOverARoomUnderACompositeRoofIsTheSameWhereverTheySta
     for (const KvGePoint3d& at : {KvGePoint3d(0, 0, 0), KvGePoint3d(3500000, 5800000, 0),
                                   KvGePoint3d(1000000, 5400000, 0), KvGePoint3d(-2000000.5, 600000.25, 0)}) {
         auto* element = new QelDbMassElem;
-        ASSERT_EQ(element->setLocation(at), Korv::eOk);
-        ASSERT_EQ(element->setBody(Volumod::Body::convexHull(plate, 8)), Korv::eOk);
+        ASSERT_EQ(element->setBody(turned(plate, at) + turned(lean, at)), Korv::eOk);
         const KvDbObjectId roof = add(element);
         markCompositeRoof(roof);
         KvArray<KvGePoint2d> corners;
         for (const KvGePoint2d& q : {KvGePoint2d(2, 1), KvGePoint2d(10, 1), KvGePoint2d(10, 6), KvGePoint2d(2, 6)})
-            corners.append(KvGePoint2d(at.x + q.x, at.y + q.y));
+            corners.append(KvGePoint2d(at.x + q.x * ct - q.y * st, at.y + q.x * st + q.y * ct));
         QelGeProfile room;
         ASSERT_EQ(room.appendRing(new QelGeRing(corners)), Korv::eOk);
         for (const auto& k : cases) {
