@@ -292,6 +292,65 @@ TEST_F(FreeformTest, ACompositeRoofInSiteCoordinatesLosesWhatItsDormerCutsAtTheO
     }
 }
 
+TEST_F(FreeformTest, TheRoofOverARoomUnderACompositeRoofIsTheSameWhereverTheyStand) {
+    // The roof plate of the test above (16 x 8 from x0, y0, rising north at 22 degrees, its top
+    // at 2.63 + 0.2 / cos 22 = 2.845707 over the eave, tan 22 = 0.404026) over a room x0 + 2 ..
+    // x0 + 10, y0 + 1 .. y0 + 6 on the floor at 0:
+    //   - the roof's top over the room: 8 x 5 / cos 22 = 43.141390;
+    //   - the part of it above a plane at 4.0 (as a slab plane is given, here kept upwards): the
+    //     top reaches 4.0 at y0 + (4.0 - 2.845707) / tan 22 = y0 + 2.856976, so 8 x (6 - 2.856976)
+    //     / cos 22 = 27.118888;
+    //   - below a ceiling at 2.0 nothing of the roof: 0.
+    // All of it turned -20 degrees about the roof's location, as the hip house stands; a turn
+    // keeps every figure. (In site coordinates the prism and the plane left the whole roof.)
+    const double c = std::cos(22.0 * M_PI / 180.0), t = std::tan(22.0 * M_PI / 180.0), v = 0.2 / c;
+    const double rise = 8.0 * t;
+    const Volumod::Point3d plate[] = {
+        {0, 0, 2.63},     {16, 0, 2.63},     {16, 8, 2.63 + rise},     {0, 8, 2.63 + rise},
+        {0, 0, 2.63 + v}, {16, 0, 2.63 + v}, {16, 8, 2.63 + rise + v}, {0, 8, 2.63 + rise + v}};
+    // The garage's lean-to beside it (x0 + 20 .. x0 + 26, y0 .. y0 + 4, 0.2 thick, falling south
+    // at 30 degrees), joined with it into one body of two pieces; it lies outside the room.
+    const double g = std::tan(30.0 * M_PI / 180.0) * 4.0, w = 0.2 / std::cos(30.0 * M_PI / 180.0);
+    const Volumod::Point3d lean[] = {{20, 0, 2.5},     {26, 0, 2.5},     {26, 4, 2.5 + g},     {20, 4, 2.5 + g},
+                                     {20, 0, 2.5 + w}, {26, 0, 2.5 + w}, {26, 4, 2.5 + g + w}, {20, 4, 2.5 + g + w}};
+    const double turn = -20.0 * M_PI / 180.0, ct = std::cos(turn), st = std::sin(turn);
+    // The join leaves its body in site coordinates, its element at the origin.
+    auto turned = [&](const Volumod::Point3d* p, const KvGePoint3d& at) {
+        std::vector<Volumod::Point3d> q;
+        for (int k = 0; k < 8; ++k)
+            q.emplace_back(at.x + p[k].x * ct - p[k].y * st, at.y + p[k].x * st + p[k].y * ct, p[k].z);
+        return Volumod::Body::convexHull(q.data(), 8);
+    };
+    testkit::RoofDouble service;
+    testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &service);
+    QzArray<Volumod::Plane> none, aboveFour, belowTwo;
+    aboveFour.Add(Volumod::Plane(Volumod::Point3d(0, 0, 4.0), Volumod::Vector3d(0, 0, -1)));
+    belowTwo.Add(Volumod::Plane(Volumod::Point3d(0, 0, 2.0), Volumod::Vector3d(0, 0, 1)));
+    const struct {
+        const QzArray<Volumod::Plane>* planes;
+        double area;
+    } cases[] = {{&none, 43.141390}, {&aboveFour, 27.118888}, {&belowTwo, 0.0}};
+    for (const KvGePoint3d& at : {KvGePoint3d(0, 0, 0), KvGePoint3d(3500000, 5800000, 0),
+                                  KvGePoint3d(1000000, 5400000, 0), KvGePoint3d(-2000000.5, 600000.25, 0)}) {
+        auto* element = new QelDbMassElem;
+        ASSERT_EQ(element->setBody(turned(plate, at) + turned(lean, at)), Korv::eOk);
+        const KvDbObjectId roof = add(element);
+        markCompositeRoof(roof);
+        KvArray<KvGePoint2d> corners;
+        for (const KvGePoint2d& q : {KvGePoint2d(2, 1), KvGePoint2d(10, 1), KvGePoint2d(10, 6), KvGePoint2d(2, 6)})
+            corners.append(KvGePoint2d(at.x + q.x * ct - q.y * st, at.y + q.x * st + q.y * ct));
+        QelGeProfile room;
+        ASSERT_EQ(room.appendRing(new QelGeRing(corners)), Korv::eOk);
+        for (const auto& k : cases) {
+            double area = -1.0;
+            measure(roof, [&](QzQuantitiesData*&) {
+                EXPECT_EQ(adapter->calcCompositeRoofRoomArea(room, 0.0, *k.planes, area, KvGeMatrix3d()), Korv::eOk);
+            });
+            EXPECT_NEAR(area, k.area, 1e-6) << at.x << ", " << at.y << ", planes " << k.planes->GetSize();
+        }
+    }
+}
+
 TEST_F(FreeformTest, BreakThroughStyleNamesNameWhatTheyPassThrough) {
     const KvDbObjectId w = wall({0.175, 0.125});
     auto* roofSlab = new QelDbRoofSlab;

@@ -49,6 +49,18 @@ hipforms="Erdgeschoss: 92.22 12.87 105.09 294.25 92.22 92.22; 1. Obergeschoss: 9
 Dachgeschoss: 93.09 12.00 105.09 270.08 93.09 72.25; building: 315.27 38.52 869.09"
 hipbefore=$(printf '%s\n' "@load ZevaRoofDb" "@load ZevaRoofUi" ZEVA_COMPROOF "@pick class:QelDbRoof#1" "@pick class:QelDbRoof#2" \
   ZEVA_COMPROOF_CONVERT "@select class:QelDbMassElem#1" "" _ZEVA_ROO_YES_KW Standard)
+# The same house with its joined roof left a composite roof (not converted): the attic's room
+# under it without roof zones (the living area is the room's 93.09), the attic's gross volume
+# to the storey's height, 105.09 x 3.00 = 315.27 (869.09 - 270.08 + 315.27 = 914.28 in all),
+# and in the building-part bills the composite roof's top, 148.620 + 10.392 = 159.012, on the
+# attic. Before, far out the room quantities gave every room of the house the whole roof's top,
+# 159.01, as its roof (the roof over the room was cut in site coordinates and the cut failed).
+hipcrows() { hiprows "$@" | sed 's/|[^|]*$/|/'; }
+hipcforms="${hipforms/93.09 12.00 105.09 270.08 93.09 72.25; building: 315.27 38.52 869.09/93.09 12.00 105.09 315.27 93.09 93.09; \
+building: 315.27 38.52 914.28}"
+hipcpartbill="Erdgeschoss 127.400; 1. Obergeschoss 153.900; Dachgeschoss 24.000; Erdgeschoss 210.180; 1. Obergeschoss 105.090; \
+Dachgeschoss 159.012"
+hipcbefore=$(printf '%s\n' "@load ZevaRoofDb" "@load ZevaRoofUi" ZEVA_COMPROOF "@pick class:QelDbRoof#1" "@pick class:QelDbRoof#2")
 
 # shape NAME SCENE ROWS FORMS PARTS PARTBILL BEFORE NEAR: the building at NEAR (moved as in
 # storeys-road.sh) and at two site coordinates, each through the whole road; the forms' and the
@@ -79,5 +91,6 @@ p81 $partbill" "$name at $x / $y: the building-part bills"
 # 58.76, 138.73, 419.33); far out they are measured a few 1e-10 short and were shown 14.53 and 24.73.
 shape l storeys-road-l.scene:30 lrows "$lforms" "$lparts" "$lpartbill" "" "40 -25"
 shape hip storeys-road-hip.scene:-20 hiprows "$hipforms" "$hipparts" "$hippartbill" "$hipbefore" "40 -25"
-echo "storeys-far-shapes: the L (BRI 830.47) and the hip house (BRI 869.09, attic living 72.25) at 3,500 / 5,800 km and \
+shape hipc storeys-road-hip.scene:-20 hipcrows "$hipcforms" "$hipparts" "$hipcpartbill" "$hipcbefore" "40 -25"
+echo "storeys-far-shapes: the L (BRI 830.47) and the hip house (BRI 869.09, attic living 72.25; unconverted BRI 914.28) at 3,500 / 5,800 km and \
 1,000 / 5,400 km as beside the origin"

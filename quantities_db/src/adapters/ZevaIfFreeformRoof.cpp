@@ -74,10 +74,11 @@ double roofFacesArea(const QzArray<Volumod::Face*>& faces) {
 // lists the objects of the wanted refurbishment states. The cuts are made beside the origin
 // and the body and the planes are left there, moved by the body's homeShift, to be measured
 // where they were made: in site coordinates the modeler took nothing off or split the
-// underside at the hole.
+// underside at the hole. A body moved there already (by `moved`) stays where it is and the cuts
+// follow it.
 void cutOpenings(ZevaIfDormex* service, QelDbMassElem* element, bool stateFilter, bool stateFilterOff,
                  const QzArray<unsigned short>& wanted, const KvGeMatrix3d* m, Volumod::Body& body,
-                 std::vector<Volumod::Plane>& cutPlanes, double& T) {
+                 std::vector<Volumod::Plane>& cutPlanes, double& T, const Volumod::Vector3d* moved = nullptr) {
     auto listed = [&](bool windows, KvDbObjectIdArray& ids) {
         const bool a = !stateFilter, b = stateFilter, c = stateFilter && stateFilterOff;
         const QzArray<unsigned short> s = stateFilter ? wanted : QzArray<unsigned short>();
@@ -97,8 +98,13 @@ void cutOpenings(ZevaIfDormex* service, QelDbMassElem* element, bool stateFilter
     (void)service->getRoofWindowCutBodies(windows, T, found);
     qzadapters::appendCopies(found, cuts);
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
-    const Volumod::Vector3d home = body.isNull() ? Volumod::Vector3d(0, 0, 0) : QzDbBodyUtils::homeShift(body);
-    body.translate(home);
+    Volumod::Vector3d home(0, 0, 0);
+    if (moved != nullptr) {
+        home = *moved;
+    } else if (!body.isNull()) {
+        home = QzDbBodyUtils::homeShift(body);
+        body.translate(home);
+    }
     for (int i = 0; i < cuts.length(); ++i) {
         std::unique_ptr<Volumod::Body> c(cuts[i]);
         if (c == nullptr || c->isNull()) continue;
@@ -333,25 +339,38 @@ Korv::ErrorStatus ZevaIfFreeform::calcCompositeRoofRoomArea(const QelGeProfile& 
     QzArray<Volumod::Body*> bodies;
     KvArray<int> numbers;
     Volumod::Body R;
+    // Every boolean and section is made beside the origin, moved by the homeShift of the roof's
+    // first piece, and the area is measured there: in site coordinates the modeler kept the whole
+    // roof above every room (the intersection and the sections failed and left their input).
+    Volumod::Vector3d home(0, 0, 0);
+    bool homed = false;
     try {
         if (components(bodies, numbers, true, false)) {
-            for (INT_PTR i = 0; i < bodies.GetSize(); ++i)
-                if (bodies[i] != nullptr && !bodies[i]->isNull()) R = R.isNull() ? *bodies[i] : R + *bodies[i];
+            for (INT_PTR i = 0; i < bodies.GetSize(); ++i) {
+                if (bodies[i] == nullptr || bodies[i]->isNull()) continue;
+                bodies[i]->transform(Volumod::Transf3d(m));
+                if (!homed) home = QzDbBodyUtils::homeShift(*bodies[i]);
+                homed = true;
+                bodies[i]->translate(home);
+                R = R.isNull() ? *bodies[i] : R + *bodies[i];
+            }
         }
-        R.transform(Volumod::Transf3d(m));
         // The part of the roof above the room: the outline raised from the room's base past the roof.
         if (!R.isNull()) {
             const double top = R.interval(10.0 * Volumod::gEpsAbs).upper().z;
             Volumod::Body prism;
-            if (qelprofile::extrudeProfile(outline, top - elevation + 100.0, 128, prism) == Korv::eOk) {
-                prism.translate(Volumod::Vector3d(0.0, 0.0, elevation));
+            if (qelprofile::extrudeProfile(outline, top - home.z - elevation + 100.0, 128, prism) == Korv::eOk) {
+                prism.translate(home + Volumod::Vector3d(0.0, 0.0, elevation));
                 R = prism.boolOper(R, 2, true, nullptr, Volumod::keepInputBodiesWhenBooleanOperationsFail());
             } else {
                 R.init(true); // no prism of the outline: nothing lies above the room
             }
         }
-        for (INT_PTR i = 0; i < planes.GetSize() && !R.isNull(); ++i)
-            R.section(planes[i], Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        for (INT_PTR i = 0; i < planes.GetSize() && !R.isNull(); ++i) {
+            const Volumod::Vector3d& n = planes[i].normal();
+            R.section(Volumod::Plane(n.x, n.y, n.z, planes[i].d() - n.dot(home)),
+                      Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        }
     } catch (const Volumod::ErrorCode&) {
         // the calculation goes on with the roof as far as it got
     }
@@ -359,7 +378,7 @@ Korv::ErrorStatus ZevaIfFreeform::calcCompositeRoofRoomArea(const QelGeProfile& 
     if (service == nullptr || R.isNull()) return Korv::eOk;
     std::vector<Volumod::Plane> cutPlanes;
     double T = 0.0;
-    cutOpenings(service, element, false, false, QzArray<unsigned short>(), &m, R, cutPlanes, T);
+    cutOpenings(service, element, false, false, QzArray<unsigned short>(), &m, R, cutPlanes, T, &home);
     QzArray<Volumod::Face*> top;
     topFaces(service, R, cutPlanes, top);
     area = roofFacesArea(top);
