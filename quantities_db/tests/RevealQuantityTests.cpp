@@ -2540,7 +2540,7 @@ struct RebatedOutlineByHand {
 // outline, its jambs x 0.04 and 0.96 from its sill z 0.04 up to 1.60, its top the circles about
 // (0.54, 1.60) and (0.46, 1.60) meeting at x 0.50, 2 x 1.56 + 2 x 0.50 (pi / 2 - asin 0.08) +
 // 0.92 = 5.530710 long: Daemm inner 0.12 x that = 0.663685; Mauer inner 0.01 x that + the raised
-// sill's bare part 0.90 over y -0.05 .. 0 = 0.100307; Mauer outer the bare sill over 0 .. 0.02
+// sill's bare stretch 0.90 over y -0.05 .. 0 = 0.100307; Mauer outer the bare sill over 0 .. 0.02
 // and the whole outline but its foot on the floor over 0.05 .. 0.18, 0.018 + 0.13 x (3.20 + 0.50
 // pi) = 0.638204. Before, rebated arched and oval doors went to the faceted measure: rows 11, 13,
 // 14 and 16 had no reveals at all, rows 12 and 15 split every ply evenly (row 12's Mauer 1.109510
