@@ -343,6 +343,20 @@ struct OutlinePiece {
     double midX() const { return (xa + xb) / 2.0; }
 };
 
+// As many chords as the curved outlines are measured on: the figures agree to 1e-6 with the
+// curves themselves.
+constexpr int kOutlineChords = 32000;
+
+// The outline's boundary in n chords, as pieces.
+std::vector<OutlinePiece> outlinePieces(const CurvedOutline& outline, int n) {
+    const std::vector<std::pair<double, double>> pts = outline.boundary(n);
+    std::vector<OutlinePiece> pieces;
+    pieces.reserve(pts.size());
+    for (size_t k = 1; k < pts.size(); ++k)
+        pieces.push_back({pts[k - 1].first, pts[k - 1].second, pts[k].first, pts[k].second});
+    return pieces;
+}
+
 // The outline a rebate narrows: the outline moved in by the width from each side that carries
 // the rebate (the jambs; from 3 sides the sill too, at 4 the head) and the moved outlines
 // intersected, as the host cuts it. Its boundary consists of pieces of the moved outlines' own
@@ -639,11 +653,8 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         outline.top = apex;
         outline.radius = archRadius;
         outline.springing = apex - rise;
-        const int n = 32000;
-        const std::vector<std::pair<double, double>> pts = outline.boundary(n);
-        std::vector<OutlinePiece> wholeOutline;
-        for (size_t k = 1; k < pts.size(); ++k)
-            wholeOutline.push_back({pts[k - 1].first, pts[k - 1].second, pts[k].first, pts[k].second});
+        const int n = kOutlineChords;
+        const std::vector<OutlinePiece> wholeOutline = outlinePieces(outline, n);
         const std::vector<OutlinePiece> narrowedWhole =
             narrowedOutline(outline, opening->rebateWidth(), opening->rebateSides(), n);
         if (narrowedWhole.empty()) return false;
@@ -1709,12 +1720,8 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
         outline.radius = (halfWidth * halfWidth + rise * rise) / (2.0 * rise);
         outline.springing = apex - rise;
     }
-    // As many chords as the reveals take: the figures agree to 1e-6 with the curves themselves.
-    const int n = 32000;
-    const std::vector<std::pair<double, double>> pts = outline.boundary(n);
-    std::vector<OutlinePiece> whole;
-    for (size_t k = 1; k < pts.size(); ++k)
-        whole.push_back({pts[k - 1].first, pts[k - 1].second, pts[k].first, pts[k].second});
+    const int n = kOutlineChords;
+    const std::vector<OutlinePiece> whole = outlinePieces(outline, n);
     std::vector<OutlinePiece> narrowed;
     if (zone.rebated) {
         narrowed = narrowedOutline(outline, opening->rebateWidth(), opening->rebateSides(), n);
