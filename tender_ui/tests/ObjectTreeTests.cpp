@@ -8,6 +8,7 @@
 #include "ZevaGaebExportUi/JnUiGaebObjectsTreeGrid.h"
 #include "ZevaGaebExportUi/JnUiGaebObjectsTreeGridRMM.h"
 #include "ZevaBaseUi/QzUiStringComboBox.h"
+#include "ZevaGaebExportDb/JnDbPropertySetManager.h"
 #include "qelarch/QelDbWall.h"
 #include "testkit/ModelSpace.h"
 #include "kvbase/WriteFailure.h"
@@ -42,11 +43,12 @@ JnDbSelectionDataObject object(const wchar_t* name, int type, std::initializer_l
     return o;
 }
 
-// Object type "Wand" › style "Aussenwand" › the given objects.
+// Object type "Wand" (the kind of walls, 41) › style "Aussenwand" › the given objects.
 JnDbSelectionData_ partsTree(std::initializer_list<JnDbSelectionDataObject> objects) {
     JnDbSelectionData_ tree;
     JnDbSelectionDataObjectType type;
     type.setName(L"Wand");
+    type.setType(41);
     JnDbSelectionDataStyle style;
     style.setName(L"Aussenwand");
     for (const JnDbSelectionDataObject& o : objects) style.objectArray.Add(o);
@@ -592,6 +594,45 @@ TEST_F(ApplyPageTest, AWriteTheDrawingRefusesNamesTheObjectAndThePageKeepsItsEdi
         ASSERT_EQ(wallComponent().materialArray.GetSize(), 1) << "the tree was not rebuilt";
         EXPECT_TRUE(wallComponent().materialArray[0].getStatus().isModified(Status::kApplied)) << "still to write";
     }
+}
+
+// A write of the apply page that the drawing takes: the material reaches the wall as its
+// work-position set (read back from the drawing), the page is clean, no line is printed and
+// nothing counts as refused.
+TEST_F(ApplyPageTest, AWriteTheDrawingTakesStoresTheMaterialAndLeavesThePageClean) {
+    auto* w = new QelDbWall;
+    ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+    const KvDbObjectId wallId = testkit::addEntity(db, w);
+    JnDbSelectionData_ tree = partsTree({object(L"Wand 1", 1, {})});
+    tree.objectTypeArray[0].styleArray[0].objectArray[0].setId(wallId);
+    fillExpanded(parts(), tree);
+    wallComponent().setStatus(Status::kSelected, true, false);
+    JnDbExtCatalogData plaster = material(L"Putz neu", L"012.345");
+    plaster.setCatalogType(0);
+    plaster.setInternalCode(L"012.345");
+    plaster.setQuantityUnit(L"m2");
+    plaster.setFormula(L"AREA");
+    plaster.setWPSource(L"Mauerwerk\\Wand (Rohbau)");
+    QzArray<JnDbExtCatalogData> source;
+    source.Add(plaster);
+    JnDbMatToEquivalentMatsPairs pairs;
+    ASSERT_EQ(parts().getVal().assign(source, pairs), Korv::eOk);
+    mPage.setDirty(true);
+    const int refusedBefore = kv::refusedCommandCount();
+    const std::wstring before = transcript();
+    mPage.childWasChanged(mPage.getProperty(JnUiGaebApplyPage::kApply), 0);
+    EXPECT_EQ(transcript(), before);
+    EXPECT_EQ(kv::refusedCommandCount(), refusedBefore);
+    EXPECT_FALSE(mPage.isDirty());
+    ASSERT_EQ(wallComponent().materialArray.GetSize(), 1);
+    EXPECT_FALSE(wallComponent().materialArray[0].getStatus().isModified(Status::kApplied)) << "written";
+
+    JnDbExtCatalogDataGroup stored;
+    KvDbObjectIdArray setIds;
+    ASSERT_EQ(JnDbPropertySetManager::instance().getPropertySetDataFromObject(wallId, stored, setIds), Korv::eOk);
+    ASSERT_EQ(stored.getChilds().GetSize(), 1);
+    EXPECT_EQ(stored.getChilds()[0].getName(), CString(L"Putz neu"));
+    EXPECT_EQ(stored.getChilds()[0].getCode(), CString(L"012.345"));
 }
 
 } // namespace
