@@ -131,6 +131,7 @@ void QzUiRoomExportDlg::run() {
     JnDbExportManager* manager = JnDbExportManager::instance();
     if (exportMode()) {
         if (mOptions.material == 1 && !catalogReadable(mOptions.catalog))
+            // A note with OK only: its answer carries nothing.
             (void)QzUiTaskDialog::ShowDialog(this, zeva::areas::text(5099), zeva::areas::text(5100),
                                              zeva::areas::text(5101), CString(L"CatalogReadOnly"), getHelpFileName(),
                                              getHelpId(), 48, true);
@@ -149,6 +150,7 @@ void QzUiRoomExportDlg::run() {
             if (mOptions.material == 1)
                 manager->showMissingMaterials(reinterpret_cast<uintptr_t>(static_cast<CWnd*>(this)));
             if (mOptions.areaMismatch)
+                // A note with OK only: its answer carries nothing.
                 (void)QzUiTaskDialog::ShowDialog(this, zeva::areas::text(5099), zeva::areas::text(5114),
                                                  zeva::areas::text(5115), CString(L"AreaMissmatch"), getHelpFileName(),
                                                  getHelpId(), 48, true);
