@@ -62,6 +62,7 @@ CString windowStyleName(const KvDbObjectId& id) {
         if (KvDbDatabase* drawing = kvdbHostApplicationServices()->workingDatabase()) {
             QelDictWindowStyle dictionary(drawing);
             if (dictionary.openDictionary() == Korv::eOk)
+                // A style that cannot be named (erased, or of another class) shows an empty name.
                 (void)styles.getStyleName(QelDbWindowStyle::desc(), dictionary.standardEntryId(), name, nullptr);
         }
     }
