@@ -92,9 +92,10 @@ bool JnUiGRVMainPage::initialize() {
         enableProperty(kHeight, true);
     }
     if (sheet->isSolidMode()) {
-        if (auto* group = dynamic_cast<QzUiMainStoryGroup*>(getProperty(2146)); group != nullptr && grid != nullptr)
+        if (auto* group = dynamic_cast<QzUiMainStoryGroup*>(getProperty(2146)); group != nullptr && grid != nullptr) {
             // False only for a group without an absolute-height edit, which then has nothing to show.
             (void)group->setAbsoluteHeight(grid->getVal().height());
+        }
         if (connect != nullptr) connect->setVal(0);
         for (unsigned id : {kConnect, kHeight, kTop, kBottom}) enableProperty(id, false);
     }

@@ -75,9 +75,10 @@ CString styleName(KvDbEntity* object) {
         // An object whose style cannot be read is listed without a style name.
         if (ZevaIfWall* walls = ZevaIfWall::instance()) (void)walls->getStyleName(object, name);
     } else if (QelsDbMember::cast(object) != nullptr) {
-        if (ZevaIfStructure* members = ZevaIfStructure::instance())
+        if (ZevaIfStructure* members = ZevaIfStructure::instance()) {
             // An object whose style cannot be read is listed without a style name.
             (void)members->getStyleName(name, object->objectId());
+        }
     } else if (ZevaIfAssembly* assemblies = ZevaIfAssembly::instance()) {
         assemblies->setObject(object);
         // An object whose style cannot be read is listed without a style name.
