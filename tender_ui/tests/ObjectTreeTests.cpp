@@ -467,6 +467,31 @@ protected:
     JnDbSelectionDataComponent& wallComponent() {
         return parts().getVal().objectTypeArray[0].styleArray[0].objectArray[0].componentArray[0];
     }
+    // A wall "Wand 1" in the working drawing, shown in the parts tree with its component ticked
+    // and the material "Putz neu" of code `code` from the catalogue of type `catalogue` assigned
+    // to it (not yet written); the page is dirty.
+    KvDbObjectId wallWithAssignedMaterial(int catalogue, const wchar_t* code) {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+        const KvDbObjectId wallId = testkit::addEntity(db, w);
+        JnDbSelectionData_ tree = partsTree({object(L"Wand 1", 1, {})});
+        tree.objectTypeArray[0].styleArray[0].objectArray[0].setId(wallId);
+        fillExpanded(parts(), tree);
+        wallComponent().setStatus(Status::kSelected, true, false);
+        JnDbExtCatalogData plaster = material(L"Putz neu", code);
+        plaster.setCatalogType(catalogue);
+        plaster.setInternalCode(code);
+        plaster.setQuantityUnit(L"m2");
+        plaster.setFormula(L"AREA");
+        plaster.setWPSource(L"Mauerwerk\\Wand (Rohbau)");
+        QzArray<JnDbExtCatalogData> source;
+        source.Add(plaster);
+        JnDbMatToEquivalentMatsPairs pairs;
+        EXPECT_EQ(parts().getVal().assign(source, pairs), Korv::eOk);
+        EXPECT_EQ(wallComponent().materialArray.GetSize(), 1);
+        mPage.setDirty(true);
+        return wallId;
+    }
     JnUiGaebApplyPage mPage;
     std::vector<std::shared_ptr<std::wstring>> mBoxes;
 };
@@ -562,25 +587,8 @@ TEST_F(ApplyPageTest, AWriteTheDrawingRefusesNamesTheObjectAndThePageKeepsItsEdi
                  {L"a refresh answered yes", JnUiGaebApplyPage::kRefresh, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(kv::toUtf8(c.how));
-        auto* w = new QelDbWall;
-        ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
-        const KvDbObjectId wallId = testkit::addEntity(db, w);
-        JnDbSelectionData_ tree = partsTree({object(L"Wand 1", 1, {})});
-        tree.objectTypeArray[0].styleArray[0].objectArray[0].setId(wallId);
-        fillExpanded(parts(), tree);
-        wallComponent().setStatus(Status::kSelected, true, false);
-        JnDbExtCatalogData unnamed = material(L"Putz neu", L"900.1");
-        unnamed.setCatalogType(7);
-        unnamed.setInternalCode(L"900.1");
-        unnamed.setQuantityUnit(L"m2");
-        unnamed.setFormula(L"AREA");
-        unnamed.setWPSource(L"Mauerwerk\\Wand (Rohbau)");
-        QzArray<JnDbExtCatalogData> source;
-        source.Add(unnamed);
-        JnDbMatToEquivalentMatsPairs pairs;
-        ASSERT_EQ(parts().getVal().assign(source, pairs), Korv::eOk);
+        (void)wallWithAssignedMaterial(7, L"900.1"); // a catalogue type without a name
         ASSERT_EQ(wallComponent().materialArray.GetSize(), 1);
-        mPage.setDirty(true);
         const std::wstring name = L"Wand 1";
         const int refusedBefore = kv::refusedCommandCount();
         const std::wstring named = lead + name + L"\"";
@@ -600,24 +608,8 @@ TEST_F(ApplyPageTest, AWriteTheDrawingRefusesNamesTheObjectAndThePageKeepsItsEdi
 // work-position set (read back from the drawing), the page is clean, no line is printed and
 // nothing counts as refused.
 TEST_F(ApplyPageTest, AWriteTheDrawingTakesStoresTheMaterialAndLeavesThePageClean) {
-    auto* w = new QelDbWall;
-    ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
-    const KvDbObjectId wallId = testkit::addEntity(db, w);
-    JnDbSelectionData_ tree = partsTree({object(L"Wand 1", 1, {})});
-    tree.objectTypeArray[0].styleArray[0].objectArray[0].setId(wallId);
-    fillExpanded(parts(), tree);
-    wallComponent().setStatus(Status::kSelected, true, false);
-    JnDbExtCatalogData plaster = material(L"Putz neu", L"012.345");
-    plaster.setCatalogType(0);
-    plaster.setInternalCode(L"012.345");
-    plaster.setQuantityUnit(L"m2");
-    plaster.setFormula(L"AREA");
-    plaster.setWPSource(L"Mauerwerk\\Wand (Rohbau)");
-    QzArray<JnDbExtCatalogData> source;
-    source.Add(plaster);
-    JnDbMatToEquivalentMatsPairs pairs;
-    ASSERT_EQ(parts().getVal().assign(source, pairs), Korv::eOk);
-    mPage.setDirty(true);
+    const KvDbObjectId wallId = wallWithAssignedMaterial(0, L"012.345");
+    ASSERT_EQ(wallComponent().materialArray.GetSize(), 1);
     const int refusedBefore = kv::refusedCommandCount();
     const std::wstring before = transcript();
     mPage.childWasChanged(mPage.getProperty(JnUiGaebApplyPage::kApply), 0);
