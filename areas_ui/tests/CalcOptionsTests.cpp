@@ -17,8 +17,12 @@
 #include "ZevaBaseUi/QzUiStringComboBox.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
+#include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
+#include "ZevaQuantitiesDb/ZevaQntSupport.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvbase/WinPath.h"
+#include "kvbase/WriteFailure.h"
+#include "kvbase/strings.h"
 #include "kvui/UiDriver.h"
 #include "qelprofile/QelGeProfile.h"
 #include "testkit/TempDir.h"
@@ -198,6 +202,56 @@ TEST_F(CalcOptionsTest, ANewCollectionTypeIsStoredOnlyAfterYes) {
     EXPECT_EQ(read<Vars::CollectionType>([](const Vars& v) { return v.collectionType(); }), Vars::kDin277_2016);
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11067}, [](kvui::DialogDriver& d) { d.ok(); });
     EXPECT_TRUE(JnUiCalcOptPropSheet::editOptions());
+}
+
+// OK in the options command with a record of the drawing held open elsewhere: what the drawing
+// did not take is said (with the status where there is one) and the command counts as refused;
+// with the switches' record held, the options themselves are stored all the same.
+TEST_F(CalcOptionsTest, AnOptionWriteTheDrawingRefusesIsSaidAndCountsAsRefused) {
+    ZevaDbGlobalAreasRecord* created = nullptr;
+    ASSERT_EQ(zq::openGlobalAreasRecord(created, KvDb::kForRead), Korv::eOk);
+    const bool autoUpdate = created->roomAutoUpdate();
+    created->close();
+    const std::wstring options = zeva::areas::text(4062).GetString();
+    const std::wstring switches = zeva::areas::text(4063).GetString();
+    const std::wstring switchesLead = switches.substr(0, switches.find(L'%'));
+    const auto count = [this](const std::wstring& what) {
+        const std::wstring t = transcript();
+        int n = 0;
+        for (size_t at = t.find(what); at != std::wstring::npos; at = t.find(what, at + what.size())) ++n;
+        return n;
+    };
+    const struct {
+        const wchar_t* held;
+        bool optionsHeld, switchesHeld;
+    } cases[] = {{L"nothing", false, false}, {L"the switches' record", false, true}, {L"the options", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.held));
+        change([](Vars& v) { v.setNeglectBelowFlag(false); });
+        Vars* heldVars = c.optionsHeld ? Vars::get(KvDb::kForWrite) : nullptr;
+        ZevaDbGlobalAreasRecord* heldSwitches = nullptr;
+        if (c.switchesHeld) {
+            ASSERT_EQ(zq::openGlobalAreasRecord(heldSwitches, KvDb::kForWrite), Korv::eOk);
+        }
+        const int refusedBefore = kv::refusedCommandCount();
+        const int optionLines = count(options), switchLines = count(switchesLead);
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11067}, [](kvui::DialogDriver& d) {
+            EXPECT_TRUE(d.page(1));
+            d.check(11051, true);
+            d.ok();
+        });
+        EXPECT_TRUE(JnUiCalcOptPropSheet::editOptions());
+        if (heldVars != nullptr) heldVars->close();
+        if (heldSwitches != nullptr) heldSwitches->close();
+        EXPECT_EQ(count(options) - optionLines, c.optionsHeld ? 1 : 0) << kv::toUtf8(transcript());
+        EXPECT_EQ(count(switchesLead) - switchLines, c.switchesHeld ? 1 : 0);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, c.optionsHeld || c.switchesHeld ? 1 : 0);
+        EXPECT_EQ(read<bool>([](const Vars& v) { return v.neglectBelowFlag(); }), !c.optionsHeld);
+        ZevaDbGlobalAreasRecord* record = nullptr;
+        ASSERT_EQ(zq::openGlobalAreasRecord(record, KvDb::kForRead), Korv::eOk);
+        EXPECT_EQ(record->roomAutoUpdate(), autoUpdate);
+        record->close();
+    }
 }
 
 TEST_F(CalcOptionsTest, PagesEnableByTheirSwitchesAndFollowTheTypedPrecisions) {

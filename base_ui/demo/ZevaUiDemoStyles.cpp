@@ -57,6 +57,7 @@ void zevaUiDemoStyles() {
     QzUiStyleManager& styles = QzUiStyleManager::instance();
     const KvRxClass* cls = QelDbWindowStyle::desc();
     CString catalogue;
+    // The answer is whether the file is there: the copy below tells a missing one.
     (void)styles.getCatalogPath(catalogue);
     const CString copy = L"C:\\out\\catalog-copy.dwg";
     if (catalogue.IsEmpty() || !CopyFileW(catalogue.GetString(), copy.GetString(), FALSE)) {
@@ -83,6 +84,7 @@ void zevaUiDemoStyles() {
     QzArray<CString> one;
     one.Add(names[0]);
     KvDbObjectId before;
+    // A style the drawing lacks leaves the id null, which the line printed shows.
     (void)styles.getStyleId(cls, names[0], before, nullptr);
     kvutPrintf(L"UIDEMOSTYLES: style \"%s\", data \"%s\"\n", names[0].GetString(), descriptionOf(before).c_str());
 
@@ -100,6 +102,7 @@ void zevaUiDemoStyles() {
     const bool imported = styles.copyStyles(copy, CString(), cls, one, KvDb::kDrcReplace, false);
     (void)styles.endCopyStylesIE(false);
     KvDbObjectId after;
+    // A style the drawing lacks leaves the id null, which the line printed shows.
     (void)styles.getStyleId(cls, names[0], after, nullptr);
     kvutPrintf(L"UIDEMOSTYLES: imported %s, id unchanged %s, data \"%s\"\n", imported ? L"yes" : L"no",
                after == before ? L"yes" : L"no", descriptionOf(after).c_str());

@@ -63,6 +63,7 @@ KvDbObjectId sampleStyle(KvDbDatabase* db, const SampleStyle& sample) {
 
 std::wstring styleName(const KvDbObjectId& id) {
     CString name;
+    // A style that cannot be named (erased, or of another class) shows an empty name.
     (void)QzUiStyleManager::instance().getStyleName(QelDbWindowStyle::desc(), id, name, nullptr);
     return name.GetString();
 }
@@ -158,6 +159,7 @@ void placeRoofWindow() {
 
 void showRoofWindows() {
     KvDbObjectIdArray ids;
+    // 3 only for a null class, 124 without a drawing: the demo then lists none.
     (void)qelbase::getAllObjectsOfClass(ZevaDbRoofWindow::desc(), ids);
     for (int i = 0; i < ids.length(); ++i) {
         ZevaDbRoofWindow* window = nullptr;
@@ -174,6 +176,7 @@ void showRoofWindows() {
 // dormers with each one's base line on the roof, and the surface resolutions.
 void showPlacedRoofObjects() {
     KvDbObjectIdArray ids;
+    // 3 only for a null class, 124 without a drawing: the demo then lists none.
     (void)qelbase::getAllObjectsOfClass(ZevaDbRoofWindow::desc(), ids);
     kvutPrintf(L"Placed roof windows: %d\n", ids.length());
     for (int i = 0; i < ids.length(); ++i) {
@@ -185,6 +188,7 @@ void showPlacedRoofObjects() {
         if (es == Korv::eOk) printRecord(ids[i], record);
     }
     KvDbObjectIdArray dormers;
+    // 3 only for a null class, 124 without a drawing: the demo then lists none.
     (void)qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers);
     kvutPrintf(L"Dormers: %d\n", dormers.length());
     for (int i = 0; i < dormers.length(); ++i) {
@@ -208,6 +212,7 @@ void showRoofUiState() {
         if (kvedGetVar(name, &value) == RTNORM) kvutPrintf(L"%ls %d\n", name, static_cast<int>(value.resval.rint));
     }
     KvDbObjectIdArray ids;
+    // 3 only for a null class, 124 without a drawing: the demo then lists none.
     (void)qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), ids);
     for (int i = 0; i < ids.length(); ++i) {
         ZevaDbDormer* dormer = nullptr;

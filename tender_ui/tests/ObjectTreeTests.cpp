@@ -8,6 +8,7 @@
 #include "ZevaGaebExportUi/JnUiGaebObjectsTreeGrid.h"
 #include "ZevaGaebExportUi/JnUiGaebObjectsTreeGridRMM.h"
 #include "ZevaBaseUi/QzUiStringComboBox.h"
+#include "ZevaGaebExportDb/JnDbPropertySetManager.h"
 #include "qelarch/QelDbWall.h"
 #include "testkit/ModelSpace.h"
 #include "kvbase/WriteFailure.h"
@@ -42,11 +43,12 @@ JnDbSelectionDataObject object(const wchar_t* name, int type, std::initializer_l
     return o;
 }
 
-// Object type "Wand" › style "Aussenwand" › the given objects.
+// Object type "Wand" (the kind of walls, 41) › style "Aussenwand" › the given objects.
 JnDbSelectionData_ partsTree(std::initializer_list<JnDbSelectionDataObject> objects) {
     JnDbSelectionData_ tree;
     JnDbSelectionDataObjectType type;
     type.setName(L"Wand");
+    type.setType(41);
     JnDbSelectionDataStyle style;
     style.setName(L"Aussenwand");
     for (const JnDbSelectionDataObject& o : objects) style.objectArray.Add(o);
@@ -465,6 +467,31 @@ protected:
     JnDbSelectionDataComponent& wallComponent() {
         return parts().getVal().objectTypeArray[0].styleArray[0].objectArray[0].componentArray[0];
     }
+    // A wall "Wand 1" in the working drawing, shown in the parts tree with its component ticked
+    // and the material "Putz neu" of code `code` from the catalogue of type `catalogue` assigned
+    // to it (not yet written); the page is dirty.
+    KvDbObjectId wallWithAssignedMaterial(int catalogue, const wchar_t* code) {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+        const KvDbObjectId wallId = testkit::addEntity(db, w);
+        JnDbSelectionData_ tree = partsTree({object(L"Wand 1", 1, {})});
+        tree.objectTypeArray[0].styleArray[0].objectArray[0].setId(wallId);
+        fillExpanded(parts(), tree);
+        wallComponent().setStatus(Status::kSelected, true, false);
+        JnDbExtCatalogData plaster = material(L"Putz neu", code);
+        plaster.setCatalogType(catalogue);
+        plaster.setInternalCode(code);
+        plaster.setQuantityUnit(L"m2");
+        plaster.setFormula(L"AREA");
+        plaster.setWPSource(L"Mauerwerk\\Wand (Rohbau)");
+        QzArray<JnDbExtCatalogData> source;
+        source.Add(plaster);
+        JnDbMatToEquivalentMatsPairs pairs;
+        EXPECT_EQ(parts().getVal().assign(source, pairs), Korv::eOk);
+        EXPECT_EQ(wallComponent().materialArray.GetSize(), 1);
+        mPage.setDirty(true);
+        return wallId;
+    }
     JnUiGaebApplyPage mPage;
     std::vector<std::shared_ptr<std::wstring>> mBoxes;
 };
@@ -560,25 +587,8 @@ TEST_F(ApplyPageTest, AWriteTheDrawingRefusesNamesTheObjectAndThePageKeepsItsEdi
                  {L"a refresh answered yes", JnUiGaebApplyPage::kRefresh, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(kv::toUtf8(c.how));
-        auto* w = new QelDbWall;
-        ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
-        const KvDbObjectId wallId = testkit::addEntity(db, w);
-        JnDbSelectionData_ tree = partsTree({object(L"Wand 1", 1, {})});
-        tree.objectTypeArray[0].styleArray[0].objectArray[0].setId(wallId);
-        fillExpanded(parts(), tree);
-        wallComponent().setStatus(Status::kSelected, true, false);
-        JnDbExtCatalogData unnamed = material(L"Putz neu", L"900.1");
-        unnamed.setCatalogType(7);
-        unnamed.setInternalCode(L"900.1");
-        unnamed.setQuantityUnit(L"m2");
-        unnamed.setFormula(L"AREA");
-        unnamed.setWPSource(L"Mauerwerk\\Wand (Rohbau)");
-        QzArray<JnDbExtCatalogData> source;
-        source.Add(unnamed);
-        JnDbMatToEquivalentMatsPairs pairs;
-        ASSERT_EQ(parts().getVal().assign(source, pairs), Korv::eOk);
+        (void)wallWithAssignedMaterial(7, L"900.1"); // a catalogue type without a name
         ASSERT_EQ(wallComponent().materialArray.GetSize(), 1);
-        mPage.setDirty(true);
         const std::wstring name = L"Wand 1";
         const int refusedBefore = kv::refusedCommandCount();
         const std::wstring named = lead + name + L"\"";
@@ -592,6 +602,29 @@ TEST_F(ApplyPageTest, AWriteTheDrawingRefusesNamesTheObjectAndThePageKeepsItsEdi
         ASSERT_EQ(wallComponent().materialArray.GetSize(), 1) << "the tree was not rebuilt";
         EXPECT_TRUE(wallComponent().materialArray[0].getStatus().isModified(Status::kApplied)) << "still to write";
     }
+}
+
+// A write of the apply page that the drawing takes: the material reaches the wall as its
+// work-position set (read back from the drawing), the page is clean, no line is printed and
+// nothing counts as refused.
+TEST_F(ApplyPageTest, AWriteTheDrawingTakesStoresTheMaterialAndLeavesThePageClean) {
+    const KvDbObjectId wallId = wallWithAssignedMaterial(0, L"012.345");
+    ASSERT_EQ(wallComponent().materialArray.GetSize(), 1);
+    const int refusedBefore = kv::refusedCommandCount();
+    const std::wstring before = transcript();
+    mPage.childWasChanged(mPage.getProperty(JnUiGaebApplyPage::kApply), 0);
+    EXPECT_EQ(transcript(), before);
+    EXPECT_EQ(kv::refusedCommandCount(), refusedBefore);
+    EXPECT_FALSE(mPage.isDirty());
+    ASSERT_EQ(wallComponent().materialArray.GetSize(), 1);
+    EXPECT_FALSE(wallComponent().materialArray[0].getStatus().isModified(Status::kApplied)) << "written";
+
+    JnDbExtCatalogDataGroup stored;
+    KvDbObjectIdArray setIds;
+    ASSERT_EQ(JnDbPropertySetManager::instance().getPropertySetDataFromObject(wallId, stored, setIds), Korv::eOk);
+    ASSERT_EQ(stored.getChilds().GetSize(), 1);
+    EXPECT_EQ(stored.getChilds()[0].getName(), CString(L"Putz neu"));
+    EXPECT_EQ(stored.getChilds()[0].getCode(), CString(L"012.345"));
 }
 
 } // namespace

@@ -21,7 +21,9 @@ public:
     /// Fills every control from the drawing; false when a control it expects is missing.
     bool readOptions();
     /// Stores every control; false when a control is missing or the new collection
-    /// type was not confirmed (everything else is still stored).
+    /// type was not confirmed (everything else is still stored), and false when the
+    /// drawing refuses the options or a switch: that is said (text 4062, or 4063 with
+    /// the first status) and the command counts as refused.
     bool writeOptions();
     /// The three precisions of the main page become the display precision of the
     /// value edits on the other pages.

@@ -1,6 +1,7 @@
 /// \file Resource texts of the areas plug-in.
 #include "ZevaAreasUi/JnUiAreasText.h"
 
+#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdInput.h"
 #include "mfcx/controls.h"
@@ -21,6 +22,12 @@ void zeva::areas::printMessage(unsigned id) { kvutPrintf(L"\n%s", text(id).GetSt
 void zeva::areas::refuseAnswer(unsigned id) {
     printMessage(id);
     kvedAnswerRefused(text(id).GetString());
+}
+
+void zeva::areas::reportUnsaved(unsigned id, Korv::ErrorStatus status) {
+    CString message;
+    message.Format(text(id).GetString(), static_cast<int>(status), Korv::korvErrorStatusText(status));
+    kv::reportCommandRefused(message.GetString());
 }
 
 bool zeva::areas::askDrawingFile(CWnd* parent, CString& path) {

@@ -36,7 +36,6 @@
 #include "ZevaAreasUi/JnUiVRBModeless.h"
 #include "ZevaQuantitiesDb/JnDbVBManager.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
-#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvwin/user.h"
 #include "qelarch/QelDbMassElem.h"
@@ -44,12 +43,8 @@
 namespace {
 
 // Values the user confirmed in a sheet that the drawing did not take are lost: said with the
-// (first) status, and the command counts as refused, so a script run ends with status 1.
-void reportUnsaved(int textId, Korv::ErrorStatus status) {
-    CString message;
-    message.Format(zeva::areas::text(textId).GetString(), static_cast<int>(status), Korv::korvErrorStatusText(status));
-    kv::reportCommandRefused(message.GetString());
-}
+// (first) status, and the command counts as refused.
+using zeva::areas::reportUnsaved;
 
 // An object whose record could not be read opens no sheet: the sheet would show defaults in place
 // of its values and OK would write them over them. Said with the status, and the command counts as
@@ -125,6 +120,7 @@ void readLevel(const ZevaDbAreaRoom* room, JnDbAreaRoomData& data) {
     std::vector<std::wstring> names;
     KvDbObjectIdArray ids;
     long long index = -1;
+    // Always true: the names and the index are the answer (-1 when the object's story is not listed).
     (void)JnDbAreaStoryManager::instance().getStoryList(room, names, ids, index);
     data.setStoryIndex(static_cast<int>(index));
     if (index >= 0 && index < static_cast<long long>(names.size()))
@@ -161,6 +157,7 @@ void editOneRoom(const KvDbObjectId& id) {
         (void)dialogs.saveRoomSettings(data);
         const bool automaticChanged = data.isAutomatic() != room->getIsAutomatic();
         bool autoUpdate = false;
+        // Switches that cannot be read count as off: the edited values stay until the next update.
         (void)manager.getRoomAutoUpdate(autoUpdate);
         Korv::ErrorStatus stored = room->upgradeOpen();
         if (stored == Korv::eOk) {
@@ -230,6 +227,7 @@ void editAreaRooms(const KvArray<KvDbObjectId>& ids) {
     const bool confirmed = !records.empty() && dialogs.editAreaRoom(merged, 2, &displayChanged);
     dialogs.clearSelectedRooms();
     bool autoUpdate = false;
+    // Switches that cannot be read count as off: the edited values stay until the next update.
     (void)manager.getRoomAutoUpdate(autoUpdate);
     // A room that could not be read before the sheet leaves every room as it was.
     if (!confirmed || droppedOne) return;
@@ -306,6 +304,7 @@ void editRoomGroup(const KvDbObjectId& id) {
     std::vector<std::wstring> names;
     KvDbObjectIdArray ids;
     long long index = -1;
+    // Always true: the names and the index are the answer (-1 when the object's story is not listed).
     (void)JnDbAreaStoryManager::instance().getStoryList(group, names, ids, index);
     data.setStoryIndex(static_cast<int>(index));
     const bool planes = ZevaDbApp::isLoadedPlanesUi();
@@ -345,6 +344,8 @@ void editVirtualBoundaries(const KvDbObjectIdArray& objects) {
     KvArray<KvDbObjectId> ids;
     for (int i = 0; i < objects.length(); ++i) ids.append(objects[i]);
     QzArray<JnDbVBData> records;
+    // Only for the question whether the boundaries differ: a boundary that cannot be read is refused by the writes
+    // below, which say the first failure.
     (void)manager->getVBDataById(ids, records);
     if (!manager->isEqual(records) && MessageBoxW(nullptr, zeva::areas::baseUiText(10428).GetString(), L"Korvex",
                                                   MB_ICONQUESTION | MB_YESNO) != IDYES)
@@ -460,6 +461,7 @@ void connectVolumeRoomToStory(QelDbMassGroup* group, const QelRmCString& story) 
     std::vector<std::wstring> names;
     KvDbObjectIdArray ids;
     long long index = -1;
+    // True only for a list that is not empty; a story the list lacks leaves the volume unconnected below.
     (void)JnDbAreaStoryManager::instance().getStories(names, ids, index);
     const auto found = std::find(names.begin(), names.end(), std::wstring(story.GetString()));
     const auto at = static_cast<int>(found - names.begin());

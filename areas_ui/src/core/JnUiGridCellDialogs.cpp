@@ -42,6 +42,7 @@ bool chooseGridCellColor(QzUiGridCtrl& grid, const QzCellID& cell, CWnd* editor)
     KvCmColor color = grid.itemColor(cell);
     short layerColor = 7;
     CString unused;
+    // Without a current layer the colour dialog offers white (7).
     (void)QzDbLayerManager_::instance().getLayerColorIndex(layerColor, unused);
     if (!kvedSetColorDialogTrueColor(color, true, layerColor, 7)) return false;
     showOnly(editor, CString(color.colorNameForDisplay().c_str()));

@@ -36,6 +36,7 @@ KvDbObjectId styleByName(KvRxClass* dictClass, const CString& name, KvDbObjectId
 
 CString styleName(KvRxClass* dictClass, const KvDbObjectId& id) {
     CString name;
+    // A style that cannot be named (erased, or of another class) shows an empty name.
     (void)QzUiStyleManager::instance().getStyleName(dictClass, id, name, nullptr);
     return name;
 }

@@ -56,6 +56,7 @@ bool JnUiEvalStoryDialog::initialize() {
     if (auto* combo = dynamic_cast<QzUiStringComboBox*>(getProperty(kStories))) {
         mStoryNames.RemoveAll();
         std::vector<std::wstring> names;
+        // A drawing that cannot be read offers only the choice without a story.
         (void)JnDbAreaStoryManager::instance().getStories(mDrawingPath.GetString(), names);
         for (const std::wstring& n : names) mStoryNames.Add(CString(n.c_str()));
         QzArray<CString> items = mStoryNames;

@@ -398,6 +398,7 @@ Korv::ErrorStatus JnUiAreaEvalPropSheet::useStandardRoomRepresentation() {
     mStandardRepresentation = KvDbObjectId();
     KvArray<KvDbObjectId> reps;
     QzArray<CString> names;
+    // A drawing without display representations of rooms offers no standard representation.
     (void)QzDbEntityUtils::getViewsForEnt(ZevaDbAreaRoom::desc(), reps, names, false, true);
     for (int i = 0; i < reps.length(); ++i) {
         QelDbDispRep* rep = nullptr;

@@ -130,10 +130,12 @@ void QzUiRoomExportDlg::refresh() {
 void QzUiRoomExportDlg::run() {
     JnDbExportManager* manager = JnDbExportManager::instance();
     if (exportMode()) {
-        if (mOptions.material == 1 && !catalogReadable(mOptions.catalog))
+        if (mOptions.material == 1 && !catalogReadable(mOptions.catalog)) {
+            // A note with OK only: its answer carries nothing.
             (void)QzUiTaskDialog::ShowDialog(this, zeva::areas::text(5099), zeva::areas::text(5100),
                                              zeva::areas::text(5101), CString(L"CatalogReadOnly"), getHelpFileName(),
                                              getHelpId(), 48, true);
+        }
         int32_t result = 0;
         {
             QzProgressBar bar;
@@ -148,10 +150,12 @@ void QzUiRoomExportDlg::run() {
         if (result == 0) {
             if (mOptions.material == 1)
                 manager->showMissingMaterials(reinterpret_cast<uintptr_t>(static_cast<CWnd*>(this)));
-            if (mOptions.areaMismatch)
+            if (mOptions.areaMismatch) {
+                // A note with OK only: its answer carries nothing.
                 (void)QzUiTaskDialog::ShowDialog(this, zeva::areas::text(5099), zeva::areas::text(5114),
                                                  zeva::areas::text(5115), CString(L"AreaMissmatch"), getHelpFileName(),
                                                  getHelpId(), 48, true);
+            }
         }
     } else {
         QzProgressBar bar;

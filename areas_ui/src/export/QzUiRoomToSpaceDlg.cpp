@@ -194,10 +194,12 @@ BOOL QzUiRoomToSpaceDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     if (id == kErase && code == BN_CLICKED) {
         // Only switching it on warns: the area objects are gone after the export.
-        if (IsDlgButtonChecked(kErase) == BST_CHECKED)
+        if (IsDlgButtonChecked(kErase) == BST_CHECKED) {
+            // A note with OK only: its answer carries nothing.
             (void)QzUiTaskDialog::ShowDialog(this, zeva::areas::text(5088), zeva::areas::text(5089),
                                              zeva::areas::text(5090), CString(L"RoomExportWarning"), getHelpFileName(),
                                              10000 + kDialogId, 48, true);
+        }
         return TRUE;
     }
     if (id == kDefaults && code == BN_CLICKED) {

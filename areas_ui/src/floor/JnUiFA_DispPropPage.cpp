@@ -79,6 +79,7 @@ bool JnUiFA_DispPropPage::editHatches(QzDbPropsData* data) {
     std::unique_ptr<QzDbPropsData> clone(dynamic_cast<QzDbPropsData*>(data->clone()));
     if (clone == nullptr) return false;
     JnUi_FA_DispPropsHatch dialog(this);
+    // False only for no record, ruled out above.
     (void)dialog.setPropsData(clone.get());
     const bool changed = dialog.DoModal() == IDOK && dialog.isModified();
     if (!changed) return false;

@@ -21,6 +21,7 @@ namespace {
 
 std::vector<std::wstring> drawingStories() {
     std::vector<std::wstring> names;
+    // The answer tells host stories from the stories file's, no failure: the names are the answer.
     (void)JnDbAreaStoryManager::instance().getStories(names, false);
     return names;
 }

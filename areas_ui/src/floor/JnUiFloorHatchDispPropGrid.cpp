@@ -80,6 +80,7 @@ void JnUiFloorHatchDispPropGrid::fillRow(int row) {
     hatchCell(*this, row, 1, CString(), editCheckBox);
     (void)setItemImage(QzCellID(row, 1), hatch->visible ? kVisibleImage : kHiddenImage);
     CString layer;
+    // A null or erased layer shows an empty cell, for the layer to be chosen anew.
     (void)QzDbLayerManager_::instance().getLayerName(hatch->layer, layer);
     hatchCell(*this, row, 2, layer, editComboBox);
     hatchCell(*this, row, 3, CString(hatch->color.colorNameForDisplay().c_str()), editButton);
@@ -151,6 +152,7 @@ bool JnUiFloorHatchDispPropGrid::storeCell(CDataExchange* pDX) {
     }
     default: return true;
     }
+    // False only for an index outside the record; the index comes from the record itself.
     (void)data->setDataAt(mUsed[k].index, hatch.get());
     return true;
 }

@@ -66,6 +66,7 @@ bool JnUiAreasDialogManager::loadGRVSettings(JnDbVolumeRoomData& data) {
     reg.getString(L"MainVolumeName", text, zeva::areas::text(8060));
     data.setMainVolName(text.GetString());
     std::vector<std::wstring> stories;
+    // The answer tells host stories from the stories file's, no failure: the names are the answer.
     (void)JnDbAreaStoryManager::instance().getStories(stories, false);
     reg.getString(L"Story", text, stories.empty() ? CString() : CString(stories.front().c_str()));
     data.setStory(text.GetString());

@@ -69,6 +69,7 @@ bool JnUiGRVMainPage::initialize() {
         combo->ResetContent();
         sheet->storyNames().RemoveAll();
         std::vector<std::wstring> names;
+        // The answer tells host stories from the stories file's, no failure: the names are the answer.
         (void)JnDbAreaStoryManager::instance().getStories(names, false);
         for (const std::wstring& n : names) {
             (void)combo->AddString(n.c_str());
@@ -91,8 +92,10 @@ bool JnUiGRVMainPage::initialize() {
         enableProperty(kHeight, true);
     }
     if (sheet->isSolidMode()) {
-        if (auto* group = dynamic_cast<QzUiMainStoryGroup*>(getProperty(2146)); group != nullptr && grid != nullptr)
+        if (auto* group = dynamic_cast<QzUiMainStoryGroup*>(getProperty(2146)); group != nullptr && grid != nullptr) {
+            // False only for a group without an absolute-height edit, which then has nothing to show.
             (void)group->setAbsoluteHeight(grid->getVal().height());
+        }
         if (connect != nullptr) connect->setVal(0);
         for (unsigned id : {kConnect, kHeight, kTop, kBottom}) enableProperty(id, false);
     }

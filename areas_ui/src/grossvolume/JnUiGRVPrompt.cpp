@@ -93,6 +93,7 @@ CString storyOf(const KvDbObject* object) {
     std::vector<std::wstring> names;
     KvDbObjectIdArray ids;
     long long index = -1;
+    // Always true: the names and the index are the answer (-1 when the object's story is not listed).
     (void)JnDbAreaStoryManager::instance().getStoryList(object, names, ids, index);
     if (index >= 0 && index < static_cast<long long>(names.size())) return CString(names[index].c_str());
     return CString();
@@ -195,6 +196,7 @@ void JnUiGRVPrompt::connectStory() {
     std::vector<std::wstring> names;
     KvDbObjectIdArray ids;
     long long own = -1;
+    // Always true: the names and the index are the answer (-1 when the object's story is not listed).
     (void)JnDbAreaStoryManager::instance().getStoryList(mVolumeRoom, names, ids, own);
     const std::wstring story = mRecord->story().GetString();
     for (size_t i = 0; i < names.size() && static_cast<int>(i) < ids.length(); ++i) {

@@ -191,6 +191,7 @@ int JnUiGRVPropertySheet::storyIndex(const CString& name) {
         std::vector<std::wstring> names;
         KvDbObjectIdArray ids;
         long long own = -1;
+        // Always true: the names and the index are the answer (-1 when the object's story is not listed).
         (void)JnDbAreaStoryManager::instance().getStoryList(JnUiAreasDialogManager::instance().currentVolumeRoom(),
                                                             names, ids, own);
         index = static_cast<int>(own);

@@ -292,6 +292,7 @@ void JnUiGRVSubVolumesPage::childWasChanged(QzUiAbstractProperty* child, unsigne
     } else if (id == kShow && grid != nullptr) {
         if (QzUiPropertySheet* sheet = sheetAbove(grid)) {
             sheet->displayDialog(false);
+            // False when the row shows no sub-volume of the drawing: there is nothing to highlight.
             (void)JnUiAreasDialogManager::instance().showSubVolume(grid->getVal(), mSelectedRow);
             sheet->displayDialog(true);
         }

@@ -69,6 +69,7 @@ void JnUiGroupModeless::fillStoryList() {
     if (story == nullptr || !story->GetSafeHwnd()) return;
     JnDbAreaStoryManager& stories = JnDbAreaStoryManager::instance();
     std::vector<std::wstring> names;
+    // The answer tells host stories from the stories file's, no failure: the names are the answer.
     (void)stories.getStories(names, false);
     int index = -1;
     if (stories.getUseVmrStory()) {

@@ -143,6 +143,7 @@ bool JnUiGroupPrompt::postRoomGroup() {
         std::vector<std::wstring> names;
         KvDbObjectIdArray storyIds;
         long long index = 0;
+        // Always true: the names and the index are the answer (-1 when the object's story is not listed).
         (void)JnDbAreaStoryManager::instance().getStoryList(nullptr, names, storyIds, index);
         const int story = mGroupData.storyIndex();
         const KvDbObjectId storyId = story >= 0 && story < storyIds.length() ? storyIds[story] : KvDbObjectId();

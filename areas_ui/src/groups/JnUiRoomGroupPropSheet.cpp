@@ -75,6 +75,7 @@ JnUiRoomGroupMainPage::~JnUiRoomGroupMainPage() = default;
 bool JnUiRoomGroupMainPage::initialize() {
     if (auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, storyControlId); story && story->GetSafeHwnd()) {
         std::vector<std::wstring> stories;
+        // The answer tells host stories from the stories file's, no failure: the names are the answer.
         (void)JnDbAreaStoryManager::instance().getStories(stories, false);
         const unsigned hidden = storyControlId == kIdHostStories ? kIdOwnStories : kIdHostStories;
         if (CWnd* other = GetDlgItem(static_cast<int>(hidden))) other->ShowWindow(SW_HIDE);
@@ -418,6 +419,8 @@ void JnUiRoomGroupDispProps::childWasChanged(QzUiAbstractProperty* child, unsign
     if (code == QzUiCatalogGroup::kSelectionChanged) {
         styleChanging = true;
         QzUiCatalogGroup* group = catalogGroup();
+        // False when the change is declined (the chooser goes back to the style before) or the grid cannot show the
+        // style; the page shows what it holds either way.
         (void)changeStyle(group != nullptr ? group->getSelectedName() : CString());
         // The chosen style's attributes replace the old style's in the sheet at once.
         JnDbAreaRoomGroupData record;

@@ -126,6 +126,7 @@ void roomGroupHatch() {
     ZevaDbAppQuantities::readPrefixFromReg();
     JnDbAreaRoomGroupManager& groups = JnDbAreaRoomGroupManager::instance();
     bool hatching = false;
+    // Switches that cannot be read count as off: the command then offers the groups to hatch.
     (void)groups.getGroupHatching(hatching);
     if (hatching) {
         (void)groups.setSelHatchAll(true);

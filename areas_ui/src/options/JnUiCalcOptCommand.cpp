@@ -44,6 +44,8 @@ bool JnUiCalcOptPropSheet::editOptions() {
     (void)sheet.readOptions();
     sheet.enableMruAndPreview(false);
     if (sheet.DoModal() != IDOK) return false;
+    // A write the drawing refuses is said and counted as refused by writeOptions itself; a new
+    // collection type answered No is the user's choice, and the rest is stored all the same.
     (void)sheet.writeOptions();
     if (ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType() != before) refreshAreaObjects();
     return true;

@@ -13,6 +13,7 @@
 #include "ZevaAreasUi/JnUiCalcOptRenovationPage.h"
 #include "ZevaAreasUi/JnUiDIN277AlertDlg.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiEdit.h"
 #include "ZevaBaseUi/QzUiEnumCombo.h"
@@ -22,6 +23,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvbase/WriteFailure.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelGeTol.h"
 
@@ -167,7 +169,11 @@ bool JnUiCalcOptPropSheet::readOptions() {
 
 bool JnUiCalcOptPropSheet::writeOptions() {
     Vars* vars = Vars::get(KvDb::kForWrite);
-    if (vars == nullptr) return false;
+    if (vars == nullptr) {
+        // Nothing the user set is stored: said, and the command counts as refused.
+        kv::reportCommandRefused(zeva::areas::text(4062).GetString());
+        return false;
+    }
     const double f = unitFactor(0);
     Controls c(*this);
     if (auto* e = c.find<QzUiIntEdit>(kLengthPrecision)) vars->setLengthPrecision(e->getVal());
@@ -235,16 +241,19 @@ bool JnUiCalcOptPropSheet::writeOptions() {
     }
     vars->close();
     Vars::migrateToOldVars(kvdbHostApplicationServices()->workingDatabase());
-    // The managers' switches last: the room switch brings rooms up to date at once.
+    // The managers' switches last: the room switch brings rooms up to date at once. A switch
+    // the drawing does not take (its record held elsewhere) is said with the first status.
+    Korv::ErrorStatus switches = Korv::eOk;
     if (auto* b = c.find<QzUiButton>(11314, false))
-        (void)JnDbAreaRoomManager::instance().setRoomAutoUpdate(b->getVal() == 1);
+        zeva::keepFirstFailure(switches, JnDbAreaRoomManager::instance().setRoomAutoUpdate(b->getVal() == 1));
     if (auto* b = c.find<QzUiButton>(11077, false))
-        (void)JnDbAreaRoomGroupManager::instance().setGroupAutoUpdate(b->getVal() == 1);
+        zeva::keepFirstFailure(switches, JnDbAreaRoomGroupManager::instance().setGroupAutoUpdate(b->getVal() == 1));
     if (auto* b = c.find<QzUiButton>(11316, false))
-        (void)JnDbAreaFloorManager::instance().setFloorAutoUpdate(b->getVal() == 1);
+        zeva::keepFirstFailure(switches, JnDbAreaFloorManager::instance().setFloorAutoUpdate(b->getVal() == 1));
     if (auto* b = c.find<QzUiButton>(11079, false))
-        (void)JnDbAreaRoomManager::instance().setAutomaticStamp(b->getVal() == 1);
-    return c.complete() && confirmed;
+        zeva::keepFirstFailure(switches, JnDbAreaRoomManager::instance().setAutomaticStamp(b->getVal() == 1));
+    if (switches != Korv::eOk) zeva::areas::reportUnsaved(4063, switches);
+    return c.complete() && confirmed && switches == Korv::eOk;
 }
 
 void JnUiCalcOptPropSheet::updatePrecisions() {

@@ -132,6 +132,7 @@ Korv::ErrorStatus drawRoomShape(const KvDbObjectId& roomId, int colorIndex, cons
         copy.reset(ZevaDbAreaRoom::cast(room->clone()));
         if (!copy) return kRoomShapeFailed;
     }
+    // Fails only for a room without fixed reduction, ruled out above.
     if (copy->isFixedReduction() && !uniform) (void)updateFixedReductionProfiles(copy.get());
     if (uniform) {
         copy->setFixedReduction(distance);

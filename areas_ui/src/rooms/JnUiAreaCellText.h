@@ -34,6 +34,7 @@ inline CString lengthUnitText() {
 // room's style adds the story to them.
 inline void storyNamedTexts(const KvDbObjectId& roomId, const CString& level, CString& number, CString& description) {
     bool toName = false, toNumber = false;
+    // A room whose style cannot be read is written without its story in front, as one whose style adds none.
     if (!roomId.isNull()) (void)JnDbAreaRoomManager::instance().getStoryNamingOfObject(roomId, toName, toNumber);
     if (toNumber) number = level + L"-" + number;
     if (toName) description = level + L"-" + description;

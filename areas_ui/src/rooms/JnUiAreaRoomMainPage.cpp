@@ -212,6 +212,7 @@ void JnUiAreaRoomMainPage::fillStoryList() {
     auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, storyControlId);
     if (story == nullptr) return;
     std::vector<std::wstring> names;
+    // The answer tells host stories from the stories file's, no failure: the names are the answer.
     (void)JnDbAreaStoryManager::instance().getStories(names, false);
     if (storyControlId == 1356 && GetSafeHwnd()) {
         if (CWnd* other = GetDlgItem(1355)) other->ShowWindow(SW_HIDE);

@@ -74,6 +74,7 @@ bool JnUiRoomDispPropsPage::callOthersDialog(QzDbPropsData* data) {
         QzDispCompData* component = nullptr;
         if (!copy->getDataAt(i, component) || component == nullptr) continue;
         const std::unique_ptr<QzDispCompData> owned(component);
+        // False only for an index outside the record; the index comes from the record itself.
         (void)data->setDataAt(i, owned.get());
     }
     const std::unique_ptr<QzDbAbstractOtherData> other(copy->otherData());

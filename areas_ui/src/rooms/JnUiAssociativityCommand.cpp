@@ -233,6 +233,7 @@ private:
     // with no boundary around it is refused as the answer it is, not after the next.
     void convertAt(ZevaDbAreaRoom* room, const KvGePoint3d& interior, bool consider) {
         bool automaticStamp = true;
+        // Switches that cannot be read keep the default: the stamp is placed at once.
         (void)JnDbAreaRoomManager::instance().getAutomaticStamp(automaticStamp);
         if (room->updateDirtyAreaRoom(false, false, true) != Korv::eOk) {
             zeva::areas::refuseAnswer(4001);

@@ -72,12 +72,16 @@ void setReference(JnDbFloorPlanAreaDwgData& record, const Reference& reference) 
 CString styleName(KvDbEntity* object) {
     QelRmCString name, description;
     if (QelDbWall::cast(object) != nullptr) {
+        // An object whose style cannot be read is listed without a style name.
         if (ZevaIfWall* walls = ZevaIfWall::instance()) (void)walls->getStyleName(object, name);
     } else if (QelsDbMember::cast(object) != nullptr) {
-        if (ZevaIfStructure* members = ZevaIfStructure::instance())
+        if (ZevaIfStructure* members = ZevaIfStructure::instance()) {
+            // An object whose style cannot be read is listed without a style name.
             (void)members->getStyleName(name, object->objectId());
+        }
     } else if (ZevaIfAssembly* assemblies = ZevaIfAssembly::instance()) {
         assemblies->setObject(object);
+        // An object whose style cannot be read is listed without a style name.
         (void)assemblies->getStyle(object, name, description);
     }
     return CString(name.GetString());
@@ -430,6 +434,7 @@ public:
         const int rings = found != nullptr ? found->numRings() : 0;
         const JnDbTempCopyMap made = ZevaDbApp::getIdToTempIdMap();
         GrossContour contour;
+        // A contour that cannot be made stays empty and is refused below (4007).
         if (rings >= 2) (void)engine.getExteriorContour(contour.profile, ZevaGeSegment2d::desc());
         const std::vector<KvDbObjectId> along =
             rings >= 2 ? wallsAlong(*found, contour.profile) : std::vector<KvDbObjectId>();

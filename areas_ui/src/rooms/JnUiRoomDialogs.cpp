@@ -151,6 +151,7 @@ bool JnUiRoomStoryDialog::initialize() {
     if (combo->GetSafeHwnd() != nullptr) combo->ResetContent();
     storyList.clear();
     std::vector<std::wstring> names;
+    // The answer tells host stories from the stories file's, no failure: the names are the answer.
     (void)JnDbAreaStoryManager::instance().getStories(names, false);
     for (const std::wstring& name : names) {
         storyList.emplace_back(name.c_str());

@@ -149,6 +149,7 @@ void JnUiRoomModeless::fillStoryCombo() {
     if (story == nullptr) return;
     JnDbAreaStoryManager& stories = JnDbAreaStoryManager::instance();
     std::vector<std::wstring> names;
+    // The answer tells host stories from the stories file's, no failure: the names are the answer.
     (void)stories.getStories(names, false);
     if (stories.getUseVmrStory()) {
         story->ShowWindow(SW_SHOW);

@@ -260,6 +260,7 @@ bool JnUiRoomPrompt::pickRoom(const KvGePoint3d& worldPoint) {
 
 bool JnUiRoomPrompt::placeStamp() {
     bool automaticStamp = true;
+    // Switches that cannot be read keep the default: the stamp is placed at once.
     (void)JnDbAreaRoomManager::instance().getAutomaticStamp(automaticStamp);
     if (automaticStamp) return true;
     ads_point s = {0, 0, 0};

@@ -277,6 +277,7 @@ void JnUiSubAreasPage::childWasChanged(QzUiAbstractProperty* child, unsigned int
     const unsigned id = child != nullptr ? child->getId() : 0u;
     auto* grid = dynamic_cast<JnUiSubAreasGrid*>(getProperty(kSubAreasGridId));
     if (id == 1301 && grid != nullptr) {
+        // True when a sub-area was defined; the grid shows what was added either way.
         (void)defineSubAreas(*grid, dynamic_cast<JnUiAreaRoomPropSheet*>(getContainer()), false);
     } else if (id == 1112) {
         if (auto* sheet = dynamic_cast<QzUiPropertySheet*>(getContainer())) {

@@ -83,6 +83,7 @@ BOOL JnUiVRBModeless::OnInitDialog() {
 void JnUiVRBModeless::fillStories() {
     auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, mStoryControlId);
     std::vector<std::wstring> names;
+    // The answer tells host stories from the stories file's, no failure: the names are the answer.
     (void)JnDbAreaStoryManager::instance().getStories(names, false);
     mStoryList.clear();
     for (const std::wstring& name : names) mStoryList.emplace_back(name.c_str());
@@ -117,6 +118,7 @@ void JnUiVRBModeless::fillStories() {
 void JnUiVRBModeless::updateControls() {
     if (auto* lineTypes = zeva::areas::boundControl<QzUiStringComboBox>(*this, kVrbLineType)) {
         QzArray<CString> names;
+        // A drawing whose line types cannot be listed offers none; the stored line type stays.
         (void)QzDbLayerManager_::instance().getLinetypeNames(names);
         if (lineTypes->GetSafeHwnd()) (void)lineTypes->AddStrings(names);
         if (mRecord->lineType().IsEmpty()) {

@@ -244,6 +244,7 @@ bool JnUiNFADin277Output::collectRow(const SubRoomGroup& reference, NFADin277Out
     const double f = nfaLengthFactor(db);
     const double f2 = f * f;
     bool toName = false, toNumber = false;
+    // A room whose style cannot be read is written without its story in front, as one whose style adds none.
     (void)JnDbAreaRoomManager::instance().getStoryNamingOfObject(id, toName, toNumber);
     ZevaDbAreaRoom* room = nullptr;
     if (ZevaDbAreaRoom::open(room, id, KvDb::kForRead) != Korv::eOk) return false;
@@ -277,6 +278,7 @@ bool JnUiNFADin277Output::collectRow(const SubRoomGroup& reference, NFADin277Out
     std::unique_ptr<ZevaDbAreaRoom> reduced;
     if (fixed) {
         reduced.reset(ZevaDbAreaRoom::cast(room->clone()));
+        // Fails only for a room without fixed reduction, ruled out above.
         if (reduced != nullptr) (void)updateFixedReductionProfiles(reduced.get());
     }
     const ZevaDbAreaRoom* source = reduced != nullptr ? reduced.get() : room;
@@ -357,10 +359,11 @@ void JnUiNFADin277Output::collectStories(const QzArray<NFADin277Output>& rows, Q
             room->close();
         }
         std::vector<std::wstring> names;
-        if (path.IsEmpty()) (void)JnDbAreaStoryManager::instance().getStories(nullptr, names);
-        else
-            (void)JnDbAreaStoryManager::instance().getStories(
-                seenThroughReference ? current.GetString() : path.GetString(), names);
+        const wchar_t* listed = path.IsEmpty()         ? nullptr
+                                : seenThroughReference ? current.GetString()
+                                                       : path.GetString();
+        // The drawing's list only orders the stories: the rows' own stories still get their blocks below.
+        (void)JnDbAreaStoryManager::instance().getStories(listed, names);
         struct Keyed {
             CString name;
             unsigned key;

@@ -251,6 +251,7 @@ bool JnOutput2BVTemplate::writeRoomRows(KvDbDatabase* db, IDispatch* sheet, cons
                                         ZevaDbRoomGroup* group, QzArray<RoomTypeTotal>& section,
                                         const SubRoomGroup* placed) {
     bool toName = false, toNumber = false;
+    // A room whose style cannot be read is written without its story in front, as one whose style adds none.
     (void)JnDbAreaRoomManager::instance().getStoryNamingOfObject(roomId, toName, toNumber);
     ZevaDbAreaRoom* room = nullptr;
     if (ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead) != Korv::eOk) return false;
@@ -372,6 +373,8 @@ double JnOutput2BVTemplate::writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, Z
                 if (e.noArea()) JnDbAreaDissection::clearShapeRing(ring);
                 CString formula;
                 double b = 0.0;
+                // False when the ring is no figure or a circle segment of radius 0: the formula stays as the outputs
+                // show it.
                 (void)JnDbAreaDissection::getShapeFormula(db, ring, formula, b);
                 const CString sign = JnOutputRooms::signText(e.sign, b);
                 CString line = sign + formula;

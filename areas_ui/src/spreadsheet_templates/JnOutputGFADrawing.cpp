@@ -110,6 +110,7 @@ bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDisp
     const Drawing entry = m_drawings[index];
     const bool current = entry.dwgName == ZevaDbApp::getCurDwgPathAndName();
     std::vector<std::wstring> stories;
+    // A drawing that cannot be read lists no stories and is refused below, where it is read for its entries.
     (void)JnDbAreaStoryManager::instance().getStories(current ? nullptr : entry.dwgName.GetString(), stories);
     // The story list names only stories that are set; entries without one go under the empty name.
     stories.emplace_back();
@@ -237,6 +238,8 @@ bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDisp
                 const JnDbFloorPlanAreaDwgDataNFA& e = N.dwgData[i];
                 if (!matches(e.level, story)) continue;
                 bool toName = false, toNumber = false;
+                // A room whose style cannot be read is written without its story in front, as one whose style adds
+                // none.
                 (void)JnDbAreaRoomManager::instance().getStoryNamingOfObject(e.roomId, toName, toNumber);
                 const CString b = at(L'B', row1), c = at(L'C', row1);
                 Xl::putNumberFormat(sheet1, b, L"@");

@@ -51,6 +51,7 @@ QzArray<Entry> entriesOf(const ZevaDbAreaRoom& room, bool reduced) {
     // The reduced contours come from a copy; the room itself keeps its own.
     std::unique_ptr<ZevaDbAreaRoom> copy(ZevaDbAreaRoom::cast(room.clone()));
     if (!copy) return entriesOf(room);
+    // Fails only for a room without fixed reduction, which keeps its own contours.
     (void)updateFixedReductionProfiles(copy.get());
     return entriesOf(*copy);
 }

@@ -41,6 +41,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoom(KvDbDatabase* d
     const bool convert = QelUnit::unitMode(db) == 1;
     const double factor = convert ? QelUnit::lengthFactor(db, 2, 0, 0) : 1.0;
     bool toName = false, toNumber = false;
+    // A room whose style cannot be read is written without its story in front, as one whose style adds none.
     (void)JnDbAreaRoomManager::instance().getStoryNamingOfObject(roomId, toName, toNumber);
     Totals result;
     ZevaDbAreaRoom* room = nullptr;
@@ -59,6 +60,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoom(KvDbDatabase* d
     writeText(sheet, kColLevelLabel, first + 1, text(kTextTlff));
     writeText(sheet, kColLevel, first + 1, room->tlff().GetString());
     QzArray<JnDbAreaRoomData::FreeAttr> attributes;
+    // A style that cannot be read adds none of its attributes; the room's own are written all the same.
     (void)JnDbAreaRoomManager::instance().getRoomFreeAttributes(room, attributes);
     for (INT_PTR a = 0; a < attributes.GetSize(); ++a) {
         const int r = first + static_cast<int>(a);
@@ -142,6 +144,8 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                 if (noArea) JnDbAreaDissection::clearShapeRing(ring);
                 CString formula;
                 double v = 0.0;
+                // False when the ring is no figure or a circle segment of radius 0: the formula stays as the outputs
+                // show it.
                 (void)JnDbAreaDissection::getShapeFormula(db, ring, formula, v);
                 const CString sign = JnOutputRooms::signText(e.sign, v);
                 const CString plain = sign + L" " + formula;
@@ -180,6 +184,8 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                 for (int r = 0; r < u.dissection.numRings(); ++r, ++r2, ++shapeNumber) {
                     CString formula;
                     double v = 0.0;
+                    // False when the ring is no figure or a circle segment of radius 0: the formula stays as the
+                    // outputs show it.
                     (void)JnDbAreaDissection::getShapeFormula(db, *u.dissection.ringAt(r), formula, v);
                     const CString sign = JnOutputRooms::signText(e.sign, v);
                     if (e.factor != 100 && !isSingleCharacter(sign, L'+') && k > 0) {

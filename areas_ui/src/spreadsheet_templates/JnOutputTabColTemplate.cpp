@@ -277,6 +277,7 @@ void JnOutputTabColTemplate::writeGroupFooter(KvDbDatabase* db, IDispatch* sheet
     }
     if (group != nullptr) {
         JnDbAreaRoomGroupManager::FreeAttrs attributes;
+        // A style that cannot be read adds none of its attributes; the group's own are written all the same.
         (void)JnDbAreaRoomGroupManager::instance().getGroupFreeAttributes(group, attributes);
         for (INT_PTR a = 0; a < attributes.GetSize(); ++a, ++row) {
             writeText(sheet, tabcol::kColAttrName, row, attributes[a].name.GetString());

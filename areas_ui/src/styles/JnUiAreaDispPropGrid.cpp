@@ -490,6 +490,7 @@ bool JnUiAreaDispPropGrid::storeCell(CDataExchange* pDX) {
     }
     default: return true;
     }
+    // False only for an index outside the record; the index comes from the record itself.
     (void)data->setDataAt(index, comp.get());
     return true;
 }

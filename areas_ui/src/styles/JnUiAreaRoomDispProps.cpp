@@ -142,6 +142,7 @@ bool JnUiAreaRoomDispProps::initialize() {
                 }
             }
         }
+        // Made here so that the representation and source below find it; the pointer is not needed.
         (void)manager().getCurrentContent(cls, true);
     }
     (void)changeRepresentation();
@@ -230,6 +231,7 @@ bool JnUiAreaRoomDispProps::changeSource() {
             source->resetMultiSelect();
         }
         if (source->getVal() == source->getOldVal()) return false;
+        // False only for a view the settings tree lacks: the grid below shows the source it holds.
         (void)manager().changeSource(currentRepresentation(), source->getVal());
     }
     // A change of level goes into the style at once, once the page is up.
@@ -307,6 +309,8 @@ bool JnUiAreaRoomDispProps::confirmStyleChange() {
     } else if (answer == IDNO) {
         // The stored style again; the reload asks nothing more.
         mReloading = true;
+        // False when the change is declined (the chooser goes back to the style before) or the grid cannot show the
+        // style; the page shows what it holds either way.
         (void)changeStyle(group != nullptr ? group->getSelectedName() : CString());
         mReloading = false;
     } else {
@@ -329,6 +333,7 @@ bool JnUiAreaRoomDispProps::changeStyle(const CString& name) {
         return setGridContent();
     }
     if (group != nullptr) {
+        // Back to the style shown before; false only for a name the list lacks.
         (void)group->selectStyle(group->getOldName(), false);
         updateStyleDescription(group->getSelectedName());
     }
@@ -369,6 +374,8 @@ void JnUiAreaRoomDispProps::handleCatalogGroup(unsigned int code) {
     switch (code) {
     case QzUiCatalogGroup::kSelectionChanged:
         styleChanging = true;
+        // False when the change is declined (the chooser goes back to the style before) or the grid cannot show the
+        // style; the page shows what it holds either way.
         (void)changeStyle(group->getSelectedName());
         if (roomSheet != nullptr) {
             // The chosen style's free attributes come into the sheet at once.
@@ -391,6 +398,7 @@ void JnUiAreaRoomDispProps::handleCatalogGroup(unsigned int code) {
         break;
     }
     case QzUiCatalogGroup::kDeleted: {
+        // False only for a name the list lacks.
         (void)group->remove(group->getSelectedName());
         setModified(false);
         CString first;

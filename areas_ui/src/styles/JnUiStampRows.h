@@ -92,6 +92,7 @@ inline void storeGridSettings(const JnUiAreaRoomDispProps& page, const wchar_t* 
 template <class Style>
 void renumberImportedStyleAttributes(const KvRxClass* dictionary, bool rooms) {
     QzArray<CString> names;
+    // Answers its argument: the names are the answer.
     (void)QzUiStyleManager::instance().getCatalogStyleNames(names);
     ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp();
     if (app == nullptr) return;

@@ -191,6 +191,7 @@ HRESULT JnUiQuaXMLOutput::buildRoomsDocument(IXMLDOMDocument* doc, const JnDbQnt
             NodeRef sub = zeva::xmlout::createElement(doc, L"SubRoom");
             zeva::xmlout::setAttrHandle(sub.get(), L"Handle", members[m].handle);
             setAttrString(sub.get(), L"RoomNumber", number);
+            // Fails only for a null node; both were made just above.
             (void)zeva::xmlout::append(node.get(), sub);
         }
     }
@@ -206,6 +207,7 @@ HRESULT JnUiQuaXMLOutput::buildRoomsDocument(IXMLDOMDocument* doc, const JnDbQnt
             description.Replace(L"|", L" ");
         } else {
             bool toName = false, toNumber = false;
+            // A room whose style cannot be read is written without its story in front, as one whose style adds none.
             (void)JnDbAreaRoomManager::instance().getStoryNaming(room, toName, toNumber);
             description = room->description().GetString();
             description.Replace(L"|", L" ");

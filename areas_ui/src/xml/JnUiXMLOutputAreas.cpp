@@ -61,7 +61,7 @@ void JnUiXMLOutput::addFloorAreaDwg(const wchar_t* dwgName, KvDbHandle handle, K
 
 bool JnUiXMLOutput::collectFloorAreas(QzArray<XmlRFLData>& rflData) {
     KvArray<KvDbObjectId> ids;
-    (void)QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, ids);
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, ids);
     KvDbObjectId floorArea;
     for (int i = ids.length() - 1; i >= 0 && floorArea.isNull(); --i)
         if (!ids[i].isNull() && !ids[i].isErased()) floorArea = ids[i];
@@ -76,6 +76,7 @@ bool JnUiXMLOutput::collectFloorAreas(QzArray<XmlRFLData>& rflData) {
 bool JnUiXMLOutput::collectFloorAreasOfDwg(int dwgIndex, QzArray<XmlRFLData>& rflData) {
     const JnGFA_XL_Dwgs entry = rflDwgs_[dwgIndex];
     std::vector<std::wstring> stories;
+    // The answer tells host stories from the stories file's, no failure: the names are the answer.
     (void)JnDbAreaStoryManager::instance().getStories(stories, false);
     stories.emplace_back();
     const bool current = entry.dwgName == ZevaDbApp::getCurDwgPathAndName();

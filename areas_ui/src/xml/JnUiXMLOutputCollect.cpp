@@ -329,6 +329,7 @@ void JnUiXMLOutput::readRoom(const XmlSubRoomGroup& r, QzArray<XmlRoomData>& out
     ZevaDbAreaRoom* room = nullptr;
     if (ZevaDbAreaRoom::open(room, id, KvDb::kForRead) != Korv::eOk) return;
     bool toName = false, toNumber = false;
+    // A room whose style cannot be read is written without its story in front, as one whose style adds none.
     (void)JnDbAreaRoomManager::instance().getStoryNaming(room, toName, toNumber);
     XmlRoomData rec;
     const CString level = room->level().c_str();

@@ -35,6 +35,7 @@ struct Evaluation {
 Evaluation collectEvaluation() {
     Evaluation e;
     int groupCount = 0;
+    // The status of the last object that could not be read; such groups are listed by their body, as the volumes below.
     (void)JnDbAreaRoomGroupManager::instance().getAreaEvaluation(e.groups, groupCount);
     if (JnDbVolumeRoomManager* volumes = JnDbVolumeRoomManager::instance())
         (void)volumes->getVolumeEvaluation(e.own, e.files, 0); // every group listed, unreadable ones by their body

@@ -99,6 +99,7 @@ void QzUiBitmapButton::exchangeData(CDataExchange* pDX) {
         DDX_Control(pDX, static_cast<int>(getId()), *this);
         if (GetSafeHwnd()) {
             setInit();
+            // A bitmap that cannot be loaded leaves the button with its text.
             (void)zeva::ui::detail::loadCentredBitmap(*this, mModuleName, getId(), pDX->m_pDlgWnd);
         }
     }

@@ -288,8 +288,10 @@ void QzUiCaptionBitmapButton::paintCaptionThemed(QzUiCaptionBitmapButton* manage
     if (!manager->m_theme.getThemePosition(captionPart, state, kPropTextShadowOffset, &shadow)) shadow = POINT{0, 0};
     // Without a shadow colour of the style the shadow is black.
     COLORREF shadowColour = RGB(0, 0, 0);
+    // A style without the property keeps the default set just above.
     (void)manager->m_theme.getThemeColor(captionPart, state, kPropTextShadowColor, &shadowColour);
     COLORREF textColour = ::GetSysColor(manager->m_active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+    // A style without the property keeps the default set just above.
     (void)manager->m_theme.getThemeColor(captionPart, state, kPropCaptionText, &textColour);
     const int textLeft = border.width + ((style & WS_SYSMENU) ? iconWidth + 6 : 4);
     RECT title{textLeft + shadow.x, border.height + shadow.y, strip.Width() - extent - 2, strip.Height() + shadow.y};
@@ -465,13 +467,17 @@ void QzUiCaptionBitmapButton::loadThemeImages() {
         m_stripTransparent = transparent;
         if (transparent) {
             m_transparentColor = kMagenta;
+            // A style without the property keeps the default set just above.
             (void)m_theme.getThemeColor(part, 0, kPropTransparentColor, &m_transparentColor);
         }
+        // A style without the property keeps the value it had: a vertical strip.
         (void)m_theme.getThemeEnumValue(part, 0, kPropImageLayout, &value);
         m_horizontalStrip = value != 0;
+        // A style without the property keeps no sizing margins.
         (void)m_theme.getThemeMargins(part, 0, kPropSizingMargins, &m_sizingMargins);
         if (!m_theme.getThemeEnumValue(part, 0, kPropGlyphType, &value) || value != 1) return false;
         COLORREF glyphBackground = kMagenta;
+        // A style without the property keeps the default set just above.
         (void)m_theme.getThemeColor(part, 0, kPropGlyphTransparentColor, &glyphBackground);
         name[0] = 0;
         if (!m_theme.getThemeFilename(part, 0, look.glyphProperty, name, 260)) return false;

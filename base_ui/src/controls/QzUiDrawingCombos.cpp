@@ -69,6 +69,7 @@ bool QzUiLayerCombo::initialize() {
     if (!GetSafeHwnd()) return false;
     ResetContent();
     QzArray<CString> names;
+    // A drawing whose layers cannot be listed offers none; the value typed stays.
     (void)QzDbLayerManager_::instance().getLayerNames(names, true);
     for (INT_PTR i = 0; i < names.GetSize(); ++i) AddString(names[i].GetString());
     if (!mDefaultLayer.IsEmpty() && !listHoldsNoCase(*this, mDefaultLayer)) AddString(mDefaultLayer.GetString());
@@ -83,9 +84,11 @@ void QzUiLayerCombo::exchangeData(CDataExchange* pDX) {
 
 void QzUiLayerCombo::syncronizeData(CDataExchange* pDX) {
     if (!pDX->m_bSaveAndValidate) {
+        // A value the list lacks selects no entry; the combo keeps the text.
         (void)selectPrefix(*this, getVal());
         return;
     }
+    // Only marks the control for a failed exchange: the window it answers is not needed.
     (void)pDX->PrepareEditCtrl(static_cast<int>(getId()));
     save();
     const int selected = GetCurSel();
@@ -158,6 +161,7 @@ bool QzUiStyleCombo::initialize() {
     ResetContent();
     QzArray<CString> names;
     QzUiStyleManager& styles = QzUiStyleManager::instance();
+    // A drawing without the style dictionary lists no names: the combo is disabled below.
     if (mWithXRefStyles) (void)styles.getStyleNamesWithXRefs(mStyleClass, names, mDrawing);
     else (void)styles.getStyleNames(mStyleClass, names, mDrawing);
     EnableWindow(names.GetSize() > 0);
@@ -166,6 +170,7 @@ bool QzUiStyleCombo::initialize() {
         if (mFilter && !mFilter(names[i])) continue;
         AddString(names[i].GetString());
     }
+    // A value the list lacks selects no entry; the combo keeps the text.
     (void)selectPrefix(*this, getVal());
     QzUiUtils::setComboBoxDropDownSize(*this, kStyleDropDownItems);
     return true;
@@ -214,6 +219,7 @@ void QzUiStyleCombo::exchangeData(CDataExchange* pDX) {
 
 void QzUiStyleCombo::syncronizeData(CDataExchange* pDX) {
     if (pDX->m_bSaveAndValidate) {
+        // Only marks the control for a failed exchange: the window it answers is not needed.
         (void)pDX->PrepareEditCtrl(static_cast<int>(getId()));
         save();
         CString text;
@@ -263,6 +269,7 @@ void QzUiDispRepsCombo1::prepareComboContent(const KvRxClass* objectClass) {
     QzDbDispPropsManager& manager = objectClass && objectClass == QelDbMaterialDef::desc()
                                         ? QzDbMaterialDisplayManager::baseInstance()
                                         : QzDbDispPropsManager::instance();
+    // A class the settings tree lacks offers no representations.
     (void)manager.getViewNames(objectClass, names, flags);
     const CString suffix = zeva::ui::text(10555);
     for (INT_PTR i = 0; i < names.GetSize(); ++i) {
@@ -292,6 +299,7 @@ void QzUiDispRepsCombo1::exchangeData(CDataExchange* pDX) {
 
 void QzUiDispRepsCombo1::convert(CDataExchange* pDX) {
     if (pDX->m_bSaveAndValidate) {
+        // Only marks the control for a failed exchange: the window it answers is not needed.
         (void)pDX->PrepareEditCtrl(static_cast<int>(getId()));
         CString text;
         const int selected = GetCurSel();

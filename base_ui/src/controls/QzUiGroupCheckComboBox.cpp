@@ -466,6 +466,7 @@ void QzUiGroupCheckComboBox::exchangeData(CDataExchange* pDX) {
 
 void QzUiGroupCheckComboBox::convert(CDataExchange* pDX) {
     if (pDX->m_bSaveAndValidate) {
+        // Only marks the control for a failed exchange: the window it answers is not needed.
         (void)pDX->PrepareEditCtrl(static_cast<int>(getId()));
         saveDataFromCombo();
     } else {

@@ -33,6 +33,7 @@ QzUiNotesButton::~QzUiNotesButton() { delete mToolTip; }
 
 bool QzUiNotesButton::initialize() {
     ::SetLastError(0);
+    // A bitmap that cannot be loaded leaves the button with its text.
     (void)zeva::ui::detail::loadCentredBitmap(*this, mModuleName, getId(), GetParent());
     return ::GetLastError() == 0;
 }

@@ -116,6 +116,7 @@ void QzUiStringEdit::syncronizeText(CDataExchange* pDX) { syncronize(pDX); }
 void QzUiStringEdit::syncronize(CDataExchange* pDX) {
     if (!liveDialog(pDX)) return;
     if (pDX->m_bSaveAndValidate) {
+        // Only marks the control for a failed exchange: the window it answers is not needed.
         (void)pDX->PrepareEditCtrl(static_cast<int>(getId()));
         const CString text = windowText(*this);
         save();
@@ -208,6 +209,7 @@ void QzUiStringComboBox::exchangeData(CDataExchange* pDX) {
 
 void QzUiStringComboBox::convert(CDataExchange* pDX) {
     if (pDX->m_bSaveAndValidate) {
+        // Only marks the control for a failed exchange: the window it answers is not needed.
         (void)pDX->PrepareEditCtrl(static_cast<int>(getId()));
         save();
         CString text;

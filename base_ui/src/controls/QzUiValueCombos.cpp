@@ -300,6 +300,7 @@ void QzUiPathCombo::exchangeData(CDataExchange* pDX) {
 
 void QzUiPathCombo::syncronizeData(CDataExchange* pDX) {
     if (pDX->m_bSaveAndValidate) {
+        // Only marks the control for a failed exchange: the window it answers is not needed.
         (void)pDX->PrepareEditCtrl(static_cast<int>(getId()));
         CString text;
         const int selected = GetCurSel();

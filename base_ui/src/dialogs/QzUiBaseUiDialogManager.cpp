@@ -40,6 +40,7 @@ bool QzUiBaseUiDialogManager::getLastMaterialDefinition(KvDbObjectId& id) {
 
 bool QzUiBaseUiDialogManager::setLastMaterialDefinition(const KvDbObjectId& id) {
     CString name;
+    // A style that cannot be named (erased, or of another class) gives an empty name.
     (void)QzUiStyleManager::instance().getStyleName(QelDbMaterialDef::desc(), id, name, nullptr);
     QzRegistry_ registry(kMaterialSection, KvDb::kForWrite, CString(), false);
     zeva::remembered(registry.setString(kMaterialValue, name));
@@ -56,6 +57,7 @@ bool QzUiBaseUiDialogManager::editMaterialDefinition(CWnd* parent, KvDbObjectId&
         sheet.setStyleId(id);
         ok = sheet.DoModal() == IDOK;
         if (ok) {
+            // False only without a chooser: the id stays the one the sheet was opened with.
             (void)sheet.getSelectedStyleId(id);
             KvDbObject* definition = nullptr;
             // A definition that cannot be opened is skipped; it is still remembered.

@@ -74,6 +74,7 @@ bool QzUiCatalogGroup::selectStyle(const CString& name, bool refresh) {
     c->getVal() = name;
     if (c->isMultiSelect()) return true;
     CString text;
+    // A style the drawing lacks shows no description.
     (void)QzUiStyleManager::instance().getStyleDescription(mStyleClass, name, text, mDrawing);
     QzUiStringStatic* d = description();
     if (!d) return false;
@@ -172,6 +173,7 @@ void QzUiCatalogGroup::childWasChanged(QzUiAbstractProperty* child, unsigned int
 
     if (id == mComboId) {
         if (!c->isMultiSelect()) {
+            // A style the drawing lacks shows no description.
             (void)styles.getStyleDescription(mStyleClass, name, text, mDrawing);
             d->getVal() = text;
         }

@@ -51,6 +51,7 @@ bool QzUiDispPropPage::initialize() {
         // The class's representations from the drawing, and the sheet's working copy of them.
         QzDbTree* node = nullptr;
         (void)manager.readClassFromDwg(const_cast<KvRxClass*>(objectClass), node, false);
+        // Made here so that the page finds the working copy; the pointer is not needed.
         (void)manager.getCurrentContent(objectClass, true);
     }
     changeRepresentation();

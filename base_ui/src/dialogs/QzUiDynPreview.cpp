@@ -268,6 +268,7 @@ void QzUiDynPreview::computeExtents(const KvArray<KvDbObject*>& objects, KvGePoi
     const bool wasHeld = graph && graph->isSuspended();
     if (graph && !wasHeld) graph->suspend();
     KvArray<KvDbObjectId> appended;
+    // 15 only without a reactor: then nothing was appended to take out of the preview.
     (void)reactor.getLastObjectsAppended(appended, true);
     for (int i = 0; i < appended.length(); ++i) {
         KvDbObject* obj = nullptr;
@@ -306,6 +307,7 @@ void QzUiDynPreview::fill(const KvArray<KvDbObject*>& objects, const KvGeVector3
     }
     if (!mViewInitialized && getView()) {
         mViewInitialized = true;
+        // Refused only for a zero field or an up vector along the view, which these are not.
         (void)getView()->setView(centre + firstOffset, centre, KvGeVector3d(0, 0, 1), 1.0, 1.0, mReadOnly);
     }
     zoomToBox();

@@ -43,6 +43,7 @@ KvDbObjectId QzUiMaterialDefPropSheet::standardDefinitionId() {
 void QzUiMaterialDefPropSheet::setStyleId(const KvDbObjectId& id) {
     const KvDbObjectId shown = id.isNull() || !id.isValid() ? standardDefinitionId() : id;
     CString name;
+    // A definition that cannot be named shows an empty name in the chooser.
     (void)QzUiStyleManager::instance().getStyleName(QelDbMaterialDef::desc(), shown, name, nullptr);
     QzUiMaterialMainPage* main = mainPage();
     if (!main) return;
@@ -75,9 +76,11 @@ BOOL QzUiMaterialDefPropSheet::OnInitDialog() {
 }
 
 bool QzUiMaterialDefPropSheet::initialize() {
+    // Made here so that the page finds the working copy; the pointer is not needed.
     (void)QzDbMaterialDisplayManager::baseInstance().getCurrentContent(QelDbMaterialDef::desc(), true);
     QzUiMaterialMainPage* main = mainPage();
     auto* combo = main ? dynamic_cast<QzUiStyleCombo*>(main->getProperty(QzUiMaterialMainPage::kStyleCombo)) : nullptr;
+    // False when the style cannot be shown: the page keeps what it shows.
     if (combo) (void)selectStyle(combo->getVal());
     return true;
 }
@@ -88,15 +91,19 @@ void QzUiMaterialDefPropSheet::childWasChanged(QzUiAbstractProperty* child, unsi
     auto* group = dynamic_cast<QzUiCatalogGroup*>(child);
     if (!group) return;
     switch (code) {
+    // False when the style cannot be shown: the page keeps what it shows.
     case QzUiCatalogGroup::kSelectionChanged: (void)selectStyle(group->getSelectedName()); break;
     case QzUiCatalogGroup::kSavedAs:
     case QzUiCatalogGroup::kImportExport:
         (void)group->rescanStyleList();
+        // False when the style cannot be shown: the page keeps what it shows.
         (void)selectStyle(group->getSelectedName());
         break;
     case QzUiCatalogGroup::kDeleted: {
+        // False only for a name the list lacks.
         (void)group->remove(group->getSelectedName());
         CString standard;
+        // A definition that cannot be named shows an empty name in the chooser.
         (void)QzUiStyleManager::instance().getStyleName(QelDbMaterialDef::desc(), standardDefinitionId(), standard,
                                                         nullptr);
         (void)selectStyle(standard);

@@ -87,6 +87,7 @@ bool QzUiMaterialMainPage::initialize() {
     // The launcher prepared the definitions' tree; a page used without it reads them here.
     if (base.findClassNode(QelDbMaterialDef::desc(), index) == nullptr)
         (void)QzDbMaterialDisplayManager::instance().readMaterialDefs();
+    // Made here so that the page finds the working copy; the pointer is not needed.
     (void)base.getCurrentContent(QelDbMaterialDef::desc(), true);
     changeRepresentation();
     if (!setGridContent() || !setGridVisibility()) return false;
@@ -188,8 +189,10 @@ bool QzUiMaterialMainPage::selectStyle(const CString& name, bool ask) {
     QzUiCatalogGroup* group = catalogGroup();
     if (!group) return false;
     if (ask && !askSaveChanges()) {
-        if (dynamic_cast<QzUiMaterialDefPropSheet*>(getContainer()))
+        if (dynamic_cast<QzUiMaterialDefPropSheet*>(getContainer())) {
+            // Back to the style shown before; false only for a name the list lacks.
             (void)group->selectStyle(group->getOldName(), false);
+        }
         return false;
     }
     (void)group->selectStyle(name, true);

@@ -94,6 +94,7 @@ KvDbDictionary* openRenderMaterials(bool& ok) {
 // The combo's text as a render material: null for the no-material entry and for a name no longer there.
 KvDbObjectId renderIdOfText(const CString& text) {
     KvDbObjectId id;
+    // A name no longer in the drawing gives the null id: no render material.
     if (text != zeva::ui::text(kOtherPageNoRenderText)) (void)QzUiMaterialOtherPage::getRenderMaterialId(text, id);
     return id;
 }
@@ -251,6 +252,7 @@ void QzUiMaterialOtherPage::browse(UINT comboId) {
     if (!combo) return;
     QzArray<CString> names;
     QzArray<KvDbObjectId> ids;
+    // A drawing without render materials offers none.
     (void)getRenderMaterials(names, ids);
     const KvDbObjectId current = renderIdOfText(combo->getVal());
     QzUiSelectRenderingMaterialDlg dialog(zeva::ui::kResourceModule, kRenderDialogTemplate, kRenderDialogLayout,
@@ -258,6 +260,7 @@ void QzUiMaterialOtherPage::browse(UINT comboId) {
     (void)dialog.setData(current, names, ids);
     if (dialog.DoModal() == IDOK) {
         KvDbObjectId chosen;
+        // False only when nothing was chosen: the id stays null, no render material.
         (void)dialog.getSelectedId(chosen);
         combo->getVal() = renderTextOfId(chosen);
         markModified();

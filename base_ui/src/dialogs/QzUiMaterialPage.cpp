@@ -64,6 +64,7 @@ void QzUiMaterialPage::callDialog() {
     // Grid row r shows component r - 1 (row 0 holds the heads).
     const int index = range.minRow - 1;
     if (!rowSelected) {
+        // The standard definition comes back when the stored one is gone: the id is the answer.
         (void)dialogs.getLastMaterialDefinition(id);
     } else {
         copy.getComponent(index, comp);

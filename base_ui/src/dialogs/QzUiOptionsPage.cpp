@@ -289,6 +289,7 @@ void QzUiOptionsPage::childWasChanged(QzUiAbstractProperty* child, unsigned int)
             QzRegistry_ answers(L"General\\TaskDialogs", KvDb::kForWrite, CString(), false);
             (void)answers.removeSubkeys();
         }
+        // A note with OK only: its answer carries nothing.
         (void)QzUiTaskDialog::ShowDialog(this, zeva::ui::text(10688), zeva::ui::text(10689), zeva::ui::text(10690),
                                          L"TaskWarning", CString(), getHelpId(), 64, false);
         break;
@@ -349,11 +350,15 @@ void QzUiOptionsPage::OnOK() {
         SetupHolder holder(KvDb::kForWrite);
         ArchHolder arch(KvDb::kForWrite);
         if (arch.vars)
-            if (auto* archSwitch = optionsChild<QzUiButton>(*this, kArchSwitchCheck))
+            if (auto* archSwitch = optionsChild<QzUiButton>(*this, kArchSwitchCheck)) {
+                // A plain setter of the options opened for write: always eOk.
                 (void)arch.vars->setAutoUpdateRelated(archSwitch->getVal() != 1);
+            }
         if (holder.vars) {
-            if (auto* setupSwitch = optionsChild<QzUiButton>(*this, kSetupSwitchCheck))
+            if (auto* setupSwitch = optionsChild<QzUiButton>(*this, kSetupSwitchCheck)) {
+                // A plain setter of the options opened for write: always eOk.
                 (void)holder.vars->setNeverCleanupWalls(setupSwitch->getVal() == 1);
+            }
             if (ZevaIfPriorities* priorities = queryIfPriorities())
                 if (auto* hide = optionsChild<QzUiButton>(*this, kHideRepsCheck))
                     priorities->setHideQELReps(hide->getVal() == 1);

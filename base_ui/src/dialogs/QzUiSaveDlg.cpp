@@ -55,6 +55,7 @@ void QzUiSaveDlg::getData(CString& name, CString& description) {
 bool QzUiSaveDlg::initialize() {
     if (!GetDlgItem(kNameCombo) || !GetDlgItem(kDescriptionEdit)) return true;
     QzArray<CString> names;
+    // A drawing without the style dictionary lists no names.
     (void)QzUiStyleManager::instance().getStyleNames(mStyleClass, names, mDrawing);
     for (INT_PTR i = 0; i < names.GetSize(); ++i)
         if (names[i] != kSentinelName) mNameCombo->AddString(names[i].GetString());
@@ -90,6 +91,7 @@ void QzUiSaveDlg::OnOK() {
     CString stripped = name;
     (void)styles.removeNamePrefix(stripped);
     QzArray<CString> names;
+    // A drawing without the style dictionary lists no names.
     (void)styles.getStyleNames(mStyleClass, names, mDrawing);
     for (INT_PTR i = 0; i < names.GetSize(); ++i) {
         CString existing = names[i];

@@ -181,8 +181,10 @@ void QzUiDispPropGrid::getComboBoxItems(CStringArray& items) const {
     const CString title = columnHeaderText(currentCell().col);
     QzArray<CString> names;
     if (title == zeva::ui::text(10540)) {
+        // A drawing whose layers cannot be listed offers none; the value typed stays.
         (void)QzDbLayerManager_::instance().getLayerNames(names, true);
     } else if (title == zeva::ui::text(10542)) {
+        // A drawing whose line types cannot be listed offers none; the value typed stays.
         (void)QzDbLayerManager_::instance().getLinetypeNames(names);
     } else if (title == zeva::ui::text(10544)) {
         QzUiUtils::getLineWeightNames(items);
@@ -225,6 +227,7 @@ void QzUiDispPropGrid::callButtonDialog(CWnd* editor) {
         KvCmColor colour = itemColor(currentCell());
         short layerIndex = 7;
         CString layerColourName;
+        // Without a current layer the colour dialog offers white (7).
         (void)QzDbLayerManager_::instance().getLayerColorIndex(layerIndex, layerColourName);
         if (kvedSetColorDialogTrueColor(colour, true, layerIndex, 7)) {
             dispPutEditorText(editor, CString(colour.colorNameForDisplay().c_str()));
@@ -338,6 +341,7 @@ void QzUiDispPropGrid::updateValueFromGrid(CDataExchange* pDX) {
         }
         break;
     }
+    // False only for an index outside the record; the index comes from the record itself.
     (void)data->setDataAt(index, comp.get());
 }
 

@@ -42,6 +42,7 @@ int materialColumnCount(int mask) {
 // The names of the working drawing's material definitions, in the style manager's order.
 QzArray<CString> materialDefinitionNames() {
     QzArray<CString> names;
+    // A drawing without the style dictionary lists no names.
     (void)QzUiStyleManager::instance().getStyleNames(QelDbMaterialDef::desc(), names, nullptr);
     return names;
 }

@@ -130,6 +130,7 @@ bool QzUiStyleManager::openCatalogIE(const CString& catalogPath) {
         status = Korv::eNotApplicable;
     }
     if (status == Korv::eOk) return true;
+    // Only releases the file kept open for reading: the database goes with it all the same.
     (void)catalog.get()->closeInput(true);
     dropBackup(mBackupPath);
     return false;
@@ -156,10 +157,12 @@ bool QzUiStyleManager::closeCatalogIE(bool keepChanges) {
             else status = zeva::ui::writeDrawingFile(backup.get(), mCatalogPath);
         }
     } catch (...) {
+        // Only releases the file kept open for reading: the database goes with it all the same.
         (void)backup.get()->closeInput(true);
         dropBackup(mBackupPath);
         return false;
     }
+    // Only releases the file kept open for reading: the database goes with it all the same.
     (void)backup.get()->closeInput(true);
     dropBackup(mBackupPath);
     return status == Korv::eOk;

@@ -246,6 +246,7 @@ bool QzUiStyleManager::copyStyles(const CString& sourcePath, const CString& dest
             status = from->rename(name.c_str(), temporary.c_str());
             if (status != Korv::eOk) continue;
             KvDbObjectId temporaryId;
+            // Renamed to that name just above, so it is there.
             (void)from->getIdExact(temporary.c_str(), temporaryId);
             KvDbObjectIdArray one;
             one.append(temporaryId);
@@ -264,9 +265,11 @@ bool QzUiStyleManager::copyStyles(const CString& sourcePath, const CString& dest
                 KvDbObjectPointer<QelDbDictRecord> existing(existingId, KvDb::kForWrite);
                 if (clone.openStatus() == Korv::eOk && existing.openStatus() == Korv::eOk) {
                     (void)copyStyleData(cls, clone.object(), existing.object());
-                    if (rescale)
+                    if (rescale) {
+                        // Always true: the style scales its own lengths.
                         (void)scaleStyle(cls, existing.object(),
                                          QelScaleInfo(destination.get(), sourceUnit, destinationUnit));
+                    }
                 }
             }
             // Whatever happened above, the source entry gets its name back and the

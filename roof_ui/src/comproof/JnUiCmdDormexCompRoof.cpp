@@ -97,6 +97,7 @@ bool askRoofSlabStyle(KvDbObjectId& styleId) {
         if (styles.getStyleId(styleClass, answer, styleId, db) && !styleId.isNull()) return true;
         if (answer == L"?") {
             QzArray<CString> names;
+            // A drawing without the style dictionary lists no names.
             (void)styles.getStyleNames(styleClass, names, db);
             kvutPrintf(L"%s\n", text(1017).GetString());
             for (INT_PTR i = 0; i < names.GetSize(); ++i) kvutPrintf(L"%s\n", names[i].GetString());

@@ -81,6 +81,8 @@ void applyTo(const KvDbObjectId& id, JnDbDormerData& data, JnDbDormerData& saved
         return;
     }
     JnDbDormerManager& manager = JnDbDormerManager::instance();
+    // A master roof that cannot be read (or has no body) leaves the placement the dormer stores: the edit is applied
+    // there, and applyEntityData below says its own refusal.
     (void)manager.getDormerCalculation(data, false, nullptr, false);
     JnDbDormerWindowAssemblyManager& windows = JnDbDormerWindowAssemblyManager::instance();
     windows.setOwnerObject(dormer);

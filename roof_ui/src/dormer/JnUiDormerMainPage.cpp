@@ -90,8 +90,10 @@ double JnUiDormerMainGrid::checkInsertionHeight(CDataExchange* pDX, const CStrin
     if (!d.masterRoofId().isNull() && d.masterRoofId().isValid()) {
         KvDbObject* object = nullptr;
         if (kvdbOpenObject(object, d.masterRoofId(), KvDb::kForRead) == Korv::eOk) {
-            if (auto* roof = QelDbGeo::cast(object))
+            if (auto* roof = QelDbGeo::cast(object)) {
+                // 3 only for another object or a roof without upper surface: the range stays as set above.
                 (void)JnDbRoofWindowManager::instance().getRoofHeightRange(roof, lower, upper);
+            }
             object->close();
         }
     }
@@ -186,8 +188,10 @@ void JnUiDormerMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned i
         if (JnUiDormerShapeCombo* combo = shapeCombo()) {
             const int shape = static_cast<int>(combo->getVal());
             sheet->swapRoofDefaults(shape);
-            if (QzUiMRUButtonCollection* buttons = sheet->shapeButtons())
+            if (QzUiMRUButtonCollection* buttons = sheet->shapeButtons()) {
+                // False when no button holds the shape: then none is pressed.
                 (void)buttons->select(combo->getStringByValue(static_cast<ZevaDbDormer::DormerShape>(shape)));
+            }
         }
     } else if (id == kTakeOver) {
         takeOverDormer();

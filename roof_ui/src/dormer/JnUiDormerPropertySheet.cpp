@@ -148,8 +148,10 @@ bool JnUiDormerPropertySheet::initialize() {
     auto* combo = find<JnUiDormerShapeCombo>(this, JnUiDormerMainPage::kShapeCombo);
     if (combo != nullptr) {
         if (JnUiDormerRoofGrid* grid = roofGrid()) grid->setShape(static_cast<int>(combo->getVal()));
-        if (QzUiMRUButtonCollection* buttons = shapeButtons())
+        if (QzUiMRUButtonCollection* buttons = shapeButtons()) {
+            // False when no button holds the shape: then none is pressed.
             (void)buttons->select(combo->getStringByValue(combo->getVal()));
+        }
     }
     if (JnUiDormerPreviewGroup* group = previewGroup()) {
         group->refreshPreview();

@@ -175,25 +175,25 @@ CString dormexRoofDefaults(int shape) {
 
 double dormexReadLength(QzRegistry_& section, const wchar_t* name, const wchar_t* defaultText) {
     double v = 0.0;
-    (void)section.getDouble(name, v, CString(defaultText));
+    section.getDouble(name, v, CString(defaultText));
     return v;
 }
 
 short dormexReadShort(QzRegistry_& section, const wchar_t* name, const wchar_t* defaultText) {
     short v = 0;
-    (void)section.getShort(name, v, CString(defaultText));
+    section.getShort(name, v, CString(defaultText));
     return v;
 }
 
 bool dormexReadBool(QzRegistry_& section, const wchar_t* name, const wchar_t* defaultText) {
     bool v = false;
-    (void)section.getBool(name, v, CString(defaultText));
+    section.getBool(name, v, CString(defaultText));
     return v;
 }
 
 CString dormexReadText(QzRegistry_& section, const wchar_t* name, const wchar_t* defaultText = nullptr) {
     CString v;
-    if (defaultText != nullptr) (void)section.getString(name, v, CString(defaultText));
+    if (defaultText != nullptr) section.getString(name, v, CString(defaultText));
     else if (!section.getString(name, v)) v.Empty();
     return v;
 }

@@ -143,6 +143,7 @@ QzUiJigPromptDormer::QzUiJigPromptDormer() : QzUiJigPrompt(L"", zeva::roofui::te
 
     // The walls of every dormer clean up in their own group; the drawing gets it once.
     CString groupName(L"Standard_Dormer");
+    // The count of characters is not needed: without the entry the standard name stays.
     (void)QzRegistry_::getStringFromIniFile(L"DORMER_WALL", L"CleanupGroup", L"Standard_Dormer", groupName);
     if (KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase()) {
         const QelDict groups(QelDbCleanupGroupDef::dictionaryKey(), QelDbCleanupGroupDef::desc(), db);
@@ -313,6 +314,8 @@ int QzUiJigPromptDormer::doPrompt() {
         dormerJigSetFirst(mData, world);
         dormerJigSetSecond(mData, world);
         KvGePoint3d top, bottom;
+        // Wanted for the width and walls direction it writes into the record; whether the dormer can
+        // stand there is createEntity's answer just below.
         (void)JnDbDormerRoofManager::instance().getDormerTopBottomPoints(mData, top, bottom, nullptr);
         if (JnDbDormerManager::instance().createEntity(mData, mPreview) != Korv::eOk) {
             dormerJigPrintRefusal(4002);

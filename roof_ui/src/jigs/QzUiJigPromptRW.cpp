@@ -81,6 +81,7 @@ void rwJigRefuseHeight(const JnDbRoofWindowData& data) {
     }
     const JnDbRoofWindowManager& windows = JnDbRoofWindowManager::instance();
     double lowest = 0.0, highest = 0.0;
+    // 3 only for another object or a roof without upper surface: the range stays as set above.
     (void)windows.getRoofHeightRange(roof, lowest, highest);
     const double distance = data.fromParapet() ? data.parapetDist() : data.headDist();
     const double height = windows.getEaveElevation(roof, distance);
@@ -252,6 +253,7 @@ int QzUiJigPromptRW::snapToRoof(KvGePoint3d& point) {
         return 0;
     JnDbRoofWindowManager& windows = JnDbRoofWindowManager::instance();
     double lowest = 0.0, highest = 0.0;
+    // 3 only for another object or a roof without upper surface: the range stays as set above.
     (void)windows.getRoofHeightRange(roof, lowest, highest);
     lowest += rwJigPrecisionStep();
     int result = 1;

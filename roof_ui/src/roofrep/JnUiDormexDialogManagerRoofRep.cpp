@@ -88,14 +88,14 @@ void loadRoofRepComponent(QzRegistry_& section, const RoofRepComponentDefaults& 
         (void)comp.setColor(value);
     }
     CString linetype;
-    (void)section.getString(L"Linetype", linetype);
+    zeva::keepUnlessStored(section, L"Linetype", linetype);
     (void)comp.setLinetypeId(roofRepLinetype(linetype, component.fallback));
     short weight = -2;
     if (section.getShort(L"LineWeight", weight, L"-2")) (void)comp.setLineWeight(weight);
     auto* hatch = index == kRoofHatch ? QelDispCompHatch::cast(&comp) : nullptr;
     if (hatch != nullptr) {
         CString pattern;
-        (void)section.getString(L"HatchPattern", pattern);
+        zeva::keepUnlessStored(section, L"HatchPattern", pattern);
         if (pattern.IsEmpty()) pattern = L"ANSI31";
         (void)hatch->setPatternType(1); // predefined
         (void)hatch->setPatternName(pattern.GetString());
@@ -122,6 +122,7 @@ void saveRoofRepComponent(QzRegistry_& section, const RoofRepComponentDefaults& 
     if (QzDbUtils::KvCmColorToString(comp.color(), color))
         zeva::remembered(section.setString(L"Color", color.GetString()));
     CString linetype;
+    // A null or unknown line type is stored as an empty name: the load gives the component's fallback.
     (void)QzDbLayerManager_::instance().getLinetypeName(comp.linetypeId(), linetype);
     zeva::remembered(section.setString(L"Linetype", linetype.GetString()));
     zeva::remembered(section.setShort(L"LineWeight", static_cast<short>(comp.lineWeight())));
@@ -158,6 +159,7 @@ bool JnUiDormexDialogManager::loadRoofRepSettings(JnUiRoofRepSettings& settings)
         if (!service->getDataAt(settings.dispProps, i, fetched) || fetched == nullptr) continue;
         std::unique_ptr<QelDispComp> comp(fetched);
         loadRoofRepComponent(section, component, i, *comp);
+        // Fails only without the display service or for an index it lacks, which getDataAt above refused already.
         (void)service->setDataAt(settings.dispProps, i, comp.get());
     }
     return true;

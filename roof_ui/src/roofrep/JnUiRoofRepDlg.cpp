@@ -99,6 +99,7 @@ void JnUiRoofRepGrid::fillComponentRow(ZevaIfPriorities& service, int index) {
         (void)setItemImage(cellAt(column), -1);
         (void)setItemEditType(cellAt(column), kRoofRepNoEditor);
     };
+    // The cells are the grid's own: a setter fails only for a cell outside it.
     (void)setItemText(cellAt(0), service.getCompNameAt(getVal(), index).c_str());
     (void)setItemEditType(cellAt(0), kRoofRepNoEditor);
     (void)setItemImage(cellAt(1), comp->isVisible() ? kVisibleOn : kVisibleOff);
@@ -110,6 +111,7 @@ void JnUiRoofRepGrid::fillComponentRow(ZevaIfPriorities& service, int index) {
         (void)setItemColor(cellAt(2), comp->color());
         (void)setItemEditType(cellAt(2), kRoofRepButton);
         CString linetype;
+        // A null or unknown line type shows an empty cell.
         (void)QzDbLayerManager_::instance().getLinetypeName(comp->linetypeId(), linetype);
         (void)setItemText(cellAt(3), linetype);
         (void)setItemEditType(cellAt(3), kRoofRepList);
@@ -181,6 +183,7 @@ void JnUiRoofRepGrid::updateValueFromGrid(CDataExchange* pDX) {
         break;
     }
     case 4: (void)comp->setLinetypeScale(scale()); break;
+    // A plain setter: it cannot fail.
     case 5: (void)comp->setLineWeight(QzUiUtils::getLineWeightFromName(shown)); break;
     case 6:
         if (hatch == nullptr) return;
@@ -203,6 +206,7 @@ void JnUiRoofRepGrid::updateValueFromGrid(CDataExchange* pDX) {
         break;
     default: return;
     }
+    // Fails only without the display service or for an index it lacks, where roofRepComponent above found no component.
     (void)service->setDataAt(getVal(), index, comp.get());
 }
 
@@ -253,6 +257,7 @@ void JnUiRoofRepGrid::callButtonDialog(CWnd* editor) {
         KvCmColor color = itemColor(cell);
         short byLayer = 7;
         CString layerColor;
+        // Without a current layer the colour dialog offers white (7).
         (void)QzDbLayerManager_::instance().getLayerColorIndex(byLayer, layerColor);
         if (!kvedSetColorDialogTrueColor(color, true, byLayer, 7)) return;
         offer(color.colorNameForDisplay().c_str());
@@ -391,6 +396,7 @@ bool zeva::roofui::applyRoofRep(ZevaIfPriorities& service, const JnUiRoofRepSett
             {
                 KvDbObjectPointer<KvDbObject> roof(settings.roofs[i], KvDb::kForRead);
                 if (roof.openStatus() != Korv::eOk) continue;
+                // False only for a null roof, opened just above.
                 (void)dormex->getDormersOfRoof(roof.object(), dormers, false, false, false, true, {});
             }
             for (int k = 0; k < dormers.length(); ++k) JnDbDormerManager::instance().applyRoofRepToDormer(dormers[k]);

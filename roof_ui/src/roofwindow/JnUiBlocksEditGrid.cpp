@@ -70,6 +70,7 @@ int JnUiBlocksEditGrid::getCustomBlocks(JnUiBlockRecords& out, bool openingFille
 
 std::unique_ptr<QzDispCompCustomOpeningBlockData> JnUiBlocksEditGrid::findCustomBlock(const CString& name) const {
     JnUiBlockRecords candidates;
+    // The count is the list's size: the list is the answer.
     (void)getCustomBlocks(candidates, listsOpeningFillers());
     for (std::unique_ptr<QzDispCompCustomOpeningBlockData>& candidate : candidates)
         if (candidate->name() != nullptr && name == candidate->name()) return std::move(candidate);
@@ -92,6 +93,7 @@ void JnUiBlocksEditGrid::getComboBoxItems(CStringArray& items) const {
     items.RemoveAll();
     if (currentCell().col != kBlocksNameCol || dynamic_cast<const JnUiRWOthersMain*>(getContainer()) == nullptr) return;
     JnUiBlockRecords candidates;
+    // The count is the list's size: the list is the answer.
     (void)getCustomBlocks(candidates, listsOpeningFillers());
     for (const std::unique_ptr<QzDispCompCustomOpeningBlockData>& candidate : candidates)
         if (candidate->name() != nullptr && *candidate->name() != L'\0') items.Add(CString(candidate->name()));
@@ -138,10 +140,13 @@ void JnUiBlocksEditGrid::updateValueFromGrid(CDataExchange* pDX) {
 
 bool JnUiBlocksEditGrid::afterInsertRowCol(const QzCellID& cell) {
     JnUiBlockRecords candidates;
+    // The count is the list's size: the list is the answer.
     (void)getCustomBlocks(candidates, listsOpeningFillers());
     KvDbObjectId layer, linetype;
     QzDbLayerManager_& layers = QzDbLayerManager_::instance();
+    // 16 when the drawing has no such layer: the id stays null and the new row keeps the block's own.
     (void)layers.getLayerKeyStyleId(layer, QelAppServices::kDefaultLayerName);
+    // 16 when the drawing has no such line type: the id stays null and the new row keeps the block's own.
     (void)layers.getLinetypeId(linetype, QelAppServices::kDefaultLinetypeName,
                                kvdbHostApplicationServices()->workingDatabase());
     if (candidates.empty()) {

@@ -77,6 +77,7 @@ bool moveToNewHeight(JnDbRoofWindowData& data) {
     const double height = manager.getEaveElevation(roof, data.fromParapet() ? data.parapetDist() : data.headDist());
     KvGePoint3d at(data.position().x, data.position().y, 0.0);
     double lower = 0.0, upper = 100000.0;
+    // 3 only for another object or a roof without upper surface: the range stays as set above.
     (void)manager.getRoofHeightRange(roof, lower, upper);
     bool placed = true;
     if (lower != upper) {

@@ -55,6 +55,7 @@ bool JnUiRWDispPropPage::showOthersDialog(const CString& representation, QzDbPro
     auto* sheet = dynamic_cast<JnUiRWPropertySheet*>(getContainer());
     if (sheet == nullptr || data == nullptr) return false;
     int shape = 0, windowType = 0;
+    // False only for a sheet without its style page's combos: the shape and type stay 0, a plain rectangle.
     (void)sheet->getShapeAndWindowType(shape, windowType);
     bool confirmed = false;
     try {

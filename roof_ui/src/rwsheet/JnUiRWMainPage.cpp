@@ -188,6 +188,7 @@ void JnUiRWMainPage::childWasChanged(QzUiAbstractProperty* changed, unsigned int
         }
         break;
     case kGrid:
+        // True when the size became the custom entry; either way the combo shows the size.
         if (grid != nullptr && sizes != nullptr) (void)sizes->selectSize(grid->getVal().size);
         break;
     case kPickButton: matchRoofWindow(); break;
@@ -214,6 +215,7 @@ void JnUiRWMainPage::childWasChanged(QzUiAbstractProperty* changed, unsigned int
             } else {
                 grid->setSizesEditable(true);
             }
+            // True when the size became the custom entry; either way the combo shows the size.
             if (sizes != nullptr) (void)sizes->selectSize(grid->getVal().size);
         }
         break;

@@ -93,14 +93,21 @@ bool JnUiRWOthersMain::setDispPropsData(QzDbPropsData* data) {
 bool JnUiRWOthersMain::getDispPropsData(QzDbPropsData* data) {
     if (data == nullptr) return false;
     if (const std::unique_ptr<QzDbAbstractOtherData> other(data->otherData()); other != nullptr) {
+        // A plain setter: always eOk.
         (void)other->setDisableCustomBlocks(rw::isSet(getProperty(kBlocksOff)));
         if (auto* roofWindow = dynamic_cast<ZevaDbDispPropsRoofWindowOther*>(other.get())) {
+            // A plain setter: always eOk.
             (void)roofWindow->setOverrideOpeningPercent(rw::isSet(getProperty(kOverridePercent)));
-            if (auto* percent = rw::child<QzUiIntEdit>(this, kPercent))
+            if (auto* percent = rw::child<QzUiIntEdit>(this, kPercent)) {
+                // A plain setter: always eOk.
                 (void)roofWindow->setOpeningPctOverride(static_cast<uint8_t>(std::clamp(percent->getVal(), 0, 100)));
+            }
         }
-        if (auto* opening = dynamic_cast<ZevaDbDispPropsOpeningBaseOther*>(other.get()); mPlanRepresentation && opening)
+        if (auto* opening = dynamic_cast<ZevaDbDispPropsOpeningBaseOther*>(other.get());
+            mPlanRepresentation && opening) {
+            // A plain setter: always eOk.
             (void)opening->setRespectContainerCutPlane(rw::isSet(getProperty(kCutPlane)));
+        }
         data->setOtherData(*other);
     }
     if (auto* grid = rw::child<JnUiBlocksEditGrid>(this, kBlocksGrid)) {

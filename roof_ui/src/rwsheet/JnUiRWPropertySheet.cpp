@@ -131,6 +131,7 @@ JnUiRWPreviewGroup* JnUiRWPropertySheet::previewGroup() const {
 }
 
 BOOL JnUiRWPropertySheet::OnInitDialog() {
+    // Made here so that the pages find the working copy; the pointer is not needed.
     (void)JnDbRoofWindowDisplayManager::baseInstance().getCurrentContent(ZevaDbRoofWindow::desc(), true);
     const BOOL result = QzUiPropertySheet::OnInitDialog();
     EnableSaveRestore(rw::kDialogSection, L"RoofWindowPropertySheet Position", 0);
@@ -195,6 +196,7 @@ void JnUiRWPropertySheet::setData(const JnDbRoofWindowData& data, const QzDbMate
     double lowest = 0.0, highest = kDefaultHighest;
     QelDbGeo* roof = nullptr;
     if (!data.masterRoofId().isNull() && kvdbOpenObject(roof, data.masterRoofId(), KvDb::kForRead) == Korv::eOk) {
+        // 3 only for another object or a roof without upper surface: the range stays as set above.
         (void)JnDbRoofWindowManager::instance().getRoofHeightRange(roof, lowest, highest);
         roof->close();
     }
@@ -400,6 +402,7 @@ QelRmCString JnUiRWPropertySheet::getHelpFileName() {
 
 bool JnUiRWPropertySheet::restoreDialogSettings() {
     QzArray<CString> names;
+    // A drawing without the style dictionary lists no names.
     (void)QzUiStyleManager::instance().getStyleNames(QelDbWindowStyle::desc(), names, nullptr);
     QzRegistry_ settings(kMruSection, KvDb::kForWrite, CString(), false);
     QzUiMRUButtonCollection* buttons = mruButtons();

@@ -179,5 +179,6 @@ void JnUiRWSizesCombo::refreshList() {
     clearEntries();
     for (INT_PTR i = 0; i < mSizes.GetSize(); ++i)
         addEntry(i == 0 && haveCustomSize() ? customSizeText(mSizes[i]) : sizeText(mSizes[i]));
+    // A text the list lacks selects no entry; the combo keeps the text.
     if (GetSafeHwnd() && !getVal().IsEmpty()) (void)SelectString(-1, getVal().GetString());
 }

@@ -37,6 +37,7 @@ int shownShape(int shape) { return shape == QelOpenShape::kCustom ? 0 : shape; }
 
 CString profileNameOf(const KvDbObjectId& id) {
     CString name;
+    // A style that cannot be named (erased, or of another class) shows an empty name.
     if (!id.isNull()) (void)QzUiStyleManager::instance().getStyleName(QelDbProfileDef::desc(), id, name, nullptr);
     return name;
 }
@@ -85,6 +86,7 @@ bool JnUiShapeGroup::initialize() {
     if (shapes == nullptr || profiles == nullptr || shapeRadio == nullptr || profileRadio == nullptr) return false;
     (void)profiles->initialize();
     QzArray<CString> names;
+    // A drawing without the style dictionary lists no names.
     (void)QzUiStyleManager::instance().getStyleNames(QelDbProfileDef::desc(), names, nullptr);
     if (names.GetSize() > 0) {
         rw::enableWindow(profileRadio, true);
@@ -273,6 +275,7 @@ void JnUiRWStylePage::childWasChanged(QzUiAbstractProperty* changed, unsigned in
         switch (code) {
         case QzUiCatalogGroup::kSelectionChanged:
             mSwitchingStyle = true;
+            // False when leaving the style is declined: the chooser then goes back to the style before.
             (void)changeStyle(group->getSelectedName());
             report = kStyleChosen;
             break;
@@ -442,6 +445,7 @@ void JnUiRWStylePage::editSizes() {
     JnUiSizesDlg dialog(10010, 1076, this);
     (void)dialog.setStyleData(style);
     if (dialog.DoModal() != IDOK) return;
+    // Always true: the edited sizes are copied into the record.
     (void)dialog.getSizes(style);
     if (auto* grid = rw::child<JnUiRWStyleGrid>(this, kGrid)) grid->setVal(style);
     checkSizes();

@@ -61,8 +61,10 @@ CString windowStyleName(const KvDbObjectId& id) {
         name.Empty();
         if (KvDbDatabase* drawing = kvdbHostApplicationServices()->workingDatabase()) {
             QelDictWindowStyle dictionary(drawing);
-            if (dictionary.openDictionary() == Korv::eOk)
+            if (dictionary.openDictionary() == Korv::eOk) {
+                // A style that cannot be named (erased, or of another class) shows an empty name.
                 (void)styles.getStyleName(QelDbWindowStyle::desc(), dictionary.standardEntryId(), name, nullptr);
+            }
         }
     }
     (void)styles.removeNamePrefix(name);
