@@ -4,8 +4,9 @@
 // the same entities made directly in a drawing (no file), against the same
 // scan: what reading costs beyond the file. The same files with blocks, one
 // entity in a hundred a reference to one of them: what the references add
-// (the check for blocks that contain themselves among them). Under the test
-// runner (KORVEX_TEST) only the smallest size runs.
+// (the check for blocks that contain themselves among them), and our own file
+// of that drawing read. Under the test runner (KORVEX_TEST) only the smallest
+// size runs.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -200,6 +201,37 @@ void readForeign(benchmark::State& state, bool references) {
 void BM_DxfReadForeign(benchmark::State& state) { readForeign(state, false); }
 void BM_DxfReadForeignReferences(benchmark::State& state) { readForeign(state, true); }
 
+// Our own file of the same drawing as the file with references: the file from elsewhere read
+// and written again by the drawing.
+const std::string& ownFixture(int entities) {
+    static std::map<int, std::string> files;
+    std::string& path = files[entities];
+    if (path.empty()) {
+        path = folder().path + "/own" + std::to_string(entities) + ".dxf";
+        KvDbDatabase db(false, true);
+        need(db.dxfIn(kv::WinPath::toWindows(fixture(entities, true)).c_str()));
+        need(db.dxfOut(kv::WinPath::toWindows(path).c_str()));
+    }
+    return path;
+}
+void BM_DxfReadOwnReferences(benchmark::State& state) {
+    const int entities = static_cast<int>(state.range(0));
+    const std::wstring win = kv::WinPath::toWindows(ownFixture(entities));
+    {
+        KvDbDatabase db(false, true); // once untimed, as for the files from elsewhere
+        need(db.dxfIn(win.c_str()));
+    }
+    double readSeconds = 0;
+    for (auto _ : state) {
+        double t0 = cpuSeconds();
+        KvDbDatabase db(false, true);
+        need(db.dxfIn(win.c_str()));
+        readSeconds += cpuSeconds() - t0;
+    }
+    state.counters["entities"] = entities;
+    state.counters["us_per_entity"] = readSeconds / static_cast<double>(state.iterations()) * 1e6 / entities;
+}
+
 // The entities of the file made through the drawing's interface: layers, points,
 // vertices and texts as the file has them, appended to model space.
 double makeEntities(int entities) {
@@ -296,6 +328,7 @@ void BM_DxfPlainScan(benchmark::State& state) {
 void registerSizes() {
     for (auto* b : {benchmark::RegisterBenchmark("BM_DxfReadForeign", BM_DxfReadForeign),
                     benchmark::RegisterBenchmark("BM_DxfReadForeignReferences", BM_DxfReadForeignReferences),
+                    benchmark::RegisterBenchmark("BM_DxfReadOwnReferences", BM_DxfReadOwnReferences),
                     benchmark::RegisterBenchmark("BM_SameEntitiesMade", BM_SameEntitiesMade),
                     benchmark::RegisterBenchmark("BM_DxfPlainScan", BM_DxfPlainScan)}) {
         b->ArgName("entities");
