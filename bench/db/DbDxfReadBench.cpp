@@ -176,10 +176,9 @@ double scanSeconds(const std::string& path, int entities) {
     return best;
 }
 
-void readForeign(benchmark::State& state, bool references) {
-    const int entities = static_cast<int>(state.range(0));
-    const std::string& path = fixture(entities, references);
-    std::wstring win = kv::WinPath::toWindows(path);
+// The processor time of one read of the file, over the benchmark's iterations.
+double secondsPerRead(benchmark::State& state, const std::string& path) {
+    const std::wstring win = kv::WinPath::toWindows(path);
     {
         // Once untimed: the first drawing of a process also pays for memory
         // the process has never touched.
@@ -193,7 +192,13 @@ void readForeign(benchmark::State& state, bool references) {
         need(db.dxfIn(win.c_str()));
         readSeconds += cpuSeconds() - t0;
     }
-    double perRead = readSeconds / static_cast<double>(state.iterations());
+    return readSeconds / static_cast<double>(state.iterations());
+}
+
+void readForeign(benchmark::State& state, bool references) {
+    const int entities = static_cast<int>(state.range(0));
+    const std::string& path = fixture(entities, references);
+    const double perRead = secondsPerRead(state, path);
     state.counters["entities"] = entities;
     state.counters["us_per_entity"] = perRead * 1e6 / entities;
     state.counters["ratio_to_scan"] = perRead / scanSeconds(path, entities);
@@ -216,20 +221,9 @@ const std::string& ownFixture(int entities) {
 }
 void BM_DxfReadOwnReferences(benchmark::State& state) {
     const int entities = static_cast<int>(state.range(0));
-    const std::wstring win = kv::WinPath::toWindows(ownFixture(entities));
-    {
-        KvDbDatabase db(false, true); // once untimed, as for the files from elsewhere
-        need(db.dxfIn(win.c_str()));
-    }
-    double readSeconds = 0;
-    for (auto _ : state) {
-        double t0 = cpuSeconds();
-        KvDbDatabase db(false, true);
-        need(db.dxfIn(win.c_str()));
-        readSeconds += cpuSeconds() - t0;
-    }
+    const double perRead = secondsPerRead(state, ownFixture(entities));
     state.counters["entities"] = entities;
-    state.counters["us_per_entity"] = readSeconds / static_cast<double>(state.iterations()) * 1e6 / entities;
+    state.counters["us_per_entity"] = perRead * 1e6 / entities;
 }
 
 // The entities of the file made through the drawing's interface: layers, points,
