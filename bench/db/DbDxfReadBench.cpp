@@ -4,8 +4,9 @@
 // the same entities made directly in a drawing (no file), against the same
 // scan: what reading costs beyond the file. The same files with blocks, one
 // entity in a hundred a reference to one of them: what the references add
-// (the check for blocks that contain themselves among them). Under the test
-// runner (KORVEX_TEST) only the smallest size runs.
+// (the check for blocks that contain themselves among them), and our own file
+// of that drawing read. Under the test runner (KORVEX_TEST) only the smallest
+// size runs.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -175,10 +176,9 @@ double scanSeconds(const std::string& path, int entities) {
     return best;
 }
 
-void readForeign(benchmark::State& state, bool references) {
-    const int entities = static_cast<int>(state.range(0));
-    const std::string& path = fixture(entities, references);
-    std::wstring win = kv::WinPath::toWindows(path);
+// The processor time of one read of the file, over the benchmark's iterations.
+double secondsPerRead(benchmark::State& state, const std::string& path) {
+    const std::wstring win = kv::WinPath::toWindows(path);
     {
         // Once untimed: the first drawing of a process also pays for memory
         // the process has never touched.
@@ -192,13 +192,39 @@ void readForeign(benchmark::State& state, bool references) {
         need(db.dxfIn(win.c_str()));
         readSeconds += cpuSeconds() - t0;
     }
-    double perRead = readSeconds / static_cast<double>(state.iterations());
+    return readSeconds / static_cast<double>(state.iterations());
+}
+
+void readForeign(benchmark::State& state, bool references) {
+    const int entities = static_cast<int>(state.range(0));
+    const std::string& path = fixture(entities, references);
+    const double perRead = secondsPerRead(state, path);
     state.counters["entities"] = entities;
     state.counters["us_per_entity"] = perRead * 1e6 / entities;
     state.counters["ratio_to_scan"] = perRead / scanSeconds(path, entities);
 }
 void BM_DxfReadForeign(benchmark::State& state) { readForeign(state, false); }
 void BM_DxfReadForeignReferences(benchmark::State& state) { readForeign(state, true); }
+
+// Our own file of the same drawing as the file with references: the file from elsewhere read
+// and written again by the drawing.
+const std::string& ownFixture(int entities) {
+    static std::map<int, std::string> files;
+    std::string& path = files[entities];
+    if (path.empty()) {
+        path = folder().path + "/own" + std::to_string(entities) + ".dxf";
+        KvDbDatabase db(false, true);
+        need(db.dxfIn(kv::WinPath::toWindows(fixture(entities, true)).c_str()));
+        need(db.dxfOut(kv::WinPath::toWindows(path).c_str()));
+    }
+    return path;
+}
+void BM_DxfReadOwnReferences(benchmark::State& state) {
+    const int entities = static_cast<int>(state.range(0));
+    const double perRead = secondsPerRead(state, ownFixture(entities));
+    state.counters["entities"] = entities;
+    state.counters["us_per_entity"] = perRead * 1e6 / entities;
+}
 
 // The entities of the file made through the drawing's interface: layers, points,
 // vertices and texts as the file has them, appended to model space.
@@ -296,6 +322,7 @@ void BM_DxfPlainScan(benchmark::State& state) {
 void registerSizes() {
     for (auto* b : {benchmark::RegisterBenchmark("BM_DxfReadForeign", BM_DxfReadForeign),
                     benchmark::RegisterBenchmark("BM_DxfReadForeignReferences", BM_DxfReadForeignReferences),
+                    benchmark::RegisterBenchmark("BM_DxfReadOwnReferences", BM_DxfReadOwnReferences),
                     benchmark::RegisterBenchmark("BM_SameEntitiesMade", BM_SameEntitiesMade),
                     benchmark::RegisterBenchmark("BM_DxfPlainScan", BM_DxfPlainScan)}) {
         b->ArgName("entities");

@@ -263,7 +263,7 @@ TEST_F(DormerPlacesTest, ADoubleHipIsBuiltWholeOrRefusedNeverWithAPieceLeftOut) 
 
 
 // A new dormer whose walls cannot be made is not reported as made. A trapezoid with its sides as
-// high as its front has no slopes to rise from them (its top and bottom points answer 10009),
+// high as its front has no slopes to rise from them (its top and bottom points answer 10008),
 // so the walls' frame is refused: finalising answers the failure and leaves neither the dormer
 // roof it had built nor a wall in the drawing. The same dormer with its sides 0.2 lower is made.
 TEST_F(DormerPlacesTest, ANewDormerWhoseWallsCannotBeMadeIsRefusedAndLeavesNothing) {

@@ -633,8 +633,8 @@ TEST_F(DormerRoofTest, PlacementStatuses) {
     KvGePoint3d top, bottom;
     JnDbDormerData trapezoid;
     fillGable(trapezoid, ZevaDbDormer::kTrapezoid);
-    trapezoid.roofData().setSideElevation(1.2); // equal elevations
-    EXPECT_EQ(static_cast<int>(roofs.getDormerTopBottomPoints(trapezoid, top, bottom, nullptr)), 10009);
+    trapezoid.roofData().setSideElevation(1.2); // equal elevations: the sides have no rise
+    EXPECT_EQ(static_cast<int>(roofs.getDormerTopBottomPoints(trapezoid, top, bottom, nullptr)), 10008);
     trapezoid.roofData().setFrontElevation(3.0); // and the side rise runs longer than the dormer
     trapezoid.roofData().setSideElevation(0.5);
     EXPECT_EQ(static_cast<int>(roofs.getDormerTopBottomPoints(trapezoid, top, bottom, nullptr)), 10015);

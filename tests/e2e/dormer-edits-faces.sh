@@ -251,4 +251,51 @@ korvex --script "$WORK/triangles.kvs" --transcript "$WORK/triangles.txt" > /dev/
 [ "$(grep -oE '^  length [0-9.]+, width [0-9.]+, height [0-9.]+' "$WORK/triangles.txt" | sed 's/, width [0-9.]*//' | paste -sd'|' -)" \
   = "  length 2.0000, height 1.0000|  length 3.0000, height 1.5000" ] \
   || fail "the triangles' heights: $(grep '^  length' "$WORK/triangles.txt")"
+
+# Side and front elevations a shape cannot be built from, set in the settings as the dialog leaves
+# them: the double hip's lower hips and the trapezoid's side slopes rise by front - side, so
+# equal elevations (or the sides higher) give them nothing to build; the hip takes its sides up to
+# its front, not above. The dormer command refuses the second point with the values to change,
+# "Die Höhe seitlich der Gaube muss unter ihrer Höhe vorn liegen.", the script ends 1 at that
+# line (13) and nothing is placed; the same shapes at values that work stand. (Before: the double
+# hip said "Die Gaube ist für ihre Höhe zu breit." at equal elevations and "Der Gaubendachkörper
+# liegt außerhalb der Dachflächen." with its sides higher; the trapezoid and the hip gave no
+# reason at all.)
+key='[HKEY_CURRENT_USER\SOFTWARE\Veltrane\Trelvo Extensions\R22\Deu2020\Dormer\Roof'
+while read -r form word front side face outcome; do
+  rm -rf "$WORK/registry" "$KORVEX_HOME"
+  mkdir -p "$WORK/registry"
+  printf '%s\\%s\\UNIT_MM]\n"FrontElevation"="%s"\n"SideElevation"="%s"\n' "$key" "$word" "$front" "$side" \
+    > "$WORK/registry/HKCU.reg"
+  case "$face" in
+  south) pick='-19,62' first='-20,62' second='-18,62' ;;
+  north) pick='-17,69' first='-16,69' second='-18,69' ;;
+  esac
+  {
+    printf '@load %s\n' ZevaRoofDb ZevaRoofUi KvDemoRoofUi KvDemoRoof
+    printf '@open C:\\Samples\\dormer-edits-faces.dwg\n'
+    printf 'ZEVA_DORMER\nForm\n%s\nEinfügehöhe\n0.3\n@pick class:QelDbRoof#1 @ %s\n%s\n%s\n\n' "$form" "$pick" "$first" "$second"
+    printf 'ROOFPLACEDSHOW\n@close\n'
+  } > "$WORK/elevations.kvs"
+  row="$form $front / $side on the $face face"
+  rc=0
+  korvex --script "$WORK/elevations.kvs" --transcript "$WORK/elevations.txt" > /dev/null 2> "$WORK/err.txt" || rc=$?
+  if [ "$outcome" = refused ]; then
+    [ "$rc" = 1 ] && grep -qF "elevations.kvs:13: command ZEVA_DORMER refused the answer \"$second\"" "$WORK/err.txt" \
+      && grep -qF ': Die Gaube konnte nicht erzeugt werden. Die Höhe seitlich der Gaube muss unter ihrer Höhe vorn liegen.' "$WORK/err.txt" \
+      || fail "$row: not refused for its elevations at its second point (korvex ended $rc): $(cat "$WORK/err.txt")"
+    ! grep -q '^Dormer 1:' "$WORK/elevations.txt" || fail "$row: a dormer was placed"
+  else
+    [ "$rc" = 0 ] || fail "$row: korvex failed: $(cat "$WORK/err.txt")"
+    [ "$(grep -c '^Dormer 1: base line' "$WORK/elevations.txt")" -eq 1 ] || fail "$row: no dormer stands"
+  fi
+done <<'TABLE'
+Doppelwalmgaube DoubleHip 1000 1000 south refused
+Doppelwalmgaube DoubleHip 1000 1200 north refused
+Doppelwalmgaube DoubleHip 1000 600 north placed
+Trapezgaube Trapezoid 1000 1000 north refused
+Trapezgaube Trapezoid 800 1000 south refused
+Walmdachgaube Hip 1000 1200 south refused
+Walmdachgaube Hip 1000 1000 north placed
+TABLE
 echo "dormer edits on every face: ok"

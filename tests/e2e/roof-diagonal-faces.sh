@@ -325,6 +325,26 @@ valley_mirror "interiorArea 280.757 exteriorArea 282.097 volume 56.285" "interio
 # MOVE 1 out past the eave, refused once ("passt an dieser Stelle nicht"); MIRROR about the
 # roof's middle (r = 6 for the trapezoids, s = 8 for the triangles, the source erased): its start
 # is the old end mirrored, on the face across at 0.187769 from its eave; the roof moved and back.
+# Then the take-off (PARTRECORDS) and the building-part workbook, read back. Scaled by 0.9 about a
+# point of the eave, the shed is its own figure scaled: height 0.9, length 1.8, its slab 0.09
+# thick reaching 0.09 past the base line's ends and in front of it (w 1.98), its walls still 0.24
+# (the style's), so with the roof's slope the same its underside meets the top plane at rho_u =
+# 0.9 / 0.316538 = 2.843261 and its top, 0.09 / cos 5 = 0.090344 higher, at rho_t = 0.990344 /
+# 0.316538 = 3.128677 behind the base line, on the face across as on its own:
+#   the roof's hole 2.04 rho + 0.216 in plan (the side walls' outer faces 1.8 + 0.24 apart, the
+#   front wall's 0.12 between them): top 6.016261 / cos 22 = 6.488741, underside (rho
+#   3.524723) 7.406435 -> 7.988094, within 0.2 x (6.488741 + 7.988094) / 2 = 1.447684: exterior
+#   207.078671 - 6.488741 = 200.589930, interior 199.090577, volume 39.968050; with the copy's
+#   unscaled hole too 192.698756 / 189.553057 / 38.225181;
+#   the slab (square to itself in front, cut by the top plane behind; a prism 1.98 wide): its
+#   underside from 0.09 in front of the base line to rho_u, 2.933261 / cos 5 = 2.944465, top
+#   from 0.09 + 0.09 sin 5 = 0.097844 in front to rho_t, 3.226521 / cos 5 = 3.238845: interior
+#   1.98 x 2.944465 = 5.830041, exterior 6.412913, volume 0.09 x 1.98 x (2.944465 + 3.238845)
+#   / 2 = 0.550933 (the copy's, unscaled, 7.197589 / 7.917147 / 0.755737);
+#   the side walls rho_u long, as high as the slab's top where it meets the roof, rho_t tan 22 =
+#   1.264067: each 3.594108, volume 0.862586 (unscaled 3.159183 x 1.404519 = 4.437133, 1.064912);
+#   the front wall 1.8 x 0.9 = 1.62 in the workbook, volume 0.3888 (unscaled 2.0, 0.48);
+#   the workbook to its two decimals.
 #   face  start            copy             B         scaled           mirrored
 #   se    (5, d)           (8.5, d)         (4, 0)    (4.9, 0.187769)  (6.7, 11.812231)
 #   nw    (11, 12 - d)     (7.5, 12 - d)    (12, 12)  (11.1, 11.812231) (9.3, 0.187769)
@@ -334,6 +354,11 @@ valley_mirror "interiorArea 280.757 exteriorArea 282.097 volume 56.285" "interio
 # The plan point "x,y" of the roof's point "s,r".
 sr() { awk -v p="$1" 'BEGIN { split(p, a, ","); c = sqrt(0.5); printf "%.6f,%.6f", 4100 + c * (a[1] - a[2]), 3000 + c * (a[1] + a[2]) }'; }
 cp -r "$WORK/registry" "$WORK/registry.kept"
+xlpy=""
+for p in python3 /usr/bin/python3; do
+  if "$p" -c 'import openpyxl' 2> /dev/null; then xlpy="$p"; break; fi
+done
+[ -n "$xlpy" ] || fail "no python3 with openpyxl (scripts/install-deps.sh installs it)"
 while read -r face first second pick copy base out line_a line_b o c s m; do
   row="shed edits $face"
   rm -rf "$WORK/registry" "$KORVEX_HOME"
@@ -351,8 +376,10 @@ while read -r face first second pick copy base out line_a line_b o c s m; do
     printf 'MOVE\n@select class:ZevaDbDormer#1\n\n0,0\n%s\nROOFPLACEDSHOW\n' "$out"
     printf 'MIRROR\n@select class:ZevaDbDormer#1\n\n%s\n%s\nYes\nROOFPLACEDSHOW\n' "$(sr "$line_a")" "$(sr "$line_b")"
     move_roof
-    printf 'ROOFSERVICE\n@close\n'
-  } | run "shed-edits-$face"
+    printf 'ROOFSERVICE\nPARTRECORDS\n@load ZevaQuantitiesUi\n@load KvDemoQuantitiesUi\nQNTUIBPWORKBOOK\nZEVA_BPQUANTITIES\n@close\n'
+  } > "$WORK/shed-edits-$face.kvs"
+  korvex --script "$WORK/shed-edits-$face.kvs" --transcript "$WORK/shed-edits-$face.txt" --xl-save "$WORK/xl-$face" \
+    > /dev/null 2> "$WORK/err.txt" || fail "$row: korvex failed: $(cat "$WORK/err.txt")"
   t="$WORK/shed-edits-$face.txt"
   o="Dormer 1: base line from (${o//,/, }, 2.9300), length 2.0000"
   s="Dormer 1: base line from (${s//,/, }, 2.9216), length 1.8000"
@@ -374,6 +401,49 @@ while read -r face first second pick copy base out line_a line_b o c s m; do
     || fail "$row: the take-off: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
   [ "$(grep -E '^  dormer bodies: ' "$t" | tail -1)" = "  dormer bodies: $n (cut)" ] \
     || fail "$row: an opening is missing after the mirror: $(grep 'dormer bodies' "$t")"
+  # After the mirror: the roof, then each dormer roof and each wall, as the take-off lists them.
+  after="$WORK/shed-after-$face.txt"
+  awk '/^Command: PARTRECORDS$/ { k++ } k == 2' "$t" > "$after"
+  mirrored="interiorArea 199.091 exteriorArea 200.590 volume 39.968"
+  tops="thickness 0.090 interiorArea 5.830 exteriorArea 6.413 volume 0.551"
+  walls="volume 0.863 length 2.843 height 1.264|volume 0.863 length 2.843 height 1.264|volume 0.389 length 1.800 height 0.900"
+  book_roofs="Walmdach 22 0.2 39.97 200.59 199.09|Gaubendach 5 0.09 0.55 6.41 5.83"
+  book_walls="2 0.24 2.84 1.26 7.19 1.73|1 0.24 1.8 0.9 1.62 0.39"
+  if [ "$copy" != - ]; then
+    mirrored="interiorArea 189.553 exteriorArea 192.699 volume 38.225"
+    tops+="|thickness 0.100 interiorArea 7.198 exteriorArea 7.917 volume 0.756"
+    walls+="|volume 1.065 length 3.159 height 1.405|volume 1.065 length 3.159 height 1.405|volume 0.480 length 2.000 height 1.000"
+    book_roofs="Walmdach 22 0.2 38.23 192.70 189.55|Gaubendach 5 0.09 0.55 6.41 5.83|Gaubendach 5 0.1 0.76 7.92 7.20"
+    book_walls="2 0.24 2.84 1.26 7.19 1.73|1 0.24 1.8 0.9 1.62 0.39|2 0.24 3.16 1.4 8.87 2.13|1 0.24 2 1 2 0.48"
+  fi
+  [ "$(roof_record "$after" 1 'interiorArea|exteriorArea|volume')" = "$mirrored" ] \
+    || fail "$row: the take-off after the mirror: $(roof_record "$after" 1 'interiorArea|exteriorArea|volume')"
+  got="$(awk '/^Mass element h:/ { if (line != "") print line; on = 1; line = ""; next } /^[^ ]/ { if (on) print line; on = 0; line = "" }
+    on && /^  (thickness|interiorArea|exteriorArea|volume) / { line = line (line == "" ? "" : " ") $1 " " $2 }' "$after" | paste -sd'|' -)"
+  [ "$got" = "$tops" ] || fail "$row: the dormer roofs' take-off after the mirror: $got"
+  got="$(awk '/^Wall h:/ { if (line != "") print line; on = 1; line = ""; next } /^[^ ]/ { if (on) print line; on = 0; line = "" }
+    on && /^  (length|height|volume) / { line = line (line == "" ? "" : " ") $1 " " $2 }' "$after" | paste -sd'|' -)"
+  [ "$got" = "$walls" ] || fail "$row: the dormer walls' take-off after the mirror: $got"
+  book="$(ls "$WORK/xl-$face"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)"
+  [ -s "$book" ] || fail "$row: no building-part workbook was saved"
+  got="$("$xlpy" - "$book" << 'PY'
+import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1], data_only=True)
+def rows(sheet, first):
+    ws = book[sheet]
+    head = [c.value for c in next(r for r in ws.iter_rows() if r[0].value == first)]
+    # The rows of single building parts: below the header, no sum, and (walls) added, not an opening.
+    below = False
+    for r in ws.iter_rows(values_only=True):
+        if r[0] == first:
+            below = True
+        elif below and any(v is not None for v in r) and not any(str(v).startswith('Summe') for v in r if v is not None):
+            yield dict(zip(head, r))
+print('|'.join(' '.join(str(x) for x in (r['Dachform'], r['Neigung'], r['Dicke'], r['Volumen'], '%.2f' % r['Außenfläche'], '%.2f' % r['Innenfläche'])) for r in rows('Dächer', 'Dachform')))
+print('|'.join(' '.join(str(x) for x in (r['Anzahl'], r['Breite'], r['Länge'], r['Höhe'], r['Fläche'], r['Volumen'])) for r in rows('Wände', 'Geschoss') if r['Operator'] == '+'))
+PY
+)"
+  [ "$got" = "$book_roofs"$'\n'"$book_walls" ] || fail "$row: the workbook after the mirror: $got"
 done << 'ROWS'
 se 5,1 7,1 6,2 2.474874,2.474874 4,0 0.707107,-0.707107 0,6 16,6 4103.3880,3003.6831 4105.8629,3006.1579 4103.3321,3003.5976 4096.3851,3013.0901
 nw 11,11 9,11 10,10 -2.474874,-2.474874 12,12 -0.707107,0.707107 0,6 16,6 4099.4404,3016.1159 4096.9655,3013.6411 4099.4964,3016.2014 4106.4433,3006.7089

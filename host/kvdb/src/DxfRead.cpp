@@ -1914,10 +1914,10 @@ void markKeptGroups(Parsed& p) {
     }
 }
 
-// `madeReferences`: whether the file held a block reference.
+// `references`: the block references made, in the order they were read.
 void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec,
              const std::map<std::wstring, ClassInfo>& classes, uint64_t seed, std::vector<std::wstring>& msg,
-             bool& madeReferences) {
+             std::vector<KvDbObjectId>& references) {
     KvDbDatabaseImp* m = db->imp();
     markKeptGroups(p);
     std::unordered_map<uint64_t, DxfRecord*> byHandle;
@@ -2007,8 +2007,8 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec,
         if (cls && cls->constructor() && cls->isDerivedFrom(KvDbObject::desc())) {
             obj = KvDbObject::cast(cls->create());
             if (obj) {
-                if (KvDbBlockReference::cast(obj)) madeReferences = true;
                 attachTo(obj);
+                if (KvDbBlockReference::cast(obj)) references.push_back(KvDbObjectId(stub));
                 Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, db, od.data.data(), od.data.size());
                 if (es != Korv::eOk) reason = es;
             }
@@ -2230,13 +2230,12 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
         classes[dxf] = {name, app, static_cast<int>(cf.getInt(90)), cf.getInt(281) != 0};
     }
 
-    // The block references read: those of a file from elsewhere one by one, of our own whether any.
+    // The block references read.
     std::vector<KvDbObjectId> references;
-    bool madeReferences = false;
     if (own) {
         uint64_t seed = 0;
         if (headerValue("$KVHANDSEED", hv)) (void)parseHex(kv::toUtf8(hv), seed); // no number: the records give it
-        readOwn(this, p, codec, classes, seed, msg, madeReferences);
+        readOwn(this, p, codec, classes, seed, msg, references);
     } else {
         Importer imp(this, p, codec, msg, classes);
         imp.run();
@@ -2279,14 +2278,20 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
     }
     if (mImp->textstyle.isNull()) mImp->textstyle = recordByName(mImp->textStyleTable, L"Standard");
     // A block that contains itself would take every walk into its blocks round for ever. The
-    // read starts on an empty drawing, so its block references are those it read: a file from
-    // elsewhere has them listed as they joined their blocks, and the walk reads only them and the
-    // blocks. Our own files are read in the order of their handles, not of the blocks' lists, so
-    // one that holds a reference has the walk over every entity of every block; one without,
-    // none.
-    if (own) {
-        if (madeReferences) (void)kvdb::repairBlockNesting(this, msg);
+    // read starts on an empty drawing, so its block references are those it read, and the walk
+    // reads only them and the blocks: a file from elsewhere has them listed as they joined their
+    // blocks. Our own files are read in no such order, but a block's list there is in the order
+    // of its entities' handles: an entity joins a list only as a new object, at the list's end,
+    // with the next handle the drawing gives (and a drawing's next handle is above all it holds),
+    // and the list is filed as it stands. Sorted by handle, each block's references are in the
+    // order the block lists them. A damaged file, whose lists were mended on reading, has the
+    // walk over every entity of every block.
+    if (own && p.damaged) {
+        if (!references.empty()) (void)kvdb::repairBlockNesting(this, msg);
     } else {
+        if (own)
+            std::sort(references.begin(), references.end(),
+                      [](const KvDbObjectId& a, const KvDbObjectId& b) { return a.stub()->handle < b.stub()->handle; });
         (void)kvdbi::repairBlockNesting(this, references, msg);
     }
     mImp->filename = fileName;

@@ -1251,12 +1251,11 @@ TEST_F(FileTest, ABlockThatHoldsItselfLosesTheLoopsReferenceWhenReopenedAndNothi
     EXPECT_EQ(withoutSeed(kvdump::dumpDatabase(&db)), withoutSeed(before));
 }
 
-// A file from elsewhere is repaired by a walk over the block references it read (each block met
-// once), not over every entity: the same references go, in the same order, named the same way, as
-// by the walk over every entity of every block. Each row's file is also built in memory, block for
-// block and reference for reference, and repaired by that walk. Blocks are walked in the table's
-// order (the model space first); a reference to a block on the walk's path closes a cycle and is
-// the one removed; the messages by hand.
+// A file from elsewhere, and our own file of the same drawing, is repaired by a walk over the
+// block references it read (each block met once), not over every entity: the same references go, in the same order,
+// named the same way, as by the walk over every entity of every block. Each row's file is also built in memory, block
+// for block and reference for reference, and repaired by that walk. Blocks are walked in the table's order (the model
+// space first); a reference to a block on the walk's path closes a cycle and is the one removed; the messages by hand.
 TEST_F(FileTest, AForeignFilesSelfContainingBlocksAreRepairedAsByTheWalkOverEveryEntity) {
     struct Block {
         std::wstring name;
@@ -1363,5 +1362,25 @@ TEST_F(FileTest, AForeignFilesSelfContainingBlocksAreRepairedAsByTheWalkOverEver
         kvdb::repairBlockNesting(&built, messages);
         EXPECT_EQ(messages, row.expected);
         EXPECT_EQ(referencesLeft(read), referencesLeft(built));
+
+        // Our own file of the same drawing, its references made the model space's first and then
+        // block for block from the last block to the first, so that their handles run in another
+        // order than the blocks' table: read over the references it made, as by the walk over
+        // every entity.
+        {
+            KvDbDatabase source;
+            std::map<std::wstring, KvDbObjectId> made;
+            for (const Block& b : row.blocks) made[b.name] = testkit::addBlock(source, b.name.c_str());
+            for (const std::wstring& name : row.model)
+                addEntity(&source, new KvDbBlockReference(KvGePoint3d(1, 2, 0), made[name]));
+            for (auto b = row.blocks.rbegin(); b != row.blocks.rend(); ++b)
+                for (const std::wstring& name : b->inserts)
+                    addEntity(&source, new KvDbBlockReference(KvGePoint3d(1, 2, 0), made[name]), made[b->name]);
+            ASSERT_EQ(source.dxfOut(dir.file("own.dxf").c_str()), Korv::eOk);
+        }
+        KvDbDatabase own(false, true);
+        ASSERT_EQ(own.dxfIn(dir.file("own.dxf").c_str()), Korv::eOk);
+        EXPECT_EQ(own.dxfInMessages(), row.expected);
+        EXPECT_EQ(referencesLeft(own), referencesLeft(built));
     }
 }

@@ -41,6 +41,20 @@ bool finiteAt(const KvGePoint3d& p) { return std::isfinite(p.x) && std::isfinite
 bool workable(double v) { return std::isfinite(v) && std::fabs(v) < 1e9; }
 } // namespace
 
+Korv::ErrorStatus JnDbDormerRoofManager::checkElevations(const JnDbDormerData& data) {
+    const JnDbDormerRoofData& roof = data.roofData();
+    const double se = roof.sideElevation(), fe = roof.frontElevation();
+    switch (data.shape()) {
+    case ZevaDbDormer::kHip: return roofExceeds(se, fe) ? dormerStatus(10008) : Korv::eOk;
+    // The double hip's lower hips and the trapezoid's side slopes rise by fe - se: with none,
+    // the planes at the knee or the slopes' runs have nothing to be built from.
+    case ZevaDbDormer::kDoubleHip:
+    case ZevaDbDormer::kTrapezoid:
+        return QzDbGeometryUtils::compareDouble(se, fe, 0) >= 0 ? dormerStatus(10008) : Korv::eOk;
+    default: return Korv::eOk;
+    }
+}
+
 Korv::ErrorStatus JnDbDormerRoofManagerImp::updateDormerData(JnDbDormerData& data) {
     const JnDbDormerRoofData roof = data.roofData();
     const double t = roof.thickness(), fe = roof.frontElevation(), se = roof.sideElevation();
@@ -279,7 +293,7 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::getDormerTopBottomPoints(JnDbDormerD
         return ray != Korv::eOk ? dormerStatus(10011) : Korv::eOk;
     case ZevaDbDormer::kTrapezoid:
         if (roofExceeds(2 * mSideRiseRun, L)) return dormerStatus(10015);
-        if (QzDbGeometryUtils::compareDouble(se, fe, 0) >= 0) return dormerStatus(10009);
+        if (Korv::ErrorStatus es = checkElevations(data); es != Korv::eOk) return es;
         if (roofExceeds(Rt.z, roofTop)) return dormerStatus(10017);
         return ray != Korv::eOk ? dormerStatus(10010) : Korv::eOk;
     case ZevaDbDormer::kTriangle: return roofExceeds(Rt.z, roofTop) ? dormerStatus(10011) : ray;
@@ -288,7 +302,7 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::getDormerTopBottomPoints(JnDbDormerD
         return roofExceeds(Rt.z, roofTop) ? dormerStatus(10011) : ray;
     case ZevaDbDormer::kHip:
     case ZevaDbDormer::kDoubleHip:
-        if (roofExceeds(se, fe)) return dormerStatus(10008);
+        if (Korv::ErrorStatus es = checkElevations(data); es != Korv::eOk) return es;
         if (roofExceeds(FS.z + se, roofTop)) return dormerStatus(10019);
         if (roofExceeds(FS.z + fe, roofTop)) return dormerStatus(10018);
         if (shape == ZevaDbDormer::kDoubleHip && QzDbGeometryUtils::compareDouble(mUpperRun, 0.0, 0) <= 0)

@@ -386,6 +386,13 @@ bool QzUiJigPromptDormer::update() {
     dormerJigSetSecond(mData, dormerJigToWorld(mSecondPoint));
     mPreviewValid = true;
     mPreviewRefusal = Korv::eOk;
+    // Elevations the shape cannot be built from are refused before a body is tried: what the
+    // body's own failure says would not tell the user which values to change.
+    if (const Korv::ErrorStatus es = JnDbDormerRoofManager::checkElevations(mData); es != Korv::eOk) {
+        mPreviewValid = false;
+        mPreviewRefusal = es;
+        return true;
+    }
     if (mPreview != nullptr) {
         JnDbDormerManager& dormers = JnDbDormerManager::instance();
         if (const Korv::ErrorStatus es = dormers.applyEntityData(mPreview, mData, false, true); es != Korv::eOk) {
@@ -445,8 +452,8 @@ bool QzUiJigPromptDormer::createDormer() {
     mData.markAllModified();
     JnDbDormerManager& dormers = JnDbDormerManager::instance();
     ZevaDbDormer* dormer = nullptr;
-    if (dormers.createEntity(mData, dormer) != Korv::eOk) {
-        dormerJigFail();
+    if (const Korv::ErrorStatus es = dormers.createEntity(mData, dormer); es != Korv::eOk) {
+        dormerJigFail(zeva::roofui::getDormerErrorText(static_cast<int>(es)));
         dormerJigDiscard(dormer);
         return false;
     }
