@@ -540,6 +540,16 @@ TEST(QelOpeningPlanDraw, ACurtainWallDrawsItsMembersAndPanelsAtTheCutPlane) {
 // face, at (0.05, 0.05) and (-0.05, 0.05), and on along y = -0.05 between the two in line, so each
 // band stops its member width 0.05 from the point and the member is [-0.05, 0.05] x [-0.05, 0.05].
 // Four (an X, (0,-3)-(0,0) added): the same square, the fourth's panel from y = -0.05.
+// Three ends, two of them 16.26° apart: (0,0)-(4,0), (0,0)-(4.8,1.4) along b = (0.96, 0.28) with left
+// normal nb = (-0.28, 0.96), and (-4,0)-(0,0). The first's left face y = 0.05 meets the second's
+// right face -0.28 x + 0.96 y = -0.05 at (0.35, 0.05), 0.35 along both (0.05 cot 8.13°, tan 8.13° =
+// 1/7); the second's left face meets the third's face y = 0.05 at (-1/140, 0.05); the third and the
+// first run on along y = -0.05. So the first and second stop 0.35 from the point, the third its
+// member width 0.05: the member (0.35, -0.05), (0.35, 0.05), 0.35 b + 0.05 nb = (0.322, 0.146),
+// (-1/140, 0.05), (-0.05, 0.05), (-0.05, -0.05), drawn by the first. Past it the first's and the
+// second's bands touch at (0.35, 0.05) only: no overlap, and no gap between member and bands. The
+// second's panel from 0.35 b = (0.336, 0.098) to 4.95 b = (4.752, 1.386), its free member 4.95 b
+// -/+ 0.05 nb and 5 b -/+ 0.05 nb.
 TEST(QelOpeningPlanDraw, CurtainWallsMeetingAtTheirEndsCloseTheCornerWithOneMember) {
     struct Wall {
         double x0, y0, x1, y1, depth, frameWidth;
@@ -578,6 +588,17 @@ TEST(QelOpeningPlanDraw, CurtainWallsMeetingAtTheirEndsCloseTheCornerWithOneMemb
           {0, 0, 4, 0, 0.1, 0.05, joinedLines({rectangleLines(3.95, -0.05, 4, 0.05), {{0.05, 0, 3.95, 0}}})},
           {0, 0, 0, 3, 0.1, 0.05, joinedLines({rectangleLines(-0.05, 2.95, 0.05, 3), {{0, 0.05, 0, 2.95}}})},
           {0, -3, 0, 0, 0.1, 0.05, joinedLines({rectangleLines(-0.05, -3, 0.05, -2.95), {{0, -2.95, 0, -0.05}}})}}},
+        {"three ends, two within 20°",
+         {{0, 0, 4, 0, 0.1, 0.05,
+           joinedLines(
+               {ringLines(
+                    {{0.35, -0.05}, {0.35, 0.05}, {0.322, 0.146}, {-1.0 / 140, 0.05}, {-0.05, 0.05}, {-0.05, -0.05}}),
+                rectangleLines(3.95, -0.05, 4, 0.05),
+                {{0.35, 0, 3.95, 0}}})},
+          {0, 0, 4.8, 1.4, 0.1, 0.05,
+           joinedLines({ringLines({{4.766, 1.338}, {4.814, 1.352}, {4.786, 1.448}, {4.738, 1.434}}),
+                        {{0.336, 0.098, 4.752, 1.386}}})},
+          {-4, 0, 0, 0, 0.1, 0.05, joinedLines({rectangleLines(-4, -0.05, -3.95, 0.05), {{-3.95, 0, -0.05, 0}}})}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
