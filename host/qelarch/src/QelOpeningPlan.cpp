@@ -622,8 +622,9 @@ bool leavesThroughWallFace(const std::vector<BandAtCorner>& bands, size_t i, con
 
 // The other objects whose ends meet the curtain wall's end in plan. One straight curtain wall or
 // straight wall makes a corner; two or more straight curtain walls (a T, a Y or an X) share one
-// member, drawn by the first of them in the block. A wall among two or more, or none, leaves the
-// end unjoined.
+// member, drawn by the first of them in the block, with at most one wall among them. Where two or
+// more walls meet at the end, a curtain wall ending there alone stops on their faces; an end on
+// another's length stops on its face.
 CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     CurtainWallEnd end;
     KvDbBlockTableRecord* block = nullptr;
