@@ -691,7 +691,8 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingOnAWallsFaceStopsThereWithItsOwnMembe
 // stem and leaves its face x = 3.12 at s = 1/3, y = 0.326667; the inner corner (3.12, 0.12) lies
 // 0.024 right of the baseline. The cut (3.215, 0.12), (3.12, 0.12), (3.12, 0.98 / 3); the member
 // reaches 1/3 + 0.1: (3.34, 0.86 / 3), (3.18, 1.22 / 3). The panel from (3.26, 1.04 / 3) to
-// 4.9 a = (5.94, 3.92); the free end's member 4.9 a -/+ 0.1 n, 5 a -/+ 0.1 n.
+// 4.9 a = (5.94, 3.92); the free end's member 4.9 a -/+ 0.1 n, 5 a -/+ 0.1 n. The same drawn from
+// (6, 4) towards the T.
 // Three ends with one curtain wall within 20° of the wall: the wall (0, 0)-(6, 0), the curtain wall
 // (0, 0)-(4.8, 1.4) 16.26° from it leaves through its face y = 0.12 as at a sharp corner alone
 // (the member of the sharp corner in the test above), and the curtain wall (0, 0)-(0, -3) joins the
@@ -737,6 +738,12 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsB
         {"into a T's corner",
          {{0, 0, 6, 0}, {3, 0, 3, 4}},
          {{3, 0, 6, 4,
+           joinedLines({ringLines({{3.215, 0.12}, {3.34, 0.86 / 3}, {3.18, 1.22 / 3}, {3.12, 0.98 / 3}, {3.12, 0.12}}),
+                        ringLines({{6.02, 3.86}, {6.08, 3.94}, {5.92, 4.06}, {5.86, 3.98}}),
+                        {{3.26, 1.04 / 3, 5.94, 3.92}}})}}},
+        {"into a T's corner, drawn towards it",
+         {{0, 0, 6, 0}, {3, 0, 3, 4}},
+         {{6, 4, 3, 0,
            joinedLines({ringLines({{3.215, 0.12}, {3.34, 0.86 / 3}, {3.18, 1.22 / 3}, {3.12, 0.98 / 3}, {3.12, 0.12}}),
                         ringLines({{6.02, 3.86}, {6.08, 3.94}, {5.92, 4.06}, {5.86, 3.98}}),
                         {{3.26, 1.04 / 3, 5.94, 3.92}}})}}},
