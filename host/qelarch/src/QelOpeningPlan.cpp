@@ -716,10 +716,10 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                 }
             // The wall's footprint as its plan joins it to the walls it meets (mitred, stopped on a face).
             KvGePoint2d q[4];
-            if (touches && !joinedBand(w, f.lo, f.hi, q)) footprintsKnown = false;
-            if (touches)
+            if (touches && joinedBand(w, f.lo, f.hi, q))
                 footprints.push_back({f.s + f.d * q[0].x + f.n * q[0].y, f.s + f.d * q[1].x + f.n * q[1].y,
                                       f.s + f.d * q[2].x + f.n * q[2].y, f.s + f.d * q[3].x + f.n * q[3].y});
+            else if (touches) footprintsKnown = false;
         }
         ent->close();
     }
