@@ -332,3 +332,29 @@ TEST_F(RoomPickWallsTest, ARoomWithASharpCornerWhereACurtainWallLeavesAWallKeeps
         expectEveryPieceHasAnObject();
     }
 }
+
+// A triangular room whose corner lies in an L of walls where a curtain wall ends: the curtain wall
+// stops on the first wall faces its band meets, round the L's inner corner, and the room is
+// bounded by its face as by a band ending square at the corner point. Walls 0.3 thick, the L
+// (0, 0)-(6, 0) and (0, 0)-(0, 6) (the second outside the room), the wall (6, 0)-(6, 6), the curtain
+// wall 0.10 deep from the L's corner to (6, 6), drawn either way, at the origin and turned 30
+// degrees off it. Its face towards the room, y = x - 0.05 sqrt 2, crosses the face y = 0.15 at
+// x0 = 0.15 + 0.05 sqrt 2 = 0.220711 and x = 5.85 at 5.85 - 0.05 sqrt 2: the right triangle with
+// legs 5.85 - x0 = 5.629289, (5.85 - x0)^2 / 2 = 15.844449.
+TEST_F(RoomPickWallsTest, ARoomWithACornerWhereACurtainWallEndsInAnLOfWallsKeepsItsArea) {
+    const struct {
+        double x, y, degrees;
+        bool fromCorner;
+    } places[] = {{0, 0, 0, true}, {0, 20, 0, false}, {-210.5, 125.25, 30, true}, {-190.5, 125.25, 30, false}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(testing::Message() << place.x << ", " << place.y);
+        const Place p{place.x, place.y, place.degrees};
+        const KvDbObjectId south = wallAt(p, 0, 0, 6, 0), east = wallAt(p, 6, 0, 6, 6);
+        (void)wallAt(p, 0, 0, 0, 6);
+        const KvDbObjectId curtain =
+            place.fromCorner ? curtainWallAt(p, 0, 0, 6, 6, 0.1) : curtainWallAt(p, 6, 6, 0, 0, 0.1);
+        const KvGePoint3d inside = p.at(4, 1);
+        EXPECT_NEAR(expectRoom(KvGePoint2d(inside.x, inside.y), {south, east, curtain}), 15.844449, 1e-6);
+        expectEveryPieceHasAnObject();
+    }
+}

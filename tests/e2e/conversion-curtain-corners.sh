@@ -88,6 +88,47 @@
 # curtain-corner-bodies.sh): 0.143351. The panels from 0.715033 along each band to 0.05 from its
 # free end: (700.715033, 0)-(703.95, 0), (703.911559, 0.549734)-(700.708075, 0.099513) and
 # (700.687334, 0.19709)-(703.796984, 1.088768).
+# A curtain wall ending where two or more walls meet stops on the first wall face its band meets
+# coming in, round the walls' corner where one lies within its band, and draws its own end member
+# from that cut to its member width beyond the cut's farthest point; the walls are not changed.
+# With h = 0.05 (half the depth) and t = 0.15 (half the walls' thickness):
+# Into an L's inner corner, turned: the walls from P = (900, 10) along u = (0.6, 0.8) and
+# v = (-0.8, 0.6), the curtain wall from P along the bisector a = (u + v) / sqrt 2, 4 long. Its
+# faces leave the walls' inner faces at P + (t + 2h / sqrt 2) u + t v and P + t u + (t + 2h / sqrt 2) v,
+# t sqrt 2 + h = 0.262132 along it, its baseline at the inner corner P + t u + t v = (899.97, 10.21),
+# t sqrt 2 = 0.212132 along it: the cut is the V through the three. The member reaches
+# 0.262132 + 0.05 = 0.312132; its area is 0.10 x 0.312132 less what lies before the cut,
+# 0.10 x (0.262132 + 0.212132) / 2: 0.10 x (0.05 + h / 2) = 0.0075. In the world:
+# (900.012426, 10.266569), (900.005355, 10.316066), (899.90636, 10.301924), (899.913431, 10.252426),
+# (899.97, 10.21). The panel from 0.312132 to 3.95 along a: (899.955858, 10.308995)-(899.441386, 13.9103).
+# Into a T's corner: the run (920, 0)-(926, 0), the stem (923, 0)-(923, 4) stopping on the run's
+# face, the curtain wall from P = (923, 0) along a = (0.8, 0.6), n = (-0.6, 0.8). Its right face
+# (923.03 + 0.8 s, 0.6 s - 0.04) leaves the run's face y = 0.15 at s = 0.316667, x = 923.283333,
+# beside the stem (x > 923.15); its left face (922.97 + 0.8 s, 0.6 s + 0.04) reaches y = 0.15 within
+# the stem and leaves its face x = 923.15 at s = 0.225, y = 0.175. The cut runs round the inner
+# corner (923.15, 0.15); the member reaches 0.366667: P + 0.366667 a -/+ 0.05 n = (923.323333, 0.18)
+# and (923.263333, 0.26). Its area 0.10 x 0.366667 less before the cut 0.08 x (0.316667 + 0.21) / 2 +
+# 0.02 x (0.21 + 0.225) / 2 = 0.025417 (the inner corner lies 0.21 along, 0.03 across): 0.01125.
+# The panel (923.293333, 0.22)-(926.16, 2.37).
+# Onto an L's outer corner from outside, turned: the walls from P = (940, 0) along u = (0.8, 0.6) and
+# v = (-0.6, 0.8), the curtain wall from P along a = -(u + v) / sqrt 2, 4 long. Its faces leave the
+# walls' outer faces at P - t u + (2h / sqrt 2 - t) v and its mirror, t sqrt 2 - h = 0.162132
+# along it, its baseline at the outer corner P - t u - t v = (939.97, -0.21), 0.212132 along, the
+# farthest: the member reaches 0.262132, its area 0.10 x (0.262132 - (0.162132 + 0.212132) / 2) =
+# 0.0075: (939.927574, -0.153431), (939.913431, -0.252426), (940.012426, -0.266569),
+# (940.026569, -0.167574), (939.97, -0.21). The panel (939.962929, -0.259497)-(939.441386, -3.9103).
+# Three ends, one within 20 degrees of the wall, turned 30 degrees: the wall from P = (960, 0) along
+# w = (cos 30, sin 30), a curtain wall from P along 45 degrees leaving through the wall's face as at
+# a sharp corner alone (the 15 degree member above, turned: (960.577111, 0.5064),
+# (960.612466, 0.541756), (960.541755, 0.612467), (960.242504, 0.313215), 0.023660, its panel
+# (960.577109, 0.57711)-(962.793072, 2.793072)), and a curtain wall from P along -60 degrees at right
+# angles to the wall, joined to the wall's end as though the first were not there: its faces meet
+# the wall's 0.15 along it, the member stops at the wall's end line: in the wall's frame
+# [-0.05, 0] x [-0.15, 0.15], (960.031699, -0.154904), (960.075, -0.129904), (959.925, 0.129904),
+# (959.881699, 0.104904), 0.015; the panel (960.075, -0.129904)-(961.475, -2.554775).
+# Into a cross of two walls through (980, 0) at 45 degrees: the V through the inner corner
+# (980.15, 0.15) as in the L: (980.220711, 0.15), (980.256066, 0.185355), (980.185355, 0.256066),
+# (980.15, 0.220711), (980.15, 0.15), 0.0075; the panel (980.220711, 0.220711)-(982.793072, 2.793072).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -130,6 +171,21 @@ curtainwall 640 0  643.863703 1.035276  2.75
 curtainwall 700 0  704 0  2.75
 curtainwall 703.961072 0.556692  700 0  2.75
 curtainwall 700 0  703.845047 1.102549  2.75
+wall    900 10  903 14   0.3 2.5
+wall    900 10  896.8 12.4   0.3 2.5
+curtainwall 900 10  899.434315 13.959798  2.75
+wall    920 0  926 0   0.3 2.5
+wall    923 0  923 4   0.3 2.5
+curtainwall 923 0  926.2 2.4  2.75
+wall    940 0  944.8 3.6   0.3 2.5
+wall    940 0  937 4   0.3 2.5
+curtainwall 940 0  939.434315 -3.959798  2.75
+wall    960 0  965.196152 3   0.3 2.5
+curtainwall 960 0  962.828427 2.828427  2.75
+curtainwall 960 0  961.5 -2.598076  2.75
+wall    977 0  983 0   0.3 2.5
+wall    980 -3  980 3   0.3 2.5
+curtainwall 980 0  982.828427 2.828427  2.75
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -197,17 +253,39 @@ corners = [
       (699.986218, 0.048063), (700, -0.05)], 0.143351,
      [((700.715033, 0), (703.95, 0)), ((703.911559, 0.549734), (700.708075, 0.099513)),
       ((700.687334, 0.19709), (703.796984, 1.088768))]),
+    ("into an L's inner corner", (900, 10),
+     [(900.012426, 10.266569), (900.005355, 10.316066), (899.90636, 10.301924), (899.913431, 10.252426),
+      (899.97, 10.21)], 0.0075, [((899.955858, 10.308995), (899.441386, 13.9103))]),
+    ("into a T's corner", (923, 0),
+     [(923.283333, 0.15), (923.323333, 0.18), (923.263333, 0.26), (923.15, 0.175), (923.15, 0.15)], 0.01125,
+     [((923.293333, 0.22), (926.16, 2.37))]),
+    ("onto an L's outer corner", (940, 0),
+     [(939.927574, -0.153431), (939.913431, -0.252426), (940.012426, -0.266569), (940.026569, -0.167574),
+      (939.97, -0.21)], 0.0075, [((939.962929, -0.259497), (939.441386, -3.9103))]),
+    ("three ends, one within 20° of the wall", (960, 0),
+     [([(960.577111, 0.5064), (960.612466, 0.541756), (960.541755, 0.612467), (960.242504, 0.313215)], 0.023660),
+      ([(960.031699, -0.154904), (960.075, -0.129904), (959.925, 0.129904), (959.881699, 0.104904)], 0.015)], None,
+     [((960.577109, 0.57711), (962.793072, 2.793072)), ((960.075, -0.129904), (961.475, -2.554775))]),
+    ("into a cross of walls", (980, 0),
+     [(980.220711, 0.15), (980.256066, 0.185355), (980.185355, 0.256066), (980.15, 0.220711), (980.15, 0.15)],
+     0.0075, [((980.220711, 0.220711), (982.793072, 2.793072))]),
 ]
 for name, p, member, size, panels in corners:
+    # The members meeting there: one, or a list of several with their areas.
+    expected = member if size is None else [(member, size)]
     # A member cut at a sharp angle reaches up to 0.82 from its point; the free end members lie 2.9 away or more.
     near = [k for k, q in enumerate(raw) if all(math.hypot(x - p[0], y - p[1]) <= 1.0 for x, y in q)]
-    if len(near) != 1:
-        problems.append("%s: %d members at the corner (one expected): %s" % (name, len(near), [polys[k] for k in near]))
+    if len(near) != len(expected):
+        problems.append("%s: %d members at the corner (%d expected): %s" %
+                        (name, len(near), len(expected), [polys[k] for k in near]))
         continue
-    if sorted(set(polys[near[0]])) != sorted((R(x), R(y)) for x, y in member):
-        problems.append("%s: the corner member is %s" % (name, polys[near[0]]))
-    if abs(area(raw[near[0]]) - size) > 1e-6:
-        problems.append("%s: the corner member's area is %.6f, not %.6f" % (name, area(raw[near[0]]), size))
+    for pts, sz in expected:
+        hits = [k for k in near if sorted(set(polys[k])) == sorted((R(x), R(y)) for x, y in pts)]
+        if len(hits) != 1:
+            problems.append("%s: the member %s is drawn %d times; at the corner %s" %
+                            (name, pts, len(hits), [polys[k] for k in near]))
+        elif abs(area(raw[hits[0]]) - sz) > 1e-6:
+            problems.append("%s: the corner member's area is %.6f, not %.6f" % (name, area(raw[hits[0]]), sz))
     for a, b in panels:
         n = sum(1 for s, e in lines if sorted([s, e]) == sorted([(R(a[0]), R(a[1])), (R(b[0]), R(b[1]))]))
         if n != 1:
@@ -216,11 +294,12 @@ for name, p, member, size, panels in corners:
 # Members in all: the two Ls three each (two free ends and the corner), the third curtain wall two,
 # the T four (three free ends and the point), the X five, the sharp L and the T on a wall's end
 # three each, each T on the length four (three free ends and the run's member at the meeting), each
-# curtain wall ending on a wall's face two, the three within 20° four. A member's longest side is
+# curtain wall ending on a wall's face two, the three within 20° four, each curtain wall ending
+# where walls meet two, so the three ends with one within 20° four. A member's longest side is
 # 0.72 (the hexagon's), a wall's 3 or more.
 members = [q for q in polys if max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 0.8]
-if len(members) != 41:
-    problems.append("%d members in all, not 41: %s" % (len(members), members))
+if len(members) != 53:
+    problems.append("%d members in all, not 53: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

@@ -91,6 +91,29 @@
 # ends h^2 sin 164 / 2; to the cut's corner h r / 2. In all 4 h r + h^2 sin 16 / 2 = 0.143007 +
 # 0.000345 = 0.143351. ((4 - 0.715033) x 0.10 + 0.143351) x 12 = 5.6622 = 5.66; the other two
 # (4 - 0.715033) x 0.10 x 12 = 3.9420 = 3.94 (not joined: 4.80 each).
+#
+# A curtain wall ending where two or more walls meet stops on the first wall face its band meets,
+# round the walls' corner within its band; its end member lies inside what is left (the cuts
+# derived in conversion-curtain-corners.sh; t = 0.15, h = 0.05). Its band loses 0.10 times the mean
+# distance of the cut along it.
+# Into an L's inner corner on the storey at 3.50, turned (the walls from (900, 10) along (0.6, 0.8)
+# and (-0.8, 0.6), the curtain wall along their bisector, 4 long): the V from t sqrt 2 + h = 0.262132
+# at the faces to t sqrt 2 = 0.212132 at the baseline, mean 0.237132: (4 - 0.237132) x 0.10 x 12 =
+# 4.5154 = 4.52 (not joined: 4.80).
+# Into a T's corner, 10.00 high: the run (920, 0)-(926, 0), the stem (923, 0)-(923, 4), the curtain
+# wall from (923, 0) along (0.8, 0.6), 4 long: the cut 0.316667 at its right face, 0.21 at 0.03 left
+# of its baseline (the inner corner), 0.225 at its left face: 0.08 x 0.263333 + 0.02 x 0.2175 =
+# 0.025417 lost, (0.40 - 0.025417) x 10 = 3.7458 = 3.75 (not joined: 4.00). The same drawn towards
+# the T, (1026.2, 2.4)-(1023, 0) on the run (1020, 0)-(1026, 0) and the stem (1023, 0)-(1023, 4): 3.75.
+# Onto an L's outer corner from outside, turned (the walls from (940, 0) along (0.8, 0.6) and
+# (-0.6, 0.8), the curtain wall along minus their bisector, 4 long): the V from t sqrt 2 - h =
+# 0.162132 to 0.212132, mean 0.187132: (4 - 0.187132) x 1.2 = 4.5754 = 4.58 (not joined: 4.80).
+# Three ends, one within 20 degrees of the wall, on the storey at 3.50 and turned 30 degrees: the
+# wall from (960, 0) along 30 degrees, curtain walls from there along 45 degrees (4 long) and along
+# -60 degrees (3 long). The first leaves the wall through its face as at a sharp corner alone: 4.10;
+# the second joins the wall's end, its member filling the corner outside the wall's end line and
+# the band giving up the wall's footprint: 0.30 + 0.015 - 0.0075 - 0.0075 = 0.30, 3.60 (as its band
+# alone; not joined: 4.80 and 3.60).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -143,6 +166,25 @@ curtainwall 704.5 2.598076  703 0  12
 curtainwall 800 0  804 0  12
 curtainwall 803.961072 0.556692  800 0  12
 curtainwall 800 0  803.845047 1.102549  12
+storey 3.5
+wall    900 10  903 14   0.3 2.5
+wall    900 10  896.8 12.4   0.3 2.5
+curtainwall 900 10  899.434315 13.959798  12
+storey 0
+wall    920 0  926 0   0.3 2.5
+wall    923 0  923 4   0.3 2.5
+curtainwall 923 0  926.2 2.4  10
+wall    940 0  944.8 3.6   0.3 2.5
+wall    940 0  937 4   0.3 2.5
+curtainwall 940 0  939.434315 -3.959798  12
+storey 3.5
+wall    960 0  965.196152 3   0.3 2.5
+curtainwall 960 0  962.828427 2.828427  12
+curtainwall 960 0  961.5 -2.598076  12
+storey 0
+wall    1020 0  1026 0   0.3 2.5
+wall    1023 0  1023 4   0.3 2.5
+curtainwall 1026.2 2.4  1023 0  10
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/corners.dwg" > /dev/null || fail "the scene was not built"
 printf '@open C:\\corners.dwg\nLIST\n@select all\n\n' > "$WORK/list.kvs"
@@ -150,7 +192,7 @@ korvex --script "$WORK/list.kvs" > "$WORK/list.out" 2> "$WORK/list.err" || fail 
 # The volume of each curtain wall, in the drawing's order.
 awk '/^[A-Za-z]/ { cw = ($1 == "QelDbCurtainWallLayout") } cw && $1 == "volume" { print $2 }' "$WORK/list.out" \
   > "$WORK/volumes.txt"
-printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 > "$WORK/want.txt"
+printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 4.52 3.75 4.58 4.10 3.60 3.75 > "$WORK/want.txt"
 diff "$WORK/want.txt" "$WORK/volumes.txt" > "$WORK/volumes.diff" ||
-  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
+  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94; where walls meet: 4.52, 3.75, 4.58, 4.10 3.60, 3.75 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
 echo "curtain-wall bodies joined at their corners: $(tr '\n' ' ' < "$WORK/volumes.txt")"

@@ -246,6 +246,8 @@ struct BandAtCorner {
     // Its length from the point; a wall's band is marked.
     double length = 0.0;
     bool wall = false;
+    // It stands before the curtain wall whose end is looked at in the block.
+    bool before = false;
 };
 
 // Bands closer than this round a point meet sharply: their faces on the far side would meet far
@@ -451,6 +453,9 @@ struct CurtainWallEnd {
     double cutRight = 0.0, cutLeft = 0.0;
     P2 crossLo, crossHi;
     KvDbObjectId onId;
+    // Where the cut runs round the corner of walls meeting there: its corners between the two
+    // faces' crossings, from the lo face's to the hi face's (world plan).
+    std::vector<P2> cutPath;
 };
 
 // Cuts the band `own` of a curtain wall (length L) leaving the point c on the face at `face` across
@@ -489,10 +494,137 @@ bool memberOnWallFace(const BandAtCorner& own, const P2& c, double sLo, double s
     return true;
 }
 
+// Cuts the band `own` of a curtain wall (length L) leaving the point c where two or more walls meet
+// on the outline of their footprints: along every line across the band the cut lies where the line
+// leaves the last footprint it runs through, so that coming in from its far end the band stops on
+// the first wall face it meets, round a wall's corner where one lies within the band. Fills the
+// end's cut and its own end member, from the cut to its member width beyond the cut's farthest
+// point, across the whole depth. False where a line of the band runs through no footprint, the cut
+// lies behind the point, or the member would reach beyond half the curtain wall's length.
+bool cutOnWalls(const BandAtCorner& own, const P2& c, const std::vector<std::vector<P2>>& footprints, bool atStart,
+                double L, CurtainWallEnd& end) {
+    constexpr double tol = 1e-9;
+    // The footprints in the band's frame: x along it from the point, y across it.
+    std::vector<std::vector<P2>> local;
+    std::vector<double> ys = {own.lo, own.hi};
+    for (const std::vector<P2>& f : footprints) {
+        std::vector<P2> q;
+        for (const P2& v : f) {
+            q.emplace_back((v - c).dotProduct(own.out), (v - c).dotProduct(own.left));
+            if (q.back().y > own.lo && q.back().y < own.hi) ys.push_back(q.back().y);
+        }
+        local.push_back(q);
+    }
+    // Where the line at y leaves the footprint q: its farthest crossing, if it meets it.
+    auto leaves = [&](const std::vector<P2>& q, double y, double& x) {
+        bool any = false;
+        for (size_t i = 0; i < q.size(); ++i) {
+            const P2 &a = q[i], &b = q[(i + 1) % q.size()];
+            if (std::min(a.y, b.y) > y + tol || std::max(a.y, b.y) < y - tol) continue;
+            const double at = std::fabs(b.y - a.y) <= tol
+                                  ? std::max(a.x, b.x)
+                                  : a.x + (b.x - a.x) * std::clamp((y - a.y) / (b.y - a.y), 0.0, 1.0);
+            x = any ? std::max(x, at) : at;
+            any = true;
+        }
+        return any;
+    };
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end(), [&](double a, double b) { return b - a <= tol; }), ys.end());
+    // Between two neighbouring values each footprint's exit is straight; where two footprints'
+    // exits cross, the cut turns from one to the other.
+    std::vector<P2> cut; // (along, across), from the lo face to the hi face
+    for (size_t k = 0; k + 1 < ys.size(); ++k) {
+        std::vector<size_t> met;
+        double x = 0.0;
+        for (size_t f = 0; f < local.size(); ++f)
+            if (leaves(local[f], (ys[k] + ys[k + 1]) / 2.0, x)) met.push_back(f);
+        if (met.empty()) return false;
+        std::vector<double> at = {ys[k], ys[k + 1]};
+        auto exitOf = [&](size_t f, double y) {
+            double v = 0.0;
+            leaves(local[f], y, v);
+            return v;
+        };
+        for (size_t i = 0; i < met.size(); ++i)
+            for (size_t j = i + 1; j < met.size(); ++j) {
+                const double da = exitOf(met[i], ys[k]) - exitOf(met[j], ys[k]);
+                const double db = exitOf(met[i], ys[k + 1]) - exitOf(met[j], ys[k + 1]);
+                if (da * db < 0.0) at.push_back(ys[k] + (ys[k + 1] - ys[k]) * da / (da - db));
+            }
+        std::sort(at.begin(), at.end());
+        for (const double y : at) {
+            double x = -1e300;
+            for (const size_t f : met) x = std::max(x, exitOf(f, y));
+            if (cut.empty() || cut.back().distanceTo(P2(x, y)) > tol) cut.emplace_back(x, y);
+        }
+    }
+    // Corners only: points where the cut runs straight on are left out.
+    for (size_t i = 1; i + 1 < cut.size();) {
+        const V2 u = cut[i] - cut[i - 1], v = cut[i + 1] - cut[i];
+        if (std::fabs(u.x * v.y - u.y * v.x) <= 1e-12) cut.erase(cut.begin() + static_cast<long>(i));
+        else ++i;
+    }
+    if (cut.size() < 2) return false;
+    double farthest = 0.0;
+    for (const P2& q : cut) {
+        if (!(q.x > 0.0)) return false;
+        farthest = std::max(farthest, q.x);
+    }
+    const double reach = farthest + own.member;
+    if (reach > own.length / 2.0) return false;
+    auto world = [&](double along, double across) { return c + own.out * along + own.left * across; };
+    end.joined = true;
+    end.onLength = true;
+    end.draws = true;
+    end.reach = reach;
+    end.cutRight = atStart ? cut.front().x : L - cut.back().x;
+    end.cutLeft = atStart ? cut.back().x : L - cut.front().x;
+    end.crossLo = world(cut.front().x, cut.front().y);
+    end.crossHi = world(cut.back().x, cut.back().y);
+    end.cutPath.clear();
+    for (size_t i = 1; i + 1 < cut.size(); ++i) end.cutPath.push_back(world(cut[i].x, cut[i].y));
+    end.ring = {end.crossLo, world(reach, own.lo), world(reach, own.hi), end.crossHi};
+    end.ring.insert(end.ring.end(), end.cutPath.rbegin(), end.cutPath.rend());
+    return true;
+}
+
+// A curtain wall's band (`bands[i]`) within 20° of the band of the one wall ending at the point: it
+// runs out of the wall through the long face it turns towards (not the end face) and stops on that
+// face with its own end member, provided it leaves before the wall ends and no other curtain wall's
+// band at the point reaches into what is left of it.
+bool leavesThroughWallFace(const std::vector<BandAtCorner>& bands, size_t i, const BandAtCorner& wall,
+                           double wallLength, const P2& c, bool atStart, CurtainWallEnd& end) {
+    const BandAtCorner& band = bands[i];
+    if (band.wall || !(band.out.dotProduct(wall.out) > std::cos(kSharp)) || coincide(band, wall) ||
+        !(wall.lo < 0.0 && wall.hi > 0.0))
+        return false;
+    const double face = band.out.dotProduct(wall.left) > 0.0 ? wall.hi : wall.lo;
+    double sLo = 0.0, sHi = 0.0;
+    if (!cutOnFace(band, c, wall.left, face, 1e-9, atStart, band.length, end, sLo, sHi) ||
+        std::max((end.crossLo - c).dotProduct(wall.out), (end.crossHi - c).dotProduct(wall.out)) > wallLength ||
+        !memberOnWallFace(band, c, sLo, sHi, end))
+        return false;
+    const V2 outward = wall.left * (face > 0.0 ? 1.0 : -1.0);
+    for (size_t k = 0; k < bands.size(); ++k) {
+        const BandAtCorner& other = bands[k];
+        if (k == i || other.wall) continue;
+        const V2 along = other.out * other.length;
+        std::vector<P2> piece = {c + other.left * other.lo, c + other.left * other.lo + along,
+                                 c + other.left * other.hi + along, c + other.left * other.hi};
+        piece = clipRing(piece, c + band.left * band.hi, band.left);
+        piece = clipRing(piece, c + band.left * band.lo, -band.left);
+        piece = clipRing(piece, c + wall.left * face, -outward);
+        if (piece.size() > 2 && std::fabs(signedArea(piece)) > 1e-12) return false;
+    }
+    return true;
+}
+
 // The other objects whose ends meet the curtain wall's end in plan. One straight curtain wall or
 // straight wall makes a corner; two or more straight curtain walls (a T, a Y or an X) share one
-// member, drawn by the first of them in the block. A wall among two or more, or none, leaves the
-// end unjoined.
+// member, drawn by the first of them in the block, with at most one wall among them. Where two or
+// more walls meet at the end, a curtain wall ending there alone stops on their faces; an end on
+// another's length stops on its face.
 CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     CurtainWallEnd end;
     KvDbBlockTableRecord* block = nullptr;
@@ -506,6 +638,11 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     int found = 0, walls = 0;
     BandAtCorner other;
     bool otherIsWall = false, otherBefore = false, anyBefore = false;
+    // The walls whose baselines run through the point (not ending there), and the footprints of
+    // every wall that ends there or runs through it.
+    int wallsThrough = 0;
+    std::vector<std::vector<P2>> footprints;
+    bool footprintsKnown = true;
     double otherLength = 0.0;
     BandAtCorner wallBand;
     std::vector<BandAtCorner> bands{own};
@@ -549,19 +686,25 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                     anyBefore = anyBefore || before;
                     const double ofw = memberWidth(*cw);
                     other = bandAt(os, oe, otherStart, -cw->depth() / 2.0, cw->depth() / 2.0, ofw);
+                    other.before = before;
                     bands.push_back(other);
                 }
         } else if (const auto* w = QelDbWall::cast(ent);
                    w != nullptr && w->bulge() == 0.0 && w->length() > 0.0 && !w->components().empty()) {
             const StraightWall f = describeStraightWall(w);
-            if (!onWall.found && f.lo < 0.0 && f.hi > 0.0 && std::fabs(p.z - w->startPoint().z) <= kEndsMeet) {
+            bool touches = false;
+            if (std::fabs(p.z - w->startPoint().z) <= kEndsMeet) {
                 const V2 r(p.x - f.s.x, p.y - f.s.y);
                 const double t = r.dotProduct(f.d);
-                if (std::fabs(r.dotProduct(f.n)) <= kEndsMeet && t > kEndsMeet && t < w->length() - kEndsMeet)
-                    onWall = {true, f.n, f.lo, f.hi};
+                if (std::fabs(r.dotProduct(f.n)) <= kEndsMeet && t > kEndsMeet && t < w->length() - kEndsMeet) {
+                    touches = true;
+                    ++wallsThrough;
+                    if (!onWall.found && f.lo < 0.0 && f.hi > 0.0) onWall = {true, f.n, f.lo, f.hi};
+                }
             }
             for (const bool otherStart : {true, false})
                 if (sameEnd(p, otherStart ? w->startPoint() : w->endPoint()) && f.hi > f.lo) {
+                    touches = true;
                     ++found;
                     ++walls;
                     otherIsWall = true;
@@ -571,12 +714,25 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                     wallBand = other;
                     bands.push_back(other);
                 }
+            // The wall's footprint as its plan joins it to the walls it meets (mitred, stopped on a face).
+            KvGePoint2d q[4];
+            if (touches && joinedBand(w, f.lo, f.hi, q))
+                footprints.push_back({f.s + f.d * q[0].x + f.n * q[0].y, f.s + f.d * q[1].x + f.n * q[1].y,
+                                      f.s + f.d * q[2].x + f.n * q[2].y, f.s + f.d * q[3].x + f.n * q[3].y});
+            else if (touches) footprintsKnown = false;
         }
         ent->close();
     }
     const P2 c(p.x, p.y);
     const double L = wall.chordLength();
     double sLo = 0.0, sHi = 0.0;
+    if (walls + wallsThrough >= 2) {
+        // Where two or more walls meet (an L, a T or a cross of walls) a curtain wall ending there
+        // alone stops on the first wall face its band meets.
+        if (found > walls || length.found || !footprintsKnown || !cutOnWalls(own, c, footprints, atStart, L, end))
+            return CurtainWallEnd();
+        return end;
+    }
     if (found == 0 && length.found) {
         // A T on the length: the band runs up to the other's near face, crossing it at 20° or
         // more and leaving itself at least half its length; the other's member closes it.
@@ -595,17 +751,28 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
             return CurtainWallEnd();
         return end;
     }
-    if (found == 1 && otherIsWall && own.out.dotProduct(other.out) > std::cos(kSharp) && !coincide(own, other) &&
-        other.lo < 0.0 && other.hi > 0.0) {
-        // A sharp corner at a wall's end: the curtain wall runs out of the wall through the long
-        // face it turns towards (not its end face), so it stops on that face as on the wall's
-        // length, provided it leaves the wall before the wall ends.
-        const double face = own.out.dotProduct(other.left) > 0.0 ? other.hi : other.lo;
-        if (!cutOnFace(own, c, other.left, face, 1e-9, atStart, L, end, sLo, sHi) ||
-            std::max((end.crossLo - c).dotProduct(other.out), (end.crossHi - c).dotProduct(other.out)) > otherLength ||
-            !memberOnWallFace(own, c, sLo, sHi, end))
-            return CurtainWallEnd();
-        return end;
+    if (walls == 1 && wallsThrough == 0 && !length.found) {
+        // Curtain walls within 20° of the wall leave it through the long face they turn towards;
+        // the others join the wall as though those were not there.
+        std::vector<BandAtCorner> kept;
+        for (size_t i = 0; i < bands.size(); ++i) {
+            if (bands[i].wall || !(bands[i].out.dotProduct(wallBand.out) > std::cos(kSharp))) {
+                kept.push_back(bands[i]);
+                continue;
+            }
+            CurtainWallEnd cut;
+            const bool leaves = leavesThroughWallFace(bands, i, wallBand, otherLength, c, atStart, cut);
+            if (i == 0) return leaves ? cut : CurtainWallEnd();
+            if (!leaves) return end;
+        }
+        if (kept.size() < bands.size()) {
+            bands = kept;
+            found = static_cast<int>(kept.size()) - 1;
+            anyBefore =
+                std::any_of(kept.begin() + 1, kept.end(), [](const BandAtCorner& b) { return !b.wall && b.before; });
+            other = wallBand;
+            otherIsWall = true;
+        }
     }
     auto footprintOf = [&](const BandAtCorner& w, double length) {
         const V2 along = w.out * length;
@@ -810,6 +977,19 @@ std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
     // on another's length is cut on that one's face, across the band at its angle.
     outline = {P2(first.onLength ? first.cutRight : from, -hd), P2(last.onLength ? last.cutRight : to, -hd),
                P2(last.onLength ? last.cutLeft : to, hd), P2(first.onLength ? first.cutLeft : from, hd)};
+    // A cut round a wall's corner: its corners, walked from the hi face's crossing to the lo face's
+    // (at the start from the left face to the right one, at the end from the right to the left).
+    auto cutCorners = [&](const CurtainWallEnd& end) {
+        std::vector<P2> pts;
+        for (auto q = end.cutPath.rbegin(); q != end.cutPath.rend(); ++q) {
+            const KvGePoint3d at = toLocal * KvGePoint3d(q->x, q->y, 0.0);
+            pts.emplace_back(at.x, at.y);
+        }
+        return pts;
+    };
+    const std::vector<P2> atLast = cutCorners(last), atFirst = cutCorners(first);
+    outline.insert(outline.begin() + 2, atLast.begin(), atLast.end());
+    outline.insert(outline.end(), atFirst.begin(), atFirst.end());
     for (const bool atStart : {true, false}) {
         const CurtainWallEnd& end = atStart ? first : last;
         // A member against a wall's face lies inside the band, which is cut on that face.

@@ -59,6 +59,17 @@ std::vector<Segment> rectangleLines(double x0, double y0, double x1, double y1) 
     return out;
 }
 
+// The sides of the closed ring through the points.
+std::vector<Segment> ringLines(const std::vector<std::pair<double, double>>& pts) {
+    std::vector<Segment> out;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const auto& [x0, y0] = pts[i];
+        const auto& [x1, y1] = pts[(i + 1) % pts.size()];
+        out.push_back({x0, y0, x1, y1});
+    }
+    return out;
+}
+
 std::vector<Segment> joinedLines(const std::vector<std::vector<Segment>>& parts) {
     std::vector<Segment> out;
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -529,6 +540,16 @@ TEST(QelOpeningPlanDraw, ACurtainWallDrawsItsMembersAndPanelsAtTheCutPlane) {
 // face, at (0.05, 0.05) and (-0.05, 0.05), and on along y = -0.05 between the two in line, so each
 // band stops its member width 0.05 from the point and the member is [-0.05, 0.05] x [-0.05, 0.05].
 // Four (an X, (0,-3)-(0,0) added): the same square, the fourth's panel from y = -0.05.
+// Three ends, two of them 16.26° apart: (0,0)-(4,0), (0,0)-(4.8,1.4) along b = (0.96, 0.28) with left
+// normal nb = (-0.28, 0.96), and (-4,0)-(0,0). The first's left face y = 0.05 meets the second's
+// right face -0.28 x + 0.96 y = -0.05 at (0.35, 0.05), 0.35 along both (0.05 cot 8.13°, tan 8.13° =
+// 1/7); the second's left face meets the third's face y = 0.05 at (-1/140, 0.05); the third and the
+// first run on along y = -0.05. So the first and second stop 0.35 from the point, the third its
+// member width 0.05: the member (0.35, -0.05), (0.35, 0.05), 0.35 b + 0.05 nb = (0.322, 0.146),
+// (-1/140, 0.05), (-0.05, 0.05), (-0.05, -0.05), drawn by the first. Past it the first's and the
+// second's bands touch at (0.35, 0.05) only: no overlap, and no gap between member and bands. The
+// second's panel from 0.35 b = (0.336, 0.098) to 4.95 b = (4.752, 1.386), its free member 4.95 b
+// -/+ 0.05 nb and 5 b -/+ 0.05 nb.
 TEST(QelOpeningPlanDraw, CurtainWallsMeetingAtTheirEndsCloseTheCornerWithOneMember) {
     struct Wall {
         double x0, y0, x1, y1, depth, frameWidth;
@@ -567,6 +588,17 @@ TEST(QelOpeningPlanDraw, CurtainWallsMeetingAtTheirEndsCloseTheCornerWithOneMemb
           {0, 0, 4, 0, 0.1, 0.05, joinedLines({rectangleLines(3.95, -0.05, 4, 0.05), {{0.05, 0, 3.95, 0}}})},
           {0, 0, 0, 3, 0.1, 0.05, joinedLines({rectangleLines(-0.05, 2.95, 0.05, 3), {{0, 0.05, 0, 2.95}}})},
           {0, -3, 0, 0, 0.1, 0.05, joinedLines({rectangleLines(-0.05, -3, 0.05, -2.95), {{0, -2.95, 0, -0.05}}})}}},
+        {"three ends, two within 20°",
+         {{0, 0, 4, 0, 0.1, 0.05,
+           joinedLines(
+               {ringLines(
+                    {{0.35, -0.05}, {0.35, 0.05}, {0.322, 0.146}, {-1.0 / 140, 0.05}, {-0.05, 0.05}, {-0.05, -0.05}}),
+                rectangleLines(3.95, -0.05, 4, 0.05),
+                {{0.35, 0, 3.95, 0}}})},
+          {0, 0, 4.8, 1.4, 0.1, 0.05,
+           joinedLines({ringLines({{4.766, 1.338}, {4.814, 1.352}, {4.786, 1.448}, {4.738, 1.434}}),
+                        {{0.336, 0.098, 4.752, 1.386}}})},
+          {-4, 0, 0, 0, 0.1, 0.05, joinedLines({rectangleLines(-4, -0.05, -3.95, 0.05), {{-3.95, 0, -0.05, 0}}})}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -604,15 +636,7 @@ TEST(QelOpeningPlanDraw, CurtainWallsMeetingAtTheirEndsCloseTheCornerWithOneMemb
 // 3/35 a + 0.1 n = (1.9/35, 0.12). The panel from 61/70 a = (58.56/70, 17.08/70) to 4.9 a =
 // (4.704, 1.372); the free end's member 4.9 a -/+ 0.1 n, 5 a -/+ 0.1 n.
 TEST(QelOpeningPlanDraw, ACurtainWallEndingOnAWallsFaceStopsThereWithItsOwnMember) {
-    auto ring = [](std::vector<std::pair<double, double>> pts) {
-        std::vector<Segment> out;
-        for (size_t i = 0; i < pts.size(); ++i) {
-            const auto& [x0, y0] = pts[i];
-            const auto& [x1, y1] = pts[(i + 1) % pts.size()];
-            out.push_back({x0, y0, x1, y1});
-        }
-        return out;
-    };
+    const auto ring = ringLines;
     const struct {
         const char* name;
         double wx0, wy0, wx1, wy1, cx0, cy0, cx1, cy1;
@@ -640,6 +664,121 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingOnAWallsFaceStopsThereWithItsOwnMembe
         ASSERT_EQ(cw->setDepth(0.2), Korv::eOk);
         ASSERT_EQ(cw->setFrameWidth(0.1), Korv::eOk);
         expectLines(scene.plan(append(scene.db, cw)).ofKind("line"), c.lines);
+    }
+}
+
+// A curtain wall ending where two or more walls meet (an L, a T or a cross of walls) stops on the
+// first wall face its band meets coming in, round the walls' corner where one lies within its band,
+// and draws its own end member there: from the cut to its member width beyond the cut's farthest
+// point, across its depth. Curtain walls 0.2 deep with members 0.1, walls 0.24 thick (faces 0.12
+// off their baselines, an L mitred through its inner and outer corner); r = sqrt 2.
+// Into an L's inner corner on the diagonal: the walls (0, 0)-(6, 0) and (0, 0)-(0, 6), the curtain
+// wall (0, 0)-(4, 4) along a = (1, 1) / r, left normal n = (-1, 1) / r. Its right face (-0.1 n)
+// leaves the first wall's inner face y = 0.12 at (0.12 + 0.2 / r, 0.12), 0.12 r + 0.1 along it,
+// its left face the second's x = 0.12 at (0.12, 0.12 + 0.2 / r), and its baseline runs through the
+// inner corner (0.12, 0.12): the cut is the V through the three. The member reaches
+// 0.12 r + 0.2 along a: (0.12 + 0.3 / r, 0.12 + 0.1 / r) and its mirror. The panel from
+// (0.12 + 0.2 / r) (1, 1) to (4 - 0.1 / r) (1, 1); the free end's member 4 r - 0.1 to 4 r along a.
+// Onto an L's outer corner on the diagonal, from outside: the curtain wall (0, 0)-(-4, -4),
+// a = -(1, 1) / r, n = (1, -1) / r. Its faces leave the walls' outer faces x = -0.12 and
+// y = -0.12 at (-0.12, 0.2 / r - 0.12) and its mirror, 0.12 r - 0.1
+// along it; its baseline leaves at the outer corner (-0.12, -0.12), 0.12 r along it, the cut's
+// farthest point. The member reaches 0.12 r + 0.1: (-0.12 - 0.2 / r, -0.12) and its mirror.
+// Into a T's corner at 53.13°, off the origin: the run (0, 0)-(6, 0), the stem (3, 0)-(3, 4)
+// stopping on the run's face; the curtain wall (3, 0)-(6, 4), a = (0.6, 0.8), n = (-0.8, 0.6). Its
+// right face (3.08 + 0.6 s, 0.8 s - 0.06) leaves the run's face y = 0.12 at s = 0.225, x = 3.215,
+// outside the stem (x > 3.12); its left face (2.92 + 0.6 s, 0.8 s + 0.06) reaches y = 0.12 inside the
+// stem and leaves its face x = 3.12 at s = 1/3, y = 0.326667; the inner corner (3.12, 0.12) lies
+// 0.024 right of the baseline. The cut (3.215, 0.12), (3.12, 0.12), (3.12, 0.98 / 3); the member
+// reaches 1/3 + 0.1: (3.34, 0.86 / 3), (3.18, 1.22 / 3). The panel from (3.26, 1.04 / 3) to
+// 4.9 a = (5.94, 3.92); the free end's member 4.9 a -/+ 0.1 n, 5 a -/+ 0.1 n. The same drawn from
+// (6, 4) towards the T.
+// Three ends with one curtain wall within 20° of the wall: the wall (0, 0)-(6, 0), the curtain wall
+// (0, 0)-(4.8, 1.4) 16.26° from it leaves through its face y = 0.12 as at a sharp corner alone
+// (the member of the sharp corner in the test above), and the curtain wall (0, 0)-(0, -3) joins the
+// wall's end as though it were not there: its faces x = 0.1 and -0.1 meet the wall's faces
+// y = -0.12 and 0.12, 0.12 along it, and its member stops at the wall's end line x = 0:
+// [-0.1, 0] x [-0.12, 0.12]; its panel from (0, -0.12) to (0, -2.9).
+TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsBandMeets) {
+    const double r = std::sqrt(2.0);
+    struct Curtain {
+        double x0, y0, x1, y1;
+        std::vector<Segment> lines;
+    };
+    const struct {
+        const char* name;
+        std::vector<Segment> walls;
+        std::vector<Curtain> curtains;
+    } cases[] = {
+        {"into an L's inner corner",
+         {{0, 0, 6, 0}, {0, 0, 0, 6}},
+         {{0, 0, 4, 4,
+           joinedLines(
+               {ringLines({{0.12 + 0.2 / r, 0.12},
+                           {0.12 + 0.3 / r, 0.12 + 0.1 / r},
+                           {0.12 + 0.1 / r, 0.12 + 0.3 / r},
+                           {0.12, 0.12 + 0.2 / r},
+                           {0.12, 0.12}}),
+                ringLines(
+                    {{4 - 0.2 / r, 4}, {4 + 0.0, 4 - 0.2 / r}, {4 + 0.1 / r, 4 - 0.1 / r}, {4 - 0.1 / r, 4 + 0.1 / r}}),
+                {{0.12 + 0.2 / r, 0.12 + 0.2 / r, 4 - 0.1 / r, 4 - 0.1 / r}}})}}},
+        {"onto an L's outer corner",
+         {{0, 0, 6, 0}, {0, 0, 0, 6}},
+         {{0, 0, -4, -4,
+           joinedLines({ringLines({{-0.12, 0.2 / r - 0.12},
+                                   {-0.12 - 0.2 / r, -0.12},
+                                   {-0.12, -0.12 - 0.2 / r},
+                                   {0.2 / r - 0.12, -0.12},
+                                   {-0.12, -0.12}}),
+                        ringLines({{-4 + 0.2 / r, -4},
+                                   {-4, -4 + 0.2 / r},
+                                   {-4 - 0.1 / r, -4 + 0.1 / r},
+                                   {-4 + 0.1 / r, -4 - 0.1 / r}}),
+                        {{-0.12 - 0.1 / r, -0.12 - 0.1 / r, -4 + 0.1 / r, -4 + 0.1 / r}}})}}},
+        {"into a T's corner",
+         {{0, 0, 6, 0}, {3, 0, 3, 4}},
+         {{3, 0, 6, 4,
+           joinedLines({ringLines({{3.215, 0.12}, {3.34, 0.86 / 3}, {3.18, 1.22 / 3}, {3.12, 0.98 / 3}, {3.12, 0.12}}),
+                        ringLines({{6.02, 3.86}, {6.08, 3.94}, {5.92, 4.06}, {5.86, 3.98}}),
+                        {{3.26, 1.04 / 3, 5.94, 3.92}}})}}},
+        {"into a T's corner, drawn towards it",
+         {{0, 0, 6, 0}, {3, 0, 3, 4}},
+         {{6, 4, 3, 0,
+           joinedLines({ringLines({{3.215, 0.12}, {3.34, 0.86 / 3}, {3.18, 1.22 / 3}, {3.12, 0.98 / 3}, {3.12, 0.12}}),
+                        ringLines({{6.02, 3.86}, {6.08, 3.94}, {5.92, 4.06}, {5.86, 3.98}}),
+                        {{3.26, 1.04 / 3, 5.94, 3.92}}})}}},
+        {"three ends, one within 20° of the wall",
+         {{0, 0, 6, 0}},
+         {{0, 0, 4.8, 1.4,
+           joinedLines(
+               {ringLines({{26.9 / 35, 0.12}, {60.52 / 70, 10.36 / 70}, {56.6 / 70, 23.8 / 70}, {1.9 / 35, 0.12}}),
+                ringLines({{4.732, 1.276}, {4.828, 1.304}, {4.772, 1.496}, {4.676, 1.468}}),
+                {{58.56 / 70, 17.08 / 70, 4.704, 1.372}}})},
+          {0, 0, 0, -3,
+           joinedLines(
+               {rectangleLines(-0.1, -0.12, 0, 0.12), rectangleLines(-0.1, -3, 0.1, -2.9), {{0, -0.12, 0, -2.9}}})}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        for (const Segment& s : c.walls) {
+            auto* w = new QelDbWall;
+            ASSERT_EQ(w->set(KvGePoint3d(s.x0, s.y0, 0), KvGePoint3d(s.x1, s.y1, 0), 0.24, 2.5), Korv::eOk);
+            scene.wall = append(scene.db, w);
+        }
+        std::vector<KvDbObjectId> ids;
+        for (const Curtain& k : c.curtains) {
+            auto* cw = new QelDbCurtainWallLayout;
+            ASSERT_EQ(cw->setBaseline(KvGePoint3d(k.x0, k.y0, 0), KvGePoint3d(k.x1, k.y1, 0)), Korv::eOk);
+            ASSERT_EQ(cw->setHeight(2.75), Korv::eOk);
+            ASSERT_EQ(cw->setDepth(0.2), Korv::eOk);
+            ASSERT_EQ(cw->setFrameWidth(0.1), Korv::eOk);
+            ids.push_back(append(scene.db, cw));
+        }
+        for (size_t k = 0; k < ids.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "curtain wall " << k + 1);
+            expectLines(scene.plan(ids[k]).ofKind("line"), c.curtains[k].lines);
+        }
     }
 }
 
