@@ -8,7 +8,8 @@
 #
 # The forms hold the name in one cell that wraps, in a row without a height of its own, which the
 # stand-in spreadsheet makes as many lines of 15 points as the text takes in its column (breaking
-# at blanks, a character counted one and a half digits wide). Words "Wohn-" 5, "und" 3,
+# at blanks and after a hyphen before a letter, which none of these words has, a character
+# counted one and a half digits wide). Words "Wohn-" 5, "und" 3,
 # "Esszimmer" 9, "mit" 3, "offener" 7, "Küche," 6, "Speisekammer" 12, "und" 3, "Zugang" 6, "zur" 3,
 # "Terrasse" 8, "im" 2, "Erdgeschoss" 11:
 #   table columns, column B 24 digits (the template's width, 24.7109375 as the file states it),
