@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "QntTestUtil.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
@@ -72,6 +73,18 @@ struct RoomGroupPlanTest : QntTest {
         EXPECT_EQ(stream.stackDepth(), 0);
         return stream;
     }
+    // The group's kept frame has these corners, from its top-left clockwise.
+    void expectKeptFrame(const std::vector<KvGePoint2d>& corners) {
+        QelGeRing kept;
+        ZevaDbAreasGroupingManager* m = nullptr;
+        ASSERT_EQ(JnDbAreaRoomGroupManager::instance().openGroupingManager(m, KvDb::kForRead), Korv::eOk);
+        ASSERT_TRUE(m->findGrouping(groupId, KvDbObjectId(), QzArray<KvDbHandle>(), kept));
+        m->close();
+        ASSERT_EQ(kept.numSegments(), static_cast<int>(corners.size()));
+        for (int i = 0; i < kept.numSegments(); ++i)
+            EXPECT_TRUE(kept.segmentAt(i)->startPoint().isEqualTo(corners[i], KvGeTol(1e-9, 1e-9)))
+                << i << ": " << kept.segmentAt(i)->startPoint().x << " " << kept.segmentAt(i)->startPoint().y;
+    }
     void keepFrame(const KvDbObjectId& id, const QelGeRing& ring) {
         ZevaDbAreasGroupingManager* m = nullptr;
         ASSERT_EQ(JnDbAreaRoomGroupManager::instance().openGroupingManager(m, KvDb::kForWrite), Korv::eOk);
@@ -115,15 +128,7 @@ TEST_F(RoomGroupPlanTest, TheStampLinesStandInAFrameThatIsKept) {
     EXPECT_TRUE(near(texts[0].points[0], 4.5842, 4.07878)) << texts[0].points[0].x << " " << texts[0].points[0].y;
     EXPECT_EQ(texts[1].text, L"Wohnung");
     EXPECT_TRUE(near(texts[1].points[0], 4.5842, 3.78578)) << texts[1].points[0].y;
-    QelGeRing kept;
-    ZevaDbAreasGroupingManager* m = nullptr;
-    ASSERT_EQ(JnDbAreaRoomGroupManager::instance().openGroupingManager(m, KvDb::kForRead), Korv::eOk);
-    ASSERT_TRUE(m->findGrouping(groupId, KvDbObjectId(), QzArray<KvDbHandle>(), kept));
-    m->close();
-    ASSERT_EQ(kept.numSegments(), 4);
-    const KvGePoint2d corners[] = {{4.538, 4.3542}, {5.462, 4.3542}, {5.462, 3.6458}, {4.538, 3.6458}};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(kept.segmentAt(i)->startPoint().isEqualTo(corners[i], KvGeTol(1e-9, 1e-9))) << i;
+    expectKeptFrame({{4.538, 4.3542}, {5.462, 4.3542}, {5.462, 3.6458}, {4.538, 3.6458}});
 }
 
 TEST_F(RoomGroupPlanTest, ALongNameStandsWholeOnItsLineAndTheFrameGrowsAroundIt) {
@@ -149,16 +154,7 @@ TEST_F(RoomGroupPlanTest, ALongNameStandsWholeOnItsLineAndTheFrameGrowsAroundIt)
     EXPECT_EQ(texts[1].text, name) << "the name is drawn whole, on one line";
     EXPECT_TRUE(near(texts[1].points[0], -0.346, 3.78578)) << texts[1].points[0].x << " " << texts[1].points[0].y;
     EXPECT_TRUE(near(texts[0].points[0], -0.346, 4.07878)) << "the number starts where the name does";
-    QelGeRing kept;
-    ZevaDbAreasGroupingManager* m = nullptr;
-    ASSERT_EQ(JnDbAreaRoomGroupManager::instance().openGroupingManager(m, KvDb::kForRead), Korv::eOk);
-    ASSERT_TRUE(m->findGrouping(groupId, KvDbObjectId(), QzArray<KvDbHandle>(), kept));
-    m->close();
-    ASSERT_EQ(kept.numSegments(), 4);
-    const KvGePoint2d corners[] = {{-0.94, 4.3542}, {10.94, 4.3542}, {10.94, 3.6458}, {-0.94, 3.6458}};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(kept.segmentAt(i)->startPoint().isEqualTo(corners[i], KvGeTol(1e-9, 1e-9)))
-            << i << ": " << kept.segmentAt(i)->startPoint().x << " " << kept.segmentAt(i)->startPoint().y;
+    expectKeptFrame({{-0.94, 4.3542}, {10.94, 4.3542}, {10.94, 3.6458}, {-0.94, 3.6458}});
 }
 
 TEST_F(RoomGroupPlanTest, StampTextsTakePrefixesAndSuffixes) {
