@@ -700,9 +700,10 @@ TEST_F(SpreadsheetFormsRunTest, GroupSheetsNamedUniquelyAndCyclicGroupsEnd) {
 // A group's description four rows above the marker wraps over the empty cells to its right,
 // up to the first filled one or the totals column I, and its row takes its lines. Columns as the
 // template sets them: A 5, B 30, C 24, D 2, E to I 10 each; the stand-in spreadsheet counts a
-// character one and a half digits and a line 15 points, and breaks at blanks. The words of the
-// 90-character name: "Wohnung" 7, "Süd" 3, "mit" 3, "Küche," 6, "zwei" 4, "Bädern," 7, "drei" 4,
-// "Schlafräumen" 12, "und" 3, "überdachter" 11, "Loggia" 6, "zum" 3, "Gartenhof" 9.
+// character one and a half digits and a line 15 points, and breaks at blanks (and after a hyphen
+// before a letter: none here). The words of the 90-character name: "Wohnung" 7, "Süd" 3, "mit" 3,
+// "Küche," 6, "zwei" 4, "Bädern," 7, "drei" 4, "Schlafräumen" 12, "und" 3, "überdachter" 11,
+// "Loggia" 6, "zum" 3, "Gartenhof" 9.
 TEST_F(SpreadsheetFormsRunTest, ALongGroupDescriptionWrapsOverTheEmptyCellsBesideIt) {
     if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "no python3 with openpyxl";
     const CString name(L"Wohnung Süd mit Küche, zwei Bädern, drei Schlafräumen und überdachter Loggia zum Gartenhof");

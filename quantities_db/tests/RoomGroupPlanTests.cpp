@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "QntTestUtil.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
@@ -72,6 +73,18 @@ struct RoomGroupPlanTest : QntTest {
         EXPECT_EQ(stream.stackDepth(), 0);
         return stream;
     }
+    // The group's kept frame has these corners, from its top-left clockwise.
+    void expectKeptFrame(const std::vector<KvGePoint2d>& corners) {
+        QelGeRing kept;
+        ZevaDbAreasGroupingManager* m = nullptr;
+        ASSERT_EQ(JnDbAreaRoomGroupManager::instance().openGroupingManager(m, KvDb::kForRead), Korv::eOk);
+        ASSERT_TRUE(m->findGrouping(groupId, KvDbObjectId(), QzArray<KvDbHandle>(), kept));
+        m->close();
+        ASSERT_EQ(kept.numSegments(), static_cast<int>(corners.size()));
+        for (int i = 0; i < kept.numSegments(); ++i)
+            EXPECT_TRUE(kept.segmentAt(i)->startPoint().isEqualTo(corners[i], KvGeTol(1e-9, 1e-9)))
+                << i << ": " << kept.segmentAt(i)->startPoint().x << " " << kept.segmentAt(i)->startPoint().y;
+    }
     void keepFrame(const KvDbObjectId& id, const QelGeRing& ring) {
         ZevaDbAreasGroupingManager* m = nullptr;
         ASSERT_EQ(JnDbAreaRoomGroupManager::instance().openGroupingManager(m, KvDb::kForWrite), Korv::eOk);
@@ -115,15 +128,33 @@ TEST_F(RoomGroupPlanTest, TheStampLinesStandInAFrameThatIsKept) {
     EXPECT_TRUE(near(texts[0].points[0], 4.5842, 4.07878)) << texts[0].points[0].x << " " << texts[0].points[0].y;
     EXPECT_EQ(texts[1].text, L"Wohnung");
     EXPECT_TRUE(near(texts[1].points[0], 4.5842, 3.78578)) << texts[1].points[0].y;
-    QelGeRing kept;
-    ZevaDbAreasGroupingManager* m = nullptr;
-    ASSERT_EQ(JnDbAreaRoomGroupManager::instance().openGroupingManager(m, KvDb::kForRead), Korv::eOk);
-    ASSERT_TRUE(m->findGrouping(groupId, KvDbObjectId(), QzArray<KvDbHandle>(), kept));
-    m->close();
-    ASSERT_EQ(kept.numSegments(), 4);
-    const KvGePoint2d corners[] = {{4.538, 4.3542}, {5.462, 4.3542}, {5.462, 3.6458}, {4.538, 3.6458}};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(kept.segmentAt(i)->startPoint().isEqualTo(corners[i], KvGeTol(1e-9, 1e-9))) << i;
+    expectKeptFrame({{4.538, 4.3542}, {5.462, 4.3542}, {5.462, 3.6458}, {4.538, 3.6458}});
+}
+
+TEST_F(RoomGroupPlanTest, ALongNameStandsWholeOnItsLineAndTheFrameGrowsAroundIt) {
+    // A name of 90 characters with blanks, commas and umlauts, in fields 0.2 high, plain, x scale
+    // 1; every character advances 0.6 heights: the line is 90 x 0.6 x 0.2 = 10.80 long. The frame
+    // is a tenth wider than its widest line, 11.88, centred on the stamp point x 5: from -0.94 to
+    // 10.94; the lines start a twentieth of its width in, at -0.94 + 0.594 = -0.346, so the name
+    // ends at 10.454, 0.486 inside the frame's right side. Its height is the short name's (both
+    // have a descender; the umlauts add none): the frame keeps y 3.6458 .. 4.3542 and the name
+    // stands on y 3.78578, as "Wohnung" does in the test above.
+    const std::wstring name = L"Wohnung S\u00fcd mit K\u00fcche, zwei B\u00e4dern, drei Schlafr\u00e4umen und "
+                              L"\u00fcberdachter Loggia zum Gartenhof";
+    ASSERT_EQ(name.size(), 90u);
+    {
+        ZevaDbRoomGroup* g = nullptr;
+        ASSERT_EQ(ZevaDbRoomGroup::open(g, groupId, KvDb::kForWrite), Korv::eOk);
+        g->setDescription(name.c_str());
+        g->close();
+    }
+    const testkit::RecordingStream s = drawn();
+    const auto texts = s.ofKind("text");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].text, name) << "the name is drawn whole, on one line";
+    EXPECT_TRUE(near(texts[1].points[0], -0.346, 3.78578)) << texts[1].points[0].x << " " << texts[1].points[0].y;
+    EXPECT_TRUE(near(texts[0].points[0], -0.346, 4.07878)) << "the number starts where the name does";
+    expectKeptFrame({{-0.94, 4.3542}, {10.94, 4.3542}, {10.94, 3.6458}, {-0.94, 3.6458}});
 }
 
 TEST_F(RoomGroupPlanTest, StampTextsTakePrefixesAndSuffixes) {

@@ -473,6 +473,55 @@ TEST_F(RoomSheetTest, YesForACalculationTheDrawingDoesNotTakeKeepsTheEditAndTheO
     EXPECT_EQ(storedRoom(L"Standard").output(), CString(L"Alt.xlt"));
 }
 
+// The main page, when it opens, stores the output it shows with the chosen calculation, so that
+// one stored without an output keeps the default workbook from then on. Where the drawing takes
+// it, the record read back from the drawing holds "Trelvo_Massen_Räume.xlt" and nothing is said;
+// where it does not (the record held open for reading elsewhere, so the page reads it but the
+// drawing refuses the write), the calculation is named in a box and on the command line and
+// counted as refused, the page still shows that output, and the record keeps its empty output
+// and its description.
+TEST_F(RoomSheetTest, TheOutputStoredAsThePageOpensIsReadBackOrNamedWhenTheDrawingRefusesIt) {
+    const CString workbook(L"Trelvo_Massen_R\u00e4ume.xlt");
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held by a reader" : "taken");
+        storeRoomCalculation(L"Standard", L"", L"vorher");
+        KvDbObjectId id;
+        ASSERT_TRUE(QzUiStyleManager::instance().getStyleId(ZevaDictRoomCalculation::desc(), L"Standard", id, nullptr));
+        ZevaDbQntRoomCalculation* holder = nullptr;
+        if (held) {
+            ASSERT_EQ(kvdbOpenObject(holder, id, KvDb::kForRead), Korv::eOk);
+        }
+        CString said;
+        said.Format(zeva::quantities::text(4043).GetString(), L"Standard", zeva::quantities::text(4046).GetString());
+        std::vector<std::wstring> boxes;
+        if (held)
+            ui().expectMessageBox([&boxes](const kvui::MessageBoxRequest& request) {
+                boxes.push_back(request.text);
+                return IDOK;
+            });
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        CString output;
+        JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+        runSheet(sheet, [&](kvui::DialogDriver& d) {
+            auto* outputs = dynamic_cast<QzUiStringComboBox*>(sheet.mainPage()->getProperty(1079));
+            ASSERT_NE(outputs, nullptr);
+            output = outputs->getVal();
+            d.cancel();
+        });
+        if (holder != nullptr) holder->close();
+        EXPECT_EQ(output, workbook) << "the page shows the default workbook";
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, held ? 1 : 0);
+        EXPECT_EQ(boxes, held ? std::vector<std::wstring>{said.GetString()} : std::vector<std::wstring>{});
+        EXPECT_EQ(transcript().find(said.GetString(), shown) != std::wstring::npos, held)
+            << kv::toUtf8(transcript().substr(shown));
+        EXPECT_EQ(storedRoom(L"Standard").output(), held ? CString() : workbook);
+        std::wstring description;
+        (void)storedRoomCount(L"Standard", &description);
+        EXPECT_EQ(description, L"vorher");
+    }
+}
+
 TEST_F(RoomSheetTest, LeavingThePageAfterARunStoresTheRoomsWithoutAsking) {
     storeRoomCalculation(L"Standard", L"");
     JnUiRoomQntPropSheet sheet(nullptr, 0, 0);

@@ -443,7 +443,8 @@ grep -qxF 'Command: LIST' "$WORK/beam.out" && grep -qxF 'Command: LIST' "$WORK/b
 # Prompts deep in a command's dialogs refuse an answer and ask again, and steps that cannot be
 # done end the command: the symbol-line style's base line whose second point is its first, an
 # upright arc chosen to become a symbol line or to be part of a symbol-line pattern (it was laid
-# into plan as another curve), a pick inside a block where the building-part sheet wants a wall
+# into plan as another curve), a sloped or upright line chosen alike (laid into plan shorter, or
+# as a point), a pick inside a block where the building-part sheet wants a wall
 # of the outer contour, an open polyline there (it bounds no contour: said, and the next line answered it before), an empty
 # selection where the building-part sheet's parts by kind and the tender sheet's hand-picked
 # objects are asked for, an open polyline where the gross volume's sheet wants sub-volume
@@ -482,6 +483,12 @@ printf '0\nSECTION\n2\nENTITIES\n0\nARC\n8\n0\n10\n4\n20\n1\n30\n3\n40\n2\n50\n0
   > "$WORK/c/in/arcs.dxf"
 printf '@open C:\\in\\arcs.dxf\n@saveas C:\\arcs.dwg\n' > "$WORK/arcs.kvs"
 korvex --script "$WORK/arcs.kvs" > /dev/null 2>&1 || fail "the upright arc's drawing was not made"
+# Lines from outside: one sloped from (0, 0, 0) to (4, 0, 1), one upright from (6, 0, 0) to
+# (6, 0, 3); neither lies in plan, as a symbol line and its pattern must.
+printf '0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n4\n21\n0\n31\n1\n0\nLINE\n8\n0\n10\n6\n20\n0\n30\n0\n11\n6\n21\n0\n31\n3\n0\nENDSEC\n0\nEOF\n' \
+  > "$WORK/c/in/lines.dxf"
+printf '@open C:\\in\\lines.dxf\n@saveas C:\\lines.dwg\n' > "$WORK/lines.kvs"
+korvex --script "$WORK/lines.kvs" > /dev/null 2>&1 || fail "the sloped line's drawing was not made"
 # The same house with windows of no style.
 "$PRODUCT/Bin/kvmksample" "$(dirname "$0")/../../samples/scenes/house.scene" "$WORK/c/house.dwg" > /dev/null
 while IFS='|' read -r name drawing modules answers line said; do
@@ -512,6 +519,9 @@ done <<'TABLE'
 sline-same|picks|ZevaUtilUi|@dialog ZevaUtilUi:1018 { click 1055~ cancel };ZEVA_2D_SLINE;@select class:KvDbPolyline#1;20,5;20,5;24,5;Nein|7|command ZEVA_2D_SLINE refused the answer "20,5" to "Zweiter Punkt der Basislinie": Die beiden Punkte müssen verschieden sein.
 sline-upright|arcs|ZevaUtilUi|@dialog ZevaUtilUi:1018 { click 1056~ ok };ZEVA_2D_SLINE;@pick class:KvDbArc#1;@pick class:KvDbArc#2;;Nein|5|command ZEVA_2D_SLINE refused the answer "[pick @ 0,0,0]" to "Polylinie, Linie, Kreis oder Bogen wählen <Eingabe beendet>": Das Objekt liegt nicht in der Grundrissebene: ihm kann keine Symbollinie folgen.
 sline-pattern-upright|arcs|ZevaUtilUi|@dialog ZevaUtilUi:1018 { click 1055~ cancel };ZEVA_2D_SLINE;@select class:KvDbArc#1;0,0;1,0;Nein|5|command ZEVA_2D_SLINE refused the answer "[select h:H]" to "Select objects:": Das Objekt (KvDbArc) liegt nicht in der Grundrissebene: es kann nicht Teil eines Musters sein.
+sline-sloped|lines|ZevaUtilUi|@dialog ZevaUtilUi:1018 { click 1056~ ok };ZEVA_2D_SLINE;@pick class:KvDbLine#1;;Nein|5|command ZEVA_2D_SLINE refused the answer "[pick @ 0,0,0]" to "Polylinie, Linie, Kreis oder Bogen wählen <Eingabe beendet>": Das Objekt liegt nicht in der Grundrissebene: ihm kann keine Symbollinie folgen.
+sline-upright-line|lines|ZevaUtilUi|@dialog ZevaUtilUi:1018 { click 1056~ ok };ZEVA_2D_SLINE;@pick class:KvDbLine#2;;Nein|5|command ZEVA_2D_SLINE refused the answer "[pick @ 0,0,0]" to "Polylinie, Linie, Kreis oder Bogen wählen <Eingabe beendet>": Das Objekt liegt nicht in der Grundrissebene: ihm kann keine Symbollinie folgen.
+sline-pattern-sloped|lines|ZevaUtilUi|@dialog ZevaUtilUi:1018 { click 1055~ cancel };ZEVA_2D_SLINE;@select class:KvDbLine#1;0,0;1,0;Nein|5|command ZEVA_2D_SLINE refused the answer "[select h:H]" to "Select objects:": Das Objekt (KvDbLine) liegt nicht in der Grundrissebene: es kann nicht Teil eines Musters sein.
 bp-wall-block|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1041~ click 1043~ cancel };ZEVA_BPQUANTITIES;@pick class:KvDbPolyline#1 in class:KvDbBlockReference#1 @ 30.5,5.5;|5|command ZEVA_BPQUANTITIES refused the answer "[pick in @ 30.5,5.5,0]" to "Wand der Außenkontur wählen": Objekte in Blöcken lassen sich hier nicht wählen.
 bp-contour-open|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1041~ click 1043~ cancel };ZEVA_BPQUANTITIES;@pick class:KvDbPolyline#1 @ 22,5|5|command ZEVA_BPQUANTITIES refused the answer "[pick @ 22,5,0]" to "Wand der Außenkontur wählen": Keine Kontur gefunden.
 bp-nothing|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1040~ click 1070~ cancel };ZEVA_BPQUANTITIES;;@select class:QelDbWall|5|command ZEVA_BPQUANTITIES refused the answer Enter to "Bauteile wählen": Keine Bauteile gewählt.

@@ -8,7 +8,8 @@
 #
 # The forms hold the name in one cell that wraps, in a row without a height of its own, which the
 # stand-in spreadsheet makes as many lines of 15 points as the text takes in its column (breaking
-# at blanks, a character counted one and a half digits wide). Words "Wohn-" 5, "und" 3,
+# at blanks and after a hyphen before a letter, which none of these words has, a character
+# counted one and a half digits wide). Words "Wohn-" 5, "und" 3,
 # "Esszimmer" 9, "mit" 3, "offener" 7, "Küche," 6, "Speisekammer" 12, "und" 3, "Zugang" 6, "zur" 3,
 # "Terrasse" 8, "im" 2, "Erdgeschoss" 11:
 #   table columns, column B 24 digits (the template's width, 24.7109375 as the file states it),
@@ -47,6 +48,10 @@
 # the DA XML bill stays valid against the schema the bill tests use, and the two bills hold the
 # same categories and positions (billpairs.py).
 # The stamp draws the name whole on its own line; its frame is as wide as its widest line.
+# So does the group's stamp, placed at 5,9 and drawn as the plan draws it (GROUPPLAN): its fields
+# are 0.2 high, a character advances 0.6 heights, so the name's line is 90 x 0.6 x 0.2 = 10.80
+# long, the widest; the frame is a tenth wider, 11.88, centred on x 5: from -0.94 to 10.94, and
+# every line starts a twentieth of that in, at -0.346; the name ends at 10.454, inside.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -68,7 +73,7 @@ for edition in 2016 1987; do
   mkdir -p "$run/registry" "$run/c/out/Gaeb" "$run/home"
   printf '%s\n' "@load ZevaAreasUi" "@load KvDemoQuantities" "@load KvDemoAreasUi" "@load ZevaQuantitiesUi" \
     "@load KvDemoQuantitiesUi" "@load ZevaGaebExportDb" "@load ZevaGaebExportUi" "@load KvDemoTenderUi" \
-    "@load KvDemoRoomPlan" > "$run/long.kvs"
+    "@load KvDemoRoomPlan" "@load KvDemoGroupPlan" > "$run/long.kvs"
   [ -z "$options" ] || printf '%s\n' "$options" >> "$run/long.kvs"
   cat >> "$run/long.kvs" <<KVS
 ZEVA_AREA_ROOM
@@ -83,6 +88,7 @@ Auswahl
 @select class:ZevaDbAreaRoom
 5,9
 ROOMSTAMPS
+GROUPPLAN
 @dialog ZevaAreasUi:$sheet { click 1073; page 1; click 1310; page 2; click 1087; ok }
 ZEVA_AREA_NETGROSS
 @pick class:QelDbWall#1 @ 5,-0.15
@@ -120,6 +126,11 @@ KVS
   # The stamp: number, then the whole name on its own line.
   stamp="$(awk '/^Stamp of room R1.01:$/ { on = 1; next } on && /^  / { print substr($0, 3); next } { on = 0 }' "$run/out.txt")"
   [ "$(sed -n 2p <<< "$stamp")" = "$name" ] || fail "$edition: the stamp does not draw the whole name: $stamp"
+  group="$(awk '/^Room group 01 / { on = 1; next } on && /^  / { print substr($0, 3); next } { on = 0 }' "$run/out.txt")"
+  [ "$(grep '^stamp line' <<< "$group" | sed -n 2p)" = "stamp line \"$group_name\" at (-0.3460, 9.3402, 0.0000)" ] \
+    || fail "$edition: the group's stamp does not draw the whole name at -0.346: $group"
+  grep -qE '^frame \(-0\.9400, ([0-9.]+), 0\.0000\) \(10\.9400, \1, 0\.0000\) \(10\.9400, ([0-9.]+), 0\.0000\) \(-0\.9400, \2, 0\.0000\)$' <<< "$group" \
+    || fail "$edition: the group's frame is not -0.94 .. 10.94: $group"
   forms=("$(ls "$run"/xl/"$tabcol"*.xlsx | head -1)" "$(ls "$run"/xl/Wohnflaeche_II_BV*.xlsx | head -1)")
   others=("$run/xl/$gfa" "$run/xl/Wohnflaeche_WoFlV1.xlsx" "$run/xl/DIN277_NGF1.xlsx")
   workbook="$(ls "$run"/xl/Trelvo_Massen_R*.xlsx | head -1)"
@@ -155,4 +166,4 @@ for path, entries in ((sys.argv[4], billpairs.read_gaeb2000(sys.argv[4])), (sys.
         assert lines == ["Beschreibung: " + name], (path, lines)
 PY
 done
-echo "long room and group names: the 90-character names wrap whole in the table-column, 2. BV and living-area forms of both editions and in the room workbook, stand whole in both room bills (the DA XML one valid), and the room's in its stamp"
+echo "long room and group names: the 90-character names wrap whole in the table-column, 2. BV and living-area forms of both editions and in the room workbook, stand whole in both room bills (the DA XML one valid), and the room's and the group's in their stamps"

@@ -8,8 +8,9 @@
 # the living-area form and the net floor area form.
 # Each form holds the whole name in one cell that wraps; the stand-in spreadsheet gives a row
 # without a height of its own as many lines of 15 points as the text takes in its column, breaking
-# at blanks and counting a character one and a half digits wide (a word longer than a line runs
-# on). By hand, words "Wohn-" 5, "und" 3, "Esszimmer" 9, "mit" 3, "offener" 7, "Küche," 6,
+# at blanks (and after a hyphen before a letter, which no word here has: "Wohn-" ends with it) and
+# counting a character one and a half digits wide (a word longer than a line is cut where it
+# reaches the edge). By hand, words "Wohn-" 5, "und" 3, "Esszimmer" 9, "mit" 3, "offener" 7, "Küche," 6,
 # "Speisekammer" 12, "und" 3, "Zugang" 6, "zur" 3, "Terrasse" 8, "im" 2, "Erdgeschoss" 11:
 #   net floor area, column C 20.7109375 digits, 13.807 characters a line: "Wohn- und" |
 #     "Esszimmer mit" (13) | "offener" | "Küche," | "Speisekammer" | "und Zugang" | "zur Terrasse" |
@@ -17,10 +18,9 @@
 #   living area, column B 30.7109375 digits, 20.474 a line: "Wohn- und Esszimmer" (19) | "mit
 #     offener Küche," (18) | "Speisekammer und" (16) | "Zugang zur Terrasse" (19) | "im
 #     Erdgeschoss" (14): 5 lines, 75 points;
-#   gross floor area, column C 12.7109375 digits, 8.474 a line: "Wohn-" | "und" | "Esszimmer" runs
-#     on (2 lines, 0.526 left) with "mit" (4.526) | "offener" | "Küche," | "Speisekammer" (2 lines,
-#     3.526 left) with "und" (7.526) | "Zugang" | "zur" | "Terrasse" | "im" | "Erdgeschoss" (2
-#     lines): 14 lines, 210 points.
+#   gross floor area, column C 12.7109375 digits, 8.474 a line: "Wohn-" | "und" | "Esszimme" (8)
+#     | "r mit" (5) | "offener" | "Küche," | "Speiseka" | "mmer und" (8) | "Zugang" | "zur" |
+#     "Terrasse" | "im" | "Erdgesch" | "oss": 14 lines, 210 points.
 # Every text of the forms prints whole on A4 (printable.py), and each form printed to PDF headless
 # (printpdf.py: A4, its pages, its headers) holds the name whole across its lines.
 set -euo pipefail

@@ -401,4 +401,26 @@ TEST_F(SymLineTest, CurvesFollowTheirPlanDirectionAndOutOfPlanGiveNone) {
         EXPECT_NEAR(bulge, c.bulge, 1e-12) << c.normal.z;
         EXPECT_NEAR(out->elevation(), c.elevation, 1e-12) << c.normal.z;
     }
+    // Lines from (1, 2, 3): level to (5, 2, 3), a symbol line 4 long at height 3; sloped to
+    // (5, 2, 4) (seen from above 4 long of its 4.12) and upright to (1, 2, 5) (a point seen from
+    // above): none, as for curves out of plan; a rise of 1e-11, below the equal-point tolerance
+    // 1e-10, is level.
+    const struct {
+        KvGePoint3d end;
+        bool made;
+    } lines[] = {{{5, 2, 3}, true}, {{5, 2, 4}, false}, {{1, 2, 5}, false}, {{5, 2, 3 + 1e-11}, true}};
+    for (const auto& c : lines) {
+        KvDbLine line(KvGePoint3d(1, 2, 3), c.end);
+        EXPECT_EQ(ZevaDbSymLine::liesInPlan(&line), c.made) << c.end.x << " " << c.end.z;
+        ZevaDbSymLine* out = nullptr;
+        ZevaDbSymLine::copyCurve(&line, out);
+        std::unique_ptr<ZevaDbSymLine> owned(out);
+        ASSERT_EQ(out != nullptr, c.made) << c.end.x << " " << c.end.z;
+        if (!c.made) continue;
+        KvGePoint3d end;
+        ASSERT_EQ(out->getPointAt(1, end), Korv::eOk);
+        EXPECT_NEAR(end.x, 5, 1e-12);
+        EXPECT_NEAR(end.y, 2, 1e-12);
+        EXPECT_NEAR(out->elevation(), 3, 1e-12);
+    }
 }

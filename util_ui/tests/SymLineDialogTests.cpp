@@ -196,23 +196,28 @@ TEST_F(SymLineDialogTest, APatternTakesArcsInPlanOnlyAndNamesOneOutOfIt) {
         const char* what;
         KvGeVector3d normal;
         bool refused;
-        bool ellipse = false; // an upright ellipse (axes 2 along Y, 1 along Z) instead of the arc
+        // Instead of the arc: an upright ellipse (axes 2 along Y, 1 along Z), or a line from
+        // (3, 4, 1) rising to (5, 4, 2) (it has no normal: its ends' heights say it is not level).
+        enum { kArc, kEllipse, kSlopedLine } kind = kArc;
     } cases[] = {
         {"upright, normal +X", KvGeVector3d(1, 0, 0), true},
         {"upright, normal -Y", KvGeVector3d(0, -1, 0), true},
         {"tilted", KvGeVector3d(0, 0.6, 0.8), true},
         {"facing down", KvGeVector3d(0, 0, -1), false},
-        {"upright ellipse", KvGeVector3d(1, 0, 0), true, true},
+        {"upright ellipse", KvGeVector3d(1, 0, 0), true, Case::kEllipse},
+        {"sloped line", KvGeVector3d(), true, Case::kSlopedLine},
     };
     kvcore::InputQueue& input = kvcore::InputQueue::instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CString said;
-        said.Format(utilText(4013).c_str(), c.ellipse ? L"KvDbEllipse" : L"KvDbArc");
-        KvDbEntity* curve =
-            c.ellipse
-                ? static_cast<KvDbEntity*>(new KvDbEllipse(KvGePoint3d(3, 4, 1), c.normal, KvGeVector3d(0, 2, 0), 0.5))
-                : new KvDbArc(KvGePoint3d(3, 4, 1), c.normal, 2, 0, M_PI / 2);
+        const wchar_t* const kinds[] = {L"KvDbArc", L"KvDbEllipse", L"KvDbLine"};
+        said.Format(utilText(4013).c_str(), kinds[c.kind]);
+        KvDbEntity* curve = nullptr;
+        if (c.kind == Case::kEllipse)
+            curve = new KvDbEllipse(KvGePoint3d(3, 4, 1), c.normal, KvGeVector3d(0, 2, 0), 0.5);
+        else if (c.kind == Case::kSlopedLine) curve = new KvDbLine(KvGePoint3d(3, 4, 1), KvGePoint3d(5, 4, 2));
+        else curve = new KvDbArc(KvGePoint3d(3, 4, 1), c.normal, 2, 0, M_PI / 2);
         const KvDbObjectId arc = testkit::addEntity(db, curve);
         const KvDbObjectId line = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 1, 0)));
         input.select({arc});

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwctype>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -20,6 +21,64 @@
 #include "XlDispatch.h"
 
 namespace xlauto {
+
+namespace {
+
+// The pieces of a word a line may end after, as spreadsheet programs break a word: after a hyphen
+// that follows a character and comes before one that is no digit ("Planstein-KS" breaks there,
+// "-20" and "771-2" do not).
+std::vector<std::wstring> breakPieces(const std::wstring& word) {
+    std::vector<std::wstring> pieces;
+    size_t from = 0;
+    for (size_t i = 1; i + 1 < word.size(); ++i)
+        if (word[i] == L'-' && !std::iswdigit(word[i + 1])) {
+            pieces.push_back(word.substr(from, i + 1 - from));
+            from = i + 1;
+        }
+    pieces.push_back(word.substr(from));
+    return pieces;
+}
+
+} // namespace
+
+int wrappedLineCount(const std::wstring& text, const std::function<bool(const std::wstring&)>& fits) {
+    int lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos) end = text.size();
+        const std::wstring paragraph = text.substr(start, end - start);
+        std::wstring line;
+        int count = 1;
+        size_t p = 0;
+        while (p <= paragraph.size()) {
+            size_t q = paragraph.find(L' ', p);
+            if (q == std::wstring::npos) q = paragraph.size();
+            bool first = true;
+            for (const std::wstring& piece : breakPieces(paragraph.substr(p, q - p))) {
+                const std::wstring candidate = line.empty() ? piece : line + (first ? L" " : L"") + piece;
+                if (!line.empty() && !fits(candidate)) {
+                    ++count;
+                    line = piece;
+                } else {
+                    line = candidate;
+                }
+                // A piece wider than a line goes on where it reaches the edge.
+                while (line.size() > 1 && !fits(line)) {
+                    size_t cut = line.size();
+                    while (cut > 1 && !fits(line.substr(0, cut))) --cut;
+                    line = line.substr(cut);
+                    ++count;
+                }
+                first = false;
+            }
+            p = q + 1;
+        }
+        lines += count;
+        start = end + 1;
+    }
+    return std::max(lines, 1);
+}
 
 namespace {
 
@@ -186,60 +245,12 @@ std::set<std::pair<int, int>> mergedCells(const Sheet& s, const Rect& r, bool ro
     return cells;
 }
 
-// The pieces of a word a line may end after, as spreadsheet programs break a word: after a hyphen
-// that follows a character and comes before one that is no digit ("Planstein-KS" breaks there,
-// "-20" and "771-2" do not).
-std::vector<std::wstring> breakPieces(const std::wstring& word) {
-    std::vector<std::wstring> pieces;
-    size_t from = 0;
-    for (size_t i = 1; i + 1 < word.size(); ++i)
-        if (word[i] == L'-' && !std::iswdigit(word[i + 1])) {
-            pieces.push_back(word.substr(from, i + 1 - from));
-            from = i + 1;
-        }
-    pieces.push_back(word.substr(from));
-    return pieces;
-}
-
 // Lines of `text` broken at blanks and after hyphens; a piece wider than the width goes on where it
 // reaches the edge.
 int lineCount(const std::wstring& text, double width, double size, bool bold) {
     Faces& f = faces();
-    int lines = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos) end = text.size();
-        const std::wstring paragraph = text.substr(start, end - start);
-        std::wstring line;
-        int count = 1;
-        size_t p = 0;
-        while (p <= paragraph.size()) {
-            size_t q = paragraph.find(L' ', p);
-            if (q == std::wstring::npos) q = paragraph.size();
-            bool first = true;
-            for (const std::wstring& piece : breakPieces(paragraph.substr(p, q - p))) {
-                const std::wstring candidate = line.empty() ? piece : line + (first ? L" " : L"") + piece;
-                if (!line.empty() && f.width(candidate, size, bold) + kTextMargin > width) {
-                    ++count;
-                    line = piece;
-                } else {
-                    line = candidate;
-                }
-                while (line.size() > 1 && f.width(line, size, bold) + kTextMargin > width) {
-                    size_t cut = line.size();
-                    while (cut > 1 && f.width(line.substr(0, cut), size, bold) + kTextMargin > width) --cut;
-                    line = line.substr(cut);
-                    ++count;
-                }
-                first = false;
-            }
-            p = q + 1;
-        }
-        lines += count;
-        start = end + 1;
-    }
-    return std::max(lines, 1);
+    return wrappedLineCount(text,
+                            [&](const std::wstring& line) { return f.width(line, size, bold) + kTextMargin <= width; });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // The automation objects of the spreadsheet application: a common IDispatch
 // with members by dispatch id and by name, argument access for one call, and
 // the makers of each object kind.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -106,6 +107,11 @@ CellValue currentValue(Sheet& sheet, int r, int c);
 // any other range widens or narrows each of its columns to the widest text of its cells that
 // neither wraps nor lies in a merge over several columns (a column without such a text keeps its width).
 void autoFit(Sheet& sheet, const Rect& rect);
+// The lines a wrapping text takes, broken as spreadsheet programs break it: at line feeds, at
+// blanks, and inside a word after a hyphen that follows a character and comes before one that is
+// no digit; a piece that does not fit a line of its own goes on where it reaches the edge. `fits`
+// says whether a line's text fits the width. AutoFit and the saved row heights break alike.
+int wrappedLineCount(const std::wstring& text, const std::function<bool(const std::wstring&)>& fits);
 // Opens a template or workbook file (OOXML whatever its extension).
 std::shared_ptr<Workbook> readWorkbookFile(const std::string& nativePath);
 // Whether a written package is complete: every member reads with its CRC and

@@ -69,37 +69,13 @@ private:
     std::map<std::tuple<std::wstring, bool, short, uint8_t, uint8_t, uint8_t, uint8_t, bool>, lxw_format*> mFormats;
 };
 
-// The lines a wrapped text takes in a column of `width` characters: broken at blanks and at
-// line feeds, a word longer than the width on lines of its own. A character is counted one and
-// a half digits wide, so that the lines a spreadsheet program breaks the text into, in any of
-// the fonts it may print with, fit the height the row gets.
+// The lines a wrapped text takes in a column of `width` characters, broken as AutoFit breaks it,
+// a character counted one and a half digits wide, so that the lines a spreadsheet program breaks
+// the text into, in any of the fonts it may print with, fit the height the row gets.
 int wrappedLines(const std::wstring& text, double width) {
     const double room = std::max(1.0, width / 1.5);
-    int lines = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find(L'\n', start), text.size());
-        double line = 0.0;
-        int count = 1;
-        size_t at = start;
-        while (at < end) {
-            const size_t blank = std::min(text.find(L' ', at), end);
-            const double word = static_cast<double>(blank - at);
-            if (line > 0.0 && line + 1.0 + word > room) {
-                ++count;
-                line = 0.0;
-            }
-            line += (line > 0.0 ? 1.0 : 0.0) + word;
-            while (line > room) {
-                ++count;
-                line -= room;
-            }
-            at = blank + 1;
-        }
-        lines += count;
-        start = end + 1;
-    }
-    return std::max(1, lines);
+    return wrappedLineCount(text,
+                            [room](const std::wstring& line) { return static_cast<double>(line.size()) <= room; });
 }
 
 // The height of each row without one of its own that holds a wrapped text longer than its

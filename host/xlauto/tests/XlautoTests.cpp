@@ -1155,6 +1155,36 @@ TEST_F(Spreadsheet, PicturesLandInTheRowsTheirTopsFallIn) {
     }
 }
 
+// The saved height breaks a long word where AutoFit does: after a hyphen before a letter, not
+// before a digit. Column B 30 digits, 20 characters a line. "Raum Planstein-Kalksandstein":
+// "Raum Planstein-" (15) | "Kalksandstein" (13): 2 lines, 30 pt (at blanks alone the word of 24
+// would start a line of its own and run on to a third: 45). "Raum Planstein-2000000000000": the
+// hyphen before a digit is no break, so "Raum" | the word of 23 cut at the edge, 20 + 3: 3 lines,
+// 45 pt.
+TEST_F(Spreadsheet, ASavedRowBreaksALongWordAfterItsHyphensAsAutoFitDoes) {
+    Obj sheet = newSheet();
+    range(sheet, L"B1").set(L"ColumnWidth", _variant_t(30.0));
+    const struct {
+        const wchar_t* cell;
+        const wchar_t* text;
+        const char* height;
+    } rows[] = {{L"B2", L"Raum Planstein-Kalksandstein", "30"}, {L"B3", L"Raum Planstein-2000000000000", "45"}};
+    for (const auto& r : rows) {
+        range(sheet, r.cell).set(L"Value", _variant_t(r.text));
+        range(sheet, r.cell).set(L"WrapText", _variant_t(true));
+    }
+    Obj book = sheet.at(L"Parent");
+    book(L"SaveAs", kCall, {_variant_t(dir.file("Hyphens.xlsx").c_str())});
+    const std::string sheetXml = packagePart(dir.native("Hyphens.xlsx"), "xl/worksheets/sheet1.xml");
+    for (int r = 2; r <= 3; ++r) {
+        const size_t at = sheetXml.find("<row r=\"" + std::to_string(r) + "\"");
+        const std::string tag =
+            at == std::string::npos ? std::string() : sheetXml.substr(at, sheetXml.find('>', at) - at);
+        EXPECT_NE(tag.find(std::string("ht=\"") + rows[r - 2].height + "\" customHeight=\"1\""), std::string::npos)
+            << tag;
+    }
+}
+
 TEST_F(Spreadsheet, AutoFitWidensColumnsToTheirTextsAndRowsToTheirWrappedLines) {
     Obj s = newSheet();
     // DejaVu Sans at 11 points is 15 pixels; its digit advances 9.546875 pixels there unhinted

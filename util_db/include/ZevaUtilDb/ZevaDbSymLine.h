@@ -23,12 +23,12 @@ public:
     ~ZevaDbSymLine() override;
 
     /// A new symbol line (outside any drawing) from a polyline, line, circle or arc (the exact
-    /// host class); `out` is left as it is for every other curve and for a polyline, circle or
-    /// arc that does not lie in plan.
+    /// host class); `out` is left as it is for every other curve and for one that does not lie
+    /// in plan.
     static void copyCurve(KvDbCurve* curve, ZevaDbSymLine*& out);
-    /// False for a polyline, circle, arc or ellipse whose plane is not the plan (a symbol line
-    /// and its pattern lie in plan); true for one whose normal points up or down, and for every
-    /// other curve.
+    /// False for a polyline, circle, arc or ellipse whose plane is not the plan and for a line
+    /// whose ends stand at different heights (a symbol line and its pattern lie in plan); true
+    /// for one whose normal points up or down, a line level in plan, and every other curve.
     static bool liesInPlan(const KvDbCurve* curve);
     /// The scale of one repetition in the current or last draw.
     double getRealGrowFactor() const;

@@ -1,10 +1,13 @@
 /// \file The symbol line's style binding, switches and filing.
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 
+#include <cmath>
+
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbDxfFiler.h"
 #include "kvdb/KvDbEntities.h"
+#include "kvge/KvGeTol.h"
 #include "qelarch/ZevaDbVarsUtil.h"
 
 ZU_DEFINE_DB(ZevaDbSymLine, L"KvDbPolyline")
@@ -31,6 +34,10 @@ ZevaDbSymLine::ZevaDbSymLine(const KvDbPolyline* source) {
 ZevaDbSymLine::~ZevaDbSymLine() = default;
 
 bool ZevaDbSymLine::liesInPlan(const KvDbCurve* curve) {
+    // A line lies in plan when its ends stand at one height: seen from above a sloped line is
+    // shorter than it is, and an upright one is a point.
+    if (const KvDbLine* line = KvDbLine::cast(curve))
+        return std::fabs(line->endPoint().z - line->startPoint().z) <= KvGeContext::gTol.equalPoint();
     KvGeVector3d normal;
     if (const KvDbArc* arc = KvDbArc::cast(curve)) normal = arc->normal();
     else if (const KvDbCircle* circle = KvDbCircle::cast(curve)) normal = circle->normal();

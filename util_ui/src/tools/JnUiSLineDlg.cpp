@@ -34,7 +34,7 @@ namespace uu = zeva::utilui;
 
 namespace {
 
-// Whether a symbol line can follow the curve: a polyline, circle or arc out of plan it cannot.
+// Whether a symbol line can follow the curve: one out of plan (a sloped or upright line too) it cannot.
 bool inPlan(const KvDbObjectId& id) {
     KvDbCurve* curve = nullptr;
     if (kvdbOpenObject(curve, id, KvDb::kForRead) != Korv::eOk) return true;
@@ -395,7 +395,7 @@ void JnUiSLineDlg::onDefine() {
         if (pattern.run() != QelUiPrompt::kValid) break;
         ids = pattern.ids();
         // A pattern is drawn in plan: an upright or tilted arc, circle or polyline would become
-        // another curve there.
+        // another curve there, and a sloped line a shorter one.
         int outOfPlan = -1;
         for (int i = 0; i < ids.length() && outOfPlan < 0; ++i)
             if (!inPlan(ids[i])) outOfPlan = i;
