@@ -36,6 +36,20 @@ KvArray<KvGePoint3d> square(double x0, double y0, double x1, double y1) {
     return pts;
 }
 
+// Marks the mass element as a composite roof: its property record's third value is 19.
+void markCompositeRoof(const KvDbObjectId& id) {
+    resbuf* chain = nullptr;
+    resbuf* tail = nullptr;
+    for (const int v : {0, 0, 19}) {
+        resbuf* rb = kvutNewRb(70);
+        rb->resval.rint = static_cast<short>(v);
+        (tail != nullptr ? tail->rbnext : chain) = rb;
+        tail = rb;
+    }
+    EXPECT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+    kvutRelRb(chain);
+}
+
 // Streaming a roof starts with the first line profile; without one, a line of a
 // single point (the marker of a line the roof does not reach) switches to it.
 void startWithTheFirstProfile(ZevaUiRoofLinesCollector& collector) {
@@ -235,16 +249,7 @@ protected:
         auto* element = new QelDbMassElem;
         ASSERT_EQ(element->setBox(4, 3, 2), Korv::eOk);
         const KvDbObjectId elementId = testkit::addEntity(db, element);
-        resbuf* chain = nullptr;
-        resbuf* tail = nullptr;
-        for (const int v : {0, 0, 19}) {
-            resbuf* rb = kvutNewRb(70);
-            rb->resval.rint = static_cast<short>(v);
-            (tail != nullptr ? tail->rbnext : chain) = rb;
-            tail = rb;
-        }
-        ASSERT_EQ(QzVoDRecordManager::instance().setXRecordAt(elementId, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
-        kvutRelRb(chain);
+        markCompositeRoof(elementId);
         KvDbObjectId set;
         ASSERT_EQ(QzDbUtils::getCurrentViewSet(set, db), Korv::eOk);
         QelDbMassElem* open = nullptr;
@@ -432,16 +437,7 @@ protected:
         EXPECT_EQ(element->setLocation(centre), Korv::eOk);
         EXPECT_EQ(element->setBody(solid), Korv::eOk);
         const KvDbObjectId elementId = testkit::addEntity(db, element);
-        resbuf* chain = nullptr;
-        resbuf* tail = nullptr;
-        for (const int v : {0, 0, 19}) {
-            resbuf* rb = kvutNewRb(70);
-            rb->resval.rint = static_cast<short>(v);
-            (tail != nullptr ? tail->rbnext : chain) = rb;
-            tail = rb;
-        }
-        EXPECT_EQ(QzVoDRecordManager::instance().setXRecordAt(elementId, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
-        kvutRelRb(chain);
+        markCompositeRoof(elementId);
         testkit::RoofDouble roofModule;
         testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roofModule);
         JnUiAreasDialogManager::instance().setEditedRoom(room);
