@@ -2,12 +2,15 @@
 // profiles, arcs between the two cut heights, and the zone around a point.
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/ZevaUiRoofLinesCollector.h"
+#include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "kvge/KvGePoint2d.h"
@@ -31,6 +34,20 @@ KvArray<KvGePoint3d> square(double x0, double y0, double x1, double y1) {
          {KvGePoint3d(x0, y0, 0), KvGePoint3d(x1, y0, 0), KvGePoint3d(x1, y1, 0), KvGePoint3d(x0, y1, 0)})
         pts.append(p);
     return pts;
+}
+
+// Marks the mass element as a composite roof: its property record's third value is 19.
+void markCompositeRoof(const KvDbObjectId& id) {
+    resbuf* chain = nullptr;
+    resbuf* tail = nullptr;
+    for (const int v : {0, 0, 19}) {
+        resbuf* rb = kvutNewRb(70);
+        rb->resval.rint = static_cast<short>(v);
+        (tail != nullptr ? tail->rbnext : chain) = rb;
+        tail = rb;
+    }
+    EXPECT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+    kvutRelRb(chain);
 }
 
 // Streaming a roof starts with the first line profile; without one, a line of a
@@ -232,16 +249,7 @@ protected:
         auto* element = new QelDbMassElem;
         ASSERT_EQ(element->setBox(4, 3, 2), Korv::eOk);
         const KvDbObjectId elementId = testkit::addEntity(db, element);
-        resbuf* chain = nullptr;
-        resbuf* tail = nullptr;
-        for (const int v : {0, 0, 19}) {
-            resbuf* rb = kvutNewRb(70);
-            rb->resval.rint = static_cast<short>(v);
-            (tail != nullptr ? tail->rbnext : chain) = rb;
-            tail = rb;
-        }
-        ASSERT_EQ(QzVoDRecordManager::instance().setXRecordAt(elementId, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
-        kvutRelRb(chain);
+        markCompositeRoof(elementId);
         KvDbObjectId set;
         ASSERT_EQ(QzDbUtils::getCurrentViewSet(set, db), Korv::eOk);
         QelDbMassElem* open = nullptr;
@@ -374,5 +382,99 @@ TEST_F(RoofZoneTest, ARoofSlabsLinesStartAtTheFloorItCovers) {
         }
     }
 }
+
+// A composite roof over the attic of a hip-roofed house: the hip roof over the outline -0.15..11.15
+// x -0.15..9.15, every face at 45 degrees from its eaves at 6.30 and 0.20 thick, joined in one
+// solid with a garage's hip roof beside it (14..17 x 0..3, 30 degrees, eaves at 2.50). The attic
+// floor's top is 5.70 (slab -0.15..11.15 x -0.15..9.15, 0.20 thick), the room 0.15..10.85 x
+// 0.15..8.85 = 10.70 x 8.70 = 93.09. The lines start at the attic floor, not at the solid's
+// location nor at the garage's eaves below it: the underside is 6.30 + d at the distance d from
+// the eave outline, 1 m over the floor at d = 0.40 (10.50 x 8.50 = 89.25), 2 m at d = 1.40
+// (8.50 x 6.50 = 55.25). So the zone below 1 m is 93.09 - 89.25 = 3.84, the one from 1 m to 2 m
+// 89.25 - 55.25 = 34.00 and the one above 2 m 55.25: each zone its own, wherever the house stands.
+class CompositeRoofZoneTest : public areastest::AreasHostTest,
+                              public ::testing::WithParamInterface<std::pair<double, double>> {
+protected:
+    static Volumod::Body hipRoof(const std::vector<KvGePoint2d>& outline, double degrees, double plate) {
+        QelDbRoof roof;
+        QelRoofEdge edge;
+        edge.slope = degrees * 3.141592653589793 / 180.0;
+        Volumod::Body body;
+        EXPECT_EQ(roof.set(outline, std::vector<QelRoofEdge>(outline.size(), edge), plate), Korv::eOk);
+        EXPECT_EQ(roof.bodyWorld(body), Korv::eOk);
+        return body;
+    }
+    // The zone's area at each point (the room's plan coordinates moved by x0, y0).
+    std::vector<double> zones(double x0, double y0, const std::vector<KvGePoint2d>& points) {
+        std::vector<double> areas;
+        wallBox(x0 + 0.15, y0 + 0.15, x0 + 10.85, y0 + 8.85);
+        setNextRoomNumber(L"R2.01");
+        run("ZEVA_AREA_ROOM\n" + std::to_string(x0 + 5.0) + "," + std::to_string(y0 + 4.0) + "\n\n");
+        KvArray<KvDbObjectId> rooms;
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, rooms);
+        ZevaDbAreaRoom* room = nullptr;
+        if (rooms.length() != 1 || ZevaDbAreaRoom::open(room, rooms[0], KvDb::kForRead) != Korv::eOk) {
+            ADD_FAILURE() << "no room";
+            return areas;
+        }
+        auto* floor = new QelDbSlab;
+        QelGeProfile plan;
+        KvArray<KvGePoint2d> ring;
+        for (const KvGePoint2d& p : {KvGePoint2d(x0 - 0.15, y0 - 0.15), KvGePoint2d(x0 + 11.15, y0 - 0.15),
+                                     KvGePoint2d(x0 + 11.15, y0 + 9.15), KvGePoint2d(x0 - 0.15, y0 + 9.15)})
+            ring.append(p);
+        EXPECT_EQ(plan.appendRing(QelGeRing(ring)), Korv::eOk);
+        EXPECT_EQ(floor->setOutline(plan), Korv::eOk);
+        EXPECT_EQ(floor->setThickness(0.2), Korv::eOk);
+        EXPECT_EQ(floor->setLocation(KvGePoint3d(0, 0, 5.5)), Korv::eOk);
+        testkit::addEntity(db, floor);
+        Volumod::Body solid = hipRoof({{-0.15, -0.15}, {11.15, -0.15}, {11.15, 9.15}, {-0.15, 9.15}}, 45, 6.3) +
+                              hipRoof({{14, 0}, {17, 0}, {17, 3}, {14, 3}}, 30, 2.5);
+        // Placed as the join places it: at its plan centre on the first roof's eaves.
+        const KvGePoint3d centre(x0 + 8.5, y0 + 4.5, 6.3);
+        solid.translate(Volumod::Vector3d(x0 - centre.x, y0 - centre.y, -centre.z));
+        auto* element = new QelDbMassElem;
+        EXPECT_EQ(element->setLocation(centre), Korv::eOk);
+        EXPECT_EQ(element->setBody(solid), Korv::eOk);
+        const KvDbObjectId elementId = testkit::addEntity(db, element);
+        markCompositeRoof(elementId);
+        testkit::RoofDouble roofModule;
+        testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &roofModule);
+        JnUiAreasDialogManager::instance().setEditedRoom(room);
+        KvDbObjectId set;
+        EXPECT_EQ(QzDbUtils::getCurrentViewSet(set, db), Korv::eOk);
+        for (const KvGePoint2d& p : points) {
+            QelDbMassElem* open = nullptr;
+            EXPECT_EQ(kvdbOpenObject(open, elementId, KvDb::kForRead), Korv::eOk);
+            if (open == nullptr) break;
+            ZevaUiRoofLinesCollector collector;
+            collector.pushDisplaySet(set);
+            collector.stream(open, true);
+            collector.popDisplaySet();
+            open->close();
+            QelGeProfile zone;
+            collector.getRoofZone(KvGePoint2d(x0 + p.x, y0 + p.y), zone);
+            areas.push_back(zone.area());
+        }
+        JnUiAreasDialogManager::instance().setEditedRoom(nullptr);
+        room->close();
+        return areas;
+    }
+};
+
+TEST_P(CompositeRoofZoneTest, EachZoneUnderTheAtticsCompositeRoofIsItsOwn) {
+    // Below 1 m on the south face (0.35 from the eave outline), 1 m to 2 m on the east face
+    // (0.95 from it), above 2 m in the middle, below 1 m on the north face.
+    const std::vector<KvGePoint2d> points = {{5.5, 0.2}, {10.2, 4.5}, {5.5, 4.5}, {5.5, 8.8}};
+    const std::vector<double> expected = {3.84, 34.00, 55.25, 3.84};
+    const std::vector<double> got = zones(GetParam().first, GetParam().second, points);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-6) << "point " << i;
+}
+
+// Beside the origin and in surveyor's coordinates.
+INSTANTIATE_TEST_SUITE_P(Sites, CompositeRoofZoneTest,
+                         ::testing::Values(std::pair{0.0, 0.0}, std::pair{3500000.0, 5800000.0},
+                                           std::pair{1000000.0, 5400000.0}));
 
 } // namespace

@@ -166,20 +166,6 @@ struct FreeformProbe : ZevaIfFreeform {
     using ZevaIfFreeform::getThickness;
 };
 
-// Marks the element as a composite roof: its property record's third value is 19.
-void markCompositeRoof(KvDbObjectId id) {
-    resbuf* chain = nullptr;
-    resbuf* tail = nullptr;
-    for (int v : {0, 0, 19}) {
-        resbuf* rb = kvutNewRb(70);
-        rb->resval.rint = static_cast<short>(v);
-        (tail != nullptr ? tail->rbnext : chain) = rb;
-        tail = rb;
-    }
-    EXPECT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
-    kvutRelRb(chain);
-}
-
 TEST_F(FreeformTest, CompositeRoofFacesThicknessAndAngles) {
     FreeformProbe probe;
     const Volumod::Body box = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(4, 3, 0.4));
@@ -216,7 +202,7 @@ TEST_F(FreeformTest, CompositeRoofFacesThicknessAndAngles) {
 
 TEST_F(FreeformTest, CompositeRoofRecordTakesTheServicesThickness) {
     const KvDbObjectId roof = box(4.0, 3.0, 0.4, KvGePoint3d(0, 0, 2.5));
-    markCompositeRoof(roof);
+    qnttest::markCompositeRoof(roof);
     testkit::RoofDouble service;
     testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &service);
     service.roofThickness[roof] = 0.35;
@@ -277,7 +263,7 @@ TEST_F(FreeformTest, ACompositeRoofInSiteCoordinatesLosesWhatItsDormerCutsAtTheO
         ASSERT_EQ(element->setLocation(at), Korv::eOk);
         ASSERT_EQ(element->setBody(Volumod::Body::convexHull(plate, 8)), Korv::eOk);
         const KvDbObjectId roof = add(element);
-        markCompositeRoof(roof);
+        qnttest::markCompositeRoof(roof);
         const KvDbObjectId dormer = box(0.1, 0.1, 0.1, KvGePoint3d(at.x + 40, at.y, 0));
         Volumod::Body cut = Volumod::Body::convexHull(prism, 8);
         cut.translate(Volumod::Vector3d(at.x, at.y, 0));
@@ -335,7 +321,7 @@ TEST_F(FreeformTest, TheRoofOverARoomUnderACompositeRoofIsTheSameWhereverTheySta
         auto* element = new QelDbMassElem;
         ASSERT_EQ(element->setBody(turned(plate, at) + turned(lean, at)), Korv::eOk);
         const KvDbObjectId roof = add(element);
-        markCompositeRoof(roof);
+        qnttest::markCompositeRoof(roof);
         KvArray<KvGePoint2d> corners;
         for (const KvGePoint2d& q : {KvGePoint2d(2, 1), KvGePoint2d(10, 1), KvGePoint2d(10, 6), KvGePoint2d(2, 6)})
             corners.append(KvGePoint2d(at.x + q.x * ct - q.y * st, at.y + q.x * st + q.y * ct));
@@ -425,7 +411,7 @@ TEST_F(FreeformTest, BreakThroughNamesComeFromTheServiceAttachedNow) {
 TEST_F(FreeformTest, CompositeRoofAreaAboveARoomAndTheGableTest) {
     // A flat roof body 4 x 3, 0.4 thick at 2.5; the room below takes x 0..2.
     const KvDbObjectId roof = box(4.0, 3.0, 0.4, KvGePoint3d(0, 0, 2.5));
-    markCompositeRoof(roof);
+    qnttest::markCompositeRoof(roof);
     const KvDbObjectId plain = box(1.0, 1.0, 1.0);
     auto room = [](double x0, double x1) {
         QelGeProfile p;
@@ -475,7 +461,7 @@ TEST_F(FreeformTest, CompositeRoofAreaAboveARoomAndTheGableTest) {
     measure(plain, [&](QzQuantitiesData*&) { EXPECT_EQ(adapter->isGableRoof(gable), Korv::eBadInput); });
     // A body whose walls stand upright has no part of its section inside just above it.
     const KvDbObjectId tall = box(4.0, 3.0, 2.0);
-    markCompositeRoof(tall);
+    qnttest::markCompositeRoof(tall);
     measure(tall, [&](QzQuantitiesData*&) { EXPECT_EQ(adapter->isGableRoof(gable), Korv::eOk); });
     EXPECT_TRUE(gable);
     // A body that widens upwards: every side of the section still lies inside just above it.
@@ -484,7 +470,7 @@ TEST_F(FreeformTest, CompositeRoofAreaAboveARoomAndTheGableTest) {
     auto* widening = new QelDbMassElem;
     ASSERT_EQ(widening->setBody(Volumod::Body::convexHull(corners, 8)), Korv::eOk);
     const KvDbObjectId wide = add(widening);
-    markCompositeRoof(wide);
+    qnttest::markCompositeRoof(wide);
     measure(wide, [&](QzQuantitiesData*&) { EXPECT_EQ(adapter->isGableRoof(gable), Korv::eOk); });
     EXPECT_FALSE(gable);
 }

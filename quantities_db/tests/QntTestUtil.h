@@ -9,18 +9,22 @@
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvbase/strings.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXref.h"
+#include "kvdb/resbuf.h"
 #include "qelbase/QelResMgr.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -117,6 +121,20 @@ inline KvDbObjectId roomDispProps(KvDbDatabase* db, const KvDbObjectId& roomId) 
     room->close();
     return props;
 }
+// Marks the element as a composite roof: its property record's third value is 19.
+inline void markCompositeRoof(KvDbObjectId id) {
+    resbuf* chain = nullptr;
+    resbuf* tail = nullptr;
+    for (int v : {0, 0, 19}) {
+        resbuf* rb = kvutNewRb(70);
+        rb->resval.rint = static_cast<short>(v);
+        (tail != nullptr ? tail->rbnext : chain) = rb;
+        tail = rb;
+    }
+    EXPECT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
+    kvutRelRb(chain);
+}
+
 } // namespace qnttest
 
 struct QntTest : testkit::HostFixture {

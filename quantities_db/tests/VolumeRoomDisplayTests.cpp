@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "QntTestUtil.h"
@@ -12,12 +14,15 @@
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaBaseDb/QzDbTree.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomDisplayManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "ZevaQuantitiesDb/QzDbDispPropsVolumeRoomOther.h"
 #include "ZevaQuantitiesDb/ZevaDbDispRepVolumeRoom.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbTransactionManager.h"
+#include "kvdb/resbuf.h"
 #include "qelarch/QelDbDispPropsMassGroup.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
@@ -185,6 +190,56 @@ TEST_F(VolumeRoomDisplayTest, ADrawnVolumeFollowsEveryChangeToTheRoofsOverIt) {
     EXPECT_NEAR(shown(room), 80 * 0.2 * std::sqrt(2.0) + (10 * 8 * 4 - 18 * 16 + 4.0 / 3 * 64), 1e-6)
         << "the room lifted";
     EXPECT_NEAR(shown(roomB), cut, 1e-6) << "B after A's room changed";
+}
+
+// A volume room under a composite roof (the house's hip roof of the fixture joined in one solid
+// with a garage's hip roof beside it, 14..17 x 0..3 from the house's corner, 30 degrees, eaves at
+// 0.20) ends at the composite roof's upper side as under the hip roof itself: 179.960750 (derived
+// above), beside the origin and in surveyor's coordinates. The garage's roof, lower than the room's
+// top, bounds none of it. Before, a composite roof bounded nothing: the prism 10 x 8 x 5 = 400,
+// as once the composite roof is erased.
+TEST_F(VolumeRoomDisplayTest, AVolumeUnderACompositeRoofEndsAtItsUpperSide) {
+    testkit::RoofDouble service;
+    testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &service);
+    ZevaDbDispRepVolumeRoomModel rep;
+    std::unique_ptr<QelDbDispProps> props(rep.createNewDispProps());
+    const double cut = 80 * (0.5 + 0.2 * std::sqrt(2.0)) + (10 * 8 * 4 - 18 * 16 + 4.0 / 3 * 64);
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{3500000.0, 5800000.0}, std::pair{1000000.0, 5400000.0}}) {
+        SCOPED_TRACE(std::to_string(x) + " / " + std::to_string(y));
+        KvDbObjectId room, roof;
+        house(x, y, true, room, roof);
+        QelDbRoof* hip = nullptr;
+        ASSERT_EQ(kvdbOpenObject(hip, roof, KvDb::kForWrite), Korv::eOk);
+        Volumod::Body solid;
+        ASSERT_EQ(hip->bodyWorld(solid), Korv::eOk);
+        ASSERT_EQ(hip->erase(), Korv::eOk);
+        hip->close();
+        QelDbRoof garage;
+        std::vector<QelRoofEdge> edges(4);
+        for (QelRoofEdge& edge : edges) edge.slope = std::atan(1.0 / std::sqrt(3.0));
+        ASSERT_EQ(garage.set({{x + 14, y}, {x + 17, y}, {x + 17, y + 3}, {x + 14, y + 3}}, edges, 0.2), Korv::eOk);
+        Volumod::Body low;
+        ASSERT_EQ(garage.bodyWorld(low), Korv::eOk);
+        solid = solid + low;
+        // Placed as the join places it: at its plan centre on the first roof's eaves.
+        const KvGePoint3d centre(x + 8.5, y + 4, 0.5);
+        solid.translate(Volumod::Vector3d(-centre.x, -centre.y, -centre.z));
+        auto* composite = new QelDbMassElem;
+        ASSERT_EQ(composite->setLocation(centre), Korv::eOk);
+        ASSERT_EQ(composite->setBody(solid), Korv::eOk);
+        const KvDbObjectId compositeId = add(composite);
+        qnttest::markCompositeRoof(compositeId);
+        const auto bodies = drawn(rep, room, props.get()).ofKind("body");
+        ASSERT_EQ(bodies.size(), 1u);
+        EXPECT_NEAR(bodies[0].volume, cut, 1e-6);
+        KvDbObject* gone = nullptr;
+        ASSERT_EQ(kvdbOpenObject(gone, compositeId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(gone->erase(), Korv::eOk);
+        gone->close();
+        const auto bare = drawn(rep, room, props.get()).ofKind("body");
+        ASSERT_EQ(bare.size(), 1u);
+        EXPECT_NEAR(bare[0].volume, 400.0, 1e-6) << "the composite roof erased: its cut forgotten";
+    }
 }
 
 // A transaction aborted after the roof was erased or moved 20 along x (opened and closed inside

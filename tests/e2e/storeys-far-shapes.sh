@@ -49,15 +49,18 @@ hipforms="Erdgeschoss: 92.22 12.87 105.09 294.25 92.22 92.22; 1. Obergeschoss: 9
 Dachgeschoss: 93.09 12.00 105.09 270.08 93.09 72.25; building: 315.27 38.52 869.09"
 hipbefore=$(printf '%s\n' "@load ZevaRoofDb" "@load ZevaRoofUi" ZEVA_COMPROOF "@pick class:QelDbRoof#1" "@pick class:QelDbRoof#2" \
   ZEVA_COMPROOF_CONVERT "@select class:QelDbMassElem#1" "" _ZEVA_ROO_YES_KW Standard)
-# The same house with its joined roof left a composite roof (not converted): the attic's room
-# under it without roof zones (the living area is the room's 93.09), the attic's gross volume
-# to the storey's height, 105.09 x 3.00 = 315.27 (869.09 - 270.08 + 315.27 = 914.28 in all),
-# and in the building-part bills the composite roof's top, 148.620 + 10.392 = 159.012, on the
-# attic. Before, far out the room quantities gave every room of the house the whole roof's top,
+# The same house with its joined roof left a composite roof (not converted): the attic's roof
+# zones picked on the composite roof, one point in each zone, give each zone whole (the roof is one
+# object), below 1 m the ring 3.84 left out, 1 m to 2 m the ring 34.00 counted half: the living
+# area 72.25 as under the roof slabs; the attic's gross volume ends at the composite roof's upper
+# side as at the slabs', 270.08 (869.09 in all); in the building-part bills the composite roof's
+# top, 148.620 + 10.392 = 159.012, on the attic. Before, every pick gave the ring outside the 2 m
+# line counted from the roof's eaves, 93.09 - 7.866 x 5.866 = 46.95; at 3,500 / 5,800 km no zone
+# was made (the sub-area grid had no second row); the gross volume went up to the storey's height,
+# 315.27; and far out the room quantities gave every room of the house the whole roof's top,
 # 159.01, as its roof (the roof over the room was cut in site coordinates and the cut failed).
-hipcrows() { hiprows "$@" | sed 's/|[^|]*$/|/'; }
-hipcforms="${hipforms/93.09 12.00 105.09 270.08 93.09 72.25; building: 315.27 38.52 869.09/93.09 12.00 105.09 315.27 93.09 93.09; \
-building: 315.27 38.52 914.28}"
+hipcrows() { hiprows "$@" | sed 's/^\(5\.7|.*|\)\([^ |]* [^ |]*\) .*$/\1\2/'; }
+hipcforms="$hipforms"
 hipcpartbill="Erdgeschoss 127.400; 1. Obergeschoss 153.900; Dachgeschoss 24.000; Erdgeschoss 210.180; 1. Obergeschoss 105.090; \
 Dachgeschoss 159.012"
 hipcbefore=$(printf '%s\n' "@load ZevaRoofDb" "@load ZevaRoofUi" ZEVA_COMPROOF "@pick class:QelDbRoof#1" "@pick class:QelDbRoof#2")
@@ -92,5 +95,5 @@ p81 $partbill" "$name at $x / $y: the building-part bills"
 shape l storeys-road-l.scene:30 lrows "$lforms" "$lparts" "$lpartbill" "" "40 -25"
 shape hip storeys-road-hip.scene:-20 hiprows "$hipforms" "$hipparts" "$hippartbill" "$hipbefore" "40 -25"
 shape hipc storeys-road-hip.scene:-20 hipcrows "$hipcforms" "$hipparts" "$hipcpartbill" "$hipcbefore" "40 -25"
-echo "storeys-far-shapes: the L (BRI 830.47) and the hip house (BRI 869.09, attic living 72.25; unconverted BRI 914.28) at 3,500 / 5,800 km and \
+echo "storeys-far-shapes: the L (BRI 830.47) and the hip house (BRI 869.09, attic living 72.25, converted or not) at 3,500 / 5,800 km and \
 1,000 / 5,400 km as beside the origin"

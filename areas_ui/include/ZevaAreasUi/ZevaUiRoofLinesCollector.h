@@ -7,6 +7,7 @@
 #include "ZevaQuantitiesDb/JnBoundaryDetector.h"
 #include "kvbase/export.h"
 #include "qelbase/QelStreamKorv.h"
+#include "kvge/KvGeVector2d.h"
 #include "qelprofile/QelGeProfile.h"
 
 class KV_EXPORT ZevaUiRoofLinesCollector : public QelStreamKorv, public JnBoundaryDetector {
@@ -37,6 +38,9 @@ public:
     void getRoofZone(const KvGePoint2d& point, QelGeProfile& profile) override;
     bool snapMode() const override;
 
+    /// The lines and the outline as kept: moved beside the origin by the homeShift of the
+    /// outline's lower-left corner (of the first line's first point without an outline), so that
+    /// the zone's booleans hold far from it; near the origin nothing moves.
     const QelGeProfile& firstLines() const { return mFirst; }
     const QelGeProfile& secondLines() const { return mSecond; }
     const QelGeProfile& outline() const { return mOutline; }
@@ -46,6 +50,9 @@ public:
 
 private:
     void clearSections();
+    void setHome(const KvGePoint2d& corner);
+    /// getRoofZone's work on the kept lines, the point given where they were kept.
+    void zoneAround(const KvGePoint2d& point, QelGeProfile& region);
     /// Fills the outline profile from the object (W of the roof, slab or freeform
     /// roof); false when a freeform roof cannot be asked (nothing is drawn then).
     bool takeOutline(const KvDbEntity* entity);
@@ -61,6 +68,9 @@ private:
     bool mGable = false;
     bool mArcToggle = true;
     double mFirstHeight = 0.0, mSecondHeight = 0.0;
+    /// What the streamed object's lines, outline and dormer sections are moved by.
+    KvGeVector2d mHome;
+    bool mHomed = false;
     /// Dormer sections at the two cut heights, plain and alternate bodies (entries may be null).
     KvArray<QelGeProfile*> mSections[4];
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -108,7 +109,15 @@ void ZevaUiRoofLinesCollector::stream(const KvDbEntity* entity, bool pushEntProp
     mOutline.removeAllRings();
     mNextIsFirst = true;
     mGable = false;
+    mHome = KvGeVector2d();
+    mHomed = false;
     if (!takeOutline(entity)) return;
+    if (!mOutline.isEmpty()) {
+        KvGePoint2d lo, hi;
+        mOutline.getExtents(lo, hi);
+        setHome(lo);
+        mOutline.translateBy(mHome);
+    }
     QelStreamKorv::stream(entity, pushEntProps);
     if (ZevaIfDormex* dormers = ::queryIfDormex()) {
         double* heights[4] = {&mFirstHeight, &mSecondHeight, &mFirstHeight, &mSecondHeight};
@@ -118,7 +127,10 @@ void ZevaUiRoofLinesCollector::stream(const KvDbEntity* entity, bool pushEntProp
             // Each roof's sections replace those of the roof streamed before.
             for (int i = 0; i < mSections[k].length(); ++i) delete mSections[k][i];
             mSections[k].setLogicalLength(0);
-            for (INT_PTR i = 0; i < sections.GetSize(); ++i) mSections[k].append(sections[i]);
+            for (INT_PTR i = 0; i < sections.GetSize(); ++i) {
+                if (sections[i] != nullptr) sections[i]->translateBy(mHome);
+                mSections[k].append(sections[i]);
+            }
         }
     }
 }
@@ -226,10 +238,15 @@ void ZevaUiRoofLinesCollector::streamPolyline(const KvArray<KvGePoint3d>& points
     KvArray<KvGePoint2d> plan;
     for (int i = 0; i < points.length(); ++i) {
         const KvGePoint3d p = currentTransform() * points[i];
-        plan.append(KvGePoint2d(p.x, p.y));
+        if (!mHomed) setHome(KvGePoint2d(p.x, p.y));
+        plan.append(KvGePoint2d(p.x + mHome.x, p.y + mHome.y));
     }
     QelGeRing ring(plan);
+    // A freeform roof's line drawn closed bounds, as every roof's does, the region where the roof
+    // lies above the height; only a line closed here along the outline bounds the part below it.
+    bool closedAlong = false;
     if (mFreeform && !isPolygonRing(ring)) {
+        closedAlong = true;
         // A freeform roof's line may end at its outline: it is closed along the outline.
         QelGeRing along;
         if (closeAgainstOutline(plan, false, along)) ring = along;
@@ -251,10 +268,13 @@ void ZevaUiRoofLinesCollector::streamPolyline(const KvArray<KvGePoint3d>& points
     if (!isPolygonRing(ring)) return;
     ring.setOrientation(true);
     QelGeProfile& target = mNextIsFirst ? mFirst : mSecond;
-    if (mFreeform && !mOutline.isEmpty()) {
+    if (mFreeform && closedAlong && !mOutline.isEmpty()) {
         target.removeAllRings();
         target.takeRing(ring);
         takeResult(target, mOutline.subtract(target, zoneTolerance()));
+    } else if (mFreeform) {
+        target.removeAllRings();
+        target.takeRing(ring);
     } else {
         target.takeRing(ring);
     }
@@ -268,9 +288,22 @@ void ZevaUiRoofLinesCollector::streamArc(const KvGePoint3d& centre, double, cons
 
 void ZevaUiRoofLinesCollector::streamWcs(const KvGePoint3d&, const KvGePoint3d&) {}
 
-void ZevaUiRoofLinesCollector::getRoofZone(const KvGePoint2d& point, QelGeProfile& region) {
+void ZevaUiRoofLinesCollector::setHome(const KvGePoint2d& corner) {
+    const KvGeVector3d home = QzDbBodyUtils::homeShift(KvGePoint3d(corner.x, corner.y, 0.0));
+    mHome = KvGeVector2d(home.x, home.y);
+    mHomed = true;
+}
+
+void ZevaUiRoofLinesCollector::getRoofZone(const KvGePoint2d& world, QelGeProfile& region) {
     region.removeAllRings();
     if (mFirst.isEmpty() && mSecond.isEmpty()) return;
+    // The zone is worked out where the lines were kept, beside the origin.
+    const KvGePoint2d point = world + mHome;
+    zoneAround(point, region);
+    region.translateBy(-mHome);
+}
+
+void ZevaUiRoofLinesCollector::zoneAround(const KvGePoint2d& point, QelGeProfile& region) {
     const KvGeTol& tol = zoneTolerance();
     using Loc = QelGeProfile::PointLocation;
     const Loc posA = mFirst.isEmpty() ? QelGeProfile::kOutside : mFirst.pointLocation(point, tol);

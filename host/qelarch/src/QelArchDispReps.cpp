@@ -523,9 +523,10 @@ KvArray<KvGePoint3d> ringVertices(const QelGeRing& ring, double z) {
     return points;
 }
 
-// The region where the body reaches above `z`, as the ring of largest area of its
-// section there (a plane below the body gives its lowest section); empty when the
-// body does not reach the height.
+// The region where the body's underside lies above `z`: the ring of largest area of its
+// section there, or, where that ring holds holes (a shell such as a roof, whose section runs
+// between its top and its underside), the largest of them; empty when the body does not reach
+// the height.
 KvArray<KvGePoint3d> solidHeightLine(const Volumod::Body& body, double z) {
     const Volumod::Interval3d box = body.interval();
     const double inset = std::min((box.upper().z - box.lower().z) / 2.0, std::max(1e-6, 10.0 * Volumod::gEpsAbs));
@@ -538,7 +539,17 @@ KvArray<KvGePoint3d> solidHeightLine(const Volumod::Body& body, double z) {
         if (const QelGeRing* ring = cut.ringAt(r);
             ring != nullptr && (largest == nullptr || ring->area() > largest->area()))
             largest = ring;
-    return largest != nullptr && largest->area() > 0.0 ? ringVertices(*largest, z) : KvArray<KvGePoint3d>();
+    if (largest == nullptr || largest->area() <= 0.0) return {};
+    const QelGeRing* under = largest;
+    double hole = 0.0;
+    for (int r = 0; r < cut.numRings(); ++r) {
+        const QelGeRing* ring = cut.ringAt(r);
+        if (ring == nullptr || ring == largest || ring->numSegments() == 0 || -ring->area() <= hole) continue;
+        if (largest->pointLocation(ring->segmentAt(0)->startPoint()) == QelGeRing::kOutside) continue;
+        under = ring;
+        hole = -ring->area();
+    }
+    return ringVertices(*under, z);
 }
 
 constexpr double kPlanTol = 1e-6;
@@ -713,18 +724,17 @@ KvArray<KvGePoint3d> slabCorners(const QelDbSlabBase& slab, double z) {
     return corners;
 }
 
-// The elevation a roof slab's height lines are measured from: the top of the highest slab of
-// its drawing that lies under it (plan boxes overlapping, the top not above the roof slab's
-// lowest underside point), the floor of the storey it covers, as a roof's lines start at the
-// storey it stands on; without one, the roof slab's location.
-double roofSlabLineBase(const QelDbRoofSlab& slab) {
-    double base = slab.location().z;
-    KvDbDatabase* db = slab.database();
-    const KvArray<KvGePoint3d> under = slabCorners(slab, 0.0);
+// The elevation a covering object's height lines are measured from: the top of the highest slab
+// of its drawing that lies under it (plan boxes overlapping, the top not above the lowest of the
+// object's `under` points over the slab's box, of all of them when none lies there), the floor
+// of the storey it covers, as a roof's lines start at the storey it stands on; without one,
+// `fallback`. A roof slab gives its underside's corners, a mass element (a composite roof over
+// one building and its garage) its body's vertices: each slab is compared with the part above it.
+double lineBaseUnder(KvDbDatabase* db, const KvArray<KvGePoint3d>& under, double fallback) {
+    double base = fallback;
     if (db == nullptr || under.length() < 3) return base;
-    double lowest = under[0].z, x0 = under[0].x, x1 = x0, y0 = under[0].y, y1 = y0;
+    double x0 = under[0].x, x1 = x0, y0 = under[0].y, y1 = y0;
     for (int i = 1; i < under.length(); ++i) {
-        lowest = std::min(lowest, under[i].z);
         x0 = std::min(x0, under[i].x), x1 = std::max(x1, under[i].x);
         y0 = std::min(y0, under[i].y), y1 = std::max(y1, under[i].y);
     }
@@ -747,12 +757,31 @@ double roofSlabLineBase(const QelDbRoofSlab& slab) {
             v0 = std::min(v0, top[i].y), v1 = std::max(v1, top[i].y);
         }
         const bool overlaps = u0 < x1 - kPlanTol && x0 < u1 - kPlanTol && v0 < y1 - kPlanTol && y0 < v1 - kPlanTol;
-        if (overlaps && high <= lowest + kPlanTol && (!found || high > base)) {
+        if (!overlaps) continue;
+        double lowest = 0.0, lowestOver = 0.0;
+        bool anyOver = false;
+        for (int i = 0; i < under.length(); ++i) {
+            const KvGePoint3d& p = under[i];
+            if (i == 0 || p.z < lowest) lowest = p.z;
+            const bool over =
+                p.x >= u0 - kPlanTol && p.x <= u1 + kPlanTol && p.y >= v0 - kPlanTol && p.y <= v1 + kPlanTol;
+            if (over && (!anyOver || p.z < lowestOver)) lowestOver = p.z;
+            anyOver = anyOver || over;
+        }
+        if (high <= (anyOver ? lowestOver : lowest) + kPlanTol && (!found || high > base)) {
             base = high;
             found = true;
         }
     }
     return base;
+}
+
+// The body's vertices (world).
+KvArray<KvGePoint3d> bodyVertices(const Volumod::Body& body) {
+    KvArray<KvGePoint3d> points;
+    for (const Volumod::Vertex* v = body.vertexList(); v != nullptr; v = v->next())
+        points.append(KvGePoint3d(v->point().x, v->point().y, v->point().z));
+    return points;
 }
 
 // The properties' height-line component (null when they have none).
@@ -773,16 +802,17 @@ void streamHeightLines(const QelDbGeo& geo, const QelDbDispProps* props, QelStre
     double perMetre = QelUnit::unitsPerMeter(geo.database() != nullptr ? geo.database()->insunits() : 6);
     if (perMetre <= 0.0) perMetre = 1.0;
     KvGePoint3d at = geo.location();
-    if (const QelDbRoofSlab* covering = QelDbRoofSlab::cast(&geo)) at.z = roofSlabLineBase(*covering);
+    const QelDbRoof* roof = QelDbRoof::cast(&geo);
+    const QelDbRoofSlab* slab = QelDbRoofSlab::cast(&geo);
+    Volumod::Body body;
+    if (roof == nullptr && slab == nullptr && (geo.bodyWorld(body) != Korv::eOk || body.isNull())) return;
+    if (slab != nullptr) at.z = lineBaseUnder(geo.database(), slabCorners(*slab, 0.0), at.z);
+    else if (roof == nullptr) at.z = lineBaseUnder(geo.database(), bodyVertices(body), at.z);
     double higher = 2.0 * perMetre, lower = 1.0 * perMetre;
     if (const QelDispCompHeightLines* component = heightLinesOf(props))
         component->drawnHeights(perMetre, higher, lower);
     const double heights[2] = {at.z + higher, at.z + lower};
     const bool markers = stream.readsHeightLineMarkers();
-    const QelDbRoof* roof = QelDbRoof::cast(&geo);
-    const QelDbRoofSlab* slab = QelDbRoofSlab::cast(&geo);
-    Volumod::Body body;
-    if (roof == nullptr && slab == nullptr && (geo.bodyWorld(body) != Korv::eOk || body.isNull())) return;
     // A roof's lines come in its own coordinates, the others' in the world.
     const KvGeMatrix3d ecs = roof != nullptr ? roof->getEcs() : KvGeMatrix3d();
     const KvGeMatrix3d toRoof = ecs.inverse();

@@ -376,8 +376,14 @@ Korv::ErrorStatus QelSectionTool::section(const Volumod::Body& body, double z, Q
             for (size_t i = 0; i < face.size(); ++i) addLoop(face[i], i == 0);
         return Korv::eOk;
     }
+    // A body far from the origin is cut as a copy moved beside it by whole units in plan (the
+    // modeler's cut fails out there), and its cap moved back.
     Volumod::Body below(body);
+    const Volumod::Point3d corner = body.interval().lower();
+    const auto home = [](double v) { return std::isfinite(v) && std::fabs(v) > 512.0 ? -std::round(v) : 0.0; };
+    const Volumod::Vector3d shift(home(corner.x), home(corner.y), 0.0);
     try {
+        if (shift.x != 0.0 || shift.y != 0.0) below.translate(shift);
         below.section(Volumod::Plane(Volumod::Point3d(0, 0, z), Volumod::Vector3d(0, 0, 1)), true);
     } catch (...) {
         return Korv::eModelerFailed;
@@ -390,7 +396,7 @@ Korv::ErrorStatus QelSectionTool::section(const Volumod::Body& body, double z, Q
         f->extractAllLoops(loops);
         for (size_t i = 0; i < loops.size(); ++i) {
             std::vector<Volumod::Point3d> corners;
-            for (Volumod::Edge* e : loops[i]) corners.push_back(e->point());
+            for (Volumod::Edge* e : loops[i]) corners.push_back(e->point() - shift);
             addLoop(corners, i == 0);
         }
     }

@@ -113,7 +113,7 @@ public:
     /// roofs over its storeys: each face of a host roof and each roof slab.
     static std::vector<Volumod::Body> roofFaces(KvDbDatabase* db);
     /// The face solids roofFaces takes from one object: a host roof's faces, a roof slab's
-    /// shape; none of any other object.
+    /// shape, a composite roof's solid; none of any other object.
     static std::vector<Volumod::Body> roofFacesOf(const KvDbObject* object);
     /// A gross volume's main solid (world coordinates) up to the outer surface of the roofs
     /// over it, where it reaches up to their top (within 1 cm); otherwise, under no roof or

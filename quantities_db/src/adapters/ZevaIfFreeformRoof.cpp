@@ -299,7 +299,12 @@ Korv::ErrorStatus ZevaIfFreeform::isGableRoof(bool& gable) {
     if (element->bodyLocal(B) != Korv::eOk || B.isNull()) return Korv::eModelerFailed;
     const KvGeMatrix3d M = element->getEcs();
     B.transform(Volumod::Transf3d(M));
-    const KvGePoint3d P = M * KvGePoint3d(0.0, 0.0, 1.0); // the location raised by 1.0
+    // The section and the point tests are made beside the origin: far out the modeler fails on
+    // them. The contour's shape is all that is asked, so nothing is moved back.
+    const Volumod::Vector3d home = QzDbBodyUtils::homeShift(B);
+    B.translate(home);
+    const KvGePoint3d P =
+        M * KvGePoint3d(0.0, 0.0, 1.0) + KvGeVector3d(home.x, home.y, home.z); // the location raised by 1.0
     // The outline where the plane through P cuts the roof (the host's section tool).
     QelGeProfile outline;
     if (QelSectionTool::section(B, P.z, outline) != Korv::eOk) return Korv::eBadInput;

@@ -3,6 +3,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "core/ZevaQntDrawing.h"
+#include "core/ZevaQntObjectKinds.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 
@@ -704,7 +705,14 @@ std::vector<Volumod::Body> JnDbAreaStoryManager::roofFacesOf(const KvDbObject* o
     if (slab != nullptr && slab->getRoofBody(body, false, true, false) == Korv::eOk && !body.isNull()) {
         body.transform(Volumod::Transf3d(slab->getEcs()));
         faces.push_back(std::move(body));
+        return faces;
     }
+    // A composite roof is the joined faces of its roofs in one solid: its upper sides bound
+    // what lies under it as those of the roof slabs it would be converted into.
+    const QelDbMassElem* composite = QelDbMassElem::cast(object);
+    if (composite != nullptr && zq::isComplexRoof(composite, true, false, true) &&
+        composite->bodyWorld(body) == Korv::eOk && !body.isNull())
+        faces.push_back(std::move(body));
     return faces;
 }
 
@@ -870,8 +878,17 @@ private:
         const Volumod::Point3d al = a.lower(), au = a.upper(), bl = b.lower(), bu = b.upper();
         return al.x == bl.x && al.y == bl.y && al.z == bl.z && au.x == bu.x && au.y == bu.y && au.z == bu.z;
     }
+    // A roof, a roof slab or a composite roof; an object told changed may be closed already,
+    // and whether a mass element is a composite roof is read from the object.
     static bool isRoof(const KvDbObject* obj) {
-        return obj->isKindOf(QelDbRoof::desc()) || obj->isKindOf(QelDbRoofSlab::desc());
+        if (obj->isKindOf(QelDbRoof::desc()) || obj->isKindOf(QelDbRoofSlab::desc())) return true;
+        if (QelDbMassElem::cast(obj) == nullptr) return false;
+        if (obj->isReadEnabled()) return zq::isComplexRoof(QelDbMassElem::cast(obj), true, false, true);
+        QelDbMassElem* open = nullptr;
+        if (kvdbOpenObject(open, obj->objectId(), KvDb::kForRead) != Korv::eOk) return false;
+        const bool composite = zq::isComplexRoof(open, true, false, true);
+        open->close();
+        return composite;
     }
     // The face solids of the roofs of model space whose extents meet `box` in plan, in
     // model-space order; `read` false where one of them could not be opened.
@@ -935,7 +952,8 @@ private:
         // Nothing is kept before the roofs were read.
         if (obj == nullptr || !mRoofsRead) return;
         const KvDbObjectId id = obj->objectId();
-        if (!isRoof(obj)) {
+        // A roof read before stays one once it cannot be told any more (an erased composite roof).
+        if (!isRoof(obj) && mRoofs.find(id) == mRoofs.end()) {
             for (auto it = mKept.begin(); it != mKept.end();)
                 it = it->first == id || it->second.group == id ? mKept.erase(it) : std::next(it);
             return;
