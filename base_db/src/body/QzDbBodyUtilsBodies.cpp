@@ -171,16 +171,11 @@ void QzDbBodyUtils::translateBy(KvArray<void*>& list, const KvGeVector3d& v) {
 }
 
 KvGeVector3d QzDbBodyUtils::homeShift(const KvGePoint3d& corner) {
-    // An empty body's box has no finite corner: nothing moves.
-    const auto home = [](double v) { return std::isfinite(v) && std::fabs(v) > 512.0 ? -std::round(v) : 0.0; };
-    return KvGeVector3d(home(corner.x), home(corner.y), home(corner.z));
+    const Volumod::Vector3d shift = Body::homeShift(Volumod::Point3d(corner.x, corner.y, corner.z));
+    return KvGeVector3d(shift.x, shift.y, shift.z);
 }
 
-Volumod::Vector3d QzDbBodyUtils::homeShift(const Body& body) {
-    const Volumod::Point3d corner = body.interval().lower();
-    const KvGeVector3d shift = homeShift(KvGePoint3d(corner.x, corner.y, corner.z));
-    return Volumod::Vector3d(shift.x, shift.y, shift.z);
-}
+Volumod::Vector3d QzDbBodyUtils::homeShift(const Body& body) { return body.homeShift(); }
 
 // ---------------------------------------------------------------- chains
 

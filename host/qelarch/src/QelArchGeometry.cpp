@@ -379,9 +379,8 @@ Korv::ErrorStatus QelSectionTool::section(const Volumod::Body& body, double z, Q
     // A body far from the origin is cut as a copy moved beside it by whole units in plan (the
     // modeler's cut fails out there), and its cap moved back.
     Volumod::Body below(body);
-    const Volumod::Point3d corner = body.interval().lower();
-    const auto home = [](double v) { return std::isfinite(v) && std::fabs(v) > 512.0 ? -std::round(v) : 0.0; };
-    const Volumod::Vector3d shift(home(corner.x), home(corner.y), 0.0);
+    const Volumod::Vector3d home = body.homeShift();
+    const Volumod::Vector3d shift(home.x, home.y, 0.0);
     try {
         if (shift.x != 0.0 || shift.y != 0.0) below.translate(shift);
         below.section(Volumod::Plane(Volumod::Point3d(0, 0, z), Volumod::Vector3d(0, 0, 1)), true);

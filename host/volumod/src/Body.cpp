@@ -1024,6 +1024,13 @@ Interval3d Body::interval(double tol) const {
     return iv.enlarge(tol);
 }
 
+Vector3d Body::homeShift(const Point3d& corner) {
+    const auto home = [](double v) { return std::isfinite(v) && std::fabs(v) > 512.0 ? -std::round(v) : 0.0; };
+    return Vector3d(home(corner.x), home(corner.y), home(corner.z));
+}
+
+Vector3d Body::homeShift() const { return homeShift(interval().lower()); }
+
 // ---------------------------------------------------------------- changes
 
 Body& Body::transform(const Transf3d& t) {

@@ -365,6 +365,12 @@ public:
     // Surface area and the centroid of the enclosed volume.
     void massProperties(double& surfaceArea, Point3d& centroid, double* volume = nullptr) const;
     Interval3d interval(double tol = 0.0) const;
+    // The move by whole units that brings `corner` beside the origin (within 512 units in each
+    // axis; finite coordinates only): booleans and sections far from the origin are made after
+    // it, where the modeler's tolerances hold, and the result moved back.
+    static Vector3d homeShift(const Point3d& corner);
+    // homeShift of the lowest corner of the box; nothing for an empty body.
+    Vector3d homeShift() const;
 
     Body& transform(const Transf3d& t);
     Body& translate(const Vector3d& v);
