@@ -267,12 +267,17 @@ ROWS
 # 46.593.) The shed dormer picked as on the hip roof stands where it stood there, (x0 + 7,
 # y0 + 0.2086) and (x0 + 9, y0 + 11.7914), and opens the face by its hole above: exterior
 # 232.963504 - 10.868975 = 222.094529, interior 232.963504 - 13.157653 = 219.805851, volume
-# 46.592701 - 2.402663 = 44.190038.
+# 46.592701 - 2.402663 = 44.190038. The take-off's line of the roof states its exterior and
+# volume to the hand figures' digits (the cut made at the modeler's coarser tolerance left
+# 44.689821 and 44.190039).
+roof_line() { # the take-off line of the roof body ("Dach1_...") in a PARTTAKEOFF transcript
+  awk '/^record [0-9]+: type 6 "Dach1_/ { on = 1; next } /^record / { on = 0 } on && /^  net area / { sub(/^  /, ""); print }' "$1"
+}
 composite_record() { # the composite roof's record fields in a PARTRECORDS transcript
   awk '/^[^ ]/ { on = 0 } /^Mass element h:/ { m = 1; next } m && /^  composite roof, shape 6$/ { on = 1 } { m = 0 }
     on && /^  (interiorArea|exteriorArea|volume) / { print $1, $2 }' "$1" | paste -sd' ' -
 }
-while read -r shape face x0 y0 at interior exterior volume; do
+while read -r shape face x0 y0 at interior exterior volume line; do
   row="$shape on the composite roof's $face face at ($x0, $y0)"
   new_user
   {
@@ -291,23 +296,25 @@ while read -r shape face x0 y0 at interior exterior volume; do
     "$(printf 'ZEVA_COMPROOF\n@pick class:QelDbRoof#1\n@pick class:QelDbRoof#2')" > "$WORK/run.kvs"
   run_row "$WORK/composite-$shape-$face-$x0.txt" "$at" composite_record \
     "interiorArea $interior exteriorArea $exterior volume $volume" "$WORK/composite-$shape-$face-0.txt"
+  [ "$(roof_line "$WORK/composite-$shape-$face-$x0.txt")" = "net area ${line/|/, volume }" ] \
+    || fail "$row: the roof's take-off line: $(roof_line "$WORK/composite-$shape-$face-$x0.txt")"
 done << 'ROWS'
-Satteldachgaube south 0 0 5,0.2086 222.804 224.094 44.690
-Satteldachgaube south 500000 800000 5,0.2086 222.804 224.094 44.690
-Satteldachgaube south 500000 3000000 5,0.2086 222.804 224.094 44.690
-Satteldachgaube south 3500000 5800000 5,0.2086 222.804 224.094 44.690
-Satteldachgaube north 0 0 11,11.7914 222.804 224.094 44.690
-Satteldachgaube north 500000 800000 11,11.7914 222.804 224.094 44.690
-Satteldachgaube north 500000 3000000 11,11.7914 222.804 224.094 44.690
-Satteldachgaube north 3500000 5800000 11,11.7914 222.804 224.094 44.690
-Schleppgaube south 0 0 7,0.2086 219.806 222.095 44.190
-Schleppgaube south 500000 800000 7,0.2086 219.806 222.095 44.190
-Schleppgaube south 500000 3000000 7,0.2086 219.806 222.095 44.190
-Schleppgaube south 3500000 5800000 7,0.2086 219.806 222.095 44.190
-Schleppgaube north 0 0 9,11.7914 219.806 222.095 44.190
-Schleppgaube north 500000 800000 9,11.7914 219.806 222.095 44.190
-Schleppgaube north 500000 3000000 9,11.7914 219.806 222.095 44.190
-Schleppgaube north 3500000 5800000 9,11.7914 219.806 222.095 44.190
+Satteldachgaube south 0 0 5,0.2086 222.804 224.094 44.690 224.0940|44.689820
+Satteldachgaube south 500000 800000 5,0.2086 222.804 224.094 44.690 224.0940|44.689820
+Satteldachgaube south 500000 3000000 5,0.2086 222.804 224.094 44.690 224.0940|44.689820
+Satteldachgaube south 3500000 5800000 5,0.2086 222.804 224.094 44.690 224.0940|44.689820
+Satteldachgaube north 0 0 11,11.7914 222.804 224.094 44.690 224.0940|44.689820
+Satteldachgaube north 500000 800000 11,11.7914 222.804 224.094 44.690 224.0940|44.689820
+Satteldachgaube north 500000 3000000 11,11.7914 222.804 224.094 44.690 224.0940|44.689820
+Satteldachgaube north 3500000 5800000 11,11.7914 222.804 224.094 44.690 224.0940|44.689820
+Schleppgaube south 0 0 7,0.2086 219.806 222.095 44.190 222.0945|44.190038
+Schleppgaube south 500000 800000 7,0.2086 219.806 222.095 44.190 222.0945|44.190038
+Schleppgaube south 500000 3000000 7,0.2086 219.806 222.095 44.190 222.0945|44.190038
+Schleppgaube south 3500000 5800000 7,0.2086 219.806 222.095 44.190 222.0945|44.190038
+Schleppgaube north 0 0 9,11.7914 219.806 222.095 44.190 222.0945|44.190038
+Schleppgaube north 500000 800000 9,11.7914 219.806 222.095 44.190 222.0945|44.190038
+Schleppgaube north 500000 3000000 9,11.7914 219.806 222.095 44.190 222.0945|44.190038
+Schleppgaube north 3500000 5800000 9,11.7914 219.806 222.095 44.190 222.0945|44.190038
 ROWS
 # A roof slab as the master roof, moved to the site by MOVE: the rectangle 16 x 6 on its slope
 # (x 22 .. 38 along the eave), rising at 30 degrees about the x axis through (0, 0, 2), t = 0.2,
