@@ -30,7 +30,7 @@ SCENE
   "$PRODUCT/Bin/kvmksample" "s$x0.scene" "s$x0.dwg" > /dev/null || fail "$at: the drawing was not built"
   rm -rf registry c && mkdir -p registry c/out
   printf '%s\n' "@load ZevaAreasUi" "@load KvDemoQuantities" "@load KvDemoAreasUi" "@load KvDemoRoomPlan" ZEVA_AREA_ROOM \
-    "$((x0 + 3)),$((y0 + 1))" "$((x0 + 9)),$((y0 + 1))" "" ZEVA_AREA_DISECTION ROOMSTAMPS AREASXMLFOLDER 'C:\out\' \
+    "$((x0 + 3)),$((y0 + 1))" "$((x0 + 9)),$((y0 + 1))" "" ZEVA_AREA_DISECTION ROOMSTAMPS AREASXMLFOLDER "C:\\out\\" \
     ZEVA_XML_OUTPUT > s.kvs
   korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open "s$x0.dwg" --script s.kvs --transcript t.txt > out.txt \
     2> err.txt || fail "$at: korvex failed: $(tail -3 err.txt)"
