@@ -50,6 +50,12 @@ TEST_F(AreaRoomComputeTest, FormatsAfterRoundingTypeAndStep) {
         {1.2, 2, 0.2, L"1.20"},
         {1.2, 1, 0.2, L"1.20"},
         {12.34, 3, 0.05, L"12.35"},
+        // Plain decimals are written as the forms show them: a half away from zero, the binary
+        // 2.675 (2.67499...) and a far room's 14.535 a few 1e-10 short of it as the half; a
+        // figure truly below a half stays below.
+        {2.675, 0, 2, L"2.68"},
+        {14.535 - 3e-10, 0, 2, L"14.54"},
+        {14.5349, 0, 2, L"14.53"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(format(c.type, c.step, c.value), CString(c.text)) << c.value << " type " << c.type;

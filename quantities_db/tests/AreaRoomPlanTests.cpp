@@ -501,4 +501,79 @@ TEST_F(AreaRoomPlanTest, DialogPreviewsDrawNoEdgeLabels) {
     room->close();
 }
 
+// Every figure the texts show ("WF 14.54 m²" shows 14.54), sorted.
+std::vector<std::wstring> figuresIn(const testkit::RecordingStream& s) {
+    std::vector<std::wstring> out;
+    const auto digit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    for (const auto& p : s.ofKind("text")) {
+        const std::wstring& t = p.text;
+        for (size_t k = 0; k < t.size();) {
+            size_t e = k;
+            while (e < t.size() && digit(t[e])) ++e;
+            if (e > k && e + 1 < t.size() && t[e] == L'.' && digit(t[e + 1])) {
+                size_t f = e + 1;
+                while (f < t.size() && digit(t[f])) ++f;
+                out.push_back(t.substr(k, f - k));
+                k = f;
+            } else {
+                k = e > k ? e : k + 1;
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(AreaRoomPlanTest, StampsAndEdgeLabelsShowTheFormsFiguresWhereverTheRoomStands) {
+    // The forms and files round a figure half away from zero, a measure within its last digits
+    // of a half as the half; the plan shows the same figure, near the origin as far from it,
+    // where printf rounds the binary remainder (2.55 is 2.54999..., at (3,500,000, 5,800,000)
+    // 5,800,002.55 - 5,800,000 is 2.5499999998).
+    // - 5.70 x 2.55 from (x0 + 1, y0 + 1): area 14.535 -> 14.54 (living, area and unfinished
+    //   area alike, no reduction), perimeter 2 x 8.25 = 16.50, the edges 5.70, 2.55, 5.70, 2.55;
+    //   with lengths to one decimal the perimeter 16.5 and the edges 5.7 and 2.6 (2.55 a half).
+    // - From x0 + 1.2 to x0 + 3.545 (2.345, a difference of two coordinates: 3.545 - 1.2 is
+    //   2.34499... even at the origin) and from y0 + 0.3 to y0 + 3.3: area 2.345 x 3 = 7.035 ->
+    //   7.04, perimeter 10.69, the edges 2.35 and 3.00 twice each.
+    // - An 8 x 4 room less a 5.70 x 2.55 shaft (no dissection): the room 32.00 - 14.54 = 17.46
+    //   three times, perimeter 24.00; the shaft's own stamp 14.54 three times and 16.50.
+    struct Case {
+        double left, bottom, right, top;
+        int lengthDecimals;
+        bool shaft;
+        std::vector<std::wstring> figures;
+    };
+    const Case cases[] = {
+        {1.0, 1.0, 6.7, 3.55, 2, false, {L"14.54", L"14.54", L"14.54", L"16.50", L"2.55", L"2.55", L"5.70", L"5.70"}},
+        {1.0, 1.0, 6.7, 3.55, 1, false, {L"14.54", L"14.54", L"14.54", L"16.5", L"2.6", L"2.6", L"5.7", L"5.7"}},
+        {1.2, 0.3, 3.545, 3.3, 2, false, {L"10.69", L"2.35", L"2.35", L"3.00", L"3.00", L"7.04", L"7.04", L"7.04"}},
+        {0.0, 0.0, 8.0, 4.0, 2, true, {L"14.54", L"14.54", L"14.54", L"16.50", L"17.46", L"17.46", L"17.46", L"24.00"}},
+    };
+    const KvGePoint2d sites[] = {{0, 0}, {40, -25}, {1000000, 5400000}, {3500000, 5800000}};
+    for (const Case& c : cases)
+        for (const KvGePoint2d& at : sites) {
+            Vars* vars = Vars::get(KvDb::kForWrite);
+            ASSERT_NE(vars, nullptr);
+            vars->setLengthPrecision(c.lengthDecimals);
+            vars->close();
+            setSwitch(&JnDbAreaRoomManager::getAreasDissection, &JnDbAreaRoomManager::toggleAreasDissection, !c.shaft);
+            QzArray<SubArea> subs;
+            if (c.shaft)
+                subs.Add(subArea(qnttest::rectProfile(at.x + 1.0, at.y + 1.0, at.x + 6.7, at.y + 3.55), '-', 100));
+            ZevaDbAreaRoom* room =
+                newRoom(qnttest::rectProfile(at.x + c.left, at.y + c.bottom, at.x + c.right, at.y + c.top),
+                        KvGeVector2d(0.5, 0.5), subs);
+            room->setPropReduction(0.0);
+            room->setRoomNumber(L"R1"); // no figure of its own
+            const KvDbObjectId id = add(room);
+            testkit::RecordingStream stream;
+            ASSERT_TRUE(draw(id, stream));
+            std::wstring shown;
+            for (const std::wstring& f : figuresIn(stream)) shown += f + L" ";
+            EXPECT_EQ(figuresIn(stream), c.figures)
+                << c.right - c.left << " x " << c.top - c.bottom << " to " << c.lengthDecimals << " at (" << at.x
+                << ", " << at.y << "): " << kv::toUtf8(shown);
+        }
+}
+
 } // namespace

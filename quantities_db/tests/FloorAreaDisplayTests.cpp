@@ -119,6 +119,33 @@ TEST(FloorAreaTable, TheGrossGroupSaysWhereNetAndConstructionMissTheGrossAreaAsP
     EXPECT_EQ(ft::sumLine(comma, labels, twoDecimals), CString(L"NRF + KGF m²: 185.40 (measured apart)"));
 }
 
+TEST(FloorAreaTable, PercentagesOnAHalfShowAsTheFormsRoundIt) {
+    // Of a gross area 40.00: construction 5.802 is 14.505 % and net 34.198 is 85.495 %, shown
+    // 14.51 % and 85.50 % as the forms round a half (printf turned the binary 14.50499... down);
+    // far from the origin the areas carry the coordinates' last digits (5.802 - 3e-10 gives
+    // 14.5049999992 %), and a figure truly below the half (5.8019 is 14.5048 %) stays below.
+    struct Case {
+        double construction, net;
+        const wchar_t *constructionShare, *netShare;
+    };
+    const Case cases[] = {
+        {5.802, 34.198, L"KGF %: 14.51%", L"NRF %: 85.50%"},
+        {5.802 - 3e-10, 34.198 + 3e-10, L"KGF %: 14.51%", L"NRF %: 85.50%"},
+        {5.802 + 3e-10, 34.198 - 3e-10, L"KGF %: 14.51%", L"NRF %: 85.50%"},
+        {5.8019, 34.1981, L"KGF %: 14.50%", L"NRF %: 85.50%"},
+    };
+    for (const Case& c : cases) {
+        ft::Parts parts;
+        parts.gross[0] = 40.0;
+        parts.construction[0] = c.construction;
+        parts.net[0] = c.net;
+        const std::vector<ft::Line> lines = ft::composeLines(parts, ft::Format(), labels2016(), twoDecimals);
+        ASSERT_EQ(lines.size(), 15u);
+        EXPECT_EQ(lines[3].text, CString(c.constructionShare)) << c.construction;
+        EXPECT_EQ(lines[5].text, CString(c.netShare)) << c.net;
+    }
+}
+
 TEST(FloorAreaTable, EarlierRulesZeroGrossAndUnitFactors) {
     ft::Format format;
     format.rules2016 = false;

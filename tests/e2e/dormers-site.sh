@@ -48,10 +48,10 @@
 # (tan 22 - tan 10) = 5.046 up the face, keeps off the hips: its hole runs from the front wall's
 # outer face (d - 0.12, between the side walls) or from d (under them) to where the slab meets
 # the plane: rho = (1.0 - c) / (tan 22 - tan 10) behind the base line, c the plane's level over
-# the top plane (0 or -t / cos 22), so in plan 2.24 rho + 0.24: top 2.24 x 4.391764 + 0.24 =
-# 10.077551 -> 10.868974 on the face, underside 2.24 x 5.339100 + 0.24 = 12.199584 -> 13.157541
-# (linear in c: the volume loses 0.2 x (10.868974 + 13.157541) / 2 = 2.402652): exterior
-# 196.209697, interior 193.921130, volume 39.013082; the underside's hole reaches 5.55 up the
+# the top plane (0 or -t / cos 22), so in plan 2.24 rho + 0.24: top 2.24 x 4.391758 + 0.24 =
+# 10.077538 -> 10.868975 on the face, underside 2.24 x 5.339091 + 0.24 = 12.199563 -> 13.157653
+# (linear in c: the volume loses 0.2 x (10.868975 + 13.157653) / 2 = 2.402663): exterior
+# 196.209696, interior 193.921018, volume 39.013071; the underside's hole reaches 5.55 up the
 # face, short of the ridge and, 0.12 past the base line's ends, of the hips.
 # In site coordinates each row takes the same off the roof and its own take-off lines (walls,
 # dormer roof, the roof's net area) are those of the same dormer on the same face at the origin,
@@ -70,6 +70,16 @@ plain_record() { roof_record "$1" 1 'interiorArea|exteriorArea|volume'; }
 new_user() {
   rm -rf "$WORK/registry" "$KORVEX_HOME"
   mkdir -p "$WORK/registry"
+}
+# The offset along the eave of the base line of the dormer form $1: the shed's lies 2.0 further
+# along (s 2), at 10 degrees in the new user's settings (see above); the others' 0.
+along() {
+  s=0
+  if [ "$1" = Schleppgaube ]; then
+    s=2
+    printf '%s\n"Angle"="10"\n' '[HKEY_CURRENT_USER\SOFTWARE\Veltrane\Trelvo Extensions\R22\Deu2020\Dormer\Roof\Sheded\UNIT_MM]' \
+      > "$WORK/registry/HKCU.reg"
+  fi
 }
 # Builds $WORK/$1.scene into the drawing C:\Samples\$1.dwg.
 build() {
@@ -108,13 +118,7 @@ while read -r shape face x0 y0 at interior exterior volume; do
     $((x0 + w)) $((y0 + d)) "$x0" $((y0 + d)) > "$WORK/site.scene"
   build site
   # The base line runs along the eave with the roof on its left.
-  # The shed's base line lies 2.0 further along its eave (s 2 or -2).
-  s=0
-  if [ "$shape" = Schleppgaube ]; then
-    s=2
-    printf '%s\n"Angle"="10"\n' '[HKEY_CURRENT_USER\SOFTWARE\Veltrane\Trelvo Extensions\R22\Deu2020\Dormer\Roof\Sheded\UNIT_MM]' \
-      > "$WORK/registry/HKCU.reg"
-  fi
+  along "$shape"
   case "$face" in
     south) pick="$((x0 + 6 + s)),$((y0 + 2))" first="$((x0 + 5 + s)),$((y0 + 2))" second="$((x0 + 7 + s)),$((y0 + 2))" ;;
     north) pick="$((x0 + 10 - s)),$((y0 + 10))" first="$((x0 + 11 - s)),$((y0 + 10))" second="$((x0 + 9 - s)),$((y0 + 10))" ;;
@@ -260,13 +264,21 @@ ROWS
 # hole above: exterior 232.963505 - 8.869482 = 224.094023, interior 232.963505 - 10.159324 =
 # 222.804181, volume 46.592701 - 1.902881 = 44.689820. (At (500,000, 3,000,000) the underside kept
 # 226.123 and at (3,500,000, 5,800,000) the hole took nothing off the composite roof: 232.964 /
-# 46.593.)
+# 46.593.) The shed dormer picked as on the hip roof stands where it stood there, (x0 + 7,
+# y0 + 0.2086) and (x0 + 9, y0 + 11.7914), and opens the face by its hole above: exterior
+# 232.963504 - 10.868975 = 222.094529, interior 232.963504 - 13.157653 = 219.805851, volume
+# 46.592701 - 2.402663 = 44.190038. The take-off's line of the roof states its exterior and
+# volume to the hand figures' digits (the cut made at the modeler's coarser tolerance left
+# 44.689821 and 44.190039).
+roof_line() { # the take-off line of the roof body ("Dach1_...") in a PARTTAKEOFF transcript
+  awk '/^record [0-9]+: type 6 "Dach1_/ { on = 1; next } /^record / { on = 0 } on && /^  net area / { sub(/^  /, ""); print }' "$1"
+}
 composite_record() { # the composite roof's record fields in a PARTRECORDS transcript
   awk '/^[^ ]/ { on = 0 } /^Mass element h:/ { m = 1; next } m && /^  composite roof, shape 6$/ { on = 1 } { m = 0 }
     on && /^  (interiorArea|exteriorArea|volume) / { print $1, $2 }' "$1" | paste -sd' ' -
 }
-while read -r face x0 y0 at; do
-  row="the gable dormer on the composite roof's $face face at ($x0, $y0)"
+while read -r shape face x0 y0 at interior exterior volume line; do
+  row="$shape on the composite roof's $face face at ($x0, $y0)"
   new_user
   {
     printf 'units metres\nroof 2.63 22 22 22 22   %s %s  %s %s  %s %s  %s %s\n' "$x0" "$y0" $((x0 + 16)) "$y0" \
@@ -275,23 +287,34 @@ while read -r face x0 y0 at; do
       $((x0 + 26)) $((y0 + 4)) $((x0 + 20)) $((y0 + 4))
   } > "$WORK/composite.scene"
   build composite
+  along "$shape"
   case "$face" in
-    south) pick="$((x0 + 6)),$((y0 + 2))" first="$((x0 + 5)),$((y0 + 2))" second="$((x0 + 7)),$((y0 + 2))" ;;
-    north) pick="$((x0 + 10)),$((y0 + 10))" first="$((x0 + 11)),$((y0 + 10))" second="$((x0 + 9)),$((y0 + 10))" ;;
+    south) pick="$((x0 + 6 + s)),$((y0 + 2))" first="$((x0 + 5 + s)),$((y0 + 2))" second="$((x0 + 7 + s)),$((y0 + 2))" ;;
+    north) pick="$((x0 + 10 - s)),$((y0 + 10))" first="$((x0 + 11 - s)),$((y0 + 10))" second="$((x0 + 9 - s)),$((y0 + 10))" ;;
   esac
-  place Satteldachgaube composite 'class:QelDbMassElem#1' \
+  place "$shape" composite 'class:QelDbMassElem#1' \
     "$(printf 'ZEVA_COMPROOF\n@pick class:QelDbRoof#1\n@pick class:QelDbRoof#2')" > "$WORK/run.kvs"
-  run_row "$WORK/composite-$face-$x0.txt" "$at" composite_record \
-    "interiorArea 222.804 exteriorArea 224.094 volume 44.690" "$WORK/composite-$face-0.txt"
+  run_row "$WORK/composite-$shape-$face-$x0.txt" "$at" composite_record \
+    "interiorArea $interior exteriorArea $exterior volume $volume" "$WORK/composite-$shape-$face-0.txt"
+  [ "$(roof_line "$WORK/composite-$shape-$face-$x0.txt")" = "net area ${line/|/, volume }" ] \
+    || fail "$row: the roof's take-off line: $(roof_line "$WORK/composite-$shape-$face-$x0.txt")"
 done << 'ROWS'
-south 0 0 5,0.2086
-south 500000 800000 5,0.2086
-south 500000 3000000 5,0.2086
-south 3500000 5800000 5,0.2086
-north 0 0 11,11.7914
-north 500000 800000 11,11.7914
-north 500000 3000000 11,11.7914
-north 3500000 5800000 11,11.7914
+Satteldachgaube south 0 0 5,0.2086 222.804 224.094 44.690 224.0940|44.689820
+Satteldachgaube south 500000 800000 5,0.2086 222.804 224.094 44.690 224.0940|44.689820
+Satteldachgaube south 500000 3000000 5,0.2086 222.804 224.094 44.690 224.0940|44.689820
+Satteldachgaube south 3500000 5800000 5,0.2086 222.804 224.094 44.690 224.0940|44.689820
+Satteldachgaube north 0 0 11,11.7914 222.804 224.094 44.690 224.0940|44.689820
+Satteldachgaube north 500000 800000 11,11.7914 222.804 224.094 44.690 224.0940|44.689820
+Satteldachgaube north 500000 3000000 11,11.7914 222.804 224.094 44.690 224.0940|44.689820
+Satteldachgaube north 3500000 5800000 11,11.7914 222.804 224.094 44.690 224.0940|44.689820
+Schleppgaube south 0 0 7,0.2086 219.806 222.095 44.190 222.0945|44.190038
+Schleppgaube south 500000 800000 7,0.2086 219.806 222.095 44.190 222.0945|44.190038
+Schleppgaube south 500000 3000000 7,0.2086 219.806 222.095 44.190 222.0945|44.190038
+Schleppgaube south 3500000 5800000 7,0.2086 219.806 222.095 44.190 222.0945|44.190038
+Schleppgaube north 0 0 9,11.7914 219.806 222.095 44.190 222.0945|44.190038
+Schleppgaube north 500000 800000 9,11.7914 219.806 222.095 44.190 222.0945|44.190038
+Schleppgaube north 500000 3000000 9,11.7914 219.806 222.095 44.190 222.0945|44.190038
+Schleppgaube north 3500000 5800000 9,11.7914 219.806 222.095 44.190 222.0945|44.190038
 ROWS
 # A roof slab as the master roof, moved to the site by MOVE: the rectangle 16 x 6 on its slope
 # (x 22 .. 38 along the eave), rising at 30 degrees about the x axis through (0, 0, 2), t = 0.2,

@@ -68,6 +68,10 @@ ZEVA_BASEDB_API bool colorStringToBytes(const CString& text, std::vector<uint8_t
 /// A printed total is the sum of its parts rounded so, so that it equals what its printed
 /// parts add up to. Other counts of decimals and values of 1e9 and more are returned as given.
 [[nodiscard]] ZEVA_BASEDB_API double shownValue(double value, int decimals);
+/// shownValue printed with `decimals` decimals, as round() prints (`localized` the same): the
+/// text a drawing's label shows, so that it reads as the files show the figure. 3 (text
+/// unchanged) for a count round() refuses.
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus shownText(int decimals, double value, CString& text, bool localized);
 /// The value rounded to a multiple of `step`: mode 2 up, 3 to the nearest
 /// (halves up), any other towards zero; a step of 0 leaves the value as it is.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus roundToStep(int mode, double step, double value, double& result);

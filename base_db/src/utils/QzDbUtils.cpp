@@ -125,6 +125,10 @@ double QzDbUtils::shownValue(double value, int decimals) {
     return shown == 0.0 ? 0.0 : shown;
 }
 
+Korv::ErrorStatus QzDbUtils::shownText(int decimals, double value, CString& text, bool localized) {
+    return round(static_cast<double>(decimals), shownValue(value, decimals), text, localized);
+}
+
 Korv::ErrorStatus QzDbUtils::roundToStep(int mode, double step, double value, double& result) {
     result = value;
     if (step == 0.0) return Korv::eOk;

@@ -37,6 +37,11 @@ class Plane;
 
 class ZEVA_QNTDB_API ZevaIfRoof {
 public:
+    /// Subtracts every tool body that overlaps the target from it at the modeler epsilon `eps`;
+    /// a throwing boolean leaves the target as it was. The modeler epsilon is back at its old
+    /// value afterwards.
+    static void subtractInterferingBodies(Volumod::Body& target, const KvArray<Volumod::Body*>& tools,
+                                          double eps = 1e-10);
     /// Entries of the per-component working tables of a roof slab's plies.
     static constexpr int kPlyTableSize = 20;
 
@@ -212,9 +217,6 @@ protected:
                                                             QzArray<KvGeLineSeg3d>& valleys, bool keep);
     [[nodiscard]] Korv::ErrorStatus getNonConvexPnts(const QelDbRoof* roof, KvArray<KvGePoint2d>& points);
 
-    /// Subtracts every tool body that overlaps the target from it; a throwing boolean
-    /// leaves the target as it was. The modeler epsilon is back at its old value afterwards.
-    static void subtractInterferingBodies(Volumod::Body& target, const KvArray<Volumod::Body*>& tools);
     /// The dormer and roof-window cut bodies of the object (appended; the caller frees them).
     void collectCutBodies(const KvDbObject* object, bool a, bool b, bool c, QzArray<unsigned short> refurbishStates,
                           bool d, double thickness, KvArray<Volumod::Body*>& cutBodies);

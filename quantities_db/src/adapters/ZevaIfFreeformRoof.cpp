@@ -21,6 +21,7 @@
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfFreeform.h"
+#include "ZevaQuantitiesDb/ZevaIfRoof.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
 
@@ -105,25 +106,22 @@ void cutOpenings(ZevaIfDormex* service, QelDbMassElem* element, bool stateFilter
         home = QzDbBodyUtils::homeShift(body);
         body.translate(home);
     }
+    std::vector<std::unique_ptr<Volumod::Body>> owned;
     for (int i = 0; i < cuts.length(); ++i) {
-        std::unique_ptr<Volumod::Body> c(cuts[i]);
+        owned.emplace_back(cuts[i]);
+        Volumod::Body* c = cuts[i];
         if (c == nullptr || c->isNull()) continue;
         if (m != nullptr) c->transform(Volumod::Transf3d(*m));
         c->translate(home);
         for (Volumod::Face* f = c->faceList(); f != nullptr; f = f->next()) cutPlanes.push_back(f->plane());
-        if (body.interfere(*c) != 2) continue;
-        const Volumod::Body kept(body);
-        try {
-            // A roof window's cut is trimmed to the roof, so its faces lie on the roof's: they are
-            // put on them exactly, else a sheet of rounding thickness stays over the hole.
-            Volumod::BoolOptions flush;
-            flush.snapNearlyCoincidentFaces = true;
-            body = body.boolOper(*c, Volumod::kBoolOperSubtract, flush,
-                                 Volumod::keepInputBodiesWhenBooleanOperationsFail());
-        } catch (const Volumod::ErrorCode&) {
-            body = kept; // a refused cut leaves the roof as it was
-        }
     }
+    // Cut as a plain roof is cut, at a fine tolerance: at the one above, the snap of nearly
+    // coincident faces took a dormer cut's faces within 1e-5 of the roof's as lying on them, and
+    // the hole kept about 7e-7 m3 of what it takes (44.689821 for 44.689820). Bodies brought home
+    // from site coordinates keep those coordinates' last bits: a cut that ends on the underside
+    // lies that far off it and is still taken as ending there.
+    const double site = std::max({std::fabs(home.x), std::fabs(home.y), std::fabs(home.z)});
+    ZevaIfRoof::subtractInterferingBodies(body, cuts, std::max(1e-10, 8.0 * (std::nextafter(site, HUGE_VAL) - site)));
 }
 
 // The top faces of the body as the roof service sees them, without those a cut left.

@@ -152,8 +152,8 @@ double volumeAtHome(const Volumod::Body& body) {
 // A dormer's cut ends on the roof's underside and a roof window's on its top: the modeler puts
 // such a flush face just past the roof's, so that no sheet of rounding thickness stays over the
 // hole to count as a face of the roof.
-void ZevaIfRoof::subtractInterferingBodies(Volumod::Body& target, const KvArray<Volumod::Body*>& tools) {
-    EpsAbsScope fine(1e-10);
+void ZevaIfRoof::subtractInterferingBodies(Volumod::Body& target, const KvArray<Volumod::Body*>& tools, double eps) {
+    EpsAbsScope fine(eps);
     Volumod::BoolOptions flush;
     flush.snapNearlyCoincidentFaces = true;
     if (target.isNull()) return;

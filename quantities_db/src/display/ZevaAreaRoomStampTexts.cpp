@@ -129,7 +129,7 @@ CString RoomStampTexts::length(double drawingLength) const {
     const double value = mUnits.lengthValue(drawingLength);
     if (mUnits.imperial) return imperialText(mUnits, value, false);
     CString text;
-    if (QzDbUtils::round(static_cast<double>(mSettings.lengthPrecision), value, text, false) != Korv::eOk) text.Empty();
+    if (QzDbUtils::shownText(mSettings.lengthPrecision, value, text, false) != Korv::eOk) text.Empty();
     return text;
 }
 

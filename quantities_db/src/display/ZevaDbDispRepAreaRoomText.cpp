@@ -238,8 +238,7 @@ void ZevaDbDispRepAreaRoom::streamLabels(ZevaDispRepTDataAreaRoom data, QelDbVar
 
             CString text;
             if (metric) {
-                if (QzDbUtils::round(static_cast<double>(precision), seg->length() * factor, text, false) != Korv::eOk)
-                    text.Empty();
+                if (QzDbUtils::shownText(precision, seg->length() * factor, text, false) != Korv::eOk) text.Empty();
             } else {
                 text = qelbase::formatImperialLength(seg->length(), setup->linearUnit(), precision).c_str();
             }

@@ -12,7 +12,7 @@ namespace zq::floortable {
 
 CString percentText(double percent, int decimals) {
     CString text;
-    if (QzDbUtils::round(static_cast<double>(decimals), percent, text, false) != Korv::eOk) text.Empty();
+    if (QzDbUtils::shownText(decimals, percent, text, false) != Korv::eOk) text.Empty();
     return text;
 }
 
@@ -46,11 +46,7 @@ std::vector<Line> composeLines(const Parts& parts, const Format& format, const L
             totals[g] += converted[g][p];
         }
     const bool roundImperial = !format.metric && format.roundingType == 0;
-    auto rounded = [&](double v) {
-        double r = v;
-        if (roundImperial && QzDbUtils::round(static_cast<double>(format.areaPrecision), v, r) != Korv::eOk) r = v;
-        return r;
-    };
+    auto rounded = [&](double v) { return roundImperial ? QzDbUtils::shownValue(v, format.areaPrecision) : v; };
 
     const double gross = totals[0];
     CString shownTotals[3];

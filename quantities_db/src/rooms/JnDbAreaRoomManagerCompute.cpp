@@ -139,7 +139,10 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::formatRoundedValue(int roundingTyp
     double rounded = value;
     double decimals = roundingValue;
     if (roundingType != 0) (void)roundAreaValues(roundingType, roundingValue, value, rounded, &decimals);
-    if (QzDbUtils::round(decimals, rounded, text, false) != Korv::eOk) text.Empty();
+    // Written as the forms show the figure: printf alone turns a half that a room far from the
+    // origin measures a hair short (14.535 as 14.534999999) down, where the forms round it up.
+    const int places = std::isfinite(decimals) && decimals >= 0.0 && decimals <= 16.0 ? static_cast<int>(decimals) : -1;
+    if (QzDbUtils::shownText(places, rounded, text, false) != Korv::eOk) text.Empty();
     return Korv::eOk;
 }
 
