@@ -1042,7 +1042,11 @@ namespace {
 // across towards the centre at (f, yc); a ply of radii p .. q holds the line across the wall at x from
 // yc - sqrt(q^2 - (x - f)^2) to yc - sqrt(p^2 - (x - f)^2)): by the sector rule each column of the outline
 // at x loses that line's stretch in front of the step times the narrowed outline's height there plus its
-// stretch behind times the whole outline's height, summed over x (Simpson, 200,000 steps).
+// stretch behind times the whole outline's height, summed over x (Simpson, 200,000 steps). A splayed hole the
+// top of a curved wall cuts is taken circle by circle instead (the model is written at `splayed` below): e.g.
+// the half round 1.20 x 2.00 at r 2, splayed 0.10 through the wall from the inner face and cut 1.85 above its
+// sill: Mauer 0.597537, Daemm 0.270738 (the modeler's chords 0.597001, 0.270482); the oval 1.20 x 2.00 at r
+// 5.7, 0.12 deep from the outer face: 0.437844, 0.242868 (0.437247, 0.242588).
 TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOutlineFromEachPly) {
     struct Outline {
         int shape;
@@ -1120,6 +1124,12 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
          1.465607,
          true},
         {{352.5, -187.25, 0}, none, 5.7, 2.75, {kOval, 1.2, 2.0, 0}, {0, 0, 0, false, 0}, 0, 0, true},
+        // Splayed and cut by the top of a curved wall: through the wall from the inner face, 0.12 deep from the
+        // outer, 0.24 deep from the inner, 0.30 deep from the outer (0.08 wide).
+        {{532.5, -322.25, 0}, none, 2.0, 2.75, {kArch, 1.2, 2.0, 0.6}, {0, 0, 0.36, true, 0.1}, 0, 0},
+        {{-92.5, 322.25, 0}, none, 5.7, 2.75, {kOval, 1.2, 2.0, 0}, {0, 0, 0.12, false, 0.1}, 0, 0},
+        {{-152.5, 277.25, 0}, none, 5.7, 2.75, {kSegment, 1.2, 2.0, 0.25}, {0, 0, 0.24, true, 0.1}, 0, 0},
+        {{-212.5, -232.25, 0}, none, 2.0, 2.75, {kOval, 1.0, 2.0, 0}, {0, 0, 0.30, false, 0.08}, 0, 0},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -1219,7 +1229,41 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
             const double big = 1e3, fa = row.cut.second ? step : -big, fb = row.cut.second ? big : step;
             const double ba = row.cut.sides == 0 ? -big : (row.cut.second ? -big : step),
                          bb = row.cut.sides == 0 ? big : (row.cut.second ? step : big);
+            // A splayed hole, taken on each circle of radius R through the ply and summed over the radii: the plan
+            // point (x, y) on the circle (y = yc - sqrt(R^2 - (x - f)^2)) holds the widened outline's column at u
+            // = |x - W/2| - c(y) off its middle (the middle's own where u <= 0) under T, the circle lies in the
+            // hole from xL (x + c(y(x)) = 0) to xR (x - W - c(y(x)) = 0), both by bisection, and its arc element
+            // is R / sqrt(R^2 - (x - f)^2) dx (Simpson, 80,000 steps; over R 64 steps, split at the radius yc -
+            // y0 whose circle touches the splay's start at the middle).
+            auto steps = [](double a, double b, int n, const std::function<double(double)>& g) {
+                double sum = g(a) + g(b);
+                for (int i = 1; i < n; ++i) sum += (i % 2 != 0 ? 4.0 : 2.0) * g(a + (b - a) * i / n);
+                return sum * (b - a) / n / 3.0;
+            };
+            auto splayed = [&](double p, double q) {
+                auto c = [&](double y) { return row.cut.splay * std::max(0.0, s * (y - step)) / row.cut.depth; };
+                auto onCircle = [&](double R) {
+                    auto y = [&](double x) { return yc - std::sqrt(R * R - (x - f) * (x - f)); };
+                    auto solve = [](const std::function<double(double)>& g, double lo, double hi) {
+                        for (int i = 0; i < 200; ++i) {
+                            const double m = (lo + hi) / 2;
+                            g(m) >= 0 ? hi = m : lo = m;
+                        }
+                        return (lo + hi) / 2;
+                    };
+                    const double xL = solve([&](double x) { return x + c(y(x)); }, -0.5, W / 2);
+                    const double xR = solve([&](double x) { return x - W - c(y(x)); }, W / 2, W + 0.5);
+                    return steps(xL, xR, 80000, [&](double x) {
+                        const double u = std::min(W / 2, std::max(0.0, std::fabs(x - W / 2) - c(y(x))));
+                        return std::max(0.0, std::min(head(u), T) - foot(u)) * R / std::sqrt(R * R - (x - f) * (x - f));
+                    });
+                };
+                const double touch = yc - step;
+                return touch > p && touch < q ? steps(p, touch, 64, onCircle) + steps(touch, q, 64, onCircle)
+                                              : steps(p, q, 64, onCircle);
+            };
             auto lost = [&](double p, double q) {
+                if (row.cut.splay > 0.0) return splayed(p, q);
                 double v = simpson(0.0, W, [&](double x) { return column(x, 0.0, 0) * line(x, p, q, ba, bb); });
                 if (row.cut.sides > 0)
                     v += simpson(row.cut.width, W - row.cut.width, [&](double x) {

@@ -22,7 +22,7 @@ struct Ply {
 };
 
 // Each ply's volume inside the hole of an arch or an oval that is rebated (not splayed) or that the
-// wall's top cuts (splayed too in a straight wall). `hole` is the modeler's hole in the opening's axes, `centre` the
+// wall's top cuts (splayed too). `hole` is the modeler's hole in the opening's axes, `centre` the
 // curved wall's centre there (unused in a straight wall). False where the opening is of no such kind or the wall gives
 // no figures.
 bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shapeCode, const Volumod::Body& hole,
