@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# End to end: rebated arches and arches and ovals the wall's top cuts (splayed too), in straight and curved walls of two plies
-# (0.36 thick, Mauer 0.24 on the left: y -0.06 .. 0.18 across a straight wall, r - 0.18 .. r + 0.06 in a
+# End to end: rebated arches and arches and ovals the wall's top cuts (splayed too), in straight and curved walls of
+# two plies (0.36 thick, Mauer 0.24 on the left: y -0.06 .. 0.18 across a straight wall, r - 0.18 .. r + 0.06 in a
 # counter-clockwise arc; Daemm 0.12 on the right), each Mauer's volume read back from the building-part
 # workbook's "Wände" sheet (the opening's row under the ply's, column P, two decimals; the Daemm's parts lie
 # below the deduction's minimum). In front of a rebate's step the hole is the outline moved in by the rebate's
