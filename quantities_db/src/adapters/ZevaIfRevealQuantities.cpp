@@ -1691,8 +1691,9 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
     if (plies.empty() || hole.isNull() || !(oval || (QelOpenShape::hasArchedTop(shapeCode) && rise > 0.0)))
         return false;
     HoleZone zone;
-    // A splayed hole is taken here only where the top cuts it (elsewhere the splay's own measure
-    // holds): behind where the splay starts it is the outline itself.
+    // A splayed hole is taken here in a curved wall, and in a straight one where the top cuts it
+    // (elsewhere the splay's own measure holds): behind where the splay starts it is the outline
+    // itself. One both splayed and rebated keeps the modeler's figure.
     if (!holeZoneOf(opening, wall, zone) || (zone.splayed && zone.rebated)) return false;
     Volumod::Body behind(hole);
     if (zone.splayed)
@@ -1706,7 +1707,7 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
     double top = -std::numeric_limits<double>::max();
     for (const Ply& ply : plies) top = std::max(top, ply.z1);
     const bool cutByTop = apex > top - eps;
-    if (!cutByTop && (!zone.rebated || zone.splayed)) return false;
+    if (!cutByTop && !zone.rebated && !(zone.splayed && curved)) return false;
     const Volumod::Interval3d own = behind.interval();
     CurvedOutline outline;
     outline.oval = oval;
