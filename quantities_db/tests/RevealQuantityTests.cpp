@@ -2608,7 +2608,9 @@ struct RebatedOutlineByHand {
 // feet 2 x 0.05: 0.047210 (a straight wall's 0.90 x 0.05 + k (0.07^2 - 0.02^2) = 0.047250 at the depths u 0.02 ..
 // 0.07 the jambs see), and the Mauer inner 0.061314 + 0.047210 = 0.108524; row 34, an oval door on a sill at r 2
 // splayed from the second face over 0.22, lines its lowest stretch and foot strip in front of y0s = -0.04; row
-// 35, a half-round door on the floor splayed over the whole band, lines nothing of the splay there.
+// 35, a half-round door on the floor splayed over the whole band, lines nothing of the splay there. Rows 36 (r 5.7)
+// and 37 (straight) have both the step and the splay's start in the band: there the narrowed outline's bare foot
+// lies in front of the step, the whole one's between the step and the splay's start, the splay's beyond it.
 TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves) {
     struct Row {
         int code;
@@ -2974,6 +2976,39 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
          kDoor,
          2.75,
          0.24},
+        // The step and the splay's start both in the band.
+        {QelOpenShape::kArchedTop,
+         true,
+         {-230.0, 150.0, 0.0},
+         5.3,
+         5.7,
+         1.00,
+         2.10,
+         0.50,
+         0.3,
+         0.04,
+         0.15,
+         true,
+         3,
+         kDoor,
+         2.75,
+         0.16},
+        {QelOpenShape::kOval,
+         false,
+         {210.0, 40.0, 0.0},
+         2.0,
+         0.0,
+         1.00,
+         2.00,
+         0.0,
+         0.3,
+         0.05,
+         0.14,
+         false,
+         4,
+         kDoor,
+         2.75,
+         0.17},
     };
     int n = 0;
     for (const Row& row : rows) {
