@@ -1729,7 +1729,8 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
         if (narrowed.empty()) return false;
     }
     // Along y the hole runs from yNear to yFar; in front of the step (towards the rebate's face) it
-    // is the narrowed outline, behind it the whole one. Without a rebate it is whole throughout.
+    // is the narrowed outline, behind it the whole one. Without a rebate it is whole throughout; a
+    // splay's start parts it as a step does.
     const double yNear = box.lower().y, yFar = box.upper().y;
     const double start = zone.rebated || zone.splayed ? zone.start : (zone.onSecond ? yFar : yNear);
     const double fy0 = zone.onSecond ? start : yNear, fy1 = zone.onSecond ? yFar : start;
