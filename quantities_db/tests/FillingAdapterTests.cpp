@@ -62,6 +62,46 @@ struct FillingTest : AdapterTest {
     }
 };
 
+// By hand, what a ply of radii p .. q of a curved wall of radius r loses to an outline W wide splayed by `splay` over
+// `depth` from the face y = s 0.18 (s = 1 the inner face): the opening's column at u off its middle is column(u)
+// high (under the wall's top), x runs along its chord from the left jamb, y across towards the centre at (f, yc), f
+// = r sin(W / 2r), yc = r cos(W / 2r). In front of the splay's start y0 = s (0.18 - depth) the hole widens by c(y) =
+// splay max(0, s (y - y0)) / depth on either side. Taken on each circle of radius R through the ply and summed over
+// the radii: the plan point (x, y) on the circle (y = yc - sqrt(R^2 - (x - f)^2)) holds the widened outline's column
+// at u = |x - W/2| - c(y) off its middle (the middle's own where u <= 0), the circle lies in the hole from xL (x +
+// c(y(x)) = 0) to xR (x - W - c(y(x)) = 0), both by bisection, and its arc element is R / sqrt(R^2 - (x - f)^2) dx
+// (Simpson, 80,000 steps; over R 64 steps, split at the radius yc - y0 whose circle touches the start at x = f).
+double splayedInRingByHand(double r, double W, const std::function<double(double)>& column, bool inner, double depth,
+                           double splay, double p, double q) {
+    auto simpson = [](double a, double b, int n, const std::function<double(double)>& g) {
+        double sum = g(a) + g(b);
+        for (int i = 1; i < n; ++i) sum += (i % 2 != 0 ? 4.0 : 2.0) * g(a + (b - a) * i / n);
+        return sum * (b - a) / n / 3.0;
+    };
+    const double f = r * std::sin(W / (2 * r)), yc = r * std::cos(W / (2 * r)), s = inner ? 1.0 : -1.0,
+                 y0 = s * (0.18 - depth);
+    auto c = [&](double y) { return splay * std::max(0.0, s * (y - y0)) / depth; };
+    auto onCircle = [&](double R) {
+        auto y = [&](double x) { return yc - std::sqrt(R * R - (x - f) * (x - f)); };
+        auto solve = [](const std::function<double(double)>& g, double lo, double hi) {
+            for (int i = 0; i < 200; ++i) {
+                const double m = (lo + hi) / 2;
+                g(m) >= 0 ? hi = m : lo = m;
+            }
+            return (lo + hi) / 2;
+        };
+        const double xL = solve([&](double x) { return x + c(y(x)); }, -0.5, W / 2);
+        const double xR = solve([&](double x) { return x - W - c(y(x)); }, W / 2, W + 0.5);
+        return simpson(xL, xR, 80000, [&](double x) {
+            const double u = std::min(W / 2, std::max(0.0, std::fabs(x - W / 2) - c(y(x))));
+            return column(u) * R / std::sqrt(R * R - (x - f) * (x - f));
+        });
+    };
+    const double touch = yc - y0;
+    return touch > p && touch < q ? simpson(p, touch, 64, onCircle) + simpson(touch, q, 64, onCircle)
+                                  : simpson(p, q, 64, onCircle);
+}
+
 TEST_F(FillingTest, OpeningRecordInOneAndInThreeComponentWalls) {
     const unsigned long long word = 0x40 | 0x80 | 0x100 | 0x200 | 0x2000 | 0x4000;
     const KvDbObjectId one = fill(new QelDbOpening, wall({0.30}), 1.26, 1.51);
@@ -738,11 +778,22 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
                 return sum * (r2 - r1) / 60.0;
             };
             ASSERT_EQ(volumes.GetSize(), 2);
-            // The wall's hole of a custom outline is that outline, as the shapes' are.
+            // The wall's hole of a custom outline is that outline, as the shapes' are. A splayed arch or oval loses
+            // its outline widened by the splay, taken circle by circle: e.g. the half round at r 2, Mauer 0.455139,
+            // Daemm 0.205494 (the modeler's chords 0.454174, 0.205030); the oval at r 5.7, 0.340015, 0.189828
+            // (0.339470, 0.189571).
             if (!splayed) {
                 EXPECT_NEAR(volumes[0], volume(r - 0.18, r + 0.06), 1e-6);
                 EXPECT_NEAR(volumes[1], volume(r + 0.06, r + 0.18), 1e-6);
                 EXPECT_NEAR(total, volume(r - 0.18, r + 0.18), 1e-6);
+            } else if (s.code != QelOpenShape::kCustom) {
+                auto column = [&](double u) { return s.h(s.width / 2 + u); };
+                const double depth = r < 3.0 ? 0.36 : 0.12;
+                const double mauer = splayedInRingByHand(r, s.width, column, r < 3.0, depth, 0.10, r - 0.18, r + 0.06),
+                             daemm = splayedInRingByHand(r, s.width, column, r < 3.0, depth, 0.10, r + 0.06, r + 0.18);
+                EXPECT_NEAR(volumes[0], mauer, 1e-6 * mauer);
+                EXPECT_NEAR(volumes[1], daemm, 1e-6 * daemm);
+                EXPECT_NEAR(total, mauer + daemm, 1e-6 * (mauer + daemm));
             }
             ASSERT_EQ(left.GetSize(), 2);
             ASSERT_EQ(right.GetSize(), 2);
@@ -1042,7 +1093,11 @@ namespace {
 // across towards the centre at (f, yc); a ply of radii p .. q holds the line across the wall at x from
 // yc - sqrt(q^2 - (x - f)^2) to yc - sqrt(p^2 - (x - f)^2)): by the sector rule each column of the outline
 // at x loses that line's stretch in front of the step times the narrowed outline's height there plus its
-// stretch behind times the whole outline's height, summed over x (Simpson, 200,000 steps).
+// stretch behind times the whole outline's height, summed over x (Simpson, 200,000 steps). A splayed hole the
+// top of a curved wall cuts is taken circle by circle instead (`splayedInRingByHand`, column(u) under T): e.g.
+// the half round 1.20 x 2.00 at r 2, splayed 0.10 through the wall from the inner face and cut 1.85 above its
+// sill: Mauer 0.597537, Daemm 0.270738 (the modeler's chords 0.597001, 0.270482); the oval 1.20 x 2.00 at r
+// 5.7, 0.12 deep from the outer face: 0.437844, 0.242868 (0.437247, 0.242588).
 TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOutlineFromEachPly) {
     struct Outline {
         int shape;
@@ -1120,6 +1175,12 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
          1.465607,
          true},
         {{352.5, -187.25, 0}, none, 5.7, 2.75, {kOval, 1.2, 2.0, 0}, {0, 0, 0, false, 0}, 0, 0, true},
+        // Splayed and cut by the top of a curved wall: through the wall from the inner face, 0.12 deep from the
+        // outer, 0.24 deep from the inner, 0.30 deep from the outer (0.08 wide).
+        {{532.5, -322.25, 0}, none, 2.0, 2.75, {kArch, 1.2, 2.0, 0.6}, {0, 0, 0.36, true, 0.1}, 0, 0},
+        {{-92.5, 322.25, 0}, none, 5.7, 2.75, {kOval, 1.2, 2.0, 0}, {0, 0, 0.12, false, 0.1}, 0, 0},
+        {{-152.5, 277.25, 0}, none, 5.7, 2.75, {kSegment, 1.2, 2.0, 0.25}, {0, 0, 0.24, true, 0.1}, 0, 0},
+        {{-212.5, -232.25, 0}, none, 2.0, 2.75, {kOval, 1.0, 2.0, 0}, {0, 0, 0.30, false, 0.08}, 0, 0},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -1220,6 +1281,10 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
             const double ba = row.cut.sides == 0 ? -big : (row.cut.second ? -big : step),
                          bb = row.cut.sides == 0 ? big : (row.cut.second ? step : big);
             auto lost = [&](double p, double q) {
+                if (row.cut.splay > 0.0)
+                    return splayedInRingByHand(
+                        r, W, [&](double u) { return std::max(0.0, std::min(head(u), T) - foot(u)); }, row.cut.second,
+                        row.cut.depth, row.cut.splay, p, q);
                 double v = simpson(0.0, W, [&](double x) { return column(x, 0.0, 0) * line(x, p, q, ba, bb); });
                 if (row.cut.sides > 0)
                     v += simpson(row.cut.width, W - row.cut.width, [&](double x) {

@@ -180,26 +180,45 @@ struct CurvedHoleByHand {
             sum += curve * (end - from) / n / 3.0 +
                    across(side < 0 ? 0.0 : W, side) * std::min(H - e, cap) * (splayed ? std::sqrt(1 + k * k) : 1.0);
         }
-        // The arc of the circle R within xa - c .. xb + c (c taken where the circle runs) on the
-        // chosen side of y0: the circle lies in front where s (y - y0) > 0, y = yc - sqrt(R^2 -
-        // (x - f)^2), that is |x - f| below q0 = sqrt(R^2 - (yc - y0)^2) for s < 0, above it for
-        // s > 0.
-        auto strip = [&](double xa, double xb) {
-            return overRadii(r1, r2, [&](double R) {
-                auto y = [&](double x) { return yc - std::sqrt(R * R - (x - f) * (x - f)); };
-                const double xl = solve([&](double x) { return x - xa + cOf(y(x)); }, xa - 0.5, xa);
-                const double xr = solve([&](double x) { return x - xb - cOf(y(x)); }, xb, xb + 0.5);
-                if (!(xr > xl)) return 0.0;
-                const double d0 = yc - y0, q0 = R > d0 ? std::sqrt(R * R - d0 * d0) : 0.0;
-                const double near = arc(R, std::max(xl, f - q0), std::min(xr, f + q0)), all = arc(R, xl, xr);
-                const bool nearIsFront = s < 0;
-                return splayed == nearIsFront ? near : all - near;
-            });
-        };
+        auto strip = [&](double xa, double xb) { return splayStrip(second, depth, xa, xb, r1, r2, splayed); };
         if (splayed)
             sum += strip(a, a) * ((H < cap - 1e-9 && footBand == 0.0 ? 1.0 : 0.0) + (oval && sill ? 1.0 : 0.0));
         if (sill && !oval && footBand == 0.0) sum += strip(0.0, W);
         return sum;
+    }
+    // Of the hole splayed as in splayCurveLining, a level strip from xa to xb (widened by c on both
+    // sides where the circle runs) in the ring r1 .. r2: the arc of each circle R within xa - c ..
+    // xb + c on the chosen side of y0, integrated over the radii. The circle lies in front where s
+    // (y - y0) > 0, y = yc - sqrt(R^2 - (x - f)^2), that is |x - f| below q0 = sqrt(R^2 - (yc -
+    // y0)^2) for s < 0, above it for s > 0.
+    double splayStrip(bool second, double depth, double xa, double xb, double r1, double r2, bool splayed) const {
+        const double s = second ? 1.0 : -1.0, y0 = s * (0.18 - depth), k = 0.10 / depth;
+        auto cOf = [&](double y) { return k * std::max(0.0, s * (y - y0)); };
+        return overRadii(r1, r2, [&](double R) {
+            auto y = [&](double x) { return yc - std::sqrt(R * R - (x - f) * (x - f)); };
+            const double xl = solve([&](double x) { return x - xa + cOf(y(x)); }, xa - 0.5, xa);
+            const double xr = solve([&](double x) { return x - xb - cOf(y(x)); }, xb, xb + 0.5);
+            if (!(xr > xl)) return 0.0;
+            const double d0 = yc - y0, q0 = R > d0 ? std::sqrt(R * R - d0 * d0) : 0.0;
+            const double near = arc(R, std::max(xl, f - q0), std::min(xr, f + q0)), all = arc(R, xl, xr);
+            const bool nearIsFront = s < 0;
+            return splayed == nearIsFront ? near : all - near;
+        });
+    }
+    // A door splayed as in splayCurveLining, in its frame's band r1 .. r2 (the frame fw wide, no
+    // bar at its foot), of the splay's part alone: an oval's lowest stretch and on a sill its foot
+    // strip (splayCurveLining's footBand); an arch's sill on a sill, W + 2c wide, less the jambs'
+    // feet 0 .. fw and W - fw .. W over the splay's depth (rectIn in front of y0); on the floor
+    // an arch has nothing there.
+    double splayDoorBand(bool second, double depth, bool oval, double e, bool sill, double r1, double r2,
+                         double fw) const {
+        if (oval)
+            return splayCurveLining(second, depth, true, e, sill, r1, r2, true, std::numeric_limits<double>::max(), fw);
+        if (!sill) return 0.0;
+        const double s = second ? 1.0 : -1.0, y0 = s * (0.18 - depth), big = 1.0;
+        const double ya = s > 0 ? y0 : -big, yb = s > 0 ? big : y0;
+        return splayStrip(second, depth, 0.0, W, r1, r2, true) - rectIn(0.0, fw, ya, yb, r1, r2) -
+               rectIn(W - fw, W, ya, yb, r1, r2);
     }
     // A splay of 0.10 from the face y = s 0.18 (s = 1 for the second face) over the depth d,
     // starting at y0 = s (0.18 - d): the lining of its splayed part (or of the straight rest)
@@ -2581,7 +2600,17 @@ struct RebatedOutlineByHand {
 // 0.748974; Mauer inner the whole outline over -0.06 .. -0.05 (0.047708) and in the band the raised sill's bare
 // 0.90 over -0.02 .. 0 (0.018): 0.065708; Mauer outer the bare sill over 0 .. 0.05 and row 11's narrowed outline
 // 5.530710 over 0.05 .. 0.18: 0.045 + 0.718992 = 0.763992. Before, these went to the faceted measure, where the
-// modeler failed on row 27 and it had no reveals at all.
+// modeler failed on row 27 and it had no reveals at all. Rows 33 .. 35 are such doors in curved walls (r 5.7, 2,
+// 20) with the splay reaching into the band, its bare part there by CurvedHoleByHand::splayDoorBand. E.g. row 33, a
+// segment door 1.00 x 2.00 (rise 0.20) on a sill of 0.30 at r 5.7, rebated 0.05 on the jambs 0.10 deep from the
+// second face, splayed 0.10 from the first over 0.20 (y0s = 0.02, k = 0.50): the band's half beyond the middle
+// circle (radii r .. r + 0.05, all of it in front of y0s) lines the splay's sill, W + 2c wide, less the jambs'
+// feet 2 x 0.05: 0.047210 (a straight wall's 0.90 x 0.05 + k (0.07^2 - 0.02^2) = 0.047250 at the depths u 0.02 ..
+// 0.07 the jambs see), and the Mauer inner 0.061314 + 0.047210 = 0.108524; row 34, an oval door on a sill at r 2
+// splayed from the second face over 0.22, lines its lowest stretch and foot strip in front of y0s = -0.04; row
+// 35, a half-round door on the floor splayed over the whole band, lines nothing of the splay there. Rows 36 (r 5.7)
+// and 37 (straight) have both the step and the splay's start in the band: there the narrowed outline's bare foot
+// lies in front of the step, the whole one's between the step and the splay's start, the splay's beyond it.
 TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves) {
     struct Row {
         int code;
@@ -2866,7 +2895,7 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
          kDoor,
          2.75,
          0.05},
-        // ... and with the splay reaching into the band.
+        // ... and with the splay reaching into the band, in straight and in curved walls.
         {QelOpenShape::kSegmentArch,
          false,
          {150.0, -30.0, 0.0},
@@ -2899,6 +2928,87 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
          kDoor,
          2.75,
          0.16},
+        {QelOpenShape::kSegmentArch,
+         true,
+         {160.0, 70.0, 0.0},
+         4.4,
+         5.7,
+         1.00,
+         2.00,
+         0.20,
+         0.3,
+         0.05,
+         0.10,
+         true,
+         2,
+         kDoor,
+         2.75,
+         0.20},
+        {QelOpenShape::kOval,
+         true,
+         {-170.0, -80.0, 0.0},
+         1.7,
+         2.0,
+         1.00,
+         2.00,
+         0.0,
+         0.3,
+         0.04,
+         0.12,
+         false,
+         3,
+         kDoor,
+         2.75,
+         0.22},
+        {QelOpenShape::kArchedTop,
+         true,
+         {200.0, -120.0, 0.0},
+         3.0,
+         20.0,
+         1.00,
+         2.10,
+         0.50,
+         0.0,
+         0.04,
+         0.10,
+         true,
+         4,
+         kDoor,
+         2.75,
+         0.24},
+        // The step and the splay's start both in the band.
+        {QelOpenShape::kArchedTop,
+         true,
+         {-230.0, 150.0, 0.0},
+         5.3,
+         5.7,
+         1.00,
+         2.10,
+         0.50,
+         0.3,
+         0.04,
+         0.15,
+         true,
+         3,
+         kDoor,
+         2.75,
+         0.16},
+        {QelOpenShape::kOval,
+         false,
+         {210.0, 40.0, 0.0},
+         2.0,
+         0.0,
+         1.00,
+         2.00,
+         0.0,
+         0.3,
+         0.05,
+         0.14,
+         false,
+         4,
+         kDoor,
+         2.75,
+         0.17},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -3017,9 +3127,12 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
                     // A splay reaching into the band: what the door's frame leaves bare of it
                     // (StraightHoleByHand::doorBand over the band's part in front of y0s).
                     const double sa = s < 0 ? std::max(p, y0s) : p, sb = s < 0 ? q : std::min(q, y0s);
-                    const double splayBand = splayed && !row.curved && sb > sa
-                                                 ? straightSplay.doorBand(sa, sb, 0.10 / row.splayDepth, y0s, -s, 0.05)
-                                                 : 0.0;
+                    double splayBand = 0.0;
+                    if (splayed && row.curved && q > p)
+                        splayBand =
+                            ring.splayDoorBand(!row.second, row.splayDepth, oval, row.rise, row.sill > 0.0, p, q, 0.05);
+                    else if (splayed && !row.curved && sb > sa)
+                        splayBand = straightSplay.doorBand(sa, sb, 0.10 / row.splayDepth, y0s, -s, 0.05);
                     const double band = row.kind == kDoor && q > p
                                             ? bare(row.rw, p, q, fa, fb) + bare(0.0, p, q, ba, bb) + splayBand
                                             : 0.0;

@@ -79,6 +79,16 @@
 #     0.047708 + 0.018 = 0.065708; its outer half the bare sill over 0 .. 0.05 and N's narrowed
 #     outline 5.530710 over 0.05 .. 0.18, 0.045 + 0.718992 = 0.763992. Before, the faceted
 #     measure's modeler failed on such a door and it had no reveals at all.
+#   G, 75 deg ccw about (160, 70), r 5.7 (from 4.4 rad), a segment door 1.00 x 2.00 (rise 0.20) at
+#     1.00 on a sill of 0.30, rebated 0.05 on the jambs 0.10 deep from the left face (the step y
+#     0.08) and splayed 0.10 from the right face over 0.20 (to y 0.02, k = 0.50), so that the splay
+#     reaches into the frame's band: there the frame leaves the splay's sill bare, W + 2c wide, but
+#     for its jambs' feet 2 x 0.05. Over the band's half beyond the middle circle (radii 5.70 ..
+#     5.75, all of it in front of y 0.02) that is 0.047210 (a straight wall's 0.90 x 0.05 + k
+#     (0.07^2 - 0.02^2) = 0.047250 at the depths the jambs see), with the splay beyond the band and
+#     the whole outline behind it (0.061314) the Mauer's inner 0.108524; outer (the band's other
+#     half 0.032581, the rest and the rebate) 0.953293; the Daemm all splayed, 0.749980 inner (the
+#     ring's columns as in C, the splay's lines shifted along the wall by c).
 # Before, N and C had no reveals at all (C split its plies evenly: 0.604929 / 0.604929, 0.557834
 # / 0.557834), T gave its Mauer 0.995247 / 0.642765 and its Daemm 0.366048 / 0.626603 (the
 # rebate's and the rest's sides mixed), F lined nothing on the rebate's side and S gave its Mauer
@@ -89,7 +99,7 @@
 # part of its frame's band (Mauer 0.08 / 0.80).
 # Ply rows by their lengths: E 4.00 / 4.00, A 3.047345 / 3.330088, B 8.859291 / 9.142034, W 3.00 /
 # 3.00, N 5.00 / 5.00, C 5.906194 / 6.094690, T 4.50 / 4.50, F 5.50 / 5.50, S 6.50 / 6.50, D 6.00 /
-# 6.00.
+# 6.00, G 7.382743 / 7.618362.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -141,6 +151,11 @@ doorstyle V arched 0.5
 openingrebate 0.04 0.20 left 3
 openingsplay 0.1 right 0.1
 door 10 1.2 0 1 2.1
+wall 158.248202641 64.575868179 164.785910492 66.904025070 0.36 2.75 0.339454258863
+doorstyle G segment 0.2
+openingrebate 0.05 0.10 left 2
+openingsplay 0.1 right 0.2
+door 11 1 0.3 1 2
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/reveals.scene" "$WORK/c/road/reveals.dwg" > /dev/null || fail "the drawing was not built"
 bp_workbook reveals
@@ -161,6 +176,7 @@ expected = [
     ("1. Mauer", 5.5, 1.063022, 0.0), ("2. Daemm", 5.5, 0.531511, 0.0),
     ("1. Mauer", 6.5, 0.398469, 0.910325), ("2. Daemm", 6.5, 0.621703, 0.0),
     ("1. Mauer", 6.0, 0.065708, 0.763992), ("2. Daemm", 6.0, 0.748974, 0.0),
+    ("1. Mauer", 7.382743, 0.108524, 0.953293), ("2. Daemm", 7.618362, 0.749980, 0.0),
 ]
 rows = sorted({r for (_, r) in cells})
 bad = []

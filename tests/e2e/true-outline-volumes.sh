@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# End to end: rebated arches and arches and ovals the wall's top cuts, in straight and curved walls of two plies
-# (0.36 thick, Mauer 0.24 on the left: y -0.06 .. 0.18 across a straight wall, r - 0.18 .. r + 0.06 in a
-# counter-clockwise arc; Daemm 0.12 on the right), each Mauer's volume read back from the building-part
+# End to end: rebated arches and arches and ovals the wall's top cuts (splayed too; splayed ones in a curved wall
+# also below the top), in straight and curved walls of two plies (0.36 thick, Mauer 0.24 on the left: y -0.06 ..
+# 0.18 across a straight wall, r - 0.18 .. r + 0.06 in a counter-clockwise arc; Daemm 0.12 on the right), each
+# Mauer's volume read back from the building-part
 # workbook's "Wände" sheet (the opening's row under the ply's, column P, two decimals; the Daemm's parts lie
 # below the deduction's minimum). In front of a rebate's step the hole is the outline moved in by the rebate's
 # width from the jambs (the sill too from 3 sides) and the moved copies intersected, behind the step the whole
@@ -24,6 +25,16 @@
 #     Mauer 0.705093.
 #   D, 90 deg ccw about (-50, 70), r 2, 2.20 high (Mauer 3.047345 long): a half round 1.40 x 2.20 (rise 0.70)
 #     at 1.00 on a sill of 0.30, cut 1.90 above its sill: Mauer 0.644999.
+#   E, 90 deg ccw about (60, 40) from 200 deg, r 4, 2.20 high (Mauer 6.188937 long): an oval 1.30 x 2.10 at 1.00
+#     on a sill of 0.30, splayed 0.10 over 0.24 from the left (inner) face (the splay's start y = -0.06) and cut
+#     1.90 above its sill. In front of the start the oval widens by c(y) = 0.10 (y + 0.06) / 0.24 on either side,
+#     its columns leaning out along x -+ c(y) and its middle column filling the 2c(y) between; taken on each
+#     circle of radius R through the Mauer (the plan point at x holds the widened oval's column at |x - W/2| -
+#     c(y) off its middle, under the top) and summed over R (Simpson): Mauer 0.535317 (the modeler's chords give
+#     0.53 shown).
+#   F, 60 deg ccw about (-80, -40) from 1 rad, r 4, 2.75 high (Mauer 4.125958 long): a half round 1.30 x 2.00 (rise
+#     0.65) at 1.00 on a sill of 0.30, below the top, splayed 0.10 over 0.24 from the right (outer) face (the splay's
+#     start y = 0.06), the same rule circle by circle: Mauer 0.595538 (the modeler's chords give 0.59 shown).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -38,6 +49,8 @@ wall 12.5 -7.25 16.5 -7.25 0.36 2.75
 wall 22.585497892 -19.920118048 14.920118048 -22.414502108 0.36 2.75 0.414213562373
 wall -20 15 -20 12 0.36 2.20
 wall -51.149647893 68.363445778 -48.363445778 68.850352107 0.36 2.20 0.414213562373
+wall 56.241229517 38.631919427 61.368080573 36.241229517 0.36 2.20 0.414213562373
+wall -77.838790777 -36.634116061 -81.834336386 -36.445395940 0.36 2.75 0.267949192431
 openingshape arched 0.8
 openingrebate 0.06 0.12 left 2
 opening 1 1.2 0.3 1.6 2
@@ -49,6 +62,12 @@ openingrebate none
 opening 3 0.7 0.3 1.6 2.4
 openingshape arched 0.7
 opening 4 1 0.3 1.4 2.2
+openingshape oval
+openingsplay 0.1 left 0.24
+opening 5 1 0.3 1.3 2.1
+openingshape arched 0.65
+openingsplay 0.1 right 0.24
+opening 6 1 0.3 1.3 2
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/volumes.scene" "$WORK/c/road/volumes.dwg" > /dev/null || fail "the drawing was not built"
 bp_workbook volumes
@@ -58,10 +77,11 @@ sys.path.insert(0, sys.argv[2])
 import xlsxcells
 cells = xlsxcells.sheet_cells(sys.argv[1], "Wände")
 # the Mauer's length (which wall) and the volume its opening takes
-expected = [(4.0, -0.673285), (8.859291, -0.705093), (3.0, -0.614575), (3.047345, -0.644999)]
+expected = [(4.0, -0.673285), (8.859291, -0.705093), (3.0, -0.614575), (3.047345, -0.644999), (6.188937, -0.535317),
+            (4.125958, -0.595538)]
 bad = xlsxcells.opening_volume_misses(cells, "1. Mauer", expected)
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-echo "rebated arches and arches and ovals the wall's top cuts: each ply loses their true outline"
+echo "rebated arches and arches and ovals the wall's top cuts (splayed too): each ply loses their true outline"

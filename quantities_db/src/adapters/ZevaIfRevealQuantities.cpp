@@ -1691,9 +1691,10 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
     if (plies.empty() || hole.isNull() || !(oval || (QelOpenShape::hasArchedTop(shapeCode) && rise > 0.0)))
         return false;
     HoleZone zone;
-    // A splayed hole is taken here only in a straight wall, where the top cuts it (elsewhere the
-    // splay's own measure holds): behind where the splay starts it is the outline itself.
-    if (!holeZoneOf(opening, wall, zone) || (zone.splayed && (curved || zone.rebated))) return false;
+    // A splayed hole is taken here in a curved wall, and in a straight one where the top cuts it
+    // (elsewhere the splay's own measure holds): behind where the splay starts it is the outline
+    // itself. One both splayed and rebated keeps the modeler's figure.
+    if (!holeZoneOf(opening, wall, zone) || (zone.splayed && zone.rebated)) return false;
     Volumod::Body behind(hole);
     if (zone.splayed)
         behind.section(Volumod::Plane(Volumod::Point3d(0.0, zone.start, 0.0),
@@ -1706,7 +1707,7 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
     double top = -std::numeric_limits<double>::max();
     for (const Ply& ply : plies) top = std::max(top, ply.z1);
     const bool cutByTop = apex > top - eps;
-    if (!cutByTop && (!zone.rebated || zone.splayed)) return false;
+    if (!cutByTop && !zone.rebated && !(zone.splayed && curved)) return false;
     const Volumod::Interval3d own = behind.interval();
     CurvedOutline outline;
     outline.oval = oval;
@@ -1728,11 +1729,49 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
         if (narrowed.empty()) return false;
     }
     // Along y the hole runs from yNear to yFar; in front of the step (towards the rebate's face) it
-    // is the narrowed outline, behind it the whole one. Without a rebate it is whole throughout.
+    // is the narrowed outline, behind it the whole one. Without a rebate it is whole throughout; a
+    // splay's start parts it as a step does.
     const double yNear = box.lower().y, yFar = box.upper().y;
-    const double start = zone.rebated ? zone.start : (zone.onSecond ? yFar : yNear);
+    const double start = zone.rebated || zone.splayed ? zone.start : (zone.onSecond ? yFar : yNear);
     const double fy0 = zone.onSecond ? start : yNear, fy1 = zone.onSecond ? yFar : start;
     const double by0 = zone.onSecond ? yNear : start, by1 = zone.onSecond ? start : yFar;
+    // A splayed hole in a curved wall, column by column as the rest: in front of the splay's start
+    // (where it widens by c(y) = slope |y - start| on either side) the outline's column at x left
+    // of its middle runs across the ring along x - c(y), right of it along x + c(y); between them
+    // the outline's middle column (its whole height below the top) fills the widening, each of
+    // those columns at x from where c(y) reaches |x - xm| on. Every line is measured along y.
+    const double xm = outline.xm(), sign = zone.onSecond ? 1.0 : -1.0, yEnd = zone.onSecond ? yFar : yNear;
+    const double widest = zone.slope * std::max(0.0, sign * (yEnd - start));
+    auto splayedColumns = [&](const Ply& ply, double z0, double z1, std::vector<double> breaks) {
+        breaks.push_back(xm);
+        for (const double R : {ply.p, ply.q}) {
+            const double d = yEnd - centre.y;
+            if (R > std::fabs(d))
+                for (const double e : {-1.0, 1.0}) {
+                    const double xe = centre.x + e * std::sqrt(R * R - d * d);
+                    breaks.push_back(xe - widest);
+                    breaks.push_back(xe + widest);
+                }
+        }
+        auto leaning = [&](double x) {
+            // x + b (y - start) in front, b = -+ slope on the splayed face's side of the start
+            const double b = (x < xm ? -1.0 : 1.0) * sign * zone.slope;
+            return lineInRing(x, 0.0, centre.x, centre.y, ply.p, ply.q, by0, by1) +
+                   lineInRing(x - b * start, b, centre.x, centre.y, ply.p, ply.q, fy0, fy1);
+        };
+        const double v = integralBetween(whole, z0, z1, breaks, leaning), height = std::min(z1, apex) - z0;
+        if (!(height > 0.0) || !(widest > 0.0) || !(zone.slope > 0.0)) return v;
+        // The widening's columns: the midpoint rule over as many steps as the outline has chords.
+        const int m = kOutlineChords;
+        const double dx = 2.0 * widest / m;
+        double strip = 0.0;
+        for (int i = 0; i < m; ++i) {
+            const double x = xm - widest + (i + 0.5) * dx, reach = start + sign * std::fabs(x - xm) / zone.slope;
+            strip += lineInRing(x, 0.0, centre.x, centre.y, ply.p, ply.q, zone.onSecond ? reach : fy0,
+                                zone.onSecond ? fy1 : reach);
+        }
+        return v + height * strip * dx;
+    };
     for (const Ply& ply : plies) {
         const double z0 = std::max(ply.z0, outline.z0), z1 = ply.z1;
         double v = 0.0;
@@ -1779,8 +1818,12 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
                     return
                         [&, y0, y1](double x) { return lineInRing(x, 0.0, centre.x, centre.y, ply.p, ply.q, y0, y1); };
                 };
-                if (by1 > by0) v += integralBetween(whole, z0, z1, breaks, across(by0, by1));
-                if (fy1 > fy0) v += integralBetween(narrowed, z0, z1, breaks, across(fy0, fy1));
+                if (!zone.splayed) {
+                    if (by1 > by0) v += integralBetween(whole, z0, z1, breaks, across(by0, by1));
+                    if (fy1 > fy0) v += integralBetween(narrowed, z0, z1, breaks, across(fy0, fy1));
+                } else {
+                    v += splayedColumns(ply, z0, z1, breaks);
+                }
             }
         }
         volumes.push_back(std::fabs(v));
