@@ -280,6 +280,9 @@ struct LoadContext {
     std::vector<ClassEntry> classes;
     std::vector<KvRxClass*> resolved; // per class index, looked up once
     std::vector<bool> lookedUp;
+    std::vector<bool> references; // per class index: its objects are block references
+    // Whether a block reference was read: without one no block can contain another.
+    bool anyReference = false;
     std::vector<PendingRecord, kvdbi::LargeAllocator<PendingRecord>> records; // ascending handles
     // One filer for the fields of every record, and one for extended data.
     std::unique_ptr<kvdbi::ItemFiler> fields, xdata;
@@ -358,17 +361,22 @@ void loadRecord(LoadContext& ctx, const PendingRecord& r) {
         // Only a registered class that makes database objects is kept: the
         // others' records become proxies.
         KvRxClass* found = kvrxFindKvRxClass(ce.name.c_str());
-        if (found && found->constructor() && found->isDerivedFrom(KvDbObject::desc()))
+        if (found && found->constructor() && found->isDerivedFrom(KvDbObject::desc())) {
             ctx.resolved[r.classIndex] = found;
+            ctx.references[r.classIndex] = found->isDerivedFrom(KvDbBlockReference::desc());
+        }
         ctx.lookedUp[r.classIndex] = true;
     }
     if (KvRxClass* cls = ctx.resolved[r.classIndex]) {
         // The object is nearly always of the class itself; only another one's
         // kind is asked for.
         KvRxObject* made = cls->create();
-        obj = made && made->isA() == cls ? static_cast<KvDbObject*>(made) : KvDbObject::cast(made);
+        const bool ofTheClass = made && made->isA() == cls;
+        obj = ofTheClass ? static_cast<KvDbObject*>(made) : KvDbObject::cast(made);
         if (!obj) delete made;
         if (obj) {
+            if (ofTheClass ? ctx.references[r.classIndex] : KvDbBlockReference::cast(obj) != nullptr)
+                ctx.anyReference = true;
             attach(ctx, stub, obj, r);
             if (!xdata.empty()) obj->state()->xdata = xdata;
             Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, db, r.data(), r.dataLen, ctx.fields.get());
@@ -515,6 +523,7 @@ bool readClasses(const std::pair<const uint8_t*, size_t>& section, LoadContext& 
     if (!r.ok || r.pos != r.n) return false;
     ctx.resolved.assign(ctx.classes.size(), nullptr);
     ctx.lookedUp.assign(ctx.classes.size(), false);
+    ctx.references.assign(ctx.classes.size(), false);
     return true;
 }
 
@@ -710,8 +719,10 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
         mImp->heldWindowsShare = windowsShare.keep();
     }
     // The report of this read: a block that contains itself is repaired as a DXF read repairs it.
+    // A drawing without block references has nothing to repair, and its hundred thousand
+    // entities are not walked for none.
     mImp->dxfMessages.clear();
-    (void)kvdb::repairBlockNesting(this, mImp->dxfMessages);
+    if (ctx.anyReference) (void)kvdb::repairBlockNesting(this, mImp->dxfMessages);
     mImp->modified = false;
     mImp->undoGroups.clear();
     kvdbi::resolveAfterRead(this);

@@ -65,11 +65,17 @@ public:
         while (cap < 2 * n) cap <<= 1;
         rehash(cap);
         infos_.reserve(n);
+        // Twelve bits a point: about one point in twelve without a record is taken for one.
+        size_t bits = 64;
+        while (bits < 12 * n) bits <<= 1;
+        marks_.assign(bits / 64, 0);
+        for (const VertexInfo& v : infos_) mark(mix(v.x, v.y));
     }
     // Makes the point's (empty) record when it has none; the index of its record.
     int add(cInt x, cInt y) {
         if (2 * (infos_.size() + 1) > slots_.size()) rehash(std::max<size_t>(64, slots_.size() * 2));
         const uint64_t h = mix(x, y);
+        mark(h);
         size_t i = slotOf(x, y, h);
         if (slots_[i].info < 0) {
             slots_[i].tag = static_cast<uint32_t>(h >> 32);
@@ -86,22 +92,33 @@ public:
         return v.nsrc == 0 ? nullptr : &v;
     }
     // The point's record, null when it has none.
-    VertexInfo* at(cInt x, cInt y) {
+    VertexInfo* at(cInt x, cInt y) { return at(x, y, mix(x, y)); }
+    // The same for a point of hash h (hashOf).
+    VertexInfo* at(cInt x, cInt y, uint64_t h) {
         if (slots_.empty()) return nullptr;
-        const int k = slots_[slotOf(x, y, mix(x, y))].info;
+        const int k = slots_[slotOf(x, y, h)].info;
         return k < 0 ? nullptr : &infos_[static_cast<size_t>(k)];
     }
-    // Brings the record the point's first slot names into the cache (the slot itself should
-    // have been asked for a little earlier).
-    void prefetchRecord(cInt x, cInt y) const {
+    static uint64_t hashOf(cInt x, cInt y) { return mix(x, y); }
+    // False when no record was made for a point of hash h; true says nothing. A small bit
+    // field: most points a large result does not hold are told apart without the slots.
+    bool mayHold(uint64_t h) const {
+        if (marks_.empty()) return true;
+        const size_t b = static_cast<size_t>(h >> 32) & (marks_.size() * 64 - 1);
+        return (marks_[b >> 6] >> (b & 63)) & 1;
+    }
+    // Brings the first slot of a point (of hash h) into the cache ahead of a lookup.
+    void prefetchSlot(uint64_t h) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[static_cast<size_t>(h) & (slots_.size() - 1)]);
+    }
+    // Brings the record that slot names into the cache (the slot itself should have been
+    // asked for a little earlier).
+    void prefetchRecordOf(uint64_t h) const {
         if (slots_.empty()) return;
-        const int k = slots_[static_cast<size_t>(mix(x, y)) & (slots_.size() - 1)].info;
+        const int k = slots_[static_cast<size_t>(h) & (slots_.size() - 1)].info;
         if (k >= 0) __builtin_prefetch(&infos_[static_cast<size_t>(k)]);
     }
-    // Brings the point's first slot into the cache ahead of a lookup.
-    void prefetch(cInt x, cInt y) const {
-        if (!slots_.empty()) __builtin_prefetch(&slots_[static_cast<size_t>(mix(x, y)) & (slots_.size() - 1)]);
-    }
+    void prefetch(cInt x, cInt y) const { prefetchSlot(mix(x, y)); }
 
 private:
     struct Slot {
@@ -139,8 +156,14 @@ private:
             slots_[i].info = static_cast<int>(k);
         }
     }
+    void mark(uint64_t h) {
+        if (marks_.empty()) return;
+        const size_t b = static_cast<size_t>(h >> 32) & (marks_.size() * 64 - 1);
+        marks_[b >> 6] |= uint64_t(1) << (b & 63);
+    }
     std::vector<Slot> slots_;
     std::vector<VertexInfo> infos_;
+    std::vector<uint64_t> marks_; // a bit per hash (its high half) of the points with a record
 };
 
 // std::llround without the library call (every chord vertex is rounded twice): below
@@ -487,12 +510,25 @@ public:
             }
             const Path& path = paths_[p.path];
             // The chords' slots and records lie anywhere: ask for the slots sixteen vertices
-            // ahead and, their slots near by then, for the records eight ahead.
+            // ahead and, their slots near by then, for the records eight ahead; each vertex is
+            // hashed once, and one the marks say has no record is passed by.
             const size_t end = p.firstChord + p.chords;
+            uint64_t hs[32];
+            bool maybe[32];
+            for (size_t k = p.firstChord; k < end && k < p.firstChord + 16; ++k) {
+                hs[k & 31] = VertexTable::hashOf(path[k].X, path[k].Y);
+                maybe[k & 31] = verts_.mayHold(hs[k & 31]);
+            }
             for (size_t k = p.firstChord; k < end; ++k) {
-                if (k + 16 < end) verts_.prefetch(path[k + 16].X, path[k + 16].Y);
-                if (k + 8 < end) verts_.prefetchRecord(path[k + 8].X, path[k + 8].Y);
-                if (VertexInfo* v = verts_.at(path[k].X, path[k].Y)) v->add(p.src);
+                if (k + 16 < end) {
+                    const size_t j = (k + 16) & 31;
+                    hs[j] = VertexTable::hashOf(path[k + 16].X, path[k + 16].Y);
+                    maybe[j] = verts_.mayHold(hs[j]);
+                    if (maybe[j]) verts_.prefetchSlot(hs[j]);
+                }
+                if (k + 8 < end && maybe[(k + 8) & 31]) verts_.prefetchRecordOf(hs[(k + 8) & 31]);
+                if (!maybe[k & 31]) continue;
+                if (VertexInfo* v = verts_.at(path[k].X, path[k].Y, hs[k & 31])) v->add(p.src);
             }
         }
     }

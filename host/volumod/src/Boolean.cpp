@@ -385,6 +385,63 @@ struct EdgeKey {
     uint64_t operator()(int a, int b) const { return static_cast<uint64_t>(a) * (np + 1) + static_cast<uint64_t>(b); }
 };
 
+// Whether the library's mesh has an edge between q and p, found by turning about q from its
+// triangle t through the neighbours across the edges. Where the turn runs into an open edge,
+// it cannot tell and answers yes.
+bool joinedAround(const TriMesh& m, int t, int q, int p) {
+    int cur = t;
+    // The library gives its neighbours only where no point has more than 16 edges.
+    for (int steps = 0; steps < 17; ++steps) {
+        const auto& tr = m.tris[static_cast<size_t>(cur)];
+        const int k = tr[0] == q ? 0 : (tr[1] == q ? 1 : 2);
+        if (tr[static_cast<size_t>(k + 1) % 3] == p || tr[static_cast<size_t>(k + 2) % 3] == p) return true;
+        // Across the edge into q: the next triangle about it.
+        cur = m.across[static_cast<size_t>(cur)][static_cast<size_t>(k + 2) % 3];
+        if (cur == t) return false;
+        if (cur < 0) return true;
+    }
+    return true;
+}
+
+// The neighbours across the edges of the split mesh `m`, from the library's ones of `mIn`:
+// `from` gives each triangle of `m` its triangle in `mIn` where it was kept as it was (-1 for
+// one of a fan), `renum` each triangle of `mIn` its place in `m` where kept (-1 where it went
+// or was split). A kept triangle whose neighbour was kept too keeps it; the edges of the fans
+// and those that faced a triangle gone or split pair among themselves by their ends: any other
+// edge with the same ends had its partner already. Where two of them run the same way between
+// the same points, which one pairs is the search's rule, and `m.across` stays empty.
+void carryNeighbours(const TriMesh& mIn, const std::vector<int>& from, const std::vector<int>& renum, TriMesh& m) {
+    const size_t nt = m.tris.size();
+    m.across.assign(nt, {-1, -1, -1});
+    const EdgeKey key{m.points.size()};
+    std::unordered_map<uint64_t, int> open; // directed edge -> 3 * triangle + its edge
+    for (size_t n = 0; n < nt; ++n)
+        for (int k = 0; k < 3; ++k) {
+            const int i = from[n];
+            if (i >= 0) {
+                const int j = mIn.across[static_cast<size_t>(i)][static_cast<size_t>(k)];
+                if (j < 0) continue;
+                if (renum[static_cast<size_t>(j)] >= 0) {
+                    m.across[n][static_cast<size_t>(k)] = renum[static_cast<size_t>(j)];
+                    continue;
+                }
+            }
+            const auto& t = m.tris[n];
+            if (!open.emplace(key(t[static_cast<size_t>(k)], t[static_cast<size_t>(k + 1) % 3]),
+                              static_cast<int>(3 * n) + k)
+                     .second) {
+                m.across.clear();
+                return;
+            }
+        }
+    for (const auto& [edge, slot] : open) {
+        const auto& t = m.tris[static_cast<size_t>(slot / 3)];
+        const auto partner = open.find(key(t[static_cast<size_t>(slot % 3 + 1) % 3], t[static_cast<size_t>(slot % 3)]));
+        if (partner != open.end())
+            m.across[static_cast<size_t>(slot / 3)][static_cast<size_t>(slot % 3)] = partner->second / 3;
+    }
+}
+
 // A flat triangle of the library's result (where two faces meet at a corner of the one in the
 // middle of the other's edge: a roof's face and a wing's flush with it, meeting along the wing's
 // hip), its corner within eps inside its longest edge, stands between the faces on either side of
@@ -467,11 +524,23 @@ const TriMesh& splitAtFlatTriangles(const TriMesh& mIn, double eps, TriMesh& m) 
     m.points = mIn.points;
     m.tris.reserve(nt + 2 * inside.size());
     m.src.reserve(m.tris.capacity());
+    // The library's neighbours are carried over unless a fan's inner edge may be one the mesh
+    // has already (then the search decides).
+    bool carry = mIn.across.size() == nt;
+    std::vector<int> from, renum;
+    if (carry) {
+        from.reserve(m.tris.capacity());
+        renum.assign(nt, -1);
+    }
     for (size_t i = 0; i < nt; ++i) {
         if (gone[i]) continue;
         const auto& t = mIn.tris[i];
         const auto found = inside.find(static_cast<int>(i));
         if (found == inside.end()) {
+            if (carry) {
+                renum[i] = static_cast<int>(m.tris.size());
+                from.push_back(static_cast<int>(i));
+            }
             m.tris.push_back(t);
             m.src.push_back(mIn.src[i]);
             continue;
@@ -496,13 +565,18 @@ const TriMesh& splitAtFlatTriangles(const TriMesh& mIn, double eps, TriMesh& m) 
             m.points.push_back(Point3d((P[t[0]].x + P[t[1]].x + P[t[2]].x) / 3, (P[t[0]].y + P[t[1]].y + P[t[2]].y) / 3,
                                        (P[t[0]].z + P[t[1]].z + P[t[2]].z) / 3));
         }
+        if (carry && splitEdges == 1)
+            for (const auto& [along, c] : found->second[static_cast<size_t>(splitEdge)])
+                if (c == apex || joinedAround(mIn, static_cast<int>(i), apex, c)) carry = false;
         for (size_t j = 0; j < ring.size(); ++j) {
             const int u = ring[j], v = ring[(j + 1) % ring.size()];
             if (u == apex || v == apex) continue;
             m.tris.push_back({u, v, apex});
             m.src.push_back(mIn.src[i]);
+            if (carry) from.push_back(-1);
         }
     }
+    if (carry) carryNeighbours(mIn, from, renum, m);
     return m;
 }
 

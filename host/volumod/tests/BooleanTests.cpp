@@ -1195,12 +1195,14 @@ TEST_F(BooleanTest, SectionOfALongPrismWithANotchedFront) {
 // loop, partner and vertex, in order and to the last bit (one number of them all, the whole text
 // printed when it differs). Faceted spheres of the benchmark's kind crossing each other off the
 // origin, their union and their common part, a wall less three openings and two crossing prisms.
+// The finer spheres' library results hold flat triangles: their neighbours go through the split.
 TEST_F(BooleanTest, CorefinedResultsStayTheSameToTheLastBit) {
     const Point3d o(12.5, -7.25, 3.0);
     const auto at = [&](double x, double y, double z) { return Point3d(o.x + x, o.y + y, o.z + z); };
     const Body s1 = facetedSphere(at(0, 0, 0), 1.0, 600), s2 = facetedSphere(at(0.6, 0.3, 0.2), 0.9, 570);
     const Body p1 = Body::cylinder(Line3d(at(0, 0, 0), Vector3d(0, 0, 2)), 1.0, 98);
     const Body p2 = Body::cylinder(Line3d(at(0.5, -1.5, 1), Vector3d(0, 3, 0)), 0.8, 98);
+    const Body f1 = facetedSphere(at(0, 0, 0), 1.0, 1000), f2 = facetedSphere(at(0.6, 0.3, 0.2), 0.9, 900);
     Body wall = box(o.x, o.y, o.z, 5, 0.3, 2.5);
     for (const double x : {0.5, 2.0, 3.5}) wall -= box(o.x + x, o.y - 1, o.z + (x == 2.0 ? 0.0 : 0.8), 1.0, 2.3, 1.2);
     struct Case {
@@ -1214,6 +1216,8 @@ TEST_F(BooleanTest, CorefinedResultsStayTheSameToTheLastBit) {
         {"what two spheres share", s1 * s2, 0x220acc324a4b77abULL},
         {"a wall less three openings", wall, 0xb59b58bfbdaa9493ULL},
         {"prism less a crossing prism", p1 - p2, 0xa7ec87bf0126120eULL},
+        {"finer spheres, one less the other", f1 - f2, 0x96b483d2dcf73ab7ULL},
+        {"what finer spheres share", f1 * f2, 0x3eb61f282122cb74ULL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
