@@ -1,5 +1,9 @@
 // "ZEVA_AREA_ROOM" on walls, its numbering and undo, the last-used settings it
 // saves, the draw-order variable, and renumbering.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
@@ -9,6 +13,7 @@
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdGrips.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntities.h"
@@ -486,6 +491,127 @@ TEST_F(RoomCommandTest, RenumberingStepsByTheIncrement) {
         for (const auto& r : rooms()) numbers.push_back(r.number);
         EXPECT_EQ(numbers, c.numbers) << kv::toUtf8(c.start) << " +" << kv::toUtf8(c.increment);
     }
+}
+
+// Where a new room's stamp stands: at its outline's centre point, the centroid where that has
+// room around it (at least half the clearance of the best point), else the point farthest from
+// the outline; never the outline's first vertex nor the picked point. Read back as the stamp's
+// grip (start point + offset, in the drawing). The figures, by hand:
+// - rectangle 0..4 x 0..3 (the fixture's walls), picked at 1,1: its centroid (2, 1.5).
+// - off the origin, drawn 100..106 x 50..54: (103, 52).
+// - turned 30 degrees, 4 x 2 drawn from (20, 0) (c = cos 30, s = 0.5): (20 + 2c - s, 2s + c) =
+//   (21.2320508, 1.8660254).
+// - L, arms 2 wide, drawn 40..46 x 0..2 and 40..42 x 0..6: its centroid (42.2, 2.2) lies in the
+//   notch, so the point of most clearance is in the corner square on its diagonal, as far from
+//   the outer sides as from the inner corner (42, 2): t = sqrt(2) (2 - t), t = 2 (2 - sqrt 2) =
+//   1.1715729 > 1 (half an arm): (41.1715729, 1.1715729), found on the search grid to its last
+//   step (6 / 4096 = 0.0015).
+// - U 60..68 x 0..6 with the notch 63..65 x 4..6: area 44, centroid y (48 * 3 - 4 * 5) / 44 =
+//   31 / 11; its clearance 4 - 31/11 = 1.18 is more than half the best (2, under the notch):
+//   (64, 2.8181818).
+// - curved bay: 80..84 x 0..3 and a half circle of radius 1.5 beyond x = 84 (a polyline picked
+//   as the outline): area 12 + 9 pi / 8, centroid x (12 * 82 + 9 pi / 8 * (84 + 2 / pi)) /
+//   (12 + 9 pi / 8) = 82.5998718, y 1.5, with the clearance 1.5 of the best point: (82.5998718,
+//   1.5).
+TEST_F(RoomCommandTest, ANewRoomsStampStandsAtItsOutlinesCentrePoint) {
+    const double c = std::cos(M_PI / 6);
+    auto polyline = [&](const std::vector<KvGePoint3d>& vertices) {
+        auto* pl = new KvDbPolyline;
+        for (unsigned i = 0; i < vertices.size(); ++i)
+            EXPECT_EQ(pl->addVertexAt(i, KvGePoint2d(vertices[i].x, vertices[i].y), vertices[i].z), Korv::eOk);
+        pl->setClosed(true);
+        wchar_t handle[17] = {0};
+        EXPECT_TRUE(testkit::addEntity(db, pl).handle().getIntoAsciiBuffer(handle));
+        return kv::toUtf8(handle);
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string()> script;
+        KvGePoint2d stamp;
+        double tol;
+    };
+    const std::string drawn = "ZEVA_AREA_ROOM\nZeichnen\n";
+    const Case cases[] = {
+        {"rectangle", [] { return std::string("ZEVA_AREA_ROOM\n1,1\n\n"); }, {2, 1.5}, 1e-9},
+        {"off the origin", [&] { return drawn + "100,50\n106,50\n106,54\n100,54\n\n\n"; }, {103, 52}, 1e-9},
+        {"turned",
+         [&] { return drawn + "20,0\n23.4641016151,2\n22.4641016151,3.7320508076\n19,1.7320508076\n\n\n"; },
+         {20 + 2 * c - 0.5, 1 + c},
+         1e-6},
+        {"L",
+         [&] { return drawn + "40,0\n46,0\n46,2\n42,2\n42,6\n40,6\n\n\n"; },
+         {40 + 2 * (2 - std::sqrt(2.0)), 2 * (2 - std::sqrt(2.0))},
+         6.0 / 4096},
+        {"U", [&] { return drawn + "60,0\n68,0\n68,6\n65,6\n65,4\n63,4\n63,6\n60,6\n\n\n"; }, {64, 31.0 / 11}, 1e-9},
+        {"curved bay",
+         [&] {
+             // Each vertex with the bulge of the edge it starts (z): the east edge a half circle out.
+             const std::string h = polyline({{80, 0, 0}, {84, 0, 1}, {84, 3, 0}, {80, 3, 0}});
+             return "ZEVA_AREA_ROOM\nObjekt\n@pick h:" + h + " @ 80,1.5,0\n^C\n\n";
+         },
+         {(12 * 82 + 9 * M_PI / 8 * (84 + 2 / M_PI)) / (12 + 9 * M_PI / 8), 1.5},
+         1e-9},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::vector<KvDbObjectId> before = roomIds();
+        run(k.script());
+        const std::vector<KvDbObjectId> after = roomIds();
+        ASSERT_EQ(after.size(), before.size() + 1) << kv::toUtf8(transcript());
+        KvDbObjectId made;
+        for (const KvDbObjectId& id : after)
+            if (std::find(before.begin(), before.end(), id) == before.end()) made = id;
+        KvArray<KvGePoint3d> grips;
+        ASSERT_EQ(kvgrips::gripPoints(made, grips), Korv::eOk);
+        ASSERT_GT(grips.length(), 0);
+        EXPECT_NEAR(grips[0].x, k.stamp.x, k.tol);
+        EXPECT_NEAR(grips[0].y, k.stamp.y, k.tol);
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, made, KvDb::kForRead), Korv::eOk);
+        EXPECT_TRUE(room->positionOffset().isZeroLength()) << "the stamp stands on the start point";
+        room->close();
+    }
+}
+
+// A room made from selected walls (a ring, no point picked) stands its stamp and its insertion
+// point at the centre (2, 1.5) of the 4 x 3 room. Its stamp dragged by its grip by (1, 0.5) keeps
+// that offset when the east wall moves 0.5 m in and the room follows: the outline 3.5 x 3 has its
+// centre at (1.75, 1.5), the stamp at (2.75, 2).
+TEST_F(RoomCommandTest, ARoomFromSelectedWallsStandsItsStampInsideAndADraggedStampKeepsItsOffset) {
+    run("ZEVA_AREA_ROOM\nAuswahl\n@select class:QelDbWall\n\n");
+    const std::vector<KvDbObjectId> ids = roomIds();
+    ASSERT_EQ(ids.size(), 1u) << kv::toUtf8(transcript());
+    auto stamp = [&] {
+        KvArray<KvGePoint3d> grips;
+        EXPECT_EQ(kvgrips::gripPoints(ids[0], grips), Korv::eOk);
+        return grips.length() > 0 ? KvGePoint2d(grips[0].x, grips[0].y) : KvGePoint2d(-1e9, -1e9);
+    };
+    auto expectAt = [](const KvGePoint2d& p, double x, double y, const char* what) {
+        EXPECT_NEAR(p.x, x, 1e-9) << what;
+        EXPECT_NEAR(p.y, y, 1e-9) << what;
+    };
+    expectAt(stamp(), 2, 1.5, "made");
+    {
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, ids[0], KvDb::kForRead), Korv::eOk);
+        expectAt(room->insertPoint(), 2, 1.5, "insertion point");
+        room->close();
+    }
+    KvArray<int> stampGrip;
+    stampGrip.append(0);
+    ASSERT_EQ(kvgrips::moveGripPoints(ids[0], stampGrip, KvGeVector3d(1, 0.5, 0)), Korv::eOk);
+    expectAt(stamp(), 3, 2, "dragged");
+    wchar_t handle[17] = {0};
+    ASSERT_TRUE(walls[1].handle().getIntoAsciiBuffer(handle));
+    run("MOVE\n@select h:" + kv::toUtf8(handle) + "\n\n0,0\n-0.5,0\n");
+    run("ZEVA_AREA_MANUAL_UPDATE\n@select class:ZevaDbAreaRoom\n");
+    ASSERT_EQ(rooms().size(), 1u);
+    EXPECT_NEAR(rooms()[0].unfinishedArea, 10.5, 1e-6) << kv::toUtf8(transcript());
+    expectAt(stamp(), 2.75, 2, "after the wall moved");
+    ZevaDbAreaRoom* room = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, ids[0], KvDb::kForRead), Korv::eOk);
+    expectAt(KvGePoint2d() + room->positionOffset(), 1, 0.5, "offset");
+    room->close();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Sample command of the main job: ROOMSTAMPS regenerates the plan of every area
 // room of the drawing (through the drawing's display system, as a screen
 // regeneration does) into a stream that keeps the texts, and prints each
-// room's stamp texts in the order they were drawn.
+// room's stamp texts in the order they were drawn, then the point the stamp
+// stands at (its start point plus its offset, in the drawing).
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ void kvDemoRoomStamps() {
         const bool drawn = QelDispRepManager::drawThroughDispRep(room, &stream);
         kvutPrintf(L"Stamp of room %s:%s\n", room->roomNumber().GetString(), drawn ? L"" : L" not drawn");
         for (const std::wstring& text : stream.texts) kvutPrintf(L"  %s\n", text.c_str());
+        const KvGePoint2d at = room->startPoint() + room->positionOffset();
+        const KvGePoint3d stamp = room->getEcs() * KvGePoint3d(at.x, at.y, 0);
+        kvutPrintf(L"  stamp point (%.4f, %.4f)\n", stamp.x, stamp.y);
         room->close();
     }
 }

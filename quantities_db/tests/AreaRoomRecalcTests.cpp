@@ -109,7 +109,41 @@ TEST_F(AreaRoomRecalcTest, MovedWallsGiveTheNewOutlineAndTheirEdgesKeepTheirRedu
     EXPECT_DOUBLE_EQ(edgeReduction(r.room, walls[1]), 0.05);
     EXPECT_DOUBLE_EQ(edgeReduction(r.room, walls[0]), 0.012);
     EXPECT_EQ(r->fixedReductionByEdgesArray().GetSize(), 4);
-    EXPECT_TRUE(r->startPoint().isEqualTo(r->profile().startPoint()));
+    // The start point, made at the old outline's centre (2.37, 1.72), is the new one's: the walls
+    // 0.24 thick bound 0.12 .. 5.42 by 0.12 .. 3.32, centre (2.77, 1.72).
+    EXPECT_NEAR(r->startPoint().x, 2.77, 1e-9);
+    EXPECT_NEAR(r->startPoint().y, 1.72, 1e-9);
+}
+
+// A room as older drawings filed it: its start point on the outline's first corner (0.12, 0.12),
+// its stamp 0.5 right and up of it. Recalculated among the same walls it keeps both as filed;
+// with the east wall 0.80 m out (inside the walls 0.12 .. 5.42 instead of 0.12 .. 4.62, the centre
+// from (2.37, 1.72) to (2.77, 1.72)) the start point moves as far, to (0.52, 0.12), and the offset
+// stays.
+TEST_F(AreaRoomRecalcTest, AStartPointFiledOnACornerStaysOrMovesAsFarAsTheOutlinesCentre) {
+    const KvArray<KvDbObjectId> walls = box(4.74, 3.44);
+    const KvDbObjectId id = room(2.37, 1.72);
+    {
+        OpenRoom r(id, KvDb::kForWrite);
+        r->setStartPoint(KvGePoint2d(0.12, 0.12));
+        r->setPositionOffset(KvGeVector2d(0.5, 0.5));
+    }
+    struct Step {
+        const char* name;
+        double eastWall, startX;
+    };
+    for (const Step& step : {Step{"the same walls", 4.74, 0.12}, Step{"the east wall moved out", 5.54, 0.52}}) {
+        SCOPED_TRACE(step.name);
+        setWall(walls[0], 0, 0, step.eastWall, 0);
+        setWall(walls[1], step.eastWall, 0, step.eastWall, 3.44);
+        setWall(walls[2], step.eastWall, 3.44, 0, 3.44);
+        QzGeContourEng::setDirty(true);
+        ASSERT_EQ(recalc(id), Korv::eOk);
+        OpenRoom r(id);
+        EXPECT_NEAR(r->startPoint().x, step.startX, 1e-9);
+        EXPECT_NEAR(r->startPoint().y, 0.12, 1e-9);
+        EXPECT_TRUE(r->positionOffset().isEqualTo(KvGeVector2d(0.5, 0.5)));
+    }
 }
 
 TEST_F(AreaRoomRecalcTest, ASplitWallPassesItsReductionToBothPiecesAndANewWallTakesTheFixedOne) {

@@ -258,15 +258,28 @@ TEST_F(AreaRoomRepTest, ARoomWithoutSubAreasHasItsStampAndVerticesAsGrips) {
     expectNear(points[3], KvGePoint3d(4.5, 3.2, 0), "vertex 2");
 }
 
-TEST_F(AreaRoomRepTest, MovingTheStartVertexCarriesTheStamp) {
+// A vertex moved by its grip carries the stamp as far as the outline's centre moved. The room of
+// 4.5 x 3.2 (area 14.4, centroid (2.25, 1.6)) files its start point on its first vertex and its
+// stamp at (1, 1), as older drawings did.
+// - Vertex (0, 0) by 0.5 along x cuts the triangle (0, 0) (0.5, 0) (0, 3.2), area 0.8, centroid
+//   (1/6, 3.2/3): area 13.6, centroid ((32.4 - 0.8/6) / 13.6, (23.04 - 0.8 * 3.2/3) / 13.6) =
+//   (2.37254902, 1.63137255); the stamp moves by (0.12254902, 0.03137255).
+// - Vertex (4.5, 3.2) by 0.5 adds the triangle (4.5, 0) (5, 3.2) (4.5, 3.2), area 0.8, centroid
+//   (14/3, 6.4/3): area 15.2, centroid ((32.4 + 0.8 * 14/3) / 15.2, (23.04 + 0.8 * 6.4/3) / 15.2) =
+//   (2.37719298, 1.62807018); the stamp moves by (0.12719298, 0.02807018).
+// Both centroids have room around them, so they are the centre points.
+TEST_F(AreaRoomRepTest, MovingAVertexCarriesTheStampAsFarAsTheOutlinesCentreMoved) {
     struct Case {
         int grip;
         KvGeVector3d offset;
         KvGePoint3d stamp;
     };
-    for (const Case& c : {Case{1, KvGeVector3d(0.5, 0, 0), KvGePoint3d(1.5, 1, 0)},
-                          Case{3, KvGeVector3d(0.5, 0, 0), KvGePoint3d(1, 1, 0)},
-                          Case{1, KvGeVector3d(0, 0, 0), KvGePoint3d(1, 1, 0)}}) {
+    for (const Case& c :
+         {Case{1, KvGeVector3d(0.5, 0, 0),
+               KvGePoint3d(1 + (32.4 - 0.8 / 6) / 13.6 - 2.25, 1 + (23.04 - 0.8 * 3.2 / 3) / 13.6 - 1.6, 0)},
+          Case{3, KvGeVector3d(0.5, 0, 0),
+               KvGePoint3d(1 + (32.4 + 0.8 * 14 / 3) / 15.2 - 2.25, 1 + (23.04 + 0.8 * 6.4 / 3) / 15.2 - 1.6, 0)},
+          Case{1, KvGeVector3d(0, 0, 0), KvGePoint3d(1, 1, 0)}}) {
         const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 4.5, 3.2));
         move(id, {c.grip}, c.offset);
         const KvArray<KvGePoint3d> after = grips(id);

@@ -522,6 +522,39 @@ TEST_F(RoomSheetTest, TheOutputStoredAsThePageOpensIsReadBackOrNamedWhenTheDrawi
     }
 }
 
+// A calculation held open for writing elsewhere cannot be read: as the page opens it names the
+// calculation once, in a box and on the command line, with the drawing's answer, and counts the
+// run as failed; the record is left as it was.
+TEST_F(RoomSheetTest, ACalculationTheDrawingDoesNotGiveIsNamedAndCountedAsTheSheetOpens) {
+    storeRoomCalculation(L"Standard", L"", L"vorher");
+    KvDbObjectId id;
+    ASSERT_TRUE(QzUiStyleManager::instance().getStyleId(ZevaDictRoomCalculation::desc(), L"Standard", id, nullptr));
+    ZevaDbQntRoomCalculation* holder = nullptr;
+    ASSERT_EQ(kvdbOpenObject(holder, id, KvDb::kForWrite), Korv::eOk);
+    CString reason, said;
+    reason.Format(L"Status %d: %s", static_cast<int>(Korv::eKeyAbsent), Korv::korvErrorStatusText(Korv::eKeyAbsent));
+    said.Format(zeva::quantities::text(4047).GetString(), L"Standard", reason.GetString());
+    std::vector<std::wstring> boxes;
+    ui().expectMessageBox([&boxes](const kvui::MessageBoxRequest& request) {
+        boxes.push_back(request.text);
+        return IDOK;
+    });
+    const size_t shown = transcript().size();
+    const int refusedBefore = kv::refusedCommandCount();
+    {
+        JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
+        runSheet(sheet, [&](kvui::DialogDriver& d) { d.cancel(); });
+    }
+    holder->close();
+    EXPECT_EQ(boxes, std::vector<std::wstring>{said.GetString()});
+    EXPECT_NE(transcript().find(said.GetString(), shown), std::wstring::npos) << kv::toUtf8(transcript().substr(shown));
+    EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, 1);
+    EXPECT_EQ(storedRoom(L"Standard").output(), CString());
+    std::wstring description;
+    (void)storedRoomCount(L"Standard", &description);
+    EXPECT_EQ(description, L"vorher");
+}
+
 TEST_F(RoomSheetTest, LeavingThePageAfterARunStoresTheRoomsWithoutAsking) {
     storeRoomCalculation(L"Standard", L"");
     JnUiRoomQntPropSheet sheet(nullptr, 0, 0);

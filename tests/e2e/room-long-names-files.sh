@@ -126,6 +126,13 @@ KVS
   # The stamp: number, then the whole name on its own line.
   stamp="$(awk '/^Stamp of room R1.01:$/ { on = 1; next } on && /^  / { print substr($0, 3); next } { on = 0 }' "$run/out.txt")"
   [ "$(sed -n 2p <<< "$stamp")" = "$name" ] || fail "$edition: the stamp does not draw the whole name: $stamp"
+  # Each stamp stands at its room's centre, not on the outline's first corner: the rooms inside
+  # the walls are 0.15 .. 5.95 and 6.05 .. 9.85 by 0.15 .. 7.85, centres (3.05, 4.00) and (7.95,
+  # 4.00), whatever point picked them (3,4 and 8,4).
+  for room in "R1.01:3.0500, 4.0000" "R1.02:7.9500, 4.0000"; do
+    drawn="$(awk -v head="Stamp of room ${room%%:*}:" '$0 == head { on = 1; next } on && /^  / { print; next } { on = 0 }' "$run/out.txt")"
+    grep -qx "  stamp point (${room#*:})" <<< "$drawn" || fail "$edition: room ${room%%:*}'s stamp is not at (${room#*:}): $drawn"
+  done
   group="$(awk '/^Room group 01 / { on = 1; next } on && /^  / { print substr($0, 3); next } { on = 0 }' "$run/out.txt")"
   [ "$(grep '^stamp line' <<< "$group" | sed -n 2p)" = "stamp line \"$group_name\" at (-0.3460, 9.3402, 0.0000)" ] \
     || fail "$edition: the group's stamp does not draw the whole name at -0.346: $group"

@@ -269,8 +269,8 @@ bool JnUiRoomPrompt::placeStamp() {
     // Enter is no answer: the room waits for its stamp point or a cancel.
     while ((rc = kvedGetPoint(nullptr, prompt.GetString(), s)) != RTNORM)
         if (rc == RTCAN) return false;
-    // The stamp is drawn at the profile's start point plus the offset.
-    const KvGePoint2d reference = mRoom->profile().startPoint();
+    // The stamp is drawn at the room's start point plus the offset.
+    const KvGePoint2d reference = mRoom->startPoint();
     mRoom->setPositionOffset(KvGeVector2d(s[0] - reference.x, s[1] - reference.y));
     return true;
 }

@@ -101,8 +101,18 @@ public:
     void setTLFF(const QelRmCString& v);
     const QzArray<FreeAttr>& freeAttributes() const;
     void setFreeAttributes(const QzArray<FreeAttr>& v);
+    /// The room's reference point: its stamp stands at start point + position offset.
     const KvGePoint2d& startPoint() const;
     void setStartPoint(const KvGePoint2d& v);
+    /// The start point an outline gives a room: the outline's centre point, well inside it
+    /// (its centroid where that has room around it), so that a stamp without offset stands in
+    /// its room whatever the shape; the origin for an empty outline.
+    static KvGePoint2d referencePointOf(const QelGeProfile& outline);
+    /// After the outline changed from `before` to the current one: the start point moves as far
+    /// as the outline's reference point moved. A start point at the old reference point becomes
+    /// the new one; one filed elsewhere (older drawings kept the outline's first vertex) keeps its
+    /// distance from it, so that every stamp keeps its place in its room.
+    void followOutline(const QelGeProfile& before);
     const KvGePoint2d& insertPoint() const;
     void setInsertPoint(const KvGePoint2d& v);
     bool getIsAutomatic() const;

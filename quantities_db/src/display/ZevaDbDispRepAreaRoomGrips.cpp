@@ -241,7 +241,7 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoom::moveGripPointsAt(QelDbEntity* entity, c
             QelGeProfile moved;
             if (movedCopy(before, i - 1, d, moved)) {
                 room->setProfile(moved);
-                room->setStartPoint(moved.startPoint());
+                room->followOutline(before);
                 if (room->disStartArray().GetSize() > 0) followDissection(room, 0, before, moved);
             }
             return Korv::eOk;
@@ -319,10 +319,11 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoom::moveStretchPointsAt(QelDbEntity* entity
     const KvGeVector3d local = room->getEcs().inverse() * offset;
     const KvGeVector2d d(local.x, local.y);
     for (int n = 0; n < indices.length(); ++n) {
-        QelGeProfile moved = room->profile();
+        const QelGeProfile before = room->profile();
+        QelGeProfile moved = before;
         if (indices[n] < 0 || !moveVertex(moved, indices[n], d)) continue;
         room->setProfile(moved);
-        room->setStartPoint(moved.startPoint());
+        room->followOutline(before);
     }
     return Korv::eOk;
 }

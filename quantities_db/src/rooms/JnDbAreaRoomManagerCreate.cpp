@@ -235,7 +235,9 @@ void setRefurbishClass(ZevaDbAreaRoom* room, const KvDbObjectId& objectId) {
     room->setRefurbishClassification(cls);
 }
 
-void complete(ZevaDbAreaRoom* room, const JnDbAreaRoomData& data, const KvGePoint2d& insertion,
+// The room stamp stands by the start point, the outline's reference point; a room made from a
+// ring, without a picked point, is inserted there too (`insertion` null).
+void complete(ZevaDbAreaRoom* room, const JnDbAreaRoomData& data, const KvGePoint2d* insertion,
               const KvDbObjectId& objectId, double elevation) {
     double rounded = data.fixedReduction();
     (void)QzDbUtils::round(3, data.fixedReduction(), rounded);
@@ -243,8 +245,9 @@ void complete(ZevaDbAreaRoom* room, const JnDbAreaRoomData& data, const KvGePoin
     const QelGeRing* first = room->profile().ringAt(0);
     for (int i = 0; first != nullptr && i < first->numSegments(); ++i) reductions.Add(rounded);
     room->setFixedReductionByEdgesArray(reductions);
-    room->setStartPoint(room->profile().startPoint());
-    room->setInsertPoint(insertion);
+    const KvGePoint2d reference = ZevaDbAreaRoom::referencePointOf(room->profile());
+    room->setStartPoint(reference);
+    room->setInsertPoint(insertion != nullptr ? *insertion : reference);
     room->setCreationLevel(data.level());
     room->setCreationLevelId(KvDbObjectId());
     room->setCreationElevation(elevation);
@@ -362,7 +365,8 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoom(const JnDbAreaRoomD
     }
     if (result != QzGeContourEng::kContourOk || profile.numRings() == 0) return Korv::eBadInput;
     room->setProfile(profile);
-    complete(room, data, KvGePoint2d(pickPoint.x, pickPoint.y), objectId, JnDbRoomSearch::searchElevation(pickPoint.z));
+    const KvGePoint2d picked(pickPoint.x, pickPoint.y);
+    complete(room, data, &picked, objectId, JnDbRoomSearch::searchElevation(pickPoint.z));
     return Korv::eOk;
 }
 
@@ -383,6 +387,6 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoomFromObject(const JnD
     copy->setOrientation(true);
     outline.takeRing(copy.release());
     room->setProfile(outline);
-    complete(room, data, room->profile().startPoint(), KvDbObjectId(), JnDbRoomSearch::searchElevation());
+    complete(room, data, nullptr, KvDbObjectId(), JnDbRoomSearch::searchElevation());
     return Korv::eOk;
 }

@@ -86,6 +86,21 @@ ZQ_ROOM_REF(QzArray<QzArray<KvGeMatrix3d>>, disLabelMatArray, setDisLabelMatArra
 ZQ_ROOM_REF(QzArray<QzArray<KvGeMatrix3d>>, disLabelRotArray, setDisLabelRotArray, mF.disLabelRot)
 ZQ_ROOM_REF(QzArray<KvArray<KvGePoint3d>>, disRPosArray, setDisRPosArray, mF.disRPos)
 #undef ZQ_ROOM_REF
+
+KvGePoint2d ZevaDbAreaRoom::referencePointOf(const QelGeProfile& outline) {
+    KvGePoint2d centre;
+    return outline.centerPoint(centre) ? centre : outline.startPoint();
+}
+
+void ZevaDbAreaRoom::followOutline(const QelGeProfile& before) {
+    const KvGePoint2d now = referencePointOf(profile());
+    if (before.isEmpty()) {
+        setStartPoint(now);
+        return;
+    }
+    const KvGePoint2d was = referencePointOf(before);
+    setStartPoint(startPoint().isEqualTo(was) ? now : startPoint() + (now - was));
+}
 ZQ_ROOM_VALUE(unsigned short, accountability, setAccountability, mF.accountability)
 ZQ_ROOM_VALUE(wchar_t, sector, setSector, mF.sector)
 ZQ_ROOM_VALUE(bool, isFixedReduction, setIsFixedReduction, mF.isFixedReduction)

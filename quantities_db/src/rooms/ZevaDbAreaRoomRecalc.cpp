@@ -578,9 +578,12 @@ Korv::ErrorStatus recalculateOutline(ZevaDbAreaRoom* room, const RecalcSettings&
         while (remapped.GetSize() > newFirst->numSegments()) remapped.RemoveAt(remapped.GetSize() - 1);
         room->setFixedReductionByEdgesArray(remapped);
     }
-    if (!sameProfile(oldOutline, room->profile())) resetLabelPositions(room, 0);
+    // An outline found unchanged keeps the start point as filed.
+    if (!sameProfile(oldOutline, room->profile())) {
+        resetLabelPositions(room, 0);
+        room->followOutline(oldOutline);
+    }
     resetDimensionLines(room);
-    room->setStartPoint(room->profile().startPoint());
     room->setRefurbishClassification(roomClass(s, lists.walls));
     return Korv::eOk;
 }

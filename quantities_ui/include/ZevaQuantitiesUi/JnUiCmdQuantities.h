@@ -40,8 +40,9 @@ KV_EXPORT CString qntDbText(unsigned id);
 /// Prints a new line and string `id` of "ZevaQuantitiesUi" on the command line.
 KV_EXPORT void printMessage(unsigned id);
 /// A calculation (4043), selection (4044) or range (4045) of `name` that the drawing did not
-/// take: said in a box over the sheet of `page` and on the command line with the status (none:
-/// eOk), and counted as refused, so that a script run ends with status 1.
+/// take, or a calculation it did not give (4047): said in a box over the sheet of `page` and on
+/// the command line with the status (none: eOk), and counted as refused, so that a script run
+/// ends with status 1.
 KV_EXPORT void reportNotStored(unsigned id, const CString& name, Korv::ErrorStatus status, CWnd* page);
 /// Metres per length unit of the working drawing (1 without a known unit): lengths
 /// are shown and written times it, areas times its square, volumes times its cube.

@@ -135,7 +135,12 @@ void JnUiRoomQntMainPage::loadCalculation() {
     KvDbObjectId id;
     JnDbQntRoomCalculationManager* manager = roomCalculations();
     if (manager == nullptr || !roomCalculationId(record.name(), id)) return;
-    if (manager->getRoomCalculationData(id, record) != Korv::eOk) return;
+    // A record the drawing does not give (held open for writing elsewhere) leaves the page as it
+    // was; it is named, and the run that cannot show it counts as failed.
+    if (const Korv::ErrorStatus read = manager->getRoomCalculationData(id, record); read != Korv::eOk) {
+        zeva::quantities::reportNotStored(4047, record.name(), read, this);
+        return;
+    }
     if (record.output().IsEmpty()) {
         QzRegistry_ reg(kQuantitiesSection, KvDb::kForRead, kQuantitiesSection, false);
         CString output;
