@@ -129,6 +129,27 @@
 # Into a cross of two walls through (980, 0) at 45 degrees: the V through the inner corner
 # (980.15, 0.15) as in the L: (980.220711, 0.15), (980.256066, 0.185355), (980.185355, 0.256066),
 # (980.15, 0.220711), (980.15, 0.15), 0.0075; the panel (980.220711, 0.220711)-(982.793072, 2.793072).
+# Two curtain walls out of the open side of a T, turned: the run through P = (1100, 0) along
+# u = (0.8, 0.6), the stem from P along v = (-0.6, 0.8), curtain walls A and B from P along
+# a = 0.28 u - 0.96 v = (0.8, -0.6) and b = -0.28 u - 0.96 v = (0.352, -0.936), 4 long. In the frame
+# (u, v) the line t a + s n (n = (0.96, 0.28) there) leaves the run's face y = -0.15 at
+# t = 0.15625 + 0.291667 s, at most 41/240 = 0.170833: alone each member would reach
+# 53/240 = 0.220833. A's right face and B's left face meet at (0, -0.05 / 0.28) = (0, -0.178571),
+# outside the wall: the bands overlap there and meet as a corner, both members reaching 53/240. The
+# one member is both bands' pieces from the face to 53/240, 0.1 x (53/240 - 0.15625) = 0.006458 each,
+# less the triangle they share, (0, -0.178571), (-/+0.008333, -0.15): 0.016667 x 0.028571 / 2 =
+# 0.000238, so 0.012679, drawn by A. Its corners (frame) (0.013833, -0.226), (0, -0.178571) and
+# the mirror (-0.013833, -0.226), B's end (-0.109833, -0.198), B's outer face on the run's face
+# (-0.095833, -0.15), then A's (0.095833, -0.15) and A's end (0.109833, -0.198). In the world:
+# (1100.146667, -0.1725), (1100.107143, -0.142857), (1100.124533, -0.1891), (1100.030933, -0.2243),
+# (1100.013333, -0.1775), (1100.166667, -0.0625), (1100.206667, -0.0925). The panels from 53/240
+# to 3.95 along each: (1100.176667, -0.1325)-(1103.16, -2.37), (1100.077733, -0.2067)-(1101.3904, -3.6972).
+# Two curtain walls continuing an L's walls, turned: the walls from Q = (1120, 0) along u = (0.6, 0.8)
+# and v = (-0.8, 0.6), the curtain walls from Q along -u and -v, 4 long. Each leaves the other wall's
+# outer face 0.15 along it, square, its member 0.15 to 0.20 along it (0.005); the bands overlap only
+# within 0.05 of Q, inside the walls, so they do not meet. Members (1119.95, -0.15), (1119.92, -0.19),
+# (1119.84, -0.13), (1119.87, -0.09) and (1120.09, -0.13), (1120.15, -0.05), (1120.19, -0.08),
+# (1120.13, -0.16); panels (1119.88, -0.16)-(1117.63, -3.16) and (1120.16, -0.12)-(1123.16, -2.37).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -186,6 +207,14 @@ curtainwall 960 0  961.5 -2.598076  2.75
 wall    977 0  983 0   0.3 2.5
 wall    980 -3  980 3   0.3 2.5
 curtainwall 980 0  982.828427 2.828427  2.75
+wall    1097.6 -1.8  1102.4 1.8   0.3 2.5
+wall    1100 0  1098.2 2.4   0.3 2.5
+curtainwall 1100 0  1103.2 -2.4  2.75
+curtainwall 1100 0  1101.408 -3.744  2.75
+wall    1120 0  1123 4   0.3 2.5
+wall    1120 0  1116 3   0.3 2.5
+curtainwall 1120 0  1117.6 -3.2  2.75
+curtainwall 1120 0  1123.2 -2.4  2.75
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -269,6 +298,14 @@ corners = [
     ("into a cross of walls", (980, 0),
      [(980.220711, 0.15), (980.256066, 0.185355), (980.185355, 0.256066), (980.15, 0.220711), (980.15, 0.15)],
      0.0075, [((980.220711, 0.220711), (982.793072, 2.793072))]),
+    ("two out of a T's open side", (1100, 0),
+     [(1100.146667, -0.1725), (1100.107143, -0.142857), (1100.124533, -0.1891), (1100.030933, -0.2243),
+      (1100.013333, -0.1775), (1100.166667, -0.0625), (1100.206667, -0.0925)], 0.012679,
+     [((1100.176667, -0.1325), (1103.16, -2.37)), ((1100.077733, -0.2067), (1101.3904, -3.6972))]),
+    ("two continuing an L's walls", (1120, 0),
+     [([(1119.95, -0.15), (1119.92, -0.19), (1119.84, -0.13), (1119.87, -0.09)], 0.005),
+      ([(1120.09, -0.13), (1120.15, -0.05), (1120.19, -0.08), (1120.13, -0.16)], 0.005)], None,
+     [((1119.88, -0.16), (1117.63, -3.16)), ((1120.16, -0.12), (1123.16, -2.37))]),
 ]
 for name, p, member, size, panels in corners:
     # The members meeting there: one, or a list of several with their areas.
@@ -295,11 +332,12 @@ for name, p, member, size, panels in corners:
 # the T four (three free ends and the point), the X five, the sharp L and the T on a wall's end
 # three each, each T on the length four (three free ends and the run's member at the meeting), each
 # curtain wall ending on a wall's face two, the three within 20° four, each curtain wall ending
-# where walls meet two, so the three ends with one within 20° four. A member's longest side is
+# where walls meet two, so the three ends with one within 20° four, the two out of a T's open side
+# three (one member for both) and the two continuing an L's walls four. A member's longest side is
 # 0.72 (the hexagon's), a wall's 3 or more.
 members = [q for q in polys if max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 0.8]
-if len(members) != 53:
-    problems.append("%d members in all, not 53: %s" % (len(members), members))
+if len(members) != 60:
+    problems.append("%d members in all, not 60: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

@@ -589,6 +589,108 @@ bool cutOnWalls(const BandAtCorner& own, const P2& c, const std::vector<std::vec
     return true;
 }
 
+// Two or more curtain walls ending where two or more walls meet (`bands` the curtain walls' bands, the
+// one looked at first; `walls` the walls' bands leaving the point, one per direction). The walls
+// divide the plan round the point into sectors; curtain walls in different sectors do not meet. Each
+// band stops on the first wall face it meets with its own end member, as where it ends there alone.
+// Curtain walls sharing a sector whose bands, so cut, overlap outside the walls meet as they would
+// without the walls, every end member reaching at least as far as it does against the walls alone:
+// one member (a corner of two, a junction of more), of which what lies in the walls is taken away,
+// drawn by the one first in the block; each band is cut square where it begins. False (unjoined)
+// where a band runs along a wall, a band cannot be cut on the walls, the member cannot be had, or
+// they overlap in a sector wider than a half-turn (what the walls leave of the member would not be
+// one convex piece).
+bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vector<BandAtCorner>& walls, const P2& c,
+                         const std::vector<std::vector<P2>>& footprints, bool atStart, double L, CurtainWallEnd& end) {
+    constexpr double tol = 1e-9;
+    auto angle = [](const V2& v) { return std::atan2(v.y, v.x); };
+    auto turn = [&](const V2& from, const V2& to) {
+        return std::fmod(angle(to) - angle(from) + 4.0 * M_PI, 2.0 * M_PI);
+    };
+    // The wall a band's sector begins at (turning counter-clockwise) and the one it ends at.
+    auto bounds = [&](const BandAtCorner& b, size_t& first, size_t& last) {
+        double least = 1e300, most = 1e300;
+        for (size_t k = 0; k < walls.size(); ++k) {
+            const double from = turn(walls[k].out, b.out), to = turn(b.out, walls[k].out);
+            if (from <= tol || to <= tol) return false;
+            if (from < least) least = from, first = k;
+            if (to < most) most = to, last = k;
+        }
+        return true;
+    };
+    size_t first = 0, last = 0;
+    if (walls.size() < 2 || !bounds(bands.front(), first, last)) return false;
+    std::vector<BandAtCorner> group;
+    bool anyBefore = false;
+    for (const BandAtCorner& b : bands) {
+        size_t f = 0, l = 0;
+        if (!bounds(b, f, l)) return false;
+        if (f != first) continue;
+        group.push_back(b);
+        anyBefore = anyBefore || (group.size() > 1 && b.before);
+    }
+    // Each band alone on the walls; every one must be cut, so that all reach the same verdict.
+    CurtainWallEnd alone;
+    std::vector<BandAtCorner> grown = group;
+    for (size_t i = group.size(); i-- > 0;) {
+        CurtainWallEnd cut;
+        if (!cutOnWalls(group[i], c, footprints, atStart, L, cut)) return false;
+        grown[i].member = cut.reach;
+        if (i == 0) alone = cut;
+    }
+    // The sector is free of walls beyond the face of its first wall on that wall's left and the face
+    // of its last wall on that one's right.
+    const BandAtCorner &w1 = walls[first], &w2 = walls[last];
+    auto beyondFirst = [&](const std::vector<P2>& q) { return clipRing(q, c + w1.left * w1.hi, -w1.left); };
+    auto beyondLast = [&](const std::vector<P2>& q) { return clipRing(q, c + w2.left * w2.lo, w2.left); };
+    auto area = [](const std::vector<P2>& q) { return q.size() > 2 ? std::fabs(signedArea(q)) : 0.0; };
+    const bool convex = turn(w1.out, w2.out) <= M_PI + tol;
+    auto areaInSector = [&](const std::vector<P2>& q) {
+        const double both = area(beyondLast(beyondFirst(q)));
+        return convex ? both : area(beyondFirst(q)) + area(beyondLast(q)) - both;
+    };
+    // Whether two bands, from the point to half their lengths, overlap outside the walls.
+    auto inBand = [&](std::vector<P2> q, const BandAtCorner& b) {
+        q = clipRing(q, c + b.left * b.hi, b.left);
+        q = clipRing(q, c + b.left * b.lo, -b.left);
+        q = clipRing(q, c, -b.out);
+        return clipRing(q, c + b.out * (b.length / 2.0), b.out);
+    };
+    auto piece = [&](const BandAtCorner& b) {
+        const V2 along = b.out * (b.length / 2.0);
+        return std::vector<P2>{c + b.left * b.lo, c + b.left * b.lo + along, c + b.left * b.hi + along,
+                               c + b.left * b.hi};
+    };
+    bool overlap = false;
+    for (size_t i = 0; i < group.size() && !overlap; ++i)
+        for (size_t j = i + 1; j < group.size() && !overlap; ++j)
+            overlap = areaInSector(inBand(piece(group[i]), group[j])) > tol;
+    if (!overlap) {
+        end = alone;
+        return true;
+    }
+    if (!convex) return false;
+    // The member as without the walls, every band's end member grown to its reach against them.
+    std::vector<P2> ring;
+    std::vector<double> reach;
+    if (grown.size() == 2) {
+        CornerMember corner;
+        if (!cornerMember(c, grown[0], grown[1], corner)) return false;
+        ring = corner.ring;
+        reach = {corner.reachFirst, corner.reachSecond};
+    } else if (!junctionMember(c, grown, ring, reach)) {
+        return false;
+    }
+    for (size_t i = 0; i < group.size(); ++i)
+        if (!reachFits(group[i], reach[i])) return false;
+    end = CurtainWallEnd();
+    end.joined = true;
+    end.reach = reach.front();
+    end.ring = withoutSpikes(beyondLast(beyondFirst(ring)));
+    end.draws = !anyBefore;
+    return end.ring.size() > 2;
+}
+
 // A curtain wall's band (`bands[i]`) within 20° of the band of the one wall ending at the point: it
 // runs out of the wall through the long face it turns towards (not the end face) and stops on that
 // face with its own end member, provided it leaves before the wall ends and no other curtain wall's
@@ -645,6 +747,8 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     bool footprintsKnown = true;
     double otherLength = 0.0;
     BandAtCorner wallBand;
+    // The walls' bands leaving the point: one for a wall ending there, two for one running through.
+    std::vector<BandAtCorner> wallBands;
     std::vector<BandAtCorner> bands{own};
     // The first straight curtain wall whose length (not an end) the end point lies on.
     struct {
@@ -699,6 +803,8 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                 if (std::fabs(r.dotProduct(f.n)) <= kEndsMeet && t > kEndsMeet && t < w->length() - kEndsMeet) {
                     touches = true;
                     ++wallsThrough;
+                    for (const bool fromStart : {true, false})
+                        wallBands.push_back(bandAt(w->startPoint(), w->endPoint(), fromStart, f.lo, f.hi, 0.0));
                     if (!onWall.found && f.lo < 0.0 && f.hi > 0.0) onWall = {true, f.n, f.lo, f.hi};
                 }
             }
@@ -713,6 +819,7 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                     otherLength = w->length();
                     wallBand = other;
                     bands.push_back(other);
+                    wallBands.push_back(other);
                 }
             // The wall's footprint as its plan joins it to the walls it meets (mitred, stopped on a face).
             KvGePoint2d q[4];
@@ -727,9 +834,14 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     const double L = wall.chordLength();
     double sLo = 0.0, sHi = 0.0;
     if (walls + wallsThrough >= 2) {
-        // Where two or more walls meet (an L, a T or a cross of walls) a curtain wall ending there
-        // alone stops on the first wall face its band meets.
-        if (found > walls || length.found || !footprintsKnown || !cutOnWalls(own, c, footprints, atStart, L, end))
+        // Where two or more walls meet (an L, a T or a cross of walls) each curtain wall ending there
+        // stops on the first wall face its band meets; those between the same two walls meet each
+        // other as without the walls.
+        std::vector<BandAtCorner> curtains;
+        for (const BandAtCorner& b : bands)
+            if (!b.wall) curtains.push_back(b);
+        if (length.found || !footprintsKnown ||
+            !curtainWallsOnWalls(curtains, wallBands, c, footprints, atStart, L, end))
             return CurtainWallEnd();
         return end;
     }
