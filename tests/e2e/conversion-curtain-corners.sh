@@ -150,6 +150,22 @@
 # within 0.05 of Q, inside the walls, so they do not meet. Members (1119.95, -0.15), (1119.92, -0.19),
 # (1119.84, -0.13), (1119.87, -0.09) and (1120.09, -0.13), (1120.15, -0.05), (1120.19, -0.08),
 # (1120.13, -0.16); panels (1119.88, -0.16)-(1117.63, -3.16) and (1120.16, -0.12)-(1123.16, -2.37).
+# At the end of a wall 0.20 thick (faces 0.10 off its baseline) from P = (1140, 0) along w = (0.6, 0.8),
+# v = (-0.8, 0.6): A from P along a = 0.96 w + 0.28 v (16.26° from the wall, 5 long), B along
+# 0.8 w + 0.6 v = (0, 1) (3 long) and C along -v at right angles. In the frame (w, v): A leaves the
+# face y = 0.1 at t = (0.1 - 0.96 s) / 0.28, 3.7/7 at its right face (x = 3.65/7) and 1.3/7 at its left:
+# alone its member would reach 4.05/7 = 0.578571; B at t = (0.1 - 0.8 s) / 0.6, 0.233333 and 0.1 (where
+# x = 0.05, within the wall's length): 17/60 = 0.283333. A's left face and B's right face meet at
+# (0.25, 0.125), beyond the face: they meet as a corner, 4.05/7 along A and 17/60 along B. The
+# member is both bands' pieces from the face, 0.1 x (4.05/7 - 0.1/0.28) = 0.022143 and
+# 0.1 x (17/60 - 0.1/0.6) = 0.011667, less the triangle they share beyond the face, (0.25, 0.125),
+# (0.164286, 0.1), (0.216667, 0.1): 0.052381 x 0.025 / 2 = 0.000655, so 0.033155, drawn by A: (0.569429,
+# 0.114), (3.65/7, 0.1), (0.05, 0.1), (0.196667, 0.21), (0.256667, 0.13), (0.25, 0.125), (0.541429, 0.21),
+# in the world (1140.250457, 0.523943), (1140.232857, 0.477143), (1139.95, 0.1), (1139.95, 0.283333),
+# (1140.05, 0.283333), (1140.05, 0.275), (1140.156857, 0.559143). Panels (1140.203657, 0.541543)-
+# (1141.7424, 4.6332) and (1140, 0.283333)-(1140, 2.95). C joins the wall's end as though the two were
+# not there: [-0.05, 0] x [-0.1, 0.1] in the frame, 0.01: (1140.05, -0.1), (1140.08, -0.06),
+# (1139.92, 0.06), (1139.89, 0.02); its panel (1140.08, -0.06)-(1142.36, -1.77).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -215,6 +231,10 @@ wall    1120 0  1123 4   0.3 2.5
 wall    1120 0  1116 3   0.3 2.5
 curtainwall 1120 0  1117.6 -3.2  2.75
 curtainwall 1120 0  1123.2 -2.4  2.75
+wall    1140 0  1143.6 4.8   0.2 2.5
+curtainwall 1140 0  1141.76 4.68  2.75
+curtainwall 1140 0  1140 3  2.75
+curtainwall 1140 0  1142.4 -1.8  2.75
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -306,6 +326,12 @@ corners = [
      [([(1119.95, -0.15), (1119.92, -0.19), (1119.84, -0.13), (1119.87, -0.09)], 0.005),
       ([(1120.09, -0.13), (1120.15, -0.05), (1120.19, -0.08), (1120.13, -0.16)], 0.005)], None,
      [((1119.88, -0.16), (1117.63, -3.16)), ((1120.16, -0.12), (1123.16, -2.37))]),
+    ("one within 20° of the wall and one reaching into what is left of it", (1140, 0),
+     [([(1140.250457, 0.523943), (1140.232857, 0.477143), (1139.95, 0.1), (1139.95, 0.283333), (1140.05, 0.283333),
+        (1140.05, 0.275), (1140.156857, 0.559143)], 0.033155),
+      ([(1140.05, -0.1), (1140.08, -0.06), (1139.92, 0.06), (1139.89, 0.02)], 0.01)], None,
+     [((1140.203657, 0.541543), (1141.7424, 4.6332)), ((1140, 0.283333), (1140, 2.95)),
+      ((1140.08, -0.06), (1142.36, -1.77))]),
 ]
 for name, p, member, size, panels in corners:
     # The members meeting there: one, or a list of several with their areas.
@@ -333,11 +359,12 @@ for name, p, member, size, panels in corners:
 # three each, each T on the length four (three free ends and the run's member at the meeting), each
 # curtain wall ending on a wall's face two, the three within 20° four, each curtain wall ending
 # where walls meet two, so the three ends with one within 20° four, the two out of a T's open side
-# three (one member for both) and the two continuing an L's walls four. A member's longest side is
+# three (one member for both), the two continuing an L's walls four, and the three at the end of a
+# wall 0.20 thick five (one member for the two leaving through its face). A member's longest side is
 # 0.72 (the hexagon's), a wall's 3 or more.
 members = [q for q in polys if max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 0.8]
-if len(members) != 60:
-    problems.append("%d members in all, not 60: %s" % (len(members), members))
+if len(members) != 65:
+    problems.append("%d members in all, not 65: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

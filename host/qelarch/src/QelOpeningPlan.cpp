@@ -691,35 +691,89 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
     return end.ring.size() > 2;
 }
 
-// A curtain wall's band (`bands[i]`) within 20° of the band of the one wall ending at the point: it
-// runs out of the wall through the long face it turns towards (not the end face) and stops on that
-// face with its own end member, provided it leaves before the wall ends and no other curtain wall's
-// band at the point reaches into what is left of it.
-bool leavesThroughWallFace(const std::vector<BandAtCorner>& bands, size_t i, const BandAtCorner& wall,
-                           double wallLength, const P2& c, bool atStart, CurtainWallEnd& end) {
-    const BandAtCorner& band = bands[i];
-    if (band.wall || !(band.out.dotProduct(wall.out) > std::cos(kSharp)) || coincide(band, wall) ||
-        !(wall.lo < 0.0 && wall.hi > 0.0))
-        return false;
-    const double face = band.out.dotProduct(wall.left) > 0.0 ? wall.hi : wall.lo;
+// Whether a curtain wall's band lies within 20° of the band of the one wall ending at the point (it
+// then leaves the wall through a long face rather than meeting its end).
+bool sharpToWall(const BandAtCorner& band, const BandAtCorner& wall) {
+    return !band.wall && band.out.dotProduct(wall.out) > std::cos(kSharp) && !coincide(band, wall);
+}
+
+// The long face of the one wall ending at the point that a band within 20° of it turns towards.
+double faceTurnedTo(const BandAtCorner& band, const BandAtCorner& wall) {
+    return band.out.dotProduct(wall.left) > 0.0 ? wall.hi : wall.lo;
+}
+
+// A curtain wall's band leaving the one wall ending at the point through its long face at `face`: it
+// stops on that face with its own end member, provided it leaves before the wall ends (and, where
+// `afterEnd`, not before the wall's end line either).
+bool cutThroughWallFace(const BandAtCorner& band, const BandAtCorner& wall, double face, double wallLength, const P2& c,
+                        bool atStart, bool afterEnd, CurtainWallEnd& end) {
+    if (!(wall.lo < 0.0 && wall.hi > 0.0)) return false;
     double sLo = 0.0, sHi = 0.0;
-    if (!cutOnFace(band, c, wall.left, face, 1e-9, atStart, band.length, end, sLo, sHi) ||
-        std::max((end.crossLo - c).dotProduct(wall.out), (end.crossHi - c).dotProduct(wall.out)) > wallLength ||
-        !memberOnWallFace(band, c, sLo, sHi, end))
-        return false;
+    if (!cutOnFace(band, c, wall.left, face, 1e-9, atStart, band.length, end, sLo, sHi)) return false;
+    const double lo = (end.crossLo - c).dotProduct(wall.out), hi = (end.crossHi - c).dotProduct(wall.out);
+    return std::max(lo, hi) <= wallLength && (!afterEnd || std::min(lo, hi) >= 0.0) &&
+           memberOnWallFace(band, c, sLo, sHi, end);
+}
+
+// Whether the band `bands[k]` reaches past the wall's face at `face` into what is left of the band
+// `bands[i]` leaving the wall through it.
+bool reachesInto(const std::vector<BandAtCorner>& bands, size_t i, size_t k, const BandAtCorner& wall, double face,
+                 const P2& c) {
+    const BandAtCorner &band = bands[i], &other = bands[k];
     const V2 outward = wall.left * (face > 0.0 ? 1.0 : -1.0);
-    for (size_t k = 0; k < bands.size(); ++k) {
-        const BandAtCorner& other = bands[k];
-        if (k == i || other.wall) continue;
-        const V2 along = other.out * other.length;
-        std::vector<P2> piece = {c + other.left * other.lo, c + other.left * other.lo + along,
-                                 c + other.left * other.hi + along, c + other.left * other.hi};
-        piece = clipRing(piece, c + band.left * band.hi, band.left);
-        piece = clipRing(piece, c + band.left * band.lo, -band.left);
-        piece = clipRing(piece, c + wall.left * face, -outward);
-        if (piece.size() > 2 && std::fabs(signedArea(piece)) > 1e-12) return false;
+    const V2 along = other.out * other.length;
+    std::vector<P2> piece = {c + other.left * other.lo, c + other.left * other.lo + along,
+                             c + other.left * other.hi + along, c + other.left * other.hi};
+    piece = clipRing(piece, c + band.left * band.hi, band.left);
+    piece = clipRing(piece, c + band.left * band.lo, -band.left);
+    piece = clipRing(piece, c + wall.left * face, -outward);
+    return piece.size() > 2 && std::fabs(signedArea(piece)) > 1e-12;
+}
+
+// Curtain walls leaving the one wall ending at the point through its long face at `face` (`group`,
+// indices into `bands`, the first within 20° of the wall, the others reaching into what is left of
+// it): each alone would stop on the face with its own end member; their bands overlapping beyond
+// the face, they meet there as they would without the wall, every end member reaching at least as
+// far as it does alone: one member (a corner of two, a junction of more), of which what lies behind
+// the face is taken away, drawn by the one first in the block, each band cut square where it begins.
+// The end of `bands[who]`, which is one of them; false (unjoined) where one of them does not leave the
+// wall through that face between its end and its end line, or their member cannot be had.
+bool meetBeyondWallFace(const std::vector<BandAtCorner>& bands, const std::vector<size_t>& group, size_t who,
+                        const BandAtCorner& wall, double face, double wallLength, const P2& c, bool atStart,
+                        CurtainWallEnd& end) {
+    std::vector<BandAtCorner> grown;
+    bool anyBefore = false;
+    size_t own = group.size();
+    for (size_t g = 0; g < group.size(); ++g) {
+        const BandAtCorner& b = bands[group[g]];
+        CurtainWallEnd cut;
+        if (!cutThroughWallFace(b, wall, face, wallLength, c, atStart, g > 0, cut)) return false;
+        grown.push_back(b);
+        grown.back().member = cut.reach;
+        if (group[g] == who) own = g;
+        else anyBefore = anyBefore || b.before;
     }
-    return true;
+    if (own == group.size()) return false;
+    std::swap(grown[0], grown[own]);
+    std::vector<P2> ring;
+    std::vector<double> reach;
+    if (grown.size() == 2) {
+        CornerMember corner;
+        if (!cornerMember(c, grown[0], grown[1], corner)) return false;
+        ring = corner.ring;
+        reach = {corner.reachFirst, corner.reachSecond};
+    } else if (!junctionMember(c, grown, ring, reach)) {
+        return false;
+    }
+    for (size_t g = 0; g < grown.size(); ++g)
+        if (!reachFits(grown[g], reach[g])) return false;
+    const V2 outward = wall.left * (face > 0.0 ? 1.0 : -1.0);
+    end = CurtainWallEnd();
+    end.joined = true;
+    end.reach = reach.front();
+    end.ring = withoutSpikes(clipRing(ring, c + wall.left * face, -outward));
+    end.draws = !anyBefore;
+    return end.ring.size() > 2;
 }
 
 // The other objects whose ends meet the curtain wall's end in plan. One straight curtain wall or
@@ -864,20 +918,44 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         return end;
     }
     if (walls == 1 && wallsThrough == 0 && !length.found) {
-        // Curtain walls within 20° of the wall leave it through the long face they turn towards;
-        // the others join the wall as though those were not there.
-        std::vector<BandAtCorner> kept;
+        // Curtain walls within 20° of the wall leave it through the long face they turn towards; where
+        // other curtain walls' bands reach into what is left of one beyond that face, they meet it
+        // there. The others join the wall as though those were not there.
+        std::vector<bool> apart(bands.size(), false);
+        std::vector<std::vector<size_t>> groups;
+        std::vector<double> faces;
         for (size_t i = 0; i < bands.size(); ++i) {
-            if (bands[i].wall || !(bands[i].out.dotProduct(wallBand.out) > std::cos(kSharp))) {
-                kept.push_back(bands[i]);
-                continue;
+            if (!sharpToWall(bands[i], wallBand)) continue;
+            const double face = faceTurnedTo(bands[i], wallBand);
+            std::vector<size_t> group = {i};
+            for (size_t k = 0; k < bands.size(); ++k)
+                if (k != i && !bands[k].wall && reachesInto(bands, i, k, wallBand, face, c)) group.push_back(k);
+            for (const size_t k : group) {
+                if (apart[k]) return CurtainWallEnd(); // in two groups
+                apart[k] = true;
             }
-            CurtainWallEnd cut;
-            const bool leaves = leavesThroughWallFace(bands, i, wallBand, otherLength, c, atStart, cut);
-            if (i == 0) return leaves ? cut : CurtainWallEnd();
-            if (!leaves) return end;
+            groups.push_back(group);
+            faces.push_back(face);
         }
-        if (kept.size() < bands.size()) {
+        // Every one of them must be joined, so that all curtain walls at the point reach the same verdict.
+        bool allOk = true;
+        CurtainWallEnd ownEnd;
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const bool mine = std::find(groups[g].begin(), groups[g].end(), size_t{0}) != groups[g].end();
+            const size_t who = mine ? 0 : groups[g][0];
+            CurtainWallEnd cut;
+            allOk = allOk &&
+                    (groups[g].size() == 1
+                         ? cutThroughWallFace(bands[who], wallBand, faces[g], otherLength, c, atStart, false, cut)
+                         : meetBeyondWallFace(bands, groups[g], who, wallBand, faces[g], otherLength, c, atStart, cut));
+            if (mine) ownEnd = cut;
+        }
+        if (apart[0]) return allOk ? ownEnd : CurtainWallEnd();
+        if (!allOk) return end;
+        if (std::find(apart.begin(), apart.end(), true) != apart.end()) {
+            std::vector<BandAtCorner> kept;
+            for (size_t i = 0; i < bands.size(); ++i)
+                if (!apart[i]) kept.push_back(bands[i]);
             bands = kept;
             found = static_cast<int>(kept.size()) - 1;
             anyBefore =
