@@ -166,6 +166,13 @@
 # (1141.7424, 4.6332) and (1140, 0.283333)-(1140, 2.95). C joins the wall's end as though the two were
 # not there: [-0.05, 0] x [-0.1, 0.1] in the frame, 0.01: (1140.05, -0.1), (1140.08, -0.06),
 # (1139.92, 0.06), (1139.89, 0.02); its panel (1140.08, -0.06)-(1142.36, -1.77).
+# A curved curtain wall ending on a wall's length: the wall (1200, 0)-(1206, 0) 0.30 thick, the curtain
+# wall a quarter circle about (1207, 0) of radius 4 from (1203, 0), where it leaves the wall at right
+# angles, to (1207, 4) (bulge -tan 22.5°); the same drawn towards the wall on (1400, 0)-(1406, 0) from
+# (1407, 4) to (1403, 0). Its band, faceted 8 chords to the quarter, stops on the face y = 0.15; its
+# first chords leave its end at tan 5.625° = 0.098491 from the normal, so the cut runs from
+# (1202.95 + 0.15 x 0.098491, 0.15) = (1202.964774, 0.15) to (1203.064774, 0.15) and nothing of it
+# lies below the face.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -235,6 +242,10 @@ wall    1140 0  1143.6 4.8   0.2 2.5
 curtainwall 1140 0  1141.76 4.68  2.75
 curtainwall 1140 0  1140 3  2.75
 curtainwall 1140 0  1142.4 -1.8  2.75
+wall    1200 0  1206 0   0.3 2.5
+curtainwall 1203 0  1207 4  2.75  -0.41421356237309503
+wall    1400 0  1406 0   0.3 2.5
+curtainwall 1407 4  1403 0  2.75  0.41421356237309503
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -354,6 +365,15 @@ for name, p, member, size, panels in corners:
         if n != 1:
             problems.append("%s: the panel %s-%s is drawn %d times" % (name, a, b, n))
 
+# A curved curtain wall's outline (its body's cut) on a wall's length: cut on the face, nothing below it.
+for x in (1200, 1400):
+    ends = [(R(x + 2.964774), 0.15), (R(x + 3.064774), 0.15)]
+    hits = [k for k, q in enumerate(polys) if all(e in q for e in ends)]
+    if len(hits) != 1:
+        problems.append("curved on a wall's length at %d: %d outlines cut on the face" % (x, len(hits)))
+    elif min(y for _, y in raw[hits[0]]) < 0.15 - 1e-6:
+        problems.append("curved on a wall's length at %d: the outline runs into the wall: %s" % (x, polys[hits[0]]))
+
 # Members in all: the two Ls three each (two free ends and the corner), the third curtain wall two,
 # the T four (three free ends and the point), the X five, the sharp L and the T on a wall's end
 # three each, each T on the length four (three free ends and the run's member at the meeting), each
@@ -361,8 +381,9 @@ for name, p, member, size, panels in corners:
 # where walls meet two, so the three ends with one within 20° four, the two out of a T's open side
 # three (one member for both), the two continuing an L's walls four, and the three at the end of a
 # wall 0.20 thick five (one member for the two leaving through its face). A member's longest side is
-# 0.72 (the hexagon's), a wall's 3 or more.
-members = [q for q in polys if max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 0.8]
+# 0.72 (the hexagon's), a wall's 3 or more; a member has at most 7 corners, a curved curtain wall's
+# outline 18.
+members = [q for q in polys if len(q) <= 8 and max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 0.8]
 if len(members) != 65:
     problems.append("%d members in all, not 65: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))

@@ -789,7 +789,20 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     block->close();
     const KvGePoint3d s = wall.startPoint(), e = wall.endPoint();
     const KvGePoint3d p = atStart ? s : e;
-    const BandAtCorner own = bandAt(s, e, atStart, -wall.depth() / 2.0, wall.depth() / 2.0, memberWidth(wall));
+    BandAtCorner own = bandAt(s, e, atStart, -wall.depth() / 2.0, wall.depth() / 2.0, memberWidth(wall));
+    const bool curved = wall.bulge() != 0.0;
+    if (curved) {
+        // A curved curtain wall's band is taken at its end along the arc's tangent there, which
+        // turns from the chord by half the arc's angle; its length is the arc's.
+        const double half = 2.0 * std::atan(wall.bulge()), turn = atStart ? -half : half;
+        auto turned = [&](const V2& v) {
+            return V2(v.x * std::cos(turn) - v.y * std::sin(turn), v.x * std::sin(turn) + v.y * std::cos(turn));
+        };
+        own.out = turned(own.out);
+        own.left = turned(own.left);
+        own.length = wall.chordLength() / 2.0 / std::sin(std::fabs(half)) * 2.0 * std::fabs(half);
+        own.member = std::isfinite(wall.frameWidth()) ? std::clamp(wall.frameWidth(), 0.0, own.length / 2.0) : 0.0;
+    }
     bool before = true; // the other stands before this wall in the block
     int found = 0, walls = 0;
     BandAtCorner other;
@@ -818,7 +831,10 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         bool found = false;
         V2 n;
         double lo = 0.0, hi = 0.0;
+        std::vector<P2> footprint;
     } onWall;
+    // Another curved curtain wall ends at the point (curved ones are not joined to each other).
+    bool curvedEndThere = false;
     for (const KvDbObjectId& id : ids) {
         if (id == wall.objectId()) {
             before = false;
@@ -827,6 +843,8 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         if (id.isErased()) continue;
         KvDbEntity* ent = nullptr;
         if (kvdbOpenObject(ent, id, KvDb::kForRead) != Korv::eOk) continue;
+        if (const auto* cw = QelDbCurtainWallLayout::cast(ent); cw != nullptr && cw->bulge() != 0.0)
+            curvedEndThere = curvedEndThere || sameEnd(p, cw->startPoint()) || sameEnd(p, cw->endPoint());
         if (const auto* cw = QelDbCurtainWallLayout::cast(ent);
             cw != nullptr && cw->bulge() == 0.0 && cw->chordLength() > 0.0 && cw->depth() > 0.0) {
             const KvGePoint3d os = cw->startPoint(), oe = cw->endPoint();
@@ -859,7 +877,7 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                     ++wallsThrough;
                     for (const bool fromStart : {true, false})
                         wallBands.push_back(bandAt(w->startPoint(), w->endPoint(), fromStart, f.lo, f.hi, 0.0));
-                    if (!onWall.found && f.lo < 0.0 && f.hi > 0.0) onWall = {true, f.n, f.lo, f.hi};
+                    if (!onWall.found && f.lo < 0.0 && f.hi > 0.0) onWall = {true, f.n, f.lo, f.hi, {}};
                 }
             }
             for (const bool otherStart : {true, false})
@@ -877,16 +895,21 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                 }
             // The wall's footprint as its plan joins it to the walls it meets (mitred, stopped on a face).
             KvGePoint2d q[4];
-            if (touches && joinedBand(w, f.lo, f.hi, q))
+            if (touches && joinedBand(w, f.lo, f.hi, q)) {
                 footprints.push_back({f.s + f.d * q[0].x + f.n * q[0].y, f.s + f.d * q[1].x + f.n * q[1].y,
                                       f.s + f.d * q[2].x + f.n * q[2].y, f.s + f.d * q[3].x + f.n * q[3].y});
-            else if (touches) footprintsKnown = false;
+                if (onWall.found && onWall.footprint.empty()) onWall.footprint = footprints.back();
+            } else if (touches) {
+                footprintsKnown = false;
+            }
         }
         ent->close();
     }
     const P2 c(p.x, p.y);
     const double L = wall.chordLength();
     double sLo = 0.0, sHi = 0.0;
+    // A curved curtain wall is joined only where its end lies on a straight wall's length alone.
+    if (curved && (found != 0 || wallsThrough != 1 || length.found || !onWall.found)) return CurtainWallEnd();
     if (walls + wallsThrough >= 2) {
         // Where two or more walls meet (an L, a T or a cross of walls) each curtain wall ending there
         // stops on the first wall face its band meets; those between the same two walls meet each
@@ -912,9 +935,11 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         // On a wall's length: the band stops on the wall's near face as on a curtain wall's, and
         // draws its own end member there.
         const double face = own.out.dotProduct(onWall.n) > 0.0 ? onWall.hi : onWall.lo;
-        if (!cutOnFace(own, c, onWall.n, face, std::sin(kSharp), atStart, L, end, sLo, sHi) ||
+        if (curvedEndThere || !cutOnFace(own, c, onWall.n, face, std::sin(kSharp), atStart, L, end, sLo, sHi) ||
             !memberOnWallFace(own, c, sLo, sHi, end))
             return CurtainWallEnd();
+        // A curved band stops on the face where its body gives up what lies in the wall.
+        if (curved) end.wallFootprint = onWall.footprint;
         return end;
     }
     if (walls == 1 && wallsThrough == 0 && !length.found) {
@@ -1140,7 +1165,7 @@ std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
     std::vector<P2> outline;
     atWallEnds.clear();
     const double L = wall.chordLength(), hd = wall.depth() / 2.0;
-    if (wall.bulge() != 0.0 || !(L > 0.0) || !(hd > 0.0)) return outline;
+    if (!(L > 0.0) || !(hd > 0.0)) return outline;
     CurtainWallEnd first = curtainWallEnd(wall, true), last = curtainWallEnd(wall, false);
     const KvGeMatrix3d toLocal = wall.getEcs().inverse();
     auto local = [&](const std::vector<P2>& world) {
@@ -1152,6 +1177,13 @@ std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
         if (signedArea(ring) < 0.0) std::reverse(ring.begin(), ring.end());
         return ring;
     };
+    if (wall.bulge() != 0.0) {
+        // A curved curtain wall keeps its faceted band, which holds its end member; at an end on a
+        // wall's length it gives up what lies in the wall, so that it stops on the wall's face.
+        for (const CurtainWallEnd* end : {&first, &last})
+            if (end->joined && end->wallFootprint.size() > 2) atWallEnds.push_back({{}, local(end->wallFootprint)});
+        return outline;
+    }
     // Against a wall the band runs on to the end point: the part of it and of the member that
     // lies in the wall's footprint is taken away, so that whatever the angle the band, the
     // member and the wall meet without a gap (a band cut square where the member begins would
