@@ -589,6 +589,24 @@ bool cutOnWalls(const BandAtCorner& own, const P2& c, const std::vector<std::vec
     return true;
 }
 
+// The one member of curtain walls' bands leaving a point, as they meet without walls (a corner of
+// two, a junction of more), and how far it reaches along each band; false where it cannot be had or
+// would reach beyond half a curtain wall's length.
+bool sharedMember(const P2& c, const std::vector<BandAtCorner>& bands, std::vector<P2>& ring,
+                  std::vector<double>& reach) {
+    if (bands.size() == 2) {
+        CornerMember corner;
+        if (!cornerMember(c, bands[0], bands[1], corner)) return false;
+        ring = corner.ring;
+        reach = {corner.reachFirst, corner.reachSecond};
+    } else if (!junctionMember(c, bands, ring, reach)) {
+        return false;
+    }
+    for (size_t i = 0; i < bands.size(); ++i)
+        if (!reachFits(bands[i], reach[i])) return false;
+    return true;
+}
+
 // Two or more curtain walls ending where two or more walls meet (`bands` the curtain walls' bands, the
 // one looked at first; `walls` the walls' bands leaving the point, one per direction). The walls
 // divide the plan round the point into sectors; curtain walls in different sectors do not meet. Each
@@ -673,16 +691,7 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
     // The member as without the walls, every band's end member grown to its reach against them.
     std::vector<P2> ring;
     std::vector<double> reach;
-    if (grown.size() == 2) {
-        CornerMember corner;
-        if (!cornerMember(c, grown[0], grown[1], corner)) return false;
-        ring = corner.ring;
-        reach = {corner.reachFirst, corner.reachSecond};
-    } else if (!junctionMember(c, grown, ring, reach)) {
-        return false;
-    }
-    for (size_t i = 0; i < group.size(); ++i)
-        if (!reachFits(group[i], reach[i])) return false;
+    if (!sharedMember(c, grown, ring, reach)) return false;
     end = CurtainWallEnd();
     end.joined = true;
     end.reach = reach.front();
@@ -757,16 +766,7 @@ bool meetBeyondWallFace(const std::vector<BandAtCorner>& bands, const std::vecto
     std::swap(grown[0], grown[own]);
     std::vector<P2> ring;
     std::vector<double> reach;
-    if (grown.size() == 2) {
-        CornerMember corner;
-        if (!cornerMember(c, grown[0], grown[1], corner)) return false;
-        ring = corner.ring;
-        reach = {corner.reachFirst, corner.reachSecond};
-    } else if (!junctionMember(c, grown, ring, reach)) {
-        return false;
-    }
-    for (size_t g = 0; g < grown.size(); ++g)
-        if (!reachFits(grown[g], reach[g])) return false;
+    if (!sharedMember(c, grown, ring, reach)) return false;
     const V2 outward = wall.left * (face > 0.0 ? 1.0 : -1.0);
     end = CurtainWallEnd();
     end.joined = true;

@@ -737,6 +737,9 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingOnAWallsFaceStopsThereWithItsOwnMembe
 // faces meet the wall's 0.2 along it, its member [-0.1, 0] x [-0.2, 0.2].
 TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsBandMeets) {
     const double r = std::sqrt(2.0);
+    // The one member of the two curtain walls out of the T's open side.
+    const std::vector<Segment> openSide = ringLines(
+        {{2.115, 0.68}, {2, 5.0 / 6}, {1.885, 0.68}, {1.725, 0.8}, {1.785, 0.88}, {2.215, 0.88}, {2.275, 0.8}});
     struct Curtain {
         double x0, y0, x1, y1;
         std::vector<Segment> lines;
@@ -816,13 +819,7 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsB
         {"two out of a T's open side",
          {{-1, 1, 5, 1}, {2, 1, 2, 5}},
          {{2, 1, 4.4, -2.2,
-           joinedLines({ringLines({{2.115, 0.68},
-                                   {2, 5.0 / 6},
-                                   {1.885, 0.68},
-                                   {1.725, 0.8},
-                                   {1.785, 0.88},
-                                   {2.215, 0.88},
-                                   {2.275, 0.8}}),
+           joinedLines({openSide,
                         ringLines({{4.48, -2.14}, {4.32, -2.26}, {4.26, -2.18}, {4.42, -2.06}}),
                         {{2.195, 0.74, 4.34, -2.12}}})},
           {2, 1, -0.4, -2.2,
@@ -831,13 +828,7 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsB
         {"two out of a T's open side, the second first and both drawn towards it",
          {{-1, 1, 5, 1}, {2, 1, 2, 5}},
          {{-0.4, -2.2, 2, 1,
-           joinedLines({ringLines({{2.115, 0.68},
-                                   {2, 5.0 / 6},
-                                   {1.885, 0.68},
-                                   {1.725, 0.8},
-                                   {1.785, 0.88},
-                                   {2.215, 0.88},
-                                   {2.275, 0.8}}),
+           joinedLines({openSide,
                         ringLines({{-0.32, -2.26}, {-0.48, -2.14}, {-0.42, -2.06}, {-0.26, -2.18}}),
                         {{1.805, 0.74, -0.34, -2.12}}})},
           {4.4, -2.2, 2, 1,
