@@ -129,6 +129,50 @@
 # Into a cross of two walls through (980, 0) at 45 degrees: the V through the inner corner
 # (980.15, 0.15) as in the L: (980.220711, 0.15), (980.256066, 0.185355), (980.185355, 0.256066),
 # (980.15, 0.220711), (980.15, 0.15), 0.0075; the panel (980.220711, 0.220711)-(982.793072, 2.793072).
+# Two curtain walls out of the open side of a T, turned: the run through P = (1100, 0) along
+# u = (0.8, 0.6), the stem from P along v = (-0.6, 0.8), curtain walls A and B from P along
+# a = 0.28 u - 0.96 v = (0.8, -0.6) and b = -0.28 u - 0.96 v = (0.352, -0.936), 4 long. In the frame
+# (u, v) the line t a + s n (n = (0.96, 0.28) there) leaves the run's face y = -0.15 at
+# t = 0.15625 + 0.291667 s, at most 41/240 = 0.170833: alone each member would reach
+# 53/240 = 0.220833. A's right face and B's left face meet at (0, -0.05 / 0.28) = (0, -0.178571),
+# outside the wall: the bands overlap there and meet as a corner, both members reaching 53/240. The
+# one member is both bands' pieces from the face to 53/240, 0.1 x (53/240 - 0.15625) = 0.006458 each,
+# less the triangle they share, (0, -0.178571), (-/+0.008333, -0.15): 0.016667 x 0.028571 / 2 =
+# 0.000238, so 0.012679, drawn by A. Its corners (frame) (0.013833, -0.226), (0, -0.178571) and
+# the mirror (-0.013833, -0.226), B's end (-0.109833, -0.198), B's outer face on the run's face
+# (-0.095833, -0.15), then A's (0.095833, -0.15) and A's end (0.109833, -0.198). In the world:
+# (1100.146667, -0.1725), (1100.107143, -0.142857), (1100.124533, -0.1891), (1100.030933, -0.2243),
+# (1100.013333, -0.1775), (1100.166667, -0.0625), (1100.206667, -0.0925). The panels from 53/240
+# to 3.95 along each: (1100.176667, -0.1325)-(1103.16, -2.37), (1100.077733, -0.2067)-(1101.3904, -3.6972).
+# Two curtain walls continuing an L's walls, turned: the walls from Q = (1120, 0) along u = (0.6, 0.8)
+# and v = (-0.8, 0.6), the curtain walls from Q along -u and -v, 4 long. Each leaves the other wall's
+# outer face 0.15 along it, square, its member 0.15 to 0.20 along it (0.005); the bands overlap only
+# within 0.05 of Q, inside the walls, so they do not meet. Members (1119.95, -0.15), (1119.92, -0.19),
+# (1119.84, -0.13), (1119.87, -0.09) and (1120.09, -0.13), (1120.15, -0.05), (1120.19, -0.08),
+# (1120.13, -0.16); panels (1119.88, -0.16)-(1117.63, -3.16) and (1120.16, -0.12)-(1123.16, -2.37).
+# At the end of a wall 0.20 thick (faces 0.10 off its baseline) from P = (1140, 0) along w = (0.6, 0.8),
+# v = (-0.8, 0.6): A from P along a = 0.96 w + 0.28 v (16.26° from the wall, 5 long), B along
+# 0.8 w + 0.6 v = (0, 1) (3 long) and C along -v at right angles. In the frame (w, v): A leaves the
+# face y = 0.1 at t = (0.1 - 0.96 s) / 0.28, 3.7/7 at its right face (x = 3.65/7) and 1.3/7 at its left:
+# alone its member would reach 4.05/7 = 0.578571; B at t = (0.1 - 0.8 s) / 0.6, 0.233333 and 0.1 (where
+# x = 0.05, within the wall's length): 17/60 = 0.283333. A's left face and B's right face meet at
+# (0.25, 0.125), beyond the face: they meet as a corner, 4.05/7 along A and 17/60 along B. The
+# member is both bands' pieces from the face, 0.1 x (4.05/7 - 0.1/0.28) = 0.022143 and
+# 0.1 x (17/60 - 0.1/0.6) = 0.011667, less the triangle they share beyond the face, (0.25, 0.125),
+# (0.164286, 0.1), (0.216667, 0.1): 0.052381 x 0.025 / 2 = 0.000655, so 0.033155, drawn by A: (0.569429,
+# 0.114), (3.65/7, 0.1), (0.05, 0.1), (0.196667, 0.21), (0.256667, 0.13), (0.25, 0.125), (0.541429, 0.21),
+# in the world (1140.250457, 0.523943), (1140.232857, 0.477143), (1139.95, 0.1), (1139.95, 0.283333),
+# (1140.05, 0.283333), (1140.05, 0.275), (1140.156857, 0.559143). Panels (1140.203657, 0.541543)-
+# (1141.7424, 4.6332) and (1140, 0.283333)-(1140, 2.95). C joins the wall's end as though the two were
+# not there: [-0.05, 0] x [-0.1, 0.1] in the frame, 0.01: (1140.05, -0.1), (1140.08, -0.06),
+# (1139.92, 0.06), (1139.89, 0.02); its panel (1140.08, -0.06)-(1142.36, -1.77).
+# A curved curtain wall ending on a wall's length: the wall (1200, 0)-(1206, 0) 0.30 thick, the curtain
+# wall a quarter circle about (1207, 0) of radius 4 from (1203, 0), where it leaves the wall at right
+# angles, to (1207, 4) (bulge -tan 22.5°); the same drawn towards the wall on (1400, 0)-(1406, 0) from
+# (1407, 4) to (1403, 0). Its band, faceted 8 chords to the quarter, stops on the face y = 0.15; its
+# first chords leave its end at tan 5.625° = 0.098491 from the normal, so the cut runs from
+# (1202.95 + 0.15 x 0.098491, 0.15) = (1202.964774, 0.15) to (1203.064774, 0.15) and nothing of it
+# lies below the face.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -186,6 +230,22 @@ curtainwall 960 0  961.5 -2.598076  2.75
 wall    977 0  983 0   0.3 2.5
 wall    980 -3  980 3   0.3 2.5
 curtainwall 980 0  982.828427 2.828427  2.75
+wall    1097.6 -1.8  1102.4 1.8   0.3 2.5
+wall    1100 0  1098.2 2.4   0.3 2.5
+curtainwall 1100 0  1103.2 -2.4  2.75
+curtainwall 1100 0  1101.408 -3.744  2.75
+wall    1120 0  1123 4   0.3 2.5
+wall    1120 0  1116 3   0.3 2.5
+curtainwall 1120 0  1117.6 -3.2  2.75
+curtainwall 1120 0  1123.2 -2.4  2.75
+wall    1140 0  1143.6 4.8   0.2 2.5
+curtainwall 1140 0  1141.76 4.68  2.75
+curtainwall 1140 0  1140 3  2.75
+curtainwall 1140 0  1142.4 -1.8  2.75
+wall    1200 0  1206 0   0.3 2.5
+curtainwall 1203 0  1207 4  2.75  -0.41421356237309503
+wall    1400 0  1406 0   0.3 2.5
+curtainwall 1407 4  1403 0  2.75  0.41421356237309503
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -269,6 +329,20 @@ corners = [
     ("into a cross of walls", (980, 0),
      [(980.220711, 0.15), (980.256066, 0.185355), (980.185355, 0.256066), (980.15, 0.220711), (980.15, 0.15)],
      0.0075, [((980.220711, 0.220711), (982.793072, 2.793072))]),
+    ("two out of a T's open side", (1100, 0),
+     [(1100.146667, -0.1725), (1100.107143, -0.142857), (1100.124533, -0.1891), (1100.030933, -0.2243),
+      (1100.013333, -0.1775), (1100.166667, -0.0625), (1100.206667, -0.0925)], 0.012679,
+     [((1100.176667, -0.1325), (1103.16, -2.37)), ((1100.077733, -0.2067), (1101.3904, -3.6972))]),
+    ("two continuing an L's walls", (1120, 0),
+     [([(1119.95, -0.15), (1119.92, -0.19), (1119.84, -0.13), (1119.87, -0.09)], 0.005),
+      ([(1120.09, -0.13), (1120.15, -0.05), (1120.19, -0.08), (1120.13, -0.16)], 0.005)], None,
+     [((1119.88, -0.16), (1117.63, -3.16)), ((1120.16, -0.12), (1123.16, -2.37))]),
+    ("one within 20° of the wall and one reaching into what is left of it", (1140, 0),
+     [([(1140.250457, 0.523943), (1140.232857, 0.477143), (1139.95, 0.1), (1139.95, 0.283333), (1140.05, 0.283333),
+        (1140.05, 0.275), (1140.156857, 0.559143)], 0.033155),
+      ([(1140.05, -0.1), (1140.08, -0.06), (1139.92, 0.06), (1139.89, 0.02)], 0.01)], None,
+     [((1140.203657, 0.541543), (1141.7424, 4.6332)), ((1140, 0.283333), (1140, 2.95)),
+      ((1140.08, -0.06), (1142.36, -1.77))]),
 ]
 for name, p, member, size, panels in corners:
     # The members meeting there: one, or a list of several with their areas.
@@ -291,15 +365,27 @@ for name, p, member, size, panels in corners:
         if n != 1:
             problems.append("%s: the panel %s-%s is drawn %d times" % (name, a, b, n))
 
+# A curved curtain wall's outline (its body's cut) on a wall's length: cut on the face, nothing below it.
+for x in (1200, 1400):
+    ends = [(R(x + 2.964774), 0.15), (R(x + 3.064774), 0.15)]
+    hits = [k for k, q in enumerate(polys) if all(e in q for e in ends)]
+    if len(hits) != 1:
+        problems.append("curved on a wall's length at %d: %d outlines cut on the face" % (x, len(hits)))
+    elif min(y for _, y in raw[hits[0]]) < 0.15 - 1e-6:
+        problems.append("curved on a wall's length at %d: the outline runs into the wall: %s" % (x, polys[hits[0]]))
+
 # Members in all: the two Ls three each (two free ends and the corner), the third curtain wall two,
 # the T four (three free ends and the point), the X five, the sharp L and the T on a wall's end
 # three each, each T on the length four (three free ends and the run's member at the meeting), each
 # curtain wall ending on a wall's face two, the three within 20° four, each curtain wall ending
-# where walls meet two, so the three ends with one within 20° four. A member's longest side is
-# 0.72 (the hexagon's), a wall's 3 or more.
-members = [q for q in polys if max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 0.8]
-if len(members) != 53:
-    problems.append("%d members in all, not 53: %s" % (len(members), members))
+# where walls meet two, so the three ends with one within 20° four, the two out of a T's open side
+# three (one member for both), the two continuing an L's walls four, and the three at the end of a
+# wall 0.20 thick five (one member for the two leaving through its face). A member's longest side is
+# 0.72 (the hexagon's), a wall's 3 or more; a member has at most 7 corners, a curved curtain wall's
+# outline 18.
+members = [q for q in polys if len(q) <= 8 and max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 0.8]
+if len(members) != 65:
+    problems.append("%d members in all, not 65: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

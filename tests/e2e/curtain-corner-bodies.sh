@@ -114,6 +114,27 @@
 # the second joins the wall's end, its member filling the corner outside the wall's end line and
 # the band giving up the wall's footprint: 0.30 + 0.015 - 0.0075 - 0.0075 = 0.30, 3.60 (as its band
 # alone; not joined: 4.80 and 3.60).
+# Two curtain walls out of the open side of a T, turned, 10.00 high (conversion-curtain-corners.sh
+# draws the same): the run through (1100, 0) along (0.8, 0.6), the stem along (-0.6, 0.8), curtain
+# walls from the point along (0.8, -0.6) and (0.352, -0.936), 4 long. Both bands stop 53/240 =
+# 0.220833 from the point; their one member, 0.012679, is the first's: (0.377917 + 0.012679) x 10 =
+# 3.906 = 3.91, and 0.377917 x 10 = 3.78 (not joined: 4.00 each, both running into the wall).
+# Two curtain walls continuing an L's walls, turned (the walls from (1120, 0) along (0.6, 0.8) and
+# (-0.8, 0.6), the curtain walls along minus those): each stops on the other wall's outer face 0.15
+# from the point, its member within its band: 3.85 x 0.10 x 12 = 4.62 each (not joined: 4.80).
+# At the end of a wall 0.20 thick, 10.00 high (conversion-curtain-corners.sh draws the same): the
+# wall from (1140, 0) along (0.6, 0.8), curtain walls from there 16.26° from it (5 long), 36.87° from it
+# (3 long) and at right angles (3 long). The second reaches into what is left of the first beyond the
+# wall's face, so they meet: the bands stop 4.05/7 = 0.578571 and 17/60 = 0.283333 from the point, and
+# their one member, 0.033155, is the first's: ((5 - 0.578571) x 0.10 + 0.033155) x 10 = 4.7530 = 4.75,
+# (3 - 0.283333) x 0.10 x 10 = 2.72. The third joins the wall's end: 0.30 + 0.01 - 0.005 - 0.005 =
+# 0.30, 3.00 (not joined: 5.00, 3.00 and 3.00).
+# A curved curtain wall ending on a wall's length, 20.00 high (conversion-curtain-corners.sh draws the
+# same): a quarter circle of radius 4 about (1207, 0) from (1203, 0) on the wall (1200, 0)-(1206, 0),
+# 0.10 deep. Its body is the band faceted 8 chords to the quarter: 8 x sin 11.25° / 2 x (4.05^2 -
+# 3.95^2) = 0.624289, x 20 = 12.4858 = 12.49 the same curtain wall on its own at (1303, 0). On the wall
+# it gives up the band's piece up to the face y = 0.15, 0.15 x 0.10 (the first chords run parallel):
+# 12.4858 - 0.30 = 12.19. The same drawn towards the wall on (1400, 0)-(1406, 0): 12.19.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -185,6 +206,23 @@ storey 0
 wall    1020 0  1026 0   0.3 2.5
 wall    1023 0  1023 4   0.3 2.5
 curtainwall 1026.2 2.4  1023 0  10
+wall    1097.6 -1.8  1102.4 1.8   0.3 2.5
+wall    1100 0  1098.2 2.4   0.3 2.5
+curtainwall 1100 0  1103.2 -2.4  10
+curtainwall 1100 0  1101.408 -3.744  10
+wall    1120 0  1123 4   0.3 2.5
+wall    1120 0  1116 3   0.3 2.5
+curtainwall 1120 0  1117.6 -3.2  12
+curtainwall 1120 0  1123.2 -2.4  12
+wall    1140 0  1143.6 4.8   0.2 2.5
+curtainwall 1140 0  1141.76 4.68  10
+curtainwall 1140 0  1140 3  10
+curtainwall 1140 0  1142.4 -1.8  10
+wall    1200 0  1206 0   0.3 2.5
+curtainwall 1203 0  1207 4  20  -0.41421356237309503
+curtainwall 1303 0  1307 4  20  -0.41421356237309503
+wall    1400 0  1406 0   0.3 2.5
+curtainwall 1407 4  1403 0  20  0.41421356237309503
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/corners.dwg" > /dev/null || fail "the scene was not built"
 printf '@open C:\\corners.dwg\nLIST\n@select all\n\n' > "$WORK/list.kvs"
@@ -192,7 +230,7 @@ korvex --script "$WORK/list.kvs" > "$WORK/list.out" 2> "$WORK/list.err" || fail 
 # The volume of each curtain wall, in the drawing's order.
 awk '/^[A-Za-z]/ { cw = ($1 == "QelDbCurtainWallLayout") } cw && $1 == "volume" { print $2 }' "$WORK/list.out" \
   > "$WORK/volumes.txt"
-printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 4.52 3.75 4.58 4.10 3.60 3.75 > "$WORK/want.txt"
+printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 4.52 3.75 4.58 4.10 3.60 3.75 3.91 3.78 4.62 4.62 4.75 2.72 3.00 12.19 12.49 12.19 > "$WORK/want.txt"
 diff "$WORK/want.txt" "$WORK/volumes.txt" > "$WORK/volumes.diff" ||
-  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94; where walls meet: 4.52, 3.75, 4.58, 4.10 3.60, 3.75 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
+  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94; where walls meet: 4.52, 3.75, 4.58, 4.10 3.60, 3.75, 3.91 3.78, 4.62 4.62, 4.75 2.72 3.00; curved on a wall's length: 12.19 (12.49 alone), 12.19 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
 echo "curtain-wall bodies joined at their corners: $(tr '\n' ' ' < "$WORK/volumes.txt")"

@@ -589,35 +589,191 @@ bool cutOnWalls(const BandAtCorner& own, const P2& c, const std::vector<std::vec
     return true;
 }
 
-// A curtain wall's band (`bands[i]`) within 20° of the band of the one wall ending at the point: it
-// runs out of the wall through the long face it turns towards (not the end face) and stops on that
-// face with its own end member, provided it leaves before the wall ends and no other curtain wall's
-// band at the point reaches into what is left of it.
-bool leavesThroughWallFace(const std::vector<BandAtCorner>& bands, size_t i, const BandAtCorner& wall,
-                           double wallLength, const P2& c, bool atStart, CurtainWallEnd& end) {
-    const BandAtCorner& band = bands[i];
-    if (band.wall || !(band.out.dotProduct(wall.out) > std::cos(kSharp)) || coincide(band, wall) ||
-        !(wall.lo < 0.0 && wall.hi > 0.0))
+// The one member of curtain walls' bands leaving a point, as they meet without walls (a corner of
+// two, a junction of more), and how far it reaches along each band; false where it cannot be had or
+// would reach beyond half a curtain wall's length.
+bool sharedMember(const P2& c, const std::vector<BandAtCorner>& bands, std::vector<P2>& ring,
+                  std::vector<double>& reach) {
+    if (bands.size() == 2) {
+        CornerMember corner;
+        if (!cornerMember(c, bands[0], bands[1], corner)) return false;
+        ring = corner.ring;
+        reach = {corner.reachFirst, corner.reachSecond};
+    } else if (!junctionMember(c, bands, ring, reach)) {
         return false;
-    const double face = band.out.dotProduct(wall.left) > 0.0 ? wall.hi : wall.lo;
-    double sLo = 0.0, sHi = 0.0;
-    if (!cutOnFace(band, c, wall.left, face, 1e-9, atStart, band.length, end, sLo, sHi) ||
-        std::max((end.crossLo - c).dotProduct(wall.out), (end.crossHi - c).dotProduct(wall.out)) > wallLength ||
-        !memberOnWallFace(band, c, sLo, sHi, end))
-        return false;
-    const V2 outward = wall.left * (face > 0.0 ? 1.0 : -1.0);
-    for (size_t k = 0; k < bands.size(); ++k) {
-        const BandAtCorner& other = bands[k];
-        if (k == i || other.wall) continue;
-        const V2 along = other.out * other.length;
-        std::vector<P2> piece = {c + other.left * other.lo, c + other.left * other.lo + along,
-                                 c + other.left * other.hi + along, c + other.left * other.hi};
-        piece = clipRing(piece, c + band.left * band.hi, band.left);
-        piece = clipRing(piece, c + band.left * band.lo, -band.left);
-        piece = clipRing(piece, c + wall.left * face, -outward);
-        if (piece.size() > 2 && std::fabs(signedArea(piece)) > 1e-12) return false;
     }
+    for (size_t i = 0; i < bands.size(); ++i)
+        if (!reachFits(bands[i], reach[i])) return false;
     return true;
+}
+
+// Two or more curtain walls ending where two or more walls meet (`bands` the curtain walls' bands, the
+// one looked at first; `walls` the walls' bands leaving the point, one per direction). The walls
+// divide the plan round the point into sectors; curtain walls in different sectors do not meet. Each
+// band stops on the first wall face it meets with its own end member, as where it ends there alone.
+// Curtain walls sharing a sector whose bands, so cut, overlap outside the walls meet as they would
+// without the walls, every end member reaching at least as far as it does against the walls alone:
+// one member (a corner of two, a junction of more), of which what lies in the walls is taken away,
+// drawn by the one first in the block; each band is cut square where it begins. False (unjoined)
+// where a band runs along a wall, a band cannot be cut on the walls, the member cannot be had, or
+// they overlap in a sector wider than a half-turn (what the walls leave of the member would not be
+// one convex piece).
+bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vector<BandAtCorner>& walls, const P2& c,
+                         const std::vector<std::vector<P2>>& footprints, bool atStart, double L, CurtainWallEnd& end) {
+    constexpr double tol = 1e-9;
+    auto angle = [](const V2& v) { return std::atan2(v.y, v.x); };
+    auto turn = [&](const V2& from, const V2& to) {
+        return std::fmod(angle(to) - angle(from) + 4.0 * M_PI, 2.0 * M_PI);
+    };
+    // The wall a band's sector begins at (turning counter-clockwise) and the one it ends at.
+    auto bounds = [&](const BandAtCorner& b, size_t& first, size_t& last) {
+        double least = 1e300, most = 1e300;
+        for (size_t k = 0; k < walls.size(); ++k) {
+            const double from = turn(walls[k].out, b.out), to = turn(b.out, walls[k].out);
+            if (from <= tol || to <= tol) return false;
+            if (from < least) least = from, first = k;
+            if (to < most) most = to, last = k;
+        }
+        return true;
+    };
+    size_t first = 0, last = 0;
+    if (walls.size() < 2 || !bounds(bands.front(), first, last)) return false;
+    std::vector<BandAtCorner> group;
+    bool anyBefore = false;
+    for (const BandAtCorner& b : bands) {
+        size_t f = 0, l = 0;
+        if (!bounds(b, f, l)) return false;
+        if (f != first) continue;
+        group.push_back(b);
+        anyBefore = anyBefore || (group.size() > 1 && b.before);
+    }
+    // Each band alone on the walls; every one must be cut, so that all reach the same verdict.
+    CurtainWallEnd alone;
+    std::vector<BandAtCorner> grown = group;
+    for (size_t i = group.size(); i-- > 0;) {
+        CurtainWallEnd cut;
+        if (!cutOnWalls(group[i], c, footprints, atStart, L, cut)) return false;
+        grown[i].member = cut.reach;
+        if (i == 0) alone = cut;
+    }
+    // The sector is free of walls beyond the face of its first wall on that wall's left and the face
+    // of its last wall on that one's right.
+    const BandAtCorner &w1 = walls[first], &w2 = walls[last];
+    auto beyondFirst = [&](const std::vector<P2>& q) { return clipRing(q, c + w1.left * w1.hi, -w1.left); };
+    auto beyondLast = [&](const std::vector<P2>& q) { return clipRing(q, c + w2.left * w2.lo, w2.left); };
+    auto area = [](const std::vector<P2>& q) { return q.size() > 2 ? std::fabs(signedArea(q)) : 0.0; };
+    const bool convex = turn(w1.out, w2.out) <= M_PI + tol;
+    auto areaInSector = [&](const std::vector<P2>& q) {
+        const double both = area(beyondLast(beyondFirst(q)));
+        return convex ? both : area(beyondFirst(q)) + area(beyondLast(q)) - both;
+    };
+    // Whether two bands, from the point to half their lengths, overlap outside the walls.
+    auto inBand = [&](std::vector<P2> q, const BandAtCorner& b) {
+        q = clipRing(q, c + b.left * b.hi, b.left);
+        q = clipRing(q, c + b.left * b.lo, -b.left);
+        q = clipRing(q, c, -b.out);
+        return clipRing(q, c + b.out * (b.length / 2.0), b.out);
+    };
+    auto piece = [&](const BandAtCorner& b) {
+        const V2 along = b.out * (b.length / 2.0);
+        return std::vector<P2>{c + b.left * b.lo, c + b.left * b.lo + along, c + b.left * b.hi + along,
+                               c + b.left * b.hi};
+    };
+    bool overlap = false;
+    for (size_t i = 0; i < group.size() && !overlap; ++i)
+        for (size_t j = i + 1; j < group.size() && !overlap; ++j)
+            overlap = areaInSector(inBand(piece(group[i]), group[j])) > tol;
+    if (!overlap) {
+        end = alone;
+        return true;
+    }
+    if (!convex) return false;
+    // The member as without the walls, every band's end member grown to its reach against them.
+    std::vector<P2> ring;
+    std::vector<double> reach;
+    if (!sharedMember(c, grown, ring, reach)) return false;
+    end = CurtainWallEnd();
+    end.joined = true;
+    end.reach = reach.front();
+    end.ring = withoutSpikes(beyondLast(beyondFirst(ring)));
+    end.draws = !anyBefore;
+    return end.ring.size() > 2;
+}
+
+// Whether a curtain wall's band lies within 20° of the band of the one wall ending at the point (it
+// then leaves the wall through a long face rather than meeting its end).
+bool sharpToWall(const BandAtCorner& band, const BandAtCorner& wall) {
+    return !band.wall && band.out.dotProduct(wall.out) > std::cos(kSharp) && !coincide(band, wall);
+}
+
+// The long face of the one wall ending at the point that a band within 20° of it turns towards.
+double faceTurnedTo(const BandAtCorner& band, const BandAtCorner& wall) {
+    return band.out.dotProduct(wall.left) > 0.0 ? wall.hi : wall.lo;
+}
+
+// A curtain wall's band leaving the one wall ending at the point through its long face at `face`: it
+// stops on that face with its own end member, provided it leaves before the wall ends (and, where
+// `afterEnd`, not before the wall's end line either).
+bool cutThroughWallFace(const BandAtCorner& band, const BandAtCorner& wall, double face, double wallLength, const P2& c,
+                        bool atStart, bool afterEnd, CurtainWallEnd& end) {
+    if (!(wall.lo < 0.0 && wall.hi > 0.0)) return false;
+    double sLo = 0.0, sHi = 0.0;
+    if (!cutOnFace(band, c, wall.left, face, 1e-9, atStart, band.length, end, sLo, sHi)) return false;
+    const double lo = (end.crossLo - c).dotProduct(wall.out), hi = (end.crossHi - c).dotProduct(wall.out);
+    return std::max(lo, hi) <= wallLength && (!afterEnd || std::min(lo, hi) >= 0.0) &&
+           memberOnWallFace(band, c, sLo, sHi, end);
+}
+
+// Whether the band `bands[k]` reaches past the wall's face at `face` into what is left of the band
+// `bands[i]` leaving the wall through it.
+bool reachesInto(const std::vector<BandAtCorner>& bands, size_t i, size_t k, const BandAtCorner& wall, double face,
+                 const P2& c) {
+    const BandAtCorner &band = bands[i], &other = bands[k];
+    const V2 outward = wall.left * (face > 0.0 ? 1.0 : -1.0);
+    const V2 along = other.out * other.length;
+    std::vector<P2> piece = {c + other.left * other.lo, c + other.left * other.lo + along,
+                             c + other.left * other.hi + along, c + other.left * other.hi};
+    piece = clipRing(piece, c + band.left * band.hi, band.left);
+    piece = clipRing(piece, c + band.left * band.lo, -band.left);
+    piece = clipRing(piece, c + wall.left * face, -outward);
+    return piece.size() > 2 && std::fabs(signedArea(piece)) > 1e-12;
+}
+
+// Curtain walls leaving the one wall ending at the point through its long face at `face` (`group`,
+// indices into `bands`, the first within 20° of the wall, the others reaching into what is left of
+// it): each alone would stop on the face with its own end member; their bands overlapping beyond
+// the face, they meet there as they would without the wall, every end member reaching at least as
+// far as it does alone: one member (a corner of two, a junction of more), of which what lies behind
+// the face is taken away, drawn by the one first in the block, each band cut square where it begins.
+// The end of `bands[who]`, which is one of them; false (unjoined) where one of them does not leave the
+// wall through that face between its end and its end line, or their member cannot be had.
+bool meetBeyondWallFace(const std::vector<BandAtCorner>& bands, const std::vector<size_t>& group, size_t who,
+                        const BandAtCorner& wall, double face, double wallLength, const P2& c, bool atStart,
+                        CurtainWallEnd& end) {
+    std::vector<BandAtCorner> grown;
+    bool anyBefore = false;
+    size_t own = group.size();
+    for (size_t g = 0; g < group.size(); ++g) {
+        const BandAtCorner& b = bands[group[g]];
+        CurtainWallEnd cut;
+        if (!cutThroughWallFace(b, wall, face, wallLength, c, atStart, g > 0, cut)) return false;
+        grown.push_back(b);
+        grown.back().member = cut.reach;
+        if (group[g] == who) own = g;
+        else anyBefore = anyBefore || b.before;
+    }
+    if (own == group.size()) return false;
+    std::swap(grown[0], grown[own]);
+    std::vector<P2> ring;
+    std::vector<double> reach;
+    if (!sharedMember(c, grown, ring, reach)) return false;
+    const V2 outward = wall.left * (face > 0.0 ? 1.0 : -1.0);
+    end = CurtainWallEnd();
+    end.joined = true;
+    end.reach = reach.front();
+    end.ring = withoutSpikes(clipRing(ring, c + wall.left * face, -outward));
+    end.draws = !anyBefore;
+    return end.ring.size() > 2;
 }
 
 // The other objects whose ends meet the curtain wall's end in plan. One straight curtain wall or
@@ -633,7 +789,20 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     block->close();
     const KvGePoint3d s = wall.startPoint(), e = wall.endPoint();
     const KvGePoint3d p = atStart ? s : e;
-    const BandAtCorner own = bandAt(s, e, atStart, -wall.depth() / 2.0, wall.depth() / 2.0, memberWidth(wall));
+    BandAtCorner own = bandAt(s, e, atStart, -wall.depth() / 2.0, wall.depth() / 2.0, memberWidth(wall));
+    const bool curved = wall.bulge() != 0.0;
+    if (curved) {
+        // A curved curtain wall's band is taken at its end along the arc's tangent there, which
+        // turns from the chord by half the arc's angle; its length is the arc's.
+        const double half = 2.0 * std::atan(wall.bulge()), turn = atStart ? -half : half;
+        auto turned = [&](const V2& v) {
+            return V2(v.x * std::cos(turn) - v.y * std::sin(turn), v.x * std::sin(turn) + v.y * std::cos(turn));
+        };
+        own.out = turned(own.out);
+        own.left = turned(own.left);
+        own.length = wall.chordLength() / 2.0 / std::sin(std::fabs(half)) * 2.0 * std::fabs(half);
+        own.member = std::isfinite(wall.frameWidth()) ? std::clamp(wall.frameWidth(), 0.0, own.length / 2.0) : 0.0;
+    }
     bool before = true; // the other stands before this wall in the block
     int found = 0, walls = 0;
     BandAtCorner other;
@@ -645,6 +814,8 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     bool footprintsKnown = true;
     double otherLength = 0.0;
     BandAtCorner wallBand;
+    // The walls' bands leaving the point: one for a wall ending there, two for one running through.
+    std::vector<BandAtCorner> wallBands;
     std::vector<BandAtCorner> bands{own};
     // The first straight curtain wall whose length (not an end) the end point lies on.
     struct {
@@ -660,7 +831,10 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         bool found = false;
         V2 n;
         double lo = 0.0, hi = 0.0;
+        std::vector<P2> footprint;
     } onWall;
+    // Another curved curtain wall ends at the point (curved ones are not joined to each other).
+    bool curvedEndThere = false;
     for (const KvDbObjectId& id : ids) {
         if (id == wall.objectId()) {
             before = false;
@@ -669,6 +843,8 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         if (id.isErased()) continue;
         KvDbEntity* ent = nullptr;
         if (kvdbOpenObject(ent, id, KvDb::kForRead) != Korv::eOk) continue;
+        if (const auto* cw = QelDbCurtainWallLayout::cast(ent); cw != nullptr && cw->bulge() != 0.0)
+            curvedEndThere = curvedEndThere || sameEnd(p, cw->startPoint()) || sameEnd(p, cw->endPoint());
         if (const auto* cw = QelDbCurtainWallLayout::cast(ent);
             cw != nullptr && cw->bulge() == 0.0 && cw->chordLength() > 0.0 && cw->depth() > 0.0) {
             const KvGePoint3d os = cw->startPoint(), oe = cw->endPoint();
@@ -699,7 +875,9 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                 if (std::fabs(r.dotProduct(f.n)) <= kEndsMeet && t > kEndsMeet && t < w->length() - kEndsMeet) {
                     touches = true;
                     ++wallsThrough;
-                    if (!onWall.found && f.lo < 0.0 && f.hi > 0.0) onWall = {true, f.n, f.lo, f.hi};
+                    for (const bool fromStart : {true, false})
+                        wallBands.push_back(bandAt(w->startPoint(), w->endPoint(), fromStart, f.lo, f.hi, 0.0));
+                    if (!onWall.found && f.lo < 0.0 && f.hi > 0.0) onWall = {true, f.n, f.lo, f.hi, {}};
                 }
             }
             for (const bool otherStart : {true, false})
@@ -713,23 +891,34 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                     otherLength = w->length();
                     wallBand = other;
                     bands.push_back(other);
+                    wallBands.push_back(other);
                 }
             // The wall's footprint as its plan joins it to the walls it meets (mitred, stopped on a face).
             KvGePoint2d q[4];
-            if (touches && joinedBand(w, f.lo, f.hi, q))
+            if (touches && joinedBand(w, f.lo, f.hi, q)) {
                 footprints.push_back({f.s + f.d * q[0].x + f.n * q[0].y, f.s + f.d * q[1].x + f.n * q[1].y,
                                       f.s + f.d * q[2].x + f.n * q[2].y, f.s + f.d * q[3].x + f.n * q[3].y});
-            else if (touches) footprintsKnown = false;
+                if (onWall.found && onWall.footprint.empty()) onWall.footprint = footprints.back();
+            } else if (touches) {
+                footprintsKnown = false;
+            }
         }
         ent->close();
     }
     const P2 c(p.x, p.y);
     const double L = wall.chordLength();
     double sLo = 0.0, sHi = 0.0;
+    // A curved curtain wall is joined only where its end lies on a straight wall's length alone.
+    if (curved && (found != 0 || wallsThrough != 1 || length.found || !onWall.found)) return CurtainWallEnd();
     if (walls + wallsThrough >= 2) {
-        // Where two or more walls meet (an L, a T or a cross of walls) a curtain wall ending there
-        // alone stops on the first wall face its band meets.
-        if (found > walls || length.found || !footprintsKnown || !cutOnWalls(own, c, footprints, atStart, L, end))
+        // Where two or more walls meet (an L, a T or a cross of walls) each curtain wall ending there
+        // stops on the first wall face its band meets; those between the same two walls meet each
+        // other as without the walls.
+        std::vector<BandAtCorner> curtains;
+        for (const BandAtCorner& b : bands)
+            if (!b.wall) curtains.push_back(b);
+        if (length.found || !footprintsKnown ||
+            !curtainWallsOnWalls(curtains, wallBands, c, footprints, atStart, L, end))
             return CurtainWallEnd();
         return end;
     }
@@ -746,26 +935,52 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         // On a wall's length: the band stops on the wall's near face as on a curtain wall's, and
         // draws its own end member there.
         const double face = own.out.dotProduct(onWall.n) > 0.0 ? onWall.hi : onWall.lo;
-        if (!cutOnFace(own, c, onWall.n, face, std::sin(kSharp), atStart, L, end, sLo, sHi) ||
+        if (curvedEndThere || !cutOnFace(own, c, onWall.n, face, std::sin(kSharp), atStart, L, end, sLo, sHi) ||
             !memberOnWallFace(own, c, sLo, sHi, end))
             return CurtainWallEnd();
+        // A curved band stops on the face where its body gives up what lies in the wall.
+        if (curved) end.wallFootprint = onWall.footprint;
         return end;
     }
     if (walls == 1 && wallsThrough == 0 && !length.found) {
-        // Curtain walls within 20° of the wall leave it through the long face they turn towards;
-        // the others join the wall as though those were not there.
-        std::vector<BandAtCorner> kept;
+        // Curtain walls within 20° of the wall leave it through the long face they turn towards; where
+        // other curtain walls' bands reach into what is left of one beyond that face, they meet it
+        // there. The others join the wall as though those were not there.
+        std::vector<bool> apart(bands.size(), false);
+        std::vector<std::vector<size_t>> groups;
+        std::vector<double> faces;
         for (size_t i = 0; i < bands.size(); ++i) {
-            if (bands[i].wall || !(bands[i].out.dotProduct(wallBand.out) > std::cos(kSharp))) {
-                kept.push_back(bands[i]);
-                continue;
+            if (!sharpToWall(bands[i], wallBand)) continue;
+            const double face = faceTurnedTo(bands[i], wallBand);
+            std::vector<size_t> group = {i};
+            for (size_t k = 0; k < bands.size(); ++k)
+                if (k != i && !bands[k].wall && reachesInto(bands, i, k, wallBand, face, c)) group.push_back(k);
+            for (const size_t k : group) {
+                if (apart[k]) return CurtainWallEnd(); // in two groups
+                apart[k] = true;
             }
-            CurtainWallEnd cut;
-            const bool leaves = leavesThroughWallFace(bands, i, wallBand, otherLength, c, atStart, cut);
-            if (i == 0) return leaves ? cut : CurtainWallEnd();
-            if (!leaves) return end;
+            groups.push_back(group);
+            faces.push_back(face);
         }
-        if (kept.size() < bands.size()) {
+        // Every one of them must be joined, so that all curtain walls at the point reach the same verdict.
+        bool allOk = true;
+        CurtainWallEnd ownEnd;
+        for (size_t g = 0; g < groups.size(); ++g) {
+            const bool mine = std::find(groups[g].begin(), groups[g].end(), size_t{0}) != groups[g].end();
+            const size_t who = mine ? 0 : groups[g][0];
+            CurtainWallEnd cut;
+            allOk = allOk &&
+                    (groups[g].size() == 1
+                         ? cutThroughWallFace(bands[who], wallBand, faces[g], otherLength, c, atStart, false, cut)
+                         : meetBeyondWallFace(bands, groups[g], who, wallBand, faces[g], otherLength, c, atStart, cut));
+            if (mine) ownEnd = cut;
+        }
+        if (apart[0]) return allOk ? ownEnd : CurtainWallEnd();
+        if (!allOk) return end;
+        if (std::find(apart.begin(), apart.end(), true) != apart.end()) {
+            std::vector<BandAtCorner> kept;
+            for (size_t i = 0; i < bands.size(); ++i)
+                if (!apart[i]) kept.push_back(bands[i]);
             bands = kept;
             found = static_cast<int>(kept.size()) - 1;
             anyBefore =
@@ -950,7 +1165,7 @@ std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
     std::vector<P2> outline;
     atWallEnds.clear();
     const double L = wall.chordLength(), hd = wall.depth() / 2.0;
-    if (wall.bulge() != 0.0 || !(L > 0.0) || !(hd > 0.0)) return outline;
+    if (!(L > 0.0) || !(hd > 0.0)) return outline;
     CurtainWallEnd first = curtainWallEnd(wall, true), last = curtainWallEnd(wall, false);
     const KvGeMatrix3d toLocal = wall.getEcs().inverse();
     auto local = [&](const std::vector<P2>& world) {
@@ -962,6 +1177,13 @@ std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
         if (signedArea(ring) < 0.0) std::reverse(ring.begin(), ring.end());
         return ring;
     };
+    if (wall.bulge() != 0.0) {
+        // A curved curtain wall keeps its faceted band, which holds its end member; at an end on a
+        // wall's length it gives up what lies in the wall, so that it stops on the wall's face.
+        for (const CurtainWallEnd* end : {&first, &last})
+            if (end->joined && end->wallFootprint.size() > 2) atWallEnds.push_back({{}, local(end->wallFootprint)});
+        return outline;
+    }
     // Against a wall the band runs on to the end point: the part of it and of the member that
     // lies in the wall's footprint is taken away, so that whatever the angle the band, the
     // member and the wall meet without a gap (a band cut square where the member begins would

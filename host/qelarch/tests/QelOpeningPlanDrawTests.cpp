@@ -699,8 +699,47 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingOnAWallsFaceStopsThereWithItsOwnMembe
 // wall's end as though it were not there: its faces x = 0.1 and -0.1 meet the wall's faces
 // y = -0.12 and 0.12, 0.12 along it, and its member stops at the wall's end line x = 0:
 // [-0.1, 0] x [-0.12, 0.12]; its panel from (0, -0.12) to (0, -2.9).
+// Two curtain walls in a T's two corners, (3, 0)-(6, 4) and its mirror (3, 0)-(0, 4) in x = 3: the
+// stem lies between them, so each stops on the walls as alone (the row above and its mirror).
+// Two curtain walls continuing an L's walls, (0, 0)-(-4, 0) and (0, 0)-(0, -4), the walls along +x
+// and +y: each leaves the other leg's outer face x = -0.12 (y = -0.12) square, its member
+// [-0.22, -0.12] x [-0.1, 0.1] (and its mirror); the bands overlap only in [-0.1, 0]^2, inside the
+// walls, so they do not meet. Panels from 0.22 to 3.9 along them.
+// Two curtain walls out of the open side of a T, off the origin: the run (-1, 1)-(5, 1), the stem
+// (2, 1)-(2, 5), A = (2, 1)-(4.4, -2.2) along a = (0.6, -0.8), left normal n = (0.8, 0.6), and
+// B = (2, 1)-(-0.4, -2.2) along b = (-0.6, -0.8), m = (0.8, -0.6), both 4 long. Relative to (2, 1), the
+// line t a + s n leaves the run's face y = -0.12 at t = 0.15 + 0.75 s, at most 0.225 (s = 0.1): alone,
+// A's member would reach 0.325 along it, B's likewise. A's right face (s = -0.1) and B's left face
+// meet at (0, -1/6), below the face: the bands overlap outside the wall, so they meet as a corner
+// with both members reaching 0.325 (more than the faces' meeting point, 0.1 cot 36.87° = 2/15, along
+// each). A's ends 0.325 a -/+ 0.1 n = (0.115, -0.32), (0.275, -0.2), B's (-0.115, -0.32), (-0.275, -0.2);
+// the outer faces s = 0.1 of A and -0.1 of B meet behind the point, so the member runs from (0.275,
+// -0.2) and (-0.275, -0.2) along them up to the run's face at x = 0.135 + 0.08 = +/-0.215: one
+// member, drawn by A (first in the block), the seven corners (0.115, -0.32), (0, -1/6), (-0.115,
+// -0.32), (-0.275, -0.2), (-0.215, -0.12), (0.215, -0.12), (0.275, -0.2). Panels from 0.325 a =
+// (0.195, -0.26) to 3.9 a; the free ends' members 3.9 to 4 along each. The same with B first in the
+// block and both drawn towards the T: B draws the member.
+// Three ends at the end of a wall 0.40 thick (faces 0.2 off its baseline), (0, 0)-(6, 0): A =
+// (0, 0)-(4.8, 1.4) 16.26° from it along a = (0.96, 0.28), n = (-0.28, 0.96), B = (0, 0)-(2.4, 1.8)
+// along b = (0.8, 0.6), m = (-0.6, 0.8), and (0, 0)-(0, -3) at right angles. A leaves the wall through
+// its face y = 0.2 at t = (0.2 - 0.96 s) / 0.28 along it, 7.4/7 at its right face s = -0.1 (x = 7.3/7,
+// before the wall's end) and 0.104/0.28 at its left one: alone its member would reach 8.1/7. B leaves
+// it at t = (0.2 - 0.8 s) / 0.6, 0.466667 at its right face and 0.2 at its left one, where x = 0.1,
+// within the wall's length: alone it would reach 17/30. A's left face and B's right face meet on the
+// bisector (2, 1) / sqrt 5 at 0.1 / sin 10.305° = 0.25 sqrt 5, at (0.5, 0.25), beyond the face: B
+// reaches into what is left of A, so they meet as a corner, 8.1/7 along A and 17/30 along B (the
+// faces' meeting point is 0.55 along each); the outer faces meet behind the point at (-0.5, -0.25),
+// beyond the face only from A's right face's crossing (7.3/7, 0.2) to B's left face's (0.1, 0.2).
+// The member, drawn by A: A's ends 8.1/7 a -/+ 0.1 n = (7.972/7, 0.228), (7.58/7, 0.42), the face
+// from (7.3/7, 0.2) to (0.1, 0.2), B's ends 17/30 b + 0.1 m = (11.8/30, 0.42) and - 0.1 m =
+// (15.4/30, 0.26), and (0.5, 0.25) between the bands. Panels from 8.1/7 a = (7.776/7, 0.324) and
+// 17/30 b = (13.6/30, 0.34). The third joins the wall's end as though the two were not there: its
+// faces meet the wall's 0.2 along it, its member [-0.1, 0] x [-0.2, 0.2].
 TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsBandMeets) {
     const double r = std::sqrt(2.0);
+    // The one member of the two curtain walls out of the T's open side.
+    const std::vector<Segment> openSide = ringLines(
+        {{2.115, 0.68}, {2, 5.0 / 6}, {1.885, 0.68}, {1.725, 0.8}, {1.785, 0.88}, {2.215, 0.88}, {2.275, 0.8}});
     struct Curtain {
         double x0, y0, x1, y1;
         std::vector<Segment> lines;
@@ -709,6 +748,7 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsB
         const char* name;
         std::vector<Segment> walls;
         std::vector<Curtain> curtains;
+        double wallWidth = 0.24;
     } cases[] = {
         {"into an L's inner corner",
          {{0, 0, 6, 0}, {0, 0, 0, 6}},
@@ -757,13 +797,69 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsB
           {0, 0, 0, -3,
            joinedLines(
                {rectangleLines(-0.1, -0.12, 0, 0.12), rectangleLines(-0.1, -3, 0.1, -2.9), {{0, -0.12, 0, -2.9}}})}}},
+        {"two in a T's two corners",
+         {{0, 0, 6, 0}, {3, 0, 3, 4}},
+         {{3, 0, 6, 4,
+           joinedLines({ringLines({{3.215, 0.12}, {3.34, 0.86 / 3}, {3.18, 1.22 / 3}, {3.12, 0.98 / 3}, {3.12, 0.12}}),
+                        ringLines({{6.02, 3.86}, {6.08, 3.94}, {5.92, 4.06}, {5.86, 3.98}}),
+                        {{3.26, 1.04 / 3, 5.94, 3.92}}})},
+          {3, 0, 0, 4,
+           joinedLines({ringLines({{2.785, 0.12}, {2.66, 0.86 / 3}, {2.82, 1.22 / 3}, {2.88, 0.98 / 3}, {2.88, 0.12}}),
+                        ringLines({{-0.02, 3.86}, {-0.08, 3.94}, {0.08, 4.06}, {0.14, 3.98}}),
+                        {{2.74, 1.04 / 3, 0.06, 3.92}}})}}},
+        {"two continuing an L's walls",
+         {{0, 0, 6, 0}, {0, 0, 0, 6}},
+         {{0, 0, -4, 0,
+           joinedLines(
+               {rectangleLines(-0.22, -0.1, -0.12, 0.1), rectangleLines(-4, -0.1, -3.9, 0.1), {{-0.22, 0, -3.9, 0}}})},
+          {0, 0, 0, -4,
+           joinedLines({rectangleLines(-0.1, -0.22, 0.1, -0.12),
+                        rectangleLines(-0.1, -4, 0.1, -3.9),
+                        {{0, -0.22, 0, -3.9}}})}}},
+        {"two out of a T's open side",
+         {{-1, 1, 5, 1}, {2, 1, 2, 5}},
+         {{2, 1, 4.4, -2.2,
+           joinedLines({openSide,
+                        ringLines({{4.48, -2.14}, {4.32, -2.26}, {4.26, -2.18}, {4.42, -2.06}}),
+                        {{2.195, 0.74, 4.34, -2.12}}})},
+          {2, 1, -0.4, -2.2,
+           joinedLines({ringLines({{-0.32, -2.26}, {-0.48, -2.14}, {-0.42, -2.06}, {-0.26, -2.18}}),
+                        {{1.805, 0.74, -0.34, -2.12}}})}}},
+        {"two out of a T's open side, the second first and both drawn towards it",
+         {{-1, 1, 5, 1}, {2, 1, 2, 5}},
+         {{-0.4, -2.2, 2, 1,
+           joinedLines({openSide,
+                        ringLines({{-0.32, -2.26}, {-0.48, -2.14}, {-0.42, -2.06}, {-0.26, -2.18}}),
+                        {{1.805, 0.74, -0.34, -2.12}}})},
+          {4.4, -2.2, 2, 1,
+           joinedLines({ringLines({{4.48, -2.14}, {4.32, -2.26}, {4.26, -2.18}, {4.42, -2.06}}),
+                        {{2.195, 0.74, 4.34, -2.12}}})}}},
+        {"one within 20° of the wall and one reaching into what is left of it",
+         {{0, 0, 6, 0}},
+         {{0, 0, 4.8, 1.4,
+           joinedLines({ringLines({{7.972 / 7, 0.228},
+                                   {7.3 / 7, 0.2},
+                                   {0.1, 0.2},
+                                   {11.8 / 30, 0.42},
+                                   {15.4 / 30, 0.26},
+                                   {0.5, 0.25},
+                                   {7.58 / 7, 0.42}}),
+                        ringLines({{4.732, 1.276}, {4.828, 1.304}, {4.772, 1.496}, {4.676, 1.468}}),
+                        {{7.776 / 7, 0.324, 4.704, 1.372}}})},
+          {0, 0, 2.4, 1.8,
+           joinedLines(
+               {ringLines({{2.26, 1.82}, {2.38, 1.66}, {2.46, 1.72}, {2.34, 1.88}}), {{13.6 / 30, 0.34, 2.32, 1.74}}})},
+          {0, 0, 0, -3,
+           joinedLines(
+               {rectangleLines(-0.1, -0.2, 0, 0.2), rectangleLines(-0.1, -3, 0.1, -2.9), {{0, -0.2, 0, -2.9}}})}},
+         0.4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PlanScene scene;
         for (const Segment& s : c.walls) {
             auto* w = new QelDbWall;
-            ASSERT_EQ(w->set(KvGePoint3d(s.x0, s.y0, 0), KvGePoint3d(s.x1, s.y1, 0), 0.24, 2.5), Korv::eOk);
+            ASSERT_EQ(w->set(KvGePoint3d(s.x0, s.y0, 0), KvGePoint3d(s.x1, s.y1, 0), c.wallWidth, 2.5), Korv::eOk);
             scene.wall = append(scene.db, w);
         }
         std::vector<KvDbObjectId> ids;

@@ -910,10 +910,10 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             if (es != Korv::eOk) return fail("the assembly cannot be anchored in that wall");
             ++result.assemblies;
         } else if (kind == "curtainwall") {
-            if (v.size() != 5) return fail("curtainwall needs x0 y0 x1 y1 height");
+            if (v.size() != 5 && v.size() != 6) return fail("curtainwall needs x0 y0 x1 y1 height [bulge]");
             QelDbCurtainWallLayout* cw = new QelDbCurtainWallLayout();
-            if (cw->setBaseline(KvGePoint3d(v[0], v[1], storeyBase), KvGePoint3d(v[2], v[3], storeyBase)) !=
-                    Korv::eOk ||
+            if (cw->setBaseline(KvGePoint3d(v[0], v[1], storeyBase), KvGePoint3d(v[2], v[3], storeyBase),
+                                v.size() == 6 ? v[5] : 0.0) != Korv::eOk ||
                 cw->setHeight(v[4]) != Korv::eOk) {
                 delete cw;
                 return fail("bad curtain wall");

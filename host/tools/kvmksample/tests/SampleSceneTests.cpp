@@ -292,6 +292,8 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
         {"material M\nmaterial m\n", "line 2: material m cannot be made"},
         {"keystyle K WALL\n", "line 1: keystyle needs"},
         {"storey\n", "line 1: storey needs"},
+        {"curtainwall 0 0 4 0 2.8 0.5 1\n", "line 1: curtainwall needs x0 y0 x1 y1 height [bulge]"},
+        {"curtainwall 0 0 4 0\n", "line 1: curtainwall needs x0 y0 x1 y1 height [bulge]"},
         {"storey 3 5\n", "line 1: storey needs"},
         {"keystyle K WALL=A WALL=B\n", "line 1: layer key style K cannot be made"},
         // Impossible scenes: an opening off its wall, lengths beyond any building.
@@ -467,6 +469,23 @@ TEST(SampleHouse, StoreyLinesGiveTheWallsAfterThemTheirBaseElevation) {
         geo->close();
     }
     EXPECT_EQ(bases, (std::vector<double>{0.0, 3.0, 3.0, -2.5}));
+}
+
+// A curtain wall line may end with the bulge of an arc baseline (a quarter circle: -tan 22.5°).
+TEST(SampleHouse, ACurtainWallLineMayGiveTheBulgeOfAnArcBaseline) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    ASSERT_EQ(kvsample::buildScene(&db, "curtainwall 3 0 7 4 20 -0.414214\ncurtainwall 0 5 8 5 2.8\n", r), Korv::eOk)
+        << r.error;
+    std::vector<double> bulges;
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    for (int i = 0; i < ids.length(); ++i) {
+        QelDbCurtainWallLayout* cw = nullptr;
+        if (kvdbOpenObject(cw, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        bulges.push_back(cw->bulge());
+        cw->close();
+    }
+    EXPECT_EQ(bulges, (std::vector<double>{-0.414214, 0.0}));
 }
 
 // A roof after a storey line is located on the storey's base, so that its height lines lie 1 m
