@@ -75,6 +75,17 @@ protected:
             r.setFront1stAngle(0.2);
             r.setFrontElevation(0.6);
             r.setSideElevation(0.4);
+        } else if (shape == ZevaDbDormer::kHip || shape == ZevaDbDormer::kDoubleHip) {
+            r.setFrontElevation(0.6);
+            r.setSideElevation(0.4);
+        }
+        if (shape == ZevaDbDormer::kDoubleHip) {
+            // Its planes steeper below the knee than above it.
+            const double degree = std::atan(1.0) / 45;
+            r.setSide1stAngle(60 * degree);
+            r.setSide2ndAngle(20 * degree);
+            r.setFront1stAngle(60 * degree);
+            r.setFront2ndAngle(30 * degree);
         }
         data.setRoofData(r);
         JnDbDormerManager& manager = JnDbDormerManager::instance();
@@ -623,6 +634,75 @@ TEST_F(DormerEditTest, BeforeItsBaseLineIsPickedTheDormerBeingPlacedIsShownOnADe
         });
         (void)JnUiDormexDialogManager::instance().showDormerPropertySheet(0, record);
         EXPECT_EQ(modelSpaceCount(), before) << "nothing of the trial build is left";
+    }
+}
+
+// Elevations typed on the roof page that the shape cannot be built from: the hip's sides above
+// its front, the double hip's and the trapezoid's sides not below it. OK refuses them by name
+// before any body is built (before, the hip was told its walls were wider than the dormer), and
+// the dormer keeps its elevations, roof, walls and place; the hip's equal elevations are its own
+// default and are taken. Rows of the roof page: the hip's front 6, side 7; the double hip's front
+// 3, side 9; the trapezoid's side 6 (shown with walls), front 7.
+TEST_F(DormerEditTest, ElevationsTheShapeCannotBeBuiltFromAreRefusedByNameAndChangeNothing) {
+    const struct {
+        ZevaDbDormer::DormerShape shape;
+        int sideRow;
+        double side;
+        bool taken;
+    } cases[] = {{ZevaDbDormer::kHip, 7, 0.8, false},
+                 {ZevaDbDormer::kDoubleHip, 9, 0.6, false},
+                 {ZevaDbDormer::kTrapezoid, 6, 0.6, false},
+                 {ZevaDbDormer::kTrapezoid, 6, 0.7, false},
+                 {ZevaDbDormer::kHip, 7, 0.6, true}};
+    const CString named = zeva::roofui::getDormerErrorText(10008);
+    ASSERT_FALSE(named.IsEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(c.shape) << ", side elevation " << c.side);
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        const KvDbObjectId id = gable(3.0, 2.0, true, 0.3, c.shape);
+        ASSERT_FALSE(id.isNull());
+        const JnDbDormerData before = read(id);
+        ASSERT_NEAR(before.roofData().frontElevation(), 0.6, 1e-9);
+        ASSERT_NEAR(before.roofData().sideElevation(), 0.4, 1e-9);
+        const Volumod::Interval3d roofBefore = roofBox(before);
+        ASSERT_FALSE(roofBefore.isEmpty());
+        const int entities = modelSpaceCount();
+        ui().expectDialog({L"ZevaRoofUi", 1013}, [&c](kvui::DialogDriver& dlg) {
+            ASSERT_TRUE(dlg.page(1));
+            auto* sheet = dynamic_cast<JnUiDormerPropertySheet*>(CWnd::FromHandle(dlg.window()));
+            ASSERT_NE(sheet, nullptr);
+            JnUiDormerRoofGrid* grid = sheet->roofGrid();
+            ASSERT_NE(grid, nullptr);
+            (void)grid->setCurrentCell(QzCellID(c.sideRow, 1));
+            CString typed;
+            (void)QzUiUtils::distToString(c.side, typed);
+            (void)grid->setItemText(QzCellID(c.sideRow, 1), typed);
+            dlg.ok();
+        });
+        kv::Transcript::instance().clear();
+        KvDbObjectIdArray ids;
+        ids.append(id);
+        EXPECT_EQ(JnUiCmdDormex::editDormers(ids), 1);
+        EXPECT_TRUE(ui().pending().empty());
+        const std::wstring told = transcript();
+        EXPECT_EQ(told.find(named.GetString()) != std::wstring::npos, !c.taken) << kv::toUtf8(told);
+        const JnDbDormerData after = read(id);
+        EXPECT_NEAR(after.roofData().sideElevation(), c.taken ? c.side : 0.4, 1e-9);
+        EXPECT_NEAR(after.roofData().frontElevation(), 0.6, 1e-9);
+        EXPECT_EQ(modelSpaceCount(), entities) << "nothing added, nothing lost";
+        if (c.taken) continue;
+        EXPECT_EQ(after.roofData().roofId(), before.roofData().roofId());
+        EXPECT_EQ(after.wallsId().length(), before.wallsId().length());
+        for (int i = 0; i < after.wallsId().length() && i < before.wallsId().length(); ++i)
+            EXPECT_EQ(after.wallsId()[i], before.wallsId()[i]);
+        EXPECT_TRUE(after.firstPointTransf().isEqualTo(before.firstPointTransf()));
+        EXPECT_TRUE(after.secondPointTransf().isEqualTo(before.secondPointTransf()));
+        const Volumod::Interval3d roofAfter = roofBox(after);
+        EXPECT_NEAR(roofAfter.upper().z, roofBefore.upper().z, 1e-9) << "the old roof body stands";
+        EXPECT_NEAR(roofAfter.lower().x, roofBefore.lower().x, 1e-9);
     }
 }
 

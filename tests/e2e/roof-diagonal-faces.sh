@@ -95,6 +95,27 @@ d2 wing-east roof-steep-l 0.5 -2525.5,1730.6 -2524.5,1729.62 -2524.5,1731.62 (-2
 w2 wing-east roof-steep-l - -2524.8,1727.669 - - (-2524.6313,_1727.6690,_4.4000) 285.729 285.729 57.146
 ROWS
 )"
+# The front wall (0.24 thick, the style's, between the side walls' inner faces x = -1 .. 1 about
+# the middle, y = 0 at its outer face) is measured as it stands, cut by the dormer's planes, not
+# as the host's blank, which is as high as the side walls: its record takes the larger of its two
+# sides, its ply also the middle surface. Gable: below the roof's underside, base + 1.0 at
+# x = +-1 rising at 45 degrees to base + 2.0 in the middle, cut square across the thickness:
+# each side and the middle 2 x 1 + 2 x 1 / 2 = 3.0, height 2.0, volume 0.72. Hipped: its third
+# face rises at 45 degrees backwards through base + 1.0 in the wall's middle (y = 0.12): the
+# outer face 2 x 0.88 = 1.76, the middle 2.0; the side faces z = base + 2 - |x| cut the inner
+# face's top corners (z = base + 1.12 for |x| > 0.88): 2.24 - 2 x 0.12^2 / 2 = 2.2256, and the two
+# corner faces they leave (each 0.12^2 / 2 in plan, at 45 degrees 0.010182) touch the inner side
+# only and count with it: 2.245965; the volume 0.48 - 2 x 0.0072 x 0.12 / 3 = 0.479424.
+# Before, every front wall's record was 2 x the side walls' height.
+declare -A front=(
+  [Satteldachgaube]="area 3.000 volume 0.720 length 2.000 height 2.000 ply 3.000 / 3.000 / 3.000"
+  [Walmdachgaube]="area 2.246 volume 0.479 length 2.000 height 1.000 ply 2.226 / 2.000 / 1.760"
+)
+front_wall() {
+  awk '/^Wall h:/ { w = 1; line = ""; next } /^[^ ]/ { w = 0 }
+    w && /^  (area|volume|length|height) / { line = line (line == "" ? "" : " ") $1 " " $2 }
+    w && /^    areas left / { gsub(/,/, ""); print line " ply " $3 " / " $5 " / " $7 }' "$1" | grep ' length 2.000 '
+}
 while read -r kind face scene h pick first second at interior exterior volume; do
   row="$scene $kind $face"
   {
@@ -112,6 +133,10 @@ while read -r kind face scene h pick first second at interior exterior volume; d
   fi
   [ "$(roof_record "$t" 1 'interiorArea|exteriorArea|volume')" = "interiorArea $interior exteriorArea $exterior volume $volume" ] \
     || fail "$row: the take-off: $(roof_record "$t" 1 'interiorArea|exteriorArea|volume')"
+  if [ "$h" != - ]; then
+    got="$(front_wall "$t")"
+    [ "$got" = "${front[$form]}" ] || fail "$row: the front wall's take-off: $got"
+  fi
 done <<< "$rows"
 
 # 2. Edits on roof 1's south-east face: the dormer at s = 5 .. 7 (start (5, d)), a COPY by 3.5
@@ -343,7 +368,10 @@ valley_mirror "interiorArea 280.757 exteriorArea 282.097 volume 56.285" "interio
 #   / 2 = 0.550933 (the copy's, unscaled, 7.197589 / 7.917147 / 0.755737);
 #   the side walls rho_u long, as high as the slab's top where it meets the roof, rho_t tan 22 =
 #   1.264067: each 3.594108, volume 0.862586 (unscaled 3.159183 x 1.404519 = 4.437133, 1.064912);
-#   the front wall 1.8 x 0.9 = 1.62 in the workbook, volume 0.3888 (unscaled 2.0, 0.48);
+#   the front wall 1.8 x 0.9 = 1.62 in its middle (the workbook's), volume 0.3888 (unscaled 2.0,
+#   0.48); its top follows the slab's underside, 5 degrees across its 0.24, so its back face,
+#   the larger side its record takes, is 1.8 x (0.9 + 0.12 tan 5) = 1.638898 (unscaled 2.020998)
+#   (before, 1.8 x the side walls' 1.264067 = 2.275320: the host's blank, not cut by the dormer);
 #   the workbook to its two decimals.
 #   face  start            copy             B         scaled           mirrored
 #   se    (5, d)           (8.5, d)         (4, 0)    (4.9, 0.187769)  (6.7, 11.812231)
@@ -406,13 +434,13 @@ while read -r face first second pick copy base out line_a line_b o c s m; do
   awk '/^Command: PARTRECORDS$/ { k++ } k == 2' "$t" > "$after"
   mirrored="interiorArea 199.091 exteriorArea 200.590 volume 39.968"
   tops="thickness 0.090 interiorArea 5.830 exteriorArea 6.413 volume 0.551"
-  walls="volume 0.863 length 2.843 height 1.264|volume 0.863 length 2.843 height 1.264|volume 0.389 length 1.800 height 0.900"
+  walls="area 3.594 volume 0.863 length 2.843 height 1.264|area 3.594 volume 0.863 length 2.843 height 1.264|area 1.639 volume 0.389 length 1.800 height 0.900"
   book_roofs="Walmdach 22 0.2 39.97 200.59 199.09|Gaubendach 5 0.09 0.55 6.41 5.83"
   book_walls="2 0.24 2.84 1.26 7.19 1.73|1 0.24 1.8 0.9 1.62 0.39"
   if [ "$copy" != - ]; then
     mirrored="interiorArea 189.553 exteriorArea 192.699 volume 38.225"
     tops+="|thickness 0.100 interiorArea 7.198 exteriorArea 7.917 volume 0.756"
-    walls+="|volume 1.065 length 3.159 height 1.405|volume 1.065 length 3.159 height 1.405|volume 0.480 length 2.000 height 1.000"
+    walls+="|area 4.437 volume 1.065 length 3.159 height 1.405|area 4.437 volume 1.065 length 3.159 height 1.405|area 2.021 volume 0.480 length 2.000 height 1.000"
     book_roofs="Walmdach 22 0.2 38.23 192.70 189.55|Gaubendach 5 0.09 0.55 6.41 5.83|Gaubendach 5 0.1 0.76 7.92 7.20"
     book_walls="2 0.24 2.84 1.26 7.19 1.73|1 0.24 1.8 0.9 1.62 0.39|2 0.24 3.16 1.4 8.87 2.13|1 0.24 2 1 2 0.48"
   fi
@@ -422,7 +450,7 @@ while read -r face first second pick copy base out line_a line_b o c s m; do
     on && /^  (thickness|interiorArea|exteriorArea|volume) / { line = line (line == "" ? "" : " ") $1 " " $2 }' "$after" | paste -sd'|' -)"
   [ "$got" = "$tops" ] || fail "$row: the dormer roofs' take-off after the mirror: $got"
   got="$(awk '/^Wall h:/ { if (line != "") print line; on = 1; line = ""; next } /^[^ ]/ { if (on) print line; on = 0; line = "" }
-    on && /^  (length|height|volume) / { line = line (line == "" ? "" : " ") $1 " " $2 }' "$after" | paste -sd'|' -)"
+    on && /^  (area|length|height|volume) / { line = line (line == "" ? "" : " ") $1 " " $2 }' "$after" | paste -sd'|' -)"
   [ "$got" = "$walls" ] || fail "$row: the dormer walls' take-off after the mirror: $got"
   book="$(ls "$WORK/xl-$face"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)"
   [ -s "$book" ] || fail "$row: no building-part workbook was saved"

@@ -534,19 +534,23 @@ void scan(std::string_view text, Parsed& p) {
     }
 }
 
+// Appends the bytes of a hex text; false for an odd length or a character that is no hex
+// digit, the bytes before it appended. Own files carry each object's data in such lines: a
+// byte at a time through push_back was most of what reading them cost.
 bool hexBytes(std::string_view s, std::vector<uint8_t>& out) {
     s = trimmed(s);
     if (s.size() % 2) return false;
-    for (size_t i = 0; i < s.size(); i += 2) {
-        auto val = [](char c) -> int {
-            if (c >= '0' && c <= '9') return c - '0';
-            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-            return -1;
-        };
-        int a = val(s[i]), b = val(s[i + 1]);
-        if (a < 0 || b < 0) return false;
-        out.push_back(static_cast<uint8_t>(a * 16 + b));
+    const size_t at = out.size(), n = s.size() / 2;
+    out.resize(at + n);
+    uint8_t* o = out.data() + at;
+    const auto* c = reinterpret_cast<const unsigned char*>(s.data());
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned a = kvdbi::kHexDigits.of[c[2 * i]], b = kvdbi::kHexDigits.of[c[2 * i + 1]];
+        if ((a | b) & 16) {
+            out.resize(at + i);
+            return false;
+        }
+        o[i] = static_cast<uint8_t>(a << 4 | b);
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // tests/dxf/make_fixtures.py with ezdxf, plus hand-written ones) go through the
 // host and back, and an outside reader finds the same values and a clean audit.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -266,8 +267,9 @@ TEST(KvDbDxfExchange, OurOwnFileCutOffKeepsTheObjectsReadCompletely) {
     EXPECT_EQ(modelSpaceClasses(back), (std::vector<std::string>{"KvDbLine", "KvDbLine"}));
 }
 
-// Our own file with one damaged record: filed data that is no hex text is reported
-// with the object's handle and the record is kept with its groups; a record
+// Our own file with one damaged record: filed data that is no hex text (a character that is no
+// hex digit, first or last, or an odd count of them) is reported with the object's handle and the
+// record is kept with its groups, while hex digits in small letters read as the capitals; a record
 // whose handle is no number is left out as damage, and the model space lists only
 // what it can open. The other records read as they were written.
 TEST(KvDbDxfExchange, OurOwnFileWithADamagedRecordNamesItAndKeepsTheRest) {
@@ -290,20 +292,46 @@ TEST(KvDbDxfExchange, OurOwnFileWithADamagedRecordNamesItAndKeepsTheRest) {
     size_t second = full.find("  0\nLINE\n", full.find("ENTITIES\n"));
     second = full.find("  0\nLINE\n", second + 1);
     ASSERT_NE(second, std::string::npos);
+    // The second line's first data line, and the same in small letters.
+    const size_t data = full.find("310\n", second) + 4;
+    const std::string hex = full.substr(data, full.find('\n', data) - data);
+    std::string small = hex;
+    std::transform(small.begin(), small.end(), small.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(c)); });
+    ASSERT_NE(small, hex);
     struct Case {
         const char* name;
         std::string from, to; // replaced once in the second line's record
         Korv::ErrorStatus status;
-        std::string message;
+        std::string message; // empty: none at all
         std::vector<std::string> classes;
     };
+    const std::string damaged = "the filed data of object " + handle + " (LINE) is damaged";
     const std::vector<Case> cases = {
         {"filed data that is no hex text",
          "310\n",
          "310\nXY",
          Korv::eOk,
-         "the filed data of object " + handle + " (LINE) is damaged",
+         damaged,
          {"KvDbLine", "DxfGroups.LINE", "KvDbLine"}},
+        {"a hex digit too few",
+         "310\n" + hex + "\n",
+         "310\n" + hex.substr(1) + "\n",
+         Korv::eOk,
+         damaged,
+         {"KvDbLine", "DxfGroups.LINE", "KvDbLine"}},
+        {"no hex digit at the end",
+         "310\n" + hex + "\n",
+         "310\n" + hex.substr(0, hex.size() - 2) + "0G\n",
+         Korv::eOk,
+         damaged,
+         {"KvDbLine", "DxfGroups.LINE", "KvDbLine"}},
+        {"hex digits in small letters",
+         "310\n" + hex + "\n",
+         "310\n" + small + "\n",
+         Korv::eOk,
+         "",
+         {"KvDbLine", "KvDbLine", "KvDbLine"}},
         {"a handle that is no number",
          "  5\n" + handle + "\n",
          "  5\nXY\n",
@@ -320,8 +348,15 @@ TEST(KvDbDxfExchange, OurOwnFileWithADamagedRecordNamesItAndKeepsTheRest) {
         std::ofstream(dir.path + "/bad.dxf", std::ios::binary) << text;
         KvDbDatabase db(false, true);
         EXPECT_EQ(db.dxfIn(dir.file("bad.dxf").c_str()), c.status);
-        EXPECT_NE(report(db).find(c.message), std::string::npos) << report(db);
+        if (c.message.empty()) EXPECT_TRUE(db.dxfInMessages().empty()) << report(db);
+        else EXPECT_NE(report(db).find(c.message), std::string::npos) << report(db);
         EXPECT_EQ(modelSpaceClasses(db), c.classes) << report(db);
+        if (!c.message.empty()) continue;
+        KvDbObjectPointer<KvDbBlockTableRecord> back(db.modelSpaceId(), KvDb::kForRead);
+        KvDbObjectPointer<KvDbLine> line(back->entityIds()[1], KvDb::kForRead);
+        ASSERT_EQ(line.openStatus(), Korv::eOk);
+        EXPECT_TRUE(line->startPoint().isEqualTo(KvGePoint3d(1, 0, 0)));
+        EXPECT_TRUE(line->endPoint().isEqualTo(KvGePoint3d(1, 1, 0)));
     }
 }
 

@@ -112,7 +112,7 @@ public:
     /// opening nor a window assembly (the lists are then empty).
     virtual bool components(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR, bool flagS);
     /// Without openings; flagS: the displayed-geometry cut leaving slabs and mass elements
-    /// out; flagBm: body modifiers applied.
+    /// out, and a dormer wall cut by its dormer's planes; flagBm: body modifiers applied.
     virtual bool componentsWithoutOpenings(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR,
                                            bool flagS, bool flagBm);
     /// As componentsWithoutOpenings, with what walls joining from the side took given back,

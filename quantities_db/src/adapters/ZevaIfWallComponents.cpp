@@ -114,7 +114,12 @@ bool ZevaIfWall::componentsWithoutOpenings(QzArray<Volumod::Body*>& bodies, KvAr
     KvArray<void*> host;
     if (getIfComponentBodies(wall, host, false, true, false, false, flagS, flagBm, true) != Korv::eOk) return false;
     wallsupport::collectBodies(host, &ecs, bodies, componentNumbers);
-    if (flagS) displayedCutWithout(wall, bodies, componentNumbers, true);
+    if (flagS) {
+        displayedCutWithout(wall, bodies, componentNumbers, true);
+        // Cut as displayed: a dormer wall also by its dormer's planes, so that its sides are
+        // measured on the wall as it stands, as its plies and middle surface are.
+        wallsupport::cutByDormerPlanes(wall, bodies);
+    }
     mBodyCache.store(key, bodies, componentNumbers);
     return true;
 }

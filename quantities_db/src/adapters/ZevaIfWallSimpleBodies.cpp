@@ -366,7 +366,6 @@ bool ZevaIfWall::roomBodyIsModelBody(QelDbWall* wall) {
 void ZevaIfWall::updateDisplayedGeometryWithRoofs(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) {
     if (wall == nullptr) return;
     // Asked on every call: a remembered pointer would outlive a service that is unloaded.
-    ZevaIfDormex* dormex = queryIfDormex();
     ZevaIfPriorities* priorities = queryIfPriorities();
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     if (working == nullptr) return;
@@ -378,7 +377,12 @@ void ZevaIfWall::updateDisplayedGeometryWithRoofs(QelDbWall* wall, QzArray<Volum
         if (priorities->isWallMassElemRelationOff()) return;
         priorities->subtractRoofsCuttingBody(wall, bodies);
     }
-    if (wall->anchorId().isNull() || dormex == nullptr) return;
+    wallsupport::cutByDormerPlanes(wall, bodies);
+}
+
+void wallsupport::cutByDormerPlanes(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) {
+    ZevaIfDormex* dormex = queryIfDormex();
+    if (wall == nullptr || wall->anchorId().isNull() || dormex == nullptr) return;
     QzArray<KvGePlane> planes;
     (void)dormex->getDormerWallCuttingPlanes(wall, planes);
     if (planes.GetSize() == 0) return;

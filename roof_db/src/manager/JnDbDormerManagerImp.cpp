@@ -469,16 +469,21 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyEntityData(ZevaDbDormer*& dormer, J
 
     uint64_t m = data.state();
     if (m == 0) return Korv::eOk;
-    data.resetModifiedFlag();
-    EditingScope editing;
+    using D = JnDbDormerData;
     ZevaDbDormer* d = dormer;
     const bool isNew = d->isNewObject();
+    // An edit to elevations the shape cannot be built from is refused before anything of the
+    // dormer changes: its walls' or bodies' own failures would not name the values to change. (A
+    // new dormer meets the same check where its place is worked out.)
+    if (!isNew && (m & (D::kShapeMod | D::kRoofDataMod)) != 0)
+        if (Korv::ErrorStatus es = JnDbDormerRoofManager::checkElevations(data); es != Korv::eOk) return es;
+    data.resetModifiedFlag();
+    EditingScope editing;
     if (isNew && !ZevaDbDormer::isInPreview()) {
         data.recreateOnApply = false;
         if (data.pickFirstPoint() || data.pickSecondPoint())
             if (Korv::ErrorStatus es = getJiglerCalculation(data, true); es != Korv::eOk) return es;
     }
-    using D = JnDbDormerData;
     bool walkToEnd = false;
     // Runs the step of the bit when it is marked; true when the walk ends after it.
     auto step = [&](uint64_t bit, auto&& apply) {
