@@ -485,8 +485,11 @@ Body::Body(const Body& other) { cloneFrom(other); }
 Body::Body(Body&& other) noexcept
     : mValidAt(other.mValidAt.load(std::memory_order_relaxed)),
       mFreeOfSelfIntersections(other.mFreeOfSelfIntersections), mFaces(std::move(other.mFaces)),
-      mEdges(std::move(other.mEdges)), mVertices(std::move(other.mVertices)) {
+      mEdges(std::move(other.mEdges)), mVertices(std::move(other.mVertices)), mBlock(other.mBlock),
+      mBlockBytes(other.mBlockBytes) {
     for (Face* f : mFaces) f->mBody = this;
+    other.mBlock = nullptr;
+    other.mBlockBytes = 0;
     other.changed();
     other.mFaces.clear();
     other.mEdges.clear();
@@ -507,6 +510,10 @@ Body& Body::operator=(Body&& other) noexcept {
         mFaces = std::move(other.mFaces);
         mEdges = std::move(other.mEdges);
         mVertices = std::move(other.mVertices);
+        mBlock = other.mBlock;
+        mBlockBytes = other.mBlockBytes;
+        other.mBlock = nullptr;
+        other.mBlockBytes = 0;
         for (Face* f : mFaces) f->mBody = this;
         mValidAt.store(other.mValidAt.load(std::memory_order_relaxed), std::memory_order_relaxed);
         mFreeOfSelfIntersections = other.mFreeOfSelfIntersections;
@@ -522,12 +529,15 @@ Body::~Body() { clear(); }
 
 void Body::clear() {
     changed();
-    for (Face* f : mFaces) delete f;
-    for (Edge* e : mEdges) delete e;
-    for (Vertex* v : mVertices) delete v;
+    for (Face* f : mFaces) release(f);
+    for (Edge* e : mEdges) release(e);
+    for (Vertex* v : mVertices) release(v);
     mFaces.clear();
     mEdges.clear();
     mVertices.clear();
+    ::operator delete (mBlock, std::align_val_t{kLine});
+    mBlock = nullptr;
+    mBlockBytes = 0;
 }
 
 void Body::init(bool) {
@@ -783,11 +793,26 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         }
     }
     std::vector<Vertex*> vmap(points.size(), nullptr);
+    // The edges as made below: the outer loop's, and each hole's with its two bridges.
     size_t edgeCount = 0;
-    for (const IndexedFace& f : faces) forLoops(f, [&](const int*, size_t n) { edgeCount += n + 2; });
-    body.mEdges.reserve(body.mEdges.size() + edgeCount);
-    body.mFaces.reserve(body.mFaces.size() + faces.size());
-    body.mVertices.reserve(body.mVertices.size() + points.size());
+    for (const IndexedFace& f : faces) edgeCount += f.isTriangle() ? 3 : f.loops[0].size() + 2 * (f.loops.size() - 1);
+    for (const IndexedFace& f : faces)
+        for (size_t li = 1; li < f.loops.size(); ++li) edgeCount += f.loops[li].size();
+    body.mEdges.reserve(edgeCount);
+    body.mFaces.reserve(faces.size());
+    body.mVertices.reserve(points.size());
+    // The entities are cut from one block, faces, edges and vertices each in the order they are
+    // made (a walk over the body's arrays then runs through memory in order), instead of a
+    // pool block each: the body is cleared above, so it holds no block yet.
+    const auto section = [](size_t n, size_t size) { return (n * size + kLine - 1) / kLine * kLine; };
+    const size_t faceBytes = section(faces.size(), sizeof(Face));
+    const size_t edgeBytes = section(edgeCount, sizeof(Edge));
+    body.mBlockBytes = faceBytes + edgeBytes + section(points.size(), sizeof(Vertex));
+    body.mBlock =
+        body.mBlockBytes ? static_cast<char*>(::operator new (body.mBlockBytes, std::align_val_t{kLine})) : nullptr;
+    Face* faceSlot = reinterpret_cast<Face*>(body.mBlock);
+    Edge* edgeSlot = reinterpret_cast<Edge*>(body.mBlock + faceBytes);
+    Vertex* vertexSlot = reinterpret_cast<Vertex*>(body.mBlock + faceBytes + edgeBytes);
     // Per edge: start and end vertex, face and bridge flag, for the partners.
     std::vector<int> eStart, eEnd;
     std::vector<const void*> eFace;
@@ -797,7 +822,14 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
     eFace.reserve(edgeCount);
     eBridge.reserve(edgeCount);
     auto vert = [&](int i) {
-        if (!vmap[i]) vmap[i] = body.newVertex(points[i]);
+        if (!vmap[i]) {
+            Vertex* v = ::new (vertexSlot++) Vertex();
+            v->mPoint = points[i];
+            v->mIndex = static_cast<int>(body.mVertices.size());
+            if (!body.mVertices.empty()) body.mVertices.back()->mNext = v;
+            body.mVertices.push_back(v);
+            vmap[i] = v;
+        }
         return vmap[i];
     };
     // Whether the faces pass the validity test of Body::isValid (its tolerance, the
@@ -844,7 +876,8 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
                 std::rotate(hole.begin(), hole.begin() + static_cast<long>(hk), hole.end());
             }
         }
-        Face* face = body.newFaceShell();
+        Face* face = ::new (faceSlot++) Face();
+        body.adoptFace(face);
         face->mPlane = f.plane;
         face->mColor = f.attrs.color;
         face->mAttribute = f.attrs.attribute;
@@ -854,7 +887,7 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
         // more than the edge's own work. The body is marked changed once, below.
         const size_t firstEdge = body.mEdges.size();
         auto addEdge = [&](int vi, bool bridge) __attribute__((always_inline)) {
-            Edge* e = new Edge();
+            Edge* e = ::new (edgeSlot++) Edge();
             e->mIndex = static_cast<int>(body.mEdges.size());
             body.mEdges.push_back(e);
             e->mFace = face;
@@ -936,7 +969,7 @@ void Body::stitchFaces(bool, bool, bool) {
         if (e->mFlags & kEdgeFlagBridge) e->mBridge = true;
     }
     for (size_t i = 0; i < mVertices.size(); ++i)
-        if (keep[rep[i]] != mVertices[i]) delete mVertices[i];
+        if (keep[rep[i]] != mVertices[i]) release(mVertices[i]);
     mVertices.swap(kept);
     BodyBuilder::setPartners(*this);
 }

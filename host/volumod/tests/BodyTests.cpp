@@ -172,6 +172,43 @@ TEST_F(BodyTest, CornersWithinEpsStitchIntoOneVertexEach) {
     expectSymmetricPartners(b);
 }
 
+// Faces added to a built body (a box) and stitched to it: the added faces' own corners that
+// meet the box's go, the box's stay. The unit box at the origin and the unit cube from x = 1
+// to 2 as six point buffers of four corners each (24 corners): the 12 at x = 1 merge into the
+// box's corners there, the 12 at x = 2 into 4. So 8 + 4 = 12 vertices, 6 + 6 faces, 48 edges,
+// and two closed unit cubes enclose 1 + 1 = 2. The body keeps this through a move, a move
+// assignment and a copy that outlives the body it was copied from.
+TEST_F(BodyTest, FacesAddedToABuiltBodyAndStitchedKeepItsCornersThroughMovesAndCopies) {
+    Body b = Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1));
+    const auto corner = [](int i) { return Point3d(1 + (i & 1), (i >> 1) & 1, (i >> 2) & 1); };
+    const int sides[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {1, 3, 7, 5}, {3, 2, 6, 7}, {2, 0, 4, 6}};
+    for (const auto& s : sides) {
+        Point3d q[4] = {corner(s[0]), corner(s[1]), corner(s[2]), corner(s[3])};
+        new Face(q, 4, 0, true, &b);
+    }
+    EXPECT_EQ(b.vertexCount(), 8 + 24);
+    b.stitchFaces(false, false, false);
+    const auto expectTwoCubes = [](const Body& body) {
+        EXPECT_EQ(body.vertexCount(), 12);
+        EXPECT_EQ(body.faceCount(), 12);
+        EXPECT_EQ(body.edgeCount(), 48);
+        EXPECT_NEAR(body.volume(), 2.0, 1e-12);
+        EXPECT_TRUE(body.interval().lower().isEqual(Point3d(0, 0, 0)));
+        EXPECT_TRUE(body.interval().upper().isEqual(Point3d(2, 1, 1)));
+    };
+    expectTwoCubes(b);
+    Body moved(std::move(b));
+    EXPECT_TRUE(b.isNull());
+    Body assigned = Body::box(Point3d(5, 5, 5), Vector3d(1, 1, 1));
+    assigned = std::move(moved);
+    expectTwoCubes(assigned);
+    Body copy = assigned;
+    assigned.init(true);
+    EXPECT_TRUE(assigned.isNull());
+    expectTwoCubes(copy);
+    expectSymmetricPartners(copy);
+}
+
 // A body found valid remembers it; every change that can break it is seen again.
 // An arc face from two points: the circular segment between the arc and its chord, the arc
 // counter-clockwise about the face's normal and divided by the record's count per full turn.

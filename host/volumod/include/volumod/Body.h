@@ -407,6 +407,17 @@ private:
     friend class Face;
     void clear();
     void cloneFrom(const Body& other);
+    // An entity this body owns goes: a pool block is freed, one cut from the body's block only
+    // ends (the block goes whole with the body).
+    template <class T>
+    void release(T* entity) {
+        if (inBlock(entity)) entity->~T();
+        else delete entity;
+    }
+    bool inBlock(const void* p) const {
+        const char* c = static_cast<const char*>(p);
+        return c >= mBlock && c < mBlock + mBlockBytes;
+    }
     // Every change of the faces, edges or points forgets that the body was found valid.
     void changed() {
         mValidAt.store(kUnknown, std::memory_order_relaxed);
@@ -430,6 +441,10 @@ private:
     std::vector<Face*> mFaces;
     std::vector<Edge*> mEdges;
     std::vector<Vertex*> mVertices;
+    // One allocation for the entities the builder made (a boolean's result holds tens of
+    // thousands, each a block of its own otherwise); null when every entity is a pool block.
+    char* mBlock = nullptr;
+    std::size_t mBlockBytes = 0;
     Body* mNextBody = nullptr;
 };
 
