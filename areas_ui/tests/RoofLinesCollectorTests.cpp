@@ -395,17 +395,21 @@ TEST_F(RoofZoneTest, ARoofSlabsLinesStartAtTheFloorItCovers) {
 class CompositeRoofZoneTest : public areastest::AreasHostTest,
                               public ::testing::WithParamInterface<std::pair<double, double>> {
 protected:
-    static Volumod::Body hipRoof(const std::vector<KvGePoint2d>& outline, double degrees, double plate) {
+    // A roof of one slope on every edge; with `gables`, the second and fourth edges are gables.
+    static Volumod::Body hipRoof(const std::vector<KvGePoint2d>& outline, double degrees, double plate,
+                                 bool gables = false) {
         QelDbRoof roof;
         QelRoofEdge edge;
         edge.slope = degrees * 3.141592653589793 / 180.0;
+        std::vector<QelRoofEdge> edges(outline.size(), edge);
+        for (size_t i = 1; gables && i < edges.size(); i += 2) edges[i].gable = true;
         Volumod::Body body;
-        EXPECT_EQ(roof.set(outline, std::vector<QelRoofEdge>(outline.size(), edge), plate), Korv::eOk);
+        EXPECT_EQ(roof.set(outline, edges, plate), Korv::eOk);
         EXPECT_EQ(roof.bodyWorld(body), Korv::eOk);
         return body;
     }
     // The zone's area at each point (the room's plan coordinates moved by x0, y0).
-    std::vector<double> zones(double x0, double y0, const std::vector<KvGePoint2d>& points) {
+    std::vector<double> zones(double x0, double y0, const std::vector<KvGePoint2d>& points, bool gables = false) {
         std::vector<double> areas;
         wallBox(x0 + 0.15, y0 + 0.15, x0 + 10.85, y0 + 8.85);
         setNextRoomNumber(L"R2.01");
@@ -428,7 +432,7 @@ protected:
         EXPECT_EQ(floor->setThickness(0.2), Korv::eOk);
         EXPECT_EQ(floor->setLocation(KvGePoint3d(0, 0, 5.5)), Korv::eOk);
         testkit::addEntity(db, floor);
-        Volumod::Body solid = hipRoof({{-0.15, -0.15}, {11.15, -0.15}, {11.15, 9.15}, {-0.15, 9.15}}, 45, 6.3) +
+        Volumod::Body solid = hipRoof({{-0.15, -0.15}, {11.15, -0.15}, {11.15, 9.15}, {-0.15, 9.15}}, 45, 6.3, gables) +
                               hipRoof({{14, 0}, {17, 0}, {17, 3}, {14, 3}}, 30, 2.5);
         // Placed as the join places it: at its plan centre on the first roof's eaves.
         const KvGePoint3d centre(x0 + 8.5, y0 + 4.5, 6.3);
@@ -468,6 +472,23 @@ TEST_P(CompositeRoofZoneTest, EachZoneUnderTheAtticsCompositeRoofIsItsOwn) {
     const std::vector<KvGePoint2d> points = {{5.5, 0.2}, {10.2, 4.5}, {5.5, 4.5}, {5.5, 8.8}};
     const std::vector<double> expected = {3.84, 34.00, 55.25, 3.84};
     const std::vector<double> got = zones(GetParam().first, GetParam().second, points);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-6) << "point " << i;
+}
+
+// The same attic under the house's roof with gables east and west (slopes on the south and north
+// eaves only), joined with the garage's: the underside is 6.30 + d at the distance d from the
+// nearer of the two eaves, so the zones are bands the length of the room, 10.70: below 1 m y
+// 0.15..0.25 and 8.75..8.85, 2 x 0.10 x 10.70 = 2.14; 1 m to 2 m y 0.25..1.25 and 7.75..8.75, 2 x
+// 1.00 x 10.70 = 21.40; above 2 m y 1.25..7.75, 6.50 x 10.70 = 69.55 (93.09 in all). The joined
+// solid is open at the gables: its section at a height is two strips, one per slope, and the
+// largest of them was taken for the line.
+TEST_P(CompositeRoofZoneTest, EachZoneUnderAGableCompositeRoofIsItsOwnBand) {
+    // Below 1 m on the south and the north slope, 1 m to 2 m on each, above 2 m in the middle and
+    // near a gable.
+    const std::vector<KvGePoint2d> points = {{5.5, 0.2}, {5.5, 8.8}, {2.0, 0.8}, {9.0, 8.2}, {5.5, 4.5}, {0.3, 4.5}};
+    const std::vector<double> expected = {1.07, 1.07, 10.70, 10.70, 69.55, 69.55};
+    const std::vector<double> got = zones(GetParam().first, GetParam().second, points, true);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-6) << "point " << i;
 }
