@@ -47,8 +47,9 @@
 #   94.69 upstairs; the composite roof's top (77.49 + 16) / cos 30 = 89.477745 + 18.475209 =
 #   107.953 on the top storey.
 # Before, the zones under the joined gable roofs were a sliver of one slope (its section's strip)
-# and the rest of the room, the attic's living area 32.23, wherever the house stood; the band
-# from 1 m to 2 m reached out to the roof's gable edges (6.30, not 5.70, long).
+# and the rest of the room: with these picks the attic's living area came out -64.45, wherever
+# the house stood; and the band from 1 m to 2 m reached out to the roof's gable edges (6.30, not
+# 5.70, long).
 # The turned house (35 degrees about the origin, moved to (700,000, 5,300,000)) takes no zone
 # picks: its attic's living area is its floor, 66.69, and every other figure the same.
 set -euo pipefail
