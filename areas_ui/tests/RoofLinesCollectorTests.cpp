@@ -395,21 +395,38 @@ TEST_F(RoofZoneTest, ARoofSlabsLinesStartAtTheFloorItCovers) {
 class CompositeRoofZoneTest : public areastest::AreasHostTest,
                               public ::testing::WithParamInterface<std::pair<double, double>> {
 protected:
-    static Volumod::Body hipRoof(const std::vector<KvGePoint2d>& outline, double degrees, double plate) {
+    // A roof of one slope on every edge; with `gables`, the second and fourth edges are gables.
+    static Volumod::Body hipRoof(const std::vector<KvGePoint2d>& outline, double degrees, double plate,
+                                 bool gables = false) {
         QelDbRoof roof;
         QelRoofEdge edge;
         edge.slope = degrees * 3.141592653589793 / 180.0;
+        std::vector<QelRoofEdge> edges(outline.size(), edge);
+        for (size_t i = 1; gables && i < edges.size(); i += 2) edges[i].gable = true;
         Volumod::Body body;
-        EXPECT_EQ(roof.set(outline, std::vector<QelRoofEdge>(outline.size(), edge), plate), Korv::eOk);
+        EXPECT_EQ(roof.set(outline, edges, plate), Korv::eOk);
         EXPECT_EQ(roof.bodyWorld(body), Korv::eOk);
         return body;
     }
-    // The zone's area at each point (the room's plan coordinates moved by x0, y0).
-    std::vector<double> zones(double x0, double y0, const std::vector<KvGePoint2d>& points) {
+    // The zone's area at each point (the room's plan coordinates turned by `turn` degrees and
+    // moved by x0, y0).
+    std::vector<double> zones(double x0, double y0, const std::vector<KvGePoint2d>& points, bool gables = false,
+                              double turn = 0.0) {
         std::vector<double> areas;
-        wallBox(x0 + 0.15, y0 + 0.15, x0 + 10.85, y0 + 8.85);
+        const double c = std::cos(turn * 3.141592653589793 / 180.0), s = std::sin(turn * 3.141592653589793 / 180.0);
+        auto at = [&](double x, double y) { return KvGePoint2d(x0 + x * c - y * s, y0 + x * s + y * c); };
+        {
+            // The walls 0.2 thick whose inner faces enclose 0.15..10.85 x 0.15..8.85, turned.
+            const double q[5][2] = {{0.05, 0.05}, {10.95, 0.05}, {10.95, 8.95}, {0.05, 8.95}, {0.05, 0.05}};
+            for (int i = 0; i < 4; ++i) {
+                auto* wall = new QelDbWall;
+                const KvGePoint2d a = at(q[i][0], q[i][1]), b = at(q[i + 1][0], q[i + 1][1]);
+                EXPECT_EQ(wall->set(KvGePoint3d(a.x, a.y, 0), KvGePoint3d(b.x, b.y, 0), 0.2, 2.5), Korv::eOk);
+                walls.push_back(testkit::addEntity(db, wall));
+            }
+        }
         setNextRoomNumber(L"R2.01");
-        run("ZEVA_AREA_ROOM\n" + std::to_string(x0 + 5.0) + "," + std::to_string(y0 + 4.0) + "\n\n");
+        run("ZEVA_AREA_ROOM\n" + std::to_string(at(5.0, 4.0).x) + "," + std::to_string(at(5.0, 4.0).y) + "\n\n");
         KvArray<KvDbObjectId> rooms;
         QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, rooms);
         ZevaDbAreaRoom* room = nullptr;
@@ -420,18 +437,20 @@ protected:
         auto* floor = new QelDbSlab;
         QelGeProfile plan;
         KvArray<KvGePoint2d> ring;
-        for (const KvGePoint2d& p : {KvGePoint2d(x0 - 0.15, y0 - 0.15), KvGePoint2d(x0 + 11.15, y0 - 0.15),
-                                     KvGePoint2d(x0 + 11.15, y0 + 9.15), KvGePoint2d(x0 - 0.15, y0 + 9.15)})
+        for (const KvGePoint2d& p : {at(-0.15, -0.15), at(11.15, -0.15), at(11.15, 9.15), at(-0.15, 9.15)})
             ring.append(p);
         EXPECT_EQ(plan.appendRing(QelGeRing(ring)), Korv::eOk);
         EXPECT_EQ(floor->setOutline(plan), Korv::eOk);
         EXPECT_EQ(floor->setThickness(0.2), Korv::eOk);
         EXPECT_EQ(floor->setLocation(KvGePoint3d(0, 0, 5.5)), Korv::eOk);
         testkit::addEntity(db, floor);
-        Volumod::Body solid = hipRoof({{-0.15, -0.15}, {11.15, -0.15}, {11.15, 9.15}, {-0.15, 9.15}}, 45, 6.3) +
+        Volumod::Body solid = hipRoof({{-0.15, -0.15}, {11.15, -0.15}, {11.15, 9.15}, {-0.15, 9.15}}, 45, 6.3, gables) +
                               hipRoof({{14, 0}, {17, 0}, {17, 3}, {14, 3}}, 30, 2.5);
+        solid.transform(Volumod::Transf3d::rotation(
+            Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 0, 1)), turn * 3.141592653589793 / 180.0));
         // Placed as the join places it: at its plan centre on the first roof's eaves.
-        const KvGePoint3d centre(x0 + 8.5, y0 + 4.5, 6.3);
+        const KvGePoint2d middle = at(8.5, 4.5);
+        const KvGePoint3d centre(middle.x, middle.y, 6.3);
         solid.translate(Volumod::Vector3d(x0 - centre.x, y0 - centre.y, -centre.z));
         auto* element = new QelDbMassElem;
         EXPECT_EQ(element->setLocation(centre), Korv::eOk);
@@ -453,7 +472,7 @@ protected:
             collector.popDisplaySet();
             open->close();
             QelGeProfile zone;
-            collector.getRoofZone(KvGePoint2d(x0 + p.x, y0 + p.y), zone);
+            collector.getRoofZone(at(p.x, p.y), zone);
             areas.push_back(zone.area());
         }
         JnUiAreasDialogManager::instance().setEditedRoom(nullptr);
@@ -468,6 +487,24 @@ TEST_P(CompositeRoofZoneTest, EachZoneUnderTheAtticsCompositeRoofIsItsOwn) {
     const std::vector<KvGePoint2d> points = {{5.5, 0.2}, {10.2, 4.5}, {5.5, 4.5}, {5.5, 8.8}};
     const std::vector<double> expected = {3.84, 34.00, 55.25, 3.84};
     const std::vector<double> got = zones(GetParam().first, GetParam().second, points);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-6) << "point " << i;
+}
+
+// The same attic under the house's roof with gables east and west (slopes on the south and north
+// eaves only), joined with the garage's: the underside is 6.30 + d at the distance d from the
+// nearer of the two eaves, so the zones are bands the length of the room, 10.70: below 1 m y
+// 0.15..0.25 and 8.75..8.85, 2 x 0.10 x 10.70 = 2.14; 1 m to 2 m y 0.25..1.25 and 7.75..8.75, 2 x
+// 1.00 x 10.70 = 21.40; above 2 m y 1.25..7.75, 6.50 x 10.70 = 69.55 (93.09 in all). The joined
+// solid is open at the gables: its section at a height is two strips, one per slope, and the
+// largest of them was taken for the line. The whole attic (walls, floor, roofs and picks) is
+// turned 35 degrees about the site's point: the zones do not change.
+TEST_P(CompositeRoofZoneTest, EachZoneUnderAGableCompositeRoofIsItsOwnBand) {
+    // Below 1 m on the south and the north slope, 1 m to 2 m on each, above 2 m in the middle and
+    // near a gable.
+    const std::vector<KvGePoint2d> points = {{5.5, 0.2}, {5.5, 8.8}, {2.0, 0.8}, {9.0, 8.2}, {5.5, 4.5}, {0.3, 4.5}};
+    const std::vector<double> expected = {1.07, 1.07, 10.70, 10.70, 69.55, 69.55};
+    const std::vector<double> got = zones(GetParam().first, GetParam().second, points, true, 35.0);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-6) << "point " << i;
 }

@@ -317,7 +317,10 @@ void ZevaUiRoofLinesCollector::zoneAround(const KvGePoint2d& point, QelGeProfile
     } else if (posA == QelGeProfile::kInside && posB != QelGeProfile::kOnBoundary) {
         takeResult(region, mFirst.intersect(mOutline, tol));
     } else if (posA == QelGeProfile::kOutside && posB == QelGeProfile::kInside) {
+        // Bounded by the room (where there is one) as the other zones are: a line closed along
+        // a gable runs out to the roof's edge, beyond the room's walls.
         region = mSecond;
+        if (!mOutline.isEmpty()) takeResult(region, region.intersect(mOutline, tol));
         takeResult(region, region.subtract(mFirst, tol));
     } else if (posA == QelGeProfile::kOutside && posB == QelGeProfile::kOutside) {
         takeResult(region, mOutline.subtract(mSecond, tol));

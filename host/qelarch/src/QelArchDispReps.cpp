@@ -603,25 +603,14 @@ chainSegments(std::vector<std::pair<KvGePoint3d, KvGePoint3d>> pieces) {
     return chains;
 }
 
-// Where the roof's planes (its faces' undersides, which run through the eaves at the plate
-// height) stand at the height h (roof coordinates), as the boundary of the region where they lie
-// above it: each face's plan polygon cut to that region, the edges two faces share left out, the
-// rest joined into closed lines at the height (a level line inside each sloped face, closed along
-// gables). Nothing where no face reaches the height.
-std::vector<std::pair<KvArray<KvGePoint3d>, bool>> roofHeightLine(const QelDbRoof& roof, double h) {
+// The boundary at the height h of the region where the plane polygons `loops` lie above it: each
+// polygon cut to that region, the edges two polygons share (and a polygon's own bridges) left
+// out, the rest joined into lines.
+std::vector<std::pair<KvArray<KvGePoint3d>, bool>>
+levelRegionBoundary(const std::vector<std::vector<KvGePoint3d>>& loops, double h) {
     std::vector<std::pair<KvGePoint3d, KvGePoint3d>> edges;
-    const std::vector<QelRoofFaceGeometry> faces = roof.roofFaces();
-    // A height at or below the lowest eave is no height the roof reaches: it lies above it
-    // everywhere, and the region's boundary would only be the outline.
-    double lowest = std::numeric_limits<double>::infinity();
-    for (const QelRoofFaceGeometry& face : faces)
-        if (const QelRoofSection* under = face.section(0))
-            for (const KvGePoint3d& p : under->vertexLoop()) lowest = std::min(lowest, p.z);
-    if (!(h > lowest + kPlanTol)) return {};
-    for (const QelRoofFaceGeometry& face : faces) {
-        const QelRoofSection* under = face.section(0);
-        if (under == nullptr || under->vertexLoop().size() < 3) continue;
-        const std::vector<KvGePoint3d>& loop = under->vertexLoop();
+    for (const std::vector<KvGePoint3d>& loop : loops) {
+        if (loop.size() < 3) continue;
         std::vector<KvGePoint3d> above;
         for (size_t k = 0; k < loop.size(); ++k) {
             const KvGePoint3d& a = loop[k];
@@ -671,6 +660,50 @@ std::vector<std::pair<KvArray<KvGePoint3d>, bool>> roofHeightLine(const QelDbRoo
         }
     }
     return chains;
+}
+
+// Where the roof's planes (its faces' undersides, which run through the eaves at the plate
+// height) stand at the height h (roof coordinates), as the boundary of the region where they lie
+// above it: each face's plan polygon cut to that region, the edges two faces share left out, the
+// rest joined into closed lines at the height (a level line inside each sloped face, closed along
+// gables). Nothing where no face reaches the height.
+std::vector<std::pair<KvArray<KvGePoint3d>, bool>> roofHeightLine(const QelDbRoof& roof, double h) {
+    const std::vector<QelRoofFaceGeometry> faces = roof.roofFaces();
+    // A height at or below the lowest eave is no height the roof reaches: it lies above it
+    // everywhere, and the region's boundary would only be the outline.
+    double lowest = std::numeric_limits<double>::infinity();
+    for (const QelRoofFaceGeometry& face : faces)
+        if (const QelRoofSection* under = face.section(0))
+            for (const KvGePoint3d& p : under->vertexLoop()) lowest = std::min(lowest, p.z);
+    if (!(h > lowest + kPlanTol)) return {};
+    std::vector<std::vector<KvGePoint3d>> loops;
+    for (const QelRoofFaceGeometry& face : faces)
+        if (const QelRoofSection* under = face.section(0)) loops.push_back(under->vertexLoop());
+    return levelRegionBoundary(loops, h);
+}
+
+// The same for a body other than a roof's (a composite roof): the region where its underside,
+// the faces that look down, lies above the height z, so that a shell open at its ends (two
+// gable roofs joined) bounds the band between its slopes as a roof does; nothing where no such
+// face reaches the height.
+std::vector<std::pair<KvArray<KvGePoint3d>, bool>> undersideHeightLine(const Volumod::Body& body, double z) {
+    std::vector<std::vector<KvGePoint3d>> loops;
+    double lowest = std::numeric_limits<double>::infinity();
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        const Volumod::Edge* first = f->edgeLoop();
+        if (first == nullptr || f->plane().normal().z > -kPlanTol) continue;
+        std::vector<KvGePoint3d> loop;
+        const Volumod::Edge* e = first;
+        do {
+            const Volumod::Point3d p = e->point();
+            loop.emplace_back(p.x, p.y, p.z);
+            lowest = std::min(lowest, p.z);
+            e = e->next();
+        } while (e != nullptr && e != first);
+        loops.push_back(std::move(loop));
+    }
+    if (!(z > lowest + kPlanTol)) return {};
+    return levelRegionBoundary(loops, z);
 }
 
 // The roof's outline (with the overhangs) edge by edge in roof coordinates.
@@ -823,8 +856,15 @@ void streamHeightLines(const QelDbGeo& geo, const QelDbDispProps* props, QelStre
         if (roof != nullptr) {
             lines = roofHeightLine(*roof, (toRoof * KvGePoint3d(at.x, at.y, z)).z);
         } else {
-            KvArray<KvGePoint3d> line = slab != nullptr ? slabHeightLine(*slab, z) : solidHeightLine(body, z);
-            if (line.length() >= 3 && (markers || !linesOutline(line, cut))) lines.emplace_back(line, true);
+            if (slab == nullptr) lines = undersideHeightLine(body, z);
+            if (lines.empty()) {
+                KvArray<KvGePoint3d> line = slab != nullptr ? slabHeightLine(*slab, z) : solidHeightLine(body, z);
+                if (line.length() >= 3) lines.emplace_back(line, true);
+            }
+            if (!markers)
+                lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                           [&](const auto& l) { return l.second && linesOutline(l.first, cut); }),
+                            lines.end());
         }
         if (markers) {
             // One line per height: the longest chain, or one point where there is none.

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# End to end: a house of three storeys on a T with a curved wall on the ground floor, its top
+# storey set back under two gable roofs joined into one composite roof, through the whole road
+# (storeys-lib.sh's wholeroad) beside the origin, in surveyor's coordinates and turned far out;
+# every storey's figures read back from the written files, every file of the far house against
+# the near one's.
+#
+# storeys-road-t.scene: walls 0.30 on the centre lines of the T (0,0) (12,0) (12,6) (8,6) (8,10)
+# (4,10) (4,6) (0,6), 44 m; between their faces the bar 11.70 x 5.70 = 66.69 and the stem
+# 3.70 x 4.00 = 14.80, 81.49; the outline 12.30 x 6.30 + 4.30 x 4.00 = 77.49 + 17.20 = BGF 94.69,
+# the outer walls 13.20.
+#   Erdgeschoss on 0.00 (walls 2.60, slab 2.60..2.80): a curved wall 0.10 from (3,0) to (3,6),
+#   bulge 0.25, bowing east: radius 6.375 about (-2.625, 3); its faces r = 6.325 and R = 6.425
+#   cross the faces y = 0.15 and 5.85 (2.85 off the centre's line) at x = -2.625 + sqrt(r^2 -
+#   2.85^2) = 3.021514 and 3.133309; arcs r 2 asin(2.85 / r) = 5.912981, R 5.905718; segments
+#   r^2 / 2 (t - sin t) = 2.607237 and 2.560938.
+#   R0.01 (west) 5.70 x 2.871514 = 16.367632 + 2.607237 = 18.974870, perimeter 2 x 2.871514 +
+#   5.70 + 5.912981 = 17.356010; R0.02 (east, with the stem) 5.70 x 8.716691 + 14.80 = 64.485137
+#   - 2.560938 = 61.924199, perimeter 8.716691 + 5.70 + 4.00 + 4.00 + 3.70 + 4.00 + 1.016691 +
+#   5.905718 = 37.039100. NRF 80.899068, KGF 94.69 - 80.899068 = 13.790932. The NRF form sums
+#   its shown parts (2.61 + 16.37 = 18.98, 64.49 - 2.56 = 61.93: 80.91), the BGF form 94.69 -
+#   13.79 = 80.90, the living area the rooms' 18.97 + 61.92 = 80.89. BRI 94.69 x 2.80 = 265.132.
+#   Walls x 2.60 row by row: R0.01 7.466 + 14.820 + 7.466 + 15.374 = 45.126 (the workbook's shown
+#   rows 45.13); R0.02 22.663 + 14.820 + 3 x 10.400 + 9.620 + 2.643 + 15.355 = 96.301 (96.29).
+#   1. Obergeschoss on 2.80 (walls 2.70, slab 5.50..5.70), a straight inner wall 0.10 at x = 3:
+#   R1.01 2.80 x 5.70 = 15.96 (17.00), R1.02 8.80 x 5.70 + 14.80 = 64.96 (8.80 + 5.70 + 4.00 +
+#   4.00 + 3.70 + 4.00 + 1.10 + 5.70 = 37.00); NRF 80.92, KGF 13.20 + 0.57 = 13.77; BRI 94.69 x
+#   2.90 = 274.601; walls 45.90 and 99.90.
+#   Dachgeschoss on 5.70, set back to the bar (walls 0..12 x 0..6, 0.60 high): R2.01 11.70 x
+#   5.70 = 66.69 (34.80; walls x 0.60 = 20.88), BGF 77.49, KGF 10.80. Its roof: a saddle roof of
+#   30 degrees, 0.20 thick, eaves at 6.30 on x = -0.15 and 12.15, gables south and north, joined
+#   by ZEVA_COMPROOF with a carport's saddle roof (14..18 x 0..4, 30 degrees, eaves 2.40 on y = 0
+#   and 4) that it does not touch. The underside is 0.60 + d tan 30 above the floor at the
+#   distance d from the nearer eave: 1 m at d = 0.40 / tan 30 = 0.692820 (x = 0.542820), 2 m at
+#   d = 1.40 / tan 30 = 2.424871 (x = 2.274871), and as far in from the east eave. Zones picked
+#   once on each slope: below 1 m the bands 0.392820 x 5.70 = 2.239074 on each side, left out; 1 m
+#   to 2 m the bands sqrt 3 x 5.70 = 9.872690 on each side, counted half: living area 66.69 -
+#   4.478148 - 9.872690 = 52.339162 (the form 52.34). BRI up to the roof's upper side, 0.60 + 0.20
+#   / cos 30 = 0.830940 + d tan 30 above the floor over the outline 12.30 x 6.30: 6.30 x (12.30 x
+#   0.830940 + tan 30 x 6.15^2) = 6.30 x (10.220562 + 21.836977) = 201.962495. Ceiling the two
+#   faces over the room, 66.69 / cos 30 = 77.006979.
+#   The building: BGF 266.87, KGF 13.79 + 13.77 + 10.80 = 38.36, BRI 265.13 + 274.60 + 201.96 =
+#   741.69.
+# The building parts: walls ground 44 x 2.60 = 114.40 + the curved wall's centre line 6.375 x 4
+#   atan 0.25 = 6.246956 x 2.60 = 16.242 (130.642, 9 walls), upper (44 + 6) x 2.70 = 135.00 (9),
+#   top 36 x 0.60 = 21.60 (4), the sheet 287.24; slabs 2 x 94.69 = 189.38 on the ground floor,
+#   94.69 upstairs; the composite roof's top (77.49 + 16) / cos 30 = 89.477745 + 18.475209 =
+#   107.953 on the top storey.
+# Before, the zones under the joined gable roofs were a sliver of one slope (its section's strip)
+# and the rest of the room: with these picks the attic's living area came out -64.45, wherever
+# the house stood; and the band from 1 m to 2 m reached out to the roof's gable edges (6.30, not
+# 5.70, long).
+# The turned house (35 degrees about the origin, moved to (700,000, 5,300,000)) takes no zone
+# picks: its attic's living area is its floor, 66.69, and every other figure the same.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=storeys-lib.sh
+source "$HERE/storeys-lib.sh"
+mkdir -p "$WORK/storeys-gable/c/out/Gaeb"
+cd "$WORK/storeys-gable"
+
+# rows ZONES ANGLE DX DY: the road's rows, the attic's zone picks ZONES.
+rows() {
+  local zones="$1"
+  shift
+  printf '%s\n' "0|Erdgeschoss|R0.01|1.5,3 8,3|1-9|6,-0.15|6,8|yes|" \
+    "2.8|1. Obergeschoss|R1.01|1.5,3 8,3|10-18|6,-0.15|6,8|yes|" "5.7|Dachgeschoss|R2.01|6,3|19-22|6,-0.15|6,3|yes|$zones" |
+    place "$@"
+}
+before=$(printf '%s\n' "@load ZevaRoofDb" "@load ZevaRoofUi" ZEVA_COMPROOF "@pick class:QelDbRoof#1" "@pick class:QelDbRoof#2")
+forms="Erdgeschoss: 80.90 13.79 94.69 265.13 80.91 80.89; 1. Obergeschoss: 80.92 13.77 94.69 274.60 80.92 80.92; \
+Dachgeschoss: 66.69 10.80 77.49 201.96 66.69 LIVING; building: 266.87 38.36 741.69"
+xml="Erdgeschoss: R0.01 18.97 R0.02 61.92 = 80.91; 1. Obergeschoss: R1.01 15.96 R1.02 64.96 = 80.92; \
+Dachgeschoss: R2.01 66.69 = 66.69; Erdgeschoss: NRF 80.9 KGF 13.79 BGF 94.69; 1. Obergeschoss: NRF 80.92 KGF 13.77 \
+BGF 94.69; Dachgeschoss: NRF 66.69 KGF 10.8 BGF 77.49; Erdgeschoss: BRI 265.13; 1. Obergeschoss: BRI 274.6; \
+Dachgeschoss: BRI 201.96; building: BGF 266.87 BRI 741.69"
+rooms="R0.01 45.13 18.97 18.97 17.36;R0.02 96.29 61.92 61.92 37.04;R1.01 45.90 15.96 15.96 17.00;\
+R1.02 99.90 64.96 64.96 37.00;R2.01 20.88 66.69 77.01 34.80;"
+bill="R0.01 45.126 18.975 18.975 17.356; R0.02 96.301 61.924 61.924 37.039; 01 141.427 80.899 80.899 54.395; \
+R1.01 45.900 15.960 15.960 17.000; R1.02 99.900 64.960 64.960 37.000; 02 145.800 80.920 80.920 54.000; \
+R2.01 20.880 66.690 77.007 34.800; 03 20.880 66.690 77.007 34.800; Raumbuch 308.107 228.509 238.826 143.195"
+parts="Erdgeschoss 9.00 130.64; 1. Obergeschoss 9.00 135.00; Dachgeschoss 4.00 21.60; sheet 287.24"
+partbill="Erdgeschoss 130.642; 1. Obergeschoss 135.000; Dachgeschoss 21.600; Erdgeschoss 189.380; 1. Obergeschoss 94.690; \
+Dachgeschoss 107.953"
+# Per site: name, turn, move, the attic's zone picks, its living area.
+while IFS='|' read -r at a x y zones living; do
+  place "$a" "$x" "$y" < "$HERE/storeys-road-t.scene" > "t-$at.scene"
+  mapfile -t road < <(rows "$zones" "$a" "$x" "$y")
+  wholeroad "t-$at" "t-$at.scene" "${road[@]}"
+  where="the house at $x / $y turned $a"
+  expect "$(storeyfigures "t-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss)" "${forms/LIVING/$living}" "$where: the forms"
+  expect "$(areaxml "t-$at")" "$xml" "$where: the area XML"
+  expect "$(roomrows "t-$at/Trelvo_Massen_Räume1.xlsx" "R0.01 R0.02 R1.01 R1.02 R2.01")" "$rooms" "$where: the room workbook"
+  expect "$(roombill "t-$at")" "x81 $bill
+p81 $bill" "$where: the room bills"
+  expect "$(partfigures "t-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss)" "$parts" "$where: the building-part workbook"
+  expect "$(partbills "t-$at")" "x81 $partbill
+p81 $partbill" "$where: the building-part bills"
+  [ "$at" != east ] || samefiles t-near t-east
+done << 'SITES'
+near|0|0|0|0.3,5 11.7,5 1.5,5* 10.5,5*|52.34
+east|0|3500000|5800000|0.3,5 11.7,5 1.5,5* 10.5,5*|52.34
+turned|35|700000|5300000||66.69
+SITES
+echo "storeys-gable-sites: the T house (BRI 741.69, the attic's living area 52.34 under two gable roofs joined) beside the \
+origin, at 3,500 / 5,800 km and turned at 700 / 5,300 km"
