@@ -37,6 +37,7 @@ protected:
     struct Group {
         std::wstring number;
         int members = 0;
+        KvGePoint2d stamp; // the start point, which the stamp and its frame are drawn centred on
     };
     std::vector<Group> groups() {
         KvArray<KvDbObjectId> ids;
@@ -45,7 +46,8 @@ protected:
         for (int i = 0; i < ids.length(); ++i) {
             ZevaDbRoomGroup* group = nullptr;
             if (ids[i].isErased() || ZevaDbRoomGroup::open(group, ids[i], KvDb::kForRead) != Korv::eOk) continue;
-            out.push_back({group->roomGroupNumber().GetString(), static_cast<int>(group->subRooms().GetSize())});
+            out.push_back({group->roomGroupNumber().GetString(), static_cast<int>(group->subRooms().GetSize()),
+                           group->startPoint()});
             group->close();
         }
         return out;
@@ -75,6 +77,9 @@ TEST_F(GroupPromptTest, PickedMembersMakeAGroupAndTheNumberSteps) {
         EXPECT_EQ(found[before].members, 2);
         EXPECT_EQ(found[before + 1].number, c.second);
         EXPECT_EQ(found[before + 1].members, 1);
+        // Each stamp stands where it was given, not at a member's corner or the members' centre.
+        EXPECT_TRUE(found[before].stamp.isEqualTo(KvGePoint2d(4.5, 5)));
+        EXPECT_TRUE(found[before + 1].stamp.isEqualTo(KvGePoint2d(4.5, 6)));
     }
 }
 

@@ -614,4 +614,74 @@ TEST_F(RoomCommandTest, ARoomFromSelectedWallsStandsItsStampInsideAndADraggedSta
     room->close();
 }
 
+// A sub-area drawn in the drawing through the room sheet (ZEVA_MODIFY, sub-area page, "Zeichnen")
+// stands its stamp at its own outline's centre point, as rooms do, not on its first vertex. Each
+// room is drawn around its sub-area; the sub-area's stamp grip follows the room's stamp and its
+// vertices. Figures by hand:
+// - rectangle 101..103 x 51..52.5: its centroid (102, 51.75);
+// - turned 30 degrees with the room (c = cos 30, s = 1/2): the sub-area 0.5..2.5 x 0.5..1.5 in
+//   the frame of (20, 0), centre (1.5, 1) in that frame, (20 + 1.5c - s, 1.5s + c) in the drawing;
+// - right triangle (201, 1) (204, 1) (201, 4): centroid (202, 2), 1 from both legs and
+//   1/sqrt 2 = 0.71 from the long side, more than half the in-circle's radius 3 - 3/sqrt 2 = 0.88;
+// - L with arms 2 wide, 300..306 x 0..6: its centroid (302.2, 2.2) lies in the notch; the point
+//   farthest from the outline lies on the corner square's diagonal at t with t = sqrt 2 (2 - t),
+//   (300 + 2 (2 - sqrt 2), 2 (2 - sqrt 2)), to the grid's last step 6/4096.
+TEST_F(RoomCommandTest, ASubAreaDrawnThroughTheRoomSheetStandsItsStampAtItsOwnCentrePoint) {
+    const double c = std::cos(M_PI / 6);
+    struct Case {
+        const char* name;
+        const char* room;
+        const char* subArea;
+        KvGePoint2d stamp;
+        double tol;
+    };
+    const Case cases[] = {
+        {"rectangle off the origin",
+         "100,50\n106,50\n106,54\n100,54\n",
+         "101,51\n103,51\n103,52.5\n101,52.5\n",
+         {102, 51.75},
+         1e-9},
+        {"turned",
+         "20,0\n23.4641016151,2\n22.4641016151,3.7320508076\n19,1.7320508076\n",
+         "20.1830127019,0.6830127019\n21.9150635095,1.6830127019\n21.4150635095,2.5490381057\n"
+         "19.6830127019,1.5490381057\n",
+         {20 + 1.5 * c - 0.5, 0.75 + c},
+         1e-6},
+        {"triangle", "200,0\n206,0\n206,6\n200,6\n", "201,1\n204,1\n201,4\n", {202, 2}, 1e-9},
+        {"L",
+         "300,0\n307,0\n307,7\n300,7\n",
+         "300,0\n306,0\n306,2\n302,2\n302,6\n300,6\n",
+         {300 + 2 * (2 - std::sqrt(2.0)), 2 * (2 - std::sqrt(2.0))},
+         6.0 / 4096},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::vector<KvDbObjectId> before = roomIds();
+        run(std::string("ZEVA_AREA_ROOM\nZeichnen\n") + k.room + "\n\n");
+        const std::vector<KvDbObjectId> after = roomIds();
+        ASSERT_EQ(after.size(), before.size() + 1) << kv::toUtf8(transcript());
+        KvDbObjectId made;
+        for (const KvDbObjectId& id : after)
+            if (std::find(before.begin(), before.end(), id) == before.end()) made = id;
+        wchar_t handle[17] = {0};
+        ASSERT_TRUE(made.handle().getIntoAsciiBuffer(handle));
+        run("@pickfirst h:" + kv::toUtf8(handle) + "\n@dialog ZevaAreasUi:11070 { page 2; click 1301; ok }\n" +
+            "ZEVA_MODIFY\nZeichnen\n" + k.subArea + "\n\n");
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, made, KvDb::kForRead), Korv::eOk);
+        const int subAreas = static_cast<int>(room->subAreas().GetSize());
+        const bool noOffset = subAreas == 1 && room->subAreas()[0].positionOffset.isZeroLength();
+        const int mainVertices = room->profile().ringAt(0)->numSegments();
+        room->close();
+        ASSERT_EQ(subAreas, 1) << kv::toUtf8(transcript());
+        EXPECT_TRUE(noOffset);
+        // The grips: the room's stamp, its vertices, then the sub-area's stamp.
+        KvArray<KvGePoint3d> grips;
+        ASSERT_EQ(kvgrips::gripPoints(made, grips), Korv::eOk);
+        ASSERT_GT(grips.length(), mainVertices + 1);
+        EXPECT_NEAR(grips[mainVertices + 1].x, k.stamp.x, k.tol);
+        EXPECT_NEAR(grips[mainVertices + 1].y, k.stamp.y, k.tol);
+    }
+}
+
 } // namespace

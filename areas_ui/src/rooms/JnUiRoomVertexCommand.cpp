@@ -74,16 +74,21 @@ void stepBack(const KvDbObjectId& roomId, std::vector<KvDbObjectId>& markers) {
     if (ZevaDbAreaRoom::open(room, roomId, KvDb::kForWrite) != Korv::eOk) return;
     QzArray<double> reductions = room->fixedReductionByEdgesArray();
     const QelGeProfile& profile = room->profile();
+    // Each vertex with the bulge of the edge it starts: a curved edge elsewhere stays curved.
     KvArray<KvGePoint2d> vertices;
+    KvArray<double> bulges;
     if (profile.numRings() > 0)
-        for (int i = 0; i < profile.ringAt(0)->numSegments(); ++i)
+        for (int i = 0; i < profile.ringAt(0)->numSegments(); ++i) {
             vertices.append(profile.ringAt(0)->segmentAt(i)->startPoint());
+            bulges.append(profile.ringAt(0)->segmentAt(i)->bulge());
+        }
     KvDbPoint* marker = nullptr;
     if (kvdbOpenObject(marker, markers.back(), KvDb::kForWrite) == Korv::eOk) {
         const KvGePoint3d at = marker->position();
         for (int i = 0; i < vertices.length(); ++i) {
             if (vertices[i].x != at.x || vertices[i].y != at.y) continue;
             vertices.removeAt(i);
+            bulges.removeAt(i);
             const INT_PTR reduction = i > 0 ? i - 1 : reductions.GetSize() - 1;
             if (reduction >= 0 && reduction < reductions.GetSize()) reductions.RemoveAt(reduction);
             break;
@@ -92,9 +97,13 @@ void stepBack(const KvDbObjectId& roomId, std::vector<KvDbObjectId>& markers) {
         marker->close();
     }
     markers.pop_back();
+    // The outer contour without the vertex; holes and further rings stay.
     QelGeProfile outline;
-    outline.takeRing(QelGeRing(vertices));
+    outline.takeRing(QelGeRing(vertices, bulges));
+    for (int r = 1; r < profile.numRings(); ++r) outline.takeRing(*profile.ringAt(r));
+    const QelGeProfile before = profile;
     room->setProfile(outline);
+    room->followOutline(before);
     room->setFixedReductionByEdgesArray(reductions);
     (void)room->updateDirtyAreaRoom(false, true, false);
     room->close();

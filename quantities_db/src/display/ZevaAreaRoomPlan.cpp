@@ -32,12 +32,6 @@ namespace {
 // The dialog previews draw through the system's device-context stream.
 bool isPreviewStream(const QelStreamKorv* stream) { return zq::isExactly(stream, L"ZevaDbGDIStream"); }
 
-KvGePoint2d centreOf(const QelGeProfile& profile) {
-    KvGePoint2d c;
-    if (!profile.centerPoint(c)) c = profile.centroid();
-    return c;
-}
-
 QelGeRing transformedRing(const QelGeRing& ring, const KvGeMatrix3d& m) {
     QelGeRing copy(ring);
     copy.transformBy(m);
@@ -196,7 +190,7 @@ void drawSubArea(const Pass& pass, RoomStampTexts& texts, int j) {
     texts.subAreaFields(*room, j, fields);
     ZevaAreaRoomStampLayout layout;
     measureFields(pass, fields, layout, true);
-    const KvGePoint2d centre = centreOf(sub.profile);
+    const KvGePoint2d centre = ZevaDbAreaRoom::referencePointOf(sub.profile);
     const KvGePoint3d stampWorld = pass.roomMatrix * zq::to3d(centre + sub.positionOffset);
     StampFrame frame = stampFrame(layout.width, layout.height, stampWorld.convert2d(), false);
     frame.ring.setOrientation(true);
@@ -370,7 +364,7 @@ void drawDissection(const Pass& pass) {
         for (int p = 0; p < positions; ++p) {
             notDissected.push_back(pieces(p).numRings() == 0);
             if (!notDissected.back()) continue;
-            KvGePoint3d c = pass.roomMatrix * zq::to3d(centreOf(area(p)));
+            KvGePoint3d c = pass.roomMatrix * zq::to3d(ZevaDbAreaRoom::referencePointOf(area(p)));
             c.z = 0.0;
             KvGePoint2d lo, hi;
             area(p).getExtents(lo, hi);

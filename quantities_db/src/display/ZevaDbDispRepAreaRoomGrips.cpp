@@ -192,7 +192,7 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoom::getGripPoints(const QelDbEntity* entity
     appendVertices(room->profile(), toWorld, points);
     const QzArray<SubArea>& subs = room->subAreas();
     for (int i = 0; i < static_cast<int>(subs.GetSize()); ++i) {
-        points.append(toWorld * zq::to3d(subs[i].profile.startPoint() + subs[i].positionOffset));
+        points.append(toWorld * zq::to3d(ZevaDbAreaRoom::referencePointOf(subs[i].profile) + subs[i].positionOffset));
         appendVertices(subs[i].profile, toWorld, points);
     }
     const KvArray<int> inserts = subAreasWithInsertPoint(subs);

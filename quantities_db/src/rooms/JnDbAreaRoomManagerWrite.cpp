@@ -222,7 +222,9 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::updateFixedReduction(ZevaDbAreaRoo
     QelGeProfile outline;
     outline.takeRing(ring.release());
     for (int r = 1; r < room->profile().numRings(); ++r) outline.takeRing(*room->profile().ringAt(r));
+    const QelGeProfile before = room->profile();
     room->setProfile(outline);
+    room->followOutline(before);
     QzArray<double> reductions = room->fixedReductionByEdgesArray();
     double rounded = room->fixedReduction();
     (void)QzDbUtils::round(3, room->fixedReduction(), rounded);
