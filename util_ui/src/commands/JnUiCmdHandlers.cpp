@@ -22,6 +22,7 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaUtilUi/JnUi2DElementsDialog.h"
 #include "ZevaUtilUi/JnUiObjectFreeJob.h"
+#include "kvbase/WriteFailure.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvcore/KvApDocManager.h"
@@ -288,6 +289,9 @@ void conversions() {
         job.settings = dialog.settings;
         if (const Korv::ErrorStatus es = job.run(); es != Korv::eOk) {
             kvutPrintf(L"\n%s (%s)\n", baseText(10448).c_str(), Korv::korvErrorStatusText(es));
+            // No file was written: it is named with the reason and counted as a failed write, so
+            // a script ends at this command.
+            kv::reportFailedWrite(job.settings.fileName.GetString(), es);
         } else {
             CString written;
             written.Format(baseText(10590).c_str(), job.settings.fileName.GetString());
