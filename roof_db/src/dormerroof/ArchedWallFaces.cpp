@@ -169,7 +169,8 @@ ErrorStatus zr::dormer_roof::collectWallCuttingFaces(Volumod::Body& body, const 
     const ErrorStatus s2 = shootDown(body, p2, f2);
     if (s1 != Korv::eOk && s2 != Korv::eOk) return Korv::eBadInput;
     // The walk keeps its own list (it measures ridges against the first face it holds, which a
-    // list handed in may have empty); the faces it crosses are appended after.
+    // list handed in may have empty); the faces it crosses are appended after. Only those faces
+    // are wanted, never the end point: a walk that stops early keeps the faces crossed so far.
     QzArray<Volumod::Face*> walked;
     KvGePoint3d end;
     if (s1 == Korv::eOk && s2 == Korv::eOk)
