@@ -239,6 +239,7 @@ void importAlienDwg() {
         // An imperial drawing is worth a box the user has to answer.
         if (kvedGetVar(L"MEASUREMENT", &value) == RTNORM && value.restype == RTSHORT && value.resval.rint == 0) {
             CWnd* frame = kvedGetKorvFrame();
+            // A box with OK alone: its answer is OK.
             (void)::MessageBoxW(frame != nullptr ? frame->GetSafeHwnd() : nullptr, handlerText(4009).c_str(),
                                 QelResMgr::getString(L"ZevaBaseUi", 10503).c_str(), MB_OK);
         }

@@ -167,7 +167,7 @@ Korv::ErrorStatus ZevaUiConversionJob::purgeRegApps(KvDbDatabase* db) {
             KvDbSymbolTableRecord* record = nullptr;
             if (it->getRecord(record, KvDb::kForRead) != Korv::eOk) continue;
             std::wstring name;
-            (void)record->getName(name);
+            (void)record->getName(name); // an open record has a name
             for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
             if (name.rfind(L"KORV", 0) != 0) ids.append(record->objectId());
             record->close();
@@ -422,7 +422,7 @@ Korv::ErrorStatus ZevaUiConversionJob::runToFile() {
     if (es == Korv::eOk) es = purgeRegApps(output.get());
     const bool plan = QelDispRepManager::currentViewDirection().isParallelTo(KvGeVector3d::kZAxis);
     if (es == Korv::eOk && (plan || settings.mode == 3))
-        (void)flattenBlockDefinitions(output.get(), plan, settings.mode == 3);
+        es = flattenBlockDefinitions(output.get(), plan, settings.mode == 3);
     services->setWorkingDatabase(current);
     zeva::keepFirstFailure(es, setLayerStates(false, output.get()));
     if (es != Korv::eOk) {
