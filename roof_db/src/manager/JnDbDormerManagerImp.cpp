@@ -103,6 +103,7 @@ KvRxClass* windowStyleClass(JnDbDormerWindowAssemblyData::BuildingType part) {
 
 CString layerName(const KvDbObjectId& layer) {
     CString name;
+    // A null, invalid or erased layer has no name: empty.
     (void)QzDbLayerManager_::instance().getLayerName(layer, name);
     return name;
 }
@@ -495,7 +496,7 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyEntityData(ZevaDbDormer*& dormer, J
             QelDbGeo* roof = nullptr;
             Volumod::Body* body = nullptr;
             if (kvdbOpenObject(roof, data.masterRoofId(), KvDb::kForRead) == Korv::eOk) {
-                (void)getBody(roof, body);
+                (void)getBody(roof, body); // the body stays null without one: checked below
                 roof->close();
             }
             if (body != nullptr) {
