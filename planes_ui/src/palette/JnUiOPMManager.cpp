@@ -67,9 +67,10 @@ JnUiOPMManager::~JnUiOPMManager() {
     const std::vector<KvApDocument*> open = KvApDocManager::instance().documents();
     for (auto& entry : mPanes)
         if (std::find(open.begin(), open.end(), entry.first) != open.end())
-            if (KvDrawingStatusBar* bar = kvedDrawingStatusBar(entry.first))
+            if (KvDrawingStatusBar* bar = kvedDrawingStatusBar(entry.first)) {
                 // A pane the bar no longer holds is gone already.
                 (void)bar->remove(entry.second.get(), true);
+            }
 }
 
 int JnUiOPMManager::kindOf(const KvDbObject* object) {
