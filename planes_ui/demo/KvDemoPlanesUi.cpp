@@ -22,6 +22,7 @@ namespace {
 
 std::wstring handleOf(const KvDbObjectId& id) {
     wchar_t text[17] = {0};
+    // A handle always fits the buffer.
     (void)id.handle().getIntoAsciiBuffer(text);
     return text;
 }

@@ -431,6 +431,7 @@ void roofPlan() {
     }
     JnClipBoundaries roofs;
     JnRoofPlanPropsList roofProps;
+    // The demo's drawing: the boundaries found are listed.
     (void)rep.getAllRoofClipBoundaries(roofs, roofProps);
     rep.deleteObjectList(roofProps);
     for (const KvRxClass* cls : {QelDbWindow::desc(), QelDbDoor::desc()}) {

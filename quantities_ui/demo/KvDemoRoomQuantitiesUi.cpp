@@ -151,6 +151,7 @@ void driveRoomSheet() {
             kvui::UiDriver::instance().expectMenu(JnUiRoomQntGrid::kAssignMaterials);
             kvui::UiDriver::instance().expectDialog({L"ZevaQuantitiesUi", 1403}, checkPutz);
             RECT cellRect{};
+            // A cell of the shown grid: its rectangle.
             (void)grid->getCellRect(QzCellID(1, 1), &cellRect);
             d.rightClickAt(1114, POINT{(cellRect.left + cellRect.right) / 2, (cellRect.top + cellRect.bottom) / 2});
             page.show(0, 5066);

@@ -23,6 +23,7 @@ void roomWorkbookRun() {
     // The standard room range, made when the drawing has none yet.
     const KvDbObjectId rangeId = ZevaDictRoomRange::getStandardStyle(db);
     CString rangeName = QelDict::standardEntryName();
+    // A range that has no name leaves it empty.
     (void)QzUiStyleManager::instance().getStyleName(ZevaDictRoomRange::desc(), rangeId, rangeName, nullptr);
     JnDbRangeData range;
     range.setStrRange(QelRmCString(rangeName));

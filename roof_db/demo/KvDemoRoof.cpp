@@ -386,6 +386,7 @@ void joinAndConvert() {
     if (roofs.getRoofBody(house, houseBody) && roofs.getRoofBody(porch, porchBody))
         kvutPrintf(L"  house roof volume %.4f, porch roof volume %.4f\n", houseBody.volume(), porchBody.volume());
     KvDbObjectIdArray before;
+    // The demo's drawing is the working one: the list of its slabs.
     (void)qelbase::getAllObjectsOfClass(QelDbRoofSlab::desc(), before);
     if (kvdbOpenObject(element, id, KvDb::kForRead) != Korv::eOk) return;
     const Korv::ErrorStatus converted = roofs.convertComplexRoof(element, KvDbObjectId(), KvDbObjectId());
@@ -532,7 +533,7 @@ void printRoofWindow(const KvDbObjectId& id) {
     kvutPrintf(L"  coordinate system origin %s, x %s, z %s\n", point(origin).c_str(), vector(x).c_str(),
                vector(z).c_str());
     QelGeProfile outline;
-    (void)ZevaDbRoofWindow::getRoofWindowPlanOutline(window, outline);
+    (void)ZevaDbRoofWindow::getRoofWindowPlanOutline(window, outline); // a roof window: an empty outline shows as none
     double volume = 0.0;
     const Korv::ErrorStatus es = ZevaDbRoofWindow::getRoofWindowCutVolume(window, volume);
     kvutPrintf(L"  cut volume %.4f (status %d), plan outline area %.4f\n", volume, static_cast<int>(es),
@@ -589,6 +590,7 @@ void addRoofWindow() {
 
 void showRoofWindows() {
     KvDbObjectIdArray ids;
+    // The demo's drawing is the working one: the list of its roof windows.
     (void)qelbase::getAllObjectsOfClass(ZevaDbRoofWindow::desc(), ids);
     kvutPrintf(L"Roof windows: %d\n", ids.length());
     for (int i = 0; i < ids.length(); ++i) printRoofWindow(ids[i]);
@@ -606,7 +608,7 @@ void roofPreview() {
     // and the stream takes the answer of the last one.
     for (KvRxClass* cls : {ZevaDbRoofWindow::desc(), QelDbWall::desc(), QelDbRoof::desc(), ZevaDbDormer::desc()}) {
         KvDbObjectIdArray ids;
-        (void)qelbase::getAllObjectsOfClass(cls, ids);
+        (void)qelbase::getAllObjectsOfClass(cls, ids); // the demo's drawing is the working one: its list
         for (int i = 0; i < ids.length(); ++i) {
             KvDbEntity* o = nullptr;
             if (kvdbOpenObject(o, ids[i], KvDb::kForRead) != Korv::eOk) continue;

@@ -256,6 +256,33 @@ TEST_F(DormerManagerTest, ANewInsertionHeightPlacesTheSecondPointAlsoWhenTheFirs
     EXPECT_NEAR(second.x, 5.0, 1e-9);
 }
 
+// A new insertion height moves each base point down the fall line of the south face (30 degrees,
+// 0.2 thick: its top runs at z = y tan 30 + 0.2 / cos 30 = 0.57735 y + 0.23094) to that height, and
+// only when it reaches it. Height 0.6: y = (0.6 - 0.23094) / 0.57735 = 0.63923 for both points.
+// Height 0.1 lies below the eaves' 0.23094: the walk stops at the eaves (5, 0, 0.23094), and the
+// points stay (the second point once took the eaves point, which tilted the base line).
+TEST_F(DormerManagerTest, ANewInsertionHeightMovesEachPointOnlyWhereTheRoofReachesIt) {
+    const struct {
+        double height;
+        bool moved;
+    } cases[] = {{0.6, true}, {0.1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        const KvDbObjectId id = makeGable();
+        OpenDormer o(id);
+        JnDbDormerData data;
+        read(o.d, data);
+        const KvGePoint3d first = data.firstPointTransf(), second = data.secondPointTransf();
+        data.resetModifiedFlag();
+        data.setInsertionHeight(c.height);
+        EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
+        const KvGePoint3d movedFirst(3.0, 0.63923, 0.6), movedSecond(5.0, 0.63923, 0.6);
+        EXPECT_TRUE(data.firstPointTransf().isEqualTo(c.moved ? movedFirst : first, KvGeTol(1e-5, 1e-5)));
+        EXPECT_TRUE(data.secondPointTransf().isEqualTo(c.moved ? movedSecond : second, KvGeTol(1e-5, 1e-5)))
+            << data.secondPointTransf().x << " " << data.secondPointTransf().y << " " << data.secondPointTransf().z;
+    }
+}
+
 TEST_F(DormerManagerTest, ARebuildThatFindsOnlyTheHeightChangedDoesNothing) {
     const KvDbObjectId id = makeGable();
     OpenDormer o(id);

@@ -80,6 +80,7 @@ void listShadowBlocks() {
             KvDbBlockTableRecord* block = nullptr;
             if (it->getRecordId(id) != Korv::eOk || kvdbOpenObject(block, id, KvDb::kForRead) != Korv::eOk) continue;
             std::wstring name;
+            // An open record has a name.
             (void)block->getName(name);
             if (!block->isLayout() && isShadowBlockName(name, prefix)) {
                 ++blocks;

@@ -196,6 +196,7 @@ void report(KvDbDatabase* db) {
         QelStreamKorv stream;
         stream.stream(open);
         KvGePoint3d start, end;
+        // A symbol line always has its two ends.
         (void)open->getStartPoint(start);
         (void)open->getEndPoint(end);
         const std::vector<KvGePoint3d> points = open->digitPoly(open->getRealGrowFactor());

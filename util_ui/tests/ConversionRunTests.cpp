@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kvcore/KvEdCommandStack.h"
 #include "RefurbishDouble.h"
+#include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "kvbase/WriteFailure.h"
@@ -25,6 +27,7 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvdb/KvDbHostHooks.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXrecord.h"
 #include "kvge/KvGePoint2d.h"
@@ -389,6 +392,119 @@ TEST_F(ConversionRunTest, ALayerThatDoesNotComeOverLeavesNoFileAndEndsTheScriptA
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
     std::fclose(f);
     EXPECT_NE(text.find("\nDach\n"), std::string::npos) << "the layer is in the file";
+}
+
+// The write opens a row refuses in the output drawing (never in the current one): `whileWorking`
+// while the output is the working drawing (the conversion of the objects and the purges), else
+// once it is no longer.
+std::function<bool(const KvDbObject*)> gOutputRefused;
+bool gOutputWhileWorking = true;
+KvDbDatabase* gConversionCurrent = nullptr;
+KvDbDatabase* gOutputDrawing = nullptr;
+Korv::ErrorStatus refuseInOutput(const KvDbObject* object) {
+    KvDbDatabase* in = object->database();
+    KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
+    if (working != gConversionCurrent) gOutputDrawing = working;
+    if (!gOutputRefused || in == nullptr || in != gOutputDrawing) return Korv::eOk;
+    return (in == working) == gOutputWhileWorking && gOutputRefused(object) ? Korv::eLockViolation : Korv::eOk;
+}
+
+// A step after the output was built that fails stops the run through the command: no file, the
+// file named with the reason, the script ended at the conversion, the current drawing as it was.
+// (The steps' failures were once dropped: the file was written without the objects of a block,
+// with the system's dictionary, a foreign application or a frozen layer thawed, and reported as
+// written.)
+TEST_F(ConversionRunTest, AFailingStepAfterTheCopyWritesNoFileAndEndsTheScriptAtTheConversion) {
+    testkit::TempDir dir("conversion-step-refused");
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(2, 3, 0), KvGePoint3d(7, 3, 0)));
+    ASSERT_TRUE(loadModule(L"ZevaQuantitiesDb"));
+    testkit::addEntity(db, new ZevaDbVB(KvGePoint3d(0, 60, 0), KvGePoint3d(30, 60, 0)));
+    addRootEntry(db, L"QZ_DIX", new KvDbDictionary);
+    addRegApp(db, L"FOREIGN");
+    const std::vector<std::wstring> before = modelSpace(db);
+    const KvDbObjectId frozen = testkit::addLayer(*db, L"Aus", false);
+    {
+        KvDbLayerTableRecord* layer = nullptr;
+        ASSERT_EQ(kvdbOpenObject(layer, frozen, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(layer->setIsFrozen(true), Korv::eOk);
+        layer->close();
+    }
+    std::wstring path = dir.file("plan.dxf");
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    // The display library installs its own guard at the first draw; it is made here, so that
+    // the test's guard stays the one asked.
+    { const QelDispRepManager::DrawScope first; }
+    gConversionCurrent = db;
+    kvdb::setObjectWriteOpenGuard(&refuseInOutput);
+    const auto never = [](const KvDbObject*) { return false; };
+    const struct {
+        const char* step;
+        bool whileWorking;
+        std::function<bool(const KvDbObject*)> refused; // empty: nothing refused
+        bool convertedRefused = false;                  // the copy of the converted objects into the output refused
+    } cases[] = {
+        {"the converted objects do not come over", true, never, true},
+        {"the system's dictionary stays", true,
+         [](const KvDbObject* o) {
+             return KvDbDictionary::cast(o) != nullptr && o->ownerId() == o->database()->namedObjectsDictionaryId();
+         }},
+        {"the foreign application stays", true,
+         [](const KvDbObject* o) { return KvDbRegAppTableRecord::cast(o) != nullptr; }},
+        {"the output's layers keep the states of the conversion", false,
+         [](const KvDbObject* o) { return KvDbLayerTableRecord::cast(o) != nullptr; }},
+        {"nothing refused", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        gOutputRefused = c.refused;
+        gOutputWhileWorking = c.whileWorking;
+        gOutputDrawing = nullptr;
+        // The converted objects are made in the current drawing during the run, after every
+        // object the drawing held before.
+        const uint64_t made = db->handseed().value();
+        if (c.convertedRefused)
+            kvdb::setCloneRefusal(
+                [this, made](const KvDbObjectId& id) { return id.database() == db && id.handle().value() >= made; });
+        const int failedBefore = kv::failedWriteCount();
+        std::wstring error;
+        // The first dialog warns once of the stored format it does not know (none is stored).
+        const bool ran = runScriptText(std::string(&c == &cases[0] ? "@msgbox ok\n" : "") +
+                                           "@dialog ZevaUtilUi:10056 { click 12198; select 12206 1; set 12204 \"" +
+                                           kv::toUtf8(path) + "\"; ok }\nZEVA_2DCONVERSIONS\n",
+                                       &error);
+        gOutputRefused = {};
+        kvdb::setCloneRefusal({});
+        if (!c.refused) {
+            EXPECT_TRUE(ran) << kv::toUtf8(error).substr(0, 400);
+            EXPECT_TRUE(exists(dir.native("plan.dxf")));
+            EXPECT_EQ(kv::failedWriteCount(), failedBefore);
+        } else {
+            EXPECT_FALSE(ran);
+            EXPECT_NE(error.find(L"command ZEVA_2DCONVERSIONS could not write a file it was asked for: " +
+                                 kv::failedWriteMessage(
+                                     path, 0, c.convertedRefused ? Korv::eNotApplicable : Korv::eLockViolation)),
+                      std::wstring::npos)
+                << kv::toUtf8(error).substr(0, 400);
+            EXPECT_EQ(kv::failedWriteCount(), failedBefore + 1);
+            EXPECT_FALSE(exists(dir.native("plan.dxf"))) << "no file";
+        }
+        EXPECT_EQ(modelSpace(db), before);
+        EXPECT_TRUE(hasRootEntry(db, L"QZ_DIX"));
+        EXPECT_TRUE(hasRegApp(db, L"FOREIGN"));
+        KvDbLayerTableRecord* layer = nullptr;
+        ASSERT_EQ(kvdbOpenObject(layer, frozen, KvDb::kForRead), Korv::eOk);
+        EXPECT_TRUE(layer->isFrozen()) << "the current drawing's layer is frozen again";
+        layer->close();
+        if (c.refused) std::remove(dir.native("plan.dxf").c_str()); // a file written by mistake asks no question later
+    }
+    // The file of the run with nothing refused: the line and the boundary's, without the system's
+    // dictionary and the foreign application.
+    KvDbDatabase read(false, true);
+    ASSERT_EQ(read.dxfIn(path.c_str()), Korv::eOk);
+    const std::vector<std::wstring> written = modelSpace(&read);
+    EXPECT_EQ(written, (std::vector<std::wstring>{L"KvDbLine", L"KvDbLine"})) << "the line and the boundary's";
+    EXPECT_FALSE(hasRootEntry(&read, L"QZ_DIX"));
+    EXPECT_FALSE(hasRegApp(&read, L"FOREIGN"));
 }
 
 } // namespace

@@ -26,7 +26,9 @@
 #include "ZevaUtilDb/ZevaDbSymLineStyle.h"
 #include "ZevaUtilUi/JnUiObjectFreeJob.h"
 #include "kvbase/strings.h"
+#include "kvbase/WriteFailure.h"
 #include "kvdb/KvDbCloneRefusal.h"
+#include "kvdb/KvDbHostHooks.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntities.h"
@@ -476,6 +478,102 @@ TEST_F(ObjectFreeCopyTest, AFailingStepWritesNoFileAndLeavesTheDrawingAsItWas) {
         EXPECT_NE(stat(dir.native("plan.dwg").c_str(), &info), 0);
         EXPECT_EQ(dumpOf(db), before);
         EXPECT_TRUE(db->undoRecording());
+        EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), db);
+    }
+}
+
+// The write opens a row refuses in the copies the run makes (never in the current drawing):
+// `inSide` in the side copy while it is the working drawing, else in the output drawing.
+std::function<bool(const KvDbObject*)> gRefused;
+bool gInSide = true;
+KvDbDatabase* gCurrent = nullptr;
+Korv::ErrorStatus refuseInCopies(const KvDbObject* object) {
+    KvDbDatabase* in = object->database();
+    if (!gRefused || in == nullptr || in == gCurrent) return Korv::eOk;
+    const bool side = in == kvdbHostApplicationServices()->workingDatabase();
+    return side == gInSide && gRefused(object) ? Korv::eLockViolation : Korv::eOk;
+}
+
+// A step of the clean-up that fails stops the run through the command: no file, the file named
+// with the reason, the script ended at the command, the current drawing as it was. (The steps'
+// failures were once dropped: the file was written with a hidden area block, the system's
+// representations, registered application or placeholder layouts, and reported as written.)
+TEST_F(ObjectFreeCopyTest, AFailingCleanUpStepWritesNoFileAndEndsTheScriptAtTheCopy) {
+    // The room comes in an undo group of its own, as an earlier command of the user's leaves it:
+    // the preparation inside the command is undone through it.
+    ASSERT_EQ(db->beginUndoGroup(L"ROOM"), Korv::eOk);
+    addRoom(0, 0, 4000, 5000);
+    ASSERT_EQ(db->endUndoGroup(), Korv::eOk);
+    {
+        KvDbRegAppTable* table = nullptr;
+        ASSERT_EQ(db->getRegAppTable(table, KvDb::kForRead), Korv::eOk);
+        EXPECT_TRUE(table->has(L"ZintarelXData")) << "the room's data registers it";
+        table->close();
+    }
+    const std::wstring before = dumpOf(db);
+    std::wstring path = dir.file("plan.dwg");
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    // The display library installs its own guard at the first draw; it is made here, so that
+    // the test's guard stays the one asked.
+    { const QelDispRepManager::DrawScope first; }
+    gCurrent = db;
+    kvdb::setObjectWriteOpenGuard(&refuseInCopies);
+    const auto inAreaBlock = [](const KvDbObject* o) {
+        const KvDbEntity* e = KvDbEntity::cast(o);
+        return e != nullptr && KvDbBlockReference::cast(e) == nullptr && e->ownerId() != o->database()->modelSpaceId();
+    };
+    const struct {
+        const char* step;
+        bool inSide;
+        std::function<bool(const KvDbObject*)> refused; // empty: nothing refused
+    } cases[] = {
+        {"the area block's reference is not shown", true,
+         [](const KvDbObject* o) { return KvDbBlockReference::cast(o) != nullptr; }},
+        {"the area block's contents keep layer 0", true, inAreaBlock},
+        {"a display-representation set keeps the system's", true,
+         [](const KvDbObject* o) { return QelDbDispRepSet::cast(o) != nullptr; }},
+        {"the registered application stays", true,
+         [](const KvDbObject* o) { return KvDbRegAppTableRecord::cast(o) != nullptr; }},
+        {"a placeholder layout stays", false,
+         [](const KvDbObject* o) {
+             const KvDbBlockTableRecord* block = KvDbBlockTableRecord::cast(o);
+             if (block == nullptr || !block->isLayout()) return false;
+             KvDbLayout* layout = nullptr;
+             if (kvdbOpenObject(layout, kvdbLayoutOfBlock(o->objectId()), KvDb::kForRead) != Korv::eOk) return false;
+             const bool placeholder = layout->getLayoutName() == L"_";
+             layout->close();
+             return placeholder;
+         }},
+        {"nothing refused", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        gRefused = c.refused;
+        gInSide = c.inSide;
+        const int failedBefore = kv::failedWriteCount();
+        std::wstring error;
+        // The first dialog warns once of the stored format it does not know (none is stored).
+        const bool ran = runScriptText(std::string(&c == &cases[0] ? "@msgbox ok\n" : "") +
+                                           "@dialog ZevaUtilUi:10056 { click 12208; set 12204 \"" + kv::toUtf8(path) +
+                                           "\"; ok }\nZEVA_2DCONVERSIONS\n",
+                                       &error);
+        gRefused = {};
+        struct stat info {};
+        const bool written = stat(dir.native("plan.dwg").c_str(), &info) == 0;
+        if (!c.refused) {
+            EXPECT_TRUE(ran) << kv::toUtf8(error).substr(0, 400);
+            EXPECT_TRUE(written);
+            EXPECT_EQ(kv::failedWriteCount(), failedBefore);
+        } else {
+            EXPECT_FALSE(ran);
+            EXPECT_NE(error.find(L"command ZEVA_2DCONVERSIONS could not write a file it was asked for: " +
+                                 kv::failedWriteMessage(path, 0, Korv::eLockViolation)),
+                      std::wstring::npos)
+                << kv::toUtf8(error).substr(0, 400);
+            EXPECT_EQ(kv::failedWriteCount(), failedBefore + 1);
+            EXPECT_FALSE(written) << "no file";
+        }
+        EXPECT_EQ(dumpOf(db), before) << "the current drawing is as it was";
         EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), db);
     }
 }

@@ -64,6 +64,7 @@ void makeStyles() {
 
     // The preview of "Konsole" on a column 3.0 high.
     QzDbStrStyleData console;
+    // The demo's drawing has the style: it made it above.
     (void)service().getStyleDataByName(L"Konsole", console);
     QzDbStrData column;
     column.setType(QelsDbMember::kColumn);

@@ -132,6 +132,7 @@ void makeStyles() {
     record.setGridType(JnDbAssemblyStyleData::kGridCustom);
     record.getInfills()[0].setWidth(1.0);
     record.getInfills()[1].setWidth(1.2);
+    // 0.8 lies within the style's height.
     (void)record.getInfills()[1].setParapet(0.8, record);
     es = manager().setStyleData(KvDbObjectId(), record, L"Standard_Parametrisch");
     kvutPrintf(L"Tuer_Fenster written: %ls\n", Korv::korvErrorStatusText(es));

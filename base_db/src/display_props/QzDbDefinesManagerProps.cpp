@@ -186,6 +186,7 @@ void QzDbDefinesManager::resetStringList(KvDbDatabase* database) {
     {
         KvArray<KvDbObjectId> ids;
         QelRmCStringArray names;
+        // The number found: the names listed are the blocks there are.
         (void)QzDbEntityUtils::getDbBlocks(ids, names, db, QzDbEntityUtils::kOwnBlocks);
         for (INT_PTR i = 0; i < names.GetSize(); ++i) mStringLists[kBlockNames].Add(names[i]);
     }

@@ -225,6 +225,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::applySystemDefaults(bool ownOnly) {
         for (INT_PTR m = 0; m < missing.GetSize(); ++m) {
             QzDbViewData* d = viewNodeData(missing[m]);
             QzArray<QzDbTree*> siblings;
+            // The number found: no sibling gives no template, passed over below.
             (void)getViewNodes(cls, d->viewClass(), siblings, false);
             KvDbObjectId templ;
             for (INT_PTR s = 0; s < siblings.GetSize() && templ.isNull(); ++s)

@@ -42,6 +42,7 @@ SegmentKind segmentAt(const KvDbPolyline& pl, unsigned i, KvGePoint2d& a, KvGePo
     if (i >= n) return kNoSegment;
     if (i + 1 >= n && !pl.isClosed()) return kNoSegment;
     if (n < 2) return kNoSegment;
+    // i and (i + 1) mod n are vertices of a segment, checked above.
     (void)pl.getPointAt(i, a);
     (void)pl.getPointAt((i + 1) % n, b);
     (void)pl.getBulgeAt(i, bulge);
@@ -171,6 +172,7 @@ void QzDbGeometryUtils::plineToVertexData(const KvDbEntity* entity, KvArray<KvGe
     unsigned n = pl->numVerts();
     for (unsigned i = 0; i < n; ++i) {
         KvGePoint3d p;
+        // i is a vertex of the polyline.
         (void)pl->getPointAt(i, p);
         points.append(p);
         KvGePoint2d a, b;
@@ -197,6 +199,7 @@ Korv::ErrorStatus QzDbGeometryUtils::removePolylineArcs(KvDbPolyline& pl) {
         KvGeCircArc2d arc;
         if (!arc.set(a, b, bulge)) return Korv::eBadInput;
         KvArray<KvGePoint2d> samples;
+        // Circular arcs are always sampled (eOk).
         (void)getArcSegments(arc, samples, 3);
         (void)pl.removeVertexAt(k);
         for (int s = 0; s + 1 < samples.length(); ++s)
@@ -211,6 +214,7 @@ Korv::ErrorStatus QzDbGeometryUtils::projectPoly(KvDbPolyline* pl, double elevat
     std::vector<KvGePoint3d> world;
     for (unsigned i = 0; i < pl->numVerts(); ++i) {
         KvGePoint3d p;
+        // i is a vertex of the polyline.
         (void)pl->getPointAt(i, p);
         world.push_back(p);
     }
@@ -399,6 +403,7 @@ Korv::ErrorStatus QzDbProfileUtils::clipLine(KvDbLine*& line, QelGeProfile* prof
 Korv::ErrorStatus QzDbProfileUtils::clipArc(KvDbArc*& arc, QelGeProfile* profile, KvArray<void*>& newEntities) {
     if (!arc || !profile) return Korv::eBadInput;
     KvGePoint3d s3, e3;
+    // An arc always has its two ends.
     (void)arc->getStartPoint(s3);
     (void)arc->getEndPoint(e3);
     KvGePoint2d S = s3.convert2d(), E = e3.convert2d();
@@ -478,6 +483,7 @@ std::vector<PolylinePiece> keptPieces(const KvGePoint2d& a, const KvGePoint2d& b
     for (int i = 0; i < more.length(); ++i) {
         auto* piece = static_cast<KvDbArc*>(more[i]);
         KvGePoint3d s3, e3;
+        // An arc always has its two ends.
         (void)piece->getStartPoint(s3);
         (void)piece->getEndPoint(e3);
         double angle = piece->endAngle() - piece->startAngle();
@@ -507,6 +513,7 @@ Korv::ErrorStatus QzDbProfileUtils::clipPolyline(KvDbPolyline*& pl, QelGeProfile
         for (unsigned i = 0; i + 1 < pl->numVerts(); ++i) {
             KvGePoint2d a, b;
             double bulge = 0.0;
+            // i and i + 1 are vertices of the polyline.
             (void)pl->getPointAt(i, a);
             (void)pl->getPointAt(i + 1, b);
             (void)pl->getBulgeAt(i, bulge);
@@ -537,6 +544,7 @@ Korv::ErrorStatus QzDbProfileUtils::clipPolyline(KvDbPolyline*& pl, QelGeProfile
     for (unsigned i = 0; i < pl->numVerts(); ++i) {
         KvGePoint2d p;
         double b = 0;
+        // i is a vertex of the polyline.
         (void)pl->getPointAt(i, p);
         (void)pl->getBulgeAt(i, b);
         pts.append(p);
@@ -613,12 +621,14 @@ bool QzDbGeometryUtils::equalPolylines(const KvDbPolyline& a, const KvDbPolyline
     if (!leq(a.thickness(), b.thickness(), t)) return false;
     for (unsigned i = 0; i < a.numVerts(); ++i) {
         double ba = 0, bb = 0;
+        // Both have the vertex i: their counts are equal, checked above.
         (void)a.getBulgeAt(i, ba);
         (void)b.getBulgeAt(i, bb);
         // Segment kinds by the vertex's own data: the closed flag is not compared.
         if ((ba != 0.0) != (bb != 0.0)) return false;
         if (!leq(ba, bb, t)) return false;
         KvGePoint3d wa, wb;
+        // The same vertex i of both.
         (void)a.getPointAt(i, wa);
         (void)b.getPointAt(i, wb);
         if (!wa.isEqualTo(wb)) return false;
@@ -709,6 +719,7 @@ bool QzDbGeometryUtils::equalSplines(const KvDbSpline& a, const KvDbSpline& b) {
         if (a.numFitPoints() != b.numFitPoints()) return false;
         for (int i = 0; i < a.numFitPoints(); ++i) {
             KvGePoint3d pa, pb;
+            // Both have the fit point i: their counts are equal, checked above.
             (void)a.getFitPointAt(i, pa);
             (void)b.getFitPointAt(i, pb);
             if (!pa.isEqualTo(pb)) return false;
@@ -719,6 +730,7 @@ bool QzDbGeometryUtils::equalSplines(const KvDbSpline& a, const KvDbSpline& b) {
     if (a.numControlPoints() != b.numControlPoints()) return false;
     for (int i = 0; i < a.numControlPoints(); ++i) {
         KvGePoint3d pa, pb;
+        // Both have the control point i: the counts are equal.
         (void)a.getControlPointAt(i, pa);
         (void)b.getControlPointAt(i, pb);
         if (!pa.isEqualTo(pb) || !leq(a.weightAt(i), b.weightAt(i), t)) return false;

@@ -92,6 +92,7 @@ Korv::ErrorStatus QzDbProfileUtils::convertRingToVertices(QelGeRing* ring, KvArr
         if (!c) continue;
         double b = 0.0;
         if (c->type() == KvGe::kLineSeg2d) {
+            // A line segment's bulge is 0, already set.
             (void)getBulge(c, b);
         } else if (c->type() == KvGe::kCircArc2d) {
             b = arcBulge(*c);

@@ -570,6 +570,7 @@ Korv::ErrorStatus QzDbEntityUtils::getBaseLineFromPolyline(const KvDbObjectId& p
     if (es != Korv::eOk) return es;
     unsigned int n = pl->numVerts();
     std::vector<KvGePoint3d> pts(n);
+    // Each i is a vertex of the polyline.
     for (unsigned int i = 0; i < n; ++i) (void)pl->getPointAt(i, pts[i]);
     bool closed = pl->isClosed();
     pl->close();

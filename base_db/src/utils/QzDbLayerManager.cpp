@@ -181,6 +181,7 @@ public:
                                          int mode, bool useCache) override {
         if (layerId.isNull()) {
             if (!layerName) return Korv::eNothingThere;
+            // No such layer leaves the null id, refused below.
             (void)getLayerId(layerId, layerName);
             if (layerId.isNull()) return Korv::eBadInput;
         }
@@ -386,12 +387,14 @@ public:
 
     Korv::ErrorStatus queryCurrentLayer(bool* off, bool* frozen, bool* locked, bool flag) override {
         KvDbObjectId id;
+        // Without a current layer the null id is asked, and the query answers for it.
         (void)getCurrentLayerId(id);
         return qelQueryLayer(id, off, frozen, locked, flag);
     }
 
     Korv::ErrorStatus getCurrentLayerColor(short& colorIndex, CString& colorName) override {
         KvDbObjectId id;
+        // Without a current layer the null id is opened, and that refusal is the answer.
         (void)getCurrentLayerId(id);
         KvDbLayerTableRecord* rec = nullptr;
         Korv::ErrorStatus es = kvdbOpenObject(rec, id, KvDb::kForRead);
@@ -533,10 +536,12 @@ public:
     Korv::ErrorStatus moveEntitiesToLayer(const wchar_t* fromName, KvDbObjectId fromId, const wchar_t* toName,
                                           KvDbObjectId* toId, bool useCache, EntityFilter filter,
                                           KvArray<KvDbObjectId>* movedIds) override {
+        // No such layer leaves the null id, refused below.
         if (fromId.isNull() && fromName) (void)getLayerId(fromId, fromName);
         if (fromId.isNull()) return Korv::eBadInput;
         if (isLocked(fromId)) return Korv::eNotOwner;
         KvDbObjectId target = toId ? *toId : KvDbObjectId();
+        // No such layer leaves the null target, as none was asked.
         if (target.isNull() && toName && *toName) (void)getLayerId(target, toName);
         if (!target.isNull() && isLocked(target)) return Korv::eNotOwner;
         KvDbLayerTableRecord* from = nullptr;
@@ -652,6 +657,7 @@ private:
         const wchar_t* file =
             db->measurement() == KvDb::kMetric ? qelbase::metricLinetypeFile() : qelbase::imperialLinetypeFile();
         if (db->loadLineTypeFile(name, file) == Korv::eUndefinedLinetype) return continuous(db);
+        // Loaded just above: the id; else the null id, as before the load.
         (void)getLinetypeId(id, name, db);
         return id;
     }

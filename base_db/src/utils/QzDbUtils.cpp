@@ -362,6 +362,7 @@ KvDbObjectId QzDbUtils::getLineTypeId(KvDbDatabase* db, int dotted) {
             return id;
         }
     }
+    // No such line type leaves the null id, which the caller reads as none.
     (void)layers.getLinetypeId(id, primary, db);
     return id;
 }

@@ -70,6 +70,7 @@ std::unique_ptr<QelGeRing> ringOf(KvDbObjectId id) {
     for (unsigned int i = 0; i < pl->numVerts(); ++i) {
         KvGePoint2d p;
         double b = 0.0;
+        // i is a vertex of the polyline.
         (void)pl->getPointAt(i, p);
         (void)pl->getBulgeAt(i, b);
         pts.append(p);
@@ -418,6 +419,7 @@ bool createMuntinWalls(const KvDbObjectIdArray& lines, double width, double dept
                 KvGePoint3d a, b;
                 double bulge = 0.0;
                 if (pl->getPointAt(k, a) != Korv::eOk || pl->getPointAt((k + 1) % n, b) != Korv::eOk) continue;
+                // k is a segment whose points were read just above.
                 (void)pl->getBulgeAt(k, bulge);
                 const double w = getSegmentWidth(pl, k);
                 addMuntinWall(db, styleId, a, b, bulge, std::fabs(w) < 1e-6 ? width : w, depth, walls, made);

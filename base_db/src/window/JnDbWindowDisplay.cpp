@@ -290,6 +290,7 @@ Korv::ErrorStatus createMuntinBlock(const Volumod::Body& body, const KvGePoint3d
     KvDbObjectId layer0;
     KvDbLayerTable* layers = nullptr;
     if (db->getLayerTable(layers, KvDb::kForRead) == Korv::eOk) {
+        // Every drawing has it; a null id is passed over below.
         (void)layers->getAt(L"0", layer0);
         layers->close();
     }

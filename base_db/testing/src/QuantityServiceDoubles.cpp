@@ -90,6 +90,7 @@ void RoofDouble::subtractOpeningBodies(const KvDbObject* roof, const double&, Qz
     if (geo == nullptr) return;
     const Volumod::Transf3d toRoof(geo->getEcs().inverse());
     KvDbObjectIdArray dormers, windows;
+    // The lists are emptied first; false only for a null roof, ruled out above.
     (void)getDormersOfRoof(roof, dormers, false, false, true, allStates, wanted);
     (void)getRoofWindowsOfRoof(roof, windows, false, false, true, allStates, wanted);
     for (const KvDbObjectIdArray* list : {&dormers, &windows})

@@ -67,8 +67,10 @@ JnUiOPMManager::~JnUiOPMManager() {
     const std::vector<KvApDocument*> open = KvApDocManager::instance().documents();
     for (auto& entry : mPanes)
         if (std::find(open.begin(), open.end(), entry.first) != open.end())
-            if (KvDrawingStatusBar* bar = kvedDrawingStatusBar(entry.first))
+            if (KvDrawingStatusBar* bar = kvedDrawingStatusBar(entry.first)) {
+                // A pane the bar no longer holds is gone already.
                 (void)bar->remove(entry.second.get(), true);
+            }
 }
 
 int JnUiOPMManager::kindOf(const KvDbObject* object) {
@@ -131,6 +133,7 @@ _OpmCache& JnUiOPMManager::currentData(KvDbEntity* object) {
         (void)elevationOf(manager, manager->bottom(), mCurrent.bottomElevation);
         if (mCurrent.connection) {
             ZevaDbPlanesManager::ConnexInfo info;
+            // An object without a connection leaves the record's defaults: no connection.
             (void)manager->getConnexInfo(object, info, true);
             mCurrent.adjustTo = info.type == ZevaDbPlanesManager::kConnexTop;
             mCurrent.bottomElevation = info.bottomElevation;
@@ -275,6 +278,7 @@ void JnUiOPMManager::addPane(KvApDocument* doc) {
     int found = -1;
     for (int i = 0; i < bar->count() && found < 0; ++i)
         if (!after.empty() && std::wstring(bar->pane(i)->text()).find(after) != std::wstring::npos) found = i;
+    // The bar takes a pane at any place up to its count; a refusal leaves the drawing without the pane, nothing else.
     if (found >= 0) (void)bar->insert(found + 1, pane.get(), true);
     else if (bar->count() < 4) (void)bar->append(pane.get(), true);
     else (void)bar->insert(3, pane.get(), true);
@@ -308,6 +312,7 @@ void JnUiOPMManager::updatePane(KvApDocument* doc) {
 void JnUiOPMManager::removePane(KvApDocument* doc) {
     auto it = mPanes.find(doc);
     if (it == mPanes.end()) return;
+    // A pane the bar no longer holds is gone already.
     if (KvDrawingStatusBar* bar = kvedDrawingStatusBar(doc)) (void)bar->remove(it->second.get(), true);
     mPanes.erase(it);
 }

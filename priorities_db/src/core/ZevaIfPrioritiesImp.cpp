@@ -40,11 +40,13 @@ bool withVars(KvDb::OpenMode mode, Read read) {
 
 int ZevaIfPrioritiesImp::getVersion() {
     int version = -1;
+    // Without the settings the version stays -1.
     (void)withVars(KvDb::kForRead, [&](ZevaDbVarsPriorities* v) { version = v->getVersion(); });
     return version;
 }
 
 void ZevaIfPrioritiesImp::getVersionHistory(QzArray<QzVarsVersionData>& history) {
+    // Without the settings the history stays empty.
     (void)withVars(KvDb::kForRead, [&](ZevaDbVarsPriorities* v) { v->getVersionHistory(history); });
 }
 
@@ -99,6 +101,7 @@ void ZevaIfPrioritiesImp::setPrioritySettings(bool ignoreAll, const unsigned int
 
 bool ZevaIfPrioritiesImp::isWallMassElemRelationOff() {
     bool off = false;
+    // Without the settings the relation counts as on.
     (void)withVars(KvDb::kForRead, [&](ZevaDbVarsPriorities* v) {
         off = v->getRelation(ZevaDbVarsPriorities::kWall, ZevaDbVarsPriorities::kMassElement);
     });

@@ -18,9 +18,11 @@ Volumod::Body massElemModelCutRoof(const QelDbMassElem& roof, ZevaIfDormex& roof
     KvDbObjectIdArray dormers, windows;
     QzArray<Volumod::Body> cuts, windowCuts;
     QzArray<bool> flags;
+    // The roof module's bodies (lists emptied first): none, and the roof is drawn without them.
     (void)roofs.getDormersOfRoof(&roof, dormers, false, false, false, false, {});
     (void)roofs.getDormerBodiesForObject(&roof, dormers, cuts, flags, true, true, false);
     double thickness = 0.0;
+    // The same for the roof windows' cuts; without a thickness it stays 0.
     (void)roofs.getRoofThicknessAt(&roof, thickness, nullptr);
     (void)roofs.getRoofWindowsOfRoof(&roof, windows, false, false, false, false, {});
     (void)roofs.getRoofWindowCutBodies(windows, thickness, windowCuts);

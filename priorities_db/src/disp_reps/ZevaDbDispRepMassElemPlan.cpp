@@ -214,12 +214,14 @@ Korv::ErrorStatus ZevaDbDispRepMassElemPlan::preDraw(QelStreamKorv* stream, QelD
     KvDbObjectIdArray dormers;
     QzArray<unsigned short> scratch;
     if (roofService->getDormersOfRoof(element, dormers, false, false, false, false, scratch) && dormers.length() > 0) {
+        // The roof module's bodies (lists emptied first): none, and the roof is drawn without them.
         (void)roofService->getDormerOpeningBodies(dormers, own->dormerOpeningBodies, true);
         (void)zp::takeWallsOnTopBodies(
             *roofService, dormers, own->dormerOpeningBodies,
             [](ZevaIfDormex& roofs, const KvDbObjectIdArray& ids, QzArray<Volumod::Body>& out) {
                 (void)roofs.getDormerOpeningBodies(ids, out, true);
             });
+        // The same for the dormers' volumes.
         (void)roofService->getDormerVolumeBodies(dormers, own->dormerVolumeBodies);
     }
     return Korv::eOk;

@@ -85,6 +85,7 @@ void ZevaDbDispRepMemberPlan::draw(QelStreamKorv* stream, QelDispRepTData* data)
     auto* member = const_cast<QelDbGeo*>(QelDbGeo::cast(data->entity()));
     if (member != nullptr && QzDbBodyUtils::getBody(member, body, true) && !body.isNull()) {
         QelGeProfile outline;
+        // A body without a plan view gives an empty outline, drawn as none.
         (void)QzDbBodyUtils::getBodyProjection(body, outline, KvGePlane::kXYPlane);
         normalizeProjection(outline);
         QelStreamKorv* given = data->stream();

@@ -37,11 +37,13 @@ QzArray<Volumod::Body> zp::roofCutBodies(const QelDbGeo* roof, double thickness)
     KvDbObjectIdArray dormers, windows;
     if (service->getDormersOfRoof(roof, dormers, false, false, false, false, scratch) && dormers.length() > 0) {
         QzArray<bool> flags;
+        // The roof module's bodies (lists emptied first): none, and the roof is drawn without them.
         (void)service->getDormerBodiesForObject(roof, dormers, cuts, flags, true, true, false);
     }
     if (service->getRoofWindowsOfRoof(roof, windows, false, false, false, false, scratch) == Korv::eOk &&
         windows.length() > 0) {
         QzArray<Volumod::Body> windowBodies;
+        // The roof module's bodies (lists emptied first): none, and the roof is drawn without them.
         (void)service->getRoofWindowCutBodies(windows, thickness, windowBodies);
         for (INT_PTR i = 0; i < windowBodies.GetSize(); ++i) cuts.Add(windowBodies[i]);
     }

@@ -131,6 +131,7 @@ Korv::ErrorStatus ZevaDbDispRepRoofPlan::preDraw(QelStreamKorv* stream, QelDispR
         QzArray<unsigned short> scratch;
         if (service->getDormersOfRoof(roof, dormers, false, false, false, false, scratch) &&
             !zp::isRoofLinesCollector(stream) && dormers.length() > 0) {
+            // The roof module's bodies (lists emptied first): none, and the roof is drawn without them.
             (void)service->getDormerBodiesForObject(roof, dormers, own->dormerBodies, own->dormerBodyCuts, true, true,
                                                     false);
             (void)service->getDormerVolumeBodies(dormers, own->dormerVolumeBodies);

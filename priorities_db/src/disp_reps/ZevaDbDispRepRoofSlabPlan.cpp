@@ -128,6 +128,7 @@ Volumod::Body roofSlabHeightLineBody(const QelDbRoofSlab* slab, const ZevaDispRe
     const bool replaced = zp::takeWallsOnTopBodies(
         *service, dormers, cuts, [](ZevaIfDormex& roofs, const KvDbObjectIdArray& ids, QzArray<Volumod::Body>& out) {
             QzArray<bool> flags;
+            // The roof module's bodies (lists emptied first): none, and the roof is drawn without them.
             (void)roofs.getDormerCutBodies(ids, out, flags, true);
         });
     if (!replaced) return Volumod::Body();
@@ -178,6 +179,7 @@ Korv::ErrorStatus ZevaDbDispRepRoofSlabPlan::preDraw(QelStreamKorv* stream, QelD
     QzArray<unsigned short> scratch;
     if (!service->getDormersOfRoof(slab, dormers, false, false, false, false, scratch)) return Korv::eOk;
     if (dormers.length() > 0) {
+        // The roof module's bodies (lists emptied first): none, and the roof is drawn without them.
         (void)service->getDormerCutBodies(dormers, own->dormerCutBodies, own->dormerCutFlags, true);
         (void)service->getDormerVolumeBodies(dormers, own->dormerVolumeBodies);
     }

@@ -233,6 +233,7 @@ Korv::ErrorStatus ZevaDbDispRepRoofPlan::drawHeightLines(QelDispRepTData* data) 
                 *service, dormers, dormerBodies,
                 [roof](ZevaIfDormex& roofs, const KvDbObjectIdArray& ids, QzArray<Volumod::Body>& out) {
                     QzArray<bool> flags;
+                    // The roof module's bodies (lists emptied first): none, and the roof is drawn without them.
                     (void)roofs.getDormerBodiesForObject(roof, ids, out, flags, true, true, false);
                 });
     }

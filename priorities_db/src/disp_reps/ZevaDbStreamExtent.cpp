@@ -31,6 +31,7 @@ void extentAddParts(const QelBodyPartList& parts, int leftOut, ExtentBodies& bod
 
 template <class SLAB>
 void extentSlabBodies(const SLAB* slab, ExtentBodies& bodies) {
+    // A slab without a shrink-wrap body leaves the first body empty: its parts still count.
     (void)slab->getShrinkWrapBody(bodies.front(), false, false, false, false, false);
     extentAddParts(slab->bodyParts(0), QelBodyModifier::kSubtract, bodies);
     extentAddParts(slab->bodyParts(1), QelBodyModifier::kSubtract, bodies);

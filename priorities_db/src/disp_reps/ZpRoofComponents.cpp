@@ -99,6 +99,7 @@ void drawInRoofRegions(QelStreamKorv* stream, const KvDbEntity* entity, const st
     JnDbRoofReprDataManager& roofs = JnDbRoofReprDataManager::instance();
     JnClipBoundaries regions, outside;
     JnRoofPlanPropsList settings;
+    // None found is handled below: the object is drawn whole.
     (void)roofs.getAllRoofClipBoundaries(regions, settings);
     if (regions.GetSize() > 0 || !wholeWithoutRoofs) roofs.computeClipBoundariesOutsideRoofs(entity, regions, outside);
     if (regions.GetSize() == 0 && (wholeWithoutRoofs || outside.GetSize() == 0)) {

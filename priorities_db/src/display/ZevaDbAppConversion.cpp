@@ -177,6 +177,7 @@ void ZevaDbAppPriorities::renameSetDictEntries(KvDbDatabase* db, const CStringAr
         std::wstring newKey = upper(replaceAll(replaceAll(key, L"_QZV ", L"TRELVO "), L"Jn", L"TRELVO "));
         if (newKey == L"TRELVO MODEL") newKey += L"L";
         KvDbObjectId renamed;
+        // A missing key leaves the null id, and nothing is renamed for it.
         (void)dict->getAt(key.c_str(), renamed);
         renameEntry(dict, key, newKey, [&](const KvDbObjectId& removed) {
             // The configurations stop naming the set that goes: its direction entries go with it,

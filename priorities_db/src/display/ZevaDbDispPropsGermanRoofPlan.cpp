@@ -45,6 +45,7 @@ ZevaDbDispPropsGermanRoofPlan::ZevaDbDispPropsGermanRoofPlan(const ZevaDbDispPro
     : QelDbDispProps() {
     for (int i = 0; i < kComponentCount; ++i) {
         mComps[i].reset(newComponent(i));
+        // Components of the same kind: the copy refuses only an object that is none.
         if (other.mComps[i]) (void)mComps[i]->copyFrom(other.mComps[i].get());
     }
 }
@@ -81,6 +82,7 @@ Korv::ErrorStatus ZevaDbDispPropsGermanRoofPlan::copyFrom(const KvRxObject* othe
     for (int i = 0; i < kComponentCount; ++i) {
         if (!source->mComps[i]) continue;
         if (!mComps[i]) mComps[i].reset(newComponent(i));
+        // Components of the same kind: the copy refuses only an object that is none.
         (void)mComps[i]->copyFrom(source->mComps[i].get());
     }
     return Korv::eOk;

@@ -69,6 +69,7 @@ Korv::ErrorStatus ZevaDbDispPropsRoof::copyFrom(const KvRxObject* other) {
     const ZevaDbDispPropsRoof* source = ZevaDbDispPropsRoof::cast(other);
     if (source == nullptr) return Korv::eBadInput;
     (void)QelDbDispPropsRoof::copyFrom(other);
+    // Components of the same class: the copy refuses only an object that is none.
     (void)mSecondLine->copyFrom(source->mSecondLine.get());
     mCut = source->mCut;
     mSecondCut = source->mSecondCut;

@@ -304,6 +304,7 @@ bool JnDbRoofReprDataMgrImp::dormerRegions(ZevaIfDormex* roofService, const QelD
 
     for (int i = 0; i < count; ++i) {
         QelGeProfile walls, rect;
+        // A dormer without walls gives an empty outline; the rectangle below still serves.
         (void)roofService->getDormerWallsOutline(dormers[i], walls, true);
         KvGePoint2d b[4];
         bool haveRect = false;

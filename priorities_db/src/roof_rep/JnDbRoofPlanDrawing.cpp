@@ -185,6 +185,7 @@ void JnDbRoofReprDataMgrImp::drawComplexRoofPlan(const QelDbMassElem* massElemen
         KvArray<void*> exterior;
         if (massElement->bodyLocal(body) == Korv::eOk && !body.isNull()) {
             body.transform(Volumod::Transf3d(massElement->getEcs()));
+            // A body that is not valid gives no faces: no face ring is hatched.
             (void)QzDbBodyUtils::getExteriorFaces(body, exterior, false);
         }
         std::vector<QelGeRing> facePlans;

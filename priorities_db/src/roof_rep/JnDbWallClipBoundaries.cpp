@@ -119,6 +119,7 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeWallClipBoundaries(
             KvDbObject* o = nullptr;
             if (kvdbOpenObject(o, associated[i], KvDb::kForWrite) == Korv::eOk) held.push_back(o);
         }
+        // An empty or invalid body gives the wall no clip boundary.
         (void)QzDbBodyUtils::getBody(const_cast<QelDbWall*>(wall), body, true);
         for (KvDbObject* o : held) (void)o->cancel();
         ZevaDbApp::popSuppressNotification();

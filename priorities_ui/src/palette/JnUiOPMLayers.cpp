@@ -24,6 +24,7 @@ int gSlabJustification = 3;
 
 CString currentLayerName() {
     CString name;
+    // Without a current layer the name stays empty.
     (void)QzDbLayerManager_::instance().getCurrentLayerName(name);
     return name;
 }

@@ -24,8 +24,10 @@ const unsigned kHeaders[5][8] = {{1801, 1804, 1830, 0, 1805, 1824, 1809, 1831},
 
 double wallAreaAbove(const QzQntSubEntityData& record, double height) {
     double area = 0.0;
-    if (auto* manager = dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance()))
+    if (auto* manager = dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance())) {
+        // A record that is no wall, or has no wall record, has no area above: 0.
         (void)manager->getWallAreaAboveHeight(record, height, area);
+    }
     return area;
 }
 

@@ -182,6 +182,7 @@ void JnUiRoomQntGrid::surfaceMaterialItems(CStringArray& items) {
         (void)rooms.addAreaRoomRecord(zeva::quantities::text(id));
     for (unsigned id = 5178; id <= 5188; ++id) (void)rooms.addAreaRoomRecord(zeva::quantities::text(id));
     QzArray<CString> names;
+    // No records give no items.
     (void)rooms.getAreaRoomRecordNames(names);
     QzUiUtils::order(names);
     for (INT_PTR i = 0; i < names.GetSize(); ++i) items.Add(names[i]);

@@ -265,6 +265,7 @@ void JnUiRoomQntMainPage::getTemplatePath(CString& path) const {
 bool JnUiRoomQntMainPage::removeDeletedCalculation() {
     QzUiCatalogGroup* group = chooser();
     if (group == nullptr || group->combo() == nullptr) return false;
+    // The calculation is gone from the drawing: the list loses it, and the first stays chosen.
     (void)group->remove(group->getSelectedName());
     CString first;
     if (group->combo()->GetSafeHwnd() && group->combo()->GetCount() > 0) group->combo()->GetLBText(0, first);

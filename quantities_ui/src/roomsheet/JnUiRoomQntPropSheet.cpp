@@ -136,6 +136,7 @@ void JnUiRoomQntPropSheet::markChangedRoomCalculations() {
     if (!walls && !slabs) return;
     QzArray<CString> names;
     QzUiStyleManager& styles = QzUiStyleManager::instance();
+    // No calculation styles give no names.
     (void)styles.getStyleNames(ZevaDictRoomCalculation::desc(), names, nullptr);
     for (INT_PTR i = 0; i < names.GetSize(); ++i) {
         KvDbObjectId id;

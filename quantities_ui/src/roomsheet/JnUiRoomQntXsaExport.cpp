@@ -302,8 +302,11 @@ private:
             if (room.reduction != 0.0 && type != QzQntEntityType::kVirtualBoundary) {
                 double above = 0.0;
                 if (auto* manager =
-                        dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance()))
+                        dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance())) {
+                    // A record that is no wall, or has no wall record, has no area above: 0, as
+                    // without a wall.
                     (void)manager->getWallAreaAboveHeight(e, room.reduction, above);
+                }
                 mState.value = above * A;
             }
             if (k.wall) mState.id = exchangeId(8546, number);

@@ -278,6 +278,7 @@ JnBPProp JnUiBPQ_SelCritDialog::getCurrentCriterion() const {
 void JnUiBPQ_SelCritDialog::getBlockNames(QzArray<CString>& names) {
     names.RemoveAll();
     KvDbObjectIdArray ids;
+    // A drawing without blocks lists none.
     (void)QzUiStyleManager::instance().getBlockNames(ids, names, true);
 }
 

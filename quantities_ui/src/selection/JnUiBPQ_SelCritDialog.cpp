@@ -260,6 +260,7 @@ void JnUiBPQ_SelCritDialog::updateControlStates() {
     if (operators->GetSafeHwnd()) operators->EnableWindow(enabled ? TRUE : FALSE);
     if (GetSafeHwnd()) {
         int bpRow = 0, copy = 0, pRow = 0, property = 0;
+        // Without a selected row the indexes stay 0: no property of its own.
         (void)getCurrentIndexes(bpRow, copy, pRow, property);
         if (CWnd* edit = GetDlgItem(kValueText)) {
             edit->EnableWindow(enabled ? TRUE : FALSE);

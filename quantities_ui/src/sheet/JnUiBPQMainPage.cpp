@@ -116,6 +116,7 @@ bool JnUiBPQMainPage::initialize() {
         // offered no output.
         KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
         if (db != nullptr) {
+            // Made for their effect, the standard styles in the drawing: their ids are not needed here.
             (void)ZevaDictBuildPartsRange::getStandardStyle(db);
             (void)ZevaDictQntBpCalculation::getStandardStyle(db);
             // The range list was filled before: it lists the standard range now made too.

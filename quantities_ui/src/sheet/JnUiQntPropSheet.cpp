@@ -170,8 +170,10 @@ bool JnUiQntPropSheet::initialize() {
     if (graphicSelectionPage() != nullptr && buttonOn(main, bpq::kByCriteria)) removeBoundPage(bpq::kSelGraphPage);
     JnUiBPQRangePage* range = rangePage();
     auto* mainRange = childOf<QzUiStyleCombo>(main, bpq::kRange);
-    if (range != nullptr && range->catalogGroup() != nullptr && mainRange != nullptr)
+    if (range != nullptr && range->catalogGroup() != nullptr && mainRange != nullptr) {
+        // A range the list does not hold keeps the page's own choice.
         (void)range->catalogGroup()->selectStyle(mainRange->getVal(), false);
+    }
     if (GetSafeHwnd()) SetWindowText(zeva::quantities::text(5065).GetString());
     return true;
 }
@@ -261,6 +263,7 @@ bool JnUiQntPropSheet::onCalculationDeleted() {
     QzUiCatalogGroup* group = main != nullptr ? main->catalogGroup() : nullptr;
     QzUiStyleCombo* combo = group != nullptr ? group->combo() : nullptr;
     if (combo == nullptr) return false;
+    // The calculation is gone from the drawing: the list loses it, and the first stays chosen.
     (void)group->remove(group->getSelectedName());
     CString first;
     if (combo->GetSafeHwnd() && combo->GetCount() > 0) combo->GetLBText(0, first);
@@ -338,6 +341,7 @@ void JnUiQntPropSheet::childWasChanged(QzUiAbstractProperty* child, unsigned int
         QzUiCatalogGroup* group = range != nullptr ? range->catalogGroup() : nullptr;
         auto* chosen = childOf<QzUiStyleCombo>(mainPage(), bpq::kRange);
         if (group != nullptr && group->combo() != nullptr && chosen != nullptr) {
+            // A range the list does not hold keeps the page's own choice.
             (void)group->selectStyle(chosen->getVal(), false);
             range->loadRange();
         }

@@ -38,6 +38,8 @@ std::vector<KvGePoint3d> displayedPoints(const QelDbRoof* roof) {
         if (manager->openDispRep(roof->database(), QelDbRoof::desc(), repClass, CString(name.c_str()), rep,
                                  KvDb::kForRead) != Korv::eOk)
             continue;
+        // The representation is of the roof class opened for it: a refusal (another class) leaves
+        // the list empty, and the anchor has no points to snap to.
         (void)roof->getDispRepPoints(rep, points);
         rep->close();
         break;

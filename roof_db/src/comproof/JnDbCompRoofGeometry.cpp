@@ -87,8 +87,9 @@ QzDbFreeformData::ErrorStatus JnDbCompRoofManager::computeGeometry(Volumod::Body
     // off them by the rounding of a turn, and the difference kept a sheet of that thickness on
     // them up to the prism's top, against which the first roof came out empty.
     Volumod::Body below, under;
+    // A sweep that finds no downward face (an empty body) is empty: nothing is taken away.
     (void)QzDbBodyUtils::getLiftedBody(a, below, -height);
-    if (isPlainRoof(second)) (void)QzDbBodyUtils::getLiftedBody(b, under, -height);
+    if (isPlainRoof(second)) (void)QzDbBodyUtils::getLiftedBody(b, under, -height); // the same
     bool failed = false;
     try {
         if (!under.isNull()) firstPart -= under;

@@ -69,6 +69,7 @@ Korv::ErrorStatus JnDbCompRoofManager::transferAnchoredObjects(const KvArray<KvD
                        Korv::eOk
                    ? Korv::eOk
                    : Korv::eBadInput;
+        // False only for a null roof, which the open above rules out; the list is emptied first.
         (void)service->getDormersOfRoof(roof, dormers, false, false, false, false, QzArray<unsigned short>());
         roof->close();
         for (int k = 0; k < windows.length(); ++k) anchored.append(windows[k]);

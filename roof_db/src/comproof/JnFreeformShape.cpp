@@ -168,6 +168,7 @@ int JnFreeformShapeLineToSolid::collectOutlinePoints(KvArray<KvGePoint3d>& point
         points.append(line->endPoint());
     } else if (const KvDbArc* arc = KvDbArc::cast(curve)) {
         KvGePoint3d from, to;
+        // An arc always has its two ends.
         (void)arc->getStartPoint(from);
         (void)arc->getEndPoint(to);
         if (!askResolution(arc->radius(), count)) {

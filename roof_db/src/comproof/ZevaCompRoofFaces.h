@@ -22,6 +22,7 @@ struct CompRoofFaces {
         JnDbCompRoofManager& manager = JnDbCompRoofManager::instance();
         KvArray<int> indices;
         if (!manager.components(element, bodies, indices) || bodies.GetSize() == 0 || bodies[0] == nullptr) return;
+        // A body that is not valid gives no faces (count 0), as the callers expect of a failure.
         (void)manager.getExteriorFaces(*bodies[0], faces);
     }
     ~CompRoofFaces() { QzDbBodyUtils::killBodyArray(bodies); }

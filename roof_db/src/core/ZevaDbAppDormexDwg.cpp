@@ -214,6 +214,7 @@ void ZevaDbAppDormex::adjustDormerWallCleanupRadius() {
     if (walls.isEmpty()) return;
     const GraphSuspension suspension;
     CString name = zr::moduleText(8387).c_str();
+    // The count of characters read: the module's default name stays when none were.
     (void)QzRegistry_::getStringFromIniFile(L"DORMER_WALL", L"CleanupGroup", name.GetString(), name);
     KvDbDatabase* db = workingDrawing();
     const double radius = db != nullptr && db->measurement() == KvDb::kEnglish ? 3.937007874015748 : 0.1;

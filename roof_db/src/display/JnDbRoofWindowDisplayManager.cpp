@@ -181,6 +181,7 @@ Korv::ErrorStatus JnDbRoofWindowDisplayManagerImp::applyAtLevel(ZevaDbRoofWindow
     const Korv::ErrorStatus found =
         baseInstance().openDispProps(level, KvDb::kForWrite, styleId, viewClass, view, props, window);
     if (props != nullptr) {
+        // 3 only for a record of another kind, whose framework part is filled all the same.
         (void)getDispProps(data, props);
         if (kvdbOpenObject(rep, repId, KvDb::kForWrite) == Korv::eOk) {
             baseInstance().attachDispProps(level, rep, props);

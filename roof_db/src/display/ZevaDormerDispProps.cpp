@@ -18,6 +18,7 @@ Korv::ErrorStatus ZevaDbDispPropsDormer::copyFrom(const KvRxObject* other) {
     (void)QelDbDispProps::copyFrom(other);
     const auto* source = ZevaDbDispPropsDormer::cast(other);
     if (source == nullptr) return Korv::eBadInput;
+    // Components of the same class: their copy refuses only an object that is none.
     (void)mOutline->copyFrom(source->mOutline.get());
     (void)mMarker->copyFrom(source->mMarker.get());
     return Korv::eOk;

@@ -158,6 +158,7 @@ KvDbObjectIdArray passMaterials(const QelDbWindow& win) {
     if (!win.styleId().isNull() && kvdbOpenObject(style, win.styleId(), KvDb::kForRead) == Korv::eOk) {
         KvArray<int> indices;
         QelRmCStringArray names;
+        // A style without components lists none; the overrides below still count.
         (void)style->getMaterialComponents(indices, names, materials);
         style->close();
     }
@@ -184,6 +185,7 @@ void drawByComponents(QelStreamKorv* stream, const QelDbWindow& win, const QelDb
     const wchar_t* const parts[] = {L"Frame", L"Sash", L"Glass"};
     for (int j = 0; j < materials.length(); ++j) {
         std::unique_ptr<QelDbWindow> pass = copyOf(win);
+        // It does not stop on a refusal: an override that does not open keeps its properties.
         (void)forEachOverride(pass.get(), true, false, db, [&](QelDbDispPropsWindow* target) {
             (void)ZevaDbDispPropsRoofWindow::applyTo(props, target, false);
             for (int p = 0; p < 3; ++p) setShown(target, parts[p], p == j && shownIn(props, parts[p]));
@@ -205,6 +207,7 @@ void drawByComponents(QelStreamKorv* stream, const QelDbWindow& win, const QelDb
         }
         // The muntin blocks one by one, each shown alone where the properties show it.
         const auto showMuntins = [&](int only) {
+            // It does not stop on a refusal: an override that does not open keeps its properties.
             (void)forEachOverride(pass.get(), true, false, db, [&](QelDbDispPropsWindow* target) {
                 for (int n = 0; n < target->numMuntinsBlocks(); ++n)
                     (void)target->muntinsBlockAt(n)->setIsVisible(n == only && n < props->numMuntinsBlocks() &&
@@ -224,6 +227,7 @@ void drawByComponents(QelStreamKorv* stream, const QelDbWindow& win, const QelDb
         showMuntins(-1);
     }
     std::unique_ptr<QelDbWindow> rest = copyOf(win);
+    // It does not stop on a refusal: an override that does not open keeps its properties.
     (void)forEachOverride(rest.get(), true, false, db, [&](QelDbDispPropsWindow* target) {
         (void)ZevaDbDispPropsRoofWindow::applyTo(props, target, false);
         for (const wchar_t* part : parts) setShown(target, part, false);

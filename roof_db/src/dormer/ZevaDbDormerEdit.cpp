@@ -119,7 +119,7 @@ Korv::ErrorStatus ZevaDbDormer::copyTo(QelDbLayoutGrid2d*& grid) const {
     (void)grid->setLinetype(linetypeId());
     (void)grid->setLinetypeScale(linetypeScale());
     (void)grid->setLineWeight(lineWeight());
-    (void)grid->setEcs(getEcs());
+    (void)grid->setEcs(getEcs()); // the dormer's own system, never singular
     (void)grid->setElevation(elevation());
     return grid->copyLayoutFrom(this);
 }
@@ -246,6 +246,7 @@ Korv::ErrorStatus ZevaDbDormer::regenerateAfterEdit() {
     const std::vector<double*> values = scaledValues();
     for (size_t i = 0; i < values.size() && i < mValuesBeforeEdit.size(); ++i) *values[i] = mValuesBeforeEdit[i];
     if (mAnchorBeforeEdit) {
+        // Set back, not read: the placement it answers is the one handed in.
         (void)anchorPlacement(this, mAnchorBeforeEdit.get());
         // Placed anew from that placement: where it stood, not where the edit's search left it.
         (void)qel::updateAnchoredEcs(this);

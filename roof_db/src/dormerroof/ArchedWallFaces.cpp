@@ -172,10 +172,15 @@ ErrorStatus zr::dormer_roof::collectWallCuttingFaces(Volumod::Body& body, const 
     // list handed in may have empty); the faces it crosses are appended after.
     QzArray<Volumod::Face*> walked;
     KvGePoint3d end;
-    if (s1 == Korv::eOk && s2 == Korv::eOk)
-        (void)QzDbBodyUtils::getBodyPoint(f1, body, p1, p2.z, end, walked, true, true, false);
-    else if (s2 == Korv::eOk) (void)QzDbBodyUtils::getBodyPoint(f2, body, p2, point.z, end, walked, true, true, false);
-    else (void)QzDbBodyUtils::getBodyPoint(f1, body, p1, point.z, end, walked, true, true, false);
+    // Only the faces crossed are wanted, never the end point: a walk that stops early keeps the
+    // faces crossed so far.
+    if (s1 == Korv::eOk && s2 == Korv::eOk) {
+        (void)QzDbBodyUtils::getBodyPoint(f1, body, p1, p2.z, end, walked, true, true, false); // faces only
+    } else if (s2 == Korv::eOk) {
+        (void)QzDbBodyUtils::getBodyPoint(f2, body, p2, point.z, end, walked, true, true, false); // faces only
+    } else {
+        (void)QzDbBodyUtils::getBodyPoint(f1, body, p1, point.z, end, walked, true, true, false); // faces only
+    }
     if (f0 != nullptr) walked.Add(f0);
     for (INT_PTR i = 0; i < walked.GetSize(); ++i)
         if (!faces.contains(walked[i])) faces.Add(walked[i]);

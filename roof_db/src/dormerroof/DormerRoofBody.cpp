@@ -216,6 +216,8 @@ ErrorStatus JnDbDormerRoofManagerImp::getDormerRoofBody(JnDbDormerData& data, Vo
     if (moved) {
         // The working state is left as the record in place gives it, as after every other call.
         KvGePoint3d top, bottom;
+        // For the state alone: the result is the step's above, and a later generator refuses an
+        // unusable state itself (kFailed).
         (void)getDormerTopBottomPoints(data, top, bottom, nullptr);
     }
     return es;
@@ -224,6 +226,8 @@ ErrorStatus JnDbDormerRoofManagerImp::getDormerRoofBody(JnDbDormerData& data, Vo
 ErrorStatus JnDbDormerRoofManagerImp::roofBodyInPlace(JnDbDormerData& data, Volumod::Body& body) {
     zr::DormerTolerance tolerance;
     KvGePoint3d top, bottom;
+    // The working state only: one that cannot be made stays unusable, and the generator
+    // refuses it (kFailed).
     (void)getDormerTopBottomPoints(data, top, bottom, nullptr);
     if (data.masterRoofBody().isNull()) return Korv::eNothingThere;
     Volumod::Interval3d box = data.masterRoofBody().interval(10 * Volumod::gEpsAbs);
@@ -250,6 +254,8 @@ ErrorStatus JnDbDormerRoofManagerImp::getDormerWallCuttingPlanes(JnDbDormerData&
                                                                  QzArray<KvGePlane>& planes) {
     zr::DormerTolerance tolerance;
     KvGePoint3d top, bottom;
+    // The working state only: one that cannot be made stays unusable, and the generator
+    // refuses it (kFailed).
     (void)getDormerTopBottomPoints(data, top, bottom, nullptr);
     mWallSelector = wall;
     mWallCuttingPlanes.SetSize(0);
@@ -264,6 +270,8 @@ ErrorStatus JnDbDormerRoofManagerImp::getDormerWallCuttingPlanes(JnDbDormerData&
 ErrorStatus JnDbDormerRoofManagerImp::getDormerFrontWallProjectToRoof(JnDbDormerData& data, Volumod::Body& body) {
     zr::DormerTolerance tolerance;
     KvGePoint3d top, bottom;
+    // The working state only: one that cannot be made stays unusable, and the generator
+    // refuses it (kFailed).
     (void)getDormerTopBottomPoints(data, top, bottom, nullptr);
     return runGenerator(body, data, 4);
 }

@@ -139,7 +139,7 @@ bool JnDbDormerWallManagerImp::applyWallData(const JnDbDormerWallData& data, KvD
         QzDbLayerManager_& layers = QzDbLayerManager_::instance();
         if (layers.getLayerKeyStyleId(layer, data.layer().GetString()) != Korv::eOk &&
             layers.createStandardLayer(data.layer().GetString(), wall) == Korv::eOk)
-            (void)layers.getLayerKeyStyleId(layer, data.layer().GetString());
+            (void)layers.getLayerKeyStyleId(layer, data.layer().GetString()); // null id: checked below
         if (!layer.isNull()) zeva::putOnLayer(wall, layer, true);
     }
     return true;

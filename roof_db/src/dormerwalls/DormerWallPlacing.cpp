@@ -153,7 +153,7 @@ std::unique_ptr<QelWallCutLine> flatFloorLine(const QelDbWall* wall, double z) {
     if (!line) return nullptr;
     for (int i = 0; i < line->numVertices(); ++i) {
         QelWallCutLineVertex v;
-        (void)line->getVertex(i, v);
+        (void)line->getVertex(i, v); // i is below numVertices()
         v.height = z - wall->startPoint().z;
         (void)line->setVertex(i, v);
     }

@@ -43,7 +43,7 @@ void applyLayerKey(QelDbGeo* entity) {
     KvDbObjectId layer;
     if (layers.getLayerKeyStyleId(layer, name) != Korv::eOk || layer.isNull()) {
         (void)layers.createStandardLayer(name, entity);
-        (void)layers.getLayerKeyStyleId(layer, name);
+        (void)layers.getLayerKeyStyleId(layer, name); // null id: checked below
     }
     if (!layer.isNull()) zeva::putOnLayer(entity, layer, true);
 }

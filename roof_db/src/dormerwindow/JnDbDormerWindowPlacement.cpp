@@ -197,6 +197,7 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::createDormerStyle(int kind
     if (dict.dictionaryId(dictId, true) != Korv::eOk) return Korv::eNotSupported;
 
     std::wstring name;
+    // A source without a name gives the copy the marker and number alone.
     (void)getStyleName(kind, source, name);
     const std::wstring marker = L"_" + zr::moduleText(kind == 1 ? 8303 : 8304) + L"_";
     // A copy of a copy takes the same prefix and the next number.

@@ -73,10 +73,14 @@ void recollectFaces(Volumod::Body& body, JnDbDormerData& data, const KvGePoint3d
     Volumod::Face* start = faces.GetSize() > 0 ? faces[faces.GetSize() - 1] : nullptr;
     faces.RemoveAll();
     KvGePoint3d reached;
+    // Only the faces the walks cross are wanted, never the point reached: a walk that stops at
+    // the eaves, a steep face or the body's edge keeps the faces it crossed up to there.
     (void)QzDbBodyUtils::getBodyPoint(start, body, data.firstPointTransf(), top.z, reached, faces, true, true, false);
-    if (data.firstPointTransf().z - bottom.z > 1e-6)
+    if (data.firstPointTransf().z - bottom.z > 1e-6) {
+        // The faces down to the bottom point, the same way.
         (void)QzDbBodyUtils::getBodyPoint(start, body, data.firstPointTransf(), bottom.z, reached, faces, true, true,
                                           false);
+    }
     data.setSelectedFaces(faces);
 }
 

@@ -103,6 +103,7 @@ KvRxClass* windowStyleClass(JnDbDormerWindowAssemblyData::BuildingType part) {
 
 CString layerName(const KvDbObjectId& layer) {
     CString name;
+    // A null, invalid or erased layer has no name: empty.
     (void)QzDbLayerManager_::instance().getLayerName(layer, name);
     return name;
 }
@@ -500,20 +501,23 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyEntityData(ZevaDbDormer*& dormer, J
             QelDbGeo* roof = nullptr;
             Volumod::Body* body = nullptr;
             if (kvdbOpenObject(roof, data.masterRoofId(), KvDb::kForRead) == Korv::eOk) {
-                (void)getBody(roof, body);
+                (void)getBody(roof, body); // the body stays null without one: checked below
                 roof->close();
             }
             if (body != nullptr) {
                 const double height = data.masterRoofElevation() + data.insertionHeight();
+                // Each point moves only when the walk places it at the new height: a walk that stops
+                // at the eaves or a steep face, or leaves the body, answers a point off that height,
+                // and the point stays where it was.
                 QzArray<Volumod::Face*> faces;
                 KvGePoint3d p;
                 if (QzDbBodyUtils::getBodyPoint(nullptr, *body, data.firstPointTransf(), height, p, faces, true, true,
                                                 false) == Korv::eOk)
                     data.setFirstPointTransf(p);
-                KvGePoint3d q = data.secondPointTransf();
-                (void)QzDbBodyUtils::getBodyPoint(nullptr, *body, data.secondPointTransf(), height, q, faces, true,
-                                                  true, false);
-                data.setSecondPointTransf(q);
+                KvGePoint3d q;
+                if (QzDbBodyUtils::getBodyPoint(nullptr, *body, data.secondPointTransf(), height, q, faces, true, true,
+                                                false) == Korv::eOk)
+                    data.setSecondPointTransf(q);
                 delete body;
             }
             if (m == 0) return Korv::eOk;

@@ -12,7 +12,7 @@ inline bool applyRecordLayer(KvDbEntity* entity, const QzDbData& data) {
     KvDbObjectId layer;
     if (QzDbLayerManager_::instance().getLayerKeyStyleId(layer, name) != Korv::eOk || layer.isNull()) {
         (void)QzDbLayerManager_::instance().createStandardLayer(name, entity);
-        (void)QzDbLayerManager_::instance().getLayerKeyStyleId(layer, name);
+        (void)QzDbLayerManager_::instance().getLayerKeyStyleId(layer, name); // null id when there is none
     }
     return !layer.isNull() && entity->setLayer(layer, true) == Korv::eOk;
 }

@@ -127,6 +127,7 @@ void ZevaDbAnchorWindowToRoof::faceProfiles(const QelDbGeo* roof, QelGeProfile& 
     profile.removeAllRings();
     if (const QelDbRoofSlab* slab = QelDbRoofSlab::cast(roof)) {
         KvGePlane plane;
+        // A slab without outline leaves the profile empty: no face to place the window on.
         (void)JnDbRoofWindowManager::instance().getRoofSlabFaceProfile(slab, profile, plane);
         return;
     }

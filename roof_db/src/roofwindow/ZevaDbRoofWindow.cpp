@@ -29,7 +29,7 @@ ZevaDbRoofWindow::~ZevaDbRoofWindow() = default;
 
 ZevaDbRoofWindow::ZevaDbRoofWindow(QelDbWindow* window) {
     if (window == nullptr) return;
-    (void)setEcs(window->getEcs());
+    (void)setEcs(window->getEcs()); // a window's own system, never singular
     setRoofWindowFrom(window);
     delete window;
 }

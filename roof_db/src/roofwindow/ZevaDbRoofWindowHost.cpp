@@ -146,6 +146,7 @@ QelDbWindow* ZevaDbRoofWindow::getQelWindow(bool frame) const {
     (void)window->setRise(mRise);
     (void)window->setEcs(m);
     (void)window->setColor(color(), true);
+    // 3 only when the style does not open: the window then stays at the frame's face.
     if (!frame) (void)setFrameLocation(window.get());
     window->setRealWindow(false);
     if (QelDbFramedOpeningStyle* style = openWindowStyle(QelDbGeo::styleId())) {

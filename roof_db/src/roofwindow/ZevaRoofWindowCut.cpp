@@ -169,6 +169,7 @@ Korv::ErrorStatus ZevaDbRoofWindow::getRoofWindowCutVolume(ZevaDbRoofWindow*& cu
     QzArray<Volumod::Body> bodies;
     KvDbObjectIdArray one;
     one.append(id);
+    // False only for an empty list; a window without body gives none, checked below.
     (void)getRoofWindowCutBodies(one, t / kCutDepthFactor, bodies);
     ZevaDbRoofWindow* reopened = nullptr;
     current = open(reopened, id, mode) == Korv::eOk ? reopened : nullptr;
@@ -190,7 +191,7 @@ Korv::ErrorStatus ZevaDbRoofWindow::getRoofWindowPlanOutline(const KvDbObject* o
     QzArray<Volumod::Body> bodies;
     KvDbObjectIdArray ids;
     ids.append(window->objectId());
-    (void)getRoofWindowCutBodies(ids, t, bodies);
+    (void)getRoofWindowCutBodies(ids, t, bodies); // the list of one is not empty; none: checked below
     if (bodies.GetSize() == 0) return Korv::eOk;
     for (const Volumod::Face* f = bodies[0].faceList(); f != nullptr; f = f->next()) {
         const Volumod::Vector3d& n = f->plane().normal();

@@ -88,6 +88,7 @@ bool roofThicknessByClass(ZevaIfDormex& service, const KvDbObject* roof, double&
         Volumod::Body body;
         if (static_cast<const QelDbMassElem*>(roof)->bodyLocal(body) != Korv::eOk) return false;
         QzArray<Volumod::Face*> top;
+        // No top face gives no point: the thickness is then asked without one.
         (void)service.getBodyTopFaces(body, top);
         const KvGePoint3d at = largestFaceCentroid(top);
         return service.getRoofThicknessAt(roof, thickness, top.GetSize() > 0 ? &at : nullptr);

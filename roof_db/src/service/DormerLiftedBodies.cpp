@@ -104,6 +104,7 @@ bool ZevaIfDormexImp::getDormerLiftedBodies(const KvDbObject* roof, QzArray<Volu
     }
     const std::unique_ptr<Volumod::Body> roofBody(raw);
     QzArray<Volumod::Face*> roofTop, roofUnderside;
+    // Without top faces there is no underside, and the loop below lifts no dormer.
     (void)getBodyTopFaces(*roofBody, roofTop);
     (void)getUndersideFaces(*roofBody, roofTop, roofUnderside);
     double thickness = 0.0;

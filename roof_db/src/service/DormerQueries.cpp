@@ -132,7 +132,7 @@ bool ZevaIfDormexImp::getDormerRoofOutlines(const KvDbObjectIdArray& dormerIds, 
         roof->close();
         if (!read || body.isNull()) continue;
         QzArray<Volumod::Face*> top;
-        (void)getBodyTopFaces(body, top);
+        (void)getBodyTopFaces(body, top); // none: the outline stays empty
         zr::facesToPlanProfile(top, outlines[i]);
     }
     return true;

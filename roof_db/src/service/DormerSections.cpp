@@ -101,6 +101,7 @@ void ZevaIfDormexImp::getDormerSectionsAtHeight(const KvDbObject* roof, double& 
         return;
     QzArray<Volumod::Body> bodies;
     QzArray<bool> flags;
+    // The lists are emptied first: no body gives no section.
     (void)getDormerBodiesForObject(roof, dormers, bodies, flags, true, honourInterruptEave, false);
     for (INT_PTR i = 0; i < bodies.GetSize(); ++i) {
         // The body's own extents: a box grown by the modeler's tolerance would put a height at

@@ -182,7 +182,7 @@ void ZevaIfDormexImp::getDormersOverProfile(const QelGeProfile& profile, KvDbObj
                 Volumod::Body body;
                 if (static_cast<QelDbGeo*>(object)->bodyWorld(body) == Korv::eOk && !body.isNull()) {
                     QzArray<Volumod::Face*> top;
-                    (void)getBodyTopFaces(body, top);
+                    (void)getBodyTopFaces(body, top); // none: no outline, kept below
                     facesToPlanProfile(top, outline);
                 }
                 // A composite roof whose plan cannot be made is kept.

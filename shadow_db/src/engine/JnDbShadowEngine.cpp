@@ -145,6 +145,7 @@ double JnDbShadowEngine::manageEnt(KvDbEntity* entity, bool layerZeroExcluded) {
         KvDbLayerTableRecord* layer = nullptr;
         if (kvdbOpenObject(layer, entity->layerId(), KvDb::kForRead) == Korv::eOk) {
             std::wstring name;
+            // An open record has a name.
             (void)layer->getName(name);
             const bool off = layer->isOff();
             layer->close();
@@ -233,6 +234,7 @@ void JnDbShadowEngine::explodeEnt(KvDbEntity* entity) {
     if (const KvDbFace* face = KvDbFace::cast(entity); face != nullptr && entity->isA() == KvDbFace::desc()) {
         KvGePoint3d points[4];
         for (int i = 0; i < 4; ++i) {
+            // A face has its four corners.
             (void)face->getVertexAt(i, points[i]);
             if (mStream != nullptr) points[i].transformBy(mStream->currentTransform());
         }
@@ -248,6 +250,7 @@ void JnDbShadowEngine::explodeEnt(KvDbEntity* entity) {
                 if (const KvDbFace* face = KvDbFace::cast(piece)) {
                     KvGePoint3d points[4];
                     for (int i = 0; i < 4; ++i) {
+                        // A face has its four corners.
                         (void)face->getVertexAt(3 - i, points[i]);
                         if (mStream != nullptr) points[i].transformBy(mStream->currentTransform());
                     }
@@ -323,6 +326,7 @@ Korv::ErrorStatus JnDbShadowEngine::builtUSVBSP(const KvArray<KvDbObjectId>& ids
         return Korv::eOk;
     }
     CString text;
+    // The count of characters read: the default text stays when none were.
     (void)QzRegistry_::getStringFromIniFile(L"SHADOW", L"MaxAllowedCoordinate", L"10000", text);
     const double maxCoordinate = std::wcstod(text.GetString(), nullptr);
     initLibrary(light, planeD, target, coneAngle, scale, maxCoordinate / 100.0);

@@ -428,6 +428,7 @@ Korv::ErrorStatus JnDbShadowEngine::writeBlock(KvDbDatabase* db, std::vector<std
                 KvDbBlockTableRecord* record = nullptr;
                 if (kvdbOpenObject(record, id, KvDb::kForRead) != Korv::eOk) continue;
                 std::wstring recordName;
+                // An open record has a name.
                 (void)record->getName(recordName);
                 record->close();
                 taken = recordName == candidate || (recordName.size() > candidate.size() &&

@@ -149,6 +149,7 @@ bool isLightSymbol(const KvDbEntity* entity) {
     KvDbBlockTableRecord* block = nullptr;
     if (kvdbOpenObject(block, reference->blockTableRecord(), KvDb::kForRead) != Korv::eOk) return false;
     std::wstring name;
+    // An open record has a name.
     (void)block->getName(name);
     block->close();
     return name == JnUiShadowDialog::kDistantBlock || name == JnUiShadowDialog::kPointBlock ||

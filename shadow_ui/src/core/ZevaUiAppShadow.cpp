@@ -8,7 +8,6 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "ZevaBaseUi/ZevaUiAppBase.h"
-#include "ZevaShadowDb/ZevaDbVarsShadow.h"
 #include "core/ZevaShadowUiModule.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvrx/KvRxDictionary.h"
@@ -59,15 +58,9 @@ KvRx::AppRetCode ZevaUiAppShadow::exitApp() {
     return QelAppPvx::exitApp();
 }
 
-KvRx::AppRetCode ZevaUiAppShadow::initDwg() {
-    (void)ZevaDbVarsShadow::getIsAProxy();
-    return QelAppPvx::initDwg();
-}
+KvRx::AppRetCode ZevaUiAppShadow::initDwg() { return QelAppPvx::initDwg(); }
 
-KvRx::AppRetCode ZevaUiAppShadow::exitDwg() {
-    (void)ZevaDbVarsShadow::getIsAProxy();
-    return QelAppPvx::exitDwg();
-}
+KvRx::AppRetCode ZevaUiAppShadow::exitDwg() { return QelAppPvx::exitDwg(); }
 
 void ZevaUiAppShadow::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
     group = L"Trelvo Extensions";

@@ -204,6 +204,7 @@ BOOL JnUiShadowDialog::OnInitDialog() {
 
     auto* layers = dynamic_cast<QzUiStringComboBox*>(getProperty(kLayer));
     QzArray<CString> names;
+    // A drawing without layers lists none.
     (void)QzDbLayerManager_::instance().getLayerNames(names, true);
     if (layers != nullptr) {
         (void)layers->AddStrings(names);

@@ -30,6 +30,7 @@ QzArray<CString> recordNames(KvDbSymbolTable* table, bool withXrefRecords) {
         KvDbSymbolTableRecord* record = nullptr;
         if (kvdbOpenObject(record, id, KvDb::kForRead) != Korv::eOk) continue;
         std::wstring name;
+        // An open record has a name.
         (void)record->getName(name);
         const bool fromXref = record->isDependent();
         record->close();

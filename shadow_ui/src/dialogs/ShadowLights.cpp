@@ -190,6 +190,7 @@ std::wstring blockNameOf(const KvDbBlockReference& ref) {
     std::wstring name;
     KvDbBlockTableRecord* block = nullptr;
     if (kvdbOpenObject(block, ref.blockTableRecord(), KvDb::kForRead) == Korv::eOk) {
+        // An open record has a name.
         (void)block->getName(name);
         block->close();
     }

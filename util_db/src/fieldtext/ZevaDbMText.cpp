@@ -301,6 +301,7 @@ bool ZevaDbMText::subWorldDraw(QelStreamKorv* draw) const {
     auto* self = const_cast<ZevaDbMText*>(this);
     if (provider() && !isWriteEnabled() && self->upgradeOpen() == Korv::eOk) {
         CString values;
+        // The number of fields replaced: empty values are passed over below.
         (void)self->getContentsWithValues(values);
         // Empty values never replace contents that show something.
         if (!values.IsEmpty() && values.GetString() != contents()) {

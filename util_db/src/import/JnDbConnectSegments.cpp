@@ -63,6 +63,7 @@ Curve curveOf(const JnDbConnectSegments::Segment* s) {
         return c;
     }
     KvGePoint3d p1 = s->start->pt, p2 = s->end->pt, mid;
+    // Its contract: always 0.
     (void)QzDbProfileUtils::getCurvePoint(p1, p2, s->bulge, mid);
     c.arc = true;
     c.circle = KvGeCircArc2d(a, KvGePoint2d(mid.x, mid.y), b);
@@ -277,8 +278,10 @@ void JnDbConnectSegments::doShortcuts() {
         progress(1);
         if (p->segs.size() == 2) continue;
         const std::vector<Segment*> incident = p->segs;
-        for (Segment* s : incident)
+        for (Segment* s : incident) {
+            // For the chain it absorbs; its head is not wanted here.
             if (s->interior.empty() && s->start != s->end) (void)get2SegPointsChainHead(p, s, true, false);
+        }
     }
 }
 

@@ -111,8 +111,10 @@ void JnDbImportAlienDwgManager::getPointFrom(KvDbEntity* e, KvGePoint3d& point) 
     else if (auto* p = KvDbPoint::cast(e)) point = p->position();
     else if (auto* circle = KvDbCircle::cast(e)) point = circle->center();
     else if (auto* ellipse = KvDbEllipse::cast(e)) point = ellipse->center();
+    // A face has its four corners.
     else if (auto* face = KvDbFace::cast(e)) (void)face->getVertexAt(0, point);
     else if (auto* arc = KvDbArc::cast(e)) point = arc->center();
+    // A polyline without vertices leaves the caller's point.
     else if (auto* poly = KvDbPolyline::cast(e)) (void)poly->getStartPoint(point);
     else if (auto* ref = KvDbBlockReference::cast(e)) point = ref->position();
     else if (auto* mline = KvDbMline::cast(e)) {
@@ -124,7 +126,9 @@ void JnDbImportAlienDwgManager::getPointFrom(KvDbEntity* e, KvGePoint3d& point) 
     else if (auto* mtext = KvDbMText::cast(e)) point = mtext->location();
     else if (auto* text = KvDbText::cast(e)) point = text->position();
     else if (auto* xline = KvDbXline::cast(e)) point = xline->basePoint();
+    // A mesh without vertices leaves the caller's point.
     else if (auto* mesh = KvDbPolygonMesh::cast(e)) (void)mesh->getVertexAt(0, 0, point);
+    // The same for a face mesh.
     else if (auto* faces = KvDbPolyFaceMesh::cast(e)) (void)faces->getVertexAt(0, point);
     else if (KvDbSolid::cast(e) != nullptr) firstGrip(e, point);
     else if (auto* leader = KvDbLeader::cast(e)) {
@@ -134,6 +138,7 @@ void JnDbImportAlienDwgManager::getPointFrom(KvDbEntity* e, KvGePoint3d& point) 
         if (image->getVertices(vertices) == Korv::eOk && vertices.length() > 0) point = vertices[0];
     } else if (auto* dim = KvDbDimension::cast(e)) point = KvGePoint3d(0, 0, dim->elevation());
     else if (auto* fcf = KvDbFcf::cast(e)) point = fcf->location();
+    // A curve without a start leaves the caller's point.
     else if (auto* curve = KvDbCurve::cast(e)) (void)curve->getStartPoint(point);
 }
 
@@ -329,6 +334,7 @@ void JnDbImportAlienDwgManager::connectLines() {
             for (unsigned j = 0; j < segs; ++j) {
                 KvGePoint3d a, b;
                 double bulge = 0;
+                // j and (j + 1) mod n are vertices of the polyline, j one of its segments.
                 (void)poly->getPointAt(j, a);
                 (void)poly->getPointAt((j + 1) % n, b);
                 (void)poly->getBulgeAt(j, bulge);
@@ -417,6 +423,7 @@ void JnDbImportAlienDwgManager::roundCoord() {
         if (auto* poly = KvDbPolyline::cast(e)) {
             for (unsigned i = 0; i < poly->numVerts(); ++i) {
                 KvGePoint2d p;
+                // i is a vertex of the polyline, open for write.
                 (void)poly->getPointAt(i, p);
                 (void)poly->setPointAt(i, KvGePoint2d(getRound(p.x), getRound(p.y)));
             }
@@ -424,9 +431,11 @@ void JnDbImportAlienDwgManager::roundCoord() {
             (void)line->setStartPoint(r3(line->startPoint()));
             (void)line->setEndPoint(r3(line->endPoint()));
         } else if (auto* circle = KvDbCircle::cast(e)) {
+            // Setters of an entity open for write: a rounded value it refuses (a radius rounded to 0) leaves its own.
             (void)circle->setRadius(getRound(circle->radius()));
             (void)circle->setCenter(r3(circle->center()));
         } else if (auto* arc = KvDbArc::cast(e)) {
+            // The same.
             (void)arc->setRadius(getRound(arc->radius()));
             (void)arc->setCenter(r3(arc->center()));
         } else if (auto* ellipse = KvDbEllipse::cast(e)) {
@@ -447,9 +456,11 @@ void JnDbImportAlienDwgManager::roundCoord() {
             (void)ray->setBasePoint(r3(ray->basePoint()));
         } else if (auto* mline = KvDbMline::cast(e)) {
             for (int i = 0; i < mline->numVertices(); ++i) (void)mline->moveVertexAt(i, r3(mline->vertexAt(i)));
+            // The same.
             (void)mline->setScale(getRound(mline->scale()));
         } else if (auto* shape = KvDbShape::cast(e)) {
             (void)shape->setPosition(r3(shape->position()));
+            // The same.
             (void)shape->setSize(getRound(shape->size()));
             (void)shape->setRotation(getRound(shape->rotation()));
             (void)shape->setWidthFactor(getRound(shape->widthFactor()));

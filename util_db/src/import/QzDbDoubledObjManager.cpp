@@ -127,6 +127,7 @@ bool polylinesDoubled(const KvDbPolyline& a, const KvDbPolyline& b) {
             const unsigned m = reversed ? n - 1 - k : k;
             KvGePoint3d pa, pb;
             double ba = 0, bb = 0;
+            // k and m are vertices of the two polylines of the same count.
             (void)a.getPointAt(k, pa);
             (void)b.getPointAt(m, pb);
             (void)a.getBulgeAt(k, ba);
@@ -349,6 +350,7 @@ Korv::ErrorStatus QzDbDoubledObjManagerImp::startChecking(const CString& layerNa
                         name.Format(L"%s_%d", layerName.GetString(), n);
                     (void)layers.createLayer(name.GetString(), L"", 1, L"Continuous", -3, L"Normal", true, false, false,
                                              true, false);
+                    // A null id is checked below.
                     (void)layers.getLayerKeyStyleId(layer, name.GetString());
                 }
                 const KvDbObjectId move = list[j].handle() < list[i].handle() ? list[i] : list[j];

@@ -33,6 +33,7 @@ void copyVertices(const KvDbPolyline* from, KvDbPolyline* to, unsigned at) {
     for (unsigned i = 0; i < from->numVerts(); ++i) {
         KvGePoint2d p;
         double bulge = 0, sw = 0, ew = 0;
+        // i is a vertex of the source.
         (void)from->getPointAt(i, p);
         (void)from->getBulgeAt(i, bulge);
         (void)from->getWidthsAt(i, sw, ew);
@@ -85,6 +86,7 @@ bool ZevaDbDetailMarker::lookUpTextStyle(KvDbDatabase* db, const CString& name, 
     KvDbTextStyleTable* table = nullptr;
     if (db->getTextStyleTable(table, KvDb::kForRead) != Korv::eOk) return false;
     id = KvDbObjectId();
+    // A missing style leaves the null id, which the caller reads as none.
     (void)table->getAt(name.GetString(), id);
     table->close();
     return true;

@@ -123,6 +123,7 @@ void JnDbSymLineStyleData::convertToPolyline(KvDbArc* arc, KvDbPolyline* poly) {
     double sweep = arc->endAngle() - arc->startAngle();
     if (sweep < 0) sweep = zu::kTwoPi - (arc->startAngle() - arc->endAngle());
     KvGePoint3d s, e;
+    // An arc always has its two ends.
     (void)arc->getStartPoint(s);
     (void)arc->getEndPoint(e);
     // Counter-clockwise about a downward normal is clockwise seen from above.
@@ -148,6 +149,7 @@ void JnDbSymLineStyleData::copyPoly(KvDbPolyline* source, KvDbPolyline*& copy) {
     for (unsigned i = 0; i < n; ++i) {
         KvGePoint3d p;
         double bulge = 0;
+        // i is a vertex of the source.
         (void)source->getPointAt(i, p);
         (void)source->getBulgeAt(i, bulge);
         (void)copy->addVertexAt(copy->numVerts(), KvGePoint2d(p.x, p.y), bulge, -1, -1);

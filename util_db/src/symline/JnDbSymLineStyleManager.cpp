@@ -28,8 +28,10 @@ bool modelSpaceSymLines(KvArray<KvDbObjectId>& ids) {
     KvDbBlockTable* table = nullptr;
     if (kvdbOpenObject(table, db->blockTableId(), KvDb::kForRead) != Korv::eOk) return false;
     KvDbObjectId modelSpace;
+    // Every drawing has its model space.
     (void)table->getAt(L"*Model_Space", modelSpace);
     table->close();
+    // Its status is the last entity's open; the lines that opened are listed.
     (void)JnDbSymLineStyleManager::getEntityIds(modelSpace, ZevaDbSymLine::desc(), ids);
     return true;
 }

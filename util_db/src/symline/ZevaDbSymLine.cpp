@@ -22,6 +22,7 @@ ZevaDbSymLine::ZevaDbSymLine(const KvDbPolyline* source) {
     for (unsigned i = 0; i < source->numVerts(); ++i) {
         KvGePoint3d p;
         double bulge = 0, sw = 0, ew = 0;
+        // i is a vertex of the source.
         (void)source->getPointAt(i, p);
         (void)source->getBulgeAt(i, bulge);
         (void)source->getWidthsAt(i, sw, ew);
@@ -143,6 +144,7 @@ KvDbObjectId ZevaDbSymLine::getStyleId() const {
 
 void ZevaDbSymLine::setStyle(const QelRmCString& name) {
     assertWriteEnabled();
+    // An unknown name leaves the null style: the line is drawn without a pattern.
     (void)JnDbSymLineStyleManager::instance()->getStyleId(CString(name.GetString()), mStyleId);
     loadStyle();
 }
@@ -151,6 +153,7 @@ QelRmCString ZevaDbSymLine::getStyle() const {
     assertReadEnabled();
     if (mStyleId.isNull()) return QelRmCString(L"");
     CString name;
+    // A style that does not open has no name: the standard name stands below.
     (void)JnDbSymLineStyleManager::instance()->getStyleName(mStyleId, name);
     if (name.IsEmpty()) name = QelDict::standardEntryName();
     return QelRmCString(name.GetString());

@@ -73,6 +73,7 @@ void mitre(KvDbEntity* entity, double start, double end) {
     if (auto* poly = KvDbPolyline::cast(entity)) {
         for (unsigned i = 0; i < poly->numVerts(); ++i) {
             KvGePoint2d p;
+            // i is a vertex of the polyline.
             (void)poly->getPointAt(i, p);
             (void)poly->setPointAt(i, KvGePoint2d(shear(p.x, p.y), p.y));
         }

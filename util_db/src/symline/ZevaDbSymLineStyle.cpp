@@ -117,6 +117,7 @@ void ZevaDbSymLineStyle::dwgOutPoly(const KvDbPolyline* poly, KvDbDwgFiler* f) {
     for (unsigned i = 0; i < n; ++i) {
         KvGePoint3d p;
         double bulge = 0, sw = 0, ew = 0;
+        // i is a vertex of the polyline.
         (void)poly->getPointAt(i, p);
         (void)poly->getBulgeAt(i, bulge);
         (void)poly->getWidthsAt(i, sw, ew);

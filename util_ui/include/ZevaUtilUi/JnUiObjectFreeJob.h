@@ -57,14 +57,15 @@ public:
     /// the source's header, layouts, model space and viewports, and nothing that comes from or
     /// depends on an external reference. eBadInput for a null source.
     [[nodiscard]] static Korv::ErrorStatus copyDatabase(KvDbDatabase* source, KvDbDatabase*& copy);
-    /// Removes the two placeholder layouts "_" and "__" a copy may carry, the drawing's tile mode
-    /// as it was. The host keeps no layout objects of its own (no layout manager), so there is
-    /// none to delete; eBadInput for a null drawing, else the status of putting the tile mode back.
+    /// Removes the two placeholder layouts "_" and "__" a copy carries, the drawing's tile mode as
+    /// it was. eBadInput for a null drawing, else the first failure of the two deletions and of
+    /// putting the tile mode back (without a layout manager there is nothing to delete).
     [[nodiscard]] static Korv::ErrorStatus deletePlaceholderLayouts(KvDbDatabase* db);
 
     // ---- display representations ------------------------------------------------------------
     /// Replaces every system display representation by a copy of the host one it derives from
-    /// (in displayRepMap and in every display-representation set). eBadInput for a null drawing.
+    /// (in displayRepMap and in every display-representation set). eBadInput for a null drawing;
+    /// eOk for one without representations; every set is tried, the first refusal is the result.
     [[nodiscard]] Korv::ErrorStatus convertDisplayRepresentations(KvDbDatabase* db);
     /// On a framework entity: its overrides of system representations go over to their
     /// replacements and are removed, and the system's objects of its extension dictionary are
@@ -107,7 +108,8 @@ public:
 
     // ---- area objects to blocks -------------------------------------------------------------
     /// Every area room, room group and floor area of the drawing gets a numbered block of its 2D
-    /// graphics and an invisible reference beside it.
+    /// graphics and an invisible reference beside it; the first object that gets none gives the
+    /// result.
     [[nodiscard]] Korv::ErrorStatus convertAreaObjects(KvDbDatabase* db);
     /// The block "<class>NNN" of one area object and its invisible reference in `owner`.
     [[nodiscard]] Korv::ErrorStatus makeAreaObjectBlock(KvDbEntity* object, KvDbBlockTableRecord* owner);
@@ -115,10 +117,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus drawAreaObject(KvDbBlockTableRecord* block, KvDbEntity* object);
     /// Whether an area object's hatch is left out (neglectAreas and its kind's hatching off).
     bool isDroppedHatch(const KvDbEntity* object) const;
-    /// The first reference of each area-object block is made visible.
+    /// The first reference of each area-object block is made visible; every block is tried, the
+    /// first failure is the result.
     [[nodiscard]] static Korv::ErrorStatus showAreaObjectBlocks(KvDbDatabase* db);
     /// The contents of each area-object block on layer 0 go onto the reference's layer, hatches
-    /// onto its suffixed copy.
+    /// onto its suffixed copy; every entity is tried, the first failure is the result.
     [[nodiscard]] static Korv::ErrorStatus assignAreaBlockLayers(KvDbDatabase* db);
     [[nodiscard]] static Korv::ErrorStatus assignBlockLayer(KvDbBlockTableRecord* block);
     /// Whether the curve's ends and middle lie on the profile's boundary.

@@ -80,7 +80,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus collectNeglectedEntities(KvDbObjectId block, std::vector<KvDbObjectId>& ids);
     /// On: every frozen layer is thawed and every locked one unlocked, their names kept; off: they
     /// are frozen and locked again (layer 0 is never locked again) and the names forgotten. 3
-    /// without a drawing.
+    /// without a drawing; every layer is visited, the first that does not open is the result.
     [[nodiscard]] Korv::ErrorStatus setLayerStates(bool on, KvDbDatabase* db);
     /// Empties and erases the sub-dictionaries whose keys begin (in any case) with one of the
     /// system's prefixes; other entries stay.
@@ -165,6 +165,7 @@ public:
     /// first such status and leaves no output.
     [[nodiscard]] Korv::ErrorStatus buildOutputDatabase(KvDbDatabase* source, KvDbDatabase*& output, int& bindCount);
     /// Every block definition with objects to explode of `source` into `output`; prints 10593.
+    /// Every block is converted; the first that fails is the result.
     [[nodiscard]] Korv::ErrorStatus explodeBlocks(KvDbDatabase* source, KvDbDatabase* output);
     /// The objects to explode in the block definitions; with `dropEmpty` blocks without any leave
     /// the list.
@@ -172,7 +173,7 @@ public:
     /// The system's sub-dictionaries of the extension dictionaries of the block's entities go.
     [[nodiscard]] Korv::ErrorStatus cleanBlockDictionaries(KvDbObjectId block);
     /// The named-object dictionary's entries of the system's prefixes are emptied and erased (an
-    /// entry that is no dictionary stays).
+    /// entry that is no dictionary stays); the first entry that cannot be erased is the result.
     [[nodiscard]] static Korv::ErrorStatus purgeNamedObjectDictionary(KvDbDatabase* db);
     /// The registered applications other than "KORV..." that nothing references are erased.
     [[nodiscard]] static Korv::ErrorStatus purgeRegApps(KvDbDatabase* db);

@@ -22,6 +22,7 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaUtilUi/JnUi2DElementsDialog.h"
 #include "ZevaUtilUi/JnUiObjectFreeJob.h"
+#include "kvbase/WriteFailure.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvcore/KvApDocManager.h"
@@ -238,6 +239,7 @@ void importAlienDwg() {
         // An imperial drawing is worth a box the user has to answer.
         if (kvedGetVar(L"MEASUREMENT", &value) == RTNORM && value.restype == RTSHORT && value.resval.rint == 0) {
             CWnd* frame = kvedGetKorvFrame();
+            // A box with OK alone: its answer is OK.
             (void)::MessageBoxW(frame != nullptr ? frame->GetSafeHwnd() : nullptr, handlerText(4009).c_str(),
                                 QelResMgr::getString(L"ZevaBaseUi", 10503).c_str(), MB_OK);
         }
@@ -288,6 +290,9 @@ void conversions() {
         job.settings = dialog.settings;
         if (const Korv::ErrorStatus es = job.run(); es != Korv::eOk) {
             kvutPrintf(L"\n%s (%s)\n", baseText(10448).c_str(), Korv::korvErrorStatusText(es));
+            // No file was written: it is named with the reason and counted as a failed write, so
+            // a script ends at this command.
+            kv::reportFailedWrite(job.settings.fileName.GetString(), es);
         } else {
             CString written;
             written.Format(baseText(10590).c_str(), job.settings.fileName.GetString());

@@ -181,10 +181,7 @@ KvRx::AppRetCode ZevaUiAppD2utilities::initDwg() {
     return loaded ? QelAppPvx::initDwg() : KvRx::kRetError;
 }
 
-KvRx::AppRetCode ZevaUiAppD2utilities::exitDwg() {
-    (void)ZevaDbVarsUtil::getIsAProxy();
-    return QelAppPvx::exitDwg();
-}
+KvRx::AppRetCode ZevaUiAppD2utilities::exitDwg() { return QelAppPvx::exitDwg(); }
 
 void ZevaUiAppD2utilities::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
     group = L"Trelvo Extensions";

@@ -208,6 +208,8 @@ Korv::ErrorStatus QzUiDetachManager::collectByExtents(const KvDbPolyline* outlin
     if (kvdbGetGeomExtents(outline, window) != Korv::eOk) return Korv::eOk;
     const KvGePoint3d qmin = window.minPoint(), qmax = window.maxPoint();
     KvArray<KvDbObjectId> listed;
+    // The status is that of the last entity's open: an entity that does not open is passed over
+    // by the loop's own open, and a space that does not open lists nothing.
     (void)JnDbSymLineStyleManager::getEntityIds(collectionCurrentSpace(db), KvDbEntity::desc(), listed);
     for (const KvDbObjectId& id : listed) {
         KvDbEntity* entity = nullptr;

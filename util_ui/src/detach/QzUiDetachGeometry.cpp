@@ -88,7 +88,7 @@ Korv::ErrorStatus detachAppendLoop(KvDbHatch* hatch, int loopType, const KvDbPol
             KvGePoint2d p;
             double bulge = 0;
             poly->getPointOrKeep(k % n, p);
-            if (k < n) (void)poly->getBulgeAt(k, bulge);
+            if (k < n) (void)poly->getBulgeAt(k, bulge); // k is a vertex of the polyline: it answers eOk
             vertices.append(p);
             bulges.append(bulge);
         }
@@ -295,7 +295,7 @@ bool QzUiDetachManager::polylineToProfile(const KvDbPolyline* polyline, QelGePro
         KvGePoint2d a;
         double bulge = 0;
         polyline->getPointOrKeep(i, a);
-        if (kind == KvDbPolyline::kArc) (void)polyline->getBulgeAt(i, bulge);
+        if (kind == KvDbPolyline::kArc) (void)polyline->getBulgeAt(i, bulge); // i is one of its segments
         points.append(a);
         bulges.append(bulge);
     }
@@ -416,7 +416,7 @@ Korv::ErrorStatus QzUiDetachManager::clipFaceToBoundary(const KvDbFace* face, co
     auto run = std::make_unique<KvDbPolyline>(3);
     copyEntityProps(face, run.get());
     KvGePoint3d corner;
-    (void)face->getVertexAt(0, corner);
+    (void)face->getVertexAt(0, corner); // a face has the four corners 0 to 3
     (void)run->addVertexAt(0, KvGePoint2d(corner.x, corner.y));
     Korv::ErrorStatus last = Korv::eOk;
     auto finish = [&]() {
@@ -426,7 +426,7 @@ Korv::ErrorStatus QzUiDetachManager::clipFaceToBoundary(const KvDbFace* face, co
         run->setClosed(false);
     };
     for (int i = 1; i <= 4; ++i) {
-        (void)face->getVertexAt(i % 4, corner);
+        (void)face->getVertexAt(i % 4, corner); // one of the four corners
         if ((face->invisibleEdges() & (1 << (i - 1))) != 0) finish();
         (void)run->addVertexAt(run->numVerts(), KvGePoint2d(corner.x, corner.y));
     }

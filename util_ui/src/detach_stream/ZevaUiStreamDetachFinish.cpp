@@ -42,7 +42,7 @@ Korv::ErrorStatus sdfCopyRecord(
     Record* source = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(source, id, KvDb::kForRead); es != Korv::eOk) return es;
     const wchar_t* name = nullptr;
-    (void)source->getName(name);
+    (void)source->getName(name); // an open record has a name
     const std::wstring local = sdfLocalName(prefix, name);
     Table* table = nullptr;
     if (Korv::ErrorStatus es = (db->*getTable)(table, KvDb::kForRead); es != Korv::eOk) {
@@ -152,7 +152,7 @@ Korv::ErrorStatus ZevaUiStreamDetach::copyDependentLayer(const wchar_t* prefix, 
     if (Korv::ErrorStatus es = kvdbOpenObject(record, layer, KvDb::kForRead); es != Korv::eOk) return es;
     const std::wstring description = record->description();
     const wchar_t* name = nullptr;
-    (void)record->getName(name);
+    (void)record->getName(name); // an open record has a name
     const std::wstring local = sdfLocalName(prefix, name);
     KvDbObjectId linetype = record->linetypeObjectId();
     // A layer without a linetype record of its own draws continuous lines.
@@ -281,7 +281,7 @@ KvDbBlockReference* ZevaUiStreamDetach::makeGroupBlock(Group& group) {
     KvDbDatabase* db = sdfWorkingDb();
     if (db == nullptr || mTargetBlock == nullptr) return nullptr;
     const wchar_t* targetName = nullptr;
-    (void)mTargetBlock->getName(targetName);
+    (void)mTargetBlock->getName(targetName); // an open record has a name
     const std::wstring prefix = targetName != nullptr ? targetName : L"";
     KvDbBlockTable* table = nullptr;
     if (db->getBlockTable(table, KvDb::kForWrite) != Korv::eOk) return nullptr;
@@ -413,7 +413,7 @@ void ZevaUiStreamDetach::finish() {
     (void)kvedSetStatusBarProgressMeter(label.c_str(), 0, n);
     const KvGeMatrix3d shift = KvGeMatrix3d::translation(KvGeVector3d(-mBasePoint.x, -mBasePoint.y, 0.0));
     const wchar_t* targetName = nullptr;
-    if (mTargetBlock != nullptr) (void)mTargetBlock->getName(targetName);
+    if (mTargetBlock != nullptr) (void)mTargetBlock->getName(targetName); // an open record has a name
     const std::wstring prefix = targetName != nullptr ? targetName : L"";
     std::vector<KvDbEntity*> posted;
     for (int i = 0; i < n; ++i) {

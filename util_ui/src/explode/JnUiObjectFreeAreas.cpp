@@ -8,6 +8,7 @@
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaUtilUi/ZevaUtilUiStatus.h"
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaUtilUi/JnUiObjectFreeJob.h"
 #include "ZevaUtilUi/ZevaUiExplodeStream.h"
@@ -259,7 +260,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::convertAreaObjects(KvDbDatabase* db) {
             const AreaKind kind = areaKindOf(entity);
             if (kind == kAreaRoom || kind == kAreaFloor || kind == kAreaGroup) {
                 try {
-                    result = makeAreaObjectBlock(entity, block);
+                    zeva::keepFirstFailure(result, makeAreaObjectBlock(entity, block));
                 } catch (...) {
                     entity->close();
                     block->close();
@@ -269,7 +270,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::convertAreaObjects(KvDbDatabase* db) {
             if (kind == kAreaIdentifier)
                 if (ZevaIfAreas* areas = queryIfAreas()) {
                     KvDbObjectId replacement;
-                    result = areas->createIdentifierReplacement(block, entity, replacement);
+                    zeva::keepFirstFailure(result, areas->createIdentifierReplacement(block, entity, replacement));
                 }
             entity->close();
         }
@@ -279,19 +280,29 @@ Korv::ErrorStatus JnUiObjectFreeJob::convertAreaObjects(KvDbDatabase* db) {
 }
 
 Korv::ErrorStatus JnUiObjectFreeJob::showAreaObjectBlocks(KvDbDatabase* db) {
+    // Every block is tried; the first failure is the result, so that a reference left hidden
+    // (its area object would be missing from the file) is never hidden by a later success.
     Korv::ErrorStatus result = Korv::eOk;
     for (KvDbObjectId blockId : areaBlocks(db, {L"ZevaDbAreaRoom", L"ZevaDbFloorArea", L"ZevaDbRoomGroup",
                                                 L"ZevaDbQuantityId", L"ZevaDbSurfaceId"})) {
         KvDbBlockTableRecord* block = nullptr;
-        if ((result = kvdbOpenObject(block, blockId, KvDb::kForRead)) != Korv::eOk) continue;
+        Korv::ErrorStatus es = kvdbOpenObject(block, blockId, KvDb::kForRead);
+        if (es != Korv::eOk) {
+            zeva::keepFirstFailure(result, es);
+            continue;
+        }
         KvDbObjectIdArray references;
-        result = block->getBlockReferenceIds(references);
+        es = block->getBlockReferenceIds(references);
         block->close();
-        if (result != Korv::eOk || references.length() == 0) continue;
-        KvDbEntity* reference = nullptr;
-        if ((result = kvdbOpenObject(reference, references[0], KvDb::kForWrite)) != Korv::eOk) continue;
-        result = reference->setVisibility(0, true);
-        reference->close();
+        if (es == Korv::eOk && references.length() > 0) {
+            KvDbEntity* reference = nullptr;
+            es = kvdbOpenObject(reference, references[0], KvDb::kForWrite);
+            if (es == Korv::eOk) {
+                es = reference->setVisibility(0, true);
+                reference->close();
+            }
+        }
+        zeva::keepFirstFailure(result, es);
     }
     return result;
 }
@@ -300,9 +311,12 @@ Korv::ErrorStatus JnUiObjectFreeJob::assignAreaBlockLayers(KvDbDatabase* db) {
     Korv::ErrorStatus result = Korv::eOk;
     for (KvDbObjectId blockId : areaBlocks(db, {L"ZevaDbAreaRoom", L"ZevaDbFloorArea", L"ZevaDbRoomGroup"})) {
         KvDbBlockTableRecord* block = nullptr;
-        if ((result = kvdbOpenObject(block, blockId, KvDb::kForRead)) != Korv::eOk) continue;
-        result = assignBlockLayer(block);
-        block->close();
+        Korv::ErrorStatus es = kvdbOpenObject(block, blockId, KvDb::kForRead);
+        if (es == Korv::eOk) {
+            es = assignBlockLayer(block);
+            block->close();
+        }
+        zeva::keepFirstFailure(result, es);
     }
     return result;
 }
@@ -332,13 +346,16 @@ Korv::ErrorStatus JnUiObjectFreeJob::assignBlockLayer(KvDbBlockTableRecord* bloc
     Korv::ErrorStatus result = Korv::eOk;
     for (KvDbObjectId id : entities) {
         KvDbEntity* entity = nullptr;
-        if ((result = kvdbOpenObject(entity, id, KvDb::kForRead)) != Korv::eOk) continue;
-        if (entity->layer() == L"0") {
-            result = entity->upgradeOpen();
-            if (result == Korv::eOk) result = entity->setLayer(layer, true);
-            if (result == Korv::eOk && KvDbHatch::cast(entity) != nullptr) result = moveToSuffixLayer(entity);
+        Korv::ErrorStatus es = kvdbOpenObject(entity, id, KvDb::kForRead);
+        if (es == Korv::eOk) {
+            if (entity->layer() == L"0") {
+                es = entity->upgradeOpen();
+                if (es == Korv::eOk) es = entity->setLayer(layer, true);
+                if (es == Korv::eOk && KvDbHatch::cast(entity) != nullptr) es = moveToSuffixLayer(entity);
+            }
+            entity->close();
         }
-        entity->close();
+        zeva::keepFirstFailure(result, es);
     }
     return result;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaUtilUi/JnUiObjectFreeJob.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
@@ -175,7 +176,8 @@ Korv::ErrorStatus JnUiObjectFreeJob::convertDisplayRepresentations(KvDbDatabase*
     std::vector<KvDbObjectId> system;
     {
         KvDbDictionary* reps = dispRepsOpenRootEntry(db, L"QEL_DISP_REPS", es);
-        if (reps == nullptr) return es;
+        // A drawing without representations has none of the system's to replace.
+        if (reps == nullptr) return es == Korv::eKeyAbsent ? Korv::eOk : es;
         KvDbDictionaryIterator* it = reps->newIterator();
         for (; it != nullptr && !it->done(); it->next()) {
             KvDbObject* rep = nullptr;
@@ -222,11 +224,17 @@ Korv::ErrorStatus JnUiObjectFreeJob::convertDisplayRepresentations(KvDbDatabase*
     }
     // The sets show the replacements instead.
     KvDbDictionary* sets = dispRepsOpenRootEntry(db, L"QEL_DISP_REP_SETS", es);
-    if (sets == nullptr) return es;
+    if (sets == nullptr) return es == Korv::eKeyAbsent ? Korv::eOk : es;
+    // A set that cannot be changed would go on showing a system representation, which the
+    // removal erases: every set is tried, the first refusal is the result.
+    Korv::ErrorStatus result = Korv::eOk;
     KvDbDictionaryIterator* it = sets->newIterator();
     for (; it != nullptr && !it->done(); it->next()) {
         QelDbDispRepSet* set = nullptr;
-        if (kvdbOpenObject(set, it->objectId(), KvDb::kForWrite) != Korv::eOk) continue;
+        if (Korv::ErrorStatus opened = kvdbOpenObject(set, it->objectId(), KvDb::kForWrite); opened != Korv::eOk) {
+            zeva::keepFirstFailure(result, opened);
+            continue;
+        }
         for (const auto& [systemRep, replacement] : displayRepMap) {
             const auto& shown = set->dispReps();
             if (std::find(shown.begin(), shown.end(), systemRep) == shown.end()) continue;
@@ -237,7 +245,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::convertDisplayRepresentations(KvDbDatabase*
     }
     delete it;
     sets->close();
-    return Korv::eOk;
+    return result;
 }
 
 Korv::ErrorStatus JnUiObjectFreeJob::purgeAttachments(KvDbObject* object, JnUiObjectIdList& graph) {

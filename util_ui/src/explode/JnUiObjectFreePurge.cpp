@@ -210,7 +210,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::moveToSuffixLayer(KvDbEntity* entity) {
     KvDbLayerTableRecord* layer = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(layer, layerId, KvDb::kForRead); es != Korv::eOk) return es;
     std::wstring name;
-    (void)layer->getName(name);
+    (void)layer->getName(name); // an open record has a name
     name += QelResMgr::getString(L"ZevaBaseUi", 10120);
     KvDbDatabase* db = layer->database();
     if (db == nullptr) {

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "explode/QuietCommand.h"
 #include "ZevaUtilUi/JnUiObjectFreeJob.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdInput.h"
@@ -231,11 +233,11 @@ Korv::ErrorStatus JnUiObjectFreeJob::deletePlaceholderLayouts(KvDbDatabase* db) 
     const bool tiles = db->tilemode();
     Korv::ErrorStatus es = Korv::eOk;
     if (KvDbLayoutManager* layouts = objectFreeLayouts()) {
-        (void)layouts->deleteLayout(kPlaceholders[0], db);
-        es = layouts->deleteLayout(kPlaceholders[1], db);
+        es = layouts->deleteLayout(kPlaceholders[0], db);
+        zeva::keepFirstFailure(es, layouts->deleteLayout(kPlaceholders[1], db));
     }
     // Deleting a layout may switch the drawing to another tab; the tile mode is kept.
-    (void)db->setTilemode(tiles);
+    zeva::keepFirstFailure(es, db->setTilemode(tiles));
     return es;
 }
 
@@ -332,7 +334,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::createSideCopy(KvDbDatabase*& side) {
                 if (es == Korv::eBadInput) es = Korv::eOk;
                 if (es != Korv::eOk) break;
             }
-        if (es == Korv::eOk) (void)convertAreaObjects(current);
+        if (es == Korv::eOk) es = convertAreaObjects(current);
         zeva::utilui::sendQuietCommand(L"_.UNDO", L"_END");
         restore.groupOpen = false;
         if (es != Korv::eOk) return es;
@@ -365,12 +367,15 @@ Korv::ErrorStatus JnUiObjectFreeJob::run() {
     } working{current};
     try {
         kvdbHostApplicationServices()->setWorkingDatabase(side.get());
-        (void)showAreaObjectBlocks(side.get());
-        (void)assignAreaBlockLayers(side.get());
-        (void)convertDisplayRepresentations(side.get());
+        // Each step that fails stops the run before anything is written: a hidden area block, a
+        // system representation, entry or registered application left behind would otherwise
+        // reach a file reported as written.
+        if ((es = showAreaObjectBlocks(side.get())) != Korv::eOk) return es;
+        if ((es = assignAreaBlockLayers(side.get())) != Korv::eOk) return es;
+        if ((es = convertDisplayRepresentations(side.get())) != Korv::eOk) return es;
         if ((es = purgeSystemEntities(side.get())) != Korv::eOk) return es;
         if ((es = purgeNamedObjects(side.get())) != Korv::eOk) return es;
-        (void)purgeRegisteredApplication(side.get());
+        if ((es = purgeRegisteredApplication(side.get())) != Korv::eOk) return es;
 
         KvDbDatabase* built = nullptr;
         es = copyDatabase(side.get(), built);
@@ -379,8 +384,9 @@ Korv::ErrorStatus JnUiObjectFreeJob::run() {
         side.reset();
         // A copy that failed would be saved empty and reported as written.
         if (es != Korv::eOk) return es;
-        (void)purgeNamedObjects(output.get());
-        (void)deletePlaceholderLayouts(output.get());
+        if ((es = purgeNamedObjects(output.get())) != Korv::eOk) return es;
+        if ((es = deletePlaceholderLayouts(output.get())) != Korv::eOk) return es;
+        kv::noteWriteError(0);
         if ((es = saveDatabase(output.get())) != Korv::eOk) return es;
         output.reset();
 

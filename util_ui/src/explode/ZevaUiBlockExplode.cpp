@@ -168,7 +168,7 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeBlock(KvDbDatabase* source, KvDbDa
         if (Korv::ErrorStatus es = kvdbOpenObject(object, block, KvDb::kForRead); es != Korv::eOk) return es;
         const KvDbBlockTableRecord* record = KvDbBlockTableRecord::cast(object);
         if (record != nullptr) {
-            (void)record->getName(name);
+            (void)record->getName(name); // an open record has a name
             fromXref = record->isFromExternalReference();
         }
         object->close();
@@ -289,7 +289,7 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeBlock(KvDbDatabase* source, KvDbDa
     {
         KvDbLayerTable* layers = nullptr;
         if (target->getLayerTable(layers, KvDb::kForRead) == Korv::eOk) {
-            (void)layers->getAt(L"0", layerZero);
+            (void)layers->getAt(L"0", layerZero); // every drawing has it; a null id is passed over below
             layers->close();
         }
     }

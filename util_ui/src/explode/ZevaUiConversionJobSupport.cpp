@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cwctype>
 
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "ZevaUtilUi/ZevaUiExplodeStream.h"
@@ -51,15 +52,21 @@ Korv::ErrorStatus forEachLayer(KvDbDatabase* db, KvDb::OpenMode mode, Visit visi
     if (Korv::ErrorStatus es = db->getLayerTable(table, KvDb::kForRead); es != Korv::eOk) return es;
     KvDbSymbolTableIterator* it = nullptr;
     Korv::ErrorStatus es = table->newIterator(it);
+    // Every layer is visited; the first that does not open is the result, so that a layer left
+    // frozen or locked (or thawed and unlocked) is never passed over in silence.
+    Korv::ErrorStatus first = Korv::eOk;
     for (; es == Korv::eOk && !it->done(); it->step()) {
         KvDbSymbolTableRecord* record = nullptr;
-        if (it->getRecord(record, mode) != Korv::eOk) continue;
+        if (Korv::ErrorStatus opened = it->getRecord(record, mode); opened != Korv::eOk) {
+            zeva::keepFirstFailure(first, opened);
+            continue;
+        }
         if (KvDbLayerTableRecord* layer = KvDbLayerTableRecord::cast(record)) visit(layer);
         record->close();
     }
     delete it;
     table->close();
-    return es;
+    return es != Korv::eOk ? es : first;
 }
 
 std::wstring nameOf(const KvDbSymbolTableRecord* record) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaUtilUi/ZevaUtilUiStatus.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -137,17 +138,22 @@ Korv::ErrorStatus ZevaUiConversionJob::purgeNamedObjectDictionary(KvDbDatabase* 
         if (it->name() != nullptr && *it->name() != L'\0' && isSystemKey(it->name())) found.push_back(it->objectId());
     delete it;
     root->close();
-    Korv::ErrorStatus es = Korv::eOk;
+    // Every entry is tried; the first one that stays is the result.
+    Korv::ErrorStatus result = Korv::eOk;
     for (KvDbObjectId id : found) {
         KvDbObject* object = nullptr;
-        if ((es = kvdbOpenObject(object, id, KvDb::kForWrite)) != Korv::eOk) continue;
+        const Korv::ErrorStatus opened = kvdbOpenObject(object, id, KvDb::kForWrite);
+        if (opened != Korv::eOk) {
+            zeva::keepFirstFailure(result, opened);
+            continue;
+        }
         if (KvDbDictionary* dictionary = KvDbDictionary::cast(object)) {
-            (void)clearDictionary(dictionary);
-            (void)dictionary->erase();
+            zeva::keepFirstFailure(result, clearDictionary(dictionary));
+            zeva::keepFirstFailure(result, dictionary->erase());
         }
         object->close();
     }
-    return es;
+    return result;
 }
 
 Korv::ErrorStatus ZevaUiConversionJob::purgeRegApps(KvDbDatabase* db) {
@@ -161,7 +167,7 @@ Korv::ErrorStatus ZevaUiConversionJob::purgeRegApps(KvDbDatabase* db) {
             KvDbSymbolTableRecord* record = nullptr;
             if (it->getRecord(record, KvDb::kForRead) != Korv::eOk) continue;
             std::wstring name;
-            (void)record->getName(name);
+            (void)record->getName(name); // an open record has a name
             for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
             if (name.rfind(L"KORV", 0) != 0) ids.append(record->objectId());
             record->close();
@@ -195,7 +201,9 @@ Korv::ErrorStatus ZevaUiConversionJob::buildOutputDatabase(KvDbDatabase* source,
         if (collectNeglectedEntities(block, ids) == Korv::eOk) eraseAll(ids);
     };
 
-    (void)setLayerStates(true, source);
+    // The source's layers are thawed and unlocked for the copy and put back in any case; a layer
+    // that cannot be changed either way stops the run.
+    Korv::ErrorStatus layers = setLayerStates(true, source);
     KvDbDatabase* copy = nullptr;
     Korv::ErrorStatus es = Korv::eOk;
     try {
@@ -228,22 +236,28 @@ Korv::ErrorStatus ZevaUiConversionJob::buildOutputDatabase(KvDbDatabase* source,
     } catch (const std::exception&) {
         es = Korv::eInvalidContext;
     }
-    (void)setLayerStates(false, source);
+    zeva::keepFirstFailure(layers, setLayerStates(false, source));
+    if (es == Korv::eOk) es = layers;
     if (es != Korv::eOk) {
         delete copy;
         return es;
     }
     (void)collectFrozenLayers(source);
 
-    (void)setLayerStates(true, copy);
+    // A layer of the copy left locked would keep the building objects on it from being erased.
+    layers = setLayerStates(true, copy);
     std::vector<KvDbObjectId> blocks;
     std::vector<std::wstring> names;
-    if (collectBlocks(blocks, names, copy, kind) == Korv::eOk)
+    if (layers == Korv::eOk && collectBlocks(blocks, names, copy, kind) == Korv::eOk)
         for (KvDbObjectId block : blocks) {
             strip(block);
             (void)cleanBlockDictionaries(block);
         }
-    (void)setLayerStates(false, copy);
+    zeva::keepFirstFailure(layers, setLayerStates(false, copy));
+    if (layers != Korv::eOk) {
+        delete copy;
+        return layers;
+    }
 
     try {
         es = copy->wblock(output);
@@ -326,10 +340,13 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeBlocks(KvDbDatabase* source, KvDbD
     convertedCount = 0;
     notDrawn.clear();
     (void)kvedSetStatusBarProgressMeter(conversionRunText(10592).GetString(), 0, total);
-    for (KvDbObjectId block : blocks) (void)explodeBlock(source, output, block); // one failing block stops none
+    // Every block is converted, so the count is whole; the first block that fails is the
+    // result, as its objects are missing from the output.
+    Korv::ErrorStatus first = Korv::eOk;
+    for (KvDbObjectId block : blocks) zeva::keepFirstFailure(first, explodeBlock(source, output, block));
     kvedRestoreStatusBar();
     reportConverted();
-    return Korv::eOk;
+    return first;
 }
 
 Korv::ErrorStatus ZevaUiConversionJob::runToFile() {
@@ -392,18 +409,27 @@ Korv::ErrorStatus ZevaUiConversionJob::runToFile() {
     const std::set<std::wstring> thawed = thawedLayers, unlocked = unlockedLayers;
     thawedLayers.clear();
     unlockedLayers.clear();
-    (void)setLayerStates(true, current);
-    (void)explodeBlocks(current, output.get());
-    (void)setLayerStates(false, current);
+    // A step that fails leaves the output without objects, with the system's entries or
+    // applications, or with its layers thawed and unlocked: the first failure stops the run
+    // before the file is written. The current drawing's layers are put back in any case.
+    es = setLayerStates(true, current);
+    if (es == Korv::eOk) es = explodeBlocks(current, output.get());
+    zeva::keepFirstFailure(es, setLayerStates(false, current));
     thawedLayers = thawed;
     unlockedLayers = unlocked;
 
-    (void)purgeNamedObjectDictionary(output.get());
-    (void)purgeRegApps(output.get());
+    if (es == Korv::eOk) es = purgeNamedObjectDictionary(output.get());
+    if (es == Korv::eOk) es = purgeRegApps(output.get());
     const bool plan = QelDispRepManager::currentViewDirection().isParallelTo(KvGeVector3d::kZAxis);
-    if (plan || settings.mode == 3) (void)flattenBlockDefinitions(output.get(), plan, settings.mode == 3);
+    if (es == Korv::eOk && (plan || settings.mode == 3))
+        es = flattenBlockDefinitions(output.get(), plan, settings.mode == 3);
     services->setWorkingDatabase(current);
-    (void)setLayerStates(false, output.get());
+    zeva::keepFirstFailure(es, setLayerStates(false, output.get()));
+    if (es != Korv::eOk) {
+        kv::reportFailedWrite(settings.fileName.GetString(), es);
+        clearNeglectedLayers();
+        return es;
+    }
     kv::noteWriteError(0);
     es = saveOutput(output.get());
     // The old file stays; the user learns which file was not written and why.

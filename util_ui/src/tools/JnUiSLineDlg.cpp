@@ -215,6 +215,7 @@ void JnUiSLineDlg::fillStyleList() {
     auto* list = dynamic_cast<QzUiStringComboBox*>(getProperty(kStyleList));
     if (list == nullptr) return;
     QelStrObjIdList records;
+    // A drawing without the styles' dictionary lists none: the list stays empty.
     (void)JnDbSymLineStyleManager::instance()->getRecordList(records);
     list->ResetContent();
     for (int i = 0; i < records.length(); ++i) list->AddString(records.nameAt(i).c_str());
@@ -295,6 +296,8 @@ BOOL JnUiSLineDlg::PreTranslateMessage(MSG* msg) {
     CWqUiBitmapButton* buttons[5] = {&mPickButton, &mImportExportButton, &mDeleteButton, &mSaveButton, &mDefineButton};
     for (int i = 0; i < 5; ++i)
         if (buttons[i]->GetSafeHwnd() != nullptr && msg->hwnd == buttons[i]->GetSafeHwnd()) {
+            // The buttons translate no message (they only relay their tips and answer FALSE): the
+            // dialog's own handling below goes on.
             (void)relayToolTip(msg, buttons[i], mTips[i].get());
             break;
         }

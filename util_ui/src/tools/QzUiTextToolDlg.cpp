@@ -129,6 +129,7 @@ void QzUiTextToolDlg::enable(UINT id, bool on) {
 
 void QzUiTextToolDlg::showError(UINT focus) {
     if (CWnd* c = GetDlgItem(static_cast<int>(focus))) c->SetFocus();
+    // A box with OK alone: its answer is OK.
     (void)::MessageBoxW(GetSafeHwnd(), zeva::utilui::text(4003).GetString(),
                         QelResMgr::getString(L"ZevaBaseUi", 10503).c_str(), MB_OK | MB_ICONERROR);
 }

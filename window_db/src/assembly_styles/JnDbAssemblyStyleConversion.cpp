@@ -375,6 +375,7 @@ bool JnDbAssemblyStyleData::getDataFromWindowAssemblyStyleData_CheckSubGridStand
         if (column->manualEdges.GetSize() == 0) {
             (void)mInfills[a].setParapet(0.0, *this);
         } else if (column->manualEdges.GetSize() == 1 && column->manualEdges[0].from == 0) {
+            // An offset outside the style's height is refused: the infill keeps its parapet.
             (void)mInfills[a].setParapet(column->manualEdges[0].offset - 0.5 * mMullion.getWidth(), *this);
         }
     }

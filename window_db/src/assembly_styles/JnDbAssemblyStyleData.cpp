@@ -25,6 +25,7 @@ double fromMetres(double metres) {
 
 double minimumInfillHeight() {
     double m = 0;
+    // Always 0: a value that is no number falls back to the default.
     (void)JnDbAssemblyStyleManager::getStyleInfillMinimumHeight(m);
     return m;
 }

@@ -159,6 +159,7 @@ Korv::ErrorStatus JnDbAssemblyStyleManager::setStyleData(const KvDbObjectId& sty
         }
         QelDbWindowAssemblyStyle* open = nullptr;
         if (kvdbOpenObject(open, id, KvDb::kForWrite) == Korv::eOk) {
+            // A setter of a style open for write.
             (void)open->setDescription(data.getDescription().GetString());
             open->close();
         }
@@ -212,6 +213,7 @@ Korv::ErrorStatus JnDbAssemblyStyleManager::getParametricStandardStyle(KvDbObjec
     QelDictWindowAssemblyStyle dict;
     if (dict.openDictionary() != Korv::eOk) return Korv::eDataMissing;
     CString name;
+    // An empty ini value gives an empty name, which no style has: the standard style is made below.
     (void)getStandardParametricStyleName(name);
     if (dict.getIdExact(name.GetString(), style) == Korv::eOk) return Korv::eOk;
     JnDbAssemblyStyleData record;

@@ -93,14 +93,10 @@ void ZevaDbAppWindow::unRegisterServices() {
 KvRx::AppRetCode ZevaDbAppWindow::initDwg() {
     if (ZevaDbVarsWindow* vars = ZevaDbVarsWindow::get(KvDb::kForRead)) vars->close();
     ZevaDbVarsWindow::migrateFromOldVars(workingDrawing());
-    (void)ZevaDbVarsWindow::getIsAProxy();
     return QelAppMox::initDwg();
 }
 
-KvRx::AppRetCode ZevaDbAppWindow::exitDwg() {
-    (void)ZevaDbVarsWindow::getIsAProxy();
-    return QelAppMox::exitDwg();
-}
+KvRx::AppRetCode ZevaDbAppWindow::exitDwg() { return QelAppMox::exitDwg(); }
 
 KvRx::AppRetCode ZevaDbAppWindow::saveDwg() {
     zeva::stampBuild<ZevaDbVarsWindow>(workingDrawing());

@@ -205,6 +205,7 @@ Korv::ErrorStatus writerRegular(QzDbStrStyleManagerImp& m, const QzDbStrStyleDat
     const KvGePlane base(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, 1));
     try {
         if (data.shapeKind == QzDbStructureStyleData::kCircular) {
+            // A section that finds no vertices leaves the profile empty, as a body without a section.
             (void)m.sectionProfileByVertices(body, base, profile.get());
         } else {
             QelSectionStream stream;

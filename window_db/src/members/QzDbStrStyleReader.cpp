@@ -100,6 +100,7 @@ bool cmpActualNode(const QelDict& shapes, const QzNodeComponent& node, CmpNode& 
     QelsDbMemberNodeShape* shape = nullptr;
     const KvDbObjectId id = shapes.getAt(node.shapeName);
     if (id.isNull() || kvdbOpenObject(shape, id, KvDb::kForRead) != Korv::eOk || shape == nullptr) return false;
+    // A shape without a level leaves that profile empty, and the node compares as such.
     for (int level = 0; level < 3; ++level) (void)shape->getProfile(2 - level, out.levels[level]);
     shape->close();
     // The switch and the two reals are the user's to change: they never make a style custom.
@@ -149,6 +150,7 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::getStyleData(KvDbObject* object, QzDbS
     KvArray<int> indices;
     QelRmCStringArray names;
     KvDbObjectIdArray materials;
+    // A style without components lists none.
     (void)style->getMaterialComponents(indices, names, materials);
     for (int i = 0; i < style->numMemberComponents(); ++i) {
         const QelsMemberComponent* c = style->memberComponent(i);

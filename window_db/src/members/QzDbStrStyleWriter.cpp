@@ -214,6 +214,7 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::applyStyleData(KvDbObject* object, con
 
     KvArray<int> indices;
     QelRmCStringArray names;
+    // A style without components lists none: handled just below.
     (void)style->getMaterialComponents(indices, names, job.materials);
     const bool preview = writerIsPreviewStyle(style);
     if (job.materials.length() == 0 || preview) {
