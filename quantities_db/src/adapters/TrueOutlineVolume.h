@@ -2,7 +2,8 @@
 // not on the chords the modeler cuts it with: for a rebated hole the narrowed outline in front
 // of the rebate's step and the whole one behind it, for a hole the wall's top cuts the outline
 // below the top; a splayed hole's outline is widened along the wall in front of the splay's
-// start. The same outlines line the hole's reveals.
+// start (a rebated one's on the face opposite the rebate). The same outlines line the hole's
+// reveals.
 #pragma once
 
 #include <vector>
@@ -21,10 +22,10 @@ struct Ply {
     double p = 0.0, q = 0.0, z0 = 0.0, z1 = 0.0;
 };
 
-// Each ply's volume inside the hole of an arch or an oval that is rebated (not splayed), splayed in a
-// curved wall, or that the wall's top cuts (splayed too). `hole` is the modeler's hole in the opening's axes, `centre`
-// the curved wall's centre there (unused in a straight wall). False where the opening is of no such kind or the wall
-// gives no figures.
+// Each ply's volume inside the hole of an arch or an oval that is rebated (splayed from the other face
+// too), splayed in a curved wall, or that the wall's top cuts (splayed too). `hole` is the modeler's hole in the
+// opening's axes, `centre` the curved wall's centre there (unused in a straight wall). False where the opening is of no
+// such kind or the wall gives no figures.
 bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shapeCode, const Volumod::Body& hole,
                 bool curved, const KvGePoint3d& centre, const std::vector<Ply>& plies, std::vector<double>& volumes);
 } // namespace trueoutline
