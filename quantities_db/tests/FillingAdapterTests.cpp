@@ -63,14 +63,15 @@ struct FillingTest : AdapterTest {
 };
 
 // By hand, what a ply of radii p .. q of a curved wall of radius r loses to an outline W wide splayed by `splay` over
-// `depth` from the face y = s 0.18 (s = 1 the inner face): the opening's column at u off its middle is column(u)
-// high (under the wall's top), x runs along its chord from the left jamb, y across towards the centre at (f, yc), f
-// = r sin(W / 2r), yc = r cos(W / 2r). In front of the splay's start y0 = s (0.18 - depth) the hole widens by c(y) =
-// splay max(0, s (y - y0)) / depth on either side. Taken on each circle of radius R through the ply and summed over
-// the radii: the plan point (x, y) on the circle (y = yc - sqrt(R^2 - (x - f)^2)) holds the widened outline's column
-// at u = |x - W/2| - c(y) off its middle (the middle's own where u <= 0), the circle lies in the hole from xL (x +
-// c(y(x)) = 0) to xR (x - W - c(y(x)) = 0), both by bisection, and its arc element is R / sqrt(R^2 - (x - f)^2) dx
-// (Simpson, 80,000 steps; over R 64 steps, split at the radius yc - y0 whose circle touches the start at x = f).
+// `depth` from the face y = s 0.18 (s = 1 the inner face): the opening's column at u off its middle (u < 0 left of it)
+// is column(u) high (under the wall's top), x runs along its chord from the left jamb, y across towards the centre at
+// (f, yc), f = r sin(W / 2r), yc = r cos(W / 2r). In front of the splay's start y0 = s (0.18 - depth) the hole widens
+// by c(y) = splay max(0, s (y - y0)) / depth on either side. Taken on each circle of radius R through the ply and
+// summed over the radii: the plan point (x, y) on the circle (y = yc - sqrt(R^2 - (x - f)^2)) holds the widened
+// outline's column at u = |x - W/2| - c(y) off its middle on x's side of it (the middle's own where u <= 0), the circle
+// lies in the hole from xL (x + c(y(x)) = 0) to xR (x - W - c(y(x)) = 0), both by bisection, and its arc element is R /
+// sqrt(R^2 - (x - f)^2) dx (Simpson, 80,000 steps; over R 64 steps, split at the radius yc - y0 whose circle touches
+// the start at x = f).
 double splayedInRingByHand(double r, double W, const std::function<double(double)>& column, bool inner, double depth,
                            double splay, double p, double q) {
     auto simpson = [](double a, double b, int n, const std::function<double(double)>& g) {
@@ -93,8 +94,8 @@ double splayedInRingByHand(double r, double W, const std::function<double(double
         const double xL = solve([&](double x) { return x + c(y(x)); }, -0.5, W / 2);
         const double xR = solve([&](double x) { return x - W - c(y(x)); }, W / 2, W + 0.5);
         return simpson(xL, xR, 80000, [&](double x) {
-            const double u = std::min(W / 2, std::max(0.0, std::fabs(x - W / 2) - c(y(x))));
-            return column(u) * R / std::sqrt(R * R - (x - f) * (x - f));
+            const double a = std::min(W / 2, std::max(0.0, std::fabs(x - W / 2) - c(y(x))));
+            return column(x < W / 2 ? -a : a) * R / std::sqrt(R * R - (x - f) * (x - f));
         });
     };
     const double touch = yc - y0;
@@ -778,15 +779,17 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
                 return sum * (r2 - r1) / 60.0;
             };
             ASSERT_EQ(volumes.GetSize(), 2);
-            // The wall's hole of a custom outline is that outline, as the shapes' are. A splayed arch or oval loses
+            // The wall's hole of a custom outline is that outline, as the shapes' are. A splayed outline loses
             // its outline widened by the splay, taken circle by circle: e.g. the half round at r 2, Mauer 0.455139,
             // Daemm 0.205494 (the modeler's chords 0.454174, 0.205030); the oval at r 5.7, 0.340015, 0.189828
-            // (0.339470, 0.189571).
+            // (0.339470, 0.189571); the custom outline (its columns h(x - c) right of the middle, 1.50 high
+            // left of it, widened to the left) at r 2, 0.405151, 0.181227 (0.404822, 0.181068), at r 5.7
+            // 0.347584, 0.191058 (0.347282, 0.190914).
             if (!splayed) {
                 EXPECT_NEAR(volumes[0], volume(r - 0.18, r + 0.06), 1e-6);
                 EXPECT_NEAR(volumes[1], volume(r + 0.06, r + 0.18), 1e-6);
                 EXPECT_NEAR(total, volume(r - 0.18, r + 0.18), 1e-6);
-            } else if (s.code != QelOpenShape::kCustom) {
+            } else {
                 auto column = [&](double u) { return s.h(s.width / 2 + u); };
                 const double depth = r < 3.0 ? 0.36 : 0.12;
                 const double mauer = splayedInRingByHand(r, s.width, column, r < 3.0, depth, 0.10, r - 0.18, r + 0.06),

@@ -6,6 +6,7 @@
 // reveals.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "kvge/KvGePoint3d.h"
@@ -25,7 +26,9 @@ struct Ply {
 // Each ply's volume inside the hole of an arch or an oval that is rebated (splayed from the other face
 // too), splayed in a curved wall, or that the wall's top cuts (splayed too). `hole` is the modeler's hole in the
 // opening's axes, `centre` the curved wall's centre there (unused in a straight wall). False where the opening is of no
-// such kind or the wall gives no figures.
+// such kind or the wall gives no figures. `ownOutline`, where not empty, is a convex outline of the user's own (its
+// (x, z) points in the opening's axes, its arcs as fine chords), taken splayed in a curved wall as the arches are.
 bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shapeCode, const Volumod::Body& hole,
-                bool curved, const KvGePoint3d& centre, const std::vector<Ply>& plies, std::vector<double>& volumes);
+                bool curved, const KvGePoint3d& centre, const std::vector<Ply>& plies, std::vector<double>& volumes,
+                const std::vector<std::pair<double, double>>& ownOutline = {});
 } // namespace trueoutline
