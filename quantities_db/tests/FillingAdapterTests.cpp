@@ -63,14 +63,15 @@ struct FillingTest : AdapterTest {
 };
 
 // By hand, what a ply of radii p .. q of a curved wall of radius r loses to an outline W wide splayed by `splay` over
-// `depth` from the face y = s 0.18 (s = 1 the inner face): the opening's column at u off its middle is column(u)
-// high (under the wall's top), x runs along its chord from the left jamb, y across towards the centre at (f, yc), f
-// = r sin(W / 2r), yc = r cos(W / 2r). In front of the splay's start y0 = s (0.18 - depth) the hole widens by c(y) =
-// splay max(0, s (y - y0)) / depth on either side. Taken on each circle of radius R through the ply and summed over
-// the radii: the plan point (x, y) on the circle (y = yc - sqrt(R^2 - (x - f)^2)) holds the widened outline's column
-// at u = |x - W/2| - c(y) off its middle (the middle's own where u <= 0), the circle lies in the hole from xL (x +
-// c(y(x)) = 0) to xR (x - W - c(y(x)) = 0), both by bisection, and its arc element is R / sqrt(R^2 - (x - f)^2) dx
-// (Simpson, 80,000 steps; over R 64 steps, split at the radius yc - y0 whose circle touches the start at x = f).
+// `depth` from the face y = s 0.18 (s = 1 the inner face): the opening's column at u off its middle (u < 0 left of it)
+// is column(u) high (under the wall's top), x runs along its chord from the left jamb, y across towards the centre at
+// (f, yc), f = r sin(W / 2r), yc = r cos(W / 2r). In front of the splay's start y0 = s (0.18 - depth) the hole widens
+// by c(y) = splay max(0, s (y - y0)) / depth on either side. Taken on each circle of radius R through the ply and
+// summed over the radii: the plan point (x, y) on the circle (y = yc - sqrt(R^2 - (x - f)^2)) holds the widened
+// outline's column at u = |x - W/2| - c(y) off its middle on x's side of it (the middle's own where u <= 0), the circle
+// lies in the hole from xL (x + c(y(x)) = 0) to xR (x - W - c(y(x)) = 0), both by bisection, and its arc element is R /
+// sqrt(R^2 - (x - f)^2) dx (Simpson, 80,000 steps; over R 64 steps, split at the radius yc - y0 whose circle touches
+// the start at x = f).
 double splayedInRingByHand(double r, double W, const std::function<double(double)>& column, bool inner, double depth,
                            double splay, double p, double q) {
     auto simpson = [](double a, double b, int n, const std::function<double(double)>& g) {
@@ -93,8 +94,8 @@ double splayedInRingByHand(double r, double W, const std::function<double(double
         const double xL = solve([&](double x) { return x + c(y(x)); }, -0.5, W / 2);
         const double xR = solve([&](double x) { return x - W - c(y(x)); }, W / 2, W + 0.5);
         return simpson(xL, xR, 80000, [&](double x) {
-            const double u = std::min(W / 2, std::max(0.0, std::fabs(x - W / 2) - c(y(x))));
-            return column(u) * R / std::sqrt(R * R - (x - f) * (x - f));
+            const double a = std::min(W / 2, std::max(0.0, std::fabs(x - W / 2) - c(y(x))));
+            return column(x < W / 2 ? -a : a) * R / std::sqrt(R * R - (x - f) * (x - f));
         });
     };
     const double touch = yc - y0;
@@ -778,15 +779,17 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
                 return sum * (r2 - r1) / 60.0;
             };
             ASSERT_EQ(volumes.GetSize(), 2);
-            // The wall's hole of a custom outline is that outline, as the shapes' are. A splayed arch or oval loses
+            // The wall's hole of a custom outline is that outline, as the shapes' are. A splayed outline loses
             // its outline widened by the splay, taken circle by circle: e.g. the half round at r 2, Mauer 0.455139,
             // Daemm 0.205494 (the modeler's chords 0.454174, 0.205030); the oval at r 5.7, 0.340015, 0.189828
-            // (0.339470, 0.189571).
+            // (0.339470, 0.189571); the custom outline (its columns h(x - c) right of the middle, 1.50 high
+            // left of it, widened to the left) at r 2, 0.405151, 0.181227 (0.404822, 0.181068), at r 5.7
+            // 0.347584, 0.191058 (0.347282, 0.190914).
             if (!splayed) {
                 EXPECT_NEAR(volumes[0], volume(r - 0.18, r + 0.06), 1e-6);
                 EXPECT_NEAR(volumes[1], volume(r + 0.06, r + 0.18), 1e-6);
                 EXPECT_NEAR(total, volume(r - 0.18, r + 0.18), 1e-6);
-            } else if (s.code != QelOpenShape::kCustom) {
+            } else {
                 auto column = [&](double u) { return s.h(s.width / 2 + u); };
                 const double depth = r < 3.0 ? 0.36 : 0.12;
                 const double mauer = splayedInRingByHand(r, s.width, column, r < 3.0, depth, 0.10, r - 0.18, r + 0.06),
@@ -1098,6 +1101,16 @@ namespace {
 // the half round 1.20 x 2.00 at r 2, splayed 0.10 through the wall from the inner face and cut 1.85 above its
 // sill: Mauer 0.597537, Daemm 0.270738 (the modeler's chords 0.597001, 0.270482); the oval 1.20 x 2.00 at r
 // 5.7, 0.12 deep from the outer face: 0.437844, 0.242868 (0.437247, 0.242588).
+// Rebated on one face and splayed from the other (the step lies behind the splay's start): the narrowed outline
+// in front of the step, the whole one up to the splay's start, the widened one beyond. Straight: e.g. the half
+// round rebated 0.06 on the jambs 0.12 deep from the second face, splayed 0.10 over 0.18 from the first: Mauer
+// 1.645487 x 0.12 + 1.465607 x 0.12 + 2 x 1.50 x 0.10 / 0.18 x 0.06^2 / 2 = 0.376331 (the modeler's chords
+// 0.375489), Daemm 1.645487 x 0.12 + 2 x 1.50 x 0.10 / 0.18 x (0.18^2 - 0.06^2) / 2 = 0.221458 (0.221023); the
+// oval rebated 0.04 on the jambs 0.12 deep from the first face, splayed 0.10 over 0.12 from the second: Mauer
+// 1.413717 x 0.24 + 2 x 1.50 x 0.10 / 0.12 x 0.12^2 / 2 = 0.357292 (0.356747), Daemm 1.293806 x 0.12 = 0.155257
+// (0.154997). Curved: the splayed hole by hand less the whole outline's columns in front of the step plus the
+// narrowed one's; e.g. that half round at r 2 (the splay from the outer face): Mauer 0.385417, Daemm 0.224152
+// (0.384609, 0.223754).
 TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOutlineFromEachPly) {
     struct Outline {
         int shape;
@@ -1108,6 +1121,8 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
         double width, depth;
         bool second;
         double splay; // 0 for none; over the depth from the face
+        // With a rebate too the splay stands on the other face, over this depth (0: through the rest of the wall).
+        double splayDepth = 0.0;
     };
     struct Row {
         KvGePoint3d start, end; // a straight wall's ends, a curved wall's centre
@@ -1181,6 +1196,33 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
         {{-92.5, 322.25, 0}, none, 5.7, 2.75, {kOval, 1.2, 2.0, 0}, {0, 0, 0.12, false, 0.1}, 0, 0},
         {{-152.5, 277.25, 0}, none, 5.7, 2.75, {kSegment, 1.2, 2.0, 0.25}, {0, 0, 0.24, true, 0.1}, 0, 0},
         {{-212.5, -232.25, 0}, none, 2.0, 2.75, {kOval, 1.0, 2.0, 0}, {0, 0, 0.30, false, 0.08}, 0, 0},
+        // Rebated on one face and splayed from the other: below the top and cut by it, straight and curved.
+        {{-40, 70, 0},
+         {-34, 70, 0},
+         0,
+         3.5,
+         {kArch, 1.2, 1.5, 0.6},
+         {2, 0.06, 0.12, true, 0.1, 0.18},
+         1.645487,
+         1.465607},
+        {{90, 90, 0},
+         {85.757359, 94.242641, 0},
+         0,
+         2.3,
+         {kSegment, 1.2, 1.5, 0.25},
+         {2, 0.05, 0.12, true, 0.1, 0.20},
+         1.652952,
+         1.512952},
+        {{-70, -70, 0},
+         {-70, -64, 0},
+         0,
+         3.5,
+         {kOval, 1.2, 1.5, 0},
+         {2, 0.04, 0.12, false, 0.1, 0.12},
+         1.413717,
+         1.293806},
+        {{592.5, 367.25, 0}, none, 2.0, 2.75, {kArch, 1.2, 1.5, 0.6}, {2, 0.06, 0.12, true, 0.1, 0.18}, 0, 0},
+        {{-272.5, 412.25, 0}, none, 5.7, 2.75, {kOval, 1.2, 2.0, 0}, {3, 0.05, 0.10, false, 0.08, 0.24}, 0, 0},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -1214,9 +1256,11 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
         if (row.cut.sides > 0) {
             ASSERT_EQ(o->setRebate(row.cut.width, row.cut.depth, row.cut.second, row.cut.sides), Korv::eOk);
         }
+        // The splay's face and depth: a rebated hole's splay stands on the other face.
+        const bool both = row.cut.sides > 0 && row.cut.splay > 0.0, splaySecond = both != row.cut.second;
+        const double splayDepth = both ? row.cut.splayDepth : row.cut.depth;
         if (row.cut.splay > 0.0) {
-            ASSERT_EQ(o->setSplay(row.cut.splay, row.cut.second, row.cut.depth < 0.36 ? row.cut.depth : 0.0),
-                      Korv::eOk);
+            ASSERT_EQ(o->setSplay(row.cut.splay, splaySecond, splayDepth < 0.36 ? splayDepth : 0.0), Korv::eOk);
         }
         const KvDbObjectId opening = fill(o, wallId, row.outline.width, row.outline.height, 1.0);
         // The step, and which side of it lies in front (towards the rebate's face).
@@ -1231,13 +1275,15 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
             // the top (H the outline's height there, up to T = wall height - 0.90): with the splay starting at
             // y0 = s (0.18 - d), c = 0.10 max(0, s (y - y0)) / d, and over [a, b] 2H 0.10 / d s (ramp(b) -
             // ramp(a)), ramp(y) = max(0, s (y - y0))^2 / 2.
-            const double H = std::min(row.outline.height, row.wallHeight - 0.9);
-            auto ramp = [&](double y) { return std::pow(std::max(0.0, s * (y - step)), 2) / 2.0; };
+            // A rebated one adds the narrowed outline's stretch in front of the step.
+            const double H = std::min(row.outline.height, row.wallHeight - 0.9), t = splaySecond ? 1.0 : -1.0,
+                         y0 = t * (0.18 - splayDepth);
+            auto ramp = [&](double y) { return std::pow(std::max(0.0, t * (y - y0)), 2) / 2.0; };
             auto lost = [&](double a, double b) {
-                if (row.cut.splay > 0.0)
-                    return row.whole * (b - a) + 2.0 * H * row.cut.splay / row.cut.depth * s * (ramp(b) - ramp(a));
                 const double front = inFront(a, b);
-                return row.whole * (b - a - front) + row.narrowed * front;
+                double v = row.whole * (b - a - front) + row.narrowed * front;
+                if (row.cut.splay > 0.0) v += 2.0 * H * row.cut.splay / splayDepth * t * (ramp(b) - ramp(a));
+                return v;
             };
             mauer = lost(-0.06, 0.18);
             daemm = lost(-0.18, -0.06);
@@ -1280,16 +1326,20 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
             const double big = 1e3, fa = row.cut.second ? step : -big, fb = row.cut.second ? big : step;
             const double ba = row.cut.sides == 0 ? -big : (row.cut.second ? -big : step),
                          bb = row.cut.sides == 0 ? big : (row.cut.second ? step : big);
+            // A hole rebated and splayed: the splayed hole less, in front of the step, the whole outline's
+            // columns and plus the narrowed one's (the step lies behind the splay's start).
             auto lost = [&](double p, double q) {
+                double v = 0.0;
                 if (row.cut.splay > 0.0)
-                    return splayedInRingByHand(
-                        r, W, [&](double u) { return std::max(0.0, std::min(head(u), T) - foot(u)); }, row.cut.second,
-                        row.cut.depth, row.cut.splay, p, q);
-                double v = simpson(0.0, W, [&](double x) { return column(x, 0.0, 0) * line(x, p, q, ba, bb); });
+                    v = splayedInRingByHand(
+                        r, W, [&](double u) { return std::max(0.0, std::min(head(u), T) - foot(u)); }, splaySecond,
+                        splayDepth, row.cut.splay, p, q);
+                else v = simpson(0.0, W, [&](double x) { return column(x, 0.0, 0) * line(x, p, q, ba, bb); });
                 if (row.cut.sides > 0)
                     v += simpson(row.cut.width, W - row.cut.width, [&](double x) {
                         return column(x, row.cut.width, row.cut.sides) * line(x, p, q, fa, fb);
                     });
+                if (both) v -= simpson(0.0, W, [&](double x) { return column(x, 0.0, 0) * line(x, p, q, fa, fb); });
                 return v;
             };
             mauer = lost(r - 0.18, r + 0.06);

@@ -2,9 +2,11 @@
 // not on the chords the modeler cuts it with: for a rebated hole the narrowed outline in front
 // of the rebate's step and the whole one behind it, for a hole the wall's top cuts the outline
 // below the top; a splayed hole's outline is widened along the wall in front of the splay's
-// start. The same outlines line the hole's reveals.
+// start (a rebated one's on the face opposite the rebate). The same outlines line the hole's
+// reveals.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "kvge/KvGePoint3d.h"
@@ -21,10 +23,12 @@ struct Ply {
     double p = 0.0, q = 0.0, z0 = 0.0, z1 = 0.0;
 };
 
-// Each ply's volume inside the hole of an arch or an oval that is rebated (not splayed), splayed in a
-// curved wall, or that the wall's top cuts (splayed too). `hole` is the modeler's hole in the opening's axes, `centre`
-// the curved wall's centre there (unused in a straight wall). False where the opening is of no such kind or the wall
-// gives no figures.
+// Each ply's volume inside the hole of an arch or an oval that is rebated (splayed from the other face
+// too), splayed in a curved wall, or that the wall's top cuts (splayed too). `hole` is the modeler's hole in the
+// opening's axes, `centre` the curved wall's centre there (unused in a straight wall). False where the opening is of no
+// such kind or the wall gives no figures. `ownOutline`, where not empty, is a convex outline of the user's own (its
+// (x, z) points in the opening's axes, its arcs as fine chords), taken splayed in a curved wall as the arches are.
 bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shapeCode, const Volumod::Body& hole,
-                bool curved, const KvGePoint3d& centre, const std::vector<Ply>& plies, std::vector<double>& volumes);
+                bool curved, const KvGePoint3d& centre, const std::vector<Ply>& plies, std::vector<double>& volumes,
+                const std::vector<std::pair<double, double>>& ownOutline = {});
 } // namespace trueoutline

@@ -101,12 +101,21 @@ double unrolledEdge(double x0, double z0, double x1, double z1, double foot, dou
     return r * dz / du * (f(u1) - f(u0));
 }
 
-// The same along an arc of the outline (its bulge the tangent of a quarter of its sweep).
-double unrolledArc(const KvGePoint2d& p0, const KvGePoint2d& p1, double bulge, double foot, double r) {
+// An arc of an outline from p0 to p1 (its bulge the tangent of a quarter of its sweep): its
+// centre, radius, the angle it starts at and its sweep (counter-clockwise positive).
+struct OutlineArc {
+    double cx, cz, rho, start, sweep;
+};
+OutlineArc outlineArc(const KvGePoint2d& p0, const KvGePoint2d& p1, double bulge) {
     const double dx = p1.x - p0.x, dy = p1.y - p0.y;
     const double sweep = 4.0 * std::atan(bulge), off = (1.0 - bulge * bulge) / (4.0 * bulge);
     const double cx = (p0.x + p1.x) / 2.0 - dy * off, cz = (p0.y + p1.y) / 2.0 + dx * off;
-    const double rho = std::hypot(p0.x - cx, p0.y - cz), start = std::atan2(p0.y - cz, p0.x - cx);
+    return {cx, cz, std::hypot(p0.x - cx, p0.y - cz), std::atan2(p0.y - cz, p0.x - cx), sweep};
+}
+
+// The same along an arc of the outline.
+double unrolledArc(const KvGePoint2d& p0, const KvGePoint2d& p1, double bulge, double foot, double r) {
+    const auto [cx, cz, rho, start, sweep] = outlineArc(p0, p1, bulge);
     // Gauss-Legendre, five points on each of 32 equal pieces of the sweep.
     static constexpr double kNode[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
                                         0.9061798459386640};
@@ -140,6 +149,36 @@ double unrolledOutline(const QelGeProfile& outline, double foot, double r) {
         }
     }
     return std::fabs(sum);
+}
+
+// An outline of one ring as a closed polyline, its arcs in chords of at most 2 pi / 32,000 of
+// sweep (as fine as the shapes' curves are measured) and its lines in 8,000 pieces over their
+// whole length (the columns over each piece are summed by the midpoint rule); empty for none or
+// several rings.
+std::vector<std::pair<double, double>> outlinePoints(const QelGeProfile& outline) {
+    std::vector<std::pair<double, double>> pts;
+    const QelGeRing* ring = outline.numRings() == 1 ? outline.ringAt(0) : nullptr;
+    double lines = 0.0;
+    for (int k = 0; ring != nullptr && k < ring->numSegments(); ++k)
+        if (const QelGeSegment2d* seg = ring->segmentAt(k); !seg->isArc() || seg->bulge() == 0.0)
+            lines += seg->startPoint().distanceTo(seg->endPoint());
+    for (int k = 0; ring != nullptr && k < ring->numSegments(); ++k) {
+        const QelGeSegment2d* seg = ring->segmentAt(k);
+        const KvGePoint2d a = seg->startPoint(), b = seg->endPoint();
+        pts.emplace_back(a.x, a.y);
+        if (!seg->isArc() || seg->bulge() == 0.0) {
+            const int n = lines > 0.0 ? static_cast<int>(std::ceil(8000.0 * a.distanceTo(b) / lines)) : 1;
+            for (int i = 1; i < n; ++i) pts.emplace_back(a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n);
+            continue;
+        }
+        const OutlineArc arc = outlineArc(a, b, seg->bulge());
+        const int n = std::max(16, static_cast<int>(std::ceil(std::fabs(arc.sweep) / (2.0 * M_PI) * 32000.0)));
+        for (int i = 1; i < n; ++i) {
+            const double phi = arc.start + arc.sweep * i / n;
+            pts.emplace_back(arc.cx + arc.rho * std::cos(phi), arc.cz + arc.rho * std::sin(phi));
+        }
+    }
+    return pts;
 }
 
 // The modeler's hole as a plain prism across the wall (opening coordinates): the loops of
@@ -333,7 +372,7 @@ double removedOnTrueSplay(double v, const Volumod::Body& removed, const Volumod:
 // `hole` and the gross plies stand in the wall's coordinates.
 std::vector<double> onTrueOutline(const QelDbOpeningBase* o, const QelDbWall* wall, int shape,
                                   const Volumod::Body& hole, const KvArray<void*>& gross, const KvGeCircArc3d* arc,
-                                  const KvGeMatrix3d& wallToOpening) {
+                                  const KvGeMatrix3d& wallToOpening, const QelGeProfile& own) {
     std::vector<double> volumes;
     if (hole.isNull() || gross.length() == 0 || wall->numBodyModifiers() > 0 || wall->numSweepModifiers() > 0)
         return volumes;
@@ -363,7 +402,8 @@ std::vector<double> onTrueOutline(const QelDbOpeningBase* o, const QelDbWall* wa
             plies.push_back({box.lower().y, box.upper().y, box.lower().z, box.upper().z});
         }
     }
-    if (!trueoutline::plyVolumes(o, wall, shape, local, arc != nullptr, centre, plies, volumes)) volumes.clear();
+    if (!trueoutline::plyVolumes(o, wall, shape, local, arc != nullptr, centre, plies, volumes, outlinePoints(own)))
+        volumes.clear();
     return volumes;
 }
 
@@ -751,6 +791,10 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
     (void)getShape(o, shape);
     const bool curvedShape = shape == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shape);
+    // An outline of the user's own, splayed, is taken on its own curves as the shapes' are.
+    QelGeProfile own;
+    if (shape == QelOpenShape::kCustom && o->splay() > 0.0 && plainProfile(o, own) != Korv::eOk) own.removeAllRings();
+    const bool trueShape = curvedShape || !own.isEmpty();
     KvArray<void*> gross, net;
     // While a take-off runs, the gross bodies come from the wall adapter's body cache and
     // the net ones are those bodies less the hole the host cuts for this object alone: the
@@ -774,7 +818,8 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
         }
         const KvGeMatrix3d wallToOpening = o->getEcs().inverse() * wall->getEcs();
         const std::vector<double> onOutline =
-            curvedShape ? onTrueOutline(o, wall, shape, hole, gross, arc.get(), wallToOpening) : std::vector<double>();
+            trueShape ? onTrueOutline(o, wall, shape, hole, gross, arc.get(), wallToOpening, own)
+                      : std::vector<double>();
         wall->close();
         QelGeProfile outline;
         if (arc != nullptr && !trueOval(o, &outline) && plainProfile(o, outline) != Korv::eOk) outline.removeAllRings();
@@ -807,15 +852,15 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     try {
         (void)wall->getComponentBodies(net, false, true, true, true, true, true, true);
         (void)wall->getComponentBodies(gross, false, true, true, false, true, true, false);
-        if ((arc != nullptr || curve > 0.0 || curvedShape) && wall->openingCutter(o, hole) != Korv::eOk)
-            hole.init(true);
+        if ((arc != nullptr || curve > 0.0 || trueShape) && wall->openingCutter(o, hole) != Korv::eOk) hole.init(true);
     } catch (const Volumod::ErrorCode&) {
         // an unanswered body query leaves its list as far as it came
     }
     const KvGeMatrix3d wallToOpening = o->getEcs().inverse() * wall->getEcs();
-    const std::vector<double> onOutline = curvedShape && gross.length() == net.length()
-                                              ? onTrueOutline(o, wall, shape, hole, gross, arc.get(), wallToOpening)
-                                              : std::vector<double>();
+    const std::vector<double> onOutline =
+        trueShape && gross.length() == net.length()
+            ? onTrueOutline(o, wall, shape, hole, gross, arc.get(), wallToOpening, own)
+            : std::vector<double>();
     wall->close();
     QelGeProfile outline;
     if (arc != nullptr && !trueOval(o, &outline) && plainProfile(o, outline) != Korv::eOk) outline.removeAllRings();

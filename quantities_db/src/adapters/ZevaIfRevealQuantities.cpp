@@ -1681,48 +1681,110 @@ double integralBetween(const std::vector<OutlinePiece>& pieces, double z0, doubl
     }
     return sum;
 }
+
+// An outline of the user's own (a closed polyline of (x, z) points in the opening's axes, its arcs
+// as fine chords) as counter-clockwise pieces, its foot and top, and a column that stands from
+// the foot to the top: the splay widens such an outline as an arch, its columns left of that one
+// leaning out to the left, right of it to the right, and that one filling the widening. For a
+// convex outline the columns that reach the top and the foot share one; no pieces where they do
+// not, the outline is not convex or does not fit the modeler's hole (`box`).
+struct OwnOutline {
+    std::vector<OutlinePiece> pieces;
+    double foot = 0.0, top = 0.0, middle = 0.0;
+};
+OwnOutline ownOutlineOf(const std::vector<std::pair<double, double>>& pts, const Volumod::Interval3d& box) {
+    OwnOutline out;
+    const size_t m = pts.size();
+    if (m < 4) return out;
+    double area = 0.0, x0 = pts[0].first, x1 = x0, z0 = pts[0].second, z1 = z0;
+    for (size_t k = 0; k < m; ++k) {
+        const auto& [xa, za] = pts[k];
+        const auto& [xb, zb] = pts[(k + 1) % m];
+        area += xa * zb - xb * za;
+        x0 = std::min(x0, xa);
+        x1 = std::max(x1, xa);
+        z0 = std::min(z0, za);
+        z1 = std::max(z1, za);
+    }
+    const double size = (x1 - x0) + (z1 - z0), tol = 1e-3 * size;
+    if (!(size > 0.0) || std::fabs(x0 - box.lower().x) > tol || std::fabs(x1 - box.upper().x) > tol ||
+        std::fabs(z0 - box.lower().z) > tol || std::fabs(z1 - box.upper().z) > tol)
+        return out;
+    const double turn = area > 0.0 ? 1.0 : -1.0;
+    // Convex: every corner turns the same way (chords of one arc nearly straight on).
+    for (size_t k = 0; k < m; ++k) {
+        const auto& [xa, za] = pts[k];
+        const auto& [xb, zb] = pts[(k + 1) % m];
+        const auto& [xc, zc] = pts[(k + 2) % m];
+        if (turn * ((xb - xa) * (zc - zb) - (zb - za) * (xc - xb)) < -1e-12 * size * size) return out;
+    }
+    // The x where the outline stands at its foot and at its top (within the chords' sagitta).
+    double footLo = x1, footHi = x0, topLo = x1, topHi = x0;
+    for (const auto& [x, z] : pts) {
+        if (z < z0 + 1e-7 * size) footLo = std::min(footLo, x), footHi = std::max(footHi, x);
+        if (z > z1 - 1e-7 * size) topLo = std::min(topLo, x), topHi = std::max(topHi, x);
+    }
+    const double lo = std::max(footLo, topLo), hi = std::min(footHi, topHi);
+    if (lo > hi) return out;
+    out.foot = z0;
+    out.top = z1;
+    out.middle = (lo + hi) / 2.0;
+    out.pieces.reserve(m);
+    for (size_t k = 0; k < m; ++k) {
+        const size_t a = turn > 0.0 ? k : m - 1 - k, b = turn > 0.0 ? (k + 1) % m : (2 * m - 2 - k) % m;
+        out.pieces.push_back({pts[a].first, pts[a].second, pts[b].first, pts[b].second});
+    }
+    return out;
+}
 } // namespace
 
 bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shapeCode, const Volumod::Body& hole,
-                bool curved, const KvGePoint3d& centre, const std::vector<Ply>& plies, std::vector<double>& volumes) {
+                bool curved, const KvGePoint3d& centre, const std::vector<Ply>& plies, std::vector<double>& volumes,
+                const std::vector<std::pair<double, double>>& ownOutline) {
     volumes.clear();
-    const bool oval = shapeCode == QelOpenShape::kOval;
+    const bool oval = shapeCode == QelOpenShape::kOval, own = !ownOutline.empty();
     const double rise = opening->rise();
-    if (plies.empty() || hole.isNull() || !(oval || (QelOpenShape::hasArchedTop(shapeCode) && rise > 0.0)))
+    if (plies.empty() || hole.isNull() || !(own || oval || (QelOpenShape::hasArchedTop(shapeCode) && rise > 0.0)))
         return false;
     HoleZone zone;
-    // A splayed hole is taken here in a curved wall, and in a straight one where the top cuts it
-    // (elsewhere the splay's own measure holds): behind where the splay starts it is the outline
-    // itself. One both splayed and rebated keeps the modeler's figure.
-    if (!holeZoneOf(opening, wall, zone) || (zone.splayed && zone.rebated)) return false;
+    // A splayed hole is taken here in a curved wall, and in a straight one where the top cuts it or
+    // a rebate narrows it (elsewhere the splay's own measure holds): behind where the splay starts
+    // it is the outline itself. A rebate and a splay stand on opposite faces. An outline of the
+    // user's own is taken splayed in a curved wall only.
+    if (!holeZoneOf(opening, wall, zone)) return false;
+    if (own && (!curved || !zone.splayed || zone.rebated)) return false;
+    const bool splaySecond = opening->splayOnSecondFace();
+    const double splayStart = zone.splayStart;
     Volumod::Body behind(hole);
     if (zone.splayed)
-        behind.section(Volumod::Plane(Volumod::Point3d(0.0, zone.start, 0.0),
-                                      Volumod::Vector3d(0.0, zone.onSecond ? 1.0 : -1.0, 0.0)),
+        behind.section(Volumod::Plane(Volumod::Point3d(0.0, splayStart, 0.0),
+                                      Volumod::Vector3d(0.0, splaySecond ? 1.0 : -1.0, 0.0)),
                        Volumod::keepInputBodiesWhenBooleanOperationsFail());
     Volumod::Interval3d box = behind.interval();
     if (box.isEmpty()) return false;
-    const double apex = archApex(behind, box, rise, shapeCode), eps = 1e-6;
+    const OwnOutline ownShape = own ? ownOutlineOf(ownOutline, box) : OwnOutline();
+    if (own && ownShape.pieces.empty()) return false;
+    const double apex = own ? ownShape.top : archApex(behind, box, rise, shapeCode), eps = 1e-6;
     box = hole.interval(); // the hole's depth across the wall
     double top = -std::numeric_limits<double>::max();
     for (const Ply& ply : plies) top = std::max(top, ply.z1);
     const bool cutByTop = apex > top - eps;
     if (!cutByTop && !zone.rebated && !(zone.splayed && curved)) return false;
-    const Volumod::Interval3d own = behind.interval();
+    const Volumod::Interval3d bounds = behind.interval();
     CurvedOutline outline;
     outline.oval = oval;
-    outline.x0 = own.lower().x;
-    outline.x1 = own.upper().x;
-    outline.z0 = own.lower().z;
+    outline.x0 = bounds.lower().x;
+    outline.x1 = bounds.upper().x;
+    outline.z0 = own ? ownShape.foot : bounds.lower().z;
     outline.top = apex;
     const double halfWidth = (outline.x1 - outline.x0) / 2.0;
-    if (!oval) {
+    if (!oval && !own) {
         if (!(rise < apex - outline.z0) || !(halfWidth > 0.0)) return false;
         outline.radius = (halfWidth * halfWidth + rise * rise) / (2.0 * rise);
         outline.springing = apex - rise;
     }
     const int n = kOutlineChords;
-    const std::vector<OutlinePiece> whole = outlinePieces(outline, n);
+    const std::vector<OutlinePiece> whole = own ? ownShape.pieces : outlinePieces(outline, n);
     std::vector<OutlinePiece> narrowed;
     if (zone.rebated) {
         narrowed = narrowedOutline(outline, opening->rebateWidth(), opening->rebateSides(), n);
@@ -1735,13 +1797,19 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
     const double start = zone.rebated || zone.splayed ? zone.start : (zone.onSecond ? yFar : yNear);
     const double fy0 = zone.onSecond ? start : yNear, fy1 = zone.onSecond ? yFar : start;
     const double by0 = zone.onSecond ? yNear : start, by1 = zone.onSecond ? start : yFar;
+    // The splay's own stretch in front of its start (sf0 .. sf1), and the whole outline's between
+    // the step and that start (wb0 .. wb1): without a rebate the stretch behind the start.
+    const double sf0 = splaySecond ? splayStart : yNear, sf1 = splaySecond ? yFar : splayStart;
+    const double wb0 = std::max(by0, splaySecond ? yNear : splayStart),
+                 wb1 = std::min(by1, splaySecond ? splayStart : yFar);
     // A splayed hole in a curved wall, column by column as the rest: in front of the splay's start
     // (where it widens by c(y) = slope |y - start| on either side) the outline's column at x left
     // of its middle runs across the ring along x - c(y), right of it along x + c(y); between them
     // the outline's middle column (its whole height below the top) fills the widening, each of
     // those columns at x from where c(y) reaches |x - xm| on. Every line is measured along y.
-    const double xm = outline.xm(), sign = zone.onSecond ? 1.0 : -1.0, yEnd = zone.onSecond ? yFar : yNear;
-    const double widest = zone.slope * std::max(0.0, sign * (yEnd - start));
+    const double xm = own ? ownShape.middle : outline.xm(), sign = splaySecond ? 1.0 : -1.0,
+                 yEnd = splaySecond ? yFar : yNear;
+    const double widest = zone.slope * std::max(0.0, sign * (yEnd - splayStart));
     auto splayedColumns = [&](const Ply& ply, double z0, double z1, std::vector<double> breaks) {
         breaks.push_back(xm);
         for (const double R : {ply.p, ply.q}) {
@@ -1756,8 +1824,8 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
         auto leaning = [&](double x) {
             // x + b (y - start) in front, b = -+ slope on the splayed face's side of the start
             const double b = (x < xm ? -1.0 : 1.0) * sign * zone.slope;
-            return lineInRing(x, 0.0, centre.x, centre.y, ply.p, ply.q, by0, by1) +
-                   lineInRing(x - b * start, b, centre.x, centre.y, ply.p, ply.q, fy0, fy1);
+            return lineInRing(x, 0.0, centre.x, centre.y, ply.p, ply.q, wb0, wb1) +
+                   lineInRing(x - b * splayStart, b, centre.x, centre.y, ply.p, ply.q, sf0, sf1);
         };
         const double v = integralBetween(whole, z0, z1, breaks, leaning), height = std::min(z1, apex) - z0;
         if (!(height > 0.0) || !(widest > 0.0) || !(zone.slope > 0.0)) return v;
@@ -1766,9 +1834,9 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
         const double dx = 2.0 * widest / m;
         double strip = 0.0;
         for (int i = 0; i < m; ++i) {
-            const double x = xm - widest + (i + 0.5) * dx, reach = start + sign * std::fabs(x - xm) / zone.slope;
-            strip += lineInRing(x, 0.0, centre.x, centre.y, ply.p, ply.q, zone.onSecond ? reach : fy0,
-                                zone.onSecond ? fy1 : reach);
+            const double x = xm - widest + (i + 0.5) * dx, reach = splayStart + sign * std::fabs(x - xm) / zone.slope;
+            strip += lineInRing(x, 0.0, centre.x, centre.y, ply.p, ply.q, splaySecond ? reach : sf0,
+                                splaySecond ? sf1 : reach);
         }
         return v + height * strip * dx;
     };
@@ -1782,22 +1850,24 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
                 };
                 auto one = [](double) { return 1.0; };
                 const double front = overlap(fy0, fy1), behind = overlap(by0, by1);
-                if (behind > 0.0) v += behind * integralBetween(whole, z0, z1, {}, one);
-                if (front > 0.0) v += front * integralBetween(narrowed, z0, z1, {}, one);
+                if (zone.rebated || !zone.splayed) {
+                    if (behind > 0.0) v += behind * integralBetween(whole, z0, z1, {}, one);
+                    if (front > 0.0) v += front * integralBetween(narrowed, z0, z1, {}, one);
+                }
                 if (zone.splayed) {
                     // In front of the splay's start the section is the outline widened along the wall
                     // by c = slope |y - start| on either side: for a convex outline its area plus 2c
                     // times its height, both below the top. Over the ply the widening sums to J.
-                    const double a = zone.onSecond ? std::max(ply.p, zone.start) : ply.p,
-                                 b = zone.onSecond ? ply.q : std::min(ply.q, zone.start);
+                    const double a = splaySecond ? std::max(ply.p, splayStart) : ply.p,
+                                 b = splaySecond ? ply.q : std::min(ply.q, splayStart);
                     const double J =
                         b > a
                             ? zone.slope *
-                                  std::fabs((b - zone.start) * (b - zone.start) - (a - zone.start) * (a - zone.start)) /
+                                  std::fabs((b - splayStart) * (b - splayStart) - (a - splayStart) * (a - splayStart)) /
                                   2.0
                             : 0.0;
-                    v = std::max(0.0, ply.q - ply.p) * integralBetween(whole, z0, z1, {}, one) +
-                        2.0 * std::max(0.0, std::min(z1, apex) - z0) * J;
+                    if (!zone.rebated) v = std::max(0.0, ply.q - ply.p) * integralBetween(whole, z0, z1, {}, one);
+                    v += 2.0 * std::max(0.0, std::min(z1, apex) - z0) * J;
                 }
             } else {
                 // Each column of the outline at x loses its line across the ring within the stretch
@@ -1806,7 +1876,9 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
                 for (const double R : {ply.p, ply.q}) {
                     breaks.push_back(centre.x - R);
                     breaks.push_back(centre.x + R);
-                    for (const double y : {yNear, yFar, start}) {
+                    std::vector<double> ends{yNear, yFar, start};
+                    if (zone.splayed && zone.rebated) ends.push_back(splayStart);
+                    for (const double y : ends) {
                         const double d = y - centre.y;
                         if (R > std::fabs(d)) {
                             breaks.push_back(centre.x - std::sqrt(R * R - d * d));
@@ -1818,12 +1890,9 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
                     return
                         [&, y0, y1](double x) { return lineInRing(x, 0.0, centre.x, centre.y, ply.p, ply.q, y0, y1); };
                 };
-                if (!zone.splayed) {
-                    if (by1 > by0) v += integralBetween(whole, z0, z1, breaks, across(by0, by1));
-                    if (fy1 > fy0) v += integralBetween(narrowed, z0, z1, breaks, across(fy0, fy1));
-                } else {
-                    v += splayedColumns(ply, z0, z1, breaks);
-                }
+                if (!zone.splayed && by1 > by0) v += integralBetween(whole, z0, z1, breaks, across(by0, by1));
+                if (zone.rebated && fy1 > fy0) v += integralBetween(narrowed, z0, z1, breaks, across(fy0, fy1));
+                if (zone.splayed) v += splayedColumns(ply, z0, z1, breaks);
             }
         }
         volumes.push_back(std::fabs(v));
