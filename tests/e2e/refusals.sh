@@ -43,6 +43,17 @@ want="korvex: error: $WORK/save.kvs:4: @saveas failed: saving C:\\missing\\e.dwg
 [ "$(cat "$WORK/save.err")" = "$want" ] || fail "save: stderr says $(cat "$WORK/save.err")"
 [ "$(tail -1 "$WORK/save.txt")" = "$want" ] || fail "save: the transcript ends with $(tail -1 "$WORK/save.txt")"
 [ ! -e "$WORK/c/missing" ] || fail "save: the missing folder was made"
+# @save of a new drawing, which has a name but no file yet: refused at its line, nothing written
+# and the line after it not run. Before, it wrote Drawing1.dwg into the folder korvex was
+# started from and said "Saved Drawing1.dwg (Drawing1.dwg)".
+mkdir -p "$WORK/started-in"
+printf '@new\nLINE\n0,0\n3,4\n\n@save\n@saveas C:\\out\\f.dwg\n' > "$WORK/unsaved.kvs"
+rc=0
+(cd "$WORK/started-in" && korvex --script "$WORK/unsaved.kvs" > "$WORK/unsaved.out" 2> "$WORK/unsaved.err") || rc=$?
+want="korvex: error: $WORK/unsaved.kvs:6: @save failed: Drawing1.dwg is a new drawing and has no file yet: give it one with @saveas C:\\folder\\name.dwg"
+[ "$rc" = 1 ] && [ "$(cat "$WORK/unsaved.err")" = "$want" ] || fail "unsaved: status $rc, stderr $(cat "$WORK/unsaved.err"), not $want"
+[ -z "$(ls -A "$WORK/started-in")" ] || fail "unsaved: written where korvex was started: $(ls "$WORK/started-in")"
+[ ! -e "$WORK/c/out/f.dwg" ] || fail "unsaved: the line after the refused save ran"
 # A full disk: drive D: is a file system of 64 KB holding an older drawing and filled to its last
 # byte. @save of a drawing opened there and @saveas onto it name the file with the reason and
 # end the run at their line; the older drawing stays byte for byte and nothing is left beside
@@ -158,6 +169,26 @@ grep -qxF 'Display configuration Standard, plan set Plan' "$WORK/config.out" ||
 want="korvex: error: $WORK/config.kvs:5: command DISPLAYCONFIG refused the answer \"No Such\" to \"Enter display configuration name <Standard>:\": The drawing has no display configuration \"No Such\"."
 [ "$(cat "$WORK/config.err")" = "$want" ] || fail "config: stderr says $(cat "$WORK/config.err"), not $want"
 [ ! -e "$WORK/bare/after.dwg" ] || fail "config: the line after the refused name ran"
+# SUNPROPERTIES says why it cannot take a latitude out of range, a date or a time that is none
+# and asks again: the run ends at that answer's line naming it, the prompt and the message. Before,
+# the next line answered the prompt again (91 then 8 made 8 the latitude, and the run ended lines
+# later at a prompt the answers no longer fitted, or at the save).
+while IFS='|' read -r name answers line answer prompt message; do
+  rm -f "$WORK/bare/after.dwg"
+  { printf '@open C:\\walls.dwg\nSUNPROPERTIES\n'; printf '%s\n' "${answers//;/$'\n'}"; printf '@saveas C:\\after.dwg\n'; } \
+    > "$WORK/$name.kvs"
+  rc=0
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/bare" \
+    --script "$WORK/$name.kvs" > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
+  want="korvex: error: $WORK/$name.kvs:$line: command SUNPROPERTIES refused the answer \"$answer\" to \"$prompt\": $message"
+  [ "$rc" = 1 ] && [ "$(cat "$WORK/$name.err")" = "$want" ] || fail "$name: status $rc, stderr $(cat "$WORK/$name.err"), not $want"
+  grep -qxF "$message" "$WORK/$name.out" || fail "$name: the message is not printed"
+  [ ! -e "$WORK/bare/after.dwg" ] || fail "$name: the line after the refused answer ran"
+done <<'TABLE'
+sun-latitude|91;8;22.3.2026;12:00|3|91|Latitude (degrees north) <50>:|Value must be between -90 and 90.
+sun-date|45;8;22.13.2026;12:00|5|22.13.2026|Date (day.month.year) <21.6.2020>:|Invalid date.
+sun-time|45;8;22.3.2026;25:00|6|25:00|Time (hour:minute) <12:00>:|Invalid time.
+TABLE
 # A registry folder korvex may not write: each hive is named with the reason and the run ends
 # with status 1 although the script went through.
 mkdir -p "$WORK/ro-registry"
