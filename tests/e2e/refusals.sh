@@ -189,6 +189,33 @@ sun-latitude|91;8;22.3.2026;12:00|3|91|Latitude (degrees north) <50>:|Value must
 sun-date|45;8;22.13.2026;12:00|5|22.13.2026|Date (day.month.year) <21.6.2020>:|Invalid date.
 sun-time|45;8;22.3.2026;25:00|6|25:00|Time (hour:minute) <12:00>:|Invalid time.
 TABLE
+# The host's own edits: a selection that found nothing where MOVE, COPY and the other commands
+# that ask for points after their objects want objects (the command ended, and the script's
+# points were read as commands: "unknown command: 0,0" lines later), a mirror line of one point
+# (said, and the next answer was read as a command), and a word ZOOM has no option of (taken
+# without a word). Each ends the run at its line; the save after it never runs.
+while IFS='|' read -r name answers line said; do
+  rm -f "$WORK/bare/after.dwg"
+  { printf '@open C:\\walls.dwg\n'; printf '%s\n' "${answers//;/$'\n'}"; printf '@saveas C:\\after.dwg\n'; } > "$WORK/$name.kvs"
+  rc=0
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/bare" \
+    --script "$WORK/$name.kvs" > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
+  want="korvex: error: $WORK/$name.kvs:$line: $said"
+  [ "$rc" = 1 ] && [ "$(cat "$WORK/$name.err")" = "$want" ] || fail "$name: status $rc, stderr $(cat "$WORK/$name.err"), not $want"
+  [ ! -e "$WORK/bare/after.dwg" ] || fail "$name: the line after the refused answer ran"
+done <<'TABLE'
+move-nothing|MOVE;@select class:KvDbCircle;;0,0;1,1|3|command MOVE refused the answer "[select class:KvDbCircle]" to "Select objects:": 0 found
+copy-enter|COPY;;0,0;1,1|3|command COPY refused the answer Enter to "Select objects:": 0 found
+rotate-nothing|ROTATE;@select class:KvDbCircle;;0,0;90|3|command ROTATE refused the answer "[select class:KvDbCircle]" to "Select objects:": 0 found
+mirror-one-point|MIRROR;@select all;;0,0;0,0;N|6|command MIRROR failed: The mirror line needs two different points.
+zoom-word|ZOOM;Alles|3|command ZOOM refused the answer "Alles" to "Specify corner of window, enter a scale factor, or [All/Center/Dynamic/Extents/Previous/Scale/Window/Object] <real time>:": Point or option keyword required.
+TABLE
+# What ZOOM takes: its options whole, begun or with their underscore, a factor and a corner.
+printf '@open C:\\walls.dwg\nZOOM\n_e\nZOOM\nE\nZOOM\nExt\nZOOM\n\nZOOM\n2x\nZOOM\n0.5\nZOOM\n0,0\n@saveas C:\\after.dwg\n' > "$WORK/zoom.kvs"
+rm -f "$WORK/bare/after.dwg"
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/bare" \
+  --script "$WORK/zoom.kvs" > "$WORK/zoom.out" 2> "$WORK/zoom.err" || fail "zoom: $(cat "$WORK/zoom.err")"
+[ -e "$WORK/bare/after.dwg" ] || fail "zoom: the drawing was not saved"
 # A registry folder korvex may not write: each hive is named with the reason and the run ends
 # with status 1 although the script went through.
 mkdir -p "$WORK/ro-registry"
