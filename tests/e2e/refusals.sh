@@ -192,8 +192,10 @@ TABLE
 # The host's own edits: a selection that found nothing where MOVE, COPY and the other commands
 # that ask for points after their objects want objects (the command ended, and the script's
 # points were read as commands: "unknown command: 0,0" lines later), a mirror line of one point
-# (said, and the next answer was read as a command), and a word ZOOM has no option of (taken
-# without a word). Each ends the run at its line; the save after it never runs.
+# (said, and the next answer was read as a command), points that make no column (its end below
+# its start or at it), no wall, no slab or no roof (made nothing without a word, or said so, and
+# the run went on with status 0), and a word ZOOM has no option of (taken without a word). Each
+# ends the run at its line; the save after it never runs.
 while IFS='|' read -r name answers line said; do
   rm -f "$WORK/bare/after.dwg"
   { printf '@open C:\\walls.dwg\n'; printf '%s\n' "${answers//;/$'\n'}"; printf '@saveas C:\\after.dwg\n'; } > "$WORK/$name.kvs"
@@ -208,6 +210,10 @@ move-nothing|MOVE;@select class:KvDbCircle;;0,0;1,1|3|command MOVE refused the a
 copy-enter|COPY;;0,0;1,1|3|command COPY refused the answer Enter to "Select objects:": 0 found
 rotate-nothing|ROTATE;@select class:KvDbCircle;;0,0;90|3|command ROTATE refused the answer "[select class:KvDbCircle]" to "Select objects:": 0 found
 mirror-one-point|MIRROR;@select all;;0,0;0,0;N|6|command MIRROR failed: The mirror line needs two different points.
+column-upside-down|QELSCOLUMNADD;3,4,2.5;3,4,0|4|command QELSCOLUMNADD failed: No column from 3,4,2.5 to 3,4,0: a column's end point must lie above its start point.
+wall-one-point|QELWALLADD;1,1;1,1|4|command QELWALLADD failed: No wall from 1,1,0 to 1,1,0: the points do not make one.
+slab-no-width|QELSLABADD;0,0;5,0|4|command QELSLABADD failed: No outline from 0,0,0 to 5,0,0: the corners do not make one.
+roof-too-steep|QELROOFADD;2.4;95;0,0;4,4|6|command QELROOFADD failed: No roof: the corners or the slope do not make one.
 zoom-word|ZOOM;Alles|3|command ZOOM refused the answer "Alles" to "Specify corner of window, enter a scale factor, or [All/Center/Dynamic/Extents/Previous/Scale/Window/Object] <real time>:": Point or option keyword required.
 TABLE
 # What ZOOM takes: its options whole, begun or with their underscore, a factor and a corner.
