@@ -448,7 +448,9 @@ TABLE
 # again without a word when it cannot use an answer: a wall where
 # the vertex command wants a manual room, a point at no object there (the pick's own "Nothing
 # selected."), a wall where the gross volume's solid keyword wants a body, and "2.5 2" where the
-# room command's point prompt takes its keywords as text and none matched. The host sees the same
+# room command's point prompt takes its keywords as text and none matched. A selection that found
+# nothing where the room command's and the room group's selection modes want objects: they go back
+# to their first prompt, which the save's line then met. The host sees the same
 # prompt asked again right after the answer with nothing taken: the run ends at the answer's line
 # naming it and the prompt; the drawing stays byte for byte and the save after it never runs.
 # Before, the script's next line answered the prompt again.
@@ -472,6 +474,8 @@ vertex-wall|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:QelDbWall
 vertex-nothing|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;40,40|7|ZEVA_AREA_ROOM_ADD_VERTEX|40,40|Manuellen Flächenraum wählen|Nothing selected.
 grv-solid-wall|ZEVA_AREA_GRV;Körper;@pick class:QelDbWall#1|5|ZEVA_AREA_GRV|[pick @ 0,0,0]|Volumenkörper oder Massenelement wählen|the prompt was asked again without taking it
 room-outside|ZEVA_AREA_ROOM;50,50;13,7|4|ZEVA_AREA_ROOM|50,50|Punkt im Raum angeben[Objekt/Zeichnen/Auswahl/Begrenzungssatz/Begrenzungsobjekte/Zurück/Einstellungen]|An dieser Stelle wurde keine geschlossene Begrenzung gefunden.
+room-select-nothing|ZEVA_AREA_ROOM;Auswahl;@select class:KvDbCircle|5|ZEVA_AREA_ROOM|[select class:KvDbCircle]|Begrenzungsobjekte der Räume wählen|0 found
+group-select-nothing|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_GROUP;Auswahl;@select class:KvDbCircle|8|ZEVA_AREA_GROUP|[select class:KvDbCircle]|Räume und Raumgruppen der Gruppe wählen|0 found
 room-blank|ZEVA_AREA_ROOM;2.5 2|4|ZEVA_AREA_ROOM|2.5 2|Punkt im Raum angeben[Objekt/Zeichnen/Auswahl/Begrenzungssatz/Begrenzungsobjekte/Zurück/Einstellungen]|the prompt was asked again without taking it
 TABLE
 # Prompts that are asked again after an answer they took run on: the room prompt shown again after
