@@ -612,4 +612,18 @@ reveals-no-opening|window|ZevaWindowUi|ZEVA_PARAMETRICALREVEALS;@select class:Qe
 reveals-dimension|window|ZevaWindowUi|@dialog ZevaWindowUi:1006 { select 2043 1~ set 2045 "1.2.3"~ ok };ZEVA_PARAMETRICALREVEALS;@select class:QelDbWindow#1|3|command ZEVA_PARAMETRICALREVEALS refused the answer "{ select 2043 1; set 2045 "1.2.3"; ok }" to "@dialog ZevaWindowUi:1006": Der Wert 1.2.3 ist nicht zulässig.
 wda-wall|window|ZevaWindowUi|ZEVA_PARAMETRICALWDA;@pick class:QelDbWall#1;@pick class:QelDbWall#1|4|command ZEVA_PARAMETRICALWDA refused the answer "[pick @ 0,0,0]" to "Fensterband zum Ändern des Stils wählen[Neues Band hinzufügen Hinzufügen/Stil von einem Band übernehmen Übernehmen/Zurück/Einstellungen]:": Das gewählte Objekt ist kein änderbares Fensterband.
 TABLE
+# A dialog whose answers open a nested dialog nothing answers (the shadow dialog's hatch button
+# without an answer for the hatch dialog): its cancel brings up the style's "save the changes?"
+# box. The run ends at the @dialog line naming the nested dialog, which went wrong first; before,
+# it named only the box.
+"$PRODUCT/Bin/kvmksample" "$(dirname "$0")/../../samples/scenes/house.scene" "$WORK/c/shade.dwg" > /dev/null
+printf '@load ZevaShadowUi\n@open C:\\shade.dwg\n@dialog ZevaShadowUi:1000 { select 1013 0; check 1024; check 1018; click 246; ok }\nZEVA_SHADOW\n@select all\n\n@saveas C:\\out\\shade.dwg\n' \
+  > "$WORK/shade.kvs"
+rc=0
+korvex --script "$WORK/shade.kvs" > "$WORK/shade.out" 2> "$WORK/shade.err" || rc=$?
+want="korvex: error: $WORK/shade.kvs:3: command ZEVA_SHADOW refused the answer \"{ select 1013 0; check 1024; check 1018; click 246; ok }\" to \"@dialog ZevaShadowUi:1000\": dialog ZevaShadowUi:1002 \"Schraffuren des Schattens\": no handler matches (snapshot "
+[ "$rc" = 1 ] && [[ "$(cat "$WORK/shade.err")" == "$want"*"unanswered-ZevaShadowUi-1002.png)" ]] ||
+  fail "shade: status $rc, stderr $(cat "$WORK/shade.err")"
+[ ! -e "$WORK/c/out/shade.dwg" ] || fail "shade: the save after the refused dialog ran"
+rm -f "$WORK"/c/out/unanswered-*.png
 echo "refusals: ok"
