@@ -239,7 +239,8 @@ TEST_F(LayersAndHookTest, InsertInAWallMemberOrStairCommandAdvancesTheJustificat
         std::string script = std::string(c.command) + "\n";
         for (int i = 0; i < c.presses; ++i) script += "@key INSERT\n";
         const int before = kvopm::hostPalette().changeNotifications();
-        run(script + "0,0,0\n4,0,0\n");
+        // A column stands upright; the others lie along x.
+        run(script + (std::string(c.command) == "QELSCOLUMNADD" ? "0,0,0\n0,0,4\n" : "0,0,0\n4,0,0\n"));
         EXPECT_GT(kvopm::hostPalette().changeNotifications(), before) << c.what << ": the palette shows it";
         KvDbObjectId last;
         KvDbBlockTableRecord* space = nullptr;

@@ -43,6 +43,17 @@ want="korvex: error: $WORK/save.kvs:4: @saveas failed: saving C:\\missing\\e.dwg
 [ "$(cat "$WORK/save.err")" = "$want" ] || fail "save: stderr says $(cat "$WORK/save.err")"
 [ "$(tail -1 "$WORK/save.txt")" = "$want" ] || fail "save: the transcript ends with $(tail -1 "$WORK/save.txt")"
 [ ! -e "$WORK/c/missing" ] || fail "save: the missing folder was made"
+# @save of a new drawing, which has a name but no file yet: refused at its line, nothing written
+# and the line after it not run. Before, it wrote Drawing1.dwg into the folder korvex was
+# started from and said "Saved Drawing1.dwg (Drawing1.dwg)".
+mkdir -p "$WORK/started-in"
+printf '@new\nLINE\n0,0\n3,4\n\n@save\n@saveas C:\\out\\f.dwg\n' > "$WORK/unsaved.kvs"
+rc=0
+(cd "$WORK/started-in" && korvex --script "$WORK/unsaved.kvs" > "$WORK/unsaved.out" 2> "$WORK/unsaved.err") || rc=$?
+want="korvex: error: $WORK/unsaved.kvs:6: @save failed: Drawing1.dwg is a new drawing and has no file yet: give it one with @saveas C:\\folder\\name.dwg"
+[ "$rc" = 1 ] && [ "$(cat "$WORK/unsaved.err")" = "$want" ] || fail "unsaved: status $rc, stderr $(cat "$WORK/unsaved.err"), not $want"
+[ -z "$(ls -A "$WORK/started-in")" ] || fail "unsaved: written where korvex was started: $(ls "$WORK/started-in")"
+[ ! -e "$WORK/c/out/f.dwg" ] || fail "unsaved: the line after the refused save ran"
 # A full disk: drive D: is a file system of 64 KB holding an older drawing and filled to its last
 # byte. @save of a drawing opened there and @saveas onto it name the file with the reason and
 # end the run at their line; the older drawing stays byte for byte and nothing is left beside
@@ -158,6 +169,59 @@ grep -qxF 'Display configuration Standard, plan set Plan' "$WORK/config.out" ||
 want="korvex: error: $WORK/config.kvs:5: command DISPLAYCONFIG refused the answer \"No Such\" to \"Enter display configuration name <Standard>:\": The drawing has no display configuration \"No Such\"."
 [ "$(cat "$WORK/config.err")" = "$want" ] || fail "config: stderr says $(cat "$WORK/config.err"), not $want"
 [ ! -e "$WORK/bare/after.dwg" ] || fail "config: the line after the refused name ran"
+# SUNPROPERTIES says why it cannot take a latitude out of range, a date or a time that is none
+# and asks again: the run ends at that answer's line naming it, the prompt and the message. Before,
+# the next line answered the prompt again (91 then 8 made 8 the latitude, and the run ended lines
+# later at a prompt the answers no longer fitted, or at the save).
+while IFS='|' read -r name answers line answer prompt message; do
+  rm -f "$WORK/bare/after.dwg"
+  { printf '@open C:\\walls.dwg\nSUNPROPERTIES\n'; printf '%s\n' "${answers//;/$'\n'}"; printf '@saveas C:\\after.dwg\n'; } \
+    > "$WORK/$name.kvs"
+  rc=0
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/bare" \
+    --script "$WORK/$name.kvs" > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
+  want="korvex: error: $WORK/$name.kvs:$line: command SUNPROPERTIES refused the answer \"$answer\" to \"$prompt\": $message"
+  [ "$rc" = 1 ] && [ "$(cat "$WORK/$name.err")" = "$want" ] || fail "$name: status $rc, stderr $(cat "$WORK/$name.err"), not $want"
+  grep -qxF "$message" "$WORK/$name.out" || fail "$name: the message is not printed"
+  [ ! -e "$WORK/bare/after.dwg" ] || fail "$name: the line after the refused answer ran"
+done <<'TABLE'
+sun-latitude|91;8;22.3.2026;12:00|3|91|Latitude (degrees north) <50>:|Value must be between -90 and 90.
+sun-date|45;8;22.13.2026;12:00|5|22.13.2026|Date (day.month.year) <21.6.2020>:|Invalid date.
+sun-time|45;8;22.3.2026;25:00|6|25:00|Time (hour:minute) <12:00>:|Invalid time.
+TABLE
+# The host's own edits: a selection that found nothing where MOVE, COPY and the other commands
+# that ask for points after their objects want objects (the command ended, and the script's
+# points were read as commands: "unknown command: 0,0" lines later), a mirror line of one point
+# (said, and the next answer was read as a command), points that make no column (its end below
+# its start or at it), no wall, no slab or no roof (made nothing without a word, or said so, and
+# the run went on with status 0), and a word ZOOM has no option of (taken without a word). Each
+# ends the run at its line; the save after it never runs.
+while IFS='|' read -r name answers line said; do
+  rm -f "$WORK/bare/after.dwg"
+  { printf '@open C:\\walls.dwg\n'; printf '%s\n' "${answers//;/$'\n'}"; printf '@saveas C:\\after.dwg\n'; } > "$WORK/$name.kvs"
+  rc=0
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/bare" \
+    --script "$WORK/$name.kvs" > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
+  want="korvex: error: $WORK/$name.kvs:$line: $said"
+  [ "$rc" = 1 ] && [ "$(cat "$WORK/$name.err")" = "$want" ] || fail "$name: status $rc, stderr $(cat "$WORK/$name.err"), not $want"
+  [ ! -e "$WORK/bare/after.dwg" ] || fail "$name: the line after the refused answer ran"
+done <<'TABLE'
+move-nothing|MOVE;@select class:KvDbCircle;;0,0;1,1|3|command MOVE refused the answer "[select class:KvDbCircle]" to "Select objects:": 0 found
+copy-enter|COPY;;0,0;1,1|3|command COPY refused the answer Enter to "Select objects:": 0 found
+rotate-nothing|ROTATE;@select class:KvDbCircle;;0,0;90|3|command ROTATE refused the answer "[select class:KvDbCircle]" to "Select objects:": 0 found
+mirror-one-point|MIRROR;@select all;;0,0;0,0;N|6|command MIRROR failed: The mirror line needs two different points.
+column-upside-down|QELSCOLUMNADD;3,4,2.5;3,4,0|4|command QELSCOLUMNADD failed: No column from 3,4,2.5 to 3,4,0: a column's end point must lie above its start point.
+wall-one-point|QELWALLADD;1,1;1,1|4|command QELWALLADD failed: No wall from 1,1,0 to 1,1,0: the points do not make one.
+slab-no-width|QELSLABADD;0,0;5,0|4|command QELSLABADD failed: No outline from 0,0,0 to 5,0,0: the corners do not make one.
+roof-too-steep|QELROOFADD;2.4;95;0,0;4,4|6|command QELROOFADD failed: No roof: the corners or the slope do not make one.
+zoom-word|ZOOM;Alles|3|command ZOOM refused the answer "Alles" to "Specify corner of window, enter a scale factor, or [All/Center/Dynamic/Extents/Previous/Scale/Window/Object] <real time>:": Point or option keyword required.
+TABLE
+# What ZOOM takes: its options whole, begun or with their underscore, a factor and a corner.
+printf '@open C:\\walls.dwg\nZOOM\n_e\nZOOM\nE\nZOOM\nExt\nZOOM\n\nZOOM\n2x\nZOOM\n0.5\nZOOM\n0,0\n@saveas C:\\after.dwg\n' > "$WORK/zoom.kvs"
+rm -f "$WORK/bare/after.dwg"
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/bare" \
+  --script "$WORK/zoom.kvs" > "$WORK/zoom.out" 2> "$WORK/zoom.err" || fail "zoom: $(cat "$WORK/zoom.err")"
+[ -e "$WORK/bare/after.dwg" ] || fail "zoom: the drawing was not saved"
 # A registry folder korvex may not write: each hive is named with the reason and the run ends
 # with status 1 although the script went through.
 mkdir -p "$WORK/ro-registry"
@@ -384,7 +448,9 @@ TABLE
 # again without a word when it cannot use an answer: a wall where
 # the vertex command wants a manual room, a point at no object there (the pick's own "Nothing
 # selected."), a wall where the gross volume's solid keyword wants a body, and "2.5 2" where the
-# room command's point prompt takes its keywords as text and none matched. The host sees the same
+# room command's point prompt takes its keywords as text and none matched. A selection that found
+# nothing where the room command's and the room group's selection modes want objects: they go back
+# to their first prompt, which the save's line then met. The host sees the same
 # prompt asked again right after the answer with nothing taken: the run ends at the answer's line
 # naming it and the prompt; the drawing stays byte for byte and the save after it never runs.
 # Before, the script's next line answered the prompt again.
@@ -408,6 +474,8 @@ vertex-wall|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:QelDbWall
 vertex-nothing|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;40,40|7|ZEVA_AREA_ROOM_ADD_VERTEX|40,40|Manuellen Flächenraum wählen|Nothing selected.
 grv-solid-wall|ZEVA_AREA_GRV;Körper;@pick class:QelDbWall#1|5|ZEVA_AREA_GRV|[pick @ 0,0,0]|Volumenkörper oder Massenelement wählen|the prompt was asked again without taking it
 room-outside|ZEVA_AREA_ROOM;50,50;13,7|4|ZEVA_AREA_ROOM|50,50|Punkt im Raum angeben[Objekt/Zeichnen/Auswahl/Begrenzungssatz/Begrenzungsobjekte/Zurück/Einstellungen]|An dieser Stelle wurde keine geschlossene Begrenzung gefunden.
+room-select-nothing|ZEVA_AREA_ROOM;Auswahl;@select class:KvDbCircle|5|ZEVA_AREA_ROOM|[select class:KvDbCircle]|Begrenzungsobjekte der Räume wählen|0 found
+group-select-nothing|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_GROUP;Auswahl;@select class:KvDbCircle|8|ZEVA_AREA_GROUP|[select class:KvDbCircle]|Räume und Raumgruppen der Gruppe wählen|0 found
 room-blank|ZEVA_AREA_ROOM;2.5 2|4|ZEVA_AREA_ROOM|2.5 2|Punkt im Raum angeben[Objekt/Zeichnen/Auswahl/Begrenzungssatz/Begrenzungsobjekte/Zurück/Einstellungen]|the prompt was asked again without taking it
 TABLE
 # Prompts that are asked again after an answer they took run on: the room prompt shown again after
@@ -544,4 +612,18 @@ reveals-no-opening|window|ZevaWindowUi|ZEVA_PARAMETRICALREVEALS;@select class:Qe
 reveals-dimension|window|ZevaWindowUi|@dialog ZevaWindowUi:1006 { select 2043 1~ set 2045 "1.2.3"~ ok };ZEVA_PARAMETRICALREVEALS;@select class:QelDbWindow#1|3|command ZEVA_PARAMETRICALREVEALS refused the answer "{ select 2043 1; set 2045 "1.2.3"; ok }" to "@dialog ZevaWindowUi:1006": Der Wert 1.2.3 ist nicht zulässig.
 wda-wall|window|ZevaWindowUi|ZEVA_PARAMETRICALWDA;@pick class:QelDbWall#1;@pick class:QelDbWall#1|4|command ZEVA_PARAMETRICALWDA refused the answer "[pick @ 0,0,0]" to "Fensterband zum Ändern des Stils wählen[Neues Band hinzufügen Hinzufügen/Stil von einem Band übernehmen Übernehmen/Zurück/Einstellungen]:": Das gewählte Objekt ist kein änderbares Fensterband.
 TABLE
+# A dialog whose answers open a nested dialog nothing answers (the shadow dialog's hatch button
+# without an answer for the hatch dialog): its cancel brings up the style's "save the changes?"
+# box. The run ends at the @dialog line naming the nested dialog, which went wrong first; before,
+# it named only the box.
+"$PRODUCT/Bin/kvmksample" "$(dirname "$0")/../../samples/scenes/house.scene" "$WORK/c/shade.dwg" > /dev/null
+printf '@load ZevaShadowUi\n@open C:\\shade.dwg\n@dialog ZevaShadowUi:1000 { select 1013 0; check 1024; check 1018; click 246; ok }\nZEVA_SHADOW\n@select all\n\n@saveas C:\\out\\shade.dwg\n' \
+  > "$WORK/shade.kvs"
+rc=0
+korvex --script "$WORK/shade.kvs" > "$WORK/shade.out" 2> "$WORK/shade.err" || rc=$?
+want="korvex: error: $WORK/shade.kvs:3: command ZEVA_SHADOW refused the answer \"{ select 1013 0; check 1024; check 1018; click 246; ok }\" to \"@dialog ZevaShadowUi:1000\": dialog ZevaShadowUi:1002 \"Schraffuren des Schattens\": no handler matches (snapshot "
+[ "$rc" = 1 ] && [[ "$(cat "$WORK/shade.err")" == "$want"*"unanswered-ZevaShadowUi-1002.png)" ]] ||
+  fail "shade: status $rc, stderr $(cat "$WORK/shade.err")"
+[ ! -e "$WORK/c/out/shade.dwg" ] || fail "shade: the save after the refused dialog ran"
+rm -f "$WORK"/c/out/unanswered-*.png
 echo "refusals: ok"

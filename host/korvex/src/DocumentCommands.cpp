@@ -608,6 +608,13 @@ void installDocumentCommands(Host& host) {
     registerScriptCommand(L"save", [](Host&, const std::wstring&, std::wstring& error) {
         KvApDocument* doc = current(error);
         if (doc == nullptr) return false;
+        // A new drawing has a name but no file: written under it, it would land in whatever
+        // folder korvex was started from. A user's save asks where; a script says where.
+        if (doc->isNeverSaved()) {
+            error = std::wstring(doc->fileName()) +
+                    L" is a new drawing and has no file yet: give it one with @saveas C:\\folder\\name.dwg";
+            return false;
+        }
         sendToApplications(KvRx::kSaveMsg, doc);
         const std::wstring path = doc->fileName();
         if (!unchangedSinceOpened(doc, path, error)) return false;

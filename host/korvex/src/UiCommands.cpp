@@ -310,6 +310,13 @@ bool dialogCommand(Host& host, const std::wstring& args, std::wstring& error) {
             refusal.answer = answers;
             refusal.prompt = L"@dialog " + who;
             refusal.message = refused ? boxes[boxesBefore] : L"the dialog is still open after them";
+            // The first thing that went wrong is named: a nested dialog nobody answered comes
+            // before the box that its cancel then brought up ("save the changes?").
+            if (refused && ui().failures().size() > failuresBefore) {
+                const std::wstring& first = ui().failures()[failuresBefore];
+                if (first.rfind(L"message box ", 0) != 0 && first.rfind(L"task dialog ", 0) != 0)
+                    refusal.message = first;
+            }
             kvcore::InputQueue::instance().refuse(refusal);
         }
 #else

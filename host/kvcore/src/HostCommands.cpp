@@ -97,6 +97,19 @@ bool selectObjects(std::vector<KvDbObjectId>& ids) {
     return !ids.empty();
 }
 
+// The same for a command that asks for points after its objects: a selection that found
+// nothing ends it, and a script's selection is then refused at its line, before the points
+// meant for the command are read as commands.
+bool selectObjectsToPlace(std::vector<KvDbObjectId>& ids) {
+    ads_name ss;
+    const int rc = kvedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
+    if (rc == RTERROR) kvedAnswerRefused(L"0 found");
+    if (rc != RTNORM) return false;
+    kvcore::selectionSetIds(ss, ids);
+    kvedSSFree(ss);
+    return !ids.empty();
+}
+
 // Transforms the objects; prints how many refused.
 // `step`, when given, runs on each object after its transformation (SCALE's scale step).
 void transformAll(const std::vector<KvDbObjectId>& ids, const KvGeMatrix3d& m, const wchar_t* verb,
@@ -138,7 +151,7 @@ void commandErase() {
 void commandMove() {
     std::vector<KvDbObjectId> ids;
     KvGePoint3d base;
-    if (!selectObjects(ids) || !basePoint(base)) return;
+    if (!selectObjectsToPlace(ids) || !basePoint(base)) return;
     const kvcore::SelectionScope selection(ids);
     ads_point b = {base.x, base.y, base.z}, to;
     if (kvedGetPoint(b, L"Specify second point: ", to) != RTNORM) return;
@@ -181,7 +194,7 @@ bool copyInPlace(const std::vector<KvDbObjectId>& ids, std::vector<KvDbObjectId>
 void commandCopy() {
     std::vector<KvDbObjectId> ids;
     KvGePoint3d base;
-    if (!selectObjects(ids) || !basePoint(base)) return;
+    if (!selectObjectsToPlace(ids) || !basePoint(base)) return;
     const kvcore::SelectionScope selection(ids);
     for (;;) {
         ads_point b = {base.x, base.y, base.z}, to;
@@ -196,7 +209,7 @@ void commandCopy() {
 void commandRotate() {
     std::vector<KvDbObjectId> ids;
     KvGePoint3d base;
-    if (!selectObjects(ids) || !basePoint(base)) return;
+    if (!selectObjectsToPlace(ids) || !basePoint(base)) return;
     const kvcore::SelectionScope selection(ids);
     ads_point b = {base.x, base.y, base.z};
     double angle = 0;
@@ -208,7 +221,7 @@ void commandRotate() {
 // erased, else copies of them (the sources stay as they are).
 void commandMirror() {
     std::vector<KvDbObjectId> ids;
-    if (!selectObjects(ids)) return;
+    if (!selectObjectsToPlace(ids)) return;
     const kvcore::SelectionScope selection(ids);
     ads_point first, second;
     if (kvedGetPoint(nullptr, L"Specify first point of mirror line: ", first) != RTNORM) return;
@@ -217,6 +230,7 @@ void commandMirror() {
     const KvGeVector3d along(second[0] - first[0], second[1] - first[1], 0.0);
     if (along.length() < 1e-10) {
         out(L"The mirror line needs two different points.\n");
+        kvedCommandFailed(L"The mirror line needs two different points."); // a script ends at the point
         return;
     }
     kvedInitGet(0, L"Yes No");
@@ -237,7 +251,7 @@ void commandMirror() {
 void commandScale() {
     std::vector<KvDbObjectId> ids;
     KvGePoint3d base;
-    if (!selectObjects(ids) || !basePoint(base)) return;
+    if (!selectObjectsToPlace(ids) || !basePoint(base)) return;
     const kvcore::SelectionScope selection(ids);
     ads_point b = {base.x, base.y, base.z};
     double factor = 1;
@@ -292,7 +306,7 @@ void commandExplode() {
 void copiesToInsertionPoint(const wchar_t* verb) {
     std::vector<KvDbObjectId> ids;
     KvGePoint3d base;
-    if (!selectObjects(ids) || !basePoint(base)) return;
+    if (!selectObjectsToPlace(ids) || !basePoint(base)) return;
     const kvcore::SelectionScope selection(ids);
     ads_point b = {base.x, base.y, base.z}, to;
     if (kvedGetPoint(b, L"Specify insertion point: ", to) != RTNORM) return;
@@ -307,7 +321,7 @@ void commandPasteClip() { copiesToInsertionPoint(L"pasted"); }
 // A rectangular array: rows along Y, columns along X; each copy is moved from the objects.
 void commandArray() {
     std::vector<KvDbObjectId> ids;
-    if (!selectObjects(ids)) return;
+    if (!selectObjectsToPlace(ids)) return;
     const kvcore::SelectionScope selection(ids);
     kvedInitGet(0, L"Rectangular Polar");
     wchar_t kind[512] = L"Rectangular";
@@ -379,6 +393,7 @@ void commandGripMirror() {
     const KvGeVector3d along(second[0] - base.x, second[1] - base.y, 0.0);
     if (along.length() < 1e-10) {
         out(L"The mirror line needs two different points.\n");
+        kvedCommandFailed(L"The mirror line needs two different points."); // a script ends at the point
         return;
     }
     const kvcore::GripDragScope dragging;
@@ -387,12 +402,51 @@ void commandGripMirror() {
 
 // ZOOM: the view is not drawn, but the command reads its option ("_e" for the extents, a
 // window corner …) as the real one does, so text sent after it is not taken for a command.
+// ZOOM's answer: Enter, a corner ("x,y[,z]"), a factor ("2", "0.5x", "2xp") or one of its
+// options, whole or begun ("E", "_e", "ext"). The stand-in's single view changes with none.
+bool zoomTakes(const std::wstring& typed) {
+    std::wstring t = typed;
+    while (!t.empty() && t.front() == L' ') t.erase(t.begin());
+    while (!t.empty() && t.back() == L' ') t.pop_back();
+    if (t.empty()) return true;
+    const std::wstring bare = t.front() == L'_' ? t.substr(1) : t;
+    for (const wchar_t* option :
+         {L"All", L"Center", L"Dynamic", L"Extents", L"Previous", L"Scale", L"Window", L"Object"})
+        if (!bare.empty() && bare.size() <= std::wcslen(option) && _wcsnicmp(bare.c_str(), option, bare.size()) == 0)
+            return true;
+    // Numbers separated by commas (a corner), or one number with an optional x or xp.
+    size_t at = 0;
+    int numbers = 0;
+    for (;;) {
+        wchar_t* end = nullptr;
+        (void)std::wcstod(t.c_str() + at, &end);
+        if (end == t.c_str() + at) return false;
+        ++numbers;
+        at = static_cast<size_t>(end - t.c_str());
+        if (at < t.size() && t[at] == L',' && numbers < 3) {
+            ++at;
+            continue;
+        }
+        break;
+    }
+    const std::wstring rest = t.substr(at);
+    if (numbers == 1) return rest.empty() || _wcsicmp(rest.c_str(), L"x") == 0 || _wcsicmp(rest.c_str(), L"xp") == 0;
+    return rest.empty();
+}
+
 void commandZoom() {
-    wchar_t option[512] = {0};
-    (void)kvedGetString(0,
-                        L"Specify corner of window, enter a scale factor, or "
-                        L"[All/Center/Dynamic/Extents/Previous/Scale/Window/Object] <real time>: ",
-                        option, 512);
+    for (;;) {
+        wchar_t option[512] = {0};
+        if (kvedGetString(0,
+                          L"Specify corner of window, enter a scale factor, or "
+                          L"[All/Center/Dynamic/Extents/Previous/Scale/Window/Object] <real time>: ",
+                          option, 512) != RTNORM)
+            return;
+        if (zoomTakes(option)) return;
+        // Asked again: a script's answer ends its run at that line.
+        out(L"\nPoint or option keyword required.\n");
+        kvedAnswerRefused(L"Point or option keyword required.");
+    }
 }
 
 // LINE: one line per segment from the first point through every next point, in the

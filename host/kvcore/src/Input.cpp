@@ -172,7 +172,10 @@ bool askedAgain(const std::wstring& kind, const std::wstring& prompt, const std:
     gAskedLast = AskedLast();
     gAsking = key;
     gAskingNow = true;
-    if (!last.valid || last.taken || !(last.key == key)) return false;
+    // A script's selection that found nothing is refused whichever prompt the command asks next
+    // (many go back to their first prompt): the next line was meant for what it should select.
+    const bool selectedNothing = !last.foundNothing.empty() && last.answer.kind == InputItem::kSelection;
+    if (!last.valid || last.taken || (!(last.key == key) && !selectedNothing)) return false;
     if (last.commandRun != detail::currentCommandRun()) return false;
     KvDbDatabase* db = detail::workingDb();
     if ((db ? db->serialNumber() : 0) != last.drawing || kvdbChangeCount(db) != last.changes) return false;
@@ -189,7 +192,7 @@ bool askedAgain(const std::wstring& kind, const std::wstring& prompt, const std:
     }
     // A refusal kept already (the first stays) ends the command all the same.
     InputQueue::instance().refuse(
-        InputQueue::Refusal{last.answer.scriptLine, last.answer.echo(), kv::trimmed(prompt), message, false});
+        InputQueue::Refusal{last.answer.scriptLine, last.answer.echo(), kv::trimmed(last.key.text), message, false});
     gAskingNow = false;
     return true;
 }

@@ -31,7 +31,11 @@ bool askNumber(const wchar_t* what, double low, double high, double& value) {
             value = typed;
             return true;
         }
-        kvutPrintf(L"\nValue must be between %g and %g.", low, high);
+        wchar_t refusal[96];
+        std::swprintf(refusal, 96, L"Value must be between %g and %g.", low, high);
+        kvutPrintf(L"\n%ls", refusal);
+        // Asked again: a script's answer that was refused ends its run at that line.
+        kvedAnswerRefused(refusal);
     }
 }
 
@@ -61,7 +65,10 @@ bool askParts(const wchar_t* what, const wchar_t* noun, wchar_t separator, const
             for (int i = 0; i < count; ++i) values[i] = read[i];
             return true;
         }
-        kvutPrintf(L"\nInvalid %ls.", noun);
+        wchar_t refusal[64];
+        std::swprintf(refusal, 64, L"Invalid %ls.", noun);
+        kvutPrintf(L"\n%ls", refusal);
+        kvedAnswerRefused(refusal);
     }
 }
 

@@ -3,6 +3,7 @@
 // and appends it to the current space once they are given. Escape appends nothing.
 #include <algorithm>
 #include <cassert>
+#include <cwchar>
 #include <functional>
 #include <memory>
 
@@ -47,8 +48,25 @@ void appendToSpace(KvDbDatabase* db, KvDbEntity* entity) {
     space->close();
 }
 
-// Start and end point; `place` gives the object its geometry (false: refused).
-void addByTwoPoints(KvDbEntity* created, const std::function<bool(const KvGePoint3d&, const KvGePoint3d&)>& place) {
+std::wstring pointText(const KvGePoint3d& p) {
+    wchar_t text[96] = {0};
+    std::swprintf(text, 96, L"%g,%g,%g", p.x, p.y, p.z);
+    return text;
+}
+
+// Says why the answers make no object and fails the command: nothing is made, and a script's
+// run ends at the line read last.
+void refuseObject(const std::wstring& message) {
+    kvutPrintf(L"\n%s", message.c_str());
+    kvedCommandFailed(message.c_str());
+}
+
+// `place` gives the object its geometry from its two points; false refuses them, with `why`
+// when it can say more than that the points make no such object.
+using PlaceByTwoPoints = std::function<bool(const KvGePoint3d&, const KvGePoint3d&, std::wstring& why)>;
+
+// Start and end point; `noun` names the object in the refusal.
+void addByTwoPoints(KvDbEntity* created, const wchar_t* noun, const PlaceByTwoPoints& place) {
     std::unique_ptr<KvDbEntity> object(created);
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return;
@@ -57,14 +75,21 @@ void addByTwoPoints(KvDbEntity* created, const std::function<bool(const KvGePoin
     const bool given = kvedGetPoint(nullptr, L"\nStart point: ", start) == RTNORM &&
                        kvedGetPoint(start, L"\nEnd point: ", end) == RTNORM;
     kvopm::hostPalette().select({});
-    if (!given || !place(pointOf(start), pointOf(end))) return;
+    if (!given) return;
+    std::wstring why;
+    if (!place(pointOf(start), pointOf(end), why)) {
+        refuseObject(L"No " + std::wstring(noun) + L" from " + pointText(pointOf(start)) + L" to " +
+                     pointText(pointOf(end)) + L": " + (why.empty() ? L"the points do not make one." : why));
+        return;
+    }
     appendToSpace(db, object.release());
 }
 
 void commandWallAdd() {
     auto* wall = new QelDbWall;
-    addByTwoPoints(
-        wall, [wall](const KvGePoint3d& s, const KvGePoint3d& e) { return wall->set(s, e, 0.24, 2.5) == Korv::eOk; });
+    addByTwoPoints(wall, L"wall", [wall](const KvGePoint3d& s, const KvGePoint3d& e, std::wstring&) {
+        return wall->set(s, e, 0.24, 2.5) == Korv::eOk;
+    });
 }
 
 // The drawing's member style "Standard", filed when the drawing has none: a member is drawn,
@@ -79,7 +104,14 @@ KvDbObjectId standardMemberStyle(KvDbDatabase* db) {
 
 void addMember(int type) {
     auto* member = new QelsDbMember;
-    addByTwoPoints(member, [member, type](const KvGePoint3d& s, const KvGePoint3d& e) {
+    const wchar_t* noun = type == QelsDbMember::kColumn ? L"column" : type == QelsDbMember::kBeam ? L"beam" : L"brace";
+    addByTwoPoints(member, noun, [member, type](const KvGePoint3d& s, const KvGePoint3d& e, std::wstring& why) {
+        // A column stands from its foot up to its head; one upside down or lying would be
+        // taken off and drawn as a column all the same.
+        if (type == QelsDbMember::kColumn && !(e.z > s.z)) {
+            why = L"a column's end point must lie above its start point.";
+            return false;
+        }
         if (member->set(s, e, type) != Korv::eOk) return false;
         const KvDbObjectId style = standardMemberStyle(kvdbHostApplicationServices()->workingDatabase());
         return style.isNull() || member->setStyleId(style) == Korv::eOk;
@@ -88,7 +120,7 @@ void addMember(int type) {
 
 void commandStairAdd() {
     auto* stair = new QelDbStair;
-    addByTwoPoints(stair, [stair](const KvGePoint3d& s, const KvGePoint3d& e) {
+    addByTwoPoints(stair, L"stair", [stair](const KvGePoint3d& s, const KvGePoint3d& e, std::wstring&) {
         return stair->setStraight(s, e, 1.0, 16, 0.175) == Korv::eOk;
     });
 }
@@ -118,7 +150,12 @@ void addSlab(KvDbEntity* created, const std::function<bool(const KvGePoint3d&, c
         break;
     }
     kvopm::hostPalette().select({});
-    if (!given || !place(pointOf(first), pointOf(second))) return;
+    if (!given) return;
+    if (!place(pointOf(first), pointOf(second))) {
+        refuseObject(L"No outline from " + pointText(pointOf(first)) + L" to " + pointText(pointOf(second)) +
+                     L": the corners do not make one.");
+        return;
+    }
     appendToSpace(db, object.release());
 }
 
@@ -166,7 +203,7 @@ void commandRoofAdd() {
     QelRoofEdge edge;
     edge.slope = slope * 3.14159265358979323846 / 180.0;
     if (roof->set({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::vector<QelRoofEdge>(4, edge), plate) != Korv::eOk) {
-        kvutPrintf(L"\nNo roof: the corners or the slope do not make one.");
+        refuseObject(L"No roof: the corners or the slope do not make one.");
         return;
     }
     appendToSpace(db, object.release());
