@@ -84,37 +84,8 @@ SCENE
 # roof's plate at 2.50: the whole roof is above the cut.
 cp "$SAMPLES/scenes/house.scene" "$WORK/house.scene"
 
-# The T house: in its own frame a bar of 12 x 4 ((0, 6)-(12, 10) on the walls' centre lines) on a
-# stem of 4 x 6 ((4, 0)-(8, 6)), turned 30 degrees about the origin (the figures below are
-# the frame's). The stem's walls and the bar's two inner walls beside it are of the style, 0.30 in
-# three plies; the bar's other walls 0.24 of one ply, its west wall an arc bulging 0.2 inwards
-# (bulge -0.1); a window 0.35 from the stem's south-west corner, one in the stem's east wall, a
-# door 0.2 from the bar's inner corner, a window 0.19 from the bar's north-west corner; two
-# curtain walls meeting at their ends at (18, 0); a hip roof of 30 degrees 0.3 outside the
-# centre lines, (3.7, -0.3) (8.3, -0.3) (8.3, 5.7) (12.3, 5.7) (12.3, 10.3) (-0.3, 10.3) (-0.3, 5.7)
-# (3.7, 5.7), whose ridges and valleys meet at (6, 8).
-cat > "$WORK/tee.scene" <<'SCENE'
-units     metres
-material  Mauerwerk
-material  Daemmung
-material  Putz
-wallstyle Aussen Mauerwerk=Mauerwerk:0.175 Daemmung=Daemmung:0.1 Putz=Putz:0.025
-wall    3.464102 2.000000 6.928203 4.000000   0.3 2.5
-wall    6.928203 4.000000 3.928203 9.196152   0.3 2.5
-wall    3.928203 9.196152 7.392305 11.196152   0.24 2.5
-wall    7.392305 11.196152 5.392305 14.660254   0.24 2.5
-wall    5.392305 14.660254 -5.000000 8.660254   0.24 2.5
-wall    -5.000000 8.660254 -3.000000 5.196152   0.24 2.5 -0.1
-wall    -3.000000 5.196152 0.464102 7.196152   0.3 2.5
-wall    0.464102 7.196152 3.464102 2.000000   0.3 2.5
-window  1  0.35 0.9  1.26 1.51
-window  2  4.4 0.9  1.01 1.26
-door    3  0.2 0.0  1.01 2.01
-window  5  11.3 0.9  0.51 1.01
-curtainwall 12.124356 7.000000 15.588457 9.000000 2.75
-curtainwall 15.588457 9.000000 14.088457 11.598076 2.75
-roof    2.5  30 30 30 30 30 30 30 30   3.354294 1.590192 7.338011 3.890192 4.338011 9.086345 7.802112 11.086345 5.502112 15.070062 -5.409808 8.770062 -3.109808 4.786345 0.354294 6.786345
-SCENE
+# The T house turned 30 degrees (see the scene's comment).
+cp "$(dirname "$0")/tee-turned.scene" "$WORK/tee.scene"
 
 # convert NAME DX DY GERMAN HOUSE: the house (box, L or house) moved by (DX, DY) into C:\out\NAME.dxf, the
 # roof given the German representation when GERMAN is not 0: cut 1.0 above the slab when it is 1, else
@@ -349,8 +320,9 @@ if house == "tee":
     # No line without length (the roof's faces meeting at (6, 8) once gave one there, turned).
     if any(math.dist(a, b) < 1e-6 for a, b in segments):
         problems.append("%d lines without length" % sum(1 for a, b in segments if math.dist(a, b) < 1e-6))
-    # Without the record the roof is hatched whole once over the walls' plies: the stem's four
-    # walls of three plies (12), the bar's four of one (4): 17, the roof 12.6 x 4.6 + 4.6 x 6.0 =
+    # Without the record the roof is hatched whole once over the walls' plies: four walls
+    # of three plies (12: the stem's three, the bar's inner west wall), the bar's other four of
+    # one (4): 17, the roof 12.6 x 4.6 + 4.6 x 6.0 =
     # 85.56. With it (cut 1.0 above the plate, 1.0 / tan 30 = sqrt 3 inside each eave, the walls
     # under the roof hatch nothing) the eight strips and the region above the cut, each once:
     # three ends of 4.6 (the stem's south, the bar's east and west), (4.6 + 4.6 - 2 sqrt 3) / 2 x
