@@ -147,6 +147,12 @@ KVS
     2> "$WORK/$name/plan.err" ||
     fail "$name: the conversion failed: $(cat "$WORK/$name/plan.err")"
   [ -s "$WORK/$name/c/out/plan-2d.dxf" ] || fail "$name: no DXF written: $(cat "$WORK/$name/plan.txt")"
+  # The T house's fifteen objects (eight walls, three windows, a door, two curtain walls, the
+  # roof) each draw in plan: all fifteen converted, none named apart.
+  if [ "$house" = tee ]; then
+    grep -q '^15 Objekte umgewandelt\.$' "$WORK/$name/plan.out" && ! grep -q 'nicht umgewandelt' "$WORK/$name/plan.out" ||
+      fail "$name: not the 15 objects converted: $(grep umgewandelt "$WORK/$name/plan.out")"
+  fi
 }
 
 check() {
