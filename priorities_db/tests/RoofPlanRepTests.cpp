@@ -399,3 +399,41 @@ TEST_F(RoofPlanRepTest, ADormerCutsItsOutlineOutOfTheFacesItCrossesOrOutlinesIts
         }
     }
 }
+
+// A hip roof on a T of eaves, 30 degrees all round: where the ridges and valleys meet, the
+// faces' rings may hold two corners a rounding error apart; that is no line. The outline, in
+// its own frame, (3.7,-0.3) (8.3,-0.3) (8.3,5.7) (12.3,5.7) (12.3,10.3) (-0.3,10.3) (-0.3,5.7)
+// (3.7,5.7): the stem 4.6 wide, the bar 4.6 deep, so every ridge lies 2.3 inside its eaves.
+// Inside the eaves the face pass draws the stem's two hips to (6, 2), its ridge (6, 2)-(6, 8),
+// the two valleys from the inner corners to (6, 8), the bar's ridge (2, 8)-(10, 8) and its four
+// end hips: eight lines of 2.3 sqrt 2 at 45 degrees in plan, 6 + 8 of ridges, 40.021523 in all.
+TEST_F(RoofPlanRepTest, AHipRoofOnATDrawsEveryLineInsideItsEavesOnceAndNoneWithoutLength) {
+    const double pi = std::acos(-1.0);
+    const std::vector<KvGePoint2d> local{{3.7, -0.3},  {8.3, -0.3},  {8.3, 5.7},  {12.3, 5.7},
+                                         {12.3, 10.3}, {-0.3, 10.3}, {-0.3, 5.7}, {3.7, 5.7}};
+    struct Place {
+        double degrees, dx, dy;
+    };
+    for (const Place& at : {Place{0, 0, 0}, Place{30, 250, -130}, Place{-30, -4800.5, 3600.25}}) {
+        SCOPED_TRACE(at.degrees);
+        const double c = std::cos(at.degrees * pi / 180), s = std::sin(at.degrees * pi / 180);
+        std::vector<KvGePoint2d> points;
+        for (const KvGePoint2d& p : local) points.emplace_back(c * p.x - s * p.y + at.dx, s * p.x + c * p.y + at.dy);
+        auto* r = new QelDbRoof();
+        std::vector<QelRoofEdge> edges(local.size());
+        for (QelRoofEdge& e : edges) e.slope = pi / 6;
+        ASSERT_EQ(r->set(points, edges, 2.5), Korv::eOk);
+        const KvDbObjectId id = add(r);
+        testkit::RecordingStream stream;
+        (void)drawOnce(id, stream);
+        double length = 0;
+        int shortLines = 0;
+        for (const auto& l : faceLines(stream, 1)) {
+            const double d = std::hypot(l.points[1].x - l.points[0].x, l.points[1].y - l.points[0].y);
+            length += d;
+            if (d < 1e-3) ++shortLines;
+        }
+        EXPECT_EQ(shortLines, 0) << "a line without length where the ridges meet";
+        EXPECT_NEAR(length, 8 * 2.3 * std::sqrt(2.0) + 14, 1e-5);
+    }
+}

@@ -795,7 +795,11 @@ double netHatchArea(KvDbDatabase* db, const std::wstring& blockName) {
 // - the L of two plies 0.10 + 0.20 each: as the L of one ply;
 // - T: (0,0)-(6,0) and (3,0)-(3,3) stopping at the face y 0.15: 6 x 2.30 = 13.80, the stem's
 //   [2.85, 3.15] x [0.15, 5.00] = 1.455 less 0.30 x 2.00 = 0.60: 14.655; bodies 3.60 and
-//   0.3 x 2.85 x 2 = 1.71.
+//   0.3 x 2.85 x 2 = 1.71;
+// - the L turned a half turn off the origin, (60,40)-(56,40)-(56,37): the west wall's sweep
+//   [55.85, 56.15] x [37.00, 42.15] = 1.545, the north wall's [55.85, 60] x [39.85, 42.15] = 9.545,
+//   common 0.69: 10.40 (bodies square at the centre lines would leave the corner
+//   [55.85, 56] x [42.00, 42.15] unshaded); bodies 2.40 and 1.80.
 TEST_F(ShadowCommandTest, WallsJoinedAtTheirEndsCastTheShadowOfTheirClosedCorners) {
     const std::vector<QelWallComponent> plies{{L"Innen", 0.10, -0.15, 1, L""}, {L"Aussen", 0.20, -0.05, 2, L""}};
     const struct {
@@ -819,6 +823,10 @@ TEST_F(ShadowCommandTest, WallsJoinedAtTheirEndsCastTheShadowOfTheirClosedCorner
         {"L of two thicknesses", {{{0, 0, 0}, {4, 0, 0}, 0.3, {}}, {{4, 0, 0}, {4, 3, 0}, 0.5, {}}}, 11.20, {2.4, 3.0}},
         {"L of two plies", {{{0, 0, 0}, {4, 0, 0}, 0.3, plies}, {{4, 0, 0}, {4, 3, 0}, 0.3, plies}}, 10.40, {2.4, 1.8}},
         {"T", {{{0, 0, 0}, {6, 0, 0}, 0.3, {}}, {{3, 0, 0}, {3, 3, 0}, 0.3, {}}}, 14.655, {3.6, 1.71}},
+        {"L turned a half turn off the origin",
+         {{{60, 40, 0}, {56, 40, 0}, 0.3, {}}, {{56, 40, 0}, {56, 37, 0}, 0.3, {}}},
+         10.40,
+         {2.4, 1.8}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -84,6 +84,9 @@ SCENE
 # roof's plate at 2.50: the whole roof is above the cut.
 cp "$SAMPLES/scenes/house.scene" "$WORK/house.scene"
 
+# The T house turned 30 degrees (see the scene's comment).
+cp "$(dirname "$0")/tee-turned.scene" "$WORK/tee.scene"
+
 # convert NAME DX DY GERMAN HOUSE: the house (box, L or house) moved by (DX, DY) into C:\out\NAME.dxf, the
 # roof given the German representation when GERMAN is not 0: cut 1.0 above the slab when it is 1, else
 # at GERMAN.
@@ -91,7 +94,8 @@ convert() {
   local name="$1" dx="$2" dy="$3" german="$4" house="$5"
   mkdir -p "$WORK/$name/c/out"
   # A roof line holds the plate height, a slope per edge and the outline's points: 2 + 3n fields.
-  awk -v dx="$dx" -v dy="$dy" '
+  # (to ten digits: awk would print six, a millimetre off at 250 m)
+  awk -v dx="$dx" -v dy="$dy" -v CONVFMT=%.10g '
     $1 == "wall" { printf "wall %s %s %s %s %s %s %s\n", $2 + dx, $3 + dy, $4 + dx, $5 + dy, $6, $7, $8; next }
     $1 == "slab" { printf "slab %s %s", $2, $3; for (i = 4; i <= NF; i += 2) printf " %s %s", $i + dx, $(i + 1) + dy
                    printf "\n"; next }
@@ -143,6 +147,12 @@ KVS
     2> "$WORK/$name/plan.err" ||
     fail "$name: the conversion failed: $(cat "$WORK/$name/plan.err")"
   [ -s "$WORK/$name/c/out/plan-2d.dxf" ] || fail "$name: no DXF written: $(cat "$WORK/$name/plan.txt")"
+  # The T house's fifteen objects (eight walls, three windows, a door, two curtain walls, the
+  # roof) each draw in plan: all fifteen converted, none named apart.
+  if [ "$house" = tee ]; then
+    grep -q '^15 Objekte umgewandelt\.$' "$WORK/$name/plan.out" && ! grep -q 'nicht umgewandelt' "$WORK/$name/plan.out" ||
+      fail "$name: not the 15 objects converted: $(grep umgewandelt "$WORK/$name/plan.out")"
+  fi
 }
 
 check() {
@@ -267,7 +277,11 @@ if house == "house":
 # face: the side walls' outer faces (x 3.76, 6.24) from -0.0304 to 1.5821, 2 x 1.6125, their front
 # ends, 2 x 0.24, and the front wall's ends (x 4, 6) from the eave at -0.15 to -0.0304, 2 x 0.1196:
 # 3.944 m in 12 segments more; with the window's 6 segments as at the cut 1.0, 48 and 97.04 m.
-want_over = {"box": (20, 43.6), "L": (12, 45.2), "house": (42, 75.6), "Lslab": (18, 90.4), "curved": (0, 0.0),
+# The T house: its eaves lie clear of the walls, so only each opening's frame edges lie over its
+# jambs, 0.10 across each jamb: the two windows in the three-ply walls over two ply pieces each
+# (2 x 2 x 3 segments), the door and the window in the one-ply walls (2 x 2 segments each): 20
+# segments, 4 x 0.2 = 0.80 m, with and without the roof's German record.
+want_over = {"tee": (20, 0.8), "box": (20, 43.6), "L": (12, 45.2), "house": (42, 75.6), "Lslab": (18, 90.4), "curved": (0, 0.0),
              "dormer": (36, 93.1) if cut < 3 else (48, 97.04)}[house]
 if (over, round(length, 2)) != want_over:
     problems.append("lines over each other: %d segments of %.2f m, not %d of %.2f" % ((over, length) + want_over))
@@ -308,7 +322,27 @@ if house == "curved":
             problems.append("no line ends at the corner (%.5f, %.5f)" % p)
     if len(arcs) < 8 or any(a[0][:2] not in ((5.0, 12.0), (2.5, 4.0)) for a in arcs):
         problems.append("arcs off the walls' circles: %s" % sorted(set(a[0] for a in arcs)))
-if house == "dormer":
+if house == "tee":
+    # No line without length (the roof's faces meeting at (6, 8) once gave one there, turned).
+    if any(math.dist(a, b) < 1e-6 for a, b in segments):
+        problems.append("%d lines without length" % sum(1 for a, b in segments if math.dist(a, b) < 1e-6))
+    # Without the record the roof is hatched whole once over the walls' plies: four walls
+    # of three plies (12: the stem's three, the bar's inner west wall), the bar's other four of
+    # one (4): 17, the roof 12.6 x 4.6 + 4.6 x 6.0 =
+    # 85.56. With it (cut 1.0 above the plate, 1.0 / tan 30 = sqrt 3 inside each eave, the walls
+    # under the roof hatch nothing) the eight strips and the region above the cut, each once:
+    # three ends of 4.6 (the stem's south, the bar's east and west), (4.6 + 4.6 - 2 sqrt 3) / 2 x
+    # sqrt 3 = 4.967436; the stem's sides 6.0 sqrt 3 = 10.392305; the bar's south pieces 4.0 sqrt
+    # 3 = 6.928203; its north (12.6 + 12.6 - 2 sqrt 3) / 2 x sqrt 3 = 18.823836; above the cut
+    # (12.6 - 2 sqrt 3 + 6.0) (4.6 - 2 sqrt 3) = 17.192752: 85.56 in all.
+    got = sorted(round(sum(area(l) for l in h), 3) for h in hatches)
+    if german:
+        want = sorted([4.967, 4.967, 4.967, 10.392, 10.392, 6.928, 6.928, 18.824, 17.193])
+        if len(got) != 9 or any(abs(g - w) > 2e-3 for g, w in zip(got, want)):
+            problems.append("hatches %s, not %s" % (got, want))
+    elif len(got) != 17 or abs(got[-1] - 85.56) > 2e-3:
+        problems.append("%d hatches, the largest %.3f, not 17 with the roof's 85.56" % (len(got), got[-1]))
+elif house == "dormer":
     # No line without length and no hatched loop without area (the dormer's roof part hatched
     # the section it has none of). With the cut 1.0 above the slab, 18 hatches: the walls' 12
     # plies, the inner wall's, the slab's, the roof's and the dormer's three walls' (above the cut
@@ -461,4 +495,7 @@ german-dormer 0 0 1 dormer
 german-dormer-off-origin -8 21.5 1 dormer
 german-dormer-walls-cut 0 0 3.5 dormer
 german-dormer-walls-cut-off-origin 37.5 -14.25 3.5 dormer
+plain-tee-off-origin 250 -130 0 tee
+german-tee 0 0 1 tee
+german-tee-off-origin 250 -130 1 tee
 CASES

@@ -30,8 +30,11 @@ bool roofPlanSamePoint(const KvGePoint3d& a, const KvGePoint3d& b) {
            std::fabs(a.z - b.z) <= kRoofPlanEdgeTol;
 }
 
-// Adds the edge to the drawn ones unless it (or its reverse) is there already.
+// Adds the edge to the drawn ones unless it (or its reverse) is there already. Where several
+// ridges and valleys meet, a face's ring may hold two corners a rounding error apart: an edge
+// without length in plan is no line.
 bool roofPlanTakeEdge(std::vector<KvGePoint3d>& drawn, const KvGePoint3d& a, const KvGePoint3d& b) {
+    if (std::hypot(a.x - b.x, a.y - b.y) <= kRoofPlanEdgeTol) return false;
     for (size_t i = 0; i + 1 < drawn.size(); i += 2)
         if ((roofPlanSamePoint(drawn[i], a) && roofPlanSamePoint(drawn[i + 1], b)) ||
             (roofPlanSamePoint(drawn[i], b) && roofPlanSamePoint(drawn[i + 1], a)))
