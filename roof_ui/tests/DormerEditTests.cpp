@@ -2,6 +2,7 @@
 // their own places at the edited length; the pick of a dormer to take over.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "RoofUiTestSupport.h"
@@ -102,6 +103,14 @@ protected:
         EXPECT_EQ(manager.finalizeEntity(data, dormer), Korv::eOk);
         dormer->close();
         return id;
+    }
+    // A dormer with walls on a drawing of its own (the first of a table's is the fixture's).
+    KvDbObjectId onItsOwnDrawing(bool first, ZevaDbDormer::DormerShape shape) {
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        return gable(3.0, 2.0, true, 0.3, shape);
     }
     JnDbDormerData read(const KvDbObjectId& id) {
         JnDbDormerData data;
@@ -670,15 +679,15 @@ void typeIntoRoofGrid(JnUiDormerPropertySheet& sheet, int row, double value) {
     (void)grid->setItemText(QzCellID(row, 1), typed);
 }
 
+std::string trace(const ElevationCase& c) {
+    return (testing::Message() << "shape " << static_cast<int>(c.shape) << ", row " << c.row << " typed " << c.typed)
+        .GetString();
+}
+
 TEST_F(DormerEditTest, ElevationsTheShapeCannotBeBuiltFromAreRefusedByNameAndChangeNothing) {
     for (const ElevationCase& c : kElevationCases) {
-        SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(c.shape) << ", row " << c.row << " typed "
-                                        << c.typed);
-        if (&c != kElevationCases) {
-            TearDown();
-            SetUp();
-        }
-        const KvDbObjectId id = gable(3.0, 2.0, true, 0.3, c.shape);
+        SCOPED_TRACE(trace(c));
+        const KvDbObjectId id = onItsOwnDrawing(&c == kElevationCases, c.shape);
         ASSERT_FALSE(id.isNull());
         const JnDbDormerData before = read(id);
         ASSERT_NEAR(before.roofData().frontElevation(), 0.6, 1e-9);
@@ -732,13 +741,8 @@ TEST_F(DormerEditTest, ElevationsTheShapeCannotBeBuiltFromAreRefusedByNameAndCha
 TEST_F(DormerEditTest, ThePreviewsWarningWhileTypingNamesTheSameReasonAsOk) {
     for (const ElevationCase& c : kElevationCases) {
         if (c.status == 0) continue;
-        SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(c.shape) << ", row " << c.row << " typed "
-                                        << c.typed);
-        if (&c != kElevationCases) {
-            TearDown();
-            SetUp();
-        }
-        const KvDbObjectId id = gable(3.0, 2.0, true, 0.3, c.shape);
+        SCOPED_TRACE(trace(c));
+        const KvDbObjectId id = onItsOwnDrawing(&c == kElevationCases, c.shape);
         ASSERT_FALSE(id.isNull());
         const int entities = modelSpaceCount();
         std::vector<std::wstring> asked;

@@ -268,8 +268,12 @@ key='[HKEY_CURRENT_USER\SOFTWARE\Veltrane\Trelvo Extensions\R22\Deu2020\Dormer\R
 while read -r form word front side face outcome; do
   rm -rf "$WORK/registry" "$KORVEX_HOME"
   mkdir -p "$WORK/registry"
-  printf '%s\\%s\\UNIT_MM]\n"FrontElevation"="%s"\n"SideElevation"="%s"\n' "$key" "$word" "$front" "$side" \
-    > "$WORK/registry/HKCU.reg"
+  # The arched dormer keeps its rise and its sides' elevation (the table's front and side columns).
+  case "$word" in
+  Compass) keys='"Rise"="%s"\n"Elevation"="%s"' ;;
+  *) keys='"FrontElevation"="%s"\n"SideElevation"="%s"' ;;
+  esac
+  printf "%s\\\\%s\\\\UNIT_MM]\\n$keys\\n" "$key" "$word" "$front" "$side" > "$WORK/registry/HKCU.reg"
   case "$face" in
   south) pick='-19,62' first='-20,62' second='-18,62' ;;
   north) pick='-17,69' first='-16,69' second='-18,69' ;;
@@ -304,8 +308,8 @@ Trapezgaube Trapezoid 1000 1000 north refused
 Trapezgaube Trapezoid 800 1000 south refused
 Walmdachgaube Hip 1000 1200 south refused
 Walmdachgaube Hip 1000 1000 north placed
-Fledermausgaube Compass 1000 1000 south refused
-Fledermausgaube Compass 800 1000 north refused
-Fledermausgaube Compass 1300 1000 north placed
+Fledermausgaube Compass 0 1000 south refused
+Fledermausgaube Compass -200 1000 north refused
+Fledermausgaube Compass 300 1000 north placed
 TABLE
 echo "dormer edits on every face: ok"
