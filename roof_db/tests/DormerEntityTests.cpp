@@ -235,8 +235,9 @@ TEST_F(DormerEntityTest, OlderClassVersionsKeepTheDefaultsOfWhatTheyDoNotFileAnd
 TEST_F(DormerEntityTest, DormerStatusesHaveTheirTextsAndOthersNone) {
     EXPECT_EQ(std::wstring(JnDormerErrorStatus::errorMessageDormer(10009).GetString()), zr::moduleText(4048));
     EXPECT_FALSE(zr::moduleText(4048).empty());
-    for (int status : {10000, 10022}) EXPECT_FALSE(JnDormerErrorStatus::errorMessageDormer(status).IsEmpty()) << status;
-    for (int status : {10003, 3, 9999, 10023})
+    for (int status : {10000, 10022, 10023})
+        EXPECT_FALSE(JnDormerErrorStatus::errorMessageDormer(status).IsEmpty()) << status;
+    for (int status : {10003, 3, 9999, 10024})
         EXPECT_TRUE(JnDormerErrorStatus::errorMessageDormer(status).IsEmpty()) << status;
 }
 

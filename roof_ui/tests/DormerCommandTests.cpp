@@ -16,13 +16,13 @@ TEST_F(DormerCommandTest, EveryDormerStatusHasItsTextAndOthersNone) {
     const Row rows[] = {{10000, 4017}, {10001, 4018}, {10002, 4019}, {10004, 4021}, {10005, 4022}, {10006, 4023},
                         {10007, 4024}, {10008, 4025}, {10009, 4048}, {10010, 4030}, {10011, 4031}, {10012, 4026},
                         {10013, 4032}, {10014, 4033}, {10015, 4034}, {10016, 4027}, {10017, 4035}, {10018, 4028},
-                        {10019, 4036}, {10020, 4029}, {10021, 4037}, {10022, 4038}};
+                        {10019, 4036}, {10020, 4029}, {10021, 4037}, {10022, 4038}, {10023, 4039}};
     for (const Row& r : rows) {
         const std::wstring expected = moduleText(L"ZevaRoofDb", r.text);
         EXPECT_FALSE(expected.empty()) << r.text;
         EXPECT_EQ(std::wstring(zeva::roofui::getDormerErrorText(r.status).GetString()), expected) << r.status;
     }
-    for (int none : {10003, 9999, 10023, 0, -1}) EXPECT_TRUE(zeva::roofui::getDormerErrorText(none).IsEmpty()) << none;
+    for (int none : {10003, 9999, 10024, 0, -1}) EXPECT_TRUE(zeva::roofui::getDormerErrorText(none).IsEmpty()) << none;
 }
 
 TEST_F(DormerCommandTest, DefaultRevealsGiveDimensionsOnly) {

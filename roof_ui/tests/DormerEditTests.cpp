@@ -2,6 +2,7 @@
 // their own places at the edited length; the pick of a dormer to take over.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "RoofUiTestSupport.h"
@@ -23,6 +24,7 @@
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelObjRelGraph.h"
+#include "qelbase/QelRmCString.h"
 #include "qelbase/QelUnit.h"
 #include "testkit/ModelSpace.h"
 
@@ -75,7 +77,8 @@ protected:
             r.setFront1stAngle(0.2);
             r.setFrontElevation(0.6);
             r.setSideElevation(0.4);
-        } else if (shape == ZevaDbDormer::kHip || shape == ZevaDbDormer::kDoubleHip) {
+        } else if (shape == ZevaDbDormer::kHip || shape == ZevaDbDormer::kDoubleHip ||
+                   shape == ZevaDbDormer::kCompass) {
             r.setFrontElevation(0.6);
             r.setSideElevation(0.4);
         }
@@ -100,6 +103,14 @@ protected:
         EXPECT_EQ(manager.finalizeEntity(data, dormer), Korv::eOk);
         dormer->close();
         return id;
+    }
+    // A dormer with walls on a drawing of its own (the first of a table's is the fixture's).
+    KvDbObjectId onItsOwnDrawing(bool first, ZevaDbDormer::DormerShape shape) {
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        return gable(3.0, 2.0, true, 0.3, shape);
     }
     JnDbDormerData read(const KvDbObjectId& id) {
         JnDbDormerData data;
@@ -637,32 +648,46 @@ TEST_F(DormerEditTest, BeforeItsBaseLineIsPickedTheDormerBeingPlacedIsShownOnADe
     }
 }
 
-// Elevations typed on the roof page that the shape cannot be built from: the hip's sides above
-// its front, the double hip's and the trapezoid's sides not below it. OK refuses them by name
-// before any body is built (before, the hip was told its walls were wider than the dormer), and
-// the dormer keeps its elevations, roof, walls and place; the hip's equal elevations are its own
-// default and are taken. Rows of the roof page: the hip's front 6, side 7; the double hip's front
-// 3, side 9; the trapezoid's side 6 (shown with walls), front 7.
+// Elevations a shape cannot be built from, typed into the roof page of a placed dormer: the hip's
+// sides above its front, the double hip's and the trapezoid's sides not below it, the arched
+// dormer's rise ("Stich", front less side elevation) of 0. OK refuses them by name before any
+// body is built (before, the hip was told its walls were wider than the dormer, and the arch got
+// the general "lässt sich aus diesen Werten nicht bilden" under a grid whose side elevation row
+// reads "Höhe vorn"), and the dormer keeps its elevations, roof, walls and place; the hip's equal
+// elevations are its own default and are taken, and so is a rise of 0.3 (front 0.4 + 0.3).
+// Rows of the roof page: the hip's front 6, side 7; the double hip's front 3, side 9; the
+// trapezoid's side 6 (shown with walls), front 7; the arch's rise 1, its side elevation 5.
+struct ElevationCase {
+    ZevaDbDormer::DormerShape shape;
+    int row;
+    double typed;
+    int status;         // 0: taken
+    double side, front; // the elevations afterwards
+};
+const ElevationCase kElevationCases[] = {
+    {ZevaDbDormer::kHip, 7, 0.8, 10008, 0.4, 0.6},       {ZevaDbDormer::kDoubleHip, 9, 0.6, 10008, 0.4, 0.6},
+    {ZevaDbDormer::kTrapezoid, 6, 0.6, 10008, 0.4, 0.6}, {ZevaDbDormer::kTrapezoid, 6, 0.7, 10008, 0.4, 0.6},
+    {ZevaDbDormer::kCompass, 1, 0.0, 10023, 0.4, 0.6},   {ZevaDbDormer::kHip, 7, 0.6, 0, 0.6, 0.6},
+    {ZevaDbDormer::kCompass, 1, 0.3, 0, 0.4, 0.7}};
+
+void typeIntoRoofGrid(JnUiDormerPropertySheet& sheet, int row, double value) {
+    JnUiDormerRoofGrid* grid = sheet.roofGrid();
+    ASSERT_NE(grid, nullptr);
+    (void)grid->setCurrentCell(QzCellID(row, 1));
+    CString typed;
+    (void)QzUiUtils::distToString(value, typed);
+    (void)grid->setItemText(QzCellID(row, 1), typed);
+}
+
+std::string trace(const ElevationCase& c) {
+    return (testing::Message() << "shape " << static_cast<int>(c.shape) << ", row " << c.row << " typed " << c.typed)
+        .GetString();
+}
+
 TEST_F(DormerEditTest, ElevationsTheShapeCannotBeBuiltFromAreRefusedByNameAndChangeNothing) {
-    const struct {
-        ZevaDbDormer::DormerShape shape;
-        int sideRow;
-        double side;
-        bool taken;
-    } cases[] = {{ZevaDbDormer::kHip, 7, 0.8, false},
-                 {ZevaDbDormer::kDoubleHip, 9, 0.6, false},
-                 {ZevaDbDormer::kTrapezoid, 6, 0.6, false},
-                 {ZevaDbDormer::kTrapezoid, 6, 0.7, false},
-                 {ZevaDbDormer::kHip, 7, 0.6, true}};
-    const CString named = zeva::roofui::getDormerErrorText(10008);
-    ASSERT_FALSE(named.IsEmpty());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(c.shape) << ", side elevation " << c.side);
-        if (&c != cases) {
-            TearDown();
-            SetUp();
-        }
-        const KvDbObjectId id = gable(3.0, 2.0, true, 0.3, c.shape);
+    for (const ElevationCase& c : kElevationCases) {
+        SCOPED_TRACE(trace(c));
+        const KvDbObjectId id = onItsOwnDrawing(&c == kElevationCases, c.shape);
         ASSERT_FALSE(id.isNull());
         const JnDbDormerData before = read(id);
         ASSERT_NEAR(before.roofData().frontElevation(), 0.6, 1e-9);
@@ -674,12 +699,7 @@ TEST_F(DormerEditTest, ElevationsTheShapeCannotBeBuiltFromAreRefusedByNameAndCha
             ASSERT_TRUE(dlg.page(1));
             auto* sheet = dynamic_cast<JnUiDormerPropertySheet*>(CWnd::FromHandle(dlg.window()));
             ASSERT_NE(sheet, nullptr);
-            JnUiDormerRoofGrid* grid = sheet->roofGrid();
-            ASSERT_NE(grid, nullptr);
-            (void)grid->setCurrentCell(QzCellID(c.sideRow, 1));
-            CString typed;
-            (void)QzUiUtils::distToString(c.side, typed);
-            (void)grid->setItemText(QzCellID(c.sideRow, 1), typed);
+            typeIntoRoofGrid(*sheet, c.row, c.typed);
             dlg.ok();
         });
         kv::Transcript::instance().clear();
@@ -688,12 +708,20 @@ TEST_F(DormerEditTest, ElevationsTheShapeCannotBeBuiltFromAreRefusedByNameAndCha
         EXPECT_EQ(JnUiCmdDormex::editDormers(ids), 1);
         EXPECT_TRUE(ui().pending().empty());
         const std::wstring told = transcript();
-        EXPECT_EQ(told.find(named.GetString()) != std::wstring::npos, !c.taken) << kv::toUtf8(told);
+        if (c.status != 0) {
+            const CString named = zeva::roofui::getDormerErrorText(c.status);
+            ASSERT_FALSE(named.IsEmpty());
+            EXPECT_NE(told.find(named.GetString()), std::wstring::npos) << kv::toUtf8(told);
+        } else {
+            for (int status : {10008, 10023})
+                EXPECT_EQ(told.find(zeva::roofui::getDormerErrorText(status).GetString()), std::wstring::npos)
+                    << kv::toUtf8(told);
+        }
         const JnDbDormerData after = read(id);
-        EXPECT_NEAR(after.roofData().sideElevation(), c.taken ? c.side : 0.4, 1e-9);
-        EXPECT_NEAR(after.roofData().frontElevation(), 0.6, 1e-9);
+        EXPECT_NEAR(after.roofData().sideElevation(), c.side, 1e-9);
+        EXPECT_NEAR(after.roofData().frontElevation(), c.front, 1e-9);
         EXPECT_EQ(modelSpaceCount(), entities) << "nothing added, nothing lost";
-        if (c.taken) continue;
+        if (c.status == 0) continue;
         EXPECT_EQ(after.roofData().roofId(), before.roofData().roofId());
         EXPECT_EQ(after.wallsId().length(), before.wallsId().length());
         for (int i = 0; i < after.wallsId().length() && i < before.wallsId().length(); ++i)
@@ -703,6 +731,59 @@ TEST_F(DormerEditTest, ElevationsTheShapeCannotBeBuiltFromAreRefusedByNameAndCha
         const Volumod::Interval3d roofAfter = roofBox(after);
         EXPECT_NEAR(roofAfter.upper().z, roofBefore.upper().z, 1e-9) << "the old roof body stands";
         EXPECT_NEAR(roofAfter.lower().x, roofBefore.lower().x, 1e-9);
+    }
+}
+
+// While the values are typed, the sheet's trial build asks the same check: its warning (text 4047
+// of the roof database with the reason) names the elevations or the rise to change, not what the
+// body ran into (before, the hip's warning said its walls were wider than the dormer). No brings
+// the dormer's own values back, and the dormer is left as it was.
+TEST_F(DormerEditTest, ThePreviewsWarningWhileTypingNamesTheSameReasonAsOk) {
+    for (const ElevationCase& c : kElevationCases) {
+        if (c.status == 0) continue;
+        SCOPED_TRACE(trace(c));
+        const KvDbObjectId id = onItsOwnDrawing(&c == kElevationCases, c.shape);
+        ASSERT_FALSE(id.isNull());
+        const int entities = modelSpaceCount();
+        std::vector<std::wstring> asked;
+        double frontAfterNo = -1.0, sideAfterNo = -1.0;
+        ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+            ASSERT_TRUE(dlg.page(1));
+            auto* sheet = dynamic_cast<JnUiDormerPropertySheet*>(CWnd::FromHandle(dlg.window()));
+            ASSERT_NE(sheet, nullptr);
+            ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
+                asked.push_back(r.text);
+                return IDNO;
+            });
+            typeIntoRoofGrid(*sheet, c.row, c.typed);
+            CDataExchange dx(sheet, TRUE);
+            sheet->roofGrid()->updateValueFromGrid(&dx);
+            JnUiDormerPreviewGroup* group = sheet->previewGroup();
+            ASSERT_NE(group, nullptr);
+            group->refreshPreview();
+            EXPECT_TRUE(dlg.waitFor([&] { return !asked.empty(); }, L"the warning"));
+            frontAfterNo = sheet->roofGrid()->getVal().frontElevation();
+            sideAfterNo = sheet->roofGrid()->getVal().sideElevation();
+            dlg.cancel();
+        });
+        KvDbObjectIdArray ids;
+        ids.append(id);
+        (void)JnUiCmdDormex::editDormers(ids);
+        EXPECT_TRUE(ui().pending().empty());
+        ASSERT_EQ(asked.size(), 1U);
+        QelRmCString format;
+        format.loadString(L"ZevaRoofDb", 4047);
+        ASSERT_FALSE(std::wstring(format.GetString()).empty());
+        CString expected;
+        expected.Format(CString(format.GetString()).GetString(),
+                        zeva::roofui::getDormerErrorText(c.status).GetString());
+        EXPECT_EQ(asked[0], std::wstring(expected.GetString()));
+        EXPECT_NEAR(frontAfterNo, 0.6, 1e-9) << "No brings the dormer's values back";
+        EXPECT_NEAR(sideAfterNo, 0.4, 1e-9);
+        const JnDbDormerData after = read(id);
+        EXPECT_NEAR(after.roofData().frontElevation(), 0.6, 1e-9);
+        EXPECT_NEAR(after.roofData().sideElevation(), 0.4, 1e-9);
+        EXPECT_EQ(modelSpaceCount(), entities);
     }
 }
 

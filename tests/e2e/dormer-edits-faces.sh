@@ -260,13 +260,20 @@ korvex --script "$WORK/triangles.kvs" --transcript "$WORK/triangles.txt" > /dev/
 # line (13) and nothing is placed; the same shapes at values that work stand. (Before: the double
 # hip said "Die Gaube ist für ihre Höhe zu breit." at equal elevations and "Der Gaubendachkörper
 # liegt außerhalb der Dachflächen." with its sides higher; the trapezoid and the hip gave no
-# reason at all.)
+# reason at all.) The arched dormer rises by front - side over its sides: a rise of 0 (or less) is
+# refused with "Der Stich der Gaube muss über null liegen.", naming the value its sheet shows
+# as "Stich" (its side elevation row there reads "Höhe vorn"); before, it got the general "Das
+# Gaubendach lässt sich aus diesen Werten nicht bilden."
 key='[HKEY_CURRENT_USER\SOFTWARE\Veltrane\Trelvo Extensions\R22\Deu2020\Dormer\Roof'
 while read -r form word front side face outcome; do
   rm -rf "$WORK/registry" "$KORVEX_HOME"
   mkdir -p "$WORK/registry"
-  printf '%s\\%s\\UNIT_MM]\n"FrontElevation"="%s"\n"SideElevation"="%s"\n' "$key" "$word" "$front" "$side" \
-    > "$WORK/registry/HKCU.reg"
+  # The arched dormer keeps its rise and its sides' elevation (the table's front and side columns).
+  case "$word" in
+  Compass) keys='"Rise"="%s"\n"Elevation"="%s"' ;;
+  *) keys='"FrontElevation"="%s"\n"SideElevation"="%s"' ;;
+  esac
+  printf "%s\\\\%s\\\\UNIT_MM]\\n$keys\\n" "$key" "$word" "$front" "$side" > "$WORK/registry/HKCU.reg"
   case "$face" in
   south) pick='-19,62' first='-20,62' second='-18,62' ;;
   north) pick='-17,69' first='-16,69' second='-18,69' ;;
@@ -280,9 +287,13 @@ while read -r form word front side face outcome; do
   row="$form $front / $side on the $face face"
   rc=0
   korvex --script "$WORK/elevations.kvs" --transcript "$WORK/elevations.txt" > /dev/null 2> "$WORK/err.txt" || rc=$?
+  case "$word" in
+  Compass) reason='Der Stich der Gaube muss über null liegen.' ;;
+  *) reason='Die Höhe seitlich der Gaube muss unter ihrer Höhe vorn liegen.' ;;
+  esac
   if [ "$outcome" = refused ]; then
     [ "$rc" = 1 ] && grep -qF "elevations.kvs:13: command ZEVA_DORMER refused the answer \"$second\"" "$WORK/err.txt" \
-      && grep -qF ': Die Gaube konnte nicht erzeugt werden. Die Höhe seitlich der Gaube muss unter ihrer Höhe vorn liegen.' "$WORK/err.txt" \
+      && grep -qF ": Die Gaube konnte nicht erzeugt werden. $reason" "$WORK/err.txt" \
       || fail "$row: not refused for its elevations at its second point (korvex ended $rc): $(cat "$WORK/err.txt")"
     ! grep -q '^Dormer 1:' "$WORK/elevations.txt" || fail "$row: a dormer was placed"
   else
@@ -297,5 +308,8 @@ Trapezgaube Trapezoid 1000 1000 north refused
 Trapezgaube Trapezoid 800 1000 south refused
 Walmdachgaube Hip 1000 1200 south refused
 Walmdachgaube Hip 1000 1000 north placed
+Fledermausgaube Compass 0 1000 south refused
+Fledermausgaube Compass -200 1000 north refused
+Fledermausgaube Compass 300 1000 north placed
 TABLE
 echo "dormer edits on every face: ok"

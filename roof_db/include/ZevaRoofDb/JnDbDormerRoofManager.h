@@ -38,7 +38,8 @@ public:
                                                                      KvGePoint3d& bottom, KvGePoint3d* front) = 0;
     /// 10008 when the record's side and front elevations cannot give its shape a roof: the hip's
     /// sides above its front, the double hip's or the trapezoid's sides not below their front
-    /// (their rise is the difference); else 0. Asked before any body is built for them.
+    /// (their rise is the difference); 10023 when the arched dormer's rise (front less side
+    /// elevation) is not above zero; else 0. Asked before any body is built for them.
     [[nodiscard]] static Korv::ErrorStatus checkElevations(const JnDbDormerData& data);
     /// Replaces `body` by the dormer roof body.
     [[nodiscard]] virtual Korv::ErrorStatus getDormerRoofBody(JnDbDormerData& data, Volumod::Body& body) = 0;

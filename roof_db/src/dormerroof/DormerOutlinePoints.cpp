@@ -51,6 +51,10 @@ Korv::ErrorStatus JnDbDormerRoofManager::checkElevations(const JnDbDormerData& d
     case ZevaDbDormer::kDoubleHip:
     case ZevaDbDormer::kTrapezoid:
         return QzDbGeometryUtils::compareDouble(se, fe, 0) >= 0 ? dormerStatus(10008) : Korv::eOk;
+    // The arch rises by fe - se over its sides: with no rise there is no arch to build. Its sheet
+    // shows the rise and the sides' elevation under other names, so the text names the rise.
+    case ZevaDbDormer::kCompass:
+        return QzDbGeometryUtils::compareDouble(se, fe, 0) >= 0 ? dormerStatus(10023) : Korv::eOk;
     default: return Korv::eOk;
     }
 }

@@ -60,7 +60,7 @@ KV_EXPORT CString text(unsigned id);
 KV_EXPORT CString roofDbText(unsigned id);
 /// Reads the value `name` of the opened settings section; true when one was read.
 KV_EXPORT bool readRegistryDouble(QzRegistry_& section, const char* name, double& value, const wchar_t* defaultText);
-/// The text of "ZevaRoofDb" for a dormer status 10000–10022 (10003 and any other code: empty).
+/// The text of "ZevaRoofDb" for a dormer status 10000–10023 (10003 and any other code: empty).
 KV_EXPORT CString getDormerErrorText(int status);
 /// Reveal dimensions from "Window\\Reveals" (defaults 50, 65, 115, 65, 115 and 10 in
 /// millimetres, angle 45); the kinds stay 0, so the reveals supply dimensions only.

@@ -3,6 +3,7 @@
 #include "ZevaBaseDb/QzDbFillingStyleData.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaRoofDb/JnDormerErrorStatus.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
 #include "ZevaRoofUi/JnUiCmdDormex.h"
 #include "ZevaRoofUi/JnUiRoofCommandHelpers.h"
@@ -11,15 +12,7 @@
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 
-CString zeva::roofui::getDormerErrorText(int status) {
-    // Indexed by status - 10000; 0 where a status has no text (10003).
-    static const unsigned kTexts[] = {4017, 4018, 4019, 0,    4021, 4022, 4023, 4024, 4025, 4048, 4030, 4031,
-                                      4026, 4032, 4033, 4034, 4027, 4035, 4028, 4036, 4029, 4037, 4038};
-    const int index = status - 10000;
-    if (index < 0 || index >= static_cast<int>(sizeof(kTexts) / sizeof(kTexts[0])) || kTexts[index] == 0)
-        return CString();
-    return roofDbText(kTexts[index]);
-}
+CString zeva::roofui::getDormerErrorText(int status) { return JnDormerErrorStatus::errorMessageDormer(status); }
 
 void zeva::roofui::readDefaultReveals(JnDbRevealsData& reveals) {
     QzRegistry_ section(L"Window\\Reveals", KvDb::kForRead, L"WINDOW_REVEALS", true);

@@ -8,6 +8,7 @@
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
+#include "ZevaRoofDb/JnDbDormerRoofManager.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofUi/JnUiDormerMainPage.h"
 #include "ZevaRoofUi/JnUiDormerPropertySheet.h"
@@ -175,8 +176,13 @@ TrialBuild build(JnUiDormerPropertySheet* sheet, const JnDbDormerData& given) {
         stand = true;
     }
     if (!editing && (data.masterRoofId().isNull() || data.length() <= 0.0)) return t;
-    t.status = static_cast<int>(JnDbDormerManager::instance().generateEntities(data, t.dormer, t.objects, t.ridgeHeight,
-                                                                               t.roofEdgeDistance, t.calculatedWidth));
+    // Elevations the shape cannot be built from are refused by the check OK and the command ask,
+    // so that the warning while typing names the values to change, not what the body ran into.
+    const Korv::ErrorStatus refused = JnDbDormerRoofManager::checkElevations(data);
+    t.status = refused != Korv::eOk
+                   ? static_cast<int>(refused)
+                   : static_cast<int>(JnDbDormerManager::instance().generateEntities(
+                         data, t.dormer, t.objects, t.ridgeHeight, t.roofEdgeDistance, t.calculatedWidth));
     if (stand) {
         t.ridgeHeight = t.roofEdgeDistance = t.calculatedWidth = 0.0;
         t.onDefaultPlace = true;
