@@ -117,5 +117,18 @@ near|0|0|0|0.3,5 11.7,5 1.5,5* 10.5,5*|52.34
 east|0|3500000|5800000|0.3,5 11.7,5 1.5,5* 10.5,5*|52.34
 turned|35|700000|5300000||66.69
 SITES
+# The turned house's zone picks alone: a pick is either made (then the attic's living area is
+# 52.34, as near) or refused at its line with the prompt it answers; never lost without a word.
+place 35 700000 5300000 < "$HERE/storeys-road-t.scene" > t-picks.scene
+"$PRODUCT/Bin/kvmksample" t-picks.scene t-picks.dwg > /dev/null
+mapfile -t attic < <(rows "0.3,5 11.7,5 1.5,5* 10.5,5*" 35 700000 5300000 | tail -1)
+{ echo "$before"; road "${attic[@]}"; printf 'AREASXMLFOLDER\nC:\\out\\\nZEVA_XML_OUTPUT\n'; } > t-picks.kvs
+if "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry registry-t-picks --drive C=c --load ZevaBaseDb \
+  --load ZevaQuantitiesDb --open t-picks.dwg --script t-picks.kvs --transcript t-picks.txt > t-picks.out 2> t-picks.err; then
+  expect "$(xmlliving t-picks R2.01)" 52.34 "the turned house's zone picks"
+else
+  grep -qE "t-picks\.kvs:[0-9]+: command ZEVA_MODIFY refused the answer .* to \"Punkt unter einem Dach angeben:\": " \
+    t-picks.err || fail "the turned house's zone picks ended without naming the pick: $(cat t-picks.err)"
+fi
 echo "storeys-gable-sites: the T house (BRI 741.69, the attic's living area 52.34 under two gable roofs joined) beside the \
 origin, at 3,500 / 5,800 km and turned at 700 / 5,300 km"
