@@ -368,6 +368,27 @@ TEST_F(AreaEvalXmlTest, DeductionAtHalfCountsHalfInLivingAndNotInUnfinished) {
     EXPECT_DOUBLE_EQ(out.rooms()[0].livingAreaTotal.a, 18.0);
 }
 
+// Two zones of 1.00 x 1.03 counted half in a room of 4 x 5: 20 - 2 x 1.03 / 2 = 18.97. The
+// file states each zone as 1.03, so its half is taken of that; halving first and rounding each
+// half (0.515 written 0.52) took 1.04 off, 18.96. The room's stamp gives the same figure.
+TEST_F(AreaEvalXmlTest, ZonesCountedHalfAreHalvedAsStatedAndTheRoomGivesOneLivingArea) {
+    QzArray<RoomSubArea> subs;
+    subs.Add(sub('-', 50, 1, 1.03));
+    subs.Add(sub('-', 50, 1, 1.03));
+    const KvDbObjectId id = room(L"1", L"EG", 4, 5, subs);
+    Xml xml(write(list({entry(id, L"EG")}), {}));
+    ASSERT_TRUE(xml.ok());
+    const std::string living = "TotalArea[@Type='Living Area']/@Total";
+    EXPECT_EQ(xml.value("/Drawing/Story/Room/TotalRoom/" + living), "18.97");
+    EXPECT_EQ(xml.value("/Drawing/NotAttached/TotalGroup/" + living), "18.97");
+    EXPECT_EQ(xml.values("/Drawing/Story/Room/SubArea/@Area"), std::vector<std::string>({"20", "-1.03", "-1.03"}));
+    ZevaDbAreaRoom* r = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(r->livingAreaOfShownParts(1.0, 2), 18.97, 1e-9);
+    EXPECT_NEAR(r->livingAreaOfShownParts(1.0, 1), 19.0, 1e-9) << "20 - 2 x 1.0 / 2";
+    r->close();
+}
+
 TEST_F(AreaEvalXmlTest, GlobalReductionOfAGroup) {
     const KvDbObjectId r = room(L"1", L"EG", 10, 10);
     const KvDbObjectId g = group(L"G", L"EG", {r}, true, 8.0);

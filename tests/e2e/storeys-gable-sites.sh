@@ -35,10 +35,11 @@
 #   d = 1.40 / tan 30 = 2.424871 (x = 2.274871), and as far in from the east eave. Zones picked
 #   once on each slope: below 1 m the bands 0.392820 x 5.70 = 2.239074 on each side, left out; 1 m
 #   to 2 m the bands sqrt 3 x 5.70 = 9.872690 on each side, counted half: living area 66.69 -
-#   4.478148 - 9.872690 = 52.339162 (the form 52.34). BRI up to the roof's upper side, 0.60 + 0.20
-#   / cos 30 = 0.830940 + d tan 30 above the floor over the outline 12.30 x 6.30: 6.30 x (12.30 x
-#   0.830940 + tan 30 x 6.15^2) = 6.30 x (10.220562 + 21.836977) = 201.962495. Ceiling the two
-#   faces over the room, 66.69 / cos 30 = 77.006979.
+#   4.478148 - 9.872690 = 52.339162 (the form 52.34; the area XML takes half of each band as it
+#   states it, 9.87: 66.69 - 2 x 2.24 - 2 x 9.87 / 2 = 52.34, not 2 x 4.94 off, 52.33). BRI up
+#   to the roof's upper side, 0.60 + 0.20 / cos 30 = 0.830940 + d tan 30 above the floor over
+#   the outline 12.30 x 6.30: 6.30 x (12.30 x 0.830940 + tan 30 x 6.15^2) = 6.30 x (10.220562 +
+#   21.836977) = 201.962495. Ceiling the two faces over the room, 66.69 / cos 30 = 77.006979.
 #   The building: BGF 266.87, KGF 13.79 + 13.77 + 10.80 = 38.36, BRI 265.13 + 274.60 + 201.96 =
 #   741.69.
 # The building parts: walls ground 44 x 2.60 = 114.40 + the curved wall's centre line 6.375 x 4
@@ -85,6 +86,16 @@ R2.01 20.880 66.690 77.007 34.800; 03 20.880 66.690 77.007 34.800; Raumbuch 308.
 parts="Erdgeschoss 9.00 130.64; 1. Obergeschoss 9.00 135.00; Dachgeschoss 4.00 21.60; sheet 287.24"
 partbill="Erdgeschoss 130.642; 1. Obergeschoss 135.000; Dachgeschoss 21.600; Erdgeschoss 189.380; 1. Obergeschoss 94.690; \
 Dachgeschoss 107.953"
+# xmlliving NAME ROOM: the living area the area XML states for ROOM.
+xmlliving() {
+  python3 - "c/out/$1_fla.xml" "$2" <<'PY'
+import sys
+from xml.etree import ElementTree as ET
+for r in ET.parse(sys.argv[1]).getroot().iter("Room"):
+    if r.get("Number") == sys.argv[2]:
+        print(r.find("TotalRoom/TotalArea[@Type='Living Area']").get("Total"))
+PY
+}
 # Per site: name, turn, move, the attic's zone picks, its living area.
 while IFS='|' read -r at a x y zones living; do
   place "$a" "$x" "$y" < "$HERE/storeys-road-t.scene" > "t-$at.scene"
@@ -93,6 +104,7 @@ while IFS='|' read -r at a x y zones living; do
   where="the house at $x / $y turned $a"
   expect "$(storeyfigures "t-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss)" "${forms/LIVING/$living}" "$where: the forms"
   expect "$(areaxml "t-$at")" "$xml" "$where: the area XML"
+  expect "$(xmlliving "t-$at" R2.01)" "$living" "$where: the attic's living area in the area XML"
   expect "$(roomrows "t-$at/Trelvo_Massen_Räume1.xlsx" "R0.01 R0.02 R1.01 R1.02 R2.01")" "$rooms" "$where: the room workbook"
   expect "$(roombill "t-$at")" "x81 $bill
 p81 $bill" "$where: the room bills"
@@ -105,5 +117,18 @@ near|0|0|0|0.3,5 11.7,5 1.5,5* 10.5,5*|52.34
 east|0|3500000|5800000|0.3,5 11.7,5 1.5,5* 10.5,5*|52.34
 turned|35|700000|5300000||66.69
 SITES
+# The turned house's zone picks alone: a pick is either made (then the attic's living area is
+# 52.34, as near) or refused at its line with the prompt it answers; never lost without a word.
+place 35 700000 5300000 < "$HERE/storeys-road-t.scene" > t-picks.scene
+"$PRODUCT/Bin/kvmksample" t-picks.scene t-picks.dwg > /dev/null
+mapfile -t attic < <(rows "0.3,5 11.7,5 1.5,5* 10.5,5*" 35 700000 5300000 | tail -1)
+{ echo "$before"; road "${attic[@]}"; printf 'AREASXMLFOLDER\nC:\\out\\\nZEVA_XML_OUTPUT\n'; } > t-picks.kvs
+if "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry registry-t-picks --drive C=c --load ZevaBaseDb \
+  --load ZevaQuantitiesDb --open t-picks.dwg --script t-picks.kvs --transcript t-picks.txt > t-picks.out 2> t-picks.err; then
+  expect "$(xmlliving t-picks R2.01)" 52.34 "the turned house's zone picks"
+else
+  grep -qE "t-picks\.kvs:[0-9]+: command ZEVA_MODIFY refused the answer .* to \"Punkt unter einem Dach angeben:\": " \
+    t-picks.err || fail "the turned house's zone picks ended without naming the pick: $(cat t-picks.err)"
+fi
 echo "storeys-gable-sites: the T house (BRI 741.69, the attic's living area 52.34 under two gable roofs joined) beside the \
 origin, at 3,500 / 5,800 km and turned at 700 / 5,300 km"

@@ -426,7 +426,12 @@ void pickRoofRegions(const Context& context) {
         const bool made = JnDbAreaRoomManager::instance().getRoofEdgeContour(point, object, region, transformation) &&
                           region.numRings() > 0;
         object->close();
-        if (!made) continue;
+        // A pick that makes no zone says so, so that neither the user nor a script takes a
+        // missing zone for one that was made.
+        if (!made) {
+            zeva::areas::refuseAnswer(4064);
+            continue;
+        }
         bool bounding = context.onlyBoundingObjects;
         JnDbAreaRoomManager::instance().getRoomContourAtPoint(point, region, &bounding);
         QelGeProfile clipped = region;
@@ -438,6 +443,7 @@ void pickRoofRegions(const Context& context) {
             if (inside != nullptr && inside->numRings() > 0) {
                 clipped = *inside;
             } else if (!region.isValid() || std::fabs(region.area()) <= 1e-6) {
+                zeva::areas::refuseAnswer(4064);
                 continue;
             }
         }

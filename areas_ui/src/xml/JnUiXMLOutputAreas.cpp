@@ -320,8 +320,12 @@ void JnUiXMLOutput::computeTotals(QzArray<XmlRoomData>& rooms, QzArray<XmlGroupD
         for (INT_PTR s = 0; s < r.subAreas.GetSize(); ++s) {
             const XmlSubArea& sub = r.subAreas[s];
             if (countsInFloorArea(sub)) U += shownArea(sub.area);
-            L += shownArea(sub.area < 0.0 && sub.factor == 0 ? sub.area : sub.area * sub.factor / 100.0);
+            // A counted share is taken of the area as stated, not rounded again after the
+            // factor: two zones of 9.87 counted half take 9.87 off, not 2 x 4.94.
+            const double share = sub.area < 0.0 && sub.factor == 0 ? 1.0 : sub.factor / 100.0;
+            L += shownArea(sub.area) * share;
         }
+        L = shownArea(L);
         if (std::fabs(r.propReduction) > 0.00001) {
             r.areaReduction = shownArea(U * r.propReduction / 100.0);
             r.livingAreaReduction = shownArea(L * r.propReduction / 100.0);

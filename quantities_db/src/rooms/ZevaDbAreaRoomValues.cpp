@@ -227,9 +227,13 @@ double ZevaDbAreaRoom::livingAreaOfShownParts(double factor, int decimals) const
     assertReadEnabled();
     const ValueSettings s = ValueSettings::ofWorkingDrawing();
     const auto shown = [factor, decimals](double v) { return QzDbUtils::shownValue(v * factor, decimals); };
-    const double parts = sumWithSubAreas(
-        shown(mF.profile.area() * mF.accountability / 100.0), mF.subAreas, s, Minus::kAlways,
-        [&](const SubAreaData& sub) { return shown(sub.unfinishedArea() * sub.accountabilityFactor() / 100.0); });
+    // A counted share is taken of the part as shown, and the sum shown once, as the XML
+    // evaluation states the room's living area.
+    const double parts = QzDbUtils::shownValue(
+        sumWithSubAreas(
+            shown(mF.profile.area()) * mF.accountability / 100.0, mF.subAreas, s, Minus::kAlways,
+            [&](const SubAreaData& sub) { return shown(sub.unfinishedArea()) * sub.accountabilityFactor() / 100.0; }),
+        decimals);
     const double reduction =
         mF.isFixedReduction ? (livingAreaWithoutReduction() - livingArea()) * factor : parts * mF.propReduction / 100.0;
     return parts - QzDbUtils::shownValue(reduction, decimals);
