@@ -148,6 +148,11 @@ bmpout_case bmp-missing 'C:\nope\w.bmp' '@select all' 1 \
 bmpout_case bmp-nothing 'C:\pic\none.bmp' '@select class:KvDbCircle' 1 \
   'command BMPOUT refused the answer "[select class:KvDbCircle]" to "Select objects:": Nothing selected: C:\pic\none.bmp was not written.' 4
 [ ! -e "$WORK/bare/pic/none.bmp" ] || fail "bmp-nothing: a picture was written"
+# Enter for the file name: before, the command ended without a word and the selection meant for
+# it failed only at the script's end, after the save.
+bmpout_case bmp-no-name '' '@select all' 1 \
+  'command BMPOUT refused the answer Enter to "Enter bitmap file name:": No file name given: no bitmap was written.' 3
+[ -z "$(find "$WORK/bare" -name '*.bmp' -newer "$WORK/bare/pic/walls.bmp")" ] || fail "bmp-no-name: a picture was written"
 if [ "$(id -u)" != 0 ] || command -v capsh > /dev/null; then
   bmpout_case bmp-read-only 'C:\ro\w.bmp' '@select all' 1 \
     'command BMPOUT could not write a file it was asked for: C:\ro\w.bmp konnte nicht geschrieben werden: Zugriff verweigert'
@@ -194,7 +199,10 @@ TABLE
 # points were read as commands: "unknown command: 0,0" lines later), a mirror line of one point
 # (said, and the next answer was read as a command), points that make no column (its end below
 # its start or at it), no wall, no slab or no roof (made nothing without a word, or said so, and
-# the run went on with status 0), and a word ZOOM has no option of (taken without a word). Each
+# the run went on with status 0), a word ZOOM has no option of (taken without a word), and ERASE
+# and EXPLODE of nothing (ended with status 0, as if they had done what they were asked); a
+# message-box answer the command after it never took (it failed only at the script's end, after
+# the save had run) ends the run at that command's line. Each
 # ends the run at its line; the save after it never runs.
 while IFS='|' read -r name answers line said; do
   rm -f "$WORK/bare/after.dwg"
@@ -214,6 +222,9 @@ column-upside-down|QELSCOLUMNADD;3,4,2.5;3,4,0|4|command QELSCOLUMNADD failed: N
 wall-one-point|QELWALLADD;1,1;1,1|4|command QELWALLADD failed: No wall from 1,1,0 to 1,1,0: the points do not make one.
 slab-no-width|QELSLABADD;0,0;5,0|4|command QELSLABADD failed: No outline from 0,0,0 to 5,0,0: the corners do not make one.
 roof-too-steep|QELROOFADD;2.4;95;0,0;4,4|6|command QELROOFADD failed: No roof: the corners or the slope do not make one.
+erase-nothing|ERASE;@select class:KvDbCircle;|3|command ERASE refused the answer "[select class:KvDbCircle]" to "Select objects:": 0 found
+explode-enter|EXPLODE;|3|command EXPLODE refused the answer Enter to "Select objects:": 0 found
+msgbox-unused|@msgbox ok;LINE;0,0;1,1;|3|no message box came for the answer the script queued: [message box answered OK (@msgbox ok of line 2)]
 zoom-word|ZOOM;Alles|3|command ZOOM refused the answer "Alles" to "Specify corner of window, enter a scale factor, or [All/Center/Dynamic/Extents/Previous/Scale/Window/Object] <real time>:": Point or option keyword required.
 TABLE
 # What ZOOM takes: its options whole, begun or with their underscore, a factor and a corner.
@@ -325,17 +336,24 @@ want="korvex: error: $WORK/upper-roof.kvs:6: command ZEVA_DORMER refused the ans
 [ "$rc" = 1 ] && [ "$(cat "$WORK/upper-roof.err")" = "$want" ] ||
   fail "a dormer the roof cannot take: status $rc, $(cat "$WORK/upper-roof.err")"
 [ ! -e "$WORK/c/out/upper-roof.dwg" ] || fail "the save after the refused dormer ran"
-# A dormer's insertion height outside the heights of its roof: the framework's distance prompt
-# said so and asked again, and the next line (the first point) answered it. Now the run ends at
-# the height's line naming the value; the drawing stays byte for byte.
+# A dormer's insertion height outside the heights of its roof, and one written with a decimal
+# comma: the framework's distance prompt said the first and asked again, and took "2,95" as the
+# first of two points; either way the next lines (the first point, or the roof pick) answered it
+# and the run failed lines later. Now the run ends at the height's line naming the value; the
+# drawing stays byte for byte.
 cp "$WORK/c/roofs.dwg" "$WORK/height.before"
-printf '@load ZevaRoofUi\n@open C:\\roofs.dwg\nZEVA_DORMER\n@pick class:QelDbRoof#1\nEinfügehöhe\n99\n3,2\n5,2\n\n@save\n' \
-  > "$WORK/height.kvs"
-rc=0
-korvex --load ZevaBaseDb --load ZevaRoofDb --script "$WORK/height.kvs" > "$WORK/height.out" 2> "$WORK/height.err" || rc=$?
-[ "$rc" = 1 ] && grep -qE "^korvex: error: $WORK/height.kvs:6: command ZEVA_DORMER refused the answer \"99\" to \"Einfügehöhe <0.5>:\": The value 99 must lie between [0-9.]+ and [0-9.]+\.\$" "$WORK/height.err" ||
-  fail "height: status $rc, stderr $(cat "$WORK/height.err")"
-cmp -s "$WORK/c/roofs.dwg" "$WORK/height.before" || fail "height: the drawing was saved after the refusal"
+while IFS='|' read -r name value message; do
+  printf '@load ZevaRoofUi\n@open C:\\roofs.dwg\nZEVA_DORMER\n@pick class:QelDbRoof#1\nEinfügehöhe\n%s\n3,2\n5,2\n\n@save\n' \
+    "$value" > "$WORK/$name.kvs"
+  rc=0
+  korvex --load ZevaBaseDb --load ZevaRoofDb --script "$WORK/$name.kvs" > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
+  [ "$rc" = 1 ] && grep -qE "^korvex: error: $WORK/$name.kvs:6: command ZEVA_DORMER refused the answer \"$value\" to \"Einfügehöhe <0.5>:\": $message\$" "$WORK/$name.err" ||
+    fail "$name: status $rc, stderr $(cat "$WORK/$name.err")"
+  cmp -s "$WORK/c/roofs.dwg" "$WORK/height.before" || fail "$name: the drawing was saved after the refusal"
+done <<'TABLE'
+height|99|The value 99 must lie between [0-9.]+ and [0-9.]+\.
+height-comma|2,95|2,95 is no number: a decimal is written with a point \(2\.95\)\.
+TABLE
 # Commands that print why they cannot do what they were asked and end without asking again:
 # the run ends with status 1 at the line read last (the answer the command could do nothing
 # with), naming the command and its message as printed; the drawing the script would have saved

@@ -546,7 +546,7 @@ bool Host::runScript(const std::string& nativePath) {
         if (idleHandler()) idleHandler()(*this);
 #ifdef KVHOST_HAS_UI
         std::wstring uiError;
-        if (!uiIdle(*this, uiError)) {
+        if (!uiIdle(*this, uiError) || !uiLineCheck(line, uiError)) {
             mError = kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(lineNo) + L": " + uiError;
             ok = false;
             break;

@@ -12,6 +12,7 @@
 #include "kvui/UiDriver.h"
 #ifdef KVHOST_HAS_DOCUMENTS
 #include "DocumentCommands.h"
+#include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvOpm.h"
 #include "kvcore/KvEdInput.h"
 #endif
@@ -529,6 +530,24 @@ bool uiIdle(Host&, std::wstring& error) {
     kvwin::pumpMessages();
     if (ui().failures().empty()) return true;
     error = ui().failures().front();
+    return false;
+}
+
+bool uiLineCheck(const std::wstring& line, std::wstring& error) {
+#ifdef KVHOST_HAS_DOCUMENTS
+    if (KvEdCommandStack::instance().isCommandActive()) return true;
+#endif
+    const std::wstring t = kv::trimmed(line);
+    const std::wstring word = t.substr(0, t.find_first_of(L" \t"));
+    // Lines that queue answers for the dialogs of the command that follows them.
+    for (const wchar_t* queues : {L"@msgbox", L"@dialog", L"@file", L"@color", L"@menu"})
+        if (_wcsicmp(word.c_str(), queues) == 0) return true;
+    std::wstring boxes;
+    for (const auto& p : ui().pending())
+        if (p.rfind(L"message box", 0) == 0) boxes += L" [" + p + L"]";
+    if (boxes.empty()) return true;
+    error = L"no message box came for the answer the script queued:" + boxes;
+    ui().clearHandlers();
     return false;
 }
 

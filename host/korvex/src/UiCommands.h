@@ -12,6 +12,10 @@ void installUiCommands(Host& host);
 // Between two script lines: pumps posted messages (the virtual clock stands
 // still). False with `error` when the driver recorded a failure.
 bool uiIdle(Host& host, std::wstring& error);
+// After a script line that queues no answer of its own, when no command runs any more: false
+// when a message-box answer is still queued. The box comes up in the command after its answer,
+// so the run ends at that command's line, before a later line (a save) runs.
+bool uiLineCheck(const std::wstring& line, std::wstring& error);
 // At the end of a script: false when answers were queued that no dialog asked for.
 bool uiEndCheck(std::wstring& error);
 // Takes the driver out (shutdown).

@@ -97,9 +97,9 @@ bool selectObjects(std::vector<KvDbObjectId>& ids) {
     return !ids.empty();
 }
 
-// The same for a command that asks for points after its objects: a selection that found
-// nothing ends it, and a script's selection is then refused at its line, before the points
-// meant for the command are read as commands.
+// The same for the edit commands: a selection that found nothing ends the command, and a
+// script's selection is then refused at its line, before the points meant for the command are
+// read as commands and before a run that did nothing goes on as if it had.
 bool selectObjectsToPlace(std::vector<KvDbObjectId>& ids) {
     ads_name ss;
     const int rc = kvedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
@@ -137,7 +137,7 @@ bool basePoint(KvGePoint3d& base) {
 
 void commandErase() {
     std::vector<KvDbObjectId> ids;
-    if (!selectObjects(ids)) return;
+    if (!selectObjectsToPlace(ids)) return;
     const kvcore::SelectionScope selection(ids);
     for (const auto& id : ids) {
         KvDbObject* o = nullptr;
@@ -265,7 +265,7 @@ void commandScale() {
 // cannot be broken down stay and are counted.
 void commandExplode() {
     std::vector<KvDbObjectId> ids;
-    if (!selectObjects(ids)) return;
+    if (!selectObjectsToPlace(ids)) return;
     const kvcore::SelectionScope selection(ids);
     int refused = 0;
     for (const auto& id : ids) {

@@ -919,6 +919,17 @@ int kvedGetInt(const wchar_t* prompt, int* result) {
 
 namespace {
 
+// Why a prompt that reads typed text as a number only refuses `text`; a decimal written with a
+// comma is named with the number it was meant to be.
+std::wstring numberRefusal(const std::wstring& text) {
+    std::wstring pointed = text;
+    std::replace(pointed.begin(), pointed.end(), L',', L'.');
+    double v = 0;
+    if (std::count(text.begin(), text.end(), L',') == 1 && kvcore::parseReal(pointed, v))
+        return text + L" is no number: a decimal is written with a point (" + pointed + L").";
+    return L"Requires numeric distance.";
+}
+
 // Distances and angles: a typed number, or a point (measured from the base, or
 // from a first point when there is no base).
 int getMeasure(const ads_point base, const wchar_t* prompt, ads_real* result, bool angle) {
@@ -944,14 +955,16 @@ int getMeasure(const ads_point base, const wchar_t* prompt, ads_real* result, bo
         bool isPoint = it.kind == InputItem::kPoint || it.kind == InputItem::kPick;
         if (isPoint) p = it.point;
         if (it.kind == InputItem::kText) {
+            const bool numberOnly = !angle && (st.flags & RSG_NUMBERTEXT) != 0;
             if (kvcore::parseReal(it.text, v)) {
                 if (angle) v = v * M_PI / 180.0;
-            } else if (kvcore::parsePoint(it.text, haveBase ? &b : nullptr, p)) {
+            } else if (!numberOnly && kvcore::parsePoint(it.text, haveBase ? &b : nullptr, p)) {
                 isPoint = true;
             } else {
                 if (typedKeyword(st, it.text) == RTKWORD) return RTKWORD;
-                if (refused(angle ? L"Requires valid numeric angle or second point."
-                                  : L"Requires numeric distance or second point."))
+                if (refused(numberOnly ? numberRefusal(it.text)
+                            : angle    ? L"Requires valid numeric angle or second point."
+                                       : L"Requires numeric distance or second point."))
                     return RTCAN;
                 continue;
             }

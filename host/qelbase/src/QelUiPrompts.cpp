@@ -22,7 +22,8 @@ int QelUiDistancePrompt::run() {
     std::wstring message = mMessage;
     if (mHasCurrent) message += L" <" + kv::format(L"%g", mCurrent) + L">: ";
     for (;;) {
-        (void)kvedInitGet(mFlags, nullptr);
+        // Typed text is the value itself: "2,95" meant as a height is refused, not read as a point.
+        (void)kvedInitGet(mFlags | RSG_NUMBERTEXT, nullptr);
         ads_real got = 0.0;
         const int rc = kvedGetDist(nullptr, message.c_str(), &got);
         if (rc == RTCAN) return kCancel;

@@ -69,6 +69,23 @@ TEST_F(QelUiPromptsTest, DistanceFromATypedNumberOrTwoPointsAndItsFlags) {
     EXPECT_NE(said().find(L"Requires a value."), std::wstring::npos);
 }
 
+TEST_F(QelUiPromptsTest, TypedTextIsTheValueItselfNeverAFirstPoint) {
+    // "2,95" is a decimal written with a comma, not the point (2, 95): it is refused and asked
+    // again, as are a word and "3,4"; the typed "2.95" after them is the value, and no second
+    // point is asked for.
+    QelUiDistancePrompt height(L"Height: ");
+    q.type(L"2,95");
+    q.type(L"drei");
+    q.type(L"3,4");
+    q.type(L"2.95");
+    EXPECT_EQ(height.run(), QelUiPrompt::kValid);
+    EXPECT_DOUBLE_EQ(height.value(), 2.95);
+    EXPECT_NE(said().find(L"2,95 is no number: a decimal is written with a point (2.95)."), std::wstring::npos);
+    EXPECT_NE(said().find(L"Requires numeric distance."), std::wstring::npos);
+    EXPECT_NE(said().find(L"3,4 is no number: a decimal is written with a point (3.4)."), std::wstring::npos);
+    EXPECT_EQ(said().find(L"Specify second point"), std::wstring::npos);
+}
+
 TEST_F(QelUiPromptsTest, DistanceWithACurrentValueAndARange) {
     QelUiDistancePrompt height(L"Height");
     height.setCurrent(500.0);

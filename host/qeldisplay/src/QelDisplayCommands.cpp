@@ -328,7 +328,14 @@ void commandBmpOut() {
     wchar_t path[1024] = {0};
     if (kvedGetString(1, L"Enter bitmap file name: ", path, 1024) != RTNORM) return;
     std::wstring file = path;
-    if (file.empty()) return; // Enter: nothing asked for
+    if (file.empty()) {
+        // Enter gives no file to write: a script run ends at its line instead of going on as if
+        // the picture had been written.
+        const std::wstring refusal = L"No file name given: no bitmap was written.";
+        kvutPrintf(L"%ls\n", refusal.c_str());
+        kvedAnswerRefused(refusal.c_str());
+        return;
+    }
     if (file.size() < 4 || _wcsicmp(file.c_str() + file.size() - 4, L".bmp") != 0) file += L".bmp";
     ads_name ss;
     const int picked = kvedSSGet(nullptr, nullptr, nullptr, nullptr, ss);

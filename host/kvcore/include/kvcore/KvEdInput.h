@@ -37,7 +37,11 @@ enum KvEdInitGetFlags {
     RSG_TRACKUCS = 512,
     RSG_NOORTHOZ = 1024,
     RSG_NOOSNAP = 2048,
-    RSG_NODDIST = 4096
+    RSG_NODDIST = 4096,
+    // The host's own: a distance prompt reads typed text as a number only, so "2,95" (a decimal
+    // written with a comma) is refused instead of taken as the first of two points; a picked
+    // point still starts a distance of two points.
+    RSG_NUMBERTEXT = 8192
 };
 
 /// Sets the flags and the keyword list of the next input call only.
