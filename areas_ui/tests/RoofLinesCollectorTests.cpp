@@ -19,6 +19,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "ZevaBaseDbTesting/CompositeRoofMark.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "kvdb/resbuf.h"
 #include "qelprofile/QelGeRing.h"
@@ -37,18 +38,7 @@ KvArray<KvGePoint3d> square(double x0, double y0, double x1, double y1) {
 }
 
 // Marks the mass element as a composite roof: its property record's third value is 19.
-void markCompositeRoof(const KvDbObjectId& id) {
-    resbuf* chain = nullptr;
-    resbuf* tail = nullptr;
-    for (const int v : {0, 0, 19}) {
-        resbuf* rb = kvutNewRb(70);
-        rb->resval.rint = static_cast<short>(v);
-        (tail != nullptr ? tail->rbnext : chain) = rb;
-        tail = rb;
-    }
-    EXPECT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
-    kvutRelRb(chain);
-}
+void markCompositeRoof(const KvDbObjectId& id) { EXPECT_EQ(testkit::markCompositeRoof(id), Korv::eOk); }
 
 // Streaming a roof starts with the first line profile; without one, a line of a
 // single point (the marker of a line the roof does not reach) switches to it.

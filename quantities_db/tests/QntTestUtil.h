@@ -19,6 +19,7 @@
 #include "kvbase/strings.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDbTesting/CompositeRoofMark.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -122,18 +123,7 @@ inline KvDbObjectId roomDispProps(KvDbDatabase* db, const KvDbObjectId& roomId) 
     return props;
 }
 // Marks the element as a composite roof: its property record's third value is 19.
-inline void markCompositeRoof(KvDbObjectId id) {
-    resbuf* chain = nullptr;
-    resbuf* tail = nullptr;
-    for (int v : {0, 0, 19}) {
-        resbuf* rb = kvutNewRb(70);
-        rb->resval.rint = static_cast<short>(v);
-        (tail != nullptr ? tail->rbnext : chain) = rb;
-        tail = rb;
-    }
-    EXPECT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
-    kvutRelRb(chain);
-}
+inline void markCompositeRoof(KvDbObjectId id) { EXPECT_EQ(testkit::markCompositeRoof(id), Korv::eOk); }
 
 } // namespace qnttest
 
