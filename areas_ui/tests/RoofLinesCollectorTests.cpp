@@ -40,6 +40,22 @@ KvArray<KvGePoint3d> square(double x0, double y0, double x1, double y1) {
 // Marks the mass element as a composite roof: its property record's third value is 19.
 void markCompositeRoof(const KvDbObjectId& id) { EXPECT_EQ(testkit::markCompositeRoof(id), Korv::eOk); }
 
+// The roof zone at `at` of the object streamed alone through the view set, as the zone pick
+// streams it; empty when the object does not open.
+QelGeProfile zoneOfObject(const KvDbObjectId& id, const KvDbObjectId& set, const KvGePoint2d& at) {
+    QelGeProfile zone;
+    KvDbEntity* open = nullptr;
+    EXPECT_EQ(kvdbOpenObject(open, id, KvDb::kForRead), Korv::eOk);
+    if (open == nullptr) return zone;
+    ZevaUiRoofLinesCollector collector;
+    collector.pushDisplaySet(set);
+    collector.stream(open, true);
+    collector.popDisplaySet();
+    open->close();
+    collector.getRoofZone(at, zone);
+    return zone;
+}
+
 // Streaming a roof starts with the first line profile; without one, a line of a
 // single point (the marker of a line the roof does not reach) switches to it.
 void startWithTheFirstProfile(ZevaUiRoofLinesCollector& collector) {
@@ -354,16 +370,7 @@ TEST_F(RoofZoneTest, ARoofSlabsLinesStartAtTheFloorItCovers) {
         made.push_back(testkit::addEntity(db, slab));
         KvDbObjectId set;
         ASSERT_EQ(QzDbUtils::getCurrentViewSet(set, db), Korv::eOk);
-        QelDbRoofSlab* open = nullptr;
-        ASSERT_EQ(kvdbOpenObject(open, made.back(), KvDb::kForRead), Korv::eOk);
-        ZevaUiRoofLinesCollector collector;
-        collector.pushDisplaySet(set);
-        collector.stream(open, true);
-        collector.popDisplaySet();
-        open->close();
-        QelGeProfile zone;
-        collector.getRoofZone(KvGePoint2d(5, 0.25), zone);
-        EXPECT_NEAR(zone.area(), c.zone, 1e-6);
+        EXPECT_NEAR(zoneOfObject(made.back(), set, KvGePoint2d(5, 0.25)).area(), c.zone, 1e-6);
         for (const KvDbObjectId& id : made) {
             KvDbObject* object = nullptr;
             ASSERT_EQ(kvdbOpenObject(object, id, KvDb::kForWrite), Korv::eOk);
@@ -452,19 +459,7 @@ protected:
         JnUiAreasDialogManager::instance().setEditedRoom(room);
         KvDbObjectId set;
         EXPECT_EQ(QzDbUtils::getCurrentViewSet(set, db), Korv::eOk);
-        for (const KvGePoint2d& p : points) {
-            QelDbMassElem* open = nullptr;
-            EXPECT_EQ(kvdbOpenObject(open, elementId, KvDb::kForRead), Korv::eOk);
-            if (open == nullptr) break;
-            ZevaUiRoofLinesCollector collector;
-            collector.pushDisplaySet(set);
-            collector.stream(open, true);
-            collector.popDisplaySet();
-            open->close();
-            QelGeProfile zone;
-            collector.getRoofZone(at(p.x, p.y), zone);
-            areas.push_back(zone.area());
-        }
+        for (const KvGePoint2d& p : points) areas.push_back(zoneOfObject(elementId, set, at(p.x, p.y)).area());
         JnUiAreasDialogManager::instance().setEditedRoom(nullptr);
         room->close();
         return areas;
