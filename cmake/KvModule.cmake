@@ -99,6 +99,9 @@ function(kv_add_module)
   else()
     message(FATAL_ERROR "${A_NAME}: KIND must be db, ui or dll")
   endif()
+  # Every module goes on one list, so a program that loads modules at run time (the road
+  # benchmark) can be built together with all of them rather than beside stale copies.
+  set_property(GLOBAL APPEND PROPERTY KV_MODULE_TARGETS ${A_NAME})
   add_library(${A_NAME} SHARED ${A_SOURCES})
   target_include_directories(${A_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                                        PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
