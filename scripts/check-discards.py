@@ -26,7 +26,7 @@ READ = re.compile(r"\bget\w*Data\s*\(")
 GETTER = re.compile(r"\bget\w*\s*\(")
 DISCARD = re.compile(r"\(void\)")
 LEFT_OUT = ("host/", "bench/")
-EVERY_GETTER = ("tender_ui/", "areas_ui/", "roof_ui/", "base_ui/", "util_ui/", "roof_db/", "util_db/", "base_db/", "priorities_db/", "window_db/", "shadow_db/", "shadow_ui/", "planes_ui/", "priorities_ui/", "quantities_ui/")
+EVERY_GETTER = ("tender_ui/", "areas_ui/", "roof_ui/", "base_ui/", "util_ui/", "roof_db/", "util_db/", "base_db/", "priorities_db/", "window_db/", "shadow_db/", "shadow_ui/", "planes_ui/", "priorities_ui/", "quantities_ui/", "window_ui/", "tender_db/")
 
 
 def code_of(line):
