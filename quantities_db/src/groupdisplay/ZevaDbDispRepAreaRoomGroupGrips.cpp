@@ -88,8 +88,10 @@ bool hasMember(const ZevaDbRoomGroup* group, const JnDbAreaRoomGroupData::SubRoo
 void refreshHatchEntries(const ZevaDbRoomGroup* group, const QzArray<JnDbAreaRoomGroupData::SubRoom>& members) {
     JnDbAreaRoomGroupManager& manager = JnDbAreaRoomGroupManager::instance();
     bool all = false;
+    // A switch that cannot be read keeps its default; 335 leaves the list empty while all are hatched.
     (void)manager.getSelHatchAll(all);
     QzArray<KvDbObjectId> selected;
+    // 335 leaves the list empty while all groups are hatched.
     (void)manager.getSelHatchGroups(selected);
     if (!all && !selected.contains(group->objectId())) return;
     QzArray<roomId_XRefHandle> entries;
@@ -106,6 +108,7 @@ void refreshHatchEntries(const ZevaDbRoomGroup* group, const QzArray<JnDbAreaRoo
 
 void afterMembershipChange(ZevaDbRoomGroup* group) {
     bool autoUpdate = false;
+    // A switch that cannot be read keeps its default: no automatic update.
     (void)JnDbAreaRoomGroupManager::instance().getGroupAutoUpdate(autoUpdate);
     if (autoUpdate) group->updateData();
     group->recordGraphicsModified(true);
@@ -197,6 +200,7 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoomGroup::getGripPoints(const QelDbEntity* e
             points.append(KvGePoint3d(p.x, p.y, z0));
         }
         bool info = false;
+        // A switch that cannot be read keeps its default: no info.
         (void)JnDbAreaRoomGroupManager::instance().getRoomGroupInfo(info);
         if (info)
             walkLineGrips(group, groupings, shown,
