@@ -259,6 +259,15 @@ void setZtest(KvDbObject* o, int value) {
     EXPECT_EQ(o->setXData(xd), Korv::eOk);
     kvutRelRb(xd);
 }
+// The persistent reactors of the object, in their order.
+std::vector<KvDbObjectId> reactorsOf(KvDbObjectId id) {
+    KvDbObjectPointer<KvDbObject> o(id, KvDb::kForRead);
+    std::vector<KvDbObjectId> out;
+    if (!o.object()) return out;
+    const KvDbObjectIdArray a = o->getPersistentReactors();
+    for (int i = 0; i < a.length(); ++i) out.push_back(a[i]);
+    return out;
+}
 KvDbObjectId idOfHandle(KvDbDatabase& db, const KvDbHandle& h) {
     KvDbObjectId id;
     EXPECT_EQ(db.getKvDbObjectId(id, false, h), Korv::eOk);
@@ -296,11 +305,7 @@ TEST_F(FileTest, ExtendedDataAndReactorsGivenAfterAReadSurviveCancelUndoAndTheNe
                            target = idOfHandle(db, targetH);
         EXPECT_EQ(ztestValue(marked), 7);
         EXPECT_EQ(ztestValue(plain), -1);
-        {
-            KvDbObjectPointer<KvDbLine> m(marked, KvDb::kForRead);
-            ASSERT_EQ(m->getPersistentReactors().length(), 1);
-            EXPECT_EQ(m->getPersistentReactors()[0], target);
-        }
+        EXPECT_EQ(reactorsOf(marked), std::vector<KvDbObjectId>{target});
         // A cancel takes back what the open gave an object read without any.
         KvDbLine* p = nullptr;
         ASSERT_EQ(kvdbOpenObject(p, plain, KvDb::kForWrite), Korv::eOk);
@@ -308,10 +313,7 @@ TEST_F(FileTest, ExtendedDataAndReactorsGivenAfterAReadSurviveCancelUndoAndTheNe
         p->addPersistentReactor(target);
         EXPECT_EQ(p->cancel(), Korv::eOk);
         EXPECT_EQ(ztestValue(plain), -1);
-        {
-            KvDbObjectPointer<KvDbLine> q(plain, KvDb::kForRead);
-            EXPECT_EQ(q->getPersistentReactors().length(), 0);
-        }
+        EXPECT_TRUE(reactorsOf(plain).empty());
         // An undo does too.
         db.setUndoRecording(true);
         ASSERT_EQ(db.beginUndoGroup(L"X"), Korv::eOk);
@@ -356,11 +358,8 @@ TEST_F(FileTest, ExtendedDataAndReactorsGivenAfterAReadSurviveCancelUndoAndTheNe
                        target = idOfHandle(db, targetH);
     EXPECT_EQ(ztestValue(plain), 9);
     EXPECT_EQ(ztestValue(marked), 7);
-    KvDbObjectPointer<KvDbLine> p(plain, KvDb::kForRead);
-    ASSERT_EQ(p->getPersistentReactors().length(), 1);
-    EXPECT_EQ(p->getPersistentReactors()[0], target);
-    KvDbObjectPointer<KvDbLine> m(marked, KvDb::kForRead);
-    EXPECT_EQ(m->getPersistentReactors().length(), 0);
+    EXPECT_EQ(reactorsOf(plain), std::vector<KvDbObjectId>{target});
+    EXPECT_TRUE(reactorsOf(marked).empty());
 }
 
 TEST_F(FileTest, AWholeDrawingCopyHoldsWhatASaveWritesAndLeavesTheDrawingsNameAndState) {
