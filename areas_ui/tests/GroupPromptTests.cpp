@@ -1,7 +1,7 @@
 // "ZEVA_AREA_GROUP": members picked one at a time and the group written at the
 // stamp point, the numbers stepped, a member picked twice, an empty answer
-// before any member, the undo keyword, a group the drawing refuses, and the display
-// properties the group takes after its settings sheet.
+// before any member, the undo keyword, a group the drawing refuses, the display
+// properties the group takes after its settings sheet, and a new group's grips.
 #include <gtest/gtest.h>
 
 #include "AreasUiTestSupport.h"

@@ -1,5 +1,5 @@
 // "ZEVA_AREA_ROOM" on walls, its numbering and undo, the last-used settings it
-// saves, the draw-order variable, and renumbering.
+// saves, the draw-order variable, renumbering, and where the stamp stands and breaks.
 #include <algorithm>
 #include <cmath>
 #include <functional>

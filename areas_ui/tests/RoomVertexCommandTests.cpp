@@ -1,5 +1,6 @@
 // "ZEVA_AREA_ROOM_ADD_VERTEX": a vertex inserted into a manual room's contour,
-// taken back with the keyword, the markers gone at the end; automatic rooms refused.
+// taken back with the keyword, the markers gone at the end; automatic rooms and points
+// the contour cannot take refused; rooms turned and moved away from the drawing's axes.
 #include <cmath>
 #include <cstdio>
 
