@@ -492,7 +492,10 @@ TABLE
 # selected."), a wall where the gross volume's solid keyword wants a body, and "2.5 2" where the
 # room command's point prompt takes its keywords as text and none matched. A selection that found
 # nothing where the room command's and the room group's selection modes want objects: they go back
-# to their first prompt, which the save's line then met. The host sees the same
+# to their first prompt, which the save's line then met. A point the vertex command cannot put
+# into the room's contour, inside the room (13,7) or on its corner after a vertex that went in:
+# said with the reason and asked again (before, no word, a marker left and the run went on with
+# status 0). The host sees the same
 # prompt asked again right after the answer with nothing taken: the run ends at the answer's line
 # naming it and the prompt; the drawing stays byte for byte and the save after it never runs.
 # Before, the script's next line answered the prompt again.
@@ -519,6 +522,8 @@ room-outside|ZEVA_AREA_ROOM;50,50;13,7|4|ZEVA_AREA_ROOM|50,50|Punkt im Raum ange
 room-select-nothing|ZEVA_AREA_ROOM;Auswahl;@select class:KvDbCircle|5|ZEVA_AREA_ROOM|[select class:KvDbCircle]|Begrenzungsobjekte der Räume wählen|0 found
 group-select-nothing|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_GROUP;Auswahl;@select class:KvDbCircle|8|ZEVA_AREA_GROUP|[select class:KvDbCircle]|Räume und Raumgruppen der Gruppe wählen|0 found
 room-blank|ZEVA_AREA_ROOM;2.5 2|4|ZEVA_AREA_ROOM|2.5 2|Punkt im Raum angeben[Objekt/Zeichnen/Auswahl/Begrenzungssatz/Begrenzungsobjekte/Zurück/Einstellungen]|the prompt was asked again without taking it
+vertex-no-edge|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:ZevaDbAreaRoom#1;13,7|11|ZEVA_AREA_ROOM_ADD_VERTEX|13,7|Neuen Eckpunkt auf der Kontur angeben|Der Punkt liegt auf keiner Kante der Raumkontur zwischen zwei Eckpunkten; es wurde kein Eckpunkt eingefügt.
+vertex-corner|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:ZevaDbAreaRoom#1;12,5.15;10.15,5.15|12|ZEVA_AREA_ROOM_ADD_VERTEX|10.15,5.15|Neuen Eckpunkt auf der Kontur angeben [Zurück]|Der Punkt liegt auf keiner Kante der Raumkontur zwischen zwei Eckpunkten; es wurde kein Eckpunkt eingefügt.
 TABLE
 # Prompts that are asked again after an answer they took run on: the room prompt shown again after
 # its keyword Zurück (nothing to take back), the vertex command's points, its Zurück and Enter.
