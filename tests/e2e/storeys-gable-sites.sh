@@ -51,8 +51,10 @@
 # and the rest of the room: with these picks the attic's living area came out -64.45, wherever
 # the house stood; and the band from 1 m to 2 m reached out to the roof's gable edges (6.30, not
 # 5.70, long).
-# The turned house (35 degrees about the origin, moved to (700,000, 5,300,000)) takes no zone
-# picks: its attic's living area is its floor, 66.69, and every other figure the same.
+# The turned house (35 degrees about the origin, moved to (700,000, 5,300,000)) takes the same
+# picks, turned with it, and gives every figure the same. Before, its roof's height lines were
+# measured from the ground slab (the carport's corners lie in the plan box of the attic floor,
+# turned, though not over it): no line, and every pick refused.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -115,20 +117,7 @@ p81 $partbill" "$where: the building-part bills"
 done << 'SITES'
 near|0|0|0|0.3,5 11.7,5 1.5,5* 10.5,5*|52.34
 east|0|3500000|5800000|0.3,5 11.7,5 1.5,5* 10.5,5*|52.34
-turned|35|700000|5300000||66.69
+turned|35|700000|5300000|0.3,5 11.7,5 1.5,5* 10.5,5*|52.34
 SITES
-# The turned house's zone picks alone: a pick is either made (then the attic's living area is
-# 52.34, as near) or refused at its line with the prompt it answers; never lost without a word.
-place 35 700000 5300000 < "$HERE/storeys-road-t.scene" > t-picks.scene
-"$PRODUCT/Bin/kvmksample" t-picks.scene t-picks.dwg > /dev/null
-mapfile -t attic < <(rows "0.3,5 11.7,5 1.5,5* 10.5,5*" 35 700000 5300000 | tail -1)
-{ echo "$before"; road "${attic[@]}"; printf 'AREASXMLFOLDER\nC:\\out\\\nZEVA_XML_OUTPUT\n'; } > t-picks.kvs
-if "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry registry-t-picks --drive C=c --load ZevaBaseDb \
-  --load ZevaQuantitiesDb --open t-picks.dwg --script t-picks.kvs --transcript t-picks.txt > t-picks.out 2> t-picks.err; then
-  expect "$(xmlliving t-picks R2.01)" 52.34 "the turned house's zone picks"
-else
-  grep -qE "t-picks\.kvs:[0-9]+: command ZEVA_MODIFY refused the answer .* to \"Punkt unter einem Dach angeben:\": " \
-    t-picks.err || fail "the turned house's zone picks ended without naming the pick: $(cat t-picks.err)"
-fi
 echo "storeys-gable-sites: the T house (BRI 741.69, the attic's living area 52.34 under two gable roofs joined) beside the \
 origin, at 3,500 / 5,800 km and turned at 700 / 5,300 km"
