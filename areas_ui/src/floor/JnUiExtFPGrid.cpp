@@ -9,13 +9,16 @@
 #include "../rooms/JnUiAreaCellText.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiFloorAreasPropertySheet.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "mfcx/controls.h"
 
 namespace {
 CString extFloorAreaText(double value, double precision) {
     CString text;
-    text.Format(L"%.*f", static_cast<int>(precision < 0 ? 0 : precision > 8 ? 8 : precision), value);
+    if (QzDbUtils::shownText(static_cast<int>(precision < 0 ? 0 : precision > 8 ? 8 : precision), value, text, false) !=
+        Korv::eOk)
+        text.Empty();
     return text;
 }
 
