@@ -16,8 +16,10 @@
 namespace {
 CString extFloorAreaText(double value, double precision) {
     CString text;
-    if (QzDbUtils::shownText(static_cast<int>(precision < 0 ? 0 : precision > 8 ? 8 : precision), value, text, false) !=
-        Korv::eOk)
+    if (QzDbUtils::shownText(static_cast<int>(precision < 0   ? 0
+                                              : precision > 8 ? 8
+                                                              : precision),
+                             value, text, false) != Korv::eOk)
         text.Empty();
     return text;
 }
