@@ -15,12 +15,9 @@
 
 namespace {
 CString extFloorAreaText(double value, double precision) {
+    const int decimals = static_cast<int>(precision < 0 ? 0 : precision > 8 ? 8 : precision);
     CString text;
-    if (QzDbUtils::shownText(static_cast<int>(precision < 0   ? 0
-                                              : precision > 8 ? 8
-                                                              : precision),
-                             value, text, false) != Korv::eOk)
-        text.Empty();
+    if (QzDbUtils::shownText(decimals, value, text, false) != Korv::eOk) text.Empty();
     return text;
 }
 
