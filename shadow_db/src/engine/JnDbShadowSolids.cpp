@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <utility>
 
 #include "ZevaShadowDb/JnDbExplodeStream.h"
 
@@ -78,6 +77,14 @@ struct Triangles : Volumod::OutputTriangleCallback {
         rings.push_back(std::move(ring));
     }
 };
+
+// Whether every corner of the body lies on or behind the plane of each of its faces.
+bool convex(const Volumod::Body& body, double tolerance) {
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
+        for (const Volumod::Vertex* v = body.vertexList(); v != nullptr; v = v->next())
+            if (f->plane().dist(v->point()) > tolerance) return false;
+    return true;
+}
 
 void hand(const zs::ShadowMathApi& api, const Ring& ring) {
     std::vector<KvGePoint3d> points;
@@ -173,57 +180,67 @@ void JnDbShadowSolids::handFacePolygon(const Item& self, const Ring& polygon, co
     const double tol = mTolerance;
     const Volumod::Interval3d box = boxOf(polygon);
     const Volumod::Plane plane(polygon[0], outward);
-    // A solid covers the polygon where it lies just in front of it, and, where it comes earlier
-    // in the hand-over, where its face lies on the polygon facing the same way (two solids that
-    // overlap there, as walls that cross, would hand over the same face twice). It can do either
-    // only where it reaches the polygon's plane from that side: some of its corners on the plane
-    // or beyond, some on that side.
-    std::vector<std::pair<const Item*, int>> near;
-    for (const Item* other : neighbours) {
-        if (!other->solid.interval().intersects(box, tol)) continue;
-        bool front = false, notFront = false, behind = false, notBehind = false;
-        for (const Volumod::Vertex* v = other->solid.vertexList(); v != nullptr; v = v->next()) {
-            const double d = plane.dist(v->point());
-            (d > tol ? front : notFront) = true;
-            (d < -tol ? behind : notBehind) = true;
-        }
-        if (front && notFront) near.emplace_back(other, 1);
-        if (other < &self && behind && notBehind) near.emplace_back(other, -1);
-    }
-    if (near.empty()) {
-        hand(mApi, polygon);
-        return;
-    }
-    // What of each solid lies in a thin prism on that side of the polygon: its faces on the
-    // polygon's plane, facing the polygon (or facing as it does), are what the solid covers of
-    // it. Worked out beside the origin, where the modeler's tolerances hold.
+    // A solid covers the polygon where it lies just in front of it: where a face of it lies on
+    // the polygon facing it, and, where the solid runs through the polygon's plane, where it
+    // cuts the plane. Where it comes earlier in the hand-over, it also covers what of its faces
+    // lies on the polygon facing the same way (two solids that overlap there, as walls that
+    // cross, would hand over that face twice).
+    std::vector<Ring> covered;
+    const auto cover = [&](const Volumod::Face* f) {
+        Triangles triangles;
+        f->triangulate(&triangles, 1);
+        for (Ring& ring : triangles.rings) covered.push_back(std::move(ring));
+    };
     double longest = 0.0;
     for (size_t i = 0; i < polygon.size(); ++i)
         longest = std::max(longest, polygon[i].dist(polygon[(i + 1) % polygon.size()]));
-    const Vector3d shift = Volumod::Body::homeShift(box.lower());
-    Ring home;
-    for (const Point3d& p : polygon) home.push_back(p - shift);
-    std::vector<Ring> covered;
-    for (const auto& [other, side] : near) {
+    for (const Item* other : neighbours) {
+        if (!other->solid.interval().intersects(box, tol)) continue;
+        bool front = false, behind = false;
+        for (const Volumod::Vertex* v = other->solid.vertexList(); v != nullptr; v = v->next()) {
+            const double d = plane.dist(v->point());
+            front = front || d > tol;
+            behind = behind || d < -tol;
+        }
+        const bool earlier = other < &self;
+        for (const Volumod::Face* f = other->solid.faceList(); f != nullptr; f = f->next()) {
+            const double along = f->plane().normal().dot(outward);
+            if (!(along < -(1.0 - 1e-9) || (earlier && along > 1.0 - 1e-9))) continue;
+            if (!f->interval(tol).intersects(box, tol)) continue;
+            bool on = true;
+            const Volumod::Edge* e = f->edgeLoop();
+            for (int i = 0; i < f->edgeCount() && e != nullptr && on; ++i, e = e->next())
+                on = std::fabs(plane.dist(e->point())) <= tol;
+            if (on) cover(f);
+        }
+        if (!(front && behind) || !convex(other->solid, tol)) continue;
+        // Through the plane: what of the solid lies in a thin prism on the polygon's front, its
+        // faces on the plane facing the polygon. Worked out beside the origin, where the
+        // modeler's tolerances hold.
         try {
+            const Vector3d shift = Volumod::Body::homeShift(box.lower());
+            Ring home;
+            for (const Point3d& p : polygon) home.push_back(p - shift);
             Volumod::Body prism = Volumod::Body::extrusion(home.data(), nullptr, static_cast<int>(home.size()),
-                                                           outward * (0.1 * longest * side));
+                                                           outward * (0.1 * longest));
             Volumod::Body solid = other->solid.copy();
             solid.translate(-shift);
             const Volumod::Body common = prism * solid;
             for (const Volumod::Face* f = common.faceList(); f != nullptr; f = f->next()) {
-                if (f->plane().normal().dot(outward) * side > -(1.0 - 1e-9)) continue;
+                if (f->plane().normal().dot(outward) > -(1.0 - 1e-9)) continue;
                 if (std::fabs(plane.dist(f->edgeLoop()->point() + shift)) > tol) continue;
-                Triangles triangles;
-                f->triangulate(&triangles, 1);
-                for (Ring& ring : triangles.rings) {
-                    for (Point3d& p : ring) p += shift;
-                    covered.push_back(std::move(ring));
-                }
+                const size_t from = covered.size();
+                cover(f);
+                for (size_t k = from; k < covered.size(); ++k)
+                    for (Point3d& p : covered[k]) p += shift;
             }
         } catch (...) {
-            // A solid the modeler cannot meet with the prism covers nothing of the polygon.
+            // A solid the modeler cannot meet with the prism covers nothing of the polygon there.
         }
+    }
+    if (covered.empty()) {
+        hand(mApi, polygon);
+        return;
     }
     std::vector<Ring> pieces{polygon};
     for (const Ring& hole : covered) {
