@@ -292,14 +292,40 @@ double archApex(const Volumod::Body& body, const Volumod::Interval3d& box, doubl
     return zv + radius - std::sqrt(radius * radius - off * off);
 }
 
+// A convex outline of the user's own as a closed counter-clockwise polyline (x, z), and its foot's and
+// head's chains, each running left to right, that give its column at any x.
+struct PolyOutline {
+    std::vector<std::pair<double, double>> pts, lower, upper;
+    // The column's foot and head at x within the outline's width.
+    std::pair<double, double> column(double x) const {
+        auto at = [x](const std::vector<std::pair<double, double>>& chain) {
+            auto it = std::upper_bound(chain.begin(), chain.end(), x,
+                                       [](double v, const std::pair<double, double>& p) { return v < p.first; });
+            if (it == chain.begin()) return chain.front().second;
+            if (it == chain.end()) return chain.back().second;
+            const auto& [xa, za] = *(it - 1);
+            const auto& [xb, zb] = *it;
+            return xb > xa ? za + (zb - za) * (x - xa) / (xb - xa) : za;
+        };
+        return {at(lower), at(upper)};
+    }
+};
+
 // A convex outline in an opening's axes (x along the wall, z up): an arch over straight jambs
-// (its circle of `radius` through the springing's ends and the top), or the oval of the box.
+// (its circle of `radius` through the springing's ends and the top), the oval of the box, or an
+// outline of the user's own (`own`).
 struct CurvedOutline {
     bool oval = false;
     double x0 = 0.0, x1 = 0.0, z0 = 0.0, top = 0.0, radius = 0.0, springing = 0.0;
+    const PolyOutline* own = nullptr;
     double xm() const { return (x0 + x1) / 2.0; }
     // Whether (x, z) lies within the outline grown by e (shrunk for e < 0).
     bool contains(double x, double z, double e) const {
+        if (own != nullptr) {
+            if (x < x0 - e || x > x1 + e) return false;
+            const auto [lo, hi] = own->column(std::clamp(x, x0, x1));
+            return z >= lo - e && z <= hi + e;
+        }
         if (oval) {
             const double a = (x1 - x0) / 2.0, b = (top - z0) / 2.0;
             return std::hypot((x - xm()) / (a + e), (z - (z0 + top) / 2.0) / (b + e)) <= 1.0;
@@ -311,6 +337,11 @@ struct CurvedOutline {
     // right jamb, curve and left jamb; the oval from its foot round.
     std::vector<std::pair<double, double>> boundary(int n) const {
         std::vector<std::pair<double, double>> pts;
+        if (own != nullptr) {
+            pts = own->pts;
+            pts.push_back(pts.front());
+            return pts;
+        }
         if (oval) {
             const double a = (x1 - x0) / 2.0, b = (top - z0) / 2.0, zm = (z0 + top) / 2.0;
             for (int i = 0; i <= n; ++i) {
@@ -1683,57 +1714,86 @@ double integralBetween(const std::vector<OutlinePiece>& pieces, double z0, doubl
 }
 
 // An outline of the user's own (a closed polyline of (x, z) points in the opening's axes, its arcs
-// as fine chords) as counter-clockwise pieces, its foot and top, and a column that stands from
-// the foot to the top: the splay widens such an outline as an arch, its columns left of that one
-// leaning out to the left, right of it to the right, and that one filling the widening. For a
-// convex outline the columns that reach the top and the foot share one; no pieces where they do
-// not, the outline is not convex or does not fit the modeler's hole (`box`).
+// as fine chords) as counter-clockwise pieces, its extent, whether it is convex (the host splays
+// and rebates only a convex outline and cuts any other as a plain prism) and, for a convex one,
+// its foot's and head's chains and a column that stands from the foot to the top: the splay
+// widens such an outline as an arch, its columns left of that one leaning out to the left, right
+// of it to the right, and that one filling the widening (`upright` where there is one). No pieces
+// for fewer than four points or none of any area.
 struct OwnOutline {
     std::vector<OutlinePiece> pieces;
-    double foot = 0.0, top = 0.0, middle = 0.0;
+    PolyOutline poly;
+    double x0 = 0.0, x1 = 0.0, foot = 0.0, top = 0.0, middle = 0.0;
+    bool convex = false, upright = false;
 };
-OwnOutline ownOutlineOf(const std::vector<std::pair<double, double>>& pts, const Volumod::Interval3d& box) {
+OwnOutline ownOutlineOf(const std::vector<std::pair<double, double>>& given) {
     OwnOutline out;
-    const size_t m = pts.size();
+    const size_t m = given.size();
     if (m < 4) return out;
-    double area = 0.0, x0 = pts[0].first, x1 = x0, z0 = pts[0].second, z1 = z0;
+    double area = 0.0, x0 = given[0].first, x1 = x0, z0 = given[0].second, z1 = z0;
     for (size_t k = 0; k < m; ++k) {
-        const auto& [xa, za] = pts[k];
-        const auto& [xb, zb] = pts[(k + 1) % m];
+        const auto& [xa, za] = given[k];
+        const auto& [xb, zb] = given[(k + 1) % m];
         area += xa * zb - xb * za;
         x0 = std::min(x0, xa);
         x1 = std::max(x1, xa);
         z0 = std::min(z0, za);
         z1 = std::max(z1, za);
     }
-    const double size = (x1 - x0) + (z1 - z0), tol = 1e-3 * size;
-    if (!(size > 0.0) || std::fabs(x0 - box.lower().x) > tol || std::fabs(x1 - box.upper().x) > tol ||
-        std::fabs(z0 - box.lower().z) > tol || std::fabs(z1 - box.upper().z) > tol)
-        return out;
-    const double turn = area > 0.0 ? 1.0 : -1.0;
-    // Convex: every corner turns the same way (chords of one arc nearly straight on).
-    for (size_t k = 0; k < m; ++k) {
+    const double size = (x1 - x0) + (z1 - z0);
+    if (!(size > 0.0) || !(std::fabs(area) > 0.0)) return out;
+    std::vector<std::pair<double, double>> pts(given);
+    if (area < 0.0) std::reverse(pts.begin(), pts.end());
+    out.x0 = x0;
+    out.x1 = x1;
+    out.foot = z0;
+    out.top = z1;
+    out.pieces.reserve(m);
+    for (size_t k = 0; k < m; ++k)
+        out.pieces.push_back({pts[k].first, pts[k].second, pts[(k + 1) % m].first, pts[(k + 1) % m].second});
+    // Convex: every corner turns left or runs straight on (to rounding); the fine chords of an arc
+    // that turns right turn by their sweep, far above that.
+    out.convex = true;
+    for (size_t k = 0; k < m && out.convex; ++k) {
         const auto& [xa, za] = pts[k];
         const auto& [xb, zb] = pts[(k + 1) % m];
         const auto& [xc, zc] = pts[(k + 2) % m];
-        if (turn * ((xb - xa) * (zc - zb) - (zb - za) * (xc - xb)) < -1e-12 * size * size) return out;
+        const double turn = (xb - xa) * (zc - zb) - (zb - za) * (xc - xb);
+        out.convex = turn >= -1e-9 * std::hypot(xb - xa, zb - za) * std::hypot(xc - xb, zc - zb);
     }
+    if (!out.convex) return out;
+    // The foot's chain from the lowest of the leftmost points counter-clockwise to the lowest of the
+    // rightmost, the head's from the highest of the rightmost on to the highest of the leftmost.
+    size_t leftLow = 0, leftHigh = 0, rightLow = 0, rightHigh = 0;
+    for (size_t k = 1; k < m; ++k) {
+        const auto& [x, z] = pts[k];
+        auto better = [&](size_t i, double sx, double sz) {
+            return sx * (x - pts[i].first) > 0.0 || (x == pts[i].first && sz * (z - pts[i].second) > 0.0);
+        };
+        if (better(leftLow, -1.0, -1.0)) leftLow = k;
+        if (better(leftHigh, -1.0, 1.0)) leftHigh = k;
+        if (better(rightLow, 1.0, -1.0)) rightLow = k;
+        if (better(rightHigh, 1.0, 1.0)) rightHigh = k;
+    }
+    for (size_t k = leftLow;; k = (k + 1) % m) {
+        out.poly.lower.push_back(pts[k]);
+        if (k == rightLow) break;
+    }
+    for (size_t k = rightHigh;; k = (k + 1) % m) {
+        out.poly.upper.push_back(pts[k]);
+        if (k == leftHigh) break;
+    }
+    std::reverse(out.poly.upper.begin(), out.poly.upper.end());
+    out.poly.pts = std::move(pts);
     // The x where the outline stands at its foot and at its top (within the chords' sagitta).
     double footLo = x1, footHi = x0, topLo = x1, topHi = x0;
-    for (const auto& [x, z] : pts) {
+    for (const auto& [x, z] : out.poly.pts) {
         if (z < z0 + 1e-7 * size) footLo = std::min(footLo, x), footHi = std::max(footHi, x);
         if (z > z1 - 1e-7 * size) topLo = std::min(topLo, x), topHi = std::max(topHi, x);
     }
     const double lo = std::max(footLo, topLo), hi = std::min(footHi, topHi);
-    if (lo > hi) return out;
-    out.foot = z0;
-    out.top = z1;
+    out.upright = lo <= hi;
     out.middle = (lo + hi) / 2.0;
-    out.pieces.reserve(m);
-    for (size_t k = 0; k < m; ++k) {
-        const size_t a = turn > 0.0 ? k : m - 1 - k, b = turn > 0.0 ? (k + 1) % m : (2 * m - 2 - k) % m;
-        out.pieces.push_back({pts[a].first, pts[a].second, pts[b].first, pts[b].second});
-    }
     return out;
 }
 } // namespace
@@ -1749,10 +1809,15 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
     HoleZone zone;
     // A splayed hole is taken here in a curved wall, and in a straight one where the top cuts it or
     // a rebate narrows it (elsewhere the splay's own measure holds): behind where the splay starts
-    // it is the outline itself. A rebate and a splay stand on opposite faces. An outline of the
-    // user's own is taken splayed in a curved wall only.
+    // it is the outline itself. A rebate and a splay stand on opposite faces. A plain arch or outline
+    // of the user's own in a straight wall is its outline's prism (a plain oval's is the ellipse's
+    // already, and in a curved wall a plain prism is taken on its arcs). An outline of the user's own
+    // that is not convex is cut as a plain prism whatever its settings.
     if (!holeZoneOf(opening, wall, zone)) return false;
-    if (own && (!curved || !zone.splayed || zone.rebated)) return false;
+    const OwnOutline ownShape = own ? ownOutlineOf(ownOutline) : OwnOutline();
+    if (own && ownShape.pieces.empty()) return false;
+    if (own && !ownShape.convex) zone.splayed = zone.rebated = false;
+    if (own && zone.splayed && curved && !ownShape.upright) return false;
     const bool splaySecond = opening->splayOnSecondFace();
     const double splayStart = zone.splayStart;
     Volumod::Body behind(hole);
@@ -1762,21 +1827,26 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
                        Volumod::keepInputBodiesWhenBooleanOperationsFail());
     Volumod::Interval3d box = behind.interval();
     if (box.isEmpty()) return false;
-    const OwnOutline ownShape = own ? ownOutlineOf(ownOutline, box) : OwnOutline();
-    if (own && ownShape.pieces.empty()) return false;
+    // The outline must fit the modeler's hole.
+    const double tol = 1e-3 * ((ownShape.x1 - ownShape.x0) + (ownShape.top - ownShape.foot));
+    if (own && (std::fabs(ownShape.x0 - box.lower().x) > tol || std::fabs(ownShape.x1 - box.upper().x) > tol ||
+                std::fabs(ownShape.foot - box.lower().z) > tol || std::fabs(ownShape.top - box.upper().z) > tol))
+        return false;
     const double apex = own ? ownShape.top : archApex(behind, box, rise, shapeCode), eps = 1e-6;
     box = hole.interval(); // the hole's depth across the wall
     double top = -std::numeric_limits<double>::max();
     for (const Ply& ply : plies) top = std::max(top, ply.z1);
     const bool cutByTop = apex > top - eps;
-    if (!cutByTop && !zone.rebated && !(zone.splayed && curved)) return false;
+    const bool plainInStraight = !curved && !zone.splayed && !zone.rebated && !oval;
+    if (!cutByTop && !zone.rebated && !(zone.splayed && curved) && !plainInStraight) return false;
     const Volumod::Interval3d bounds = behind.interval();
     CurvedOutline outline;
     outline.oval = oval;
-    outline.x0 = bounds.lower().x;
-    outline.x1 = bounds.upper().x;
+    outline.x0 = own ? ownShape.x0 : bounds.lower().x;
+    outline.x1 = own ? ownShape.x1 : bounds.upper().x;
     outline.z0 = own ? ownShape.foot : bounds.lower().z;
     outline.top = apex;
+    if (own) outline.own = &ownShape.poly;
     const double halfWidth = (outline.x1 - outline.x0) / 2.0;
     if (!oval && !own) {
         if (!(rise < apex - outline.z0) || !(halfWidth > 0.0)) return false;
