@@ -10,8 +10,11 @@
 #include "ZevaBaseDb/QzDbObjectId.h"
 #include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 
 namespace adaptertest {
 /// The object seen in its own drawing (no reference).
@@ -21,6 +24,20 @@ inline void expectList(const QzArray<double>& list, const std::vector<double>& e
     ASSERT_EQ(list.GetSize(), static_cast<INT_PTR>(expected.size()));
     INT_PTR i = 0;
     for (double v : expected) EXPECT_NEAR(list[i++], v, 1e-6) << "entry " << i - 1;
+}
+/// An outline of the user's own in the drawing, drawn at its own size: one ring of the points, each
+/// with the bulge of the edge from it to the next.
+inline KvDbObjectId ownOutline(KvDbDatabase* db, const wchar_t* name, const std::vector<KvGePoint2d>& points,
+                               const std::vector<double>& bulgesOf) {
+    QelGeProfile custom;
+    KvArray<KvGePoint2d> pts;
+    KvArray<double> bulges;
+    for (const KvGePoint2d& p : points) pts.append(p);
+    for (double b : bulgesOf) bulges.append(b);
+    EXPECT_EQ(custom.appendRing(new QelGeRing(pts, bulges)), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(QelDbProfileDef::create(db, name, custom, id), Korv::eOk);
+    return id;
 }
 } // namespace adaptertest
 

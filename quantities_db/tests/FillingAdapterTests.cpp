@@ -693,21 +693,6 @@ TEST_F(FillingTest, FacePairsOfTwoBodiesAndTheSideAreasOfAHoleInACurvedWall) {
 // Splayed by 0.10 (from the inner face through the wall at r 2, from the outer one 0.12 deep at r 5.70), each
 // face still loses A(R): the splay widens the hole towards its face, but that is the reveals', and a face deducts
 // the opening's outline (its volumes are another table's).
-// An outline of the user's own, drawn at its own size: one ring of the points, each with the bulge of the edge
-// from it to the next.
-KvDbObjectId ownOutline(AdapterTest& t, const wchar_t* name, const std::vector<KvGePoint2d>& points,
-                        const std::vector<double>& bulgesOf) {
-    QelGeProfile custom;
-    KvArray<KvGePoint2d> pts;
-    KvArray<double> bulges;
-    for (const KvGePoint2d& p : points) pts.append(p);
-    for (double b : bulgesOf) bulges.append(b);
-    EXPECT_EQ(custom.appendRing(new QelGeRing(pts, bulges)), Korv::eOk);
-    KvDbObjectId id;
-    EXPECT_EQ(QelDbProfileDef::create(t.db.get(), name, custom, id), Korv::eOk);
-    return id;
-}
-
 TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFaceOnItsArc) {
     struct Shape {
         int code;
@@ -716,12 +701,12 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
         KvDbObjectId outline; // an outline of one's own
         bool prism = false;   // one the host cuts as a plain prism, splayed or not (it is not convex)
     };
-    const KvDbObjectId outlineId = ownOutline(
-        *this, L"Eckbogen",
+    const KvDbObjectId outlineId = adaptertest::ownOutline(
+        db.get(), L"Eckbogen",
         {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.0), KvGePoint2d(0.5, 1.5), KvGePoint2d(0, 1.5)},
         {0.0, 0.0, std::tan(M_PI / 8), 0.0, 0.0});
-    const KvDbObjectId hollowId = ownOutline(
-        *this, L"Hohlbogen", {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.5), KvGePoint2d(0, 1.5)},
+    const KvDbObjectId hollowId = adaptertest::ownOutline(
+        db.get(), L"Hohlbogen", {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.5), KvGePoint2d(0, 1.5)},
         {0.0, 0.0, -0.5, 0.0});
     const std::vector<Shape> shapes{
         {QelOpenShape::kArchedTop, 1.2, 1.5, 0.6,
@@ -1086,8 +1071,8 @@ TEST_F(FillingTest, SplayedArchesAndOvalsInStraightWallsLoseTheirTrueOutlineFrom
 // 1.50 - 0.25 + pi / 16 = 1.446350. The Mauer (0.24) loses 0.24 A, the Daemm (0.12) 0.12 A: e.g. the half
 // round 0.394917 and 0.197458.
 TEST_F(FillingTest, PlainArchesAndOwnOutlinesInStraightWallsLoseTheirTrueOutline) {
-    const KvDbObjectId outlineId = ownOutline(
-        *this, L"Eckbogen",
+    const KvDbObjectId outlineId = adaptertest::ownOutline(
+        db.get(), L"Eckbogen",
         {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.0), KvGePoint2d(0.5, 1.5), KvGePoint2d(0, 1.5)},
         {0.0, 0.0, std::tan(M_PI / 8), 0.0, 0.0});
     struct Row {
@@ -1345,8 +1330,8 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
     // The outlines of the user's own, H high: h(x) = H left of 0.50, H - 0.50 + sqrt(0.25 - (x - 0.50)^2) right of it.
     std::map<double, KvDbObjectId> own;
     for (const double H : {1.5, 2.0})
-        own[H] = ownOutline(
-            *this, H < 1.75 ? L"Eckbogen 1.5" : L"Eckbogen 2.0",
+        own[H] = adaptertest::ownOutline(
+            db.get(), H < 1.75 ? L"Eckbogen 1.5" : L"Eckbogen 2.0",
             {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, H - 0.5), KvGePoint2d(0.5, H), KvGePoint2d(0, H)},
             {0.0, 0.0, std::tan(M_PI / 8), 0.0, 0.0});
     int n = 0;

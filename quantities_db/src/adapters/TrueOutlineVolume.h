@@ -14,6 +14,7 @@
 
 class QelDbOpeningBase;
 class QelDbWall;
+class QelGeProfile;
 
 namespace trueoutline {
 // A ply in the opening's axes (x along the wall, y across, z up): in a straight wall the slab
@@ -32,4 +33,8 @@ struct Ply {
 bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shapeCode, const Volumod::Body& hole,
                 bool curved, const KvGePoint3d& centre, const std::vector<Ply>& plies, std::vector<double>& volumes,
                 const std::vector<std::pair<double, double>>& ownOutline = {});
+
+// An outline of one ring as a closed polyline of (x, z) points, its arcs in fine chords (as fine as
+// the shapes' curves are measured); empty for none or several rings.
+std::vector<std::pair<double, double>> outlinePoints(const QelGeProfile& outline);
 } // namespace trueoutline

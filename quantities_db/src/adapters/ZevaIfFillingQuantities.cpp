@@ -151,6 +151,9 @@ double unrolledOutline(const QelGeProfile& outline, double foot, double r) {
     return std::fabs(sum);
 }
 
+} // namespace
+
+namespace trueoutline {
 // An outline of one ring as a closed polyline, its arcs in chords of at most 2 pi / 32,000 of
 // sweep (as fine as the shapes' curves are measured) and its lines in 8,000 pieces over their
 // whole length (the columns over each piece are summed by the midpoint rule); empty for none or
@@ -180,7 +183,9 @@ std::vector<std::pair<double, double>> outlinePoints(const QelGeProfile& outline
     }
     return pts;
 }
+} // namespace trueoutline
 
+namespace {
 // The modeler's hole as a plain prism across the wall (opening coordinates): the loops of
 // one of its two end faces, (x, z) points. Empty where the body is no such prism (splayed,
 // rebated, cut at a corner) or its end face is not the outline's.
@@ -421,7 +426,8 @@ std::vector<double> onTrueOutline(const QelDbOpeningBase* o, const QelDbWall* wa
             plies.push_back({box.lower().y, box.upper().y, box.lower().z, box.upper().z});
         }
     }
-    if (!trueoutline::plyVolumes(o, wall, shape, local, arc != nullptr, centre, plies, volumes, outlinePoints(own)))
+    if (!trueoutline::plyVolumes(o, wall, shape, local, arc != nullptr, centre, plies, volumes,
+                                 trueoutline::outlinePoints(own)))
         volumes.clear();
     return volumes;
 }
