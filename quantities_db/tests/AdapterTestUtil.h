@@ -3,6 +3,7 @@
 // and fillings anchored in them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -38,6 +39,14 @@ inline KvDbObjectId ownOutline(KvDbDatabase* db, const wchar_t* name, const std:
     KvDbObjectId id;
     EXPECT_EQ(QelDbProfileDef::create(db, name, custom, id), Korv::eOk);
     return id;
+}
+/// The outline of one's own the tables use: a box 1.00 wide and `height` high whose upper right corner is a
+/// quarter round of 0.50 about (0.50, height - 0.50).
+inline KvDbObjectId roundCornerOutline(KvDbDatabase* db, const wchar_t* name, double height) {
+    return ownOutline(db, name,
+                      {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, height - 0.5), KvGePoint2d(0.5, height),
+                       KvGePoint2d(0, height)},
+                      {0.0, 0.0, std::tan(M_PI / 8), 0.0, 0.0});
 }
 } // namespace adaptertest
 

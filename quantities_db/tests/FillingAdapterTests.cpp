@@ -701,10 +701,7 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
         KvDbObjectId outline; // an outline of one's own
         bool prism = false;   // one the host cuts as a plain prism, splayed or not (it is not convex)
     };
-    const KvDbObjectId outlineId = adaptertest::ownOutline(
-        db.get(), L"Eckbogen",
-        {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.0), KvGePoint2d(0.5, 1.5), KvGePoint2d(0, 1.5)},
-        {0.0, 0.0, std::tan(M_PI / 8), 0.0, 0.0});
+    const KvDbObjectId outlineId = adaptertest::roundCornerOutline(db.get(), L"Eckbogen", 1.5);
     const KvDbObjectId hollowId = adaptertest::ownOutline(
         db.get(), L"Hohlbogen", {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.5), KvGePoint2d(0, 1.5)},
         {0.0, 0.0, -0.5, 0.0});
@@ -1071,10 +1068,7 @@ TEST_F(FillingTest, SplayedArchesAndOvalsInStraightWallsLoseTheirTrueOutlineFrom
 // 1.50 - 0.25 + pi / 16 = 1.446350. The Mauer (0.24) loses 0.24 A, the Daemm (0.12) 0.12 A: e.g. the half
 // round 0.394917 and 0.197458.
 TEST_F(FillingTest, PlainArchesAndOwnOutlinesInStraightWallsLoseTheirTrueOutline) {
-    const KvDbObjectId outlineId = adaptertest::ownOutline(
-        db.get(), L"Eckbogen",
-        {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.0), KvGePoint2d(0.5, 1.5), KvGePoint2d(0, 1.5)},
-        {0.0, 0.0, std::tan(M_PI / 8), 0.0, 0.0});
+    const KvDbObjectId outlineId = adaptertest::roundCornerOutline(db.get(), L"Eckbogen", 1.5);
     struct Row {
         KvGePoint3d start, end;
         int shape;
@@ -1330,10 +1324,7 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
     // The outlines of the user's own, H high: h(x) = H left of 0.50, H - 0.50 + sqrt(0.25 - (x - 0.50)^2) right of it.
     std::map<double, KvDbObjectId> own;
     for (const double H : {1.5, 2.0})
-        own[H] = adaptertest::ownOutline(
-            db.get(), H < 1.75 ? L"Eckbogen 1.5" : L"Eckbogen 2.0",
-            {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, H - 0.5), KvGePoint2d(0.5, H), KvGePoint2d(0, H)},
-            {0.0, 0.0, std::tan(M_PI / 8), 0.0, 0.0});
+        own[H] = adaptertest::roundCornerOutline(db.get(), H < 1.75 ? L"Eckbogen 1.5" : L"Eckbogen 2.0", H);
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "row " << n << ", shape " << row.outline.shape << ", sides "

@@ -3159,10 +3159,7 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
 // length element, summed along the pieces (Simpson), halved at the middle circle r; on the floor no sill. Before,
 // such outlines had no reveals at all.
 TEST_F(RevealTest, OutlinesOfTheirOwnAreLinedAlongTheirPieces) {
-    const KvDbObjectId outlineId = adaptertest::ownOutline(
-        db.get(), L"Eckbogen",
-        {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.0), KvGePoint2d(0.5, 1.5), KvGePoint2d(0, 1.5)},
-        {0.0, 0.0, std::tan(M_PI / 8), 0.0, 0.0});
+    const KvDbObjectId outlineId = adaptertest::roundCornerOutline(db.get(), L"Eckbogen", 1.5);
     struct Row {
         OpeningKind kind;
         KvGePoint3d at;
