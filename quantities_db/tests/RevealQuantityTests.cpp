@@ -3156,19 +3156,31 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
 // asin(0.30 / 0.50) = 0.643501 from its foot (0.321751), the left jamb 1.30, no head: 3.621751. A window's frame
 // band -0.05 .. 0.05 is no reveal (Mauer outer 0.13, inner 0.01 of the length). In the curved walls
 // (CurvedHoleByHand's axes) each point of the outline gives the line across the ring there (lineIn) times the
-// length element, summed along the pieces (Simpson), halved at the middle circle r; on the floor no sill. Before,
-// such outlines had no reveals at all.
+// length element, summed along the pieces (Simpson), halved at the middle circle r; on the floor no sill. An
+// outline that is not convex (the box whose head is an arc of radius 0.625 about (0.50, 1.875) hanging 0.25 into
+// it) is cut as a plain prism though it is set to be splayed, and lined as one: the jambs 1.50 each, the arc 2 x
+// 0.625 asin(0.80) = 1.159119, the sill 1.00: 5.159119 per unit of depth. Before, such outlines had no reveals at
+// all.
 TEST_F(RevealTest, OutlinesOfTheirOwnAreLinedAlongTheirPieces) {
     const KvDbObjectId outlineId = adaptertest::roundCornerOutline(db.get(), L"Eckbogen", 1.5);
+    const KvDbObjectId hollowId = adaptertest::ownOutline(
+        db.get(), L"Hohlbogen", {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.5), KvGePoint2d(0, 1.5)},
+        {0.0, 0.0, -0.5, 0.0});
     struct Row {
         OpeningKind kind;
         KvGePoint3d at;
         double r, turn, wallHeight, sill; // r 0: a straight wall from `at` along `turn`
+        bool hollow = false;              // the outline that is not convex, splayed 0.10 through the wall
     };
     const Row rows[] = {
-        {kPlain, {14.0, -9.0, 0.0}, 0.0, 0.7, 2.75, 0.9},  {kPlain, {-31.0, 22.0, 0.0}, 0.0, 3.9, 2.2, 0.9},
-        {kWindow, {47.0, 35.0, 0.0}, 0.0, 5.1, 2.75, 0.9}, {kPlain, {-60.0, -45.0, 0.0}, 5.7, 2.2, 2.75, 0.9},
-        {kPlain, {85.0, -70.0, 0.0}, 2.0, 5.0, 2.75, 0.0}, {kPlain, {120.0, 95.0, 0.0}, 20.0, 0.4, 2.75, 0.9},
+        {kPlain, {14.0, -9.0, 0.0}, 0.0, 0.7, 2.75, 0.9},
+        {kPlain, {-31.0, 22.0, 0.0}, 0.0, 3.9, 2.2, 0.9},
+        {kWindow, {47.0, 35.0, 0.0}, 0.0, 5.1, 2.75, 0.9},
+        {kPlain, {-60.0, -45.0, 0.0}, 5.7, 2.2, 2.75, 0.9},
+        {kPlain, {85.0, -70.0, 0.0}, 2.0, 5.0, 2.75, 0.0},
+        {kPlain, {120.0, 95.0, 0.0}, 20.0, 0.4, 2.75, 0.9},
+        {kPlain, {-95.0, 130.0, 0.0}, 0.0, 2.6, 2.75, 0.9, true},
+        {kPlain, {150.0, -120.0, 0.0}, 5.7, 1.3, 2.75, 0.9, true},
     };
     const double W = 1.0, H = 1.5;
     int n = 0;
@@ -3192,10 +3204,13 @@ TEST_F(RevealTest, OutlinesOfTheirOwnAreLinedAlongTheirPieces) {
         } else {
             auto* plain = new QelDbOpening;
             ASSERT_EQ(plain->setOwnShapeType(QelOpenShape::kCustom), Korv::eOk);
-            plain->setOwnProfileId(outlineId);
+            plain->setOwnProfileId(row.hollow ? hollowId : outlineId);
             o = plain;
         }
         ASSERT_EQ(o->setSize(W, H), Korv::eOk);
+        if (row.hollow) {
+            ASSERT_EQ(o->setSplay(0.10, true, 0.0), Korv::eOk);
+        }
         const KvDbObjectId opening = add(o);
         {
             KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
@@ -3225,8 +3240,15 @@ TEST_F(RevealTest, OutlinesOfTheirOwnAreLinedAlongTheirPieces) {
             auto lining = [&](double p, double q) {
                 if (!(q > p)) return 0.0;
                 auto line = [&](double x) { return hand.lineIn(x, -1.0, 1.0, p, q); };
-                double sum = line(0.0) * 1.5 + line(W) * 1.0 + simpson(0.0, 0.5, line);
-                sum += simpson(0.0, M_PI / 2, [&](double phi) { return line(0.5 + 0.5 * std::cos(phi)) * 0.5; });
+                double sum = 0.0;
+                if (row.hollow) {
+                    const double end = std::asin(0.8);
+                    sum = line(0.0) * 1.5 + line(W) * 1.5 +
+                          simpson(-end, end, [&](double psi) { return line(0.5 + 0.625 * std::sin(psi)) * 0.625; });
+                } else {
+                    sum = line(0.0) * 1.5 + line(W) * 1.0 + simpson(0.0, 0.5, line);
+                    sum += simpson(0.0, M_PI / 2, [&](double phi) { return line(0.5 + 0.5 * std::cos(phi)) * 0.5; });
+                }
                 if (row.sill > 0.0) sum += simpson(0.0, W, line);
                 return sum;
             };
@@ -3239,7 +3261,9 @@ TEST_F(RevealTest, OutlinesOfTheirOwnAreLinedAlongTheirPieces) {
             }
             continue;
         }
-        const double length = row.wallHeight - row.sill < H ? 3.621751 : 4.785398,
+        const double length = row.hollow                      ? 5.159119
+                              : row.wallHeight - row.sill < H ? 3.621751
+                                                              : 4.785398,
                      band = row.kind == kWindow ? 0.05 : 0.0;
         const double plies[2][2] = {{-0.06, 0.18}, {-0.18, -0.06}};
         for (int k = 0; k < 2; ++k) {

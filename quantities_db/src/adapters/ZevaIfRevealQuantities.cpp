@@ -593,11 +593,14 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
                      QzArray<double>& outerReveals, const std::vector<std::pair<double, double>>& ownPoints = {}) {
     const bool straight = wall->baselineKind() != 2;
     // An outline of the user's own (its points in the opening's axes, its arcs as fine chords),
-    // neither splayed nor rebated, is lined along its pieces as an arch along its curve.
+    // neither splayed nor rebated, or not convex (the host cuts it as a plain prism whatever its
+    // settings), is lined along its pieces as an arch along its curve.
     const OwnOutline ownShape = shapeCode == QelOpenShape::kCustom ? ownOutlineOf(ownPoints) : OwnOutline();
     const bool mine = !ownShape.pieces.empty();
-    if (shapeCode == QelOpenShape::kCustom && (!mine || QelDbDoor::cast(opening) != nullptr || opening->splay() > 0.0 ||
-                                               (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0)))
+    if (shapeCode == QelOpenShape::kCustom &&
+        (!mine || QelDbDoor::cast(opening) != nullptr ||
+         (ownShape.convex &&
+          (opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0)))))
         return false;
     if (straight && !(shapeCode == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shapeCode) || mine)) return false;
     const std::unique_ptr<KvGeCircArc3d> arc(straight ? nullptr : wall->getBaselineArc());
@@ -1024,12 +1027,12 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
                                   : splayLining(p, q, Stretch::kDoorBand);
             return sum;
         }
-        if (shaped) return shapedLining(a, b);
         double sum = 0.0;
         if (mine) {
             for (const auto& [p, q] : without(a, b, f0, f1)) sum += linedAlong(ownPieces, p, q, holeNear, holeFar);
             return sum;
         }
+        if (shaped) return shapedLining(a, b);
         for (const auto& [p, q] : without(a, b, f0, f1)) {
             if (oval) {
                 sum += curveLining(p, q);
@@ -1702,18 +1705,20 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
     if (filling == nullptr) return;
     QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
     if (filling->getShape(const_cast<QelDbOpeningBase*>(opening), shape) != Korv::eOk) return;
-    // An outline of the user's own is lined along its pieces where it is neither splayed nor rebated,
-    // and gives no reveals otherwise (nor in a door or a corner window).
+    // An outline of the user's own is lined along its pieces where its hole is a plain prism (neither
+    // splayed nor rebated, or not convex), and gives no reveals otherwise (nor in a door or a corner
+    // window).
     std::vector<std::pair<double, double>> ownPoints;
     if (shape == QelOpenShape::kCustom) {
         const auto* window = QelDbWindow::cast(opening);
         QelGeProfile own;
         if (QelDbDoor::cast(opening) != nullptr || (window != nullptr && window->isCornerWindow()) ||
-            opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0) ||
             filling->getProfile(const_cast<QelDbOpeningBase*>(opening), own) != Korv::eOk)
             return;
         ownPoints = trueoutline::outlinePoints(own);
-        if (ownPoints.empty()) return;
+        const bool shapedHole =
+            opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0);
+        if (ownPoints.empty() || (shapedHole && ownOutlineOf(ownPoints).convex)) return;
     }
     // A corner window is measured for the wall it is asked for, cut at the corner.
     if (const QelDbWindow* window = QelDbWindow::cast(opening);
@@ -1747,8 +1752,10 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
     WallSide side;
     try {
         const bool plain = opening->isA() == QelDbOpening::desc(), curved = wall->baselineKind() == 2;
+        // An outline of one's own that reaches here is cut as a plain prism.
         const bool shapedHole =
-            opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0);
+            shape != QelOpenShape::kCustom &&
+            (opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0));
         const bool ownCurve = QelOpenShape::hasArchedTop(shape) || shape == QelOpenShape::kOval;
         // In a curved wall a plain opening of its own shape is lined on the circles as a window
         // without a frame is (a splayed arch or oval too), and in a straight wall an arch or an
