@@ -3146,4 +3146,133 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
         }
     }
 }
+
+// Outlines of the user's own (a box 1.00 x 1.50 whose upper right corner is a quarter round of 0.50 about
+// (0.50, 1.00)), neither splayed nor rebated: lined along their pieces, the arc along its length, as the arches
+// along their curves. In the straight walls (Mauer y -0.06 .. 0.18, Daemm -0.18 .. -0.06, halves parting at y 0,
+// the second face's the outer one) per unit of depth: the sill 1.00 (on a sill above the wall's foot), the right
+// jamb 1.00, the arc pi / 4 = 0.785398, the head 0.50, the left jamb 1.50: 4.785398, Mauer outer 0.18 x that =
+// 0.861372, inner 0.287124, Daemm inner 0.574248. Cut by the wall's top 1.30 above the sill: the arc up to
+// asin(0.30 / 0.50) = 0.643501 from its foot (0.321751), the left jamb 1.30, no head: 3.621751. A window's frame
+// band -0.05 .. 0.05 is no reveal (Mauer outer 0.13, inner 0.01 of the length). In the curved walls
+// (CurvedHoleByHand's axes) each point of the outline gives the line across the ring there (lineIn) times the
+// length element, summed along the pieces (Simpson), halved at the middle circle r; on the floor no sill. An
+// outline that is not convex (the box whose head is an arc of radius 0.625 about (0.50, 1.875) hanging 0.25 into
+// it) is cut as a plain prism though it is set to be splayed, and lined as one: the jambs 1.50 each, the arc 2 x
+// 0.625 asin(0.80) = 1.159119, the sill 1.00: 5.159119 per unit of depth. Before, such outlines had no reveals at
+// all.
+TEST_F(RevealTest, OutlinesOfTheirOwnAreLinedAlongTheirPieces) {
+    const KvDbObjectId outlineId = adaptertest::roundCornerOutline(db.get(), L"Eckbogen", 1.5);
+    const KvDbObjectId hollowId = adaptertest::ownOutline(
+        db.get(), L"Hohlbogen", {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.5), KvGePoint2d(0, 1.5)},
+        {0.0, 0.0, -0.5, 0.0});
+    struct Row {
+        OpeningKind kind;
+        KvGePoint3d at;
+        double r, turn, wallHeight, sill; // r 0: a straight wall from `at` along `turn`
+        bool hollow = false;              // the outline that is not convex, splayed 0.10 through the wall
+    };
+    const Row rows[] = {
+        {kPlain, {14.0, -9.0, 0.0}, 0.0, 0.7, 2.75, 0.9},
+        {kPlain, {-31.0, 22.0, 0.0}, 0.0, 3.9, 2.2, 0.9},
+        {kWindow, {47.0, 35.0, 0.0}, 0.0, 5.1, 2.75, 0.9},
+        {kPlain, {-60.0, -45.0, 0.0}, 5.7, 2.2, 2.75, 0.9},
+        {kPlain, {85.0, -70.0, 0.0}, 2.0, 5.0, 2.75, 0.0},
+        {kPlain, {120.0, 95.0, 0.0}, 20.0, 0.4, 2.75, 0.9},
+        {kPlain, {-95.0, 130.0, 0.0}, 0.0, 2.6, 2.75, 0.9, true},
+        {kPlain, {150.0, -120.0, 0.0}, 5.7, 1.3, 2.75, 0.9, true},
+    };
+    const double W = 1.0, H = 1.5;
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << " r " << row.r);
+        const std::wstring name = L"Eigen " + std::to_wstring(n);
+        ++n;
+        const KvDbObjectId wallId = row.r > 0.0 ? curvedTwoPlyWall(row.at, row.r, row.turn)
+                                                : straightTwoPlyWall(row.at, row.turn, row.wallHeight);
+        QelDbOpeningBase* o = nullptr;
+        if (row.kind == kWindow) {
+            const KvDbObjectId st = style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& w) {
+                ASSERT_EQ(w.setFrameWidth(0.05), Korv::eOk);
+                ASSERT_EQ(w.setFrameDepth(0.10), Korv::eOk);
+                ASSERT_EQ(w.setSashWidth(0.05), Korv::eOk);
+                ASSERT_EQ(w.setShapeType(QelOpenShape::kCustom), Korv::eOk);
+                w.setProfileId(outlineId);
+            });
+            o = new QelDbWindow;
+            ASSERT_EQ(o->setStyleId(st), Korv::eOk);
+        } else {
+            auto* plain = new QelDbOpening;
+            ASSERT_EQ(plain->setOwnShapeType(QelOpenShape::kCustom), Korv::eOk);
+            plain->setOwnProfileId(row.hollow ? hollowId : outlineId);
+            o = plain;
+        }
+        ASSERT_EQ(o->setSize(W, H), Korv::eOk);
+        if (row.hollow) {
+            ASSERT_EQ(o->setSplay(0.10, true, 0.0), Korv::eOk);
+        }
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), row.r > 0.0 ? 1.0 : 1.2, row.sill), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        if (row.r > 0.0) {
+            const CurvedHoleByHand hand(row.r, W, H);
+            auto simpson = [](double a, double b, const auto& g) {
+                const int steps = 4000;
+                double sum = g(a) + g(b);
+                for (int i = 1; i < steps; ++i) sum += (i % 2 != 0 ? 4.0 : 2.0) * g(a + (b - a) * i / steps);
+                return sum * (b - a) / steps / 3.0;
+            };
+            auto lining = [&](double p, double q) {
+                if (!(q > p)) return 0.0;
+                auto line = [&](double x) { return hand.lineIn(x, -1.0, 1.0, p, q); };
+                double sum = 0.0;
+                if (row.hollow) {
+                    const double end = std::asin(0.8);
+                    sum = line(0.0) * 1.5 + line(W) * 1.5 +
+                          simpson(-end, end, [&](double psi) { return line(0.5 + 0.625 * std::sin(psi)) * 0.625; });
+                } else {
+                    sum = line(0.0) * 1.5 + line(W) * 1.0 + simpson(0.0, 0.5, line);
+                    sum += simpson(0.0, M_PI / 2, [&](double phi) { return line(0.5 + 0.5 * std::cos(phi)) * 0.5; });
+                }
+                if (row.sill > 0.0) sum += simpson(0.0, W, line);
+                return sum;
+            };
+            const double r = row.r, plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+            for (int k = 0; k < 2; ++k) {
+                const double lo = plies[k][0], hi = plies[k][1];
+                const double wantOuter = lining(lo, std::min(hi, r)), wantInner = lining(std::max(lo, r), hi);
+                EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
+                EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
+            }
+            continue;
+        }
+        const double length = row.hollow                      ? 5.159119
+                              : row.wallHeight - row.sill < H ? 3.621751
+                                                              : 4.785398,
+                     band = row.kind == kWindow ? 0.05 : 0.0;
+        const double plies[2][2] = {{-0.06, 0.18}, {-0.18, -0.06}};
+        for (int k = 0; k < 2; ++k) {
+            const double lo = plies[k][0], hi = plies[k][1];
+            const double wantOuter = std::max(0.0, hi - std::max(lo, band)) * length,
+                         wantInner = std::max(0.0, std::min(hi, -band) - lo) * length;
+            EXPECT_NEAR(inner[k], wantInner, 1e-6) << k;
+            EXPECT_NEAR(outer[k], wantOuter, 1e-6) << k;
+        }
+    }
+}
 } // namespace
