@@ -127,8 +127,10 @@ SITES
 # outline's, as without the dormer. Before, R0.01 and R1.01 each lost two dormer-wall sub-areas, 0.24 x 1.97 (18.03,
 # 15.02: the bills' 18.031 and 15.016 against ceilings of 18.975 and 15.960), and the attic's
 # gross volume was 77.49 x 0.90 = 69.74 (6.60 - 5.70, the storey's top taken at the dormer's
-# walls). The attic's own figures (its gross volume, its room's area, living area and ceiling, the
-# dormer's walls and roof) are not checked here.
+# walls). The attic's living area is the same as beside the origin (before, far out the dormer's
+# plan sections at the zones' heights were lost, so its zones lost their corrections: 44.61
+# against 41.10); the attic's own figures (its gross volume, its room's area, living area and
+# ceiling, the dormer's walls and roof) are not checked against a figure here.
 # below FIGURES: FIGURES without the attic's entries ("Dachgeschoss ...", "R2.01 ...", "03 ...",
 # "Raumbuch ...", separated by "; "), the attic's floor area kept to NRF, KGF and BGF, and the
 # building's to BGF and KGF.
@@ -157,6 +159,11 @@ p81 $(below <<< "$bill")" "$where: the room bills"
     "$where: the building-part workbook"
   expect "$(partbills "d-$at" | below)" "x81 $(below <<< "$partbill")
 p81 $(below <<< "$partbill")" "$where: the building-part bills"
+  # The attic's living area, in the form and in the area XML, as beside the origin.
+  living="$(storeyfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss |
+    sed -E 's/.*Dachgeschoss: ([^ ]+ ){5}([^;]+);.*/\2/') $(xmlliving "d-$at" R2.01)"
+  [ "$at" = near ] && nearliving="$living"
+  expect "$living" "$nearliving" "$where: the attic's living area in the form and the area XML"
 done << 'SITES'
 near|0|0
 east|3500000|5800000
