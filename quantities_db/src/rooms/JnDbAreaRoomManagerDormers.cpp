@@ -3,6 +3,7 @@
 /// the room's outline; walls seen through external references take part as
 /// temporary copies, which are erased before the call returns.
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "JnDbAreaRoomSearch.h"
@@ -103,7 +104,9 @@ void makeDormerSubAreas(JnDbAreaRoomManager& manager, ZevaDbAreaRoom* room, bool
     // A dormer's walls may reach down through the storeys below (a wall elevation under the
     // roof's storey), yet they stand where the dormer stands: a room of a lower storey, below
     // the floor their base lies on or above, keeps its floor under them.
-    const double nextFloor = JnDbAreaStoryManager::nextStoreyFloor(room->location().z);
+    // (The drawing's walls are walked only where the room has dormer walls at all.)
+    const double nextFloor = walls.length() > 0 ? JnDbAreaStoryManager::nextStoreyFloor(room->location().z)
+                                                : std::numeric_limits<double>::infinity();
     for (int i = walls.length() - 1; i >= 0 && std::isfinite(nextFloor); --i)
         if (standsAtOrAbove(walls[i], i < transforms.GetSize() ? transforms[i] : KvGeMatrix3d(), nextFloor)) {
             walls.removeAt(i);
