@@ -28,6 +28,18 @@ endif()
 # optimisers; the libraries, where it matters, keep it.
 set(KV_TEST_COMPILE_OPTIONS "-O0"
     CACHE STRING "Compile options of the test programs, after the build type's flags")
+# A failed assertion names its file and line itself, so the line tables of the build type's -g1
+# serve only a debugger or a backtrace through test code; in the test programs they cost about
+# 4 % of each unit's compile and make every test program's link larger. The test programs build
+# without them (KV_TEST_DEBUG_OPTIONS=-g1 brings them back, to step through a test), except in a
+# sanitizer build, whose reports name the test's lines in their stack traces.
+if(KV_SANITIZE)
+  set(_kv_test_debug "")
+else()
+  set(_kv_test_debug "-g0")
+endif()
+set(KV_TEST_DEBUG_OPTIONS "${_kv_test_debug}"
+    CACHE STRING "Debug-information options of the test programs, after the build type's flags")
 
 # Every test program parses the test framework and much of the standard library
 # (about 1.3 s of each of its translation units at -O0): one precompiled header,
@@ -99,6 +111,9 @@ function(kv_add_module)
   else()
     message(FATAL_ERROR "${A_NAME}: KIND must be db, ui or dll")
   endif()
+  # Every module goes on one list, so a program that loads modules at run time (the road
+  # benchmark) can be built together with all of them rather than beside stale copies.
+  set_property(GLOBAL APPEND PROPERTY KV_MODULE_TARGETS ${A_NAME})
   add_library(${A_NAME} SHARED ${A_SOURCES})
   target_include_directories(${A_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                                        PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
@@ -149,7 +164,7 @@ function(_kv_test_pch)
   endif()
   add_executable(kvTestPch ${PROJECT_SOURCE_DIR}/cmake/tests/TestPch.cpp)
   target_link_libraries(kvTestPch PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_options(kvTestPch PRIVATE ${KV_WARNINGS} ${KV_TEST_COMPILE_OPTIONS})
+  target_compile_options(kvTestPch PRIVATE ${KV_WARNINGS} ${KV_TEST_COMPILE_OPTIONS} ${KV_TEST_DEBUG_OPTIONS})
   target_precompile_headers(kvTestPch PRIVATE ${KV_TEST_PCH_HEADERS})
   set_target_properties(kvTestPch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
   _kv_pch_launcher(kvTestPch)
@@ -165,7 +180,7 @@ function(kv_add_tests)
     target_sources(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer/LeakSuppressions.cpp)
   endif()
   target_link_libraries(${A_NAME} PRIVATE ${A_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_options(${A_NAME} PRIVATE ${KV_WARNINGS} ${KV_TEST_COMPILE_OPTIONS})
+  target_compile_options(${A_NAME} PRIVATE ${KV_WARNINGS} ${KV_TEST_COMPILE_OPTIONS} ${KV_TEST_DEBUG_OPTIONS})
   set_target_properties(${A_NAME} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${KV_TEST_BIN_DIR}
     BUILD_RPATH "${KV_BIN_DIR}")

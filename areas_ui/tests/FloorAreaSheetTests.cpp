@@ -1018,6 +1018,38 @@ TEST_F(FloorAreaSheetTest, CurrentGridEditsItsTextColumnsButNeverReadsTheAreaBac
     ASSERT_EQ(items.GetSize(), 3) << "a, b, c under DIN 277 (2005)";
 }
 
+// The floor-area grids show an area as the forms do, to the area precision (2) with an exact half
+// away from zero: 1.545 as 1.55 and 2.295 as 2.30 (printf showed 1.54 and 2.29), 100 as 100.00;
+// in the list of this drawing's floor plans and in that of the drawings' totals (this drawing's
+// own row: the sum and the first area).
+TEST_F(FloorAreaSheetTest, GridsShowAreasAsTheFormsRoundThem) {
+    const struct {
+        double area;
+        const wchar_t* shown;
+    } cases[] = {{1.545, L"1.55"}, {2.295, L"2.30"}, {100.0, L"100.00"}};
+    JnUiFloorAreasPropertySheet sheet(nullptr, 0, 10008);
+    JnDbAreaFloorData record;
+    for (const auto& c : cases) record.getGFA().dwgData.Add(plan('+', L'a', c.area));
+    sheet.setData(record);
+    auto& current = grid<JnUiFloorAreaGrid>(sheet, 1098);
+    current.updateGridFromValue();
+    auto& others = grid<JnUiExtFPGrid>(sheet, 1119);
+    for (const auto& c : cases) {
+        JnDbFloorPlanAreaExtData here; // the current drawing
+        here.areaA = c.area;
+        others.getVal().Add(here);
+    }
+    others.updateGridFromValue();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].area);
+        const int row = i + 1;
+        EXPECT_EQ(std::wstring(current.itemText(QzCellID(row, current.columnOf(JnUiFloorAreaGrid::kArea))).GetString()),
+                  cases[i].shown);
+        EXPECT_EQ(std::wstring(others.itemText(QzCellID(row, 2)).GetString()), cases[i].shown) << "the sum";
+        EXPECT_EQ(std::wstring(others.itemText(QzCellID(row, 3)).GetString()), cases[i].shown) << "its first area";
+    }
+}
+
 TEST_F(FloorAreaSheetTest, OtherDrawingWithoutFloorAreaIsRefusedAfterItsEditionIsCheckedAndAMovedDrawingIsMarked) {
     testkit::TempDir dir("floor-ext-add");
     const std::wstring empty = dir.file("empty.dwg");

@@ -1,7 +1,7 @@
 // "ZEVA_AREA_GROUP": members picked one at a time and the group written at the
 // stamp point, the numbers stepped, a member picked twice, an empty answer
-// before any member, the undo keyword, a group the drawing refuses, and the display
-// properties the group takes after its settings sheet.
+// before any member, the undo keyword, a group the drawing refuses, the display
+// properties the group takes after its settings sheet, and a new group's grips.
 #include <gtest/gtest.h>
 
 #include "AreasUiTestSupport.h"
@@ -9,6 +9,7 @@
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "korvex/Host.h"
+#include "kvcore/KvEdGrips.h"
 #include "kvui/UiDriver.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "kvbase/strings.h"
@@ -80,6 +81,42 @@ TEST_F(GroupPromptTest, PickedMembersMakeAGroupAndTheNumberSteps) {
         // Each stamp stands where it was given, not at a member's corner or the members' centre.
         EXPECT_TRUE(found[before].stamp.isEqualTo(KvGePoint2d(4.5, 5)));
         EXPECT_TRUE(found[before + 1].stamp.isEqualTo(KvGePoint2d(4.5, 6)));
+    }
+}
+
+// A group gives its grips as soon as the command made it, before anything drew it: in a drawing
+// never drawn (it has no record of frames yet) and in one drawn before the group was made. The
+// grips are the ones the next REGEN gives: the stamp's at the point typed, the four corners of its
+// frame, which is centred on the stamp (opposite corners average to the stamp point), and where
+// the line to each of the two members leaves the frame and meets the member's stamp (2 x 2).
+// Dragging the stamp's grip by (1, 0) moves the stamp from (4.5, y) to (5.5, y).
+TEST_F(GroupPromptTest, ANewGroupGivesItsGripsAtOnce) {
+    const KvGePoint2d stamps[] = {{4.5, 5}, {4.5, 7}};
+    for (const KvGePoint2d& at : stamps) {
+        SCOPED_TRACE(at.y == 5 ? "a drawing never drawn" : "a drawing drawn before the group was made");
+        if (at.y != 5) run("REGEN\n");
+        const size_t before = groups().size();
+        run("ZEVA_AREA_GROUP\n" + pick[0] + pick[1] + "\n" + std::to_string(at.x) + "," + std::to_string(at.y) +
+            "\n^C\n");
+        KvArray<KvDbObjectId> ids;
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false, ids);
+        ASSERT_EQ(ids.length(), static_cast<int>(before) + 1) << kv::toUtf8(transcript());
+        const KvDbObjectId id = ids[ids.length() - 1];
+        KvArray<KvGePoint3d> atOnce, afterRegen;
+        ASSERT_EQ(kvgrips::gripPoints(id, atOnce), Korv::eOk);
+        ASSERT_EQ(atOnce.length(), 9);
+        EXPECT_TRUE(KvGePoint2d(atOnce[0].x, atOnce[0].y).isEqualTo(at));
+        EXPECT_NEAR((atOnce[1].x + atOnce[3].x) / 2, at.x, 1e-9);
+        EXPECT_NEAR((atOnce[1].y + atOnce[3].y) / 2, at.y, 1e-9);
+        EXPECT_GT(atOnce[2].x - atOnce[1].x, 0.0) << "a frame with a width";
+        run("REGEN\n");
+        ASSERT_EQ(kvgrips::gripPoints(id, afterRegen), Korv::eOk);
+        ASSERT_EQ(afterRegen.length(), atOnce.length());
+        for (int i = 0; i < atOnce.length(); ++i) EXPECT_TRUE(atOnce[i].isEqualTo(afterRegen[i])) << "grip " << i;
+        KvArray<int> stampGrip;
+        stampGrip.append(0);
+        ASSERT_EQ(kvgrips::moveGripPoints(id, stampGrip, KvGeVector3d(1, 0, 0)), Korv::eOk);
+        EXPECT_TRUE(groups().back().stamp.isEqualTo(KvGePoint2d(at.x + 1, at.y)));
     }
 }
 

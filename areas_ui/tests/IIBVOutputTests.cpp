@@ -75,6 +75,36 @@ TEST_F(IIBVTest, ShapeRowsWithFactorsAndTheRoomTotal) {
     EXPECT_EQ(s.text(L"A13"), t(8025));
 }
 
+// One room, one living area in every file: a 4 x 5 room with two zones of 1.00 x 1.03 counted
+// half. Each zone's row prints its own share, 1.03 / 2 = 0.515, shown -0.52; the room's total is
+// its living area as the area evaluation and the stamp give it, each share taken of the zone's area
+// as shown and the sum shown once: 20 - 2 x 1.03 / 2 = 18.97, not the 18.96 the printed rows add
+// up to. The room type's line and the sheet's total carry the room's 18.97. With shape formulas
+// (area column J) and with one row per entry (calculation type 1, area column H).
+TEST_F(IIBVTest, ZonesCountedHalfPrintTheirSharesAndTheRoomTotalIsItsLivingArea) {
+    for (const auto& [calculation, area] : {std::pair{0, L'J'}, std::pair{1, L'H'}}) {
+        SCOPED_TRACE(calculation);
+        setVars(0, calculation);
+        QzArray<templatetest::SubArea> subs;
+        subs.Add(subArea(L"Schräge Süd", '-', 50, 1, 1.03));
+        subs.Add(subArea(L"Schräge Nord", '-', 50, 1, 1.03));
+        const KvDbObjectId id = room(L"1", L"DG", 4, 5, subs, 100);
+        runOutput(list({entry(id, L"DG", L"1")}), {});
+        OpenWorkbook book;
+        ASSERT_TRUE(book);
+        SheetCells s(book.sheet(zeva::areas::text(8001)));
+        const auto at = [&](int row) { return std::wstring(1, area) + std::to_wstring(row); };
+        EXPECT_DOUBLE_EQ(s.number(at(7).c_str()), 20.0);
+        EXPECT_DOUBLE_EQ(s.number(at(8).c_str()), -0.52) << "half of 1.03, shown";
+        EXPECT_DOUBLE_EQ(s.number(at(9).c_str()), -0.52);
+        EXPECT_EQ(s.text(L"G10"), t(8011));
+        EXPECT_DOUBLE_EQ(s.number(at(10).c_str()), 18.97) << "the room's living area";
+        EXPECT_DOUBLE_EQ(s.number(L"D12"), 18.97) << "the room type's sum";
+        EXPECT_DOUBLE_EQ(s.number(at(16).c_str()), 18.97) << "the sheet's total";
+        xlauto::quitAll(); // the next run's workbook is then the open one
+    }
+}
+
 TEST_F(IIBVTest, GroupWithGlobalReductionOnTheSecondSheetAndNumbersAsText) {
     const KvDbObjectId a = halfOffRoom(L"2"), b = room(L"9", L"EG", 3, 3), c = room(L"10", L"EG", 3, 3);
     const KvDbObjectId g = group(L"W", L"EG", {a}, true, 10.0);

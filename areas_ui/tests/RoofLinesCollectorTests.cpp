@@ -459,7 +459,13 @@ protected:
         JnUiAreasDialogManager::instance().setEditedRoom(room);
         KvDbObjectId set;
         EXPECT_EQ(QzDbUtils::getCurrentViewSet(set, db), Korv::eOk);
-        for (const KvGePoint2d& p : points) areas.push_back(zoneOfObject(elementId, set, at(p.x, p.y)).area());
+        for (const KvGePoint2d& p : points) {
+            const QelGeProfile zone = zoneOfObject(elementId, set, at(p.x, p.y));
+            // Closed at the drawing's own tolerance where the house stands, as the pick takes it:
+            // worked out beside the origin, the zone's corners must still meet once moved back.
+            EXPECT_TRUE(zone.isValid()) << "the zone at " << p.x << ", " << p.y;
+            areas.push_back(zone.area());
+        }
         JnUiAreasDialogManager::instance().setEditedRoom(nullptr);
         room->close();
         return areas;

@@ -1,5 +1,5 @@
 // "ZEVA_AREA_ROOM" on walls, its numbering and undo, the last-used settings it
-// saves, the draw-order variable, and renumbering.
+// saves, the draw-order variable, renumbering, and where the stamp stands and breaks.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -10,8 +10,10 @@
 #include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAreasGroupingManager.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "kvbase/strings.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdGrips.h"
 #include "kvcore/KvEdSysVars.h"
@@ -21,6 +23,9 @@
 #include "kvdb/KvDbXref.h"
 #include "kvui/UiDriver.h"
 #include "qelbase/QelRmCString.h"
+#include "qelbase/QelStreamKorv.h"
+#include "qeldisplay/QelDispRepManager.h"
+#include "qelprofile/QelGeRing.h"
 
 namespace {
 
@@ -681,6 +686,69 @@ TEST_F(RoomCommandTest, ASubAreaDrawnThroughTheRoomSheetStandsItsStampAtItsOwnCe
         ASSERT_GT(grips.length(), mainVertices + 1);
         EXPECT_NEAR(grips[mainVertices + 1].x, k.stamp.x, k.tol);
         EXPECT_NEAR(grips[mainVertices + 1].y, k.stamp.y, k.tol);
+    }
+}
+
+// A long name stands in the stamp as the name itself breaks it: the stamp's only rule for it is
+// that "|" starts a new line. The stamp sets no width of its own and wraps nothing, so the frame is
+// as wide as its widest line. Figures: the fields 0.2 high, a character 0.6 heights (0.12) wide,
+// the frame a tenth wider than the widest line; the name's 91 characters whole: 10.92 -> 12.012;
+// broken after its 45th: 45 and 46 characters, 5.52 -> 6.072. Every other line is shorter.
+TEST_F(RoomCommandTest, ALongNameBreaksInItsStampWhereTheNameSaysSo) {
+    const std::string first = "Wohn- und Esszimmer mit offener Kueche, Speis";
+    const std::string second = "ekammer und Zugang zur Terrasse im Erdgeschoss";
+    ASSERT_EQ(first.size() + second.size(), 91u);
+    wallBox(5, 0, 9, 3);
+    struct Case {
+        const char* name;
+        std::string typed;
+        double x; // a point in the room
+        std::vector<std::wstring> lines;
+        double frameWidth;
+    };
+    const Case cases[] = {
+        {"whole", first + second, 2, {kv::fromUtf8(first + second)}, 1.1 * 91 * 0.12},
+        {"broken at |", first + "|" + second, 7, {kv::fromUtf8(first), kv::fromUtf8(second)}, 1.1 * 46 * 0.12},
+    };
+    struct TextKeeper : QelStreamKorv {
+        std::vector<std::wstring> texts;
+        void streamWcsText(const KvGePoint3d&, const wchar_t* text, double, const KvGeVector3d&) override {
+            texts.emplace_back(text != nullptr ? text : L"");
+        }
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::vector<KvDbObjectId> before = roomIds();
+        run("ZEVA_AREA_ROOM\n@window \"Flächenraum\" { set 1179 \"" + k.typed + "\" }\n" + std::to_string(k.x) +
+            ",1.5\n\n");
+        const std::vector<KvDbObjectId> after = roomIds();
+        ASSERT_EQ(after.size(), before.size() + 1) << kv::toUtf8(transcript());
+        KvDbObjectId made;
+        for (const KvDbObjectId& id : after)
+            if (std::find(before.begin(), before.end(), id) == before.end()) made = id;
+        TextKeeper stream;
+        stream.setDatabase(db);
+        {
+            ZevaDbAreaRoom* room = nullptr;
+            ASSERT_EQ(ZevaDbAreaRoom::open(room, made, KvDb::kForRead), Korv::eOk);
+            EXPECT_EQ(room->description().GetString(), kv::fromUtf8(k.typed));
+            EXPECT_TRUE(QelDispRepManager::drawThroughDispRep(room, &stream));
+            room->close();
+        }
+        auto line = std::search(stream.texts.begin(), stream.texts.end(), k.lines.begin(), k.lines.end());
+        EXPECT_NE(line, stream.texts.end()) << "the name's lines, one after the other";
+        for (const std::wstring& text : stream.texts)
+            EXPECT_EQ(text.find(L'|'), std::wstring::npos) << kv::toUtf8(text);
+        // The frame the draw keeps for the room's stamp.
+        ZevaDbAreasGroupingManager* groupings = nullptr;
+        ASSERT_EQ(JnDbAreaRoomGroupManager::instance().openGroupingManager(groupings, KvDb::kForRead), Korv::eOk);
+        QelGeRing frame;
+        const bool kept = groupings->findGrouping(made, KvDbObjectId(), QzArray<KvDbHandle>(), frame);
+        groupings->close();
+        ASSERT_TRUE(kept);
+        KvGePoint2d lo, hi;
+        frame.getExtents(lo, hi);
+        EXPECT_NEAR(hi.x - lo.x, k.frameWidth, 1e-9);
     }
 }
 

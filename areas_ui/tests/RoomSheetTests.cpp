@@ -117,6 +117,25 @@ TEST_F(RoomSheetTest, MainAreaIsGridRowZeroAndLeavesItOnRead) {
     EXPECT_STREQ(empty.subAreas()[0].name.GetString(), L"T1");
 }
 
+// The sub-areas grid shows a sub-area's area as the forms do, to the area
+// precision (2) with an exact half away from zero: 1.00 x 1.545 as 1.55 (printf showed 1.54).
+TEST_F(RoomSheetTest, SubAreasGridShowsAreasAsTheFormsRoundThem) {
+    JnDbAreaRoomData data = room();
+    JnDbAreaRoomData::SubAreaData& sub = data.subAreas()[0];
+    KvArray<KvGePoint2d> corners;
+    for (const KvGePoint2d& p : {KvGePoint2d(1, 1), KvGePoint2d(2, 1), KvGePoint2d(2, 2.545), KvGePoint2d(1, 2.545)})
+        corners.append(p);
+    ASSERT_EQ(sub.profile.appendRing(QelGeRing(corners)), Korv::eOk);
+    sub.sign = '+';
+    sub.accountability = 100;
+    JnUiAreaRoomPropSheet sheet(nullptr);
+    sheet.setRoomData(data);
+    auto* grid = dynamic_cast<JnUiSubAreasGrid*>(sheet.getProperty(1114));
+    ASSERT_NE(grid, nullptr);
+    grid->valueToGrid();
+    EXPECT_EQ(std::wstring(grid->itemText(QzCellID(2, 6)).GetString()), L"1.55");
+}
+
 TEST_F(RoomSheetTest, FixedReductionIsShownInTheDisplayUnitAndStoredBack) {
     ASSERT_EQ(db->setInsunits(4), Korv::eOk) << "a millimetre drawing shows metres";
     JnDbAreaRoomData data = room();

@@ -75,6 +75,7 @@ void quantitySettings() {
     printDictionary<ZevaDictRoomRange>(db, &ZevaDictRoomRange::getStandardStyle);
     printDictionary<ZevaDictSelection>(db, &ZevaDictSelection::getStandardStyle);
     std::vector<std::wstring> stories;
+    // The answer only tells host stories from the stories file's; the list is printed as it is.
     (void)JnDbAreaStoryManager::instance().getStories(stories, true);
     kvutPrintf(L"Stories (%d):", static_cast<int>(stories.size()));
     for (const std::wstring& s : stories) kvutPrintf(L" [%s]", s.c_str());

@@ -61,6 +61,7 @@ std::wstring propertyTexts(const KvDbObject* obj) {
                 _variant_t value;
                 QelPropertyDataType type;
                 if (!set->storedValue(name.c_str(), value))
+                    // A value it cannot give stays empty, and only a real is printed below.
                     (void)def->getValue(name.c_str(), obj->objectId(), KvDbObjectIdArray(), nullptr, value, type);
                 if (value.vt == VT_R8) {
                     wchar_t buffer[32];

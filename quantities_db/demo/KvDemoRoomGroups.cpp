@@ -85,6 +85,7 @@ void kvDemoFloorArea() {
     // (first) story, the outline taken at a wall "Kontur_1", each wall "Wand<n>_<style>" in the
     // order picked (the form puts "BGF-" or "KGF-" in front of the name).
     std::vector<std::wstring> stories;
+    // The answer only tells host stories from the stories file's; no story gives an empty one.
     (void)JnDbAreaStoryManager::instance().getStories(stories, false);
     const CString story = stories.empty() ? CString() : CString(stories.front().c_str());
     QelRmCString wallText, contourText;
@@ -101,6 +102,7 @@ void kvDemoFloorArea() {
         QelRmCString style;
         KvDbEntity* entity = nullptr;
         if (adapter != nullptr && kvdbOpenObject(entity, walls[i], KvDb::kForRead) == Korv::eOk) {
+            // A wall whose style cannot be read is listed without a style name.
             (void)adapter->getStyleName(entity, style);
             entity->close();
         }

@@ -587,6 +587,26 @@ TEST_F(FloorAreaTest, RecordEntriesTakeClassAreaAndStoriesFromTheDrawing) {
     }
 }
 
+// An entry's area is taken as the forms show it, to the area precision (2) with an exact half
+// away from zero, also where the outline lies far from the origin: 1.00 x 1.545 = 1.545 gives
+// 1.55 (printf gave 1.54), 1.00 x 2.295 = 2.295 gives 2.30 (2.29), 1.50 x 1.03 = 1.545 at
+// (3,500,000, 5,800,000) gives 1.55, and 10.30 x 8.30 = 85.49 stays 85.49.
+TEST_F(FloorAreaTest, AnEntrysAreaIsTakenAsTheFormsShowIt) {
+    const struct {
+        double x, y, w, h, shown;
+    } cases[] = {{0, 0, 1.0, 1.545, 1.55},
+                 {0, 0, 1.0, 2.295, 2.30},
+                 {3500000, 5800000, 1.5, 1.03, 1.55},
+                 {0, 0, 10.3, 8.3, 85.49}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " at " << c.x);
+        JnDbFloorPlanAreaDwgData e = entry('R', '+', 0);
+        *e.profile = qnttest::boxProfile(c.x, c.y, c.w, c.h);
+        e.initData(kGFA);
+        EXPECT_DOUBLE_EQ(e.area, c.shown);
+    }
+}
+
 TEST_F(FloorAreaTest, UpdateFollowsRoomsOutlinesAndTheRuleSet) {
     setCollectionType(2);
     auto makeRoom = [&](double w, double h, int type, const wchar_t* usage) {

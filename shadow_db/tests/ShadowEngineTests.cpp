@@ -12,6 +12,7 @@
 #include "ShadowTestUtil.h"
 #include "ZevaShadowDb/JnDbExplodeStream.h"
 #include "ZevaShadowDb/JnDbShadowEngine.h"
+#include "ZevaShadowDb/JnDbShadowSolids.h"
 #include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbEntities.h"
@@ -874,4 +875,86 @@ TEST_F(ShadowEngineTest, ABodyCastsItsHeightOverTheTangentOfTheLightsElevation) 
             EXPECT_NEAR(blocks[0].hi.x - blocks[0].lo.x, o.width, 1e-6);
             EXPECT_NEAR(blocks[0].hi.y - blocks[0].lo.y, o.depth + o.height * k, 1e-6);
         }
+}
+
+namespace {
+
+// The area of the polygons handed to the library (each measured from its first point, so that
+// site coordinates keep their digits).
+double handedArea = 0;
+
+zs::ShadowMathApi areaApi() {
+    zs::ShadowMathApi api = recordingApi();
+    api.addPointsToTree = [](PointNode* list) {
+        std::vector<point3d> p;
+        while (list) {
+            PointNode* next = list->next;
+            p.push_back(*list->point);
+            delete list->point;
+            delete list;
+            list = next;
+        }
+        double x = 0, y = 0, z = 0;
+        for (size_t i = 1; i + 1 < p.size(); ++i) {
+            const double ax = p[i].x - p[0].x, ay = p[i].y - p[0].y, az = p[i].z - p[0].z;
+            const double bx = p[i + 1].x - p[0].x, by = p[i + 1].y - p[0].y, bz = p[i + 1].z - p[0].z;
+            x += ay * bz - az * by;
+            y += az * bx - ax * bz;
+            z += ax * by - ay * bx;
+        }
+        handedArea += std::sqrt(x * x + y * y + z * z) / 2;
+    };
+    return api;
+}
+
+} // namespace
+
+// Boxes of two objects held back and handed over: what one covers of the other, or what both
+// hand over of one face, is handed over no more. A is [0,2] x [0,1] x [0,1] (surface 10); by hand:
+// - B [0.5,1.5] x [1,2] x [0,0.5] against A's face y 1 (surface 4): each loses the 1.0 x 0.5
+//   they share: 9.5 + 3.5 = 13.0;
+// - B [0.5,1.5] x [0.5,1.5] x [0,1] half in A: the union's surface, 12.0 (A loses its face y 1
+//   within B, 1.0; B its face y 0.5 within A, 1.0, its sides' halves within A, 2 x 0.5, and the
+//   top and bottom over A, 2 x 0.5, which A hands over already: 9.0 + 3.0);
+// - B 0.1 beyond A's face, or touching it but of the same object: nothing goes, 10 + 4 = 14.
+// The same at the origin and turned 30 degrees at (3,500,000, 5,800,000).
+TEST_F(ShadowEngineTest, AFacePartAnotherObjectsSolidCoversIsNotHandedOver) {
+    const zs::ShadowMathApi api = areaApi();
+    const struct {
+        const char* what;
+        Volumod::Point3d corner;
+        Volumod::Vector3d size;
+        bool sameObject;
+        double area;
+    } cases[] = {
+        {"against A's face", {0.5, 1, 0}, {1, 1, 0.5}, false, 13.0},
+        {"half in A", {0.5, 0.5, 0}, {1, 1, 1}, false, 12.0},
+        {"apart", {0.5, 1.1, 0}, {1, 1, 0.5}, false, 14.0},
+        {"against A's face, of the same object", {0.5, 1, 0}, {1, 1, 0.5}, true, 14.0},
+    };
+    const struct {
+        const char* where;
+        Volumod::Transf3d to;
+    } places[] = {
+        {"at the origin", Volumod::Transf3d()},
+        {"turned far out", Volumod::Transf3d::translation({3500000, 5800000, 0}) *
+                               Volumod::Transf3d::rotation(Volumod::Line3d({0, 0, 0}, {0, 0, 1}), M_PI / 6)},
+    };
+    for (const auto& place : places) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + place.where);
+            JnDbShadowSolids solids(api, 1e-6);
+            Volumod::Body a = Volumod::Body::box({0, 0, 0}, {2, 1, 1});
+            Volumod::Body b = Volumod::Body::box(c.corner, c.size);
+            a.transform(place.to);
+            b.transform(place.to);
+            solids.beginObject();
+            solids.addBody(a, 1);
+            if (!c.sameObject) solids.beginObject();
+            solids.addBody(b, 1);
+            handedArea = 0;
+            solids.handOver();
+            EXPECT_NEAR(handedArea, c.area, 1e-6);
+        }
+    }
 }

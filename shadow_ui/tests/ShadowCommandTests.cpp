@@ -2,6 +2,7 @@
 // computed, and a box's shadow from the dialog through the selection to the numbered block.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <stdexcept>
@@ -95,22 +96,25 @@ struct ShadowCommandTest : ShadowUiTest {
     }
     // The dialog answered with a distant light towards (0, -1, z) (z 1 unless said), or cancelled; the style's
     // glass switch is set to `glassTransparent` and, when that changes it, stored.
-    void answerDialog(bool ok, bool glassTransparent = false, const wchar_t* towardsZ = L"1") {
-        ui().expectDialog({L"ZevaShadowUi", 1000}, [this, ok, glassTransparent, towardsZ](kvui::DialogDriver& d) {
-            if (!ok) {
-                d.cancel();
-                return;
-            }
-            d.setText(JnUiShadowDialog::kPositionX, L"0");
-            d.setText(JnUiShadowDialog::kPositionY, L"-1");
-            d.setText(JnUiShadowDialog::kPositionZ, towardsZ);
-            if (glassTransparent != mGlassStored) {
-                d.setCheck(JnUiShadowDialog::kGlass, glassTransparent);
-                ui().expectMessageBox(IDYES); // stored into the style
-                mGlassStored = glassTransparent;
-            }
-            d.ok();
-        });
+    // `towardsX` and `towardsY` give another direction on the ground.
+    void answerDialog(bool ok, bool glassTransparent = false, const wchar_t* towardsZ = L"1",
+                      std::wstring towardsX = L"0", std::wstring towardsY = L"-1") {
+        ui().expectDialog({L"ZevaShadowUi", 1000},
+                          [this, ok, glassTransparent, towardsZ, towardsX, towardsY](kvui::DialogDriver& d) {
+                              if (!ok) {
+                                  d.cancel();
+                                  return;
+                              }
+                              d.setText(JnUiShadowDialog::kPositionX, towardsX);
+                              d.setText(JnUiShadowDialog::kPositionY, towardsY);
+                              d.setText(JnUiShadowDialog::kPositionZ, towardsZ);
+                              if (glassTransparent != mGlassStored) {
+                                  d.setCheck(JnUiShadowDialog::kGlass, glassTransparent);
+                                  ui().expectMessageBox(IDYES); // stored into the style
+                                  mGlassStored = glassTransparent;
+                              }
+                              d.ok();
+                          });
     }
     // The representation that draws the class (windows unless said) in the model set.
     KvDbObjectId modelRep(KvRxClass* objectClass = QelDbWindow::desc()) {
@@ -857,6 +861,109 @@ TEST_F(ShadowCommandTest, WallsJoinedAtTheirEndsCastTheShadowOfTheirClosedCorner
         ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
         const Blocks after = blocksOf(db.get());
         EXPECT_EQ(after.hatches - before.hatches, 1) << "the ground shadow, no wall face or top buried in another";
+        EXPECT_NEAR(netHatchArea(db.get(), after.lastName), c.shadow, 1e-6);
+    }
+}
+
+// Walls 2.0 high and solids standing against them, under the sun 45 degrees high from the
+// direction given on the ground (each top edge throws its shadow 2.0 away from the sun). A face,
+// or the part of it, that another object's solid covers (a wall's end against another wall's
+// face, a wall running through another, a box set against a wall) can neither be seen nor lit:
+// it gets no shadow hatch, and the ground shadow is that of the solids together. By hand, the
+// run (100,50)-(106,50) 0.30 thick (faces y 49.85 and 50.15, ends square) and the stem from
+// (103,50) 0.24 thick (faces x 102.88 and 103.12), stopping at the run's face:
+// - T, the stem (103,50)-(103,47) towards the sun in the south: the run's sweep
+//   [100,106] x [49.85,52.15] = 13.80 and the stem's [102.88,103.12] x [47,51.85] beyond it,
+//   0.24 x 2.85 = 0.684: 14.484 in one hatch (the run's sunny face behind the stem's end,
+//   0.24 x 2.0, is not shade);
+// - the same T, the sun in the north (the stem away from it): the run's [47.85,50.15] = 13.80 and
+//   the stem's [45,47.85]: 14.484;
+// - the T turned a quarter turn about (103,50) (the run (103,47)-(103,53), the stem towards the
+//   sun in the east) or 30 degrees, the sun turned with it: the same figures, 14.484;
+// - the run of three plies 0.10 each: as of one ply, 14.484;
+// - the stem 0.30 thick: 13.80 + 0.30 x 2.85 = 14.655;
+// - the sun in the west, along the run's face: the run's sweep [100,108] x 0.30 = 2.40 and the
+//   stem's [102.88,105.12] x [47,49.85] = 2.24 x 2.85 = 6.384: 8.784;
+// - X, the second wall (103,47)-(103,53) 0.24 thick through the run: 13.80 and its sweep south
+//   and north of the run's, 0.24 x (2.85 + 2.85) = 1.368: 15.168;
+// - a box [102.5,103.5] x [49.35,49.85] x [0,1] against the run's sunny face: 13.80 and the
+//   box's [49.35,49.85] x 1.0 = 0.50: 14.30 in one hatch;
+// - the box 0.5 in front of it, [48.85,49.35]: the ground 13.80 + [48.85,49.85] x 1.0 = 14.80,
+//   and the run's face in the box's shadow up to 1.0 - 0.5 = 0.5 high, 1.0 wide: a second
+//   hatch of 0.50, 15.30 in all.
+TEST_F(ShadowCommandTest, AFaceCoveredByAnotherObjectsSolidGetsNoShadowOfItsOwn) {
+    const std::vector<QelWallComponent> threePlies{
+        {L"Innen", 0.10, -0.15, 1, L""}, {L"Kern", 0.10, -0.05, 2, L""}, {L"Aussen", 0.10, 0.05, 3, L""}};
+    const KvGePoint3d centre(103, 50, 0);
+    // Turned by `angle` about the T's centre.
+    const auto turned = [&](double x, double y, double angle) {
+        const double dx = x - centre.x, dy = y - centre.y;
+        return KvGePoint3d(centre.x + dx * std::cos(angle) - dy * std::sin(angle),
+                           centre.y + dx * std::sin(angle) + dy * std::cos(angle), 0);
+    };
+    const auto tee = [&](double angle, double stemWidth, std::vector<QelWallComponent> plies = {}) {
+        return std::vector<JoinedWall>{{turned(100, 50, angle), turned(106, 50, angle), 0.30, std::move(plies)},
+                                       {turned(103, 50, angle), turned(103, 47, angle), stemWidth, {}}};
+    };
+    const double third = M_PI / 6;
+    const struct {
+        const char* what;
+        std::vector<JoinedWall> walls;
+        double sunX, sunY;
+        std::vector<KvGePoint3d> box; // corner and size of a solid box, or none
+        int hatches;
+        double shadow;
+    } cases[] = {
+        {"T, the stem towards the sun", tee(0, 0.24), 0, -1, {}, 1, 14.484},
+        {"T, the stem away from the sun", tee(0, 0.24), 0, 1, {}, 1, 14.484},
+        {"T turned a quarter turn, the sun in the east", tee(M_PI / 2, 0.24), 1, 0, {}, 1, 14.484},
+        {"T turned 30 degrees", tee(third, 0.24), std::sin(third), -std::cos(third), {}, 1, 14.484},
+        {"T of a three-ply run", tee(0, 0.24, threePlies), 0, -1, {}, 1, 14.484},
+        {"T of one thickness", tee(0, 0.30), 0, -1, {}, 1, 14.655},
+        {"T, the sun along the run's face", tee(0, 0.24), -1, 0, {}, 1, 8.784},
+        {"X", {{{100, 50, 0}, {106, 50, 0}, 0.30, {}}, {{103, 47, 0}, {103, 53, 0}, 0.24, {}}}, 0, -1, {}, 1, 15.168},
+        {"a box against the wall's sunny face",
+         {{{100, 50, 0}, {106, 50, 0}, 0.30, {}}},
+         0,
+         -1,
+         {{102.5, 49.35, 0}, {1.0, 0.5, 1.0}},
+         1,
+         14.30},
+        {"a box in front of the wall",
+         {{{100, 50, 0}, {106, 50, 0}, 0.30, {}}},
+         0,
+         -1,
+         {{102.5, 48.85, 0}, {1.0, 0.5, 1.0}},
+         2,
+         15.30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearModelSpace(db.get());
+        for (const JoinedWall& w : c.walls) {
+            auto* wall = new QelDbWall;
+            ASSERT_EQ(wall->set(w.start, w.end, w.width, 2.0), Korv::eOk);
+            if (!w.plies.empty()) {
+                ASSERT_EQ(wall->setComponents(w.plies), Korv::eOk);
+            }
+            testkit::addEntity(db.get(), wall);
+        }
+        if (!c.box.empty()) {
+            auto* solid = new KvDb3dSolid;
+            const KvGePoint3d& at = c.box[0];
+            const KvGePoint3d& size = c.box[1];
+            ASSERT_EQ(solid->setBody(Volumod::Body::box({at.x, at.y, at.z}, {size.x, size.y, size.z})), Korv::eOk);
+            testkit::addEntity(db.get(), solid);
+        }
+        const Blocks before = blocksOf(db.get());
+        char x[32], y[32];
+        std::snprintf(x, sizeof x, "%.17g", c.sunX);
+        std::snprintf(y, sizeof y, "%.17g", c.sunY);
+        answerDialog(true, false, L"1", kv::fromUtf8(x), kv::fromUtf8(y));
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
+        const Blocks after = blocksOf(db.get());
+        EXPECT_EQ(after.hatches - before.hatches, c.hatches);
         EXPECT_NEAR(netHatchArea(db.get(), after.lastName), c.shadow, 1e-6);
     }
 }

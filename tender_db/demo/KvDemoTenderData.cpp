@@ -125,6 +125,7 @@ void tenderRead() {
     for (int i = 0; i < walls->QelStrObjIdList::length(); ++i) {
         JnDbExtCatalogDataGroup read;
         QzArray<CString> definitions;
+        // 3 only says no name was appended: the line below then prints 0 positions.
         (void)JnDbPropertySetManager::instance().getPropertySetDataNamedFromObject(walls->idAt(i), read, definitions);
         kvutPrintf(L"wall %s: %d position(s)\n", walls->idAt(i).handle().ascii().c_str(),
                    static_cast<int>(read.getChilds().GetSize()));

@@ -8,6 +8,7 @@
 #include "ZevaGaebExportDb/ZevaDictExtMaterialStyle.h"
 #include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbHostHooks.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaGaebExportDb/JnDbUtils.h"
 #include "qelbase/QelStrObjIdList.h"
@@ -232,6 +233,38 @@ TEST_F(StyleTest, ANewCatalogueFileAndItsStyles) {
     ASSERT_EQ(m.getStyleData(L"Mauerwerk", back), Korv::eOk);
     EXPECT_EQ(back.getMaterials().getChilds().GetSize(), 1);
     EXPECT_EQ(m.getStyleData(L"Nichts", back), Korv::eKeyAbsent);
+}
+
+// Write opens of a material style: the first goes through, the second is refused, as when
+// another writer takes the record in between.
+int gStyleWriteOpens = 0;
+Korv::ErrorStatus refuseTheSecondStyleWriteOpen(const KvDbObject* object) {
+    if (ZevaDbExtMaterialStyle::cast(object) == nullptr) return Korv::eOk;
+    return ++gStyleWriteOpens == 2 ? Korv::eLockViolation : Korv::eOk;
+}
+
+// A new style gets its data in the write open that proved its record writable, so a refusal of
+// a later open cannot leave it empty. (The data once went in with a second open whose refusal
+// was dropped: the style stood empty in the catalogue and its creation answered success.)
+TEST_F(StyleTest, ANewStyleGetsItsDataWithTheWriteOpenThatProvedItWritable) {
+    openCatalogue("Eins.dwg");
+    const int type = session();
+    JnDbExtMaterialStyleData mauerwerk;
+    mauerwerk.setName(L"Mauerwerk");
+    mauerwerk.setCatalogType(type);
+    mauerwerk.getMaterials() =
+        gaebtest::group(L"", {gaebtest::group(L"F", {gaebtest::group(L"G", {gaebtest::position(L"p", L"1")})})});
+    gStyleWriteOpens = 0;
+    kvdb::setObjectWriteOpenGuard(&refuseTheSecondStyleWriteOpen);
+    KvDbObjectId id;
+    const bool made = m.createStyle(mauerwerk, id);
+    kvdb::setObjectWriteOpenGuard(nullptr);
+    ASSERT_TRUE(made);
+    JnDbExtMaterialStyleData back;
+    ASSERT_EQ(m.getStyleData(L"Mauerwerk", back), Korv::eOk);
+    ASSERT_EQ(back.getMaterials().getChilds().GetSize(), 1) << "the style holds its materials";
+    EXPECT_EQ(std::wstring(back.getMaterials().getChilds()[0].getChilds()[0].getChilds()[0].getName().GetString()),
+              L"p");
 }
 
 TEST_F(StyleTest, AnUnreadableCatalogue) {

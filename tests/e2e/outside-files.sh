@@ -54,9 +54,11 @@ grep -qF 'DXF C:\in\cycles.dxf: block "B" contains itself (B > C > B): its refer
 grep -qF 'DXF C:\in\deep.dxf: blocks nest 30000 deep below block "*Model_Space": what lies deeper than 256 is not drawn or measured' \
   "$WORK/deep.out" || fail "deep: the nesting is not named: $(grep -v '^Command' "$WORK/deep.out" | head -3)"
 # The 2D conversion (which copies the drawing through a write-block first) and the detail
-# detach on the same two drawings, as a user runs them on a drawing from outside: each ends 0 and
-# writes its file, the file given stays as it was. Before, the copy of the 30,000-deep drawing
-# followed one block into the next until the stack overflowed (a crash).
+# detach on the same two drawings, as a user runs them on a drawing from outside: each writes its
+# file, the file given stays as it was. Before, the copy of the 30,000-deep drawing followed one
+# block into the next until the stack overflowed (a crash). The deep drawing's only line lies
+# below the nesting bound, so its detail would hold nothing: the detach writes none and ends the
+# run at its last line.
 if [ -e "$PRODUCT/Bin/ZevaUtilUi.pvx" ]; then
   for name in cycles deep; do
     cat > "$WORK/$name-2d.kvs" <<KVS
@@ -75,11 +77,17 @@ ZEVA_2D_DETACH
 KVS
     rc=0
     korvex --script "$WORK/$name-2d.kvs" > "$WORK/$name-2d.out" 2>&1 || rc=$?
-    [ "$rc" = 0 ] || fail "$name: the 2D run ended with $rc: $(tail -3 "$WORK/$name-2d.out")"
     grep -qxF "Die Zeichnung wurde nach C:\\out\\$name-2d.dxf geschrieben." "$WORK/$name-2d.out" ||
       fail "$name: the conversion wrote nothing: $(tail -3 "$WORK/$name-2d.out")"
     [ -s "$WORK/c/out/$name-2d.dxf" ] || fail "$name: no converted drawing"
-    [ -s "$WORK/c/in/Detail $name.dwg" ] || fail "$name: no detail drawing: $(ls "$WORK/c/in")"
+    if [ "$name" = cycles ]; then
+      [ "$rc" = 0 ] || fail "$name: the 2D run ended with $rc: $(tail -3 "$WORK/$name-2d.out")"
+      [ -s "$WORK/c/in/Detail $name.dwg" ] || fail "$name: no detail drawing: $(ls "$WORK/c/in")"
+    else
+      [ "$rc" = 1 ] && grep -qxF "korvex: error: $WORK/$name-2d.kvs:11: command ZEVA_2D_DETACH failed: Im Umriss des Details liegt nichts aus der Zeichnung: es wurde kein Detail erstellt." "$WORK/$name-2d.out" ||
+        fail "$name: the empty detail was not refused (status $rc): $(tail -3 "$WORK/$name-2d.out")"
+      [ ! -e "$WORK/c/in/Detail $name.dwg" ] || fail "$name: a detail drawing of nothing was written"
+    fi
     rm -f "$WORK/c/out/$name-2d.dxf"
   done
   cmp -s "$WORK/c/in/cycles.dxf" "$WORK/cycles.orig" || fail "cycles: the 2D run changed the file given"

@@ -202,8 +202,9 @@ TABLE
 # the run went on with status 0), a word ZOOM has no option of (taken without a word), and ERASE
 # and EXPLODE of nothing (ended with status 0, as if they had done what they were asked); a
 # message-box answer the command after it never took (it failed only at the script's end, after
-# the save had run) ends the run at that command's line. Each
-# ends the run at its line; the save after it never runs.
+# the save had run) ends the run at that command's line; a text height typed with a comma or
+# given as 0 (before, TEXT asked no height, and "0,25" became the text). Each ends the run at its
+# line; the save after it never runs.
 while IFS='|' read -r name answers line said; do
   rm -f "$WORK/bare/after.dwg"
   { printf '@open C:\\walls.dwg\n'; printf '%s\n' "${answers//;/$'\n'}"; printf '@saveas C:\\after.dwg\n'; } > "$WORK/$name.kvs"
@@ -225,6 +226,8 @@ roof-too-steep|QELROOFADD;2.4;95;0,0;4,4|6|command QELROOFADD failed: No roof: t
 erase-nothing|ERASE;@select class:KvDbCircle;|3|command ERASE refused the answer "[select class:KvDbCircle]" to "Select objects:": 0 found
 explode-enter|EXPLODE;|3|command EXPLODE refused the answer Enter to "Select objects:": 0 found
 msgbox-unused|@msgbox ok;LINE;0,0;1,1;|3|no message box came for the answer the script queued: [message box answered OK (@msgbox ok of line 2)]
+text-comma|TEXT;1,2;0,25;0;Raum|4|command TEXT refused the answer "0,25" to "Specify height <2.5000>:": 0,25 is no number: a decimal is written with a point (0.25).
+text-zero|TEXT;1,2;0;0;Raum|4|command TEXT refused the answer "0" to "Specify height <2.5000>:": Value must be nonzero.
 zoom-word|ZOOM;Alles|3|command ZOOM refused the answer "Alles" to "Specify corner of window, enter a scale factor, or [All/Center/Dynamic/Extents/Previous/Scale/Window/Object] <real time>:": Point or option keyword required.
 TABLE
 # What ZOOM takes: its options whole, begun or with their underscore, a factor and a corner.
@@ -233,6 +236,27 @@ rm -f "$WORK/bare/after.dwg"
 "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/bare" \
   --script "$WORK/zoom.kvs" > "$WORK/zoom.out" 2> "$WORK/zoom.err" || fail "zoom: $(cat "$WORK/zoom.err")"
 [ -e "$WORK/bare/after.dwg" ] || fail "zoom: the drawing was not saved"
+# TEXT asks the start point, the height (Enter keeps TEXTSIZE, a height given becomes it), the
+# rotation (Enter: 0) and the text. Read back from the DXF: the first text 0.25 high turned by 30
+# degrees, the second one takes the 0.25 the first one left in TEXTSIZE and lies level.
+printf '@new\nTEXT\n1,2\n0.25\n30\nRaum 1\nTEXT\n3,4\n\n\nFlur\n@saveas C:\\texts.dxf\n' > "$WORK/texts.kvs"
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/bare" \
+  --script "$WORK/texts.kvs" > "$WORK/texts.out" 2> "$WORK/texts.err" || fail "texts: $(cat "$WORK/texts.err")"
+python3 - "$WORK/bare/texts.dxf" <<'PY' || fail "texts: the texts read back differ (see above)"
+import sys
+lines = [l.strip() for l in open(sys.argv[1], encoding="utf-8", errors="replace")]
+pairs = list(zip(lines[0::2], lines[1::2]))
+texts, current = [], None
+for code, value in pairs:
+    if code == "0":
+        current = {} if value == "TEXT" else None
+        if current is not None:
+            texts.append(current)
+    elif current is not None:
+        current.setdefault(code, value)
+got = [(t["1"], float(t["10"]), float(t["20"]), float(t["40"]), float(t.get("50", "0"))) for t in texts]
+assert got == [("Raum 1", 1, 2, 0.25, 30), ("Flur", 3, 4, 0.25, 0)], got
+PY
 # A registry folder korvex may not write: each hive is named with the reason and the run ends
 # with status 1 although the script went through.
 mkdir -p "$WORK/ro-registry"
@@ -468,7 +492,10 @@ TABLE
 # selected."), a wall where the gross volume's solid keyword wants a body, and "2.5 2" where the
 # room command's point prompt takes its keywords as text and none matched. A selection that found
 # nothing where the room command's and the room group's selection modes want objects: they go back
-# to their first prompt, which the save's line then met. The host sees the same
+# to their first prompt, which the save's line then met. A point the vertex command cannot put
+# into the room's contour, inside the room (13,7) or on its corner after a vertex that went in:
+# said with the reason and asked again (before, no word, a marker left and the run went on with
+# status 0). The host sees the same
 # prompt asked again right after the answer with nothing taken: the run ends at the answer's line
 # naming it and the prompt; the drawing stays byte for byte and the save after it never runs.
 # Before, the script's next line answered the prompt again.
@@ -495,6 +522,8 @@ room-outside|ZEVA_AREA_ROOM;50,50;13,7|4|ZEVA_AREA_ROOM|50,50|Punkt im Raum ange
 room-select-nothing|ZEVA_AREA_ROOM;Auswahl;@select class:KvDbCircle|5|ZEVA_AREA_ROOM|[select class:KvDbCircle]|Begrenzungsobjekte der Räume wählen|0 found
 group-select-nothing|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_GROUP;Auswahl;@select class:KvDbCircle|8|ZEVA_AREA_GROUP|[select class:KvDbCircle]|Räume und Raumgruppen der Gruppe wählen|0 found
 room-blank|ZEVA_AREA_ROOM;2.5 2|4|ZEVA_AREA_ROOM|2.5 2|Punkt im Raum angeben[Objekt/Zeichnen/Auswahl/Begrenzungssatz/Begrenzungsobjekte/Zurück/Einstellungen]|the prompt was asked again without taking it
+vertex-no-edge|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:ZevaDbAreaRoom#1;13,7|11|ZEVA_AREA_ROOM_ADD_VERTEX|13,7|Neuen Eckpunkt auf der Kontur angeben|Der Punkt liegt auf keiner Kante der Raumkontur zwischen zwei Eckpunkten; es wurde kein Eckpunkt eingefügt.
+vertex-corner|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:ZevaDbAreaRoom#1;12,5.15;10.15,5.15|12|ZEVA_AREA_ROOM_ADD_VERTEX|10.15,5.15|Neuen Eckpunkt auf der Kontur angeben [Zurück]|Der Punkt liegt auf keiner Kante der Raumkontur zwischen zwei Eckpunkten; es wurde kein Eckpunkt eingefügt.
 TABLE
 # Prompts that are asked again after an answer they took run on: the room prompt shown again after
 # its keyword Zurück (nothing to take back), the vertex command's points, its Zurück and Enter.
@@ -550,7 +579,10 @@ grep -qxF 'Command: LIST' "$WORK/beam.out" && grep -qxF 'Command: LIST' "$WORK/b
 # gross volume whose bodies were erased (the sheet opened on nothing before); the reveals command
 # given no opening that sits in a wall (said, status 0 before), its dialog given a dimension that
 # is no length (the old value kept without a word); the window-assembly command's pick of a wall
-# (said and asked again). The run ends at the
+# (said and asked again); the plug-ins' modify command given a selection that found nothing or
+# Enter (ended with status 0); a detail window of no area (its corners on one line) and a detail
+# window with nothing in it, put into a new drawing or into the plan (a detail drawing holding
+# its frame alone was written, status 0). The run ends at the
 # line with the message; the drawing stays as it was and the save after it never runs. The
 # tender sheet's outside-materials catalogue is one in C:\out: the sheet writes its catalogue
 # when it closes, and the product's own must stay.
@@ -628,8 +660,15 @@ sliver-join|sliver|ZevaRoofUi|ZEVA_COMPROOF;@pick class:QelDbRoof#1;@pick class:
 grv-no-bodies|picks|ZevaAreasUi|@dialog ZevaAreasUi:11068 { ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 13,4.85;ERASE;@select class:QelDbMassElem;;@pickfirst class:QelDbMassGroup;ZEVA_MODIFY|10|command ZEVA_MODIFY failed: Der Bruttorauminhalt hat keine Körper.
 reveals-no-opening|window|ZevaWindowUi|ZEVA_PARAMETRICALREVEALS;@select class:QelDbWall#1|4|command ZEVA_PARAMETRICALREVEALS failed: Keines der gewählten Objekte sitzt in einer Wand.
 reveals-dimension|window|ZevaWindowUi|@dialog ZevaWindowUi:1006 { select 2043 1~ set 2045 "1.2.3"~ ok };ZEVA_PARAMETRICALREVEALS;@select class:QelDbWindow#1|3|command ZEVA_PARAMETRICALREVEALS refused the answer "{ select 2043 1; set 2045 "1.2.3"; ok }" to "@dialog ZevaWindowUi:1006": Der Wert 1.2.3 ist nicht zulässig.
+modify-nothing|picks|ZevaAreasUi|ZEVA_MODIFY;@select class:KvDbCircle|4|command ZEVA_MODIFY refused the answer "[select class:KvDbCircle]" to "Select objects:": 0 found
+modify-enter|picks|ZevaAreasUi|ZEVA_MODIFY;;@select all|4|command ZEVA_MODIFY refused the answer Enter to "Select objects:": 0 found
+detail-flat|picks|ZevaUtilDb ZevaUtilUi|ZEVA_2D_DETACH;50,50;52,50|6|command ZEVA_2D_DETACH refused the answer "52,50" to "Andere Ecke des Detailfensters:": Die Ecken des Detailfensters umschließen keine Fläche.
+detail-empty-new|picks|ZevaUtilDb ZevaUtilUi|@dialog ZevaUtilUi:1021 { set 1061 "Detail E"~ click 1057~ ok };ZEVA_2D_DETACH;50,50;52,52|7|command ZEVA_2D_DETACH failed: Im Umriss des Details liegt nichts aus der Zeichnung: es wurde kein Detail erstellt.
+detail-empty-here|picks|ZevaUtilDb ZevaUtilUi|@dialog ZevaUtilUi:1021 { set 1061 "Detail E"~ click 1072~ ok };ZEVA_2D_DETACH;50,50;52,52;60,60|8|command ZEVA_2D_DETACH failed: Im Umriss des Details liegt nichts aus der Zeichnung: es wurde kein Detail erstellt.
 wda-wall|window|ZevaWindowUi|ZEVA_PARAMETRICALWDA;@pick class:QelDbWall#1;@pick class:QelDbWall#1|4|command ZEVA_PARAMETRICALWDA refused the answer "[pick @ 0,0,0]" to "Fensterband zum Ändern des Stils wählen[Neues Band hinzufügen Hinzufügen/Stil von einem Band übernehmen Übernehmen/Zurück/Einstellungen]:": Das gewählte Objekt ist kein änderbares Fensterband.
 TABLE
+# A detail of nothing is no drawing of its own beside the plan.
+[ -z "$(find "$WORK/c" -name 'Detail E*')" ] || fail "detail-empty-new: a detail was written: $(find "$WORK/c" -name 'Detail E*')"
 # A dialog whose answers open a nested dialog nothing answers (the shadow dialog's hatch button
 # without an answer for the hatch dialog): its cancel brings up the style's "save the changes?"
 # box. The run ends at the @dialog line naming the nested dialog, which went wrong first; before,

@@ -42,6 +42,11 @@
 #   21.836977) = 201.962495. Ceiling the two faces over the room, 66.69 / cos 30 = 77.006979.
 #   The building: BGF 266.87, KGF 13.79 + 13.77 + 10.80 = 38.36, BRI 265.13 + 274.60 + 201.96 =
 #   741.69.
+# The 2. BV form prints each shape with its share, and closes each room with its living area as
+#   the area XML and the stamp state it (each share of the part as shown, the sum shown once), so
+#   the shapes printed may add up a cent apart: R0.01 2.61 + 16.37 (18.98), total 18.97; R0.02
+#   64.49 - 2.56 (61.93), 61.92; the attic 66.69 - 2.24 - 2.24 - 4.94 - 4.94 (52.33), 52.34. The
+#   sheet's living area adds the rooms' totals: 18.97 + 61.92 + 15.96 + 64.96 + 52.34 = 214.15.
 # The building parts: walls ground 44 x 2.60 = 114.40 + the curved wall's centre line 6.375 x 4
 #   atan 0.25 = 6.246956 x 2.60 = 16.242 (130.642, 9 walls), upper (44 + 6) x 2.70 = 135.00 (9),
 #   top 36 x 0.60 = 21.60 (4), the sheet 287.24; slabs 2 x 94.69 = 189.38 on the ground floor,
@@ -51,8 +56,10 @@
 # and the rest of the room: with these picks the attic's living area came out -64.45, wherever
 # the house stood; and the band from 1 m to 2 m reached out to the roof's gable edges (6.30, not
 # 5.70, long).
-# The turned house (35 degrees about the origin, moved to (700,000, 5,300,000)) takes no zone
-# picks: its attic's living area is its floor, 66.69, and every other figure the same.
+# The turned house (35 degrees about the origin, moved to (700,000, 5,300,000)) takes the same
+# picks, turned with it, and gives every figure the same. Before, its roof's height lines were
+# measured from the ground slab (the carport's corners lie in the plan box of the attic floor,
+# turned, though not over it): no line, and every pick refused.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -72,6 +79,8 @@ rows() {
     place "$@"
 }
 before=$(printf '%s\n' "@load ZevaRoofDb" "@load ZevaRoofUi" ZEVA_COMPROOF "@pick class:QelDbRoof#1" "@pick class:QelDbRoof#2")
+# The living area once more on the 2. BV form, after the road's own forms.
+after=$(printf '%s\n' '@dialog ZevaAreasUi:1011 { select 1344 0; check 1158; check 1162; page 1; select 1168 "Wohnflaeche_II_BV.xlt"; click 1167; ok }' ZEVA_AREA_EVAL)
 forms="Erdgeschoss: 80.90 13.79 94.69 265.13 80.91 80.89; 1. Obergeschoss: 80.92 13.77 94.69 274.60 80.92 80.92; \
 Dachgeschoss: 66.69 10.80 77.49 201.96 66.69 LIVING; building: 266.87 38.36 741.69"
 xml="Erdgeschoss: R0.01 18.97 R0.02 61.92 = 80.91; 1. Obergeschoss: R1.01 15.96 R1.02 64.96 = 80.92; \
@@ -86,6 +95,29 @@ R2.01 20.880 66.690 77.007 34.800; 03 20.880 66.690 77.007 34.800; Raumbuch 308.
 parts="Erdgeschoss 9.00 130.64; 1. Obergeschoss 9.00 135.00; Dachgeschoss 4.00 21.60; sheet 287.24"
 partbill="Erdgeschoss 130.642; 1. Obergeschoss 135.000; Dachgeschoss 21.600; Erdgeschoss 189.380; 1. Obergeschoss 94.690; \
 Dachgeschoss 107.953"
+# iibv NAME: the 2. BV form's first sheet: each room's total ("Summe" in the name column, the
+# area in the last), the attic's rows, the sheet's living area.
+iibv() {
+  PYTHONPATH="$HERE" python3 - "$1" <<'PY'
+import glob, sys
+from xlsxcells import sheet_cells
+c = sheet_cells(sorted(glob.glob(sys.argv[1] + "/Wohnflaeche_II_BV*.xlsx"))[0], "Wohnfläche II. BV")
+rows = sorted({r for _, r in c})
+out, room, attic = [], None, []
+for r in rows:
+    if str(c.get(("A", r), "")).startswith("R"):
+        room = c[("A", r)]
+    if room == "R2.01" and isinstance(c.get(("K", r)), float) and c.get(("H", r)) != "Summe":
+        attic.append(f"{c[('K', r)]:.2f}")
+    if c.get(("H", r)) == "Summe" and room:
+        out.append(f"{room} {c[('K', r)]:.2f}")
+        room = None
+living = [c[("K", r)] for r in rows if c.get(("J", r)) == "Wohnfläche"]
+print("; ".join(out) + f"; attic rows {' '.join(attic)}; sheet {living[-1]:.2f}")
+PY
+}
+iibvfigures="R0.01 18.97; R0.02 61.92; R1.01 15.96; R1.02 64.96; R2.01 52.34; attic rows 66.69 -2.24 -2.24 -4.94 -4.94; \
+sheet 214.15"
 # xmlliving NAME ROOM: the living area the area XML states for ROOM.
 xmlliving() {
   python3 - "c/out/$1_fla.xml" "$2" <<'PY'
@@ -105,6 +137,7 @@ while IFS='|' read -r at a x y zones living; do
   expect "$(storeyfigures "t-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss)" "${forms/LIVING/$living}" "$where: the forms"
   expect "$(areaxml "t-$at")" "$xml" "$where: the area XML"
   expect "$(xmlliving "t-$at" R2.01)" "$living" "$where: the attic's living area in the area XML"
+  expect "$(iibv "t-$at")" "$iibvfigures" "$where: the 2. BV form"
   expect "$(roomrows "t-$at/Trelvo_Massen_Räume1.xlsx" "R0.01 R0.02 R1.01 R1.02 R2.01")" "$rooms" "$where: the room workbook"
   expect "$(roombill "t-$at")" "x81 $bill
 p81 $bill" "$where: the room bills"
@@ -115,7 +148,7 @@ p81 $partbill" "$where: the building-part bills"
 done << 'SITES'
 near|0|0|0|0.3,5 11.7,5 1.5,5* 10.5,5*|52.34
 east|0|3500000|5800000|0.3,5 11.7,5 1.5,5* 10.5,5*|52.34
-turned|35|700000|5300000||66.69
+turned|35|700000|5300000|0.3,5 11.7,5 1.5,5* 10.5,5*|52.34
 SITES
 # The same house with a gable dormer and a roof window on the joined roofs, beside the origin and
 # at 3,500 / 5,800 km: the dormer (insertion height 0.30) on the west slope, its base line from
@@ -169,18 +202,5 @@ near|0|0
 east|3500000|5800000
 SITES
 before="$joined"
-# The turned house's zone picks alone: a pick is either made (then the attic's living area is
-# 52.34, as near) or refused at its line with the prompt it answers; never lost without a word.
-place 35 700000 5300000 < "$HERE/storeys-road-t.scene" > t-picks.scene
-"$PRODUCT/Bin/kvmksample" t-picks.scene t-picks.dwg > /dev/null
-mapfile -t attic < <(rows "0.3,5 11.7,5 1.5,5* 10.5,5*" 35 700000 5300000 | tail -1)
-{ echo "$before"; road "${attic[@]}"; printf 'AREASXMLFOLDER\nC:\\out\\\nZEVA_XML_OUTPUT\n'; } > t-picks.kvs
-if "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry registry-t-picks --drive C=c --load ZevaBaseDb \
-  --load ZevaQuantitiesDb --open t-picks.dwg --script t-picks.kvs --transcript t-picks.txt > t-picks.out 2> t-picks.err; then
-  expect "$(xmlliving t-picks R2.01)" 52.34 "the turned house's zone picks"
-else
-  grep -qE "t-picks\.kvs:[0-9]+: command ZEVA_MODIFY refused the answer .* to \"Punkt unter einem Dach angeben:\": " \
-    t-picks.err || fail "the turned house's zone picks ended without naming the pick: $(cat t-picks.err)"
-fi
 echo "storeys-gable-sites: the T house (BRI 741.69, the attic's living area 52.34 under two gable roofs joined) beside the \
 origin, at 3,500 / 5,800 km and turned at 700 / 5,300 km"

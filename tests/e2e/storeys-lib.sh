@@ -152,8 +152,8 @@ for name, text in (("x81", xml), ("p81", p81)):
 PY
 }
 
-# wholeroad NAME SCENE ROWS...: the scene made, the lines of $before (if any) and the road of the
-# rows (road in storeys-lib.sh) run on it, then the area XML, the room workbook, the room calculation and both bills in both
+# wholeroad NAME SCENE ROWS...: the scene made, the lines of $before (if any), the road of the
+# rows (road in storeys-lib.sh) and the lines of $after (if any) run on it, then the area XML, the room workbook, the room calculation and both bills in both
 # formats, and the building-part workbook.
 wholeroad() {
   local name="$1" scene="$2" format
@@ -161,6 +161,7 @@ wholeroad() {
   "$PRODUCT/Bin/kvmksample" "$scene" "$name.dwg" > /dev/null
   { [ -z "${before:-}" ] || echo "$before"
     road "$@"
+    [ -z "${after:-}" ] || echo "$after"
     printf 'AREASXMLFOLDER\nC:\\out\\\nZEVA_XML_OUTPUT\n'
     printf '%s\n' "@load ZevaQuantitiesUi" "@load KvDemoQuantitiesUi" ROOMQNTWORKBOOK ZEVA_ROOMQUANTITIES \
       QNTUIBPWORKBOOK ZEVA_BPQUANTITIES "@load ZevaGaebExportDb" "@load ZevaGaebExportUi" "@load KvDemoTenderUi" \

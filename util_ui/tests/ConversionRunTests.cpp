@@ -230,6 +230,54 @@ TEST_F(ConversionRunTest, InPlaceACancelChangesNothingAndOkConvertsWithoutLosing
     record->close();
 }
 
+// The conversion in place through its command. A run that fails (here the document lock it takes
+// is refused) says so with its reason and counts as a refusal, so a korvex script run ends with
+// status 1, and the drawing is as it was; with the lock let through the same script converts and
+// counts nothing. (A failure in place was once only printed: the script run ended as a success.)
+TEST_F(ConversionRunTest, AFailedRunInPlaceIsSaidAndCountsAsRefused) {
+    auto* group = new QelDbDimensionGroup;
+    ASSERT_EQ(group->addManualPoint(0, KvGePoint3d(0, 0, 0)), Korv::eOk);
+    ASSERT_EQ(group->addManualPoint(0, KvGePoint3d(5, 0, 0)), Korv::eOk);
+    ASSERT_EQ(group->finishChains(), Korv::eOk);
+    testkit::addEntity(db, group);
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0)));
+    const std::vector<std::wstring> before = modelSpace(db);
+    const std::wstring failedText = QelResMgr::getString(L"ZevaBaseUi", 10591);
+    const struct {
+        const char* what;
+        bool refuseLocks;
+    } rows[] = {{"the document lock refused", true}, {"nothing refused", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        kvDocManager()->setRefuseLocks(row.refuseLocks);
+        const int refusedBefore = kv::refusedCommandCount();
+        const size_t transcriptBefore = transcript().size();
+        std::wstring error;
+        // The first dialog warns once of the stored format it does not know (none is stored);
+        // after the dialog the run in place asks once more before it changes the drawing.
+        const bool ran = runScriptText(std::string(&row == &rows[0] ? "@msgbox ok\n" : "") +
+                                           "@dialog ZevaUtilUi:10056 { click 12196; ok }\n@msgbox ok\n"
+                                           "ZEVA_2DCONVERSIONS\n",
+                                       &error);
+        kvDocManager()->setRefuseLocks(false);
+        EXPECT_TRUE(ran) << kv::toUtf8(error).substr(0, 400);
+        const std::wstring said = transcript().substr(transcriptBefore);
+        const std::vector<std::wstring> after = modelSpace(db);
+        if (row.refuseLocks) {
+            EXPECT_NE(said.find(failedText + L" (" + Korv::korvErrorStatusText(Korv::eInvalidContext) + L")"),
+                      std::wstring::npos)
+                << kv::toUtf8(said).substr(0, 400);
+            EXPECT_EQ(kv::refusedCommandCount(), refusedBefore + 1);
+            EXPECT_EQ(after, before) << "nothing converted";
+        } else {
+            EXPECT_EQ(said.find(failedText), std::wstring::npos) << kv::toUtf8(said).substr(0, 400);
+            EXPECT_EQ(kv::refusedCommandCount(), refusedBefore);
+            EXPECT_EQ(std::count(after.begin(), after.end(), L"QelDbDimensionGroup"), 0);
+            EXPECT_EQ(std::count(after.begin(), after.end(), L"KvDbAlignedDimension"), 1) << "its plain dimension";
+        }
+    }
+}
+
 TEST_F(ConversionRunTest, AFileRunAuditsFirstAndLeavesTheRefurbishmentModulesObjectOut) {
     testkit::TempDir dir("conversion-refurbish");
     utilui_testing::RefurbishDouble refurbish;

@@ -307,6 +307,27 @@ TEST_F(DetachCommandTest, ADetailWhoseObjectsCannotBeCollectedIsNotWrittenAndThe
     }
 }
 
+// A window beside every line of the plan, (12,12)–(18,18), marked with frame and label, would
+// give a detail of its outline and label alone: no block is made, the marker the run made is
+// erased again, and a script's run ends as a failed command at the line read last (the base
+// point). The same window over the plan's lines, (1,1)–(9,5), is written as before (see above).
+TEST_F(DetachCommandTest, AWindowHoldingNothingOfTheDrawingWritesNoDetailAndLeavesNoMarker) {
+    ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {
+        d.setText(Dd::kName, L"E1");
+        d.click(Dd::kInsertBlock);
+        d.check(Dd::kMarkWithFrame, true);
+        d.check(Dd::kLabelArea, true);
+        d.ok();
+    });
+    std::wstring said;
+    EXPECT_TRUE(runFailingCommand("ZEVA_2D_DETACH\n12,12\n18,18\n50,0\n", 4, L"ZEVA_2D_DETACH",
+                                  QelResMgr::getString(L"ZevaUtilUi", 4014), &said))
+        << kv::toUtf8(said);
+    EXPECT_TRUE(blockNamed(L"E1").isNull());
+    EXPECT_TRUE(modelSpaceOf<ZevaDbDetailMarker>().empty());
+    EXPECT_TRUE(modelSpaceOf<KvDbBlockReference>().empty());
+}
+
 // A cancelled dialog makes nothing, leaves the references alone and gives the point size back,
 // whatever size it started with; a size in drawing units is not touched.
 TEST_F(DetachCommandTest, ACancelledDialogMakesNothingAndThePointSizeComesBack) {
@@ -648,8 +669,11 @@ TEST_F(DetachCommandTest, AHatchMovesWithTheLinesItFillsIntoTheDetail) {
     }
 }
 
-// Working in a layout, the marker goes into paper space; the detail block still gathers the plan.
+// Working in a layout, the marker goes into paper space and the detail gathers what the window
+// holds there (a line drawn in the layout: a layout holding nothing inside the window would give
+// no detail).
 TEST_F(DetachCommandTest, AMarkerMadeInALayoutGoesIntoPaperSpace) {
+    testkit::addEntity(db, new KvDbLine(P(2, 4, 0), P(8, 4, 0)), db->paperSpaceId());
     setShortVar(L"TILEMODE", 0);
     setShortVar(L"CVPORT", 1);
     auto& input = kvcore::InputQueue::instance();

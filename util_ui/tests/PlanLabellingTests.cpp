@@ -56,11 +56,13 @@ protected:
         QzUiPlanLabelling::releaseInstance();
         UtilUiDrawingTest::TearDown();
     }
-    // "ZEVA_2D_PLT" answered by `drive`, then the text command's start point and text.
+    // "ZEVA_2D_PLT" answered by `drive`, then the text command's start point, its rotation
+    // (Enter: level; the tool's style has a fixed height, so no height is asked) and text.
     void label(const std::function<void(kvui::DialogDriver&)>& drive, bool writes = true) {
         ui().expectDialog({L"ZevaUtilUi", static_cast<int>(D::kLabelTemplate)}, drive);
         if (writes) {
             kvcore::InputQueue::instance().point(P(1, 2, 0));
+            kvcore::InputQueue::instance().enter();
             kvcore::InputQueue::instance().type(L"Kitchen");
         }
         EXPECT_EQ(KvEdCommandStack::instance().runCommand(L"ZEVA_2D_PLT"), Korv::eOk);
@@ -199,6 +201,8 @@ TEST_F(PlanLabellingTest, TheReactorStartsDisarmedOutsideTheLabellingCommand) {
     EXPECT_FALSE(QzUiPlanLabelling::instance().reactor().armed());
     setColorVar(L"2");
     kvcore::InputQueue::instance().point(P(0, 0, 0));
+    kvcore::InputQueue::instance().enter(); // the height: TEXTSIZE
+    kvcore::InputQueue::instance().enter(); // the rotation: level
     kvcore::InputQueue::instance().type(L"plain");
     EXPECT_EQ(KvEdCommandStack::instance().runCommand(L"TEXT"), Korv::eOk);
     kvcore::InputQueue::instance().endCommand();

@@ -14,6 +14,7 @@
 #include "ZevaWindowDb/JnDbAssemblyStyleManager.h"
 #include "ZevaWindowUi/JnUiCmdWindow.h"
 #include "ZevaWindowUi/JnUiParamWDADialog.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -231,6 +232,41 @@ TEST_F(AssemblyDialogTest, EnterInARefusedFieldKeepsTheDialogAndOkAsksBeforeWrit
                   d.ok();
               }),
               IDOK);
+    EXPECT_DOUBLE_EQ(stored(L"Drei").getInfills()[0].getWidth(), 700);
+}
+
+// OK on a change the drawing refuses to store (the style held open for write elsewhere): the
+// refusal is said in a box with its status and counted, so a script run ends with status 1; the
+// dialog stays open with the edit, and OK once the style is free stores it. (The refusal was once
+// dropped: the dialog closed as if the style were stored, and the edit was lost.)
+TEST_F(AssemblyDialogTest, AStyleTheDrawingRefusesToStoreIsSaidAndKeepsTheDialogWithItsEdit) {
+    KvDbObjectId drei;
+    ASSERT_EQ(QelDictWindowAssemblyStyle().getIdExact(L"Drei", drei), Korv::eOk);
+    std::vector<std::wstring> shown;
+    const int refusedBefore = kv::refusedCommandCount();
+    EXPECT_EQ(run([&](JnUiParamWDADialog&, Driver& d) {
+                  commit(d, 1045, L"700"); // the left window 700 wide instead of 800
+                  KvDbObject* held = nullptr;
+                  ASSERT_EQ(kvdbOpenObject(held, drei, KvDb::kForWrite), Korv::eOk);
+                  expectWarning(shown, IDYES); // the save question
+                  expectWarning(shown);        // the refusal
+                  d.ok();
+                  held->close();
+                  EXPECT_FALSE(d.ended()) << "the edit that was not stored keeps the dialog open";
+                  EXPECT_EQ(kv::refusedCommandCount(), refusedBefore + 1);
+                  EXPECT_DOUBLE_EQ(stored(L"Drei").getInfills()[0].getWidth(), 800) << "nothing stored";
+                  expectWarning(shown, IDYES); // asked again: the record is still changed
+                  d.ok();
+              }),
+              IDOK);
+    ASSERT_EQ(shown.size(), 3u);
+    // "Die Änderung des Stils Drei wurde nicht vollständig gespeichert (Status …)", with the
+    // status the write met.
+    const std::wstring form = zeva::window::text(5021).GetString();
+    CString named;
+    named.Format(form.substr(0, form.find(L" (")).c_str(), L"Drei");
+    EXPECT_EQ(shown[1].rfind(std::wstring(named.GetString()) + L" (Status ", 0), 0u) << kv::toUtf8(shown[1]);
+    EXPECT_EQ(kv::refusedCommandCount(), refusedBefore + 1) << "the second save counts nothing";
     EXPECT_DOUBLE_EQ(stored(L"Drei").getInfills()[0].getWidth(), 700);
 }
 

@@ -9,13 +9,15 @@
 #include "../rooms/JnUiAreaCellText.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiFloorAreasPropertySheet.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "mfcx/controls.h"
 
 namespace {
 CString extFloorAreaText(double value, double precision) {
+    const int decimals = static_cast<int>(precision < 0 ? 0 : precision > 8 ? 8 : precision);
     CString text;
-    text.Format(L"%.*f", static_cast<int>(precision < 0 ? 0 : precision > 8 ? 8 : precision), value);
+    if (QzDbUtils::shownText(decimals, value, text, false) != Korv::eOk) text.Empty();
     return text;
 }
 

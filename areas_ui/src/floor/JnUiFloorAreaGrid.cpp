@@ -10,6 +10,7 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiFloorAreasPropertySheet.h"
 #include "ZevaAreasUi/JnUiFloorPlanPage.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -93,7 +94,7 @@ CString JnUiFloorAreaGrid::areaText(double area) const {
     if (mRoundingType > 0)
         JnUiAreasDialogManager::instance().roundArea(mRoundingType, mAreaPrecision, area, area, &decimals);
     CString text;
-    text.Format(L"%.*f", static_cast<int>(decimals), area);
+    if (QzDbUtils::shownText(static_cast<int>(decimals), area, text, false) != Korv::eOk) text.Empty();
     return text;
 }
 

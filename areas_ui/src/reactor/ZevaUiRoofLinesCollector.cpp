@@ -22,6 +22,8 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelprofile/QelGeRing.h"
+#include "qelprofile/QelGeSegment2d.h"
 
 KV_DEFINE_MEMBERS(ZevaUiRoofLinesCollector, QelStreamKorv)
 
@@ -45,6 +47,24 @@ void takeResult(QelGeProfile& region, QelGeProfile* result) {
 const KvGeTol& zoneTolerance() {
     static KvGeTol tol(1e-6, 1e-6);
     return tol;
+}
+
+// Each segment of the region's rings starts where the one before it ends. A boolean's corners
+// beside the origin may differ in their last digit; moved out to a site's coordinates, that is
+// a gap of a unit in the last place there (about 1e-9 at 5,300 km), wider than the drawing's
+// tolerance, and the ring no longer closes for whoever checks it.
+void joinCorners(QelGeProfile& region) {
+    for (int r = 0; r < region.numRings(); ++r) {
+        QelGeRing* ring = region.ringAt(r);
+        const int n = ring != nullptr ? ring->numSegments() : 0;
+        for (int k = 0; k < n; ++k) {
+            QelGeSegment2d* segment = ring->segmentAt(k);
+            const QelGeSegment2d* before = ring->segmentAt((k + n - 1) % n);
+            if (segment == nullptr || before == nullptr) continue;
+            const KvGePoint2d end = before->endPoint();
+            if (segment->startPoint().isEqualTo(end, zoneTolerance())) segment->setStartPoint(end);
+        }
+    }
 }
 
 } // namespace
@@ -301,6 +321,7 @@ void ZevaUiRoofLinesCollector::getRoofZone(const KvGePoint2d& world, QelGeProfil
     const KvGePoint2d point = world + mHome;
     zoneAround(point, region);
     region.translateBy(-mHome);
+    joinCorners(region);
 }
 
 void ZevaUiRoofLinesCollector::zoneAround(const KvGePoint2d& point, QelGeProfile& region) {

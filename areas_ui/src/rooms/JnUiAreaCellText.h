@@ -3,6 +3,7 @@
 // units of the current drawing's setup for a header, an area value as cell
 // text, and a room's number and description as its rows show them.
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
@@ -47,7 +48,7 @@ inline CString areaCellText(short roundingType, double precision, double value) 
     if (roundingType > 0 &&
         JnDbAreaRoomManager::instance().formatRoundedValue(roundingType, precision, value, text) == Korv::eOk)
         return text;
-    text.Format(L"%.*f", static_cast<int>(precision), value);
+    if (QzDbUtils::shownText(static_cast<int>(precision), value, text, false) != Korv::eOk) text.Empty();
     return text;
 }
 

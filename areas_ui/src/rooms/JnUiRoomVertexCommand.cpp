@@ -68,6 +68,10 @@ void eraseMarker(const KvDbObjectId& id) {
     marker->close();
 }
 
+// The text that says why no vertex went in at the point: on an arc, or on no edge between two
+// vertices (outside or inside the contour, or on a vertex it has already).
+unsigned refusalOf(Korv::ErrorStatus es) { return es == Korv::eNotApplicable ? 4066 : 4065; }
+
 // Takes the vertex under the last marker out of the room's outer contour again.
 void stepBack(const KvDbObjectId& roomId, std::vector<KvDbObjectId>& markers) {
     ZevaDbAreaRoom* room = nullptr;
@@ -84,9 +88,10 @@ void stepBack(const KvDbObjectId& roomId, std::vector<KvDbObjectId>& markers) {
         }
     KvDbPoint* marker = nullptr;
     if (kvdbOpenObject(marker, markers.back(), KvDb::kForWrite) == Korv::eOk) {
-        const KvGePoint3d at = marker->position();
+        // The marker stands in the drawing; the outline is kept in the room's own coordinates.
+        const KvGePoint3d at = room->getEcs().inverse() * marker->position();
         for (int i = 0; i < vertices.length(); ++i) {
-            if (vertices[i].x != at.x || vertices[i].y != at.y) continue;
+            if (!vertices[i].isEqualTo(KvGePoint2d(at.x, at.y))) continue;
             vertices.removeAt(i);
             bulges.removeAt(i);
             const INT_PTR reduction = i > 0 ? i - 1 : reductions.GetSize() - 1;
@@ -139,9 +144,15 @@ void areaRoomAddVertex() {
         ZevaDbAreaRoom* room = nullptr;
         if (ZevaDbAreaRoom::open(room, roomId, KvDb::kForWrite) != Korv::eOk) continue;
         const KvGePoint3d at = userToWorld(KvGePoint3d(p[0], p[1], p[2]));
+        // A point the outline cannot take is refused at once: no marker, the room as it was.
+        if (const Korv::ErrorStatus es = JnDbAreaRoomManager::instance().updateFixedReduction(room, at);
+            es != Korv::eOk) {
+            room->close();
+            refuseAnswer(refusalOf(es));
+            continue;
+        }
         const KvDbObjectId marker = addMarker(at);
         if (!marker.isNull()) markers.push_back(marker);
-        (void)JnDbAreaRoomManager::instance().updateFixedReduction(room, at);
         (void)room->updateDirtyAreaRoom(false, true, false);
         room->close();
     }

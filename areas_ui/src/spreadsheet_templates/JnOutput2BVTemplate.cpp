@@ -364,6 +364,8 @@ double JnOutput2BVTemplate::writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, Z
         JnOutputRooms::Entry& e = entries[k];
         if (JnOutputRooms::isDropped(e, k, *room, areaFactor, filter)) continue;
         const double share = JnOutputRooms::shareOf(e, k);
+        // The entry's own area, its share not yet taken.
+        double whole = 0.0;
         const int first = row;
         Xl::putText(sheet, cell2BV(c, row), JnOutputRooms::entryName(e, *room, fixedShown));
         if (m_extraColumns) {
@@ -377,6 +379,7 @@ double JnOutput2BVTemplate::writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, Z
                 // show it.
                 (void)JnDbAreaDissection::getShapeFormula(db, ring, formula, b);
                 const CString sign = JnOutputRooms::signText(e.sign, b);
+                whole += b;
                 CString line = sign + formula;
                 if (share != 1.0) {
                     CString factor;
@@ -391,8 +394,6 @@ double JnOutput2BVTemplate::writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, Z
                 setExcelCellNumber(sheet, cell2BV(m_lastColumn, row), b, p.area, p.rounding);
                 frameRange(sheet, c + 1, row, c + 2, row);
                 frameRange(sheet, m_lastColumn, row, m_lastColumn, row);
-                // The room's sum adds its rows as they are printed.
-                sum += shownCellNumber(b, p.area, p.rounding);
             }
             // The entry's last shape row is the current one (an entry without
             // shapes thus takes no row: the next entry's name replaces its own).
@@ -401,17 +402,22 @@ double JnOutput2BVTemplate::writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, Z
         } else {
             double b = JnOutputRooms::firstRingArea(e.contour) * areaFactor;
             if (e.sign == '-') b = -b;
-            b *= share;
             if (e.noArea()) b = 0.0;
-            setExcelCellNumber(sheet, cell2BV(m_lastColumn, row), b, p.area, p.rounding);
+            whole = b;
+            setExcelCellNumber(sheet, cell2BV(m_lastColumn, row), b * share, p.area, p.rounding);
             frameRange(sheet, m_lastColumn, row, m_lastColumn, row);
-            sum += shownCellNumber(b, p.area, p.rounding);
         }
+        // The room's living area as the area evaluation and the stamp give it: each share taken of
+        // the entry's area as shown, the sum shown once. Rows counted at a share print their own
+        // share each, and may then add up a cent apart from it (two zones of 9.87 counted half
+        // print -4.94 each and take 9.87 off).
+        sum += shownCellNumber(whole, p.area, p.rounding) * share;
         frameRange(sheet, c, first, c, row);
         ++n;
         ++row;
     }
 
+    sum = shownCellNumber(sum, p.area, p.rounding);
     double total = sum;
     const double prop = room->propReduction();
     if (!room->isFixedReduction() && std::fabs(prop) > 1e-6) {

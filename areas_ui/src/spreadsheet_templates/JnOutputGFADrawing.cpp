@@ -10,6 +10,7 @@
 #include "JnOutputGFASupport.h"
 #include "ZevaAreasUi/JnOutputDrawings.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
@@ -69,10 +70,7 @@ std::vector<INT_PTR> descendingByNumber(const Plans& list) {
 // An area as the form shows it, for a text: its decimals and the locale's separator.
 CString shownText(double value, const gfa::Numbers& n) {
     CString t;
-    t.Format(L"%.*f", static_cast<int>(n.area), value);
-    wchar_t separator[8] = {};
-    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) > 0 && separator[0] != 0)
-        t.Replace(L'.', separator[0]);
+    if (QzDbUtils::shownText(static_cast<int>(n.area), value, t, true) != Korv::eOk) t.Empty();
     return t;
 }
 

@@ -250,7 +250,12 @@ void JnUiCmdBase::modify() {
     KvDbObjectIdArray ids;
     for (;;) {
         ads_name ss = {0, 0};
-        if (kvedSSGet(nullptr, nullptr, nullptr, nullptr, ss) != RTNORM) return;
+        const int selected = kvedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
+        // A selection that found nothing (or Enter) ends the command as the host's edit commands
+        // do: a script's answer is refused at its line, so the run does not go on as if objects
+        // had been modified.
+        if (selected == RTERROR) kvedAnswerRefused(L"0 found");
+        if (selected != RTNORM) return;
         int32_t count = 0;
         if (kvedSSLength(ss, &count) != RTNORM || count <= 0) {
             kvedSSFree(ss);

@@ -470,16 +470,18 @@ void commandLine() {
     }
 }
 
-// TEXT, DTEXT and MTEXT: a start point and the text; the new text takes the current text
-// style (TEXTSTYLE), its fixed height or else TEXTSIZE, and the current colour (CECOLOR), and
-// goes into the current space. A cancel at either prompt writes nothing.
+// TEXT, DTEXT and MTEXT: the new text takes the current text style (TEXTSTYLE), the current
+// colour (CECOLOR) and goes into the current space. TEXT and DTEXT ask as a CAD program's text
+// command does: the start point, the height (only for a style without a fixed height; Enter
+// keeps TEXTSIZE, a height given becomes TEXTSIZE; a typed answer must be a number, so "0,25"
+// is refused rather than read as a point), the rotation (Enter: 0) and the text. MTEXT asks the
+// start point and the text and takes the style's fixed height or TEXTSIZE. A cancel at any
+// prompt writes nothing.
 void placeText(bool multiline) {
     KvDbDatabase* db = documentDb();
     if (db == nullptr) return;
     ads_point at;
     if (kvedGetPoint(nullptr, L"Specify start point of text: ", at) != RTNORM) return;
-    wchar_t text[1024] = {0};
-    if (kvedGetString(1, L"Enter text: ", text, 1024) != RTNORM) return;
     const KvDbObjectId style = db->textstyle();
     double height = 0.0;
     KvDbTextStyleTableRecord* record = nullptr;
@@ -488,8 +490,37 @@ void placeText(bool multiline) {
         record->close();
     }
     resbuf value;
-    if (height <= 0.0 && kvedGetVar(L"TEXTSIZE", &value) == RTNORM && value.restype == RTREAL)
+    const bool fixedHeight = height > 0.0;
+    if (!fixedHeight && kvedGetVar(L"TEXTSIZE", &value) == RTNORM && value.restype == RTREAL)
         height = value.resval.rreal;
+    double rotation = 0.0;
+    bool newSize = false;
+    if (!multiline) {
+        if (!fixedHeight) {
+            wchar_t prompt[96];
+            std::swprintf(prompt, 96, L"Specify height <%.4f>: ", height);
+            (void)kvedInitGet(RSG_NOZERO | RSG_NONEG | RSG_NUMBERTEXT, nullptr);
+            double entered = 0.0;
+            const int rc = kvedGetDist(at, prompt, &entered);
+            if (rc != RTNORM && rc != RTNONE) return;
+            if (rc == RTNORM) {
+                height = entered;
+                newSize = true;
+            }
+        }
+        const int rc = kvedGetAngle(at, L"Specify rotation angle of text <0>: ", &rotation);
+        if (rc == RTNONE) rotation = 0.0;
+        else if (rc != RTNORM) return;
+    }
+    wchar_t text[1024] = {0};
+    if (kvedGetString(1, L"Enter text: ", text, 1024) != RTNORM) return;
+    if (newSize) {
+        resbuf next;
+        next.restype = RTREAL;
+        next.resval.rreal = height;
+        next.rbnext = nullptr;
+        (void)kvedSetVar(L"TEXTSIZE", &next); // a positive real is always taken
+    }
     KvCmColor color;
     if (kvedGetVar(L"CECOLOR", &value) == RTNORM && value.restype == RTSTR) {
         (void)kvcore::colorFromText(value.resval.rstring, color); // CECOLOR holds only valid texts
@@ -505,7 +536,7 @@ void placeText(bool multiline) {
         (void)m->setTextStyle(style);
         made = m;
     } else {
-        made = new KvDbText(where, text, style, height);
+        made = new KvDbText(where, text, style, height, rotation);
     }
     made->setColor(color);
     KvDbBlockTableRecord* space = nullptr;

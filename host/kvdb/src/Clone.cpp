@@ -354,15 +354,16 @@ struct Cloner {
             copy->state()->owner = keepOwner;
             copy->state()->xdict = keepXdict;
             // Extended data travels along (applications are registered by name).
-            for (const KvDbItem& it : src->state()->xdata)
+            for (const KvDbItem& it : src->state()->xdata())
                 if (it.code == 1001 && !kvdbi::isRegisteredApp(dest, it.s)) registerApp(it.s);
-            copy->state()->xdata = src->state()->xdata;
-            for (KvDbItem& it : copy->state()->xdata) {
-                if (it.id.isNull()) continue;
-                KvDbObjectId m = mapped(it.id);
-                if (!m.isNull()) it.id = m;
-                else if (orig != dest) it.id.setNull();
-            }
+            copy->state()->setXdata(src->state()->xdata());
+            if (copy->state()->rareState)
+                for (KvDbItem& it : copy->state()->rareState->xdata) {
+                    if (it.id.isNull()) continue;
+                    KvDbObjectId m = mapped(it.id);
+                    if (!m.isNull()) it.id = m;
+                    else if (orig != dest) it.id.setNull();
+                }
             if (KvDbDatabase* d = copy->database())
                 for (KvDbDatabaseReactor* r : d->reactors()) r->objectModified(d, copy);
         }
@@ -447,10 +448,11 @@ Korv::ErrorStatus KvDbObject::swapReferences(const KvDbIdMapping& map) {
         v = static_cast<uint64_t>(m.asOldId());
         changed = true;
     });
-    for (KvDbItem& it : state()->xdata) {
-        const KvDbObjectId m = it.id.isNull() ? KvDbObjectId() : mappedId(it.id);
-        if (!m.isNull()) it.id = m;
-    }
+    if (state()->rareState)
+        for (KvDbItem& it : state()->rareState->xdata) {
+            const KvDbObjectId m = it.id.isNull() ? KvDbObjectId() : mappedId(it.id);
+            if (!m.isNull()) it.id = m;
+        }
     if (!changed) return Korv::eOk;
     std::wstring keepName;
     auto* rec = KvDbSymbolTableRecord::cast(this);

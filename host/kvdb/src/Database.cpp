@@ -277,9 +277,9 @@ KvDbDatabase::~KvDbDatabase() {
     // Objects learn first, then go; stubs stay and answer "no object".
     for (const auto& e : mImp->byHandle) {
         KvDbStub* s = e.second;
-        if (!s->object) continue;
+        if (!s->object || !s->object->state()->hasReactors()) continue;
         std::vector<KvDbObjectReactor*> ors;
-        ors.swap(s->object->state()->reactors);
+        ors.swap(s->object->state()->rare().reactors);
         for (KvDbObjectReactor* r : ors) r->goodbye(s->object);
     }
     for (const auto& e : mImp->byHandle) {

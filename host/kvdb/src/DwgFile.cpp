@@ -311,11 +311,11 @@ void attach(LoadContext& ctx, KvDbStub* stub, KvDbObject* obj, const PendingReco
     st->stub = stub;
     st->owner = ownerIdOf(ctx, r.owner());
     st->xdict = idOf(ctx.db, r.xdict());
-    st->persistentReactors.clear();
+    st->clearPersistentReactors();
     for (uint32_t i = 0; i < r.reactorCount; ++i) {
         uint64_t h;
         std::memcpy(&h, r.reactors + 8 * i, 8);
-        st->persistentReactors.push_back(idOf(ctx.db, h));
+        st->rare().persistentReactors.push_back(idOf(ctx.db, h));
     }
 }
 
@@ -378,7 +378,7 @@ void loadRecord(LoadContext& ctx, const PendingRecord& r) {
             if (ofTheClass ? ctx.references[r.classIndex] : KvDbBlockReference::cast(obj) != nullptr)
                 ctx.anyReference = true;
             attach(ctx, stub, obj, r);
-            if (!xdata.empty()) obj->state()->xdata = xdata;
+            if (!xdata.empty()) obj->state()->rare().xdata = xdata;
             Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, db, r.data(), r.dataLen, ctx.fields.get());
             if (es != Korv::eOk) reason = es;
         }
@@ -386,7 +386,7 @@ void loadRecord(LoadContext& ctx, const PendingRecord& r) {
     if (!obj) {
         obj = newProxy(ce, r, reason);
         attach(ctx, stub, obj, r);
-        obj->state()->xdata = xdata;
+        obj->state()->setXdata(xdata);
         db->imp()->proxies++;
     }
 }
@@ -992,7 +992,7 @@ using XrefPaths = std::vector<std::pair<uint64_t, std::wstring>>;
     }
     KvDbObjectState* st = o->state();
     uint32_t reactors = 0;
-    for (const KvDbObjectId& r : st->persistentReactors)
+    for (const KvDbObjectId& r : st->persistentReactors())
         if (handleIn(db, r)) ++reactors;
     // The record's head in one piece: handle, class, owner, the reactors, the
     // extension dictionary and the length of the extended data (set after it).
@@ -1005,15 +1005,15 @@ using XrefPaths = std::vector<std::pair<uint64_t, std::wstring>>;
     put(classIndex);
     put(handleIn(db, st->owner));
     put(reactors);
-    for (const KvDbObjectId& r : st->persistentReactors)
+    for (const KvDbObjectId& r : st->persistentReactors())
         if (const uint64_t h = handleIn(db, r)) put(h);
     put(handleIn(db, st->xdict));
     put(uint64_t(0));
     size_t at = objs.b.size();
-    if (!st->xdata.empty()) {
+    if (!st->xdata().empty()) {
         kvdbi::ItemFiler xf(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, db);
         xf.setSink(&objs.b);
-        kvdbi::writeItems(&xf, st->xdata);
+        kvdbi::writeItems(&xf, st->xdata());
     }
     objs.patchLength(at);
     if (proxy) {

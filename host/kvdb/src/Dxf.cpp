@@ -423,7 +423,7 @@ std::vector<KvDbItem> dimensionXdata(const KvDbDimension* d, const KvDbDxfFiler*
     };
     add(kvdbi::kDimTextStyleCode, d->dimensionTextStyle());
     for (int k = 0; k < 4; ++k) add(kvdbi::kDimArrowCodes[k], d->arrowBlock(static_cast<KvDbDimension::ArrowBlock>(k)));
-    std::vector<KvDbItem> xdata = d->state()->xdata;
+    std::vector<KvDbItem> xdata = d->state()->xdata();
     if (!overrides.empty()) kvdbi::putDimStyleOverrides(xdata, overrides);
     return xdata;
 }
@@ -1999,7 +1999,7 @@ struct DxfWriter {
         f.writeItem(handleCode, kv::fromUtf8(hexOf(o->handle().value())));
         const KvDbObjectState* st = o->state();
         std::vector<KvDbObjectId> rs;
-        for (const KvDbObjectId& r : st->persistentReactors)
+        for (const KvDbObjectId& r : st->persistentReactors())
             if (live(r)) rs.push_back(r);
         if (!rs.empty()) {
             f.writeItem(102, L"{ACAD_REACTORS");
@@ -2030,9 +2030,9 @@ struct DxfWriter {
         f.writeSubclass(L"KvDbFiledData");
         f.writeItem(301, o->filedClassName());
         chunks(90, 310, data);
-        if (!o->state()->xdata.empty()) {
+        if (!o->state()->xdata().empty()) {
             kvdbi::ItemFiler xf(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, db);
-            kvdbi::writeItems(&xf, o->state()->xdata);
+            kvdbi::writeItems(&xf, o->state()->xdata());
             chunks(91, 311, xf.output());
         }
         return true;
@@ -2041,7 +2041,7 @@ struct DxfWriter {
     // dimension's own records join its dimension-style overrides there.
     void xdataGroups(const KvDbObject* o) {
         if (auto* d = KvDbDimension::cast(o)) kvdbi::groupsFromItems(dimensionXdata(d, &f), &f);
-        else kvdbi::groupsFromItems(o->state()->xdata, &f);
+        else kvdbi::groupsFromItems(o->state()->xdata(), &f);
     }
     // Whether the overrides of a dimension need the "ACAD" application the drawing does not list.
     bool acadAppMissing() {

@@ -961,7 +961,7 @@ struct Importer {
                 }
                 taken.emplace_back(code, KvDbObjectId());
             }
-            if (!taken.empty()) kvdbi::putDimStyleOverrides(e->state()->xdata, taken);
+            if (!taken.empty()) kvdbi::putDimStyleOverrides(e->state()->rare().xdata, taken);
             e->close();
         }
     }
@@ -1425,7 +1425,7 @@ struct Importer {
             if (it.code == 1001 && regApp(it.s).isNull())
                 msg.push_back(
                     dxfMessageAt(r.line, L"application \"" + it.s + L"\" of extended data could not be registered"));
-        o->state()->xdata = std::move(xdata);
+        o->state()->setXdata(std::move(xdata));
     }
     KvDbObjectId foreign(uint64_t h) {
         if (!entityHandles.empty()) {
@@ -1986,9 +1986,9 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec,
             st->stub = stub;
             st->owner = idOf(od.owner);
             st->xdict = idOf(od.xdict);
-            st->persistentReactors.clear();
-            for (uint64_t h : od.reactors) st->persistentReactors.push_back(idOf(h));
-            st->xdata = xdata;
+            st->clearPersistentReactors();
+            for (uint64_t h : od.reactors) st->rare().persistentReactors.push_back(idOf(h));
+            st->setXdata(xdata);
         };
         KvDbObject* obj = nullptr;
         int reason = 0;

@@ -595,8 +595,27 @@ Korv::ErrorStatus KvDbText::setVerticalMode(int m) { KV_SET(mVertical, m); }
 Korv::ErrorStatus KvDbText::setNormal(const KvGeVector3d& v) { KV_SET(mNormal, v); }
 Korv::ErrorStatus KvDbText::transformBy(const KvGeMatrix3d& m) {
     assertWriteEnabled();
+    // The baseline and the letters' up direction, in the world, follow the matrix where it turns
+    // and scales the text's plane evenly (a turned or scaled block reference, a rotation): the
+    // text keeps its place in the drawing it belongs to. Under any other matrix (a mirror, a
+    // projection that flattens it, a shear, an uneven scale) only its points move.
+    const KvGeMatrix3d toWorld = KvGeMatrix3d::planeToWorld(mNormal);
+    const KvGeVector3d along = toWorld * KvGeVector3d(std::cos(mRotation), std::sin(mRotation), 0);
+    const KvGeVector3d up = toWorld * KvGeVector3d(-std::sin(mRotation), std::cos(mRotation), 0);
+    const KvGeVector3d a = m * along, u = m * up;
+    const double la = a.length(), lu = u.length();
+    const bool even = la > 1e-12 && std::fabs(la - lu) <= 1e-9 * la && std::fabs(a.dotProduct(u)) <= 1e-9 * la * lu;
+    const bool kept = even && a.crossProduct(u).dotProduct(m * mNormal) > 0;
     mPosition.transformBy(m);
     mAlignment.transformBy(m);
+    // A move, or a matrix that leaves the baseline as it is, keeps the figures to the bit.
+    if (!kept || ((a - along).length() <= 1e-12 && (u - up).length() <= 1e-12)) return Korv::eOk;
+    const KvGeVector3d normal = a.crossProduct(u).normal();
+    const KvGeVector3d inPlane = KvGeMatrix3d::worldToPlane(normal) * a;
+    mNormal = normal;
+    mRotation = std::atan2(inPlane.y, inPlane.x);
+    if (mRotation < 0) mRotation += 2 * M_PI;
+    mHeight *= la;
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbText::dwgOutFields(KvDbDwgFiler* f) const {

@@ -111,13 +111,47 @@ struct KeptState {
 };
 } // namespace kvdbi
 
+namespace kvdbi {
+/// The part of an object's state most objects never use: made the first time one
+/// of its members is written, and kept for the object's life. A drawing read makes
+/// its objects without one, so each of them takes that much less fresh memory.
+struct RareState {
+    std::vector<KvDbItem> xdata;
+    std::vector<KvDbObjectId> persistentReactors;
+    std::vector<KvDbObjectReactor*> reactors;
+    KeptState cancelSnapshot;
+};
+} // namespace kvdbi
+
 /// Kept within its object (KvDbObject::kStateBytes).
 struct KvDbObjectState : KvDbObjectStateHead {
     KvDbObjectId owner;
     KvDbObjectId xdict;
-    std::vector<KvDbItem> xdata;
-    std::vector<KvDbObjectId> persistentReactors;
-    std::vector<KvDbObjectReactor*> reactors;
+    std::unique_ptr<kvdbi::RareState> rareState; // null until first written (rare())
+    // The rare members to change: the record made when there is none.
+    kvdbi::RareState& rare() {
+        if (!rareState) rareState = std::make_unique<kvdbi::RareState>();
+        return *rareState;
+    }
+    // The rare members to read: empty when there is no record.
+    const std::vector<KvDbItem>& xdata() const { return rareState ? rareState->xdata : noItems(); }
+    const std::vector<KvDbObjectId>& persistentReactors() const {
+        return rareState ? rareState->persistentReactors : noIds();
+    }
+    const std::vector<KvDbObjectReactor*>& reactors() const { return rareState ? rareState->reactors : noReactors(); }
+    bool hasReactors() const { return rareState && !rareState->reactors.empty(); }
+    // Replaces the extended data; none makes no record.
+    void setXdata(std::vector<KvDbItem> items) {
+        if (!items.empty() || rareState) rare().xdata = std::move(items);
+    }
+    void clearPersistentReactors() {
+        if (rareState) rareState->persistentReactors.clear();
+    }
+    // Ends the cancel snapshot of a write open (the record, if any, stays).
+    void dropCancelSnapshot() {
+        hasCancelSnapshot = false;
+        if (rareState) rareState->cancelSnapshot.clear();
+    }
     int notifiers = 0;
     // A transaction's write open of an object others hold open for read or
     // notify: their opens wait here and come back when the write open ends.
@@ -128,7 +162,20 @@ struct KvDbObjectState : KvDbObjectStateHead {
     // The write open the object came into its drawing with: what happens in it moves no
     // modification stamp (the owner's moved with the append).
     bool newOpen = false;
-    kvdbi::KeptState cancelSnapshot;
+
+private:
+    static const std::vector<KvDbItem>& noItems() {
+        static const std::vector<KvDbItem> none;
+        return none;
+    }
+    static const std::vector<KvDbObjectId>& noIds() {
+        static const std::vector<KvDbObjectId> none;
+        return none;
+    }
+    static const std::vector<KvDbObjectReactor*>& noReactors() {
+        static const std::vector<KvDbObjectReactor*> none;
+        return none;
+    }
 };
 
 namespace kvdbi {

@@ -75,8 +75,8 @@ static std::vector<KvDbDatabaseReactor*> dbReactors(KvDbObject* obj) {
 
 template <class F>
 static void forPersistentReactors(KvDbObject* obj, F f) {
-    if (obj->state()->persistentReactors.empty()) return;
-    std::vector<KvDbObjectId> ids = obj->state()->persistentReactors;
+    if (obj->state()->persistentReactors().empty()) return;
+    std::vector<KvDbObjectId> ids = obj->state()->persistentReactors();
     for (const KvDbObjectId& id : ids) {
         KvDbStub* s = id.stub();
         if (!s || !s->object || (s->flags & KvDbStub::kErased)) continue;
@@ -150,8 +150,8 @@ void notifyOpenedForModify(KvDbObject* obj) {
     noteChange(db);
     if (!obj->state()->newOpen) stampChange(obj->state()->stub);
     for (KvDbDatabaseReactor* r : dbReactors(obj)) r->objectOpenedForModify(db, obj);
-    if (!obj->state()->reactors.empty()) {
-        std::vector<KvDbObjectReactor*> rs = obj->state()->reactors;
+    if (obj->state()->hasReactors()) {
+        std::vector<KvDbObjectReactor*> rs = obj->state()->reactors();
         for (KvDbObjectReactor* r : rs) r->openedForModify(obj);
     }
     forPersistentReactors(obj, [&](KvDbObject* r) { r->openedForModify(obj); });
@@ -164,8 +164,10 @@ void notifyModified(KvDbObject* obj) {
     KvDbObjectState* st = obj->state();
     st->notifying = true;
     for (KvDbDatabaseReactor* r : dbReactors(obj)) r->objectModified(db, obj);
-    std::vector<KvDbObjectReactor*> rs = st->reactors;
-    for (KvDbObjectReactor* r : rs) r->modified(obj);
+    if (st->hasReactors()) {
+        std::vector<KvDbObjectReactor*> rs = st->reactors();
+        for (KvDbObjectReactor* r : rs) r->modified(obj);
+    }
     forPersistentReactors(obj, [&](KvDbObject* r) { r->modified(obj); });
     st->notifying = false;
 }
@@ -177,8 +179,10 @@ void notifyErased(KvDbObject* obj, bool erasing) {
     stampChange(obj->state()->owner.stub()); // what the owner holds changed
     if (db) db->setModified(true);
     for (KvDbDatabaseReactor* r : dbReactors(obj)) r->objectErased(db, obj, erasing);
-    std::vector<KvDbObjectReactor*> rs = obj->state()->reactors;
-    for (KvDbObjectReactor* r : rs) r->erased(obj, erasing);
+    if (obj->state()->hasReactors()) {
+        std::vector<KvDbObjectReactor*> rs = obj->state()->reactors();
+        for (KvDbObjectReactor* r : rs) r->erased(obj, erasing);
+    }
     forPersistentReactors(obj, [&](KvDbObject* r) { r->erased(obj, erasing); });
 }
 
@@ -190,9 +194,9 @@ KeptState snapshot(const KvDbObject* obj) {
     f.writeSoftPointerId(st->owner);
     f.writeHardOwnershipId(st->xdict);
     f.writeBool(st->erased);
-    f.writeUInt32(static_cast<uint32_t>(st->persistentReactors.size()));
-    for (const KvDbObjectId& id : st->persistentReactors) f.writeSoftPointerId(id);
-    writeItems(&f, st->xdata);
+    f.writeUInt32(static_cast<uint32_t>(st->persistentReactors().size()));
+    for (const KvDbObjectId& id : st->persistentReactors()) f.writeSoftPointerId(id);
+    writeItems(&f, st->xdata());
     (void)obj->dwgOutFields(&f); // writing to memory cannot fail
     KeptState kept;
     kept.bytes = std::move(f.output());
@@ -216,13 +220,15 @@ void restore(KvDbObject* obj, const KeptState& state) {
     f.readBool(&erased);
     uint32_t n = 0;
     f.readUInt32(&n);
-    st->persistentReactors.clear();
+    st->clearPersistentReactors();
     for (uint32_t i = 0; i < n; ++i) {
         KvDbSoftPointerId id;
         f.readSoftPointerId(&id);
-        st->persistentReactors.push_back(id);
+        st->rare().persistentReactors.push_back(id);
     }
-    (void)readItems(&f, st->xdata); // a memory filer of bytes just written: cannot fail
+    std::vector<KvDbItem> xdata;
+    (void)readItems(&f, xdata); // a memory filer of bytes just written: cannot fail
+    st->setXdata(std::move(xdata));
     st->owner = owner;
     st->xdict = xdict;
     bool wasErased = st->erased;
@@ -261,9 +267,9 @@ KvDbObject::KvDbObject() : mState(new (mStateRoom) KvDbObjectState) { kvdbi::ini
 KvDbObject::~KvDbObject() {
     // Transient reactors still listed learn that the object goes (a drawing tells its
     // objects' reactors before it deletes any, and empties their lists).
-    if (!state()->reactors.empty()) {
+    if (state()->hasReactors()) {
         std::vector<KvDbObjectReactor*> rs;
-        rs.swap(state()->reactors);
+        rs.swap(state()->rare().reactors);
         for (KvDbObjectReactor* r : rs) r->goodbye(this);
     }
     if (state()->stub && state()->stub->object == this) state()->stub->object = nullptr;
@@ -337,8 +343,7 @@ Korv::ErrorStatus KvDbObject::close() {
     }
     if (st->writeOpen) {
         kvdbi::setWriteOpen(st, false);
-        st->hasCancelSnapshot = false;
-        st->cancelSnapshot.clear();
+        st->dropCancelSnapshot();
         kvdbi::releaseHeldOpens(st);
         (void)subClose(); // a class's closing hook cannot refuse the close
         if (st->modified) {
@@ -361,7 +366,7 @@ Korv::ErrorStatus KvDbObject::close() {
 Korv::ErrorStatus KvDbObject::cancel() {
     KvDbObjectState* st = state();
     if (!st->writeOpen) return close();
-    if (st->hasCancelSnapshot) kvdbi::restore(this, st->cancelSnapshot);
+    if (st->hasCancelSnapshot) kvdbi::restore(this, st->rare().cancelSnapshot);
     if (st->writeOverReads) {
         // A transaction's write open over other opens: the changes go, the open
         // stays with the transaction, which ends it.
@@ -370,8 +375,7 @@ Korv::ErrorStatus KvDbObject::cancel() {
     }
     kvdbi::setWriteOpen(st, false);
     st->modified = false;
-    st->hasCancelSnapshot = false;
-    st->cancelSnapshot.clear();
+    st->dropCancelSnapshot();
     return Korv::eOk;
 }
 
@@ -388,7 +392,7 @@ Korv::ErrorStatus KvDbObject::upgradeOpen() {
     st->readers = 0;
     st->notifiers = 0;
     kvdbi::setWriteOpen(st, true);
-    st->cancelSnapshot = kvdbi::snapshot(this);
+    st->rare().cancelSnapshot = kvdbi::snapshot(this);
     st->hasCancelSnapshot = true;
     if (KvDbTransactionManager* tm = database()->transactionManager()) tm->noteWriteOpen(this);
     kvdbi::undoNoteWriteOpen(this);
@@ -402,8 +406,7 @@ Korv::ErrorStatus KvDbObject::downgradeOpen() {
     kvdbi::setWriteOpen(st, false);
     st->readers = 1;
     kvdbi::releaseHeldOpens(st);
-    st->hasCancelSnapshot = false;
-    st->cancelSnapshot.clear();
+    st->dropCancelSnapshot();
     if (st->modified) {
         st->modified = false;
         kvdbi::notifyModified(this);
@@ -519,7 +522,7 @@ Korv::ErrorStatus KvDbObject::releaseExtensionDictionary() {
 // ---- extended data -------------------------------------------------------------------
 resbuf* KvDbObject::xData(const wchar_t* regappName) const {
     assertReadEnabled();
-    const std::vector<KvDbItem>& items = state()->xdata;
+    const std::vector<KvDbItem>& items = state()->xdata();
     if (!regappName) return kvdbi::chainFromItems(items);
     std::wstring app(regappName);
     for (size_t i = 0; i < items.size(); ++i) {
@@ -546,7 +549,7 @@ Korv::ErrorStatus KvDbObject::setXData(const resbuf* xdata) {
         }
     }
     if (state()->stub && !state()->writeOpen && kvdbi::gFiling == 0) return Korv::eNeedsWriteOpen;
-    std::vector<KvDbItem>& cur = state()->xdata;
+    std::vector<KvDbItem>& cur = state()->rare().xdata;
     size_t i = 0;
     while (i < in.size()) {
         size_t j = i + 1;
@@ -569,22 +572,26 @@ Korv::ErrorStatus KvDbObject::setXData(const resbuf* xdata) {
 
 // ---- reactors --------------------------------------------------------------------------
 void KvDbObject::addReactor(KvDbObjectReactor* reactor) const {
-    auto& rs = state()->reactors;
-    if (reactor && std::find(rs.begin(), rs.end(), reactor) == rs.end()) rs.push_back(reactor);
+    if (!reactor) return;
+    auto& rs = state()->rare().reactors;
+    if (std::find(rs.begin(), rs.end(), reactor) == rs.end()) rs.push_back(reactor);
 }
 void KvDbObject::removeReactor(KvDbObjectReactor* reactor) const {
-    auto& rs = state()->reactors;
+    if (!state()->hasReactors()) return;
+    auto& rs = state()->rare().reactors;
     rs.erase(std::remove(rs.begin(), rs.end(), reactor), rs.end());
 }
 void KvDbObject::addPersistentReactor(KvDbObjectId id) {
-    auto& rs = state()->persistentReactors;
-    if (!id.isNull() && std::find(rs.begin(), rs.end(), id) == rs.end()) {
+    if (id.isNull()) return;
+    auto& rs = state()->rare().persistentReactors;
+    if (std::find(rs.begin(), rs.end(), id) == rs.end()) {
         rs.push_back(id);
         assertWriteEnabled();
     }
 }
 Korv::ErrorStatus KvDbObject::removePersistentReactor(KvDbObjectId id) {
-    auto& rs = state()->persistentReactors;
+    if (!state()->rareState) return Korv::eKeyAbsent;
+    auto& rs = state()->rareState->persistentReactors;
     auto it = std::find(rs.begin(), rs.end(), id);
     if (it == rs.end()) return Korv::eKeyAbsent;
     rs.erase(it);
@@ -592,13 +599,13 @@ Korv::ErrorStatus KvDbObject::removePersistentReactor(KvDbObjectId id) {
     return Korv::eOk;
 }
 bool KvDbObject::hasPersistentReactor(KvDbObjectId id) const {
-    auto& rs = state()->persistentReactors;
+    const auto& rs = state()->persistentReactors();
     return std::find(rs.begin(), rs.end(), id) != rs.end();
 }
 KvDbObjectIdArray KvDbObject::getPersistentReactors() const {
     assertReadEnabled();
     KvDbObjectIdArray a;
-    for (const KvDbObjectId& id : state()->persistentReactors) a.append(id);
+    for (const KvDbObjectId& id : state()->persistentReactors()) a.append(id);
     return a;
 }
 void KvDbObject::modified(const KvDbObject*) {}
@@ -678,7 +685,7 @@ void kvdbTestAnswerNextOpen(KvDbObjectId id, Korv::ErrorStatus status) {
         Korv::ErrorStatus es = kvdbi::writeOpenGuard(o, s->database);
         if (es != Korv::eOk) return es;
         kvdbi::setWriteOpen(st, true);
-        st->cancelSnapshot = kvdbi::snapshot(o);
+        st->rare().cancelSnapshot = kvdbi::snapshot(o);
         st->hasCancelSnapshot = true;
         if (KvDbTransactionManager* tm = s->database->transactionManager()) tm->noteWriteOpen(o);
         break;
@@ -688,8 +695,7 @@ void kvdbTestAnswerNextOpen(KvDbObjectId id, Korv::ErrorStatus status) {
     if (es != Korv::eOk) {
         if (mode == KvDb::kForWrite) {
             kvdbi::setWriteOpen(st, false);
-            st->hasCancelSnapshot = false;
-            st->cancelSnapshot.clear();
+            st->dropCancelSnapshot();
         } else if (mode == KvDb::kForRead) {
             --st->readers;
         } else {

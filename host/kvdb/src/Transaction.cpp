@@ -101,7 +101,7 @@ void KvDbTransactionManager::noteAppended(KvDbObject* obj) {
 void KvDbTransactionManager::noteWriteOpen(KvDbObject* obj) {
     if (mStack.empty()) return;
     KvDbTransactionImp* t = mStack.back()->imp();
-    if (!t->hasSnapshot(obj)) t->addSnapshot(obj, obj->state()->cancelSnapshot);
+    if (!t->hasSnapshot(obj)) t->addSnapshot(obj, obj->state()->rare().cancelSnapshot);
 }
 
 void KvDbTransactionManager::noteErased(KvDbObject* obj, bool erasing) {
@@ -121,8 +121,7 @@ static void closeQuietly(KvDbObject* o) {
     if (st->writeOpen) {
         kvdbi::setWriteOpen(st, false);
         st->modified = false;
-        st->hasCancelSnapshot = false;
-        st->cancelSnapshot.clear();
+        st->dropCancelSnapshot();
         kvdbi::releaseHeldOpens(st);
     } else if (st->notifiers > 0) {
         --st->notifiers;

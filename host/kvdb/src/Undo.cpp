@@ -26,7 +26,7 @@ static void noteStateBeforeChange(KvDbObject* obj) {
     if (m->undoOpen.has(s)) return;
     KvDbDatabaseImp::UndoEntry e;
     e.stub = s;
-    e.state = obj->state()->hasCancelSnapshot ? obj->state()->cancelSnapshot : snapshot(obj);
+    e.state = obj->state()->hasCancelSnapshot ? obj->state()->rare().cancelSnapshot : snapshot(obj);
     m->undoOpen.add(std::move(e));
 }
 

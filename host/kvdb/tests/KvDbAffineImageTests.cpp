@@ -295,3 +295,48 @@ TEST(KvDbAffineImage, AHatchWithArcsUnderAnUnevenScaleOrAShearTakesTheirExactEll
         }
     }
 }
+
+// A text at (2, 1), 0.5 high, turned 10 degrees, under matrices in plan. By hand:
+// - turned 30 degrees about (1, 1): at (1 + cos 30, 1 + sin 30) = (1.866025, 1.5), turned 40
+//   degrees, as high;
+// - scaled by 2 about the origin, then moved by (100, -50): at (104, -48), 1.0 high, turned 10;
+// - moved by (3, 4): at (5, 5), the figures to the bit;
+// - mirrored about x = 0: at (-2, 1), its rotation, height and normal as they were;
+// - scaled (2, 1): at (4, 1), the same.
+TEST(KvDbAffineImage, ATextTurnsAndScalesWithAnEvenMatrixAndOnlyMovesOtherwise) {
+    const double deg = M_PI / 180;
+    const KvGeVector3d z(0, 0, 1);
+    const struct {
+        const char* what;
+        KvGeMatrix3d m;
+        KvGePoint3d at;
+        double rotation, height;
+    } cases[] = {
+        {"turned",
+         KvGeMatrix3d::rotation(30 * deg, z, KvGePoint3d(1, 1, 0)),
+         {1 + std::cos(30 * deg), 1.5, 0},
+         40,
+         0.5},
+        {"scaled and moved",
+         KvGeMatrix3d::translation(KvGeVector3d(100, -50, 0)) * KvGeMatrix3d::scaling(2),
+         {104, -48, 0},
+         10,
+         1.0},
+        {"moved", KvGeMatrix3d::translation(KvGeVector3d(3, 4, 0)), {5, 5, 0}, 10, 0.5},
+        {"mirrored", plan(-1, 0, 0, 1, 0, 0), {-2, 1, 0}, 10, 0.5},
+        {"scaled unevenly", plan(2, 0, 0, 1, 0, 0), {4, 1, 0}, 10, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KvDbText text(KvGePoint3d(2, 1, 0), L"A", KvDbObjectId(), 0.5, 10 * deg);
+        ASSERT_EQ(text.transformBy(c.m), Korv::eOk);
+        expectPoint(text.position(), c.at, "position");
+        EXPECT_NEAR(text.rotation(), c.rotation * deg, 1e-12);
+        EXPECT_NEAR(text.height(), c.height, 1e-12);
+        expectPoint(KvGePoint3d::kOrigin + text.normal(), KvGePoint3d(0, 0, 1), "normal");
+    }
+    KvDbText moved(KvGePoint3d(2, 1, 0), L"A", KvDbObjectId(), 0.5, 10 * deg);
+    ASSERT_EQ(moved.transformBy(KvGeMatrix3d::translation(KvGeVector3d(3, 4, 0))), Korv::eOk);
+    EXPECT_EQ(moved.rotation(), 10 * deg) << "a move keeps the rotation to the bit";
+    EXPECT_EQ(moved.height(), 0.5);
+}

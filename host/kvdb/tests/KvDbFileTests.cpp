@@ -244,6 +244,124 @@ TEST_F(FileTest, EveryItemTypeAndEntitySurvivesSaveAndReopen) {
     EXPECT_EQ(kvdump::dumpFile(dir.file("rich2.dwg").c_str()), after);
 }
 
+namespace {
+// The integer of the drawing's "ZTEST" extended data on the object, -1 for none.
+int ztestValue(KvDbObjectId id) {
+    KvDbObjectPointer<KvDbObject> o(id, KvDb::kForRead);
+    if (!o.object()) return -2;
+    resbuf* rb = o->xData(L"ZTEST");
+    const int v = rb && rb->rbnext ? rb->rbnext->resval.rint : -1;
+    kvutRelRb(rb);
+    return v;
+}
+void setZtest(KvDbObject* o, int value) {
+    resbuf* xd = kvutBuildList(1001, L"ZTEST", 1070, value, 0);
+    EXPECT_EQ(o->setXData(xd), Korv::eOk);
+    kvutRelRb(xd);
+}
+// The persistent reactors of the object, in their order.
+std::vector<KvDbObjectId> reactorsOf(KvDbObjectId id) {
+    KvDbObjectPointer<KvDbObject> o(id, KvDb::kForRead);
+    std::vector<KvDbObjectId> out;
+    if (!o.object()) return out;
+    const KvDbObjectIdArray a = o->getPersistentReactors();
+    for (int i = 0; i < a.length(); ++i) out.push_back(a[i]);
+    return out;
+}
+KvDbObjectId idOfHandle(KvDbDatabase& db, const KvDbHandle& h) {
+    KvDbObjectId id;
+    EXPECT_EQ(db.getKvDbObjectId(id, false, h), Korv::eOk);
+    return id;
+}
+} // namespace
+
+// Extended data, reactors and what a write open keeps for its cancel are made for an object
+// when first used, so a drawing read makes its objects without them: an object read with them
+// keeps them, and one read without them takes them later, loses them to a cancel or an undo,
+// and keeps what it was given through the next save and reopen.
+TEST_F(FileTest, ExtendedDataAndReactorsGivenAfterAReadSurviveCancelUndoAndTheNextReopen) {
+    KvDbHandle plainH, markedH, targetH;
+    {
+        KvDbDatabase db;
+        registerApp(&db, L"ZTEST");
+        auto* marked = new KvDbLine(KvGePoint3d(0, 1, 0), KvGePoint3d(1, 1, 0));
+        setZtest(marked, 7);
+        const KvDbObjectId markedId = addEntity(&db, marked);
+        const KvDbObjectId plainId = addEntity(&db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+        const KvDbObjectId targetId = addEntity(&db, new KvDbLine(KvGePoint3d(0, 2, 0), KvGePoint3d(1, 2, 0)));
+        {
+            KvDbObjectPointer<KvDbLine> m(markedId, KvDb::kForWrite);
+            m->addPersistentReactor(targetId);
+        }
+        plainH = plainId.handle();
+        markedH = markedId.handle();
+        targetH = targetId.handle();
+        ASSERT_EQ(db.saveAs(dir.file("first.dwg").c_str()), Korv::eOk);
+    }
+    {
+        KvDbDatabase db(false, true);
+        ASSERT_EQ(db.readDwgFile(dir.file("first.dwg").c_str()), Korv::eOk);
+        const KvDbObjectId plain = idOfHandle(db, plainH), marked = idOfHandle(db, markedH),
+                           target = idOfHandle(db, targetH);
+        EXPECT_EQ(ztestValue(marked), 7);
+        EXPECT_EQ(ztestValue(plain), -1);
+        EXPECT_EQ(reactorsOf(marked), std::vector<KvDbObjectId>{target});
+        // A cancel takes back what the open gave an object read without any.
+        KvDbLine* p = nullptr;
+        ASSERT_EQ(kvdbOpenObject(p, plain, KvDb::kForWrite), Korv::eOk);
+        setZtest(p, 3);
+        p->addPersistentReactor(target);
+        EXPECT_EQ(p->cancel(), Korv::eOk);
+        EXPECT_EQ(ztestValue(plain), -1);
+        EXPECT_TRUE(reactorsOf(plain).empty());
+        // An undo does too.
+        db.setUndoRecording(true);
+        ASSERT_EQ(db.beginUndoGroup(L"X"), Korv::eOk);
+        {
+            KvDbObjectPointer<KvDbLine> q(plain, KvDb::kForWrite);
+            setZtest(q.object(), 4);
+        }
+        ASSERT_EQ(db.endUndoGroup(), Korv::eOk);
+        EXPECT_EQ(ztestValue(plain), 4);
+        ASSERT_EQ(db.undo(), Korv::eOk);
+        EXPECT_EQ(ztestValue(plain), -1);
+        // What it keeps, it hears about and files.
+        struct Heard : KvDbObjectReactor {
+            int modifications = 0;
+            void modified(const KvDbObject*) override { ++modifications; }
+        } heard;
+        {
+            KvDbObjectPointer<KvDbLine> q(plain, KvDb::kForWrite);
+            q->addReactor(&heard);
+            setZtest(q.object(), 9);
+            q->addPersistentReactor(target);
+        }
+        EXPECT_EQ(heard.modifications, 1);
+        {
+            KvDbObjectPointer<KvDbLine> m(marked, KvDb::kForWrite);
+            EXPECT_EQ(m->removePersistentReactor(target), Korv::eOk);
+            EXPECT_EQ(m->removePersistentReactor(target), Korv::eKeyAbsent);
+        }
+        {
+            KvDbObjectPointer<KvDbLine> t(target, KvDb::kForWrite);
+            EXPECT_EQ(t->removePersistentReactor(plain), Korv::eKeyAbsent) << "an object without any";
+        }
+        {
+            KvDbObjectPointer<KvDbLine> q(plain, KvDb::kForWrite);
+            q->removeReactor(&heard);
+        }
+        ASSERT_EQ(db.saveAs(dir.file("second.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("second.dwg").c_str()), Korv::eOk);
+    const KvDbObjectId plain = idOfHandle(db, plainH), marked = idOfHandle(db, markedH),
+                       target = idOfHandle(db, targetH);
+    EXPECT_EQ(ztestValue(plain), 9);
+    EXPECT_EQ(ztestValue(marked), 7);
+    EXPECT_EQ(reactorsOf(plain), std::vector<KvDbObjectId>{target});
+    EXPECT_TRUE(reactorsOf(marked).empty());
+}
+
 TEST_F(FileTest, AWholeDrawingCopyHoldsWhatASaveWritesAndLeavesTheDrawingsNameAndState) {
     KvDbDatabase db;
     buildRichDrawing(db);

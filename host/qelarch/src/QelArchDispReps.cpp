@@ -759,10 +759,12 @@ KvArray<KvGePoint3d> slabCorners(const QelDbSlabBase& slab, double z) {
 
 // The elevation a covering object's height lines are measured from: the top of the highest slab
 // of its drawing that lies under it (plan boxes overlapping, the top not above the lowest of the
-// object's `under` points over the slab's box, of all of them when none lies there), the floor
-// of the storey it covers, as a roof's lines start at the storey it stands on; without one,
+// object's `under` points over the slab's outline, of all of them when none lies there), the
+// floor of the storey it covers, as a roof's lines start at the storey it stands on; without one,
 // `fallback`. A roof slab gives its underside's corners, a mass element (a composite roof over
 // one building and its garage) its body's vertices: each slab is compared with the part above it.
+// Over the outline, not over its plan box: on a turned house the box takes in ground beside the
+// slab, and a lower garage standing there would push the lines down to the ground floor.
 double lineBaseUnder(KvDbDatabase* db, const KvArray<KvGePoint3d>& under, double fallback) {
     double base = fallback;
     if (db == nullptr || under.length() < 3) return base;
@@ -781,6 +783,9 @@ double lineBaseUnder(KvDbDatabase* db, const KvArray<KvGePoint3d>& under, double
         QelDbSlab* floor = nullptr;
         if (kvdbOpenObject(floor, id, KvDb::kForRead) != Korv::eOk) continue;
         const KvArray<KvGePoint3d> top = slabCorners(*floor, floor->thickness());
+        const QelGeRing* ring = floor->outline().numRings() > 0 ? floor->outline().ringAt(0) : nullptr;
+        const QelGeRing outline = ring != nullptr ? *ring : QelGeRing();
+        const KvGeMatrix3d toSlab = floor->getEcs().inverse();
         floor->close();
         if (top.length() < 3) continue;
         double high = top[0].z, u0 = top[0].x, u1 = u0, v0 = top[0].y, v1 = v0;
@@ -796,8 +801,9 @@ double lineBaseUnder(KvDbDatabase* db, const KvArray<KvGePoint3d>& under, double
         for (int i = 0; i < under.length(); ++i) {
             const KvGePoint3d& p = under[i];
             if (i == 0 || p.z < lowest) lowest = p.z;
+            const KvGePoint3d local = toSlab * p;
             const bool over =
-                p.x >= u0 - kPlanTol && p.x <= u1 + kPlanTol && p.y >= v0 - kPlanTol && p.y <= v1 + kPlanTol;
+                outline.pointLocation(KvGePoint2d(local.x, local.y), KvGeTol(kPlanTol, 1e-12)) != QelGeRing::kOutside;
             if (over && (!anyOver || p.z < lowestOver)) lowestOver = p.z;
             anyOver = anyOver || over;
         }

@@ -292,8 +292,10 @@ Korv::ErrorStatus QelDbMvBlockRef::scaleBy(const QelScaleInfo& scale) {
     for (Container& c : mContainers)
         for (Entry& e : c) {
             KvDbAttribute& a = *e.attribute;
-            (void)a.transformBy(scale.matrix());                 // texts take any transform
-            (void)a.setHeight(a.height() * scale.scaleFactor()); // a positive height stays positive
+            // The height takes the scale factor once, whatever the matrix makes of it.
+            const double height = a.height();
+            (void)a.transformBy(scale.matrix());             // texts take any transform
+            (void)a.setHeight(height * scale.scaleFactor()); // a positive height stays positive
         }
     return Korv::eOk;
 }

@@ -12,6 +12,7 @@
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDoorDisplay.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
@@ -428,6 +429,92 @@ TEST(QelOpeningPlanDraw, AHipRoofDrawsItsOutlineRidgeHipsAndTrueHeightLines) {
         expectLines(drawn.ofKind("line"), expected);
         EXPECT_TRUE(drawn.ofKind("arc").empty()) << "no markers";
     }
+}
+
+// A composite roof (a mass element) over an attic: the house's roof over -0.15..11.15 x -0.15..9.15,
+// 45 degrees from its eaves at 6.30, 0.20 thick, joined in one solid with a garage's hip roof of
+// 30 degrees over 11.50..14.50 x 3..6 (eaves 2.50) beside it; the attic floor's top 5.70 (slab
+// 5.50..5.70 over the roof's outline), the ground slab's top 0.00. The lines start at the attic
+// floor. With hips all round, the underside is 6.30 + d at the distance d from the eave outline:
+// 1 m over the floor at d = 0.40, the ring 10.50 x 8.50 (length 38.00, area 89.25), 2 m at
+// d = 1.40, 8.50 x 6.50 (30.00, 55.25). With gables east and west the underside rises from the
+// south and north eaves only, and each line is the band between the slopes closed along the
+// gables: 11.30 x 8.50 (39.60, 96.05) and 11.30 x 6.50 (35.60, 73.45). The garage reaches 3.37
+// at most and has no line. The whole scene is turned about the site's point and moved far out:
+// the lines do not change. Turned 35 or 217 degrees, the garage's corners lie in the plan box of
+// the attic floor though not over it (they stood there for its lowest point, the garage's eaves,
+// and the lines fell to the ground slab, below the roof: none was drawn).
+TEST(QelOpeningPlanDraw, ACompositeRoofsHeightLinesStartAtTheFloorUnderItTurnedAndFar) {
+    struct Line {
+        double length, area;
+    };
+    const struct {
+        bool gables;
+        Line higher, lower;
+    } kinds[] = {{false, {30.0, 55.25}, {38.0, 89.25}}, {true, {35.6, 73.45}, {39.6, 96.05}}};
+    const double turns[] = {0.0, 35.0, 90.0, 217.0};
+    const std::pair<double, double> sites[] = {{0.0, 0.0}, {3500000.0, 5800000.0}};
+    auto roofBody = [](const std::vector<KvGePoint2d>& outline, double degrees, double plate, bool gables) {
+        QelDbRoof roof;
+        QelRoofEdge edge;
+        edge.slope = degrees * M_PI / 180;
+        std::vector<QelRoofEdge> edges(outline.size(), edge);
+        for (size_t i = 1; gables && i < edges.size(); i += 2) edges[i].gable = true;
+        Volumod::Body body;
+        EXPECT_EQ(roof.set(outline, edges, plate), Korv::eOk);
+        EXPECT_EQ(roof.bodyWorld(body), Korv::eOk);
+        return body;
+    };
+    for (const auto& kind : kinds)
+        for (const double turn : turns)
+            for (const auto& [x0, y0] : sites) {
+                SCOPED_TRACE(testing::Message() << (kind.gables ? "gables" : "hips") << ", turned " << turn << " at "
+                                                << x0 << " / " << y0);
+                PlanScene scene;
+                const double c = std::cos(turn * M_PI / 180), s = std::sin(turn * M_PI / 180);
+                auto at = [&](double x, double y) { return KvGePoint2d(x0 + x * c - y * s, y0 + x * s + y * c); };
+                for (const double top : {0.0, 5.7}) {
+                    auto* floor = new QelDbSlab;
+                    QelGeProfile plan;
+                    KvArray<KvGePoint2d> ring;
+                    for (const KvGePoint2d& p : {at(-0.15, -0.15), at(11.15, -0.15), at(11.15, 9.15), at(-0.15, 9.15)})
+                        ring.append(p);
+                    ASSERT_EQ(plan.appendRing(QelGeRing(ring)), Korv::eOk);
+                    ASSERT_EQ(floor->setOutline(plan), Korv::eOk);
+                    ASSERT_EQ(floor->setThickness(0.2), Korv::eOk);
+                    ASSERT_EQ(floor->setLocation(KvGePoint3d(0, 0, top - 0.2)), Korv::eOk);
+                    append(scene.db, floor);
+                }
+                Volumod::Body solid =
+                    roofBody({{-0.15, -0.15}, {11.15, -0.15}, {11.15, 9.15}, {-0.15, 9.15}}, 45, 6.3, kind.gables) +
+                    roofBody({{11.5, 3}, {14.5, 3}, {14.5, 6}, {11.5, 6}}, 30, 2.5, false);
+                solid.transform(Volumod::Transf3d::rotation(
+                    Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 0, 1)), turn * M_PI / 180));
+                const KvGePoint2d middle = at(7.0, 4.5);
+                const KvGePoint3d centre(middle.x, middle.y, 6.3);
+                solid.translate(Volumod::Vector3d(x0 - centre.x, y0 - centre.y, -centre.z));
+                auto* element = new QelDbMassElem;
+                ASSERT_EQ(element->setLocation(centre), Korv::eOk);
+                ASSERT_EQ(element->setBody(solid), Korv::eOk);
+                const testkit::RecordingStream drawn = scene.plan(append(scene.db, element));
+                for (const auto& [z, expected] : {std::pair{7.7, kind.higher}, std::pair{6.7, kind.lower}}) {
+                    // The line's segments at its height: their length, and the area they enclose
+                    // (the shoelace sum about the site's point, one closed line).
+                    double length = 0.0, twice = 0.0;
+                    int segments = 0;
+                    for (const auto& l : drawn.ofKind("line")) {
+                        const KvGePoint3d& a = l.points[0];
+                        const KvGePoint3d& b = l.points[1];
+                        if (std::fabs(a.z - z) > 1e-6 || std::fabs(b.z - z) > 1e-6) continue;
+                        ++segments;
+                        length += std::hypot(b.x - a.x, b.y - a.y);
+                        twice += (a.x - x0) * (b.y - y0) - (b.x - x0) * (a.y - y0);
+                    }
+                    EXPECT_EQ(segments, 4) << "the line at " << z;
+                    EXPECT_NEAR(length, expected.length, 1e-6) << "the line at " << z;
+                    EXPECT_NEAR(std::fabs(twice) / 2, expected.area, 1e-6) << "the line at " << z;
+                }
+            }
 }
 
 // A roof above the cut plane is seen from above in plan: its hatch covers its outline moved out

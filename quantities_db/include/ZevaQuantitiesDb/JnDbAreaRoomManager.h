@@ -118,8 +118,10 @@ public:
     virtual ZevaDbAreaRoom* newAreaRoom(const JnDbAreaRoomData& data, const void* flag) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getEnclosingBody(const void* enable, Volumod::Body& body) = 0;
     virtual void calculateRoomData(JnDbAreaRoomData& data) = 0;
-    /// Splits the outline edge under `point` there; the new edge takes the
-    /// room's fixed reduction. 6 no polygon, 3 no edge / invalid ring, 2 arc edge.
+    /// Splits the outline edge under `point` (a point of the drawing, found on the outline as the
+    /// room's coordinate system places it) there; the new edge takes the room's fixed reduction.
+    /// 3 no outline, no edge at the point / invalid ring after the split, 2 arc edge; the room
+    /// is then unchanged.
     [[nodiscard]] virtual Korv::ErrorStatus updateFixedReduction(ZevaDbAreaRoom* room, const KvGePoint3d& point) = 0;
     // ---- free attributes ------------------------------------------------------
     [[nodiscard]] virtual Korv::ErrorStatus

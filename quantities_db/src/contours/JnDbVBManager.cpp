@@ -79,6 +79,7 @@ public:
             QzDbLayerManager_& layers = QzDbLayerManager_::instance();
             KvDbObjectId layerId;
             if (layers.getLayerId(layerId, data.layer().GetString()) != Korv::eOk) {
+                // A layer that cannot be made or found leaves the id null, and the boundary keeps its layer (below).
                 (void)layers.createStandardLayer(data.layer().GetString(), vb);
                 (void)layers.getLayerId(layerId, data.layer().GetString());
             }

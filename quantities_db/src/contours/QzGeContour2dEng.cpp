@@ -409,9 +409,11 @@ QzGeContourEng::Error QzGeContour2dEng::get2dElementClosedContour(KvDbObjectId i
         const KvDbCurve* curve = KvDbCurve::cast(ent);
         if (curve != nullptr && QelDbEntity::cast(ent) == nullptr && isVertical(curveNormal(curve))) {
             if (curve->isClosed()) {
+                // A contour that cannot be made adds no ring: an empty profile answers kInvalidContour below.
                 (void)getClosed2dElementBaseContour(curve, profile);
             } else {
                 std::vector<ZevaGeSegment2d*> segs;
+                // No segments are checked just below; an empty profile answers kInvalidContour.
                 (void)getNonClosed2dElementSegments(curve, segs);
                 if (!segs.empty()) {
                     auto* ring = new QelGeRing();

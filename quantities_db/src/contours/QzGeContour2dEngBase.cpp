@@ -181,6 +181,7 @@ QzGeContourEng::Error QzGeContour2dEng::getNonClosed2dElementSegments(const KvDb
             !std::isfinite(arc->endAngle()))
             return E::kDegenerateGeometry;
         KvGePoint3d s3, e3;
+        // An arc is bounded: its end points always come.
         (void)arc->getStartPoint(s3);
         (void)arc->getEndPoint(e3);
         double sweep = std::fmod(arc->endAngle() - arc->startAngle(), KvGe::kTwoPi);
@@ -202,6 +203,7 @@ QzGeContourEng::Error QzGeContour2dEng::getNonClosed2dElementSegments(const KvDb
         if (!finite(ellipse->center())) return E::kDegenerateGeometry;
         const PlanEllipse e(ellipse);
         KvGePoint3d s3, e3;
+        // A bounded curve's end points always come; a point off the ellipse is refused below.
         (void)ellipse->getStartPoint(s3);
         (void)ellipse->getEndPoint(e3);
         double ts = 0, te = 0;

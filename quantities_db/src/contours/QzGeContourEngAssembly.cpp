@@ -32,6 +32,7 @@ QzGeContourEng::Error QzGeContourEng::getAssemblyBaseContour(const QelDbGridAsse
         if (QelSectionTool::section(body, z, tmp) != Korv::eOk) tmp.removeAllRings();
         if (tmp.numRings() != 1) {
             double frame = 0.0;
+            // A style that does not open gives frame 0 with status 0; the others need another class.
             if (adapter != nullptr) (void)adapter->getFrameWidth(frame);
             z += frame + kAboveFrame;
             tmp.removeAllRings();
@@ -61,6 +62,7 @@ QzGeContourEng::Error QzGeContourEng::getColumnContour(const QelsDbMember* membe
     if (adapter == nullptr) return kContourOk;
     adapter->setObject(const_cast<QelsDbMember*>(member));
     QelGeProfile* raw = nullptr;
+    // A member without an outline leaves it null, answered just below.
     (void)adapter->getProfile(member, raw);
     std::unique_ptr<QelGeProfile> profile(raw);
     if (!profile) return kContourOk; // a member without outline adds nothing

@@ -308,6 +308,7 @@ bool JnDbAreaStoryManager::getStories(std::vector<std::wstring>& names, bool sor
 
 bool JnDbAreaStoryManager::getStories(std::vector<std::wstring>& names, KvDbObjectIdArray& ids,
                                       long long& index) const {
+    // The answer only tells host stories from the stories file's; the names are the list.
     (void)getStories(names, false);
     ids.setLogicalLength(0);
     for (size_t i = 0; i < names.size(); ++i) ids.append(KvDbObjectId());
@@ -320,6 +321,7 @@ std::wstring JnDbAreaStoryManager::levelOrOwnStory(const KvDbObject* object, con
     std::vector<std::wstring> names;
     KvDbObjectIdArray ids;
     long long index = -1;
+    // Always true; an object without a story leaves the index at -1, which gives no name.
     (void)getStoryList(object, names, ids, index);
     if (index >= 0 && static_cast<size_t>(index) < names.size()) return names[static_cast<size_t>(index)];
     return std::wstring();
@@ -330,9 +332,11 @@ bool JnDbAreaStoryManager::getStoryList(const KvDbObject* object, std::vector<st
     index = -1;
     names.clear();
     ids.setLogicalLength(0);
+    // Only says whether the list is empty.
     (void)getStories(names, ids, index);
     if (object == nullptr) return true;
     std::wstring story;
+    // 15 only for a null object, ruled out above.
     (void)getEntityStoryName(object, story);
     auto at = std::find(names.begin(), names.end(), story);
     if (at != names.end()) {
@@ -1134,6 +1138,7 @@ Korv::ErrorStatus JnDbAreaStoryManager::collectOnStory(const wchar_t* path, cons
         if (es != Korv::eOk) return es;
         KvDbObject* obj = nullptr;
         if ((es = kvdbOpenObject(obj, storyId, KvDb::kForRead)) != Korv::eOk) return es;
+        // 15 only for a null object: this one is open.
         (void)getEntityStoryName(obj, storyName);
         obj->close();
     }
@@ -1145,6 +1150,7 @@ Korv::ErrorStatus JnDbAreaStoryManager::collectOnStory(const wchar_t* path, cons
         last = kvdbOpenObject(obj, ids[i], KvDb::kForRead);
         if (last != Korv::eOk) continue;
         std::wstring text;
+        // 15 only for a null object: this one is open.
         (void)getEntityStoryName(obj, text);
         if (text == storyName && (classes.GetSize() == 0 || classes.contains(obj->isA())))
             handles.push_back(ids[i].handle());

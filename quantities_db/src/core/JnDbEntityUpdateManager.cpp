@@ -43,6 +43,7 @@ Korv::ErrorStatus JnDbEntityUpdateManager::updateEntities() {
     mRecalculated = 0;
     if (mPending.empty()) return Korv::eOk;
     std::vector<std::wstring> stories;
+    // The answer only tells host stories from the stories file's; the names are the list.
     (void)JnDbAreaStoryManager::instance().getStories(stories, false);
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     (void)unlockLayers(true, db);
@@ -89,6 +90,7 @@ Korv::ErrorStatus JnDbEntityUpdateManager::unlockLayers(bool unlock, KvDbDatabas
                 KvDbLayerTableRecord* layer = nullptr;
                 if ((es = kvdbOpenObject(layer, id, KvDb::kForWrite)) != Korv::eOk) continue;
                 std::wstring name;
+                // The name of a record open for write.
                 (void)layer->getName(name);
                 if (layer->isFrozen()) {
                     mThawed.push_back(name);

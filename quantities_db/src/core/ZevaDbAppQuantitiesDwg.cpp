@@ -80,6 +80,7 @@ KvRx::AppRetCode ZevaDbAppQuantities::initDwg() {
         // representations (one without gets them with it).
         (void)QelDispRepManager::addRegisteredDispReps(db);
         KvDbObjectIdArray configs;
+        // A drawing without configurations gives none: then there is nothing to activate.
         (void)getAllDispConfigs(configs);
         (void)activateJnPlanInDispConfigs(configs);
         (void)JnDbEntityUpdateManager::instance().updateEntities();

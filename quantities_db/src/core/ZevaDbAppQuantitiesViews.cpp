@@ -297,6 +297,7 @@ void ZevaDbAppQuantities::cleanUnusedDispPropsOverrides() {
     {
         std::vector<std::wstring> names;
         ZevaDictAreaRoomStyle rooms(db);
+        // A dictionary that cannot be read lists no styles.
         if (rooms.isPresent()) (void)rooms.getNameList(names, styles);
         ZevaDictAreaRoomGroupStyle groups(db);
         KvDbObjectIdArray groupStyles;

@@ -38,6 +38,7 @@ Korv::ErrorStatus describe(const KvDbObject* object, CString& text, bool withSto
         text = value.GetString();
         if (withStory) {
             bool toName = false, toNumber = false;
+            // A style that cannot be read gives no story in front, as a style that adds none.
             (void)JnDbAreaRoomManager::instance().getStoryNaming(room, toName, toNumber);
             if (number ? toNumber : toName) {
                 CString withLevel = room->level().c_str();

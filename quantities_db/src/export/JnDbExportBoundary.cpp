@@ -199,6 +199,7 @@ Korv::ErrorStatus JnDbExportManagerImp::exportSpaceBoundary(const ZevaDbAreaRoom
                     if (drawn) {
                         std::unique_ptr<KvDbPolyline> pl(qelarch::ringToPolyline(*ring));
                         if (!pl) continue;
+                        // A setter of a new polyline of this call, which always takes it.
                         (void)qelSetSpaceBoundingSetting(pl.get(), 0);
                         KvDbBlockTableRecord* block = nullptr;
                         KvDbObjectId plId;

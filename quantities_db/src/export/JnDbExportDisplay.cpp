@@ -244,6 +244,7 @@ void JnDbExportManagerImp::mapDisplayRepresentations() {
     for (int r = 0; r < 3; ++r) {
         const RepRow& row = rows[r];
         KvDbObjectIdArray sourceReps, targetReps;
+        // A class without representations gives empty lists: the row then pairs none.
         (void)QelDispRepManager::getDispReps(db, row.sourceClass(), sourceReps);
         (void)QelDispRepManager::getDispReps(db, row.targetClass(), targetReps);
         int searchStart = 0;
@@ -336,6 +337,7 @@ void JnDbExportManagerImp::copyDisplayOverrides(const KvDbObject* source, KvDbOb
         if (!(source->isA() == row.object || sourceIsStyle)) continue;
         if (!(target->isA() == row.targetObject || target->isA() == row.targetStyle)) continue;
         KvDbObjectIdArray sourceReps, targetReps;
+        // A class without representations gives empty lists: the row then pairs none.
         (void)QelDispRepManager::getDispReps(db, row.object, sourceReps);
         (void)QelDispRepManager::getDispReps(db, row.targetObject, targetReps);
         for (int s = 0; s < sourceReps.length(); ++s)

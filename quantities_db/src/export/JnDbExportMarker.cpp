@@ -117,6 +117,7 @@ bool JnDbExportManagerImp::readExportSource(KvDbObjectId id, KvDbObjectId& sourc
     const bool valid =
         chain->restype == kHandleCode && chain->rbnext != nullptr && chain->rbnext->restype == kCountCode;
     if (valid && id.database() != nullptr)
+        // A handle the drawing lacks leaves the source null, which the caller reads as none.
         (void)id.database()->getKvDbObjectId(source, true, KvDbHandle(static_cast<uint64_t>(chain->resval.mnInt64)));
     kvutRelRb(chain);
     return valid;

@@ -68,6 +68,7 @@ void JnDbExportManagerImp::parseMaterialList(const CString& list, KvArray<KvDbOb
 void JnDbExportManagerImp::setSpaceSurfaceMaterialStyle(KvDbObject* space, KvDbObjectId style) {
     if (space == nullptr || !space->isWriteEnabled() || style.isNull() || !style.isValid()) return;
     QelRbkExtendedDataSpace data;
+    // A space without its data keeps the defaults, which the lines below overwrite.
     (void)QelDbRbkStandardManager::instance()->getSpaceDataEx(space, data);
     if (data.surfaceMaterialStyle == style && data.mode == 1) return;
     data.surfaceMaterialStyle = style;

@@ -78,6 +78,7 @@ void JnDbExportManagerImp::collectStampFrames(const KvArray<KvDbObjectId>& rooms
     if (all.isEmpty()) return;
     KvDbDatabase* db = stampDrawing();
     KvDbObjectId setId;
+    // No current view set leaves the id null: the sources are drawn with their own properties.
     (void)QzDbUtils::getCurrentViewSet(setId, db);
     // The collector draws each source with a changed copy of its display
     // properties; the source's own properties never change.
@@ -345,6 +346,7 @@ void JnDbExportManagerImp::createStamp(KvDbObjectId sourceId, KvDbObjectId targe
                 }
                 if (stamp->numAttributes(c) > n + k) {
                     if (KvDbAttribute* entry = stamp->attributeForWrite(c, n + k))
+                        // Attribute to attribute, one class: the copy always takes.
                         (void)entry->copyFrom(attribute.get());
                 } else if (stamp->addAttribute(c, names[k].c_str(), attribute.get()) == Korv::eOk) attribute.release();
             }

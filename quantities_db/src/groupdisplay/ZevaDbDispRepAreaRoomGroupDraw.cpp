@@ -138,9 +138,11 @@ bool ZevaDbDispRepAreaRoomGroup::drawHatch(QelStreamKorv* stream, const ZevaDbRo
     JnDbAreaRoomGroupManager& manager = JnDbAreaRoomGroupManager::instance();
     bool hatching = false, all = false;
     if (manager.getGroupHatching(hatching) != Korv::eOk || !hatching) return true;
+    // Switches that cannot be read keep their defaults (not all, no info), here and below;
     (void)manager.getSelHatchAll(all);
     if (!all) {
         QzArray<KvDbObjectId> selected;
+        // 335 leaves the list empty while all groups are hatched.
         (void)manager.getSelHatchGroups(selected);
         if (!selected.contains(group->objectId())) return true;
     }
@@ -201,6 +203,7 @@ bool ZevaDbDispRepAreaRoomGroup::drawGroup(QelStreamKorv* stream, const ZevaDbRo
         setup->close();
     }
     bool info = false;
+    // A switch that cannot be read keeps its default: no info.
     (void)JnDbAreaRoomGroupManager::instance().getRoomGroupInfo(info);
     (void)drawHatch(stream, group, props);
 

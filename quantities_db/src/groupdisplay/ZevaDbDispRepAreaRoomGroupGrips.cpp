@@ -2,6 +2,7 @@
 /// another stamp they add that room or group as a member) and the member ends of
 /// the connection lines (dropped off the member's stamp they remove it).
 #include <cmath>
+#include <vector>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
@@ -10,6 +11,8 @@
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "groupdisplay/GroupFrames.h"
+#include "kvdb/KvDbEntity.h"
+#include "qelbase/QelStreamKorv.h"
 #include "qelprofile/QelGeRing.h"
 
 namespace {
@@ -88,8 +91,10 @@ bool hasMember(const ZevaDbRoomGroup* group, const JnDbAreaRoomGroupData::SubRoo
 void refreshHatchEntries(const ZevaDbRoomGroup* group, const QzArray<JnDbAreaRoomGroupData::SubRoom>& members) {
     JnDbAreaRoomGroupManager& manager = JnDbAreaRoomGroupManager::instance();
     bool all = false;
+    // A switch that cannot be read keeps its default; 335 leaves the list empty while all are hatched.
     (void)manager.getSelHatchAll(all);
     QzArray<KvDbObjectId> selected;
+    // 335 leaves the list empty while all groups are hatched.
     (void)manager.getSelHatchGroups(selected);
     if (!all && !selected.contains(group->objectId())) return;
     QzArray<roomId_XRefHandle> entries;
@@ -106,6 +111,7 @@ void refreshHatchEntries(const ZevaDbRoomGroup* group, const QzArray<JnDbAreaRoo
 
 void afterMembershipChange(ZevaDbRoomGroup* group) {
     bool autoUpdate = false;
+    // A switch that cannot be read keeps its default: no automatic update.
     (void)JnDbAreaRoomGroupManager::instance().getGroupAutoUpdate(autoUpdate);
     if (autoUpdate) group->updateData();
     group->recordGraphicsModified(true);
@@ -172,16 +178,48 @@ void dropCorner(ZevaDbRoomGroup* group, const ZevaDbAreasGroupingManager* groupi
     }
 }
 
+// The grips stand on the frames the draw keeps, the group's own and its members'. A group asked
+// for its grips before anything drew it (one just made, in a drawing not drawn since) is drawn
+// first, after those of its members of this drawing whose frames are not kept either, so that a
+// new group gives its grips at once. The first draw writes the drawing's record of frames.
+void keepFramesFirst(const ZevaDbRoomGroup* group) {
+    KvDbDatabase* db = group->database();
+    if (db == nullptr || group->objectId().isNull()) return; // a drag's copy: its source was gripped
+    ZevaDbAreasGroupingManager* groupings = nullptr;
+    const bool opened =
+        JnDbAreaRoomGroupManager::instance().openGroupingManager(groupings, KvDb::kForRead) == Korv::eOk;
+    auto kept = [&](const KvDbObjectId& id) {
+        QelGeRing frame;
+        return opened && groupings->findGrouping(id, KvDbObjectId(), QzArray<KvDbHandle>(), frame);
+    };
+    std::vector<KvDbObjectId> members;
+    const QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms = group->subRooms();
+    for (INT_PTR i = 0; i < subRooms.GetSize(); ++i)
+        if (subRooms[i].xrefName.IsEmpty() && subRooms[i].xrefHandle.isNull() && !kept(subRooms[i].roomId))
+            members.push_back(subRooms[i].roomId);
+    const bool drawGroup = !kept(group->objectId());
+    if (opened) groupings->close();
+    auto draw = [db](const KvDbEntity* entity) {
+        QelStreamKorv stream;
+        stream.setDatabase(db);
+        stream.stream(entity);
+    };
+    for (const KvDbObjectId& id : members) {
+        KvDbEntity* member = nullptr;
+        if (kvdbOpenObject(member, id, KvDb::kForRead) != Korv::eOk) continue;
+        draw(member);
+        member->close();
+    }
+    if (drawGroup) draw(group);
+}
+
 } // namespace
 
 Korv::ErrorStatus ZevaDbDispRepAreaRoomGroup::getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points,
                                                             KvArray<int>&, KvArray<int>&) const {
     const ZevaDbRoomGroup* group = ZevaDbRoomGroup::cast(entity);
     if (group == nullptr) return Korv::eOk;
-    ZevaDbAreasGroupingManager* groupings = nullptr;
-    if (Korv::ErrorStatus es = JnDbAreaRoomGroupManager::instance().openGroupingManager(groupings, KvDb::kForRead);
-        es != Korv::eOk)
-        return es;
+    keepFramesFirst(group);
     if (mbNeedUpdateBeforeDraw) {
         ZevaDbApp::updateXRefsData();
         mbNeedUpdateBeforeDraw = false;
@@ -189,6 +227,10 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoomGroup::getGripPoints(const QelDbEntity* e
     const double z0 = group->location().z;
     const KvGePoint2d s = group->startPoint();
     points.append(KvGePoint3d(s.x, s.y, z0));
+    // The stamp's grip needs nothing kept; without a record of frames it is the only one.
+    ZevaDbAreasGroupingManager* groupings = nullptr;
+    if (JnDbAreaRoomGroupManager::instance().openGroupingManager(groupings, KvDb::kForRead) != Korv::eOk)
+        return Korv::eOk;
     QelGeRing kept;
     if (groupings->findGrouping(group->objectId(), KvDbObjectId(), QzArray<KvDbHandle>(), kept)) {
         const QelGeRing shown = shownFrame(group, kept);
@@ -197,6 +239,7 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoomGroup::getGripPoints(const QelDbEntity* e
             points.append(KvGePoint3d(p.x, p.y, z0));
         }
         bool info = false;
+        // A switch that cannot be read keeps its default: no info.
         (void)JnDbAreaRoomGroupManager::instance().getRoomGroupInfo(info);
         if (info)
             walkLineGrips(group, groupings, shown,
@@ -221,10 +264,10 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoomGroup::moveStretchPointsAt(QelDbEntity* e
 
 Korv::ErrorStatus ZevaDbDispRepAreaRoomGroup::moveGripPointsAt(QelDbEntity* entity, const KvArray<int>& indices,
                                                                const KvGeVector3d& offset) const {
+    // The stamp moves without a record of frames; the corners and line ends need it.
     ZevaDbAreasGroupingManager* groupings = nullptr;
-    if (Korv::ErrorStatus es = JnDbAreaRoomGroupManager::instance().openGroupingManager(groupings, KvDb::kForRead);
-        es != Korv::eOk)
-        return es;
+    const bool framesKept =
+        JnDbAreaRoomGroupManager::instance().openGroupingManager(groupings, KvDb::kForRead) == Korv::eOk;
     ZevaDbRoomGroup* group = ZevaDbRoomGroup::cast(entity);
     const double z0 = group != nullptr ? group->location().z : 0.0;
     for (int k = 0; k < indices.length() && group != nullptr && !offset.isZeroLength(); ++k) {
@@ -234,6 +277,7 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoomGroup::moveGripPointsAt(QelDbEntity* enti
             group->setStartPoint(group->startPoint() + d);
             continue;
         }
+        if (!framesKept) continue;
         QelGeRing kept;
         if (!groupings->findGrouping(frameKey(group), KvDbObjectId(), QzArray<KvDbHandle>(), kept)) continue;
         const QelGeRing shown = shownFrame(group, kept);
@@ -270,6 +314,6 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoomGroup::moveGripPointsAt(QelDbEntity* enti
             refreshHatchEntries(group, before);
         }
     }
-    groupings->close();
+    if (framesKept) groupings->close();
     return Korv::eOk;
 }

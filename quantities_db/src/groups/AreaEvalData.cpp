@@ -37,6 +37,7 @@ bool zq::memberTexts(const KvDbObjectId& id, double reduction, bool groupLivingA
     ZevaDbAreaRoom* room = nullptr;
     if (kvdbOpenObject(room, id, KvDb::kForRead) != Korv::eOk) return false;
     bool toName = false, toNumber = false;
+    // A style that cannot be read gives no story in front, as a style that adds none.
     (void)JnDbAreaRoomManager::instance().getStoryNaming(room, toName, toNumber);
     description = withStory(toName, room->level(), room->description());
     number = withStory(toNumber, room->level(), room->roomNumber());

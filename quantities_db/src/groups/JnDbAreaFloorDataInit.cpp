@@ -29,11 +29,8 @@ void drawingRules(double& precision, int& collectionType) {
     }
 }
 
-double rounded(double precision, double value) {
-    double out = value;
-    if (QzDbUtils::round(precision, value, out) != Korv::eOk) out = value;
-    return out;
-}
+// As the forms and the grids show it (an exact half away from zero, also far from the origin).
+double rounded(double precision, double value) { return QzDbUtils::shownValue(value, static_cast<int>(precision)); }
 } // namespace
 
 void JnDbAreaFloorData::getStories(QzArray<CString>& stories) const {

@@ -269,6 +269,7 @@ public:
             ZevaDbRoomGroup* group = nullptr;
             if (ZevaDbRoomGroup::open(group, id, KvDb::kForRead) != Korv::eOk) continue;
             FreeAttrs attrs;
+            // A style that cannot be read adds none of its attributes; the object's own are still there.
             (void)getGroupFreeAttributes(group, attrs);
             group->close();
             for (INT_PTR i = 0; i < attrs.GetSize(); ++i) zq::addOnce(texts, attributeText(attrs[i]));
@@ -277,6 +278,7 @@ public:
             ZevaDbAreaRoom* room = nullptr;
             if (ZevaDbAreaRoom::open(room, id, KvDb::kForRead) != Korv::eOk) continue;
             FreeAttrs attrs;
+            // A style that cannot be read adds none of its attributes; the object's own are still there.
             (void)JnDbAreaRoomManager::instance().getRoomFreeAttributes(room, attrs);
             room->close();
             for (INT_PTR i = 0; i < attrs.GetSize(); ++i) zq::addOnce(texts, attributeText(attrs[i]));
@@ -391,9 +393,11 @@ private:
                 ZevaDbRoomGroup* group = nullptr;
                 ZevaDbAreaRoom* room = nullptr;
                 if (ZevaDbRoomGroup::open(group, id, KvDb::kForRead) == Korv::eOk) {
+                    // A style that cannot be read adds none of its attributes; the object's own are still there.
                     (void)getGroupFreeAttributes(group, attrs);
                     group->close();
                 } else if (ZevaDbAreaRoom::open(room, id, KvDb::kForRead) == Korv::eOk) {
+                    // A style that cannot be read adds none of its attributes; the object's own are still there.
                     (void)JnDbAreaRoomManager::instance().getRoomFreeAttributes(room, attrs);
                     room->close();
                 } else {
@@ -436,6 +440,7 @@ private:
             if (ZevaDbRoomGroup::open(other, id, KvDb::kForRead) != Korv::eOk) continue;
             if (other->styleId() == data.styleId() && other->upgradeOpen() == Korv::eOk) {
                 FreeAttrs attrs;
+                // A style that cannot be read adds none of its attributes; the object's own are still there.
                 (void)getGroupFreeAttributes(other, attrs);
                 other->setFreeAttributes(attrs);
             }

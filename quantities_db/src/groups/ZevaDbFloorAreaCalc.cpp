@@ -289,6 +289,7 @@ bool constructionOutline(const KvDbObject* obj, QelGeProfile& out) {
         if (adapter == nullptr) return false;
         adapter->setObject(const_cast<QelsDbMember*>(member));
         QelGeProfile* raw = nullptr;
+        // A member without a profile leaves it null, refused just below.
         (void)adapter->getProfile(member, raw);
         std::unique_ptr<QelGeProfile> profile(raw);
         if (!profile || profile->numRings() == 0) return false;
@@ -302,6 +303,7 @@ bool constructionOutline(const KvDbObject* obj, QelGeProfile& out) {
 void exteriorContour(const KvDbObjectId& id, bool collectConnected, QelGeProfile& out) {
     out.removeAllRings();
     QzGeContourEng engine(id, collectConnected, true, false, false, false, KvDbObjectId());
+    // A contour that cannot be made leaves `out` without rings, which the caller reads as no floor area.
     (void)engine.getExteriorContour(out, ZevaGeSegment2d::desc());
     JnDbAreaRoomManager::instance().eraseObjects(ZevaDbApp::getIdToTempIdMap());
 }
@@ -356,6 +358,7 @@ void ZevaDbFloorArea::setProfileGFA() {
         }
         e.profile->removeAllRings();
         QzGeContourEng engine(parts, false, true, true, true, false, false, false);
+        // A contour that cannot be made leaves the profile without rings: the entry adds no area.
         (void)engine.getExteriorContour(*e.profile, ZevaGeSegment2d::desc());
         if (!e.xrefId.isNull()) {
             auto it = seen->find(e.objectId);

@@ -68,6 +68,7 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomGroups(const JnDbQ
         QelRmCString groupNumber, groupName, roomNumber, roomName;
         QzDbObjectId group;
         (void)findRoomGroupOfRoom(members, R.room, groupNumber, groupName, group);
+        // 15 for a room that cannot be opened: its row keeps an empty number and name.
         (void)getRoomNumberAndName(R.room.getId(), roomNumber, roomName);
         INT_PTR at = -1;
         for (INT_PTR g = 0; g < mGroups.GetSize() && at < 0; ++g)
@@ -98,6 +99,7 @@ JnDbQntOutputRoomCalcManagerImp::indexRoomGroups(const QzArray<QzDbObjectId>& gr
             // A member kept by handle only is found again in the working drawing.
             KvDbObjectId id = m.roomId;
             if (id.isNull() && working != nullptr && !m.handle.isNull())
+                // A handle the drawing lacks leaves the id null: the entry is filed under it and matches no room.
                 (void)working->getKvDbObjectId(id, false, m.handle);
             index.emplace(QzDbObjectId(id, m.xrefHandle, m.refPath), hit);
         }
@@ -122,6 +124,7 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::getRoomNumberAndName(const Kv
     ZevaDbAreaRoom* room = nullptr;
     if (ZevaDbAreaRoom::open(room, id, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
     bool toName = false, toNumber = false;
+    // A style that cannot be read gives no story in front, as a style that adds none.
     (void)JnDbAreaRoomManager::instance().getStoryNaming(room, toName, toNumber);
     const CString level(room->level().c_str());
     number = toNumber ? QelRmCString(level + L"-" + room->roomNumber()) : room->roomNumber();

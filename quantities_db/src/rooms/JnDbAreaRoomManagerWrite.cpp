@@ -189,7 +189,9 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::writeRoomData(ZevaDbAreaRoom* room
 Korv::ErrorStatus JnDbAreaRoomDataManagerImp::updateFixedReduction(ZevaDbAreaRoom* room, const KvGePoint3d& point) {
     if (room == nullptr || room->profile().numRings() == 0) return Korv::eBadInput;
     const QelGeRing& first = *room->profile().ringAt(0);
-    const KvGePoint2d at(point.x, point.y);
+    // The point is given in the drawing; the outline is kept in the room's own coordinates.
+    const KvGePoint3d local = room->getEcs().inverse() * point;
+    const KvGePoint2d at(local.x, local.y);
     // The edge the point lies on.
     int edge = -1;
     for (int i = 0; i < first.numSegments() && edge < 0; ++i) {

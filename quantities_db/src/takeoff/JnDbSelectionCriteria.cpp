@@ -86,6 +86,7 @@ StyleComponents styleComponents(ZevaIfRefurbish* service, const KvDbObject* obje
     else if (const auto* sl = QelDbSlabStyle::cast(style)) count = sl->slabComponents().size();
     else if (const auto* rs = QelDbRoofSlabStyle::cast(style)) count = rs->slabComponents().size();
     KvArray<int> first, second;
+    // Without the refurbishment module the lists stay empty: no component is in a refurbishment state.
     (void)service->getComponentLists(style, first, second);
     out.known = true;
     out.any = first.length() > 0;
@@ -159,6 +160,7 @@ bool JnDbSelectionManagerImp::applyLayerStorySelCriteria(QzArray<QzDbObjectId>& 
         if (inReference) {
             KvDbBlockTableRecord* def = nullptr;
             if (kvdbOpenObject(def, ZevaDbApp::getXRefDefIdFor(id), KvDb::kForRead) == Korv::eOk) {
+                // The name of a record open for read.
                 (void)def->getName(refName);
                 def->close();
             }
@@ -233,6 +235,7 @@ bool JnDbSelectionManagerImp::applyRefurbishClassificationSelCriteria(QzArray<Qz
         return true;
     }
     const bool plySelected = selected.contains(Classification(2));
+    // False only after a kAbort, which this filter never answers: the kept ids are the answer.
     (void)zq::takeoff::filterIds(ids, [&](const QzDbObjectId& id) {
         const Classification own = classificationOf(service->getRefurbishClassification(id.getId(), 0));
         KvDbObject* object = nullptr;

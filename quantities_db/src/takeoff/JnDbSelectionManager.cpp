@@ -170,6 +170,7 @@ void JnDbSelectionManagerImp::getObjectsOfType(KvRxClass* cls, QzArray<QzDbObjec
 
 void JnDbSelectionManagerImp::getAllDwgLayers(QzArray<CString>& names) {
     names.RemoveAll();
+    // Without a drawing there are no layers: the list stays empty.
     (void)QzDbLayerManager_::instance().getLayerNames(names, false);
 }
 
@@ -188,6 +189,7 @@ void JnDbSelectionManagerImp::getAllBreakThroughStyles(QzArray<CString>& names) 
         KvDbObject* object = nullptr;
         if (kvdbOpenObject(object, ids[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
         QelRmCString text;
+        // A style that cannot be read leaves the name empty.
         if (zq::isBreakThrough(object)) (void)freeform->getStyleName(object, text);
         object->close();
         const CString name(text.GetString());

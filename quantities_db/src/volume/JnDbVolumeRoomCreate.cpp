@@ -212,6 +212,7 @@ QelDbMassGroup* JnDbVolumeRoomDataManagerImp::newVolumeRoom(const Data& data, co
             return nullptr;
         }
         group->setDescription(source->description());
+        // Setters of a new group open for write, which take any system and layer.
         (void)group->setEcs(source->getEcs());
         (void)group->setLayer(source->layerId());
         KvDbObject* from = source;

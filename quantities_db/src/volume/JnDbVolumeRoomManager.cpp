@@ -321,6 +321,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::setVolumeRoomData(QelDbMassGroup
             QzDbLayerManager_& layers = QzDbLayerManager_::instance();
             KvDbObjectId layer;
             if (layers.getLayerId(layer, name) != Korv::eOk || layer.isNull()) {
+                // A layer that cannot be made or found leaves the id null, and the group keeps its layer (below).
                 (void)layers.createStandardLayer(name, group);
                 (void)layers.getLayerId(layer, name);
             }

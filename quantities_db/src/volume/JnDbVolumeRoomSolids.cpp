@@ -88,6 +88,7 @@ VolumePlaneLine planeLineOf(const KvDbPolyline* polyline) {
     for (unsigned i = 0; i < polyline->numVerts(); ++i) {
         KvGePoint2d p;
         double bulge = 0.0;
+        // Indices below the vertex count: both reads answer eOk.
         (void)polyline->getPointAt(i, p);
         (void)polyline->getBulgeAt(i, bulge);
         line.points.push_back(p);

@@ -7,6 +7,7 @@
 #include "qelbase/QelStreamKorv.h"
 #include "volumod/Body.h"
 
+class JnDbShadowSolids;
 class KvDbDatabase;
 
 namespace zs {
@@ -43,6 +44,9 @@ public:
     void setTriangulationType(int type) { mTriangulationType = type; }
     int triangulationType() const { return mTriangulationType; }
     Callback& callback() { return mCallback; }
+    /// Bodies and shell faces go to `solids` (held back for the whole run) instead of straight
+    /// to the library; null: straight to the library.
+    void setSolids(JnDbShadowSolids* solids) { mSolids = solids; }
 
     /// Draws the object; an accumulating object's united body is split when it is drawn.
     void stream(const KvDbEntity* entity) override;
@@ -64,4 +68,5 @@ private:
     Volumod::Body mAccumulation;
     int mTriangulationType = 1;
     Callback mCallback;
+    JnDbShadowSolids* mSolids = nullptr;
 };

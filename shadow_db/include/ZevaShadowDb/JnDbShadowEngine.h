@@ -15,6 +15,7 @@
 #include "kvge/KvGeVector3d.h"
 
 class JnDbExplodeStream;
+class JnDbShadowSolids;
 
 namespace zs {
 /// The plane of a hatch through the face points p0, p1, p2 (not in one line): a face with all
@@ -114,6 +115,8 @@ private:
     void orderAndExplode(const KvDbObjectIdArray& ids, bool layerZeroExcluded, bool withProgress);
     void explodeBlockReference(KvDbEntity* reference);
     void explodeModelerBody(KvDbEntity* entity);
+    // A loose polygon, held back with the run's bodies while they are collected.
+    void handPolygon(const KvGePoint3d* points, int n);
     void advance();
     void buildTree(bool withProgress);
     void post(double scale, bool preview, KvArray<KvDbHatch*>* hatches, KvArray<KvDbLine*>* lines);
@@ -124,6 +127,7 @@ private:
     std::unique_ptr<JnDbShadowStyleData> mStyle;
     std::unique_ptr<JnDbProgressMeter> mMeter;
     JnDbExplodeStream* mStream = nullptr;
+    JnDbShadowSolids* mSolids = nullptr;
     bool mUnsupported = false;
     KvGePoint3d mLight;
     const zs::ShadowMathApi* mApi = nullptr;

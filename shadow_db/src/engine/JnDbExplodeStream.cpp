@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "ZevaShadowDb/JnDbShadowSolids.h"
+
 namespace zs {
 
 void handPolygon(const ShadowMathApi& api, const KvGePoint3d* points, int n) {
@@ -72,7 +74,8 @@ void JnDbExplodeStream::stream(const KvDbEntity* entity) {
 
 void JnDbExplodeStream::streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap*) {
     if (!mAccumulate) {
-        zs::handBodyFaces(mApi, body, mTriangulationType);
+        if (mSolids != nullptr) mSolids->addBody(body, mTriangulationType);
+        else zs::handBodyFaces(mApi, body, mTriangulationType);
         return;
     }
     if (mAccumulation.isNull()) {
@@ -93,5 +96,6 @@ void JnDbExplodeStream::streamWcs(const KvArray<KvGePoint3d>& points, const KvAr
     const int n = faceList[0] < points.length() ? faceList[0] : points.length();
     std::vector<KvGePoint3d> loop;
     for (int i = 0; i < n; ++i) loop.push_back(points[i]);
-    zs::handPolygon(mApi, loop.data(), static_cast<int>(loop.size()));
+    if (mSolids != nullptr) mSolids->addPolygon(loop.data(), static_cast<int>(loop.size()));
+    else zs::handPolygon(mApi, loop.data(), static_cast<int>(loop.size()));
 }

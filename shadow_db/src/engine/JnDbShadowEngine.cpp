@@ -8,6 +8,7 @@
 
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaShadowDb/JnDbExplodeStream.h"
+#include "ZevaShadowDb/JnDbShadowSolids.h"
 #include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbEntities.h"
@@ -203,7 +204,8 @@ void JnDbShadowEngine::explodeModelerBody(KvDbEntity* entity) {
     Volumod::Body body = modeler->body().copy();
     if (mStream != nullptr) body.transform(Volumod::Transf3d(mStream->currentTransform()));
     if (body.isNull() || !body.isValid(-1)) return;
-    zs::handBodyFaces(*mApi, body, 1);
+    if (mSolids != nullptr) mSolids->addBody(body, 1);
+    else zs::handBodyFaces(*mApi, body, 1);
 }
 
 void JnDbShadowEngine::explodeBlockReference(KvDbEntity* entity) {
@@ -231,6 +233,8 @@ void JnDbShadowEngine::explodeBlockReference(KvDbEntity* entity) {
 
 void JnDbShadowEngine::explodeEnt(KvDbEntity* entity) {
     if (entity == nullptr || mApi == nullptr) return;
+    // A block reference's contents are objects of their own.
+    if (mSolids != nullptr && KvDbBlockReference::cast(entity) == nullptr) mSolids->beginObject();
     if (const KvDbFace* face = KvDbFace::cast(entity); face != nullptr && entity->isA() == KvDbFace::desc()) {
         KvGePoint3d points[4];
         for (int i = 0; i < 4; ++i) {
@@ -238,7 +242,7 @@ void JnDbShadowEngine::explodeEnt(KvDbEntity* entity) {
             (void)face->getVertexAt(i, points[i]);
             if (mStream != nullptr) points[i].transformBy(mStream->currentTransform());
         }
-        zs::handPolygon(*mApi, points, 4);
+        handPolygon(points, 4);
         return;
     }
     if (entity->isA() == KvDbPolygonMesh::desc()) {
@@ -254,7 +258,7 @@ void JnDbShadowEngine::explodeEnt(KvDbEntity* entity) {
                         (void)face->getVertexAt(3 - i, points[i]);
                         if (mStream != nullptr) points[i].transformBy(mStream->currentTransform());
                     }
-                    zs::handPolygon(*mApi, points, 4);
+                    handPolygon(points, 4);
                 }
                 delete piece;
             }
@@ -289,6 +293,11 @@ void JnDbShadowEngine::explodeEnt(KvDbEntity* entity) {
         }
     }
     mUnsupported = true;
+}
+
+void JnDbShadowEngine::handPolygon(const KvGePoint3d* points, int n) {
+    if (mSolids != nullptr) mSolids->addPolygon(points, n);
+    else zs::handPolygon(*mApi, points, n);
 }
 
 // ---- the computation ----
@@ -338,6 +347,11 @@ Korv::ErrorStatus JnDbShadowEngine::builtUSVBSP(const KvArray<KvDbObjectId>& ids
     KvDbDatabase* db = zs::workingDrawing();
     JnDbExplodeStream stream(db, *mApi);
     mStream = &stream;
+    // Everything is held back until every object is read, so that a face buried in another
+    // object's solid can be told and left out. Touching means within a millionth of a metre.
+    JnDbShadowSolids solids(*mApi, 1e-7 * scale);
+    mSolids = &solids;
+    stream.setSolids(&solids);
     // Bodies come from the objects' model representations whatever display set is current.
     const KvDbObjectId modelSet = QelDispRepManager::displaySetFor(db, KvGeVector3d(-1, -1, 1).normal());
     if (!modelSet.isNull()) stream.pushDisplaySet(modelSet);
@@ -349,6 +363,8 @@ Korv::ErrorStatus JnDbShadowEngine::builtUSVBSP(const KvArray<KvDbObjectId>& ids
     }
     if (!modelSet.isNull()) stream.popDisplaySet();
     mStream = nullptr;
+    solids.handOver();
+    mSolids = nullptr;
     if (mUnsupported) {
         const std::wstring message = zs::moduleText(1009);
         if (!message.empty()) kvutPrintf(L"%ls\n", message.c_str());

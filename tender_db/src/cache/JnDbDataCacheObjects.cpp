@@ -72,8 +72,11 @@ void JnDbDataCacheObject::init() {
     // The materials are the object's work positions, read from its property sets.
     JnDbExtCatalogDataGroup positions;
     KvDbObjectIdArray sets;
+    // It appends every work position it can read; its status is only the last set's (3 for a set that holds none, which
+    // objects carry besides), so the positions appended are the answer.
     (void)JnDbPropertySetManager::instance().getPropertySetDataFromObject(mId, positions, sets);
     for (INT_PTR i = 0; i < positions.getChilds().GetSize() && i < sets.length(); ++i)
+        // False only for a material already cached: the first set that carries it stays its source.
         (void)addMaterial(positions.getChilds()[i], sets[static_cast<int>(i)]);
 }
 

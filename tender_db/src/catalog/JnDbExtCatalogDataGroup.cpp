@@ -243,6 +243,7 @@ Korv::ErrorStatus JnDbExtCatalogDataGroup::doPaste(bool asPositions) {
         work.mType = kGroup;
         work.setStatus(JnDbExtCatalogDataStatus::kSelected, true, true);
         QzArray<JnDbExtCatalogData> positions;
+        // For a status other than 0 it always answers eOk: the positions collected are the answer.
         (void)work.getMaterialsByStatus(kSelectedBit, positions);
         for (const auto& p : positions) {
             JnDbExtCatalogDataGroup entry;
@@ -408,6 +409,7 @@ Korv::ErrorStatus JnDbExtCatalogDataGroup::getStatusFromGroup(const JnDbExtCatal
             if (other.mType != child.mType || other.getName() != child.getName()) continue;
             if (child.mType == kGroup) {
                 child.mStatus = other.mStatus;
+                // Always eOk: it only copies the statuses of the matching children.
                 (void)child.getStatusFromGroup(other);
                 break;
             }

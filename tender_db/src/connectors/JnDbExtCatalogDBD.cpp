@@ -81,6 +81,7 @@ std::wstring JnDbExtCatalogDBD::setVariablesDocument(const QzArray<CString>& nam
 Korv::ErrorStatus JnDbExtCatalogDBD::processXML(const std::wstring& request, _variant_t* second, _variant_t* third,
                                                 long* result) {
     if (mProxy == nullptr) return zg::status(kNoProxy);
+    // Called for its effect: it fills mGuid, the key of the call below; the answer is that member.
     (void)getGUID();
     _variant_t text(request.c_str()), first, r2, r3;
     // The proxy answers the library's status as the call's result.
@@ -125,7 +126,7 @@ Korv::ErrorStatus JnDbExtCatalogDBD::startSession() {
                 SysFreeString(path);
                 if (SUCCEEDED(hr)) {
                     mbSessionOpen = true;
-                    (void)getGUID();
+                    (void)getGUID(); // for its effect: the session's mGuid
                 }
             } else {
                 mProxy = nullptr;

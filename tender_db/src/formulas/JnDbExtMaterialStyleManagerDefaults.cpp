@@ -234,6 +234,7 @@ CString JnDbExtMaterialStyleManager::generateUniqueId(int catalogType) {
     KvDbObjectId entryId;
     KvDbDictionary* named = nullptr;
     if (mCatalog->getNamedObjectsDictionary(named, KvDb::kForRead) == Korv::eOk) {
+        // A missing entry leaves the id null, which the counter below checks.
         (void)named->getAt(ZevaDictExtMaterialStyle::mCatNames[catalogType], entryId);
         named->close();
     }

@@ -82,6 +82,7 @@ void JnDbExtMaterialStyleManager::getUnknownParams(JnDbExtCatalogData* material,
     if (material->getMatId().getApplySrc() != JnDbMatId::kNotApplied && material->getFormula().IsEmpty())
         getSpecificFormula(material);
     QzArray<CString> names;
+    // False only for a formula without names: the list stays empty.
     (void)getParametersFromFormula(material->getFormula(), names);
     const JnDbDataParameters present = material->getFormParams();
     JnDbDataParameters result;

@@ -210,6 +210,7 @@ LayoutObjects& layoutObjects() {
 void objectsOfClass(KvRxClass* cls, KvDbObjectIdArray& ids) {
     LayoutObjects& all = layoutObjects();
     if (!all.active) {
+        // 3 for a null class, 124 without a working drawing: then there are no objects to list.
         (void)qelbase::getAllObjectsOfClass(cls, ids);
         return;
     }
@@ -444,6 +445,7 @@ void QzDbObjectIdManager::initObjectIds(const KvDbObjectIdArray* ids) {
         } walk;
         for (int kind = 0; kind < kKinds; ++kind) {
             JnDbObjectDatas* list = nullptr;
+            // Called for its effect, the kind's list collected in the walk; a kind without objects has an empty list.
             (void)getObjectIds(kind, list);
             lists().collected[kind] = true;
         }

@@ -39,6 +39,7 @@ JnDbObjectData styleData(const KvDbObjectId& id) {
 /// The name a style is listed under for `kind`, else the object's own style name.
 CString styleName(int kind, const JnDbObjectData& data) {
     QelRmCString name;
+    // A style not listed leaves the name empty: the object's own name is taken below.
     (void)QzDbObjectIdManager::instance().getStyleNameFromId(kind, name, data);
     if (name.IsEmpty()) return CString(data.name.GetString());
     return CString(name.GetString());
@@ -152,6 +153,7 @@ void JnDbDataRMMQuantityType::init(const QzRoomQntTypeData& record) {
     JnDbDataRMMRoom::mContextMaterialId.setRoomQntType(record.kind);
     mRoomQuantityType = record.kind;
     CString name;
+    // False for a type outside 1 to 5, which then has no name.
     (void)JnDbUtils::getRoomQuantityType(record.kind, name, true);
     setName(name);
     for (int kind : *kinds) {

@@ -464,6 +464,7 @@ bool JnDbExtMatSelectionManager::applyRefurbishClassificationSelCriteria(KvDbObj
         if (kvdbOpenObject(wall, ids[i], KvDb::kForRead) == Korv::eOk) {
             QelDbWallStyle* style = nullptr;
             if (kvdbOpenObject(style, wall->styleId(), KvDb::kForRead) == Korv::eOk) {
+                // Without the refurbishment module the lists stay empty: no component is in a refurbishment state.
                 (void)service->getComponentStates(style, first, second);
                 components = style->numComponents();
                 style->close();

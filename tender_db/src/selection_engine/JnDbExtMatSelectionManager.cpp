@@ -208,6 +208,7 @@ void JnDbExtMatSelectionManager::getAllDwgStories(JnDbSelectionDataStrings& stor
 
 void JnDbExtMatSelectionManager::getAllDwgLayers(QzArray<CString>& layers) {
     layers.RemoveAll();
+    // Without a drawing there are no layers: the list stays empty.
     (void)QzDbLayerManager_::instance().getLayerNames(layers, true);
 }
 

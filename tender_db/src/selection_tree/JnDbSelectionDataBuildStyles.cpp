@@ -61,6 +61,7 @@ std::wstring styleObjectName(const KvDbObjectId& id, int kind) {
     if (kind == 37) {
         KvDbBlockTableRecord* block = nullptr;
         if (kvdbOpenObject(block, id, KvDb::kForRead) == Korv::eOk) {
+            // The name of a record open for read.
             (void)block->getName(name);
             block->close();
         }

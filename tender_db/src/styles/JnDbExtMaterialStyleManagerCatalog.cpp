@@ -113,11 +113,12 @@ bool JnDbExtMaterialStyleManager::createStyle(const JnDbExtMaterialStyleData& da
         return false;
     }
     id = added;
-    ZevaDbExtMaterialStyle* check = nullptr;
-    if (ZevaDbExtMaterialStyle::open(check, id, KvDb::kForWrite) != Korv::eOk) return false;
-    check->close();
-    (void)applyStyleData(copy.getName().GetString(), copy);
-    return true;
+    // The data goes in with the write open that proves the new record writable: a second open
+    // could be refused after the first went through, and the style would stand empty.
+    ZevaDbExtMaterialStyle* style = nullptr;
+    if (ZevaDbExtMaterialStyle::open(style, id, KvDb::kForWrite) != Korv::eOk) return false;
+    style->setData(copy);
+    return style->close() == Korv::eOk;
 }
 
 Korv::ErrorStatus JnDbExtMaterialStyleManager::applyStyleData(const wchar_t* name,
@@ -174,6 +175,8 @@ Korv::ErrorStatus JnDbExtMaterialStyleManager::getRecordList(QelStrObjIdList& li
     if (!validType(current)) return Korv::eBadInput;
     Korv::ErrorStatus result = Korv::eOk;
     for (int type = allCatalogs ? 0 : current; type <= (allCatalogs ? 2 : current); ++type) {
+        // Made for its effect (the standard style where it is missing); a dictionary that cannot be had is refused just
+        // below.
         (void)ZevaDictExtMaterialStyle::getStandardStyle(mCatalog, type);
         ZevaDictExtMaterialStyle dict(mCatalog, type);
         if (!makeAvailable(dict)) {

@@ -382,8 +382,9 @@ Korv::ErrorStatus QzUiDetachManager::simplifyEntities(std::multimap<KvDbObjectId
             continue;
         }
         const KvRxClass* cls = entity->isA();
+        // A text stays a text: the view draws none as lines.
         if (cls == KvDbFace::desc() || cls == KvDbHatch::desc() || cls == KvDbLine::desc() || cls == KvDbArc::desc() ||
-            cls == KvDbCircle::desc()) {
+            cls == KvDbCircle::desc() || cls == KvDbText::desc()) {
             next.emplace(entry.first, entity);
             continue;
         }

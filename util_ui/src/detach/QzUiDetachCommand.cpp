@@ -1,10 +1,12 @@
 /// \file The detail detach command: the user outlines a detail by a closed polyline or by the
 /// corners of a window, chooses in the dialog where it goes, and the detail is collected, marked
 /// in the plan and handed to the chosen target.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
 
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaUtilDb/ZevaDbDetailMarker.h"
 #include "ZevaUtilUi/JnUiDetach2dDlg.h"
 #include "ZevaUtilUi/JnUiXRefKeeper.h"
@@ -101,6 +103,28 @@ Korv::ErrorStatus detachToTarget(QzUiDetachManager& manager, const JnUiDetach2dD
     }
 }
 
+// Whether anything of the drawing (beside the detail's own marker) entered the detail: the
+// outline copy and the label text are kept under the null id.
+bool holdsDrawingObjects(const QzUiDetachManager& manager, const KvDbObjectId& markerId) {
+    for (const auto& [source, entity] : manager.entities)
+        if (entity != nullptr && !source.isNull() && source != markerId) return true;
+    return false;
+}
+
+// Twice the area the closed outline's vertices enclose: 0 for a window whose corners share an x
+// or a y (or a view plane coordinate), which outlines nothing.
+double outlineArea(const KvDbPolyline* outline) {
+    double twice = 0;
+    const unsigned n = outline->numVerts();
+    for (unsigned i = 0; i < n; ++i) {
+        KvGePoint2d a, b;
+        outline->getPointOrKeep(i, a);
+        outline->getPointOrKeep((i + 1) % n, b);
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(twice) / 2;
+}
+
 // One detail from the dialog on: `marker` is the outline the detail marker is made from,
 // `collect` gathers the detail in the outline's colour. False when the dialog was cancelled.
 bool detachOutlined(const KvDbPolyline* marker, const std::function<Korv::ErrorStatus(const KvCmColor&)>& collect,
@@ -152,6 +176,14 @@ bool detachOutlined(const KvDbPolyline* marker, const std::function<Korv::ErrorS
         // A detail whose objects could not be collected would hold its outline alone: none is
         // written, and the command says why.
         const Korv::ErrorStatus collected = collect(color);
+        if (collected == Korv::eOk && !holdsDrawingObjects(*manager, markerId)) {
+            // Only the outline and its label were collected: a detail of its frame alone is no
+            // detail. Nothing is written and the marker made for it goes again.
+            manager->clearEntities();
+            if (!markerId.isNull()) (void)eraseDeep(markerId); // made by this run, erasable
+            QzUiUtils::printFailure(detachCommandText(4014).c_str());
+            return true;
+        }
         if (collected == Korv::eOk) {
             written = detachToTarget(*manager, dialog);
         } else {
@@ -212,6 +244,13 @@ bool detachByPickedWindow(const KvGePoint3d& first) {
     const KvGePoint3d second(p[0], p[1], p[2]);
     QzUiDetachManager* manager = QzUiDetachManager::instance();
     KvDbPolyline* frame = manager->makeWindowFrame(first, second);
+    if (outlineArea(frame) <= 1e-12) {
+        // Asked again from the first corner: an answer a script gave ends the run at its line.
+        delete frame;
+        kvutPrintf(L"\n%s", detachCommandText(4015).c_str());
+        kvedAnswerRefused(detachCommandText(4015).c_str());
+        return false;
+    }
     const bool done = detachOutlined(
         frame, [&](const KvCmColor& color) { return manager->detachByWindow(first, second, color); },
         [](KvGePoint3d& at) { return detachAskPoint(detachCommandText(1054), at); });

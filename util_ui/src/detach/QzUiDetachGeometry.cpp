@@ -220,6 +220,15 @@ Korv::ErrorStatus QzUiDetachManager::projectToViewPlane(KvDbEntity*& entity) {
         entity = projected;
         return entity->transformBy(alignment);
     }
+    if (auto* text = KvDbText::cast(entity)) {
+        // A text refuses a projection, which would flatten its letters: it is moved onto the
+        // plane as its position is, and so keeps its height.
+        const KvGePoint3d at = text->position();
+        if (const Korv::ErrorStatus es = text->transformBy(KvGeMatrix3d::translation(projection * at - at));
+            es != Korv::eOk)
+            return es;
+        return text->transformBy(alignment);
+    }
     if (const Korv::ErrorStatus es = entity->transformBy(projection); es != Korv::eOk) return es;
     return entity->transformBy(alignment);
 }
@@ -445,6 +454,17 @@ Korv::ErrorStatus QzUiDetachManager::clipToBoundary(const KvDbEntity* entity, co
         return Korv::eOk;
     }
     if (entity->isA() == KvDbFace::desc()) return clipFaceToBoundary(static_cast<const KvDbFace*>(entity), key);
+    // A text is kept whole where it stands inside the window (cut, it would no longer read); as
+    // the lines it is drawn with it would be lost, for the view draws no text as lines.
+    if (entity->isA() == KvDbText::desc()) {
+        if (boundary == nullptr || !boundary->isClosed()) return Korv::eDataMissing;
+        KvGePoint3d at = static_cast<const KvDbText*>(entity)->position();
+        at.z = 0;
+        bool inside = false;
+        if (const Korv::ErrorStatus es = isInsideBoundary(boundary, at, inside); es != Korv::eOk) return es;
+        if (inside) entities.emplace(key, static_cast<KvDbEntity*>(entity->clone()));
+        return Korv::eOk;
+    }
 
     // Anything else is taken as the lines and arcs it is drawn with in the current view.
     std::multimap<KvDbObjectId, KvDbEntity*> drawn;

@@ -239,10 +239,12 @@ void ZevaUiStreamDetach::stream(const KvDbEntity* entity) {
             kept = KvDbText::cast(clone);
             // A text of a multi-view block's view is in block coordinates, unlike the reference's
             // attributes, so it takes the reference's placement as the multi-line text does.
-            // The host's text placement moves the point only, so the height takes the scale here.
+            // The height takes the reference's scale here, whatever the placement makes of it
+            // (an uneven scale leaves the text's height as it was).
             if (inMvReference) {
+                const double height = kept->height();
                 (void)kept->transformBy(currentTransform());
-                (void)kept->setHeight(kept->height() * QelDbMvBlockRef::cast(object)->scaleFactors().sx);
+                (void)kept->setHeight(height * QelDbMvBlockRef::cast(object)->scaleFactors().sx);
             }
             KvGePoint3d position = kept->position();
             position.z = 0.0;

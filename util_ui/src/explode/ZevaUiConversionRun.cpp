@@ -83,7 +83,12 @@ void ZevaUiConversionJob::run() {
         written.Format(conversionRunText(10590).GetString(), settings.fileName.GetString());
         kvutPrintf(L"\n%s\n", written.GetString());
     } else if (es != Korv::eOk) {
-        kvutPrintf(L"\n%s (%s)\n", conversionRunText(10591).GetString(), Korv::korvErrorStatusText(es));
+        CString failed;
+        failed.Format(L"%s (%s)", conversionRunText(10591).GetString(), Korv::korvErrorStatusText(es));
+        // A run into a file has counted its failed write already; a run in place writes no file,
+        // so its failure counts as a refusal, and a script run does not end as a success.
+        if (mode == 1) kv::reportCommandRefused(failed.GetString());
+        else kvutPrintf(L"\n%s\n", failed.GetString());
     }
 }
 
@@ -497,7 +502,8 @@ Korv::ErrorStatus ZevaUiConversionJob::convertInPlace() {
         objectCount = 0;
         notDrawn.clear();
         (void)kvedSetStatusBarProgressMeter(conversionRunText(10592).GetString(), 0, total);
-        for (KvDbObjectId block : blocks) es = convertBlockInPlace(block);
+        // Every block is converted; the first failure is the run's, a later success does not hide it.
+        for (KvDbObjectId block : blocks) zeva::keepFirstFailure(es, convertBlockInPlace(block));
         kvedRestoreStatusBar();
         reportConverted();
     }

@@ -78,5 +78,7 @@ private:
     CString mCurrentName;
     CString mStandardName;
     int mSaveAnswer = 0;
+    // The last save was refused by the drawing (not a No at the question).
+    bool mStoreRefused = false;
     bool mWarningShown = false;
 };

@@ -14,6 +14,7 @@
 #include "ZevaWindowDb/JnDbAssemblyStyleManager.h"
 #include "ZevaWindowUi/JnUiCmdWindow.h"
 #include "ZevaWindowUi/JnUiParamWDAComponentGroup.h"
+#include "kvbase/WriteFailure.h"
 #include "kvwin/user.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbProfileDef.h"
@@ -131,6 +132,7 @@ void JnUiParamWDADialog::getSelectedStyle(KvDbObjectId& id, CString& name) const
 int JnUiParamWDADialog::showWarning(int code) {
     mWarningShown = true;
     double minimum = 250.0;
+    // Always answers eOk: a value that is not a number gives the default.
     (void)JnDbAssemblyStyleManager::getStyleInfillMinimumHeight(minimum);
     CString text, caption;
     UINT type = MB_ICONWARNING | MB_OK;
@@ -165,6 +167,7 @@ BOOL JnUiParamWDADialog::OnInitDialog() {
         }
     }
     mCurrentName.Empty();
+    // An empty ini value gives an empty name: then no style is kept as the standard one.
     (void)JnDbAssemblyStyleManager::getStandardParametricStyleName(mStandardName);
     if (c != nullptr) c->getStandardStyleNames().Add(mStandardName);
     (void)loadStyle(false);
@@ -275,8 +278,22 @@ Korv::ErrorStatus JnUiParamWDADialog::saveStyle(bool fromChooser, bool ask) {
     }
     collectControls();
     KvDbObjectId id;
+    // A name the drawing does not hold yet leaves the id null: setStyleData then makes the style.
     (void)QzUiStyleManager::instance().getStyleId(assemblyStyles(), mRecord.getName(), id, nullptr);
-    (void)JnDbAssemblyStyleManager::instance().setStyleData(id, mRecord, c->getOldName().GetString());
+    mStoreRefused = false;
+    if (Korv::ErrorStatus es =
+            JnDbAssemblyStyleManager::instance().setStyleData(id, mRecord, c->getOldName().GetString());
+        es != Korv::eOk) {
+        // The record stays modified: it was not stored, and the next save tries again.
+        mStoreRefused = true;
+        CString message;
+        message.Format(zeva::window::text(5021).GetString(), mRecord.getName().GetString(), static_cast<int>(es),
+                       Korv::korvErrorStatusText(es));
+        kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
+        (void)::MessageBoxW(GetSafeHwnd(), message.GetString(), zeva::window::text(5019).GetString(),
+                            MB_OK | MB_ICONWARNING);
+        return es;
+    }
     mRecord.setAllModified(false);
     mCurrentName = mRecord.getName();
     (void)c->combo()->initialize();
@@ -284,7 +301,9 @@ Korv::ErrorStatus JnUiParamWDADialog::saveStyle(bool fromChooser, bool ask) {
 }
 
 void JnUiParamWDADialog::OnOK() {
-    (void)saveStyle(false, true);
+    // A style the drawing refused to store (said in saveStyle) keeps the dialog open with its
+    // edits, to store them again or to leave with Cancel; without a chooser there is nothing to store.
+    if (saveStyle(false, true) != Korv::eOk && mStoreRefused) return;
     if (mSaveAnswer != IDCANCEL) JnUiDlgWorksheetModal::OnOK();
 }
 
@@ -346,6 +365,7 @@ bool JnUiParamWDADialog::onComponentChanged(unsigned int groupId, unsigned int c
             (void)showWarning(height ? (es == Korv::eBadInput ? 2 : 3) : (es == Korv::eBadInput ? 4 : 5));
             accepted = false;
         } else {
+            // The same value on a copy was accepted just above: on the record it answers eOk too.
             (void)(height ? infill.setHeight(field->getVal(), mRecord) : infill.setParapet(field->getVal(), mRecord));
         }
         g->parapetField()->setVal(infill.getParapet());
@@ -359,10 +379,13 @@ bool JnUiParamWDADialog::onComponentChanged(unsigned int groupId, unsigned int c
         const int newType = JnUiParamWDAComponentGroup::kindFromText(g->typeList()->getVal());
         if (newType >= 0) infill.setType(static_cast<JnDbAssemblyStyleInfillData::Type>(newType));
         if (newType != 2 && oldType == 2) {
-            // Back from empty: the stored size clamped into the current overall height.
-            if (infill.getHeightParameter() == JnDbAssemblyStyleInfillData::kParapet)
-                (void)infill.setParapet(infill.getParapet(), mRecord);
-            else (void)infill.setHeight(infill.getHeight(), mRecord);
+            // Back from empty: the stored size clamped into the current overall height. A size
+            // outside it is stored clamped (3 or 335 only say which end), which is what is wanted.
+            if (infill.getHeightParameter() == JnDbAssemblyStyleInfillData::kParapet) {
+                (void)infill.setParapet(infill.getParapet(), mRecord); // clamped, see above
+            } else {
+                (void)infill.setHeight(infill.getHeight(), mRecord); // clamped, see above
+            }
             (void)g->loadFromData(infill);
         }
         break;

@@ -234,6 +234,8 @@ void JnUiCmdWindow::parametricWda() {
         return;
     }
     KvDbObjectId standard;
+    // Made for its effect (the standard style where it is missing); without the dictionary the prompt offers the styles
+    // there are.
     (void)JnDbAssemblyStyleManager::instance().getParametricStandardStyle(standard);
     JnUiParamWDAPrompt prompt;
     (void)prompt.doPrompt();

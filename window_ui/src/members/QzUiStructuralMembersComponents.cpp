@@ -101,6 +101,7 @@ bool QzUiStructuralMembersComponentsButton::runDialog() {
     QzComponentList list = getVal();
     (void)dialog->setComponents(list);
     const bool ok = dialog->DoModal() == IDOK;
+    // Always true: it copies the dialog's list.
     if (ok) (void)dialog->getComponents(list);
     setVal(list);
     // Removing the child destroys it: the dialog lives for this run only.

@@ -52,6 +52,7 @@ using InsertionCombo = QzUiEnumCombo<int>;
 QzArray<QzDispCompCustomMemberBlockData> availableBlocks() {
     QzArray<QzDispCompCustomMemberBlockData*> found;
     QzDbStrData member;
+    // The count it answers is the size of `found`.
     (void)member.getCustomBlocksArray(found, nullptr);
     QzArray<QzDispCompCustomMemberBlockData> blocks;
     for (INT_PTR i = 0; i < found.GetSize(); ++i) {
@@ -87,6 +88,7 @@ bool QzUiBlocksGrid::afterInsertRowCol(const QzCellID& cell) {
     const QzArray<QzDispCompCustomMemberBlockData> available = availableBlocks();
     QzDbLayerManager_& layers = QzDbLayerManager_::instance();
     KvDbObjectId layer, linetype;
+    // 16 leaves the id null, and the new row keeps the block's own layer and line type (below).
     (void)layers.getLayerId(layer, L"0");
     (void)layers.getLinetypeId(linetype, L"Continuous", kvdbHostApplicationServices()->workingDatabase());
     if (available.GetSize() == 0) return false;

@@ -58,6 +58,7 @@ void previewStyle(QzUiStructuralMembersSheet& sheet, const CString& name, QzDbSt
         sheet.stylePage()->getStyleData(style);
         style.name = name;
     } else {
+        // A name the drawing lacks leaves the defaults: the preview shows them.
         (void)QzDbStrManager::instance().getStyleDataByName(name, style);
     }
 }

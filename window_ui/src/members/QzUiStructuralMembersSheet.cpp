@@ -355,6 +355,7 @@ void QzUiStructuralMembersStylePage::reloadSelectedStyle() {
     if (chooser == nullptr) return;
     const bool switching = mSwitching;
     mSwitching = false; // the values stored under the old name are read back under the chosen one
+    // False only when the user cancels the question, and then the previous selection is back.
     (void)loadStyle(chooser->getSelectedName(), 1);
     mSwitching = switching;
     chooser->getKeynoteFromCurrentStyle();
@@ -368,6 +369,7 @@ bool QzUiStructuralMembersStylePage::loadStyle(const CString& name, unsigned ask
         if (owner != nullptr)
             if (QzUiMRUButtonCollection* buttons = owner->mruButtons()) {
                 buttons->restoreLastSelection();
+                // A name the list lacks leaves its selection as it is.
                 if (chooser != nullptr) (void)chooser->selectStyle(buttons->getSelectedName(), false);
             }
         if (chooser != nullptr) chooser->getKeynoteFromCurrentStyle();
@@ -423,6 +425,7 @@ void QzUiStructuralMembersStylePage::childWasChanged(QzUiAbstractProperty* child
             if (name.IsEmpty()) {
                 // Not stored: the chooser goes back to the style whose edits the page still holds.
                 notStored = true;
+                // A name the list lacks leaves its selection as it is.
                 if (chooser != nullptr) (void)chooser->selectStyle(chooser->getOldName(), false);
                 break;
             }
@@ -586,6 +589,7 @@ QelRmCString QzUiStructuralMembersSheet::getHelpFileName() {
 }
 
 bool QzUiStructuralMembersSheet::initialize() {
+    // False when the page refuses (edits the user keeps): the shown style stays.
     if (QzUiStyleCombo* list = styleList()) (void)activateStyle(list->getVal(), 1);
     return true;
 }
@@ -629,10 +633,11 @@ void QzUiStructuralMembersSheet::childWasChanged(QzUiAbstractProperty* child, un
         if (auto* group = dynamic_cast<QzUiCatalogGroup*>(child)) {
             const CString name = group->getSelectedName();
             switch (code) {
+            // False when the page refuses (edits the user keeps): the shown style stays, here and below.
             case QzUiCatalogGroup::kSelectionChanged: (void)activateStyle(name, child->getId()); break;
             case QzUiCatalogGroup::kSavedAs:
                 refreshStyleList();
-                (void)activateStyle(name, child->getId());
+                (void)activateStyle(name, child->getId()); // as above
                 break;
             case QzUiCatalogGroup::kDeleted: (void)removeStyle(name); break;
             case QzUiCatalogGroup::kImportExport:
@@ -644,6 +649,7 @@ void QzUiStructuralMembersSheet::childWasChanged(QzUiAbstractProperty* child, un
         }
     } else if (child != nullptr && child->getId() == kMruCollectionId) {
         if (QzUiMRUButtonCollection* buttons = mruButtons())
+            // False when the page refuses (edits the user keeps): the shown style stays.
             (void)activateStyle(buttons->getSelectedName(), kMruCollectionId);
     } else if (child != nullptr && isInit() && stylePage() != nullptr &&
                (child == stylePage() || child->getContainer() == stylePage())) {
@@ -655,6 +661,7 @@ void QzUiStructuralMembersSheet::childWasChanged(QzUiAbstractProperty* child, un
 
 bool QzUiStructuralMembersSheet::restoreDialogSettings() {
     QzArray<CString> names;
+    // No styles give an empty list: the buttons then keep no names.
     (void)QzUiStyleManager::instance().getStyleNames(QelsDbMemberStyle::desc(), names, nullptr);
     QzUiMRUButtonCollection* buttons = mruButtons();
     QzRegistry_ reg(kMruSection, KvDb::kForWrite, CString(), false);

@@ -52,6 +52,7 @@ void JnUiWindowDialogManager::getParamWDASettings(bool& onlyParametric, CString&
     onlyParametric = readShort(reg, L"OnlyParametricStyles", L"0") == 1;
     styleName.Empty();
     reg.getString(L"ParametricStyleName", styleName, CString());
+    // An empty ini value leaves the name empty, as the setting read it.
     if (styleName.IsEmpty()) (void)JnDbAssemblyStyleManager::getStandardParametricStyleName(styleName);
 }
 

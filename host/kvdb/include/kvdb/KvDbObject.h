@@ -238,7 +238,7 @@ public:
         return static_cast<State*>(mState);
     }
     /// Room for the state within the object (checked where the state is defined).
-    static constexpr size_t kStateBytes = 152;
+    static constexpr size_t kStateBytes = 56;
 
 private:
     void assertWriteEnabledSlow(bool autoUndo, bool recordModified);

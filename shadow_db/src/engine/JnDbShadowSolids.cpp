@@ -1,0 +1,260 @@
+/// \file The hand-over of a run's bodies and polygons to the shadow geometry library, without
+/// the face parts another object's solid buries.
+#include "ZevaShadowDb/JnDbShadowSolids.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "ZevaShadowDb/JnDbExplodeStream.h"
+
+namespace {
+
+using Volumod::Point3d;
+using Volumod::Vector3d;
+using Ring = std::vector<Point3d>;
+
+// Twice the area vector of a ring (Newell): its length is twice the area, its direction the
+// normal about which the ring turns counter-clockwise.
+Vector3d twiceArea(const Ring& ring) {
+    Vector3d sum(0, 0, 0);
+    for (size_t i = 0; i < ring.size(); ++i) sum += ring[i].asVector().cross(ring[(i + 1) % ring.size()].asVector());
+    return sum;
+}
+
+// The part of a convex ring on one side of the line through `at` across `towards` in its plane:
+// where the offset along `towards` is positive (side 1) or negative (side −1), points within
+// `tolerance` of the line on it. The ring's turn is kept.
+Ring sideOf(const Ring& ring, const Point3d& at, const Vector3d& towards, int side, double tolerance) {
+    Ring kept;
+    const size_t n = ring.size();
+    std::vector<double> s(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double v = towards.dot(ring[i] - at) * side;
+        s[i] = std::fabs(v) <= tolerance ? 0.0 : v;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        if (s[i] >= 0.0) kept.push_back(ring[i]);
+        if ((s[i] > 0.0 && s[j] < 0.0) || (s[i] < 0.0 && s[j] > 0.0)) {
+            const double t = s[i] / (s[i] - s[j]);
+            kept.push_back(ring[i] + (ring[j] - ring[i]) * t);
+        }
+    }
+    return kept;
+}
+
+// The convex ring less the convex ring `hole` (both in one plane): convex pieces, each cut off
+// along one of the hole's edges; what lies inside every edge is the hole's and goes.
+void subtract(const Ring& ring, const Ring& hole, double tolerance, std::vector<Ring>& pieces) {
+    Vector3d normal = twiceArea(hole);
+    if (!(normal.length() > 0.0)) {
+        pieces.push_back(ring);
+        return;
+    }
+    normal.normalize();
+    const double tiny = tolerance * tolerance;
+    Ring rest = ring;
+    for (size_t i = 0; i < hole.size(); ++i) {
+        const Point3d& a = hole[i];
+        Vector3d inward = normal.cross(hole[(i + 1) % hole.size()] - a);
+        if (!(inward.length() > 0.0)) continue;
+        inward.normalize();
+        Ring outside = sideOf(rest, a, inward, -1, tolerance);
+        if (outside.size() >= 3 && twiceArea(outside).length() / 2 > tiny) pieces.push_back(std::move(outside));
+        rest = sideOf(rest, a, inward, 1, tolerance);
+        if (rest.size() < 3 || !(twiceArea(rest).length() / 2 > tiny)) return;
+    }
+}
+
+// Collects the triangles of a face.
+struct Triangles : Volumod::OutputTriangleCallback {
+    std::vector<Ring> rings;
+    void outputTriangle(Volumod::Edge* edges[], int numEdges) override {
+        Ring ring;
+        for (int i = 0; i < numEdges; ++i)
+            if (edges[i] != nullptr) ring.push_back(edges[i]->point());
+        rings.push_back(std::move(ring));
+    }
+};
+
+// Whether every corner of the body lies on or behind the plane of each of its faces.
+bool convex(const Volumod::Body& body, double tolerance) {
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
+        for (const Volumod::Vertex* v = body.vertexList(); v != nullptr; v = v->next())
+            if (f->plane().dist(v->point()) > tolerance) return false;
+    return true;
+}
+
+void hand(const zs::ShadowMathApi& api, const Ring& ring) {
+    std::vector<KvGePoint3d> points;
+    points.reserve(ring.size());
+    for (const Point3d& p : ring) points.emplace_back(p.x, p.y, p.z);
+    zs::handPolygon(api, points.data(), static_cast<int>(points.size()));
+}
+
+Volumod::Interval3d boxOf(const Ring& ring) {
+    Volumod::Interval3d box;
+    for (const Point3d& p : ring) box.extend(p);
+    return box;
+}
+
+} // namespace
+
+void JnDbShadowSolids::addBody(const Volumod::Body& body, int triangulationType) {
+    if (body.isNull()) return;
+    Item item;
+    item.object = mObject;
+    item.body = true;
+    item.solid = body.copy();
+    item.triangulationType = triangulationType;
+    mItems.push_back(std::move(item));
+}
+
+void JnDbShadowSolids::addPolygon(const KvGePoint3d* points, int n) {
+    if (points == nullptr || n < 3) return;
+    Item item;
+    item.object = mObject;
+    item.polygon.assign(points, points + n);
+    mItems.push_back(std::move(item));
+}
+
+void JnDbShadowSolids::handOver() {
+    mTrimmed = 0;
+    // The bodies whose boxes come within the tolerance of each other's, of other objects: found
+    // by a sweep along x over the boxes' low ends.
+    std::vector<size_t> bodies;
+    std::vector<Volumod::Interval3d> boxes(mItems.size());
+    for (size_t i = 0; i < mItems.size(); ++i)
+        if (mItems[i].body) {
+            boxes[i] = mItems[i].solid.interval();
+            bodies.push_back(i);
+        }
+    std::sort(bodies.begin(), bodies.end(),
+              [&](size_t a, size_t b) { return boxes[a].lower().x < boxes[b].lower().x; });
+    std::vector<std::vector<const Item*>> neighbours(mItems.size());
+    for (size_t k = 0; k < bodies.size(); ++k) {
+        const size_t a = bodies[k];
+        for (size_t m = k + 1; m < bodies.size(); ++m) {
+            const size_t b = bodies[m];
+            if (boxes[b].lower().x > boxes[a].upper().x + mTolerance) break;
+            if (mItems[a].object == mItems[b].object || !boxes[a].intersects(boxes[b], mTolerance)) continue;
+            neighbours[a].push_back(&mItems[b]);
+            neighbours[b].push_back(&mItems[a]);
+        }
+    }
+    for (size_t i = 0; i < mItems.size(); ++i) {
+        const Item& item = mItems[i];
+        if (!item.body) {
+            zs::handPolygon(mApi, item.polygon.data(), static_cast<int>(item.polygon.size()));
+        } else if (neighbours[i].empty()) {
+            zs::handBodyFaces(mApi, item.solid, item.triangulationType);
+        } else {
+            handBody(item, neighbours[i]);
+        }
+    }
+    mItems.clear();
+}
+
+void JnDbShadowSolids::handBody(const Item& item, const std::vector<const Item*>& neighbours) {
+    // The polygons handBodyFaces makes, each looked at against the neighbours.
+    for (const Volumod::Face* face = item.solid.faceList(); face != nullptr; face = face->next()) {
+        const int edges = face->edgeCount();
+        if (edges < 3) continue;
+        if (edges > 4) {
+            Triangles triangles;
+            face->triangulate(&triangles, item.triangulationType);
+            for (const Ring& ring : triangles.rings) handFacePolygon(item, ring, face->plane().normal(), neighbours);
+            continue;
+        }
+        Ring loop;
+        const Volumod::Edge* e = face->edgeLoop();
+        for (int i = 0; i < edges && e != nullptr; ++i, e = e->next()) loop.push_back(e->point());
+        handFacePolygon(item, loop, face->plane().normal(), neighbours);
+    }
+}
+
+void JnDbShadowSolids::handFacePolygon(const Item& self, const Ring& polygon, const Vector3d& outward,
+                                       const std::vector<const Item*>& neighbours) {
+    if (polygon.size() < 3) return;
+    const double tol = mTolerance;
+    const Volumod::Interval3d box = boxOf(polygon);
+    const Volumod::Plane plane(polygon[0], outward);
+    // A solid covers the polygon where it lies just in front of it: where a face of it lies on
+    // the polygon facing it, and, where the solid runs through the polygon's plane, where it
+    // cuts the plane. Where it comes earlier in the hand-over, it also covers what of its faces
+    // lies on the polygon facing the same way (two solids that overlap there, as walls that
+    // cross, would hand over that face twice).
+    std::vector<Ring> covered;
+    const auto cover = [&](const Volumod::Face* f) {
+        Triangles triangles;
+        f->triangulate(&triangles, 1);
+        for (Ring& ring : triangles.rings) covered.push_back(std::move(ring));
+    };
+    double longest = 0.0;
+    for (size_t i = 0; i < polygon.size(); ++i)
+        longest = std::max(longest, polygon[i].dist(polygon[(i + 1) % polygon.size()]));
+    for (const Item* other : neighbours) {
+        if (!other->solid.interval().intersects(box, tol)) continue;
+        bool front = false, behind = false;
+        for (const Volumod::Vertex* v = other->solid.vertexList(); v != nullptr; v = v->next()) {
+            const double d = plane.dist(v->point());
+            front = front || d > tol;
+            behind = behind || d < -tol;
+        }
+        const bool earlier = other < &self;
+        for (const Volumod::Face* f = other->solid.faceList(); f != nullptr; f = f->next()) {
+            const double along = f->plane().normal().dot(outward);
+            if (!(along < -(1.0 - 1e-9) || (earlier && along > 1.0 - 1e-9))) continue;
+            if (!f->interval(tol).intersects(box, tol)) continue;
+            bool on = true;
+            const Volumod::Edge* e = f->edgeLoop();
+            for (int i = 0; i < f->edgeCount() && e != nullptr && on; ++i, e = e->next())
+                on = std::fabs(plane.dist(e->point())) <= tol;
+            if (on) cover(f);
+        }
+        if (!(front && behind) || !convex(other->solid, tol)) continue;
+        // Through the plane: what of the solid lies in a thin prism on the polygon's front, its
+        // faces on the plane facing the polygon. Worked out beside the origin, where the
+        // modeler's tolerances hold.
+        try {
+            const Vector3d shift = Volumod::Body::homeShift(box.lower());
+            Ring home;
+            for (const Point3d& p : polygon) home.push_back(p - shift);
+            Volumod::Body prism = Volumod::Body::extrusion(home.data(), nullptr, static_cast<int>(home.size()),
+                                                           outward * (0.1 * longest));
+            Volumod::Body solid = other->solid.copy();
+            solid.translate(-shift);
+            const Volumod::Body common = prism * solid;
+            for (const Volumod::Face* f = common.faceList(); f != nullptr; f = f->next()) {
+                if (f->plane().normal().dot(outward) > -(1.0 - 1e-9)) continue;
+                if (std::fabs(plane.dist(f->edgeLoop()->point() + shift)) > tol) continue;
+                const size_t from = covered.size();
+                cover(f);
+                for (size_t k = from; k < covered.size(); ++k)
+                    for (Point3d& p : covered[k]) p += shift;
+            }
+        } catch (...) {
+            // A solid the modeler cannot meet with the prism covers nothing of the polygon there.
+        }
+    }
+    if (covered.empty()) {
+        hand(mApi, polygon);
+        return;
+    }
+    std::vector<Ring> pieces{polygon};
+    for (const Ring& hole : covered) {
+        std::vector<Ring> next;
+        for (const Ring& piece : pieces) subtract(piece, hole, tol, next);
+        pieces.swap(next);
+    }
+    const double whole = twiceArea(polygon).length() / 2;
+    double left = 0.0;
+    for (const Ring& piece : pieces) left += twiceArea(piece).length() / 2;
+    if (whole - left <= tol * longest) {
+        hand(mApi, polygon); // touched along an edge or a point: nothing buried
+        return;
+    }
+    ++mTrimmed;
+    for (const Ring& piece : pieces) hand(mApi, piece);
+}
