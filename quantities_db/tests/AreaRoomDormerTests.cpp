@@ -38,12 +38,13 @@ struct AreaRoomDormerTest : ContourTest {
         ContourTest::TearDown();
     }
     // Four thin walls on a centre-line rectangle, listed by the roof service.
-    KvArray<KvDbObjectId> dormer(double x0, double y0, double x1, double y1) {
+    // Their base lines at `z`.
+    KvArray<KvDbObjectId> dormer(double x0, double y0, double x1, double y1, double z = 0.0) {
         KvArray<KvDbObjectId> ids;
-        ids.append(wall(x0, y0, x1, y0, 0.1));
-        ids.append(wall(x1, y0, x1, y1, 0.1));
-        ids.append(wall(x1, y1, x0, y1, 0.1));
-        ids.append(wall(x0, y1, x0, y0, 0.1));
+        ids.append(wall(x0, y0, x1, y0, 0.1, z));
+        ids.append(wall(x1, y0, x1, y1, 0.1, z));
+        ids.append(wall(x1, y1, x0, y1, 0.1, z));
+        ids.append(wall(x0, y1, x0, y0, 0.1, z));
         for (int i = 0; i < ids.length(); ++i) roof.dormerWalls.emplace_back(ids[i], KvGeMatrix3d());
         return ids;
     }
@@ -79,6 +80,23 @@ TEST_F(AreaRoomDormerTest, TwoDormersGiveTwoNumberedSubAreas) {
         for (INT_PTR e = 0; e < sub.fixedReductionByEdgesArray.GetSize(); ++e)
             EXPECT_DOUBLE_EQ(sub.fixedReductionByEdgesArray[e], 0.012);
     }
+}
+
+// A dormer's walls belong to the storey the dormer stands on. Over the room's storey (0, walls
+// 2.5 high) a storey starts at 2.80; a dormer on its roof, its walls' base lines at 3.50, takes
+// nothing off the room below, even where its walls reach down through it (the roof service
+// answers them at the room's height); a dormer on the room's own storey still does, 1.1 x 1.1.
+// Before, both were taken off.
+TEST_F(AreaRoomDormerTest, ADormerOnAStoreyAboveTakesNothingOffTheRoomBelow) {
+    (void)wall(-5, -5, -1, -5, 0.24, 2.8, 2.7);
+    (void)dormer(1, 1, 2, 2, 3.5);
+    const KvArray<KvDbObjectId> own = dormer(3, 1, 4, 2);
+    update();
+    const QzArray<JnDbAreaRoomData::SubAreaData>& subs = room->subAreas();
+    ASSERT_EQ(subs.GetSize(), 1);
+    EXPECT_NEAR(subs[0].profile.area(), 1.1 * 1.1, 1e-6);
+    ASSERT_EQ(subs[0].ids.length(), 4);
+    for (int k = 0; k < subs[0].ids.length(); ++k) EXPECT_TRUE(own.contains(subs[0].ids[k]));
 }
 
 TEST_F(AreaRoomDormerTest, ADormerBeyondTheRoomIsClipped) {

@@ -2,12 +2,14 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
@@ -316,6 +318,43 @@ TEST_F(StoryTest, TheStoreyEndsWhereTheWallsStandingAtItsElevationEnd) {
     obj->close();
     EXPECT_EQ(stories().storyOfRoomsAt(0), L"EG");
     EXPECT_EQ(stories().storyOfRoomsAt(2500), L"OG");
+}
+
+// A dormer's walls stand on the roof of the storey under it, wherever the dormer is put: they
+// start no storey and end none. Storeys 0 (walls 2600 high), 2800 (2700) and an attic at 5700
+// with knee walls of 600; the dormer's side walls stand on the roof at 6600, 2141 high. Floor to
+// floor: 2800, 2900; the attic, the top storey, as high as the planes' band, 2750 (no roof here).
+// Before, the attic ended at the dormer's walls, 900 (its gross volume 0.9 m high). No wall
+// stands at 8000.
+TEST_F(StoryTest, ADormersWallsStartNoStoreyAndEndNone) {
+    testkit::PlanesDouble planes;
+    testkit::AttachedService<ZevaIfPlanes> attachedPlanes(L"ZevaDbVarsPlanes", &planes);
+    testkit::RoofDouble roof;
+    testkit::AttachedService<ZevaIfDormex> attachedRoof(L"ZevaDbVarsRoof", &roof);
+    auto wallAt = [this](double z, double height) {
+        auto* wall = new QelDbWall;
+        EXPECT_EQ(wall->set({0, 0, z}, {12000, 0, z}, 300, height), Korv::eOk);
+        return add(wall);
+    };
+    wallAt(0, 2600);
+    wallAt(2800, 2700);
+    wallAt(5700, 600);
+    for (const double y : {2000.0, 4000.0}) {
+        auto* side = new QelDbWall;
+        ASSERT_EQ(side->set({0, y, 6600}, {2100, y, 6600}, 240, 2141), Korv::eOk);
+        roof.dormerOfWall[add(side)] = KvDbObjectId();
+    }
+    const struct {
+        double elevation, height, next;
+    } storeys[] = {{0, 2800, 2800},
+                   {2800, 2900, 5700},
+                   {5700, 2750, std::numeric_limits<double>::infinity()},
+                   {8000, 0, std::numeric_limits<double>::infinity()}};
+    for (const auto& s : storeys) {
+        SCOPED_TRACE(s.elevation);
+        EXPECT_EQ(JnDbAreaStoryManager::storeyHeight(s.elevation), s.height);
+        EXPECT_EQ(JnDbAreaStoryManager::nextStoreyFloor(s.elevation), s.next);
+    }
 }
 
 // Between the picks of one room command (the contour results kept) a story search is

@@ -150,5 +150,57 @@ near|0|0|0|0.3,5 11.7,5 1.5,5* 10.5,5*|52.34
 east|0|3500000|5800000|0.3,5 11.7,5 1.5,5* 10.5,5*|52.34
 turned|35|700000|5300000|0.3,5 11.7,5 1.5,5* 10.5,5*|52.34
 SITES
+# The same house with a gable dormer and a roof window on the joined roofs, beside the origin and
+# at 3,500 / 5,800 km: the dormer (insertion height 0.30) on the west slope, its base line from
+# (1,4) to (1,2), stands on the roof where its upper side is 0.30 above the eaves' 6.30, at
+# 6.60: x = -0.15 + (0.30 - 0.20 / cos 30) / tan 30 = -0.030385; its side walls (0.24, on y = 2
+# and 4) are made down to the working elevation, 0, through every storey below. The roof window
+# at (11,3) on the east slope. The dormer's walls stand on the attic's roof: the rooms of the
+# storeys below keep every figure they have without the dormer (above); the floor areas are the
+# outline's, as without the dormer. Before, R0.01 and R1.01 each lost two dormer-wall sub-areas, 0.24 x 1.97 (18.03,
+# 15.02: the bills' 18.031 and 15.016 against ceilings of 18.975 and 15.960), and the attic's
+# gross volume was 77.49 x 0.90 = 69.74 (6.60 - 5.70, the storey's top taken at the dormer's
+# walls). The attic's living area is the same as beside the origin (before, far out the dormer's
+# plan sections at the zones' heights were lost, so its zones lost their corrections: 44.61
+# against 41.10); the attic's own figures (its gross volume, its room's area, living area and
+# ceiling, the dormer's walls and roof) are not checked against a figure here.
+# below FIGURES: FIGURES without the attic's entries ("Dachgeschoss ...", "R2.01 ...", "03 ...",
+# "Raumbuch ...", separated by "; "), the attic's floor area kept to NRF, KGF and BGF, and the
+# building's to BGF and KGF.
+below() {
+  sed -E 's/(Dachgeschoss: [0-9.]+ [0-9.]+ [0-9.]+) [^;]*;/\1;/; s/(building: [0-9.]+ [0-9.]+) .*/\1/;
+    s/Dachgeschoss: (R2\.01|BRI) [^;]*; //g; s/ BRI [0-9.]+$//; s/; (Dachgeschoss [0-9.]+|R2\.01 [^;]*|03 [^;]*|Raumbuch .*)//g;
+    s/; sheet .*//'
+}
+joined="$before"
+while IFS='|' read -r at x y; do
+  place 0 "$x" "$y" < "$HERE/storeys-road-t.scene" > "d-$at.scene"
+  read -r slope first second window < <(echo "1,3 1,4 1,2 11,3" | place 0 "$x" "$y")
+  # The last line ends the window's prompt (a script's trailing empty line would be lost).
+  before=$(printf '%s\n' "$joined" ZEVA_DORMER Form Satteldachgaube Einfügehöhe 0.3 "@pick class:QelDbMassElem#1 @ $slope" \
+    "$first" "$second" "" ZEVA_ROOFWINDOW "@pick class:QelDbMassElem#1 @ $window" "$window" "" ELEVATION 0)
+  mapfile -t road < <(rows "0.3,5 11.7,5 1.5,5* 10.5,5*" 0 "$x" "$y")
+  wholeroad "d-$at" "d-$at.scene" "${road[@]}"
+  where="the house with a dormer at $x / $y"
+  expect "$(storeyfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss | below)" "$(below <<< "${forms/LIVING/-}")" \
+    "$where: the forms"
+  expect "$(areaxml "d-$at" | below)" "$(below <<< "$xml")" "$where: the area XML"
+  expect "$(roomrows "d-$at/Trelvo_Massen_Räume1.xlsx" "R0.01 R0.02 R1.01 R1.02")" "${rooms%R2.01*}" "$where: the room workbook"
+  expect "$(roombill "d-$at" | below)" "x81 $(below <<< "$bill")
+p81 $(below <<< "$bill")" "$where: the room bills"
+  expect "$(partfigures "d-$at" Erdgeschoss "1. Obergeschoss" | below)" "$(below <<< "${parts%; Dachgeschoss*}")" \
+    "$where: the building-part workbook"
+  expect "$(partbills "d-$at" | below)" "x81 $(below <<< "$partbill")
+p81 $(below <<< "$partbill")" "$where: the building-part bills"
+  # The attic's living area, in the form and in the area XML, as beside the origin.
+  living="$(storeyfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss |
+    sed -E 's/.*Dachgeschoss: ([^ ]+ ){5}([^;]+);.*/\2/') $(xmlliving "d-$at" R2.01)"
+  [ "$at" = near ] && nearliving="$living"
+  expect "$living" "$nearliving" "$where: the attic's living area in the form and the area XML"
+done << 'SITES'
+near|0|0
+east|3500000|5800000
+SITES
+before="$joined"
 echo "storeys-gable-sites: the T house (BRI 741.69, the attic's living area 52.34 under two gable roofs joined) beside the \
 origin, at 3,500 / 5,800 km and turned at 700 / 5,300 km"

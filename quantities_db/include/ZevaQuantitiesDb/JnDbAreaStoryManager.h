@@ -106,6 +106,10 @@ public:
     /// that is higher. 0 where no wall stands at the elevation, in a drawing of one storey, and
     /// without a band.
     static double storeyHeight(double elevation, const KvDbObjectId& picked = KvDbObjectId());
+    /// The floor of the storey above the one whose walls stand at an elevation (the lowest
+    /// wall standing at or above the top of this storey's walls); infinity for the top storey
+    /// and where no wall stands at the elevation. A dormer's walls start no storey.
+    static double nextStoreyFloor(double elevation);
     /// The highest point of the roofs whose faces rise above the elevation over the picked
     /// object's plan extents; the elevation itself where none does.
     static double roofTopOver(const KvDbObjectId& picked, double elevation);

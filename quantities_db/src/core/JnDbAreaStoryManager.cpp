@@ -24,6 +24,7 @@
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -413,15 +414,18 @@ void JnDbAreaStoryManager::storyBand(double elevation, double& bottom, double& t
 
 namespace {
 
-// Where the working drawing's walls stand: from their base to their top.
+// Where the working drawing's walls stand: from their base to their top. A dormer's walls
+// stand in the roof of the storey under it and go with the dormer: they begin no storey and
+// end none (their base lies on the roof, above the knee walls, wherever the dormer is put).
 std::vector<std::pair<double, double>> wallSpans() {
     std::vector<std::pair<double, double>> spans;
     KvArray<KvDbObjectId> walls;
     QzDbCacheManager::instance().getObjectsOfType(QelDbWall::desc(), true, false, false, false, false, walls);
+    ZevaIfDormex* const dormers = ::queryIfDormex();
     for (int i = 0; i < walls.length(); ++i) {
         KvDbObject* obj = nullptr;
         if (kvdbOpenObject(obj, walls[i], KvDb::kForRead) != Korv::eOk) continue;
-        if (auto* wall = QelDbWall::cast(obj)) {
+        if (auto* wall = QelDbWall::cast(obj); wall != nullptr && (dormers == nullptr || !dormers->isDormerWall(obj))) {
             const double zLow = snapped(wall->location().z);
             spans.emplace_back(zLow, zLow + wall->baseHeight());
         }
@@ -633,22 +637,39 @@ double JnDbAreaStoryManager::storeyTop(double elevation, double top) {
     return cut && highest < top ? highest : top;
 }
 
-double JnDbAreaStoryManager::storeyHeight(double elevation, const KvDbObjectId& picked) {
-    const std::vector<std::pair<double, double>> spans = wallSpans();
+namespace {
+// The next storey's floor over the storey whose walls stand at the elevation: the lowest wall
+// standing at or above the top of this storey's walls. False for the top storey and where no
+// wall stands at the elevation (`standing` tells which, `below` whether a wall ends at or
+// under the elevation).
+bool nextFloor(const std::vector<std::pair<double, double>>& spans, double elevation, double& next, bool& standing,
+               bool& below) {
     double ownTop = elevation;
-    if (!topOfWallsAt(spans, elevation, ownTop)) return 0.0;
-    // The next storey starts with the lowest wall standing at or above this storey's top.
-    double next = 0.0;
-    bool above = false, below = false;
+    standing = topOfWallsAt(spans, elevation, ownTop);
+    bool above = false;
+    below = false;
     for (const auto& [zLow, zHigh] : spans) {
-        if (!(ownTop - zLow > 1e-6) && (!above || zLow < next)) {
+        if (standing && !(ownTop - zLow > 1e-6) && (!above || zLow < next)) {
             next = zLow;
             above = true;
         }
         below = below || !(zHigh - elevation > 1e-6);
     }
-    if (above) return next - elevation;
-    if (!below) return 0.0;
+    return above;
+}
+} // namespace
+
+double JnDbAreaStoryManager::nextStoreyFloor(double elevation) {
+    double next = 0.0;
+    bool standing = false, below = false;
+    return nextFloor(wallSpans(), elevation, next, standing, below) ? next : std::numeric_limits<double>::infinity();
+}
+
+double JnDbAreaStoryManager::storeyHeight(double elevation, const KvDbObjectId& picked) {
+    double next = 0.0;
+    bool standing = false, below = false;
+    if (nextFloor(wallSpans(), elevation, next, standing, below)) return next - elevation;
+    if (!standing || !below) return 0.0;
     // The top storey: as high as the story band, or up to the top of a roof over the picked
     // object (a gross volume ends at the roof's outer surface, so it may reach the ridge).
     double bottom = 0.0, top = 0.0;

@@ -2,6 +2,8 @@
 /// dormer walls at the room's height enclose become "-" sub-areas, clipped to
 /// the room's outline; walls seen through external references take part as
 /// temporary copies, which are erased before the call returns.
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "JnDbAreaRoomSearch.h"
@@ -11,10 +13,12 @@
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "core/ZevaQntSupportFiles.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
+#include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeRing.h"
 
 namespace {
@@ -72,6 +76,16 @@ int refurbishClassOf(ZevaIfRefurbish* service, const KvArray<KvDbObjectId>& ids,
     return ignoreDemolished ? 2 : 1;
 }
 
+// Whether the wall's base line, seen through `transform`, lies at or above the elevation.
+bool standsAtOrAbove(const KvDbObjectId& id, const KvGeMatrix3d& transform, double elevation) {
+    QelDbWall* wall = nullptr;
+    if (kvdbOpenObject(wall, id, KvDb::kForRead) != Korv::eOk) return false;
+    KvGePoint3d base = wall->startPoint();
+    wall->close();
+    base.transformBy(transform);
+    return !(elevation - base.z > 1e-6);
+}
+
 // The dormer-wall sub-areas of a room. A new room (`newRoom`) gets a fresh list
 // numbered from 1; a recalculated room keeps its sub-areas, leaves out the walls
 // they list, appends the new ones and goes on numbering after every sub-area
@@ -87,6 +101,17 @@ void makeDormerSubAreas(JnDbAreaRoomManager& manager, ZevaDbAreaRoom* room, bool
     QzArray<KvGeMatrix3d> transforms;
     double height = room->location().z;
     dormex->getDormerWallsAtHeight(room->profile(), height, walls, transforms, true);
+    // A dormer's walls may reach down through the storeys below (a wall elevation under the
+    // roof's storey), yet they stand where the dormer stands: a room of a lower storey, below
+    // the floor their base lies on or above, keeps its floor under them.
+    // (The drawing's walls are walked only where the room has dormer walls at all.)
+    const double nextFloor = walls.length() > 0 ? JnDbAreaStoryManager::nextStoreyFloor(room->location().z)
+                                                : std::numeric_limits<double>::infinity();
+    for (int i = walls.length() - 1; i >= 0 && std::isfinite(nextFloor); --i)
+        if (standsAtOrAbove(walls[i], i < transforms.GetSize() ? transforms[i] : KvGeMatrix3d(), nextFloor)) {
+            walls.removeAt(i);
+            if (i < transforms.GetSize()) transforms.RemoveAt(i);
+        }
     KvArray<KvDbObjectId> bounding;
     room->getRoomWalls(bounding);
     const QzArray<JnDbAreaRoomData::SubAreaData>& existing = room->subAreas();

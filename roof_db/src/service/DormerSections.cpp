@@ -113,18 +113,27 @@ void ZevaIfDormexImp::getDormerSectionsAtHeight(const KvDbObject* roof, double& 
             continue;
         }
         try {
+            // The section is made beside the origin and its ring moved back: in site
+            // coordinates the section keeps the whole body and gives no face at the height.
+            const Volumod::Vector3d home = QzDbBodyUtils::homeShift(bodies[i]);
+            Volumod::Body cut(bodies[i]);
+            cut.translate(home);
             double area = 0.0;
             Volumod::Point3d centroid;
-            bodies[i].massProperties(area, centroid);
-            Volumod::Body cut(bodies[i]);
-            cut.section(Volumod::Plane(Volumod::Point3d(centroid.x, centroid.y, height), Volumod::Vector3d(0, 0, -1)),
-                        Volumod::keepInputBodiesWhenBooleanOperationsFail());
+            cut.massProperties(area, centroid);
+            cut.section(
+                Volumod::Plane(Volumod::Point3d(centroid.x, centroid.y, height + home.z), Volumod::Vector3d(0, 0, -1)),
+                Volumod::keepInputBodiesWhenBooleanOperationsFail());
             for (const Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next()) {
                 if (!f->plane().normal().normal().isEqual(Volumod::Vector3d(0, 0, -1), 1e-6)) continue;
                 if (std::unique_ptr<QelGeRing> ring = planRing(f)) {
                     auto* profile = new QelGeProfile;
-                    if (profile->appendRing(ring.release()) == Korv::eOk) sections.Add(profile);
-                    else delete profile;
+                    if (profile->appendRing(ring.release()) == Korv::eOk) {
+                        profile->translateBy(KvGeVector2d(-home.x, -home.y));
+                        sections.Add(profile);
+                    } else {
+                        delete profile;
+                    }
                 }
                 break;
             }
