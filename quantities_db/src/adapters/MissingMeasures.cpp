@@ -20,9 +20,10 @@ struct Missed {
     Korv::ErrorStatus first = Korv::eOk;
 };
 
-// The open runs (the outermost reports) and what they missed, in the order first missed.
-int gDepth = 0;
-std::vector<Missed> gMissed;
+// The open runs of this thread (the outermost reports) and what they missed, in the order
+// first missed.
+thread_local int gDepth = 0;
+thread_local std::vector<Missed> gMissed;
 
 std::wstring nameOf(const KvDbObject* object) {
     if (object == nullptr) return L"?";
@@ -58,12 +59,6 @@ MissingMeasures::Run::~Run() {
     if (--gDepth > 0) return;
     report();
     gMissed.clear();
-}
-
-int MissingMeasures::Run::count() const {
-    int count = 0;
-    for (const Missed& missed : gMissed) count += static_cast<int>(missed.measures.size());
-    return count;
 }
 
 void MissingMeasures::take(Korv::ErrorStatus es, const KvDbObject* object, Measure measure) {

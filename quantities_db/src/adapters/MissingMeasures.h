@@ -1,10 +1,6 @@
 #pragma once
 // The measures a take-off run could not make: a measure that failed is not written as a
 // silent 0 but named once per run in the transcript, with the object and what it lacks.
-#include <map>
-#include <set>
-#include <string>
-
 #include "kvbase/ErrorStatus.h"
 
 class KvDbObject;
@@ -33,7 +29,8 @@ enum class Measure : unsigned {
 /// (a take-off the room run starts for its walls) share the outermost, which names the
 /// objects when it ends: one line per object, its measures in the order first missed, then
 /// a line with their count. The record keeps its other figures; the missing one stays 0
-/// there, which the line says. Outside a run nothing is collected.
+/// there, which the line says. Outside a run nothing is collected; a run belongs to its
+/// thread.
 class MissingMeasures {
 public:
     class Run {
@@ -42,8 +39,6 @@ public:
         ~Run();
         Run(const Run&) = delete;
         Run& operator=(const Run&) = delete;
-        /// The measures missed so far in the run, counted per object and measure.
-        int count() const;
     };
 
     /// Takes the status of one measure of `object`. eOk: measured. eNotApplicable: the
