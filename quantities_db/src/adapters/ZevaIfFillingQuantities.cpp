@@ -31,6 +31,7 @@
 #include "qelprofile/QelGeRing.h"
 #include "qelprofile/QelGeSegment2d.h"
 #include "volumod/Body.h"
+#include "MissingMeasures.h"
 
 namespace {
 // Writes the anchor's saved opening end-cap style back when it goes out of scope, also
@@ -38,7 +39,7 @@ namespace {
 class EndcapStyleRestore {
 public:
     EndcapStyleRestore(ZevaIfReveals* reveals, KvDbObjectId anchor) : mReveals(reveals), mAnchor(anchor) {
-        (void)mReveals->getEndcapStyleId(mAnchor, mSaved);
+        (void)mReveals->getEndcapStyleId(mAnchor, mSaved); // none: a null id is put back
     }
     ~EndcapStyleRestore() {
         if (mArmed && mReveals->setEndcapStyleId(mAnchor, mSaved) != Korv::eOk)
@@ -485,7 +486,7 @@ Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>&
     if (o == nullptr) return Korv::eWrongClass;
     if (wallIdOf(o).isNull()) {
         double plain = 0.0;
-        (void)getArea(o, plain);
+        qzadapters::MissingMeasures::take(getArea(o, plain), o, qzadapters::Measure::kArea);
         left.Add(plain);
         right.Add(plain);
         return Korv::eOk;
@@ -651,8 +652,9 @@ Korv::ErrorStatus ZevaIfFilling::sideAreasByFaces(QelDbWall* wall, const Volumod
                     QzArray<QelGeProfile*>& overlaps = owned.list;
                     bool swept = walls->getFacesSweeps(&part, k, side1, side2, true);
                     if (!swept) {
-                        (void)getIntersectionFaces(comp.get(), &part, paired, pairedPart, overlaps);
-                        (void)walls->getFaces(paired, k, side1, side2);
+                        (void)getIntersectionFaces(comp.get(), &part, paired, pairedPart,
+                                                   overlaps);           // no overlap: no faces, the ply takes no area
+                        (void)walls->getFaces(paired, k, side1, side2); // a face off both sides counts for neither
                         if (side1.GetSize() == 0 || side2.GetSize() == 0)
                             swept = walls->getFacesSweeps(&part, k, side1, side2, false);
                     }
@@ -673,7 +675,7 @@ Korv::ErrorStatus ZevaIfFilling::sideAreasByFaces(QelDbWall* wall, const Volumod
                                 r2 = std::max(r2, wallsupport::faceRadius(side2[i], centre));
                             }
                     } else {
-                        (void)walls->getFaces(paired, k, side1, side2);
+                        (void)walls->getFaces(paired, k, side1, side2); // a face off both sides counts for neither
                         for (INT_PTR i = 0; i < paired.GetSize(); ++i) {
                             auto among = [&](const QzArray<Volumod::Face*>& list) {
                                 for (INT_PTR j = 0; j < list.GetSize(); ++j)
@@ -811,7 +813,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
         chorded = std::fabs(chords.area());
     const double curve = curveArea(o);
     QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
-    (void)getShape(o, shape);
+    (void)getShape(o, shape); // unreadable: the rectangle the shape starts as
     const bool curvedShape = shape == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shape);
     // An outline of the user's own with arcs is taken on its own curves as the shapes' are.
     QelGeProfile own;
@@ -830,7 +832,8 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
         Volumod::Body hole;
         QelDbWall* wall = nullptr;
         if (Korv::ErrorStatus es = kvdbOpenObject(wall, wallId, KvDb::kForRead); es != Korv::eOk) return es;
-        (void)wallAdapter->getIfComponentBodies(wall, gross, false, true, true, false, true, true, false);
+        (void)wallAdapter->getIfComponentBodies(wall, gross, false, true, true, false, true, true,
+                                                false); // no bodies: no ply is cut, its share stays 0
         // On a curved wall the part is measured on the arcs, as the wall's own volume is.
         const std::unique_ptr<KvGeCircArc3d> arc(wall->baselineKind() == 2 ? wall->getArc(true) : nullptr);
         try {
@@ -873,8 +876,9 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     const std::unique_ptr<KvGeCircArc3d> arc(wall->baselineKind() == 2 ? wall->getArc(true) : nullptr);
     Volumod::Body hole;
     try {
-        (void)wall->getComponentBodies(net, false, true, true, true, true, true, true);
-        (void)wall->getComponentBodies(gross, false, true, true, false, true, true, false);
+        (void)wall->getComponentBodies(net, false, true, true, true, true, true,
+                                       true); // no bodies: no ply is cut, its share stays 0
+        (void)wall->getComponentBodies(gross, false, true, true, false, true, true, false); // as above
         if ((arc != nullptr || curve > 0.0 || trueShape) && wall->openingCutter(o, hole) != Korv::eOk) hole.init(true);
     } catch (const Volumod::ErrorCode&) {
         // an unanswered body query leaves its list as far as it came
@@ -923,9 +927,10 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
 
 double ZevaIfFilling::recordRise(KvDbObject* object) {
     QelOpenShape::ShapeType type = QelOpenShape::kRectangular;
-    (void)getShape(object, type);
+    (void)getShape(object, type); // unreadable: a rectangle, which has no rise
     double rise = 0.0;
-    if (QelOpenShape::hasArchedTop(type)) (void)getRise(object, rise);
+    if (QelOpenShape::hasArchedTop(type))
+        qzadapters::MissingMeasures::take(getRise(object, rise), object, qzadapters::Measure::kRise);
     return rise;
 }
 
@@ -943,21 +948,29 @@ Korv::ErrorStatus ZevaIfFilling::getQuantities(const unsigned long long& flags1,
     else if (cls == QelDbWindow::desc()) filing = new (std::nothrow) QzQntWindowData();
     if (filing == nullptr) return Korv::eNotCreated;
     record = filing;
-    if (flags1 & 0x80) (void)getWidth(o, filing->width);
+    if (flags1 & 0x80) qzadapters::MissingMeasures::take(getWidth(o, filing->width), o, qzadapters::Measure::kWidth);
     if (flags1 & 0x100) filing->height = o->height();
     // What the object's solid takes of each ply of its wall: the volume per ply when the
     // object's own measure gives none (a window or door is billed per ply like an opening).
     QzArray<double> plySolidVolumes;
     if (flags1 & 0x2000) {
-        (void)getArea(o, filing->area);
-        if (mCalcFromOwner) (void)getArea(filing->plyFaceAreasA, filing->plyFaceAreasB, &plySolidVolumes);
+        qzadapters::MissingMeasures::take(getArea(o, filing->area), o, qzadapters::Measure::kArea);
+        if (mCalcFromOwner)
+            qzadapters::MissingMeasures::take(getArea(filing->plyFaceAreasA, filing->plyFaceAreasB, &plySolidVolumes),
+                                              o, qzadapters::Measure::kPlies);
     }
-    if (flags1 & 0x4000) (void)getPerimeter(o, filing->circumference);
+    if (flags1 & 0x4000)
+        qzadapters::MissingMeasures::take(getPerimeter(o, filing->circumference), o,
+                                          qzadapters::Measure::kCircumference);
     QelRmCString profileName;
     if (getProfile(o, profileName) == Korv::eOk) filing->profileName = profileName;
-    if (cls == QelDbDoor::desc()) (void)getDoorQuantities(filing, o, flags1);
-    else if (cls == QelDbWindow::desc()) (void)getWindowQuantities(filing, o, flags1, referenceId);
-    else (void)getOpeningQuantities(filing, o, flags1);
+    if (cls == QelDbDoor::desc())
+        (void)getDoorQuantities(
+            filing, o,
+            flags1); // the measures inside are taken one by one; a door without a style keeps its built-in frame's
+    else if (cls == QelDbWindow::desc())
+        (void)getWindowQuantities(filing, o, flags1, referenceId); // the measures inside are taken one by one
+    else (void)getOpeningQuantities(filing, o, flags1);            // the measures inside are taken one by one
     if (cls == QelDbOpening::desc() && !(flags1 & 0x200)) static_cast<QzQntOpeningData*>(filing)->wallDepth = 0.0;
     if (mCalcFromOwner && filing->plyVolumes.GetSize() == 0 && plySolidVolumes.GetSize() > 0 &&
         plySolidVolumes.GetSize() == filing->plyFaceAreasA.GetSize())
@@ -982,10 +995,13 @@ Korv::ErrorStatus ZevaIfFilling::getDoorQuantities(QzQntFilingData* record, QelD
         return es;
     }
     if (flags1 & 0x200000) {
-        if (style->autoAdjustFrameDepthToWallWidth()) (void)getWallDepth(door, rec->depth);
+        if (style->autoAdjustFrameDepthToWallWidth())
+            (void)getWallDepth(door, rec->depth); // outside a wall: the frame depth below
         if (qzadapters::nearZero(rec->depth)) rec->depth = style->frameDepth();
     }
-    if (mCalcFromOwner) (void)getVMRVolume(door, rec->volume, rec->plyVolumes);
+    if (mCalcFromOwner)
+        qzadapters::MissingMeasures::take(getVMRVolume(door, rec->volume, rec->plyVolumes), door,
+                                          qzadapters::Measure::kVolume);
     if (flags1 & 0x20000) {
         KvDbObjectId propsId;
         if (getPlan50DispProps(door, door->database(), propsId) ||
@@ -1010,7 +1026,7 @@ Korv::ErrorStatus ZevaIfFilling::getDoorQuantities(QzQntFilingData* record, QelD
     if (flags1 & 0x10000) rec->hardware = 0;
     if (flags1 & 0x1000000) {
         QelRmCString hand;
-        (void)getDinLeftOrDinRight(door, hand);
+        (void)getDinLeftOrDinRight(door, hand); // no hand: the stop keeps its default
         hand.MakeLower();
         if (hand == L"right") rec->stop = true;
         else if (hand == L"left") rec->stop = false;
@@ -1044,10 +1060,12 @@ Korv::ErrorStatus ZevaIfFilling::getWindowQuantities(QzQntFilingData* record, Qe
     if (flags1 & 0x8 && getDescription(window, text) == Korv::eOk) rec->description = text;
     QelDbWindowStyle* style = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(style, window->styleId(), KvDb::kForRead); es != Korv::eOk) return es;
-    (void)getWallDepth(window, rec->depth);
+    (void)getWallDepth(window, rec->depth); // outside a wall: the frame depth below
     if (qzadapters::nearZero(rec->depth)) rec->depth = style->frameDepth();
     style->close();
-    if (mCalcFromOwner) (void)getVMRVolume(window, rec->volume, rec->plyVolumes);
+    if (mCalcFromOwner)
+        qzadapters::MissingMeasures::take(getVMRVolume(window, rec->volume, rec->plyVolumes), window,
+                                          qzadapters::Measure::kVolume);
     if (flags1 & 0x1000) rec->rise = recordRise(window);
     return Korv::eOk;
 }
@@ -1061,10 +1079,11 @@ Korv::ErrorStatus ZevaIfFilling::getOpeningQuantities(QzQntFilingData* record, Q
     if (flags1 & 0x20000) rec->recessType = 0;
     if (flags1 & 0x40) {
         QzArray<double> volumes;
-        (void)getVMRVolume(opening, rec->volume, volumes);
+        qzadapters::MissingMeasures::take(getVMRVolume(opening, rec->volume, volumes), opening,
+                                          qzadapters::Measure::kVolume);
         if (mCalcFromOwner) rec->plyVolumes = volumes;
     }
-    (void)getWallDepth(opening, rec->wallDepth);
+    (void)getWallDepth(opening, rec->wallDepth); // an opening outside a wall has no wall depth
     if (flags1 & 0x1000) rec->rise = recordRise(opening);
     return Korv::eOk;
 }

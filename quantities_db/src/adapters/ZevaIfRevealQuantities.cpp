@@ -1793,7 +1793,8 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
         }
         if (plain) {
             (void)getOpeningReveal(components, side.hole, positioned, measured, sides,
-                                   KvGeVector2d(side.outer.x, side.outer.y), side.mid, innerReveals, outerReveals);
+                                   KvGeVector2d(side.outer.x, side.outer.y), side.mid, innerReveals,
+                                   outerReveals); // a side it cannot measure keeps 0 reveals
             freeResbufAttrib(positioned);
             return;
         }
