@@ -165,7 +165,10 @@ korvex --script "$WORK/heights.kvs" --transcript "$WORK/h.txt" > /dev/null 2> "$
 # change no length or pitch: the dormer at 0.3 takes off what it takes on the 11 x 8 roof above
 # (101.609776 / 100.656273 / 20.226605), its base line's start at r = 0.079755; the window on the
 # south face 107.428164 - 1.21 = 106.218164 and 21.485633 - 0.242 = 21.243633, at r = (1.0 -
-# 0.2 / cos 35) / tan 35 = 1.079459, z 3.8.
+# 0.2 / cos 35) / tan 35 = 1.079459, z 3.8. The L of roof-takeoff-faces-l.scene turned the same
+# way about its south-west corner (its points (s, r) = (x - 60, y - 20)): the dormer on its south
+# face, its east triangle, its long wing's north face beside the valley and its west face takes
+# what it takes on the L above, 306.699907 / 305.746404 / 61.244631.
 printf 'units metres\nroof 2.8 25 25 25 25   0 0  16 0  16 12  0 12\nroof 2.8 45 gable 45 gable   30 0  42 0  42 8  30 8\nroof 2.8 60 gable gable gable   50 0  60 0  60 6  50 6\n' \
   > "$WORK/pitches.scene"
 turn='BEGIN { C = cos(35 * atan2(1, 1) / 45); S = sin(35 * atan2(1, 1) / 45) }
@@ -174,20 +177,27 @@ function pt(p) { if (p == "-") return p; split(p, a, ","); return sr(a[1], a[2],
 function at(p) { split(p, a, ","); return sr(a[1], a[2], "(%.4f,_%.4f,_") sprintf("%.4f)", a[3]) }'
 awk "$turn"' BEGIN { printf "units metres\nroof 2.8 35 35 35 35  %s  %s  %s  %s\n", sr(0, 0, "%.6f %.6f"),
   sr(11, 0, "%.6f %.6f"), sr(11, 8, "%.6f %.6f"), sr(0, 8, "%.6f %.6f") }' > "$WORK/turned.scene"
+awk "$turn"' BEGIN { printf "units metres\nroof 2.8 35 35 35 35 35 35  %s  %s  %s  %s  %s  %s\n", sr(0, 0, "%.6f %.6f"),
+  sr(20, 0, "%.6f %.6f"), sr(20, 8, "%.6f %.6f"), sr(8, 8, "%.6f %.6f"), sr(8, 20, "%.6f %.6f"), sr(0, 20, "%.6f %.6f") }' \
+  > "$WORK/turned-l.scene"
 # A new user's settings (the heights above are set higher in the hive).
 rm -rf "$WORK/registry" "$KORVEX_HOME"
 mkdir -p "$WORK/registry"
-for scene in pitches turned; do
+for scene in pitches turned turned-l; do
   "$PRODUCT/Bin/kvmksample" "$WORK/$scene.scene" "$WORK/c/Samples/$scene.dwg" > /dev/null || fail "$scene was not built"
 done
 # Rows: drawing, roof, insertion height (- for the window), pick, first and second point, where it
 # stands (the base line's start or the window's point), the roof's exterior / interior / volume.
-turned_rows="$(awk "$turn"' { print "turned", $2, $3, pt($4), pt($5), pt($6), at($7), $8, $9, $10 }' << 'ROWS'
+turned_rows="$(awk "$turn"' { print $1, $2, $3, pt($4), pt($5), pt($6), at($7), $8, $9, $10 }' << 'ROWS'
 turned 1 0.3 5.5,2 4.5,2 6.5,2 4.5,0.079755,3.1 101.610 100.656 20.227
 turned 1 0.3 5.5,6 6.5,6 4.5,6 6.5,7.920245,3.1 101.610 100.656 20.227
 turned 1 0.3 9.5,4 9.5,3 9.5,5 10.920245,3,3.1 101.610 100.656 20.227
 turned 1 0.3 1.5,4 1.5,5 1.5,3 0.079755,5,3.1 101.610 100.656 20.227
 turned 1 - 5.5,1.5 - - 5.5,1.079459,3.8 106.218 106.218 21.244
+turned-l 1 0.3 10,2 9,2 11,2 9,0.079755,3.1 306.700 305.746 61.245
+turned-l 1 0.3 19,4 19,3 19,5 19.920245,3,3.1 306.700 305.746 61.245
+turned-l 1 0.3 13,6 14,6 12,6 14,7.920245,3.1 306.700 305.746 61.245
+turned-l 1 0.3 2,10 2,11 2,9 0.079755,11,3.1 306.700 305.746 61.245
 ROWS
 )"
 while read -r scene n h pick first second at exterior interior volume; do
