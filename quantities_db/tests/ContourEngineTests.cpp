@@ -261,8 +261,10 @@ TEST_F(ContourEngineTest, AnExteriorContourNamesEveryWallOfAStraightRun) {
             ASSERT_EQ(outline.numRings(), 1);
             EXPECT_NEAR(std::fabs(outline.ringAt(0)->area()), 88.0, 1e-6);
             EXPECT_NEAR(perimeter(*outline.ringAt(0)), 38.0, 1e-6);
-            if (cleanup) EXPECT_EQ(outline.ringAt(0)->numSegments(), 4);
-            else EXPECT_EQ(creators(outline), walls);
+            // Unmerged: south and north one segment each, east and west three (end face, side,
+            // end face); merged: one a side.
+            EXPECT_EQ(outline.ringAt(0)->numSegments(), cleanup ? 4 : 8);
+            if (!cleanup) EXPECT_EQ(creators(outline), walls);
         }
     }
     QzGeContourEng::setDirty(true);

@@ -56,6 +56,7 @@ void splitAtObjects(QelGeProfile& united, const QelGeProfile& outlines, double t
     for (int r = 0; r < united.numRings(); ++r) {
         const QelGeRing& ring = *united.ringAt(r);
         auto rebuilt = std::make_unique<QelGeRing>();
+        rebuilt->setId(ring.id());
         bool split = false;
         for (int i = 0; i < ring.numSegments(); ++i) {
             const QelGeSegment2d* seg = ring.segmentAt(i);
@@ -90,28 +91,36 @@ void splitAtObjects(QelGeProfile& united, const QelGeProfile& outlines, double t
                 (void)rebuilt->appendSegment(seg->clone());
                 continue;
             }
-            for (size_t c = 0; c + 1 < cuts.size(); ++c) {
-                const double mid = 0.5 * (cuts[c] + cuts[c + 1]);
-                // The segment's own object where its outline covers the piece, else the first
-                // object whose outline does.
+            // The source of each piece: the segment's own object where its outline covers the
+            // piece, else the first object whose outline does; neighbours of one source stay
+            // one piece.
+            const auto sourceOf = [&](double mid) {
                 const QelGeSegment2d* source = nullptr;
                 for (const Along& x : along) {
                     if (mid < x.from || mid > x.to) continue;
                     const auto* z = dynamic_cast<const ZevaGeSegment2d*>(x.seg);
-                    if (own != nullptr && z != nullptr && z->crtId() == own->crtId()) {
-                        source = seg;
-                        break;
-                    }
+                    if (own != nullptr && z != nullptr && z->crtId() == own->crtId()) return seg;
                     if (source == nullptr) source = x.seg;
                 }
-                if (source == nullptr) source = seg;
-                QelGeSegment2d* piece = source->clone();
-                const KvGePoint2d s = c == 0 ? a : a + (b - a) * cuts[c];
-                const KvGePoint2d e = c + 2 == cuts.size() ? b : a + (b - a) * cuts[c + 1];
+                return source != nullptr ? source : seg;
+            };
+            const auto idOf = [](const QelGeSegment2d* x) {
+                const auto* z = dynamic_cast<const ZevaGeSegment2d*>(x);
+                return z != nullptr ? z->crtId() : KvDbObjectId();
+            };
+            std::vector<std::pair<double, const QelGeSegment2d*>> pieces; // start, source
+            for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+                const QelGeSegment2d* source = sourceOf(0.5 * (cuts[c] + cuts[c + 1]));
+                if (pieces.empty() || idOf(pieces.back().second) != idOf(source)) pieces.emplace_back(cuts[c], source);
+            }
+            for (size_t k = 0; k < pieces.size(); ++k) {
+                QelGeSegment2d* piece = pieces[k].second->clone();
+                const KvGePoint2d s = k == 0 ? a : a + (b - a) * pieces[k].first;
+                const KvGePoint2d e = k + 1 == pieces.size() ? b : a + (b - a) * pieces[k + 1].first;
                 piece->setCurve(new KvGeLineSeg2d(s, e));
                 (void)rebuilt->appendSegment(piece);
-                split = true;
             }
+            split = split || pieces.size() > 1;
         }
         if (!split) continue;
         (void)united.removeRingAt(r);
