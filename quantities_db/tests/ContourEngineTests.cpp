@@ -264,7 +264,9 @@ TEST_F(ContourEngineTest, AnExteriorContourNamesEveryWallOfAStraightRun) {
             // Unmerged: south and north one segment each, east and west three (end face, side,
             // end face); merged: one a side.
             EXPECT_EQ(outline.ringAt(0)->numSegments(), cleanup ? 4 : 8);
-            if (!cleanup) EXPECT_EQ(creators(outline), walls);
+            if (!cleanup) {
+                EXPECT_EQ(creators(outline), walls);
+            }
         }
     }
     QzGeContourEng::setDirty(true);
