@@ -173,6 +173,20 @@
 # first chords leave its end at tan 5.625° = 0.098491 from the normal, so the cut runs from
 # (1202.95 + 0.15 x 0.098491, 0.15) = (1202.964774, 0.15) to (1203.064774, 0.15) and nothing of it
 # lies below the face.
+# Two curtain walls outside an L of walls 0.12 thick (faces 0.06 off their baselines), turned: the
+# walls from P = (1500, 0) along u = (0.8, 0.6) and v = (-0.6, 0.8), A from P along
+# a = -u (4 long) and B along 0.6 (-u) + 0.8 (-v) = (0, -1) (4 long), 53.13° apart in the sector
+# wider than a half-turn. In the frame (u, v): the walls' outer faces x = -0.06 and y = -0.06
+# meet at q = (-0.06, -0.06). Alone, A stops on x = -0.06 and reaches 0.11; B's cut runs round q,
+# q . (-0.6, -0.8) = 0.084 along it, and it reaches 0.134. Their bands overlap outside the walls, so
+# they meet as a corner, A's right face and B's left face at (-0.1, -0.05), its left face and B's
+# right face behind the point at (0.1, 0.05); of that corner's member the walls take the corner
+# x > -0.06, y > -0.06: (-0.11, 0.05), (-0.06, 0.05), q, B's right face across y = -0.06 at
+# (0.0175, -0.06), B's ends at 0.134 (-0.0404, -0.1372) and (-0.1204, -0.0772), (-0.1, -0.05),
+# (-0.11, -0.05) (the plan test's row at half the size); shoelace 0.011338. In the world, P + x u
+# + y v: (1499.882, -0.026), (1499.922, 0.004), (1499.988, -0.084), (1500.05, -0.0375),
+# (1500.05, -0.134), (1499.95, -0.134), (1499.95, -0.1), (1499.942, -0.106), drawn by A. Panels
+# (1499.912, -0.066)-(1496.84, -2.37) and (1500, -0.134)-(1500, -3.95).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -246,6 +260,10 @@ wall    1200 0  1206 0   0.3 2.5
 curtainwall 1203 0  1207 4  2.75  -0.41421356237309503
 wall    1400 0  1406 0   0.3 2.5
 curtainwall 1407 4  1403 0  2.75  0.41421356237309503
+wall    1500 0  1504.8 3.6   0.12 2.5
+wall    1500 0  1496.4 4.8   0.12 2.5
+curtainwall 1500 0  1496.8 -2.4  2.75
+curtainwall 1500 0  1500 -4  2.75
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -343,6 +361,10 @@ corners = [
       ([(1140.05, -0.1), (1140.08, -0.06), (1139.92, 0.06), (1139.89, 0.02)], 0.01)], None,
      [((1140.203657, 0.541543), (1141.7424, 4.6332)), ((1140, 0.283333), (1140, 2.95)),
       ((1140.08, -0.06), (1142.36, -1.77))]),
+    ("two outside an L", (1500, 0),
+     [(1499.882, -0.026), (1499.922, 0.004), (1499.988, -0.084), (1500.05, -0.0375), (1500.05, -0.134),
+      (1499.95, -0.134), (1499.95, -0.1), (1499.942, -0.106)], 0.0113375,
+     [((1499.912, -0.066), (1496.84, -2.37)), ((1500, -0.134), (1500, -3.95))]),
 ]
 for name, p, member, size, panels in corners:
     # The members meeting there: one, or a list of several with their areas.
@@ -380,12 +402,12 @@ for x in (1200, 1400):
 # curtain wall ending on a wall's face two, the three within 20° four, each curtain wall ending
 # where walls meet two, so the three ends with one within 20° four, the two out of a T's open side
 # three (one member for both), the two continuing an L's walls four, and the three at the end of a
-# wall 0.20 thick five (one member for the two leaving through its face). A member's longest side is
-# 0.72 (the hexagon's), a wall's 3 or more; a member has at most 7 corners, a curved curtain wall's
-# outline 18.
+# wall 0.20 thick five (one member for the two leaving through its face), the two outside an L
+# three. A member's longest side is 0.72 (the hexagon's), a wall's 3 or more; a member has at most 8
+# corners, a curved curtain wall's outline 18.
 members = [q for q in polys if len(q) <= 8 and max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 0.8]
-if len(members) != 65:
-    problems.append("%d members in all, not 65: %s" % (len(members), members))
+if len(members) != 68:
+    problems.append("%d members in all, not 68: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

@@ -364,6 +364,57 @@ std::vector<P2> clipRing(const std::vector<P2>& ring, const P2& p, const V2& awa
     return out;
 }
 
+// The part of a ring outside the wedge with its tip at `q` where (x - q)·`n1` < 0 and (x - q)·`n2` < 0
+// (the corner of walls outside which a member lies in a sector wider than a half-turn): the ring
+// walked round, each stretch within the wedge replaced by the wedge's sides from where it goes in
+// to where it comes out, through the tip where it comes out across the other side. Empty where the
+// ring lies wholly within the wedge or goes into it more than once (what is left would not be one
+// piece).
+std::vector<P2> withoutWedge(const std::vector<P2>& ring, const P2& q, const V2& n1, const V2& n2) {
+    constexpr double tol = 1e-12;
+    const size_t n = ring.size();
+    auto inside = [&](const P2& x) { return (x - q).dotProduct(n1) < -tol && (x - q).dotProduct(n2) < -tol; };
+    size_t start = n;
+    for (size_t i = 0; i < n && start == n; ++i)
+        if (!inside(ring[i])) start = i;
+    if (start == n) return {};
+    std::vector<P2> out;
+    int dips = 0;
+    int side = 0; // the wedge's side the ring went in across
+    for (size_t k = 0; k < n; ++k) {
+        const P2& u = ring[(start + k) % n];
+        const P2& v = ring[(start + k + 1) % n];
+        if (!inside(u)) out.push_back(u);
+        // The stretch of the edge within the wedge, t in (in, off) along it, and the side bounding it.
+        double in = 0.0, off = 1.0;
+        int inSide = 0, offSide = 0;
+        bool empty = false;
+        int which = 1;
+        for (const V2& m : {n1, n2}) {
+            const double fu = (u - q).dotProduct(m), fv = (v - q).dotProduct(m);
+            if (fu >= -tol && fv >= -tol) {
+                empty = true;
+            } else if (fu >= -tol || fv >= -tol) {
+                const double t = fu / (fu - fv);
+                if (fu >= -tol && t > in) in = t, inSide = which;
+                if (fv >= -tol && t < off) off = t, offSide = which;
+            }
+            ++which;
+        }
+        if (empty || off - in <= 1e-12) continue;
+        if (inSide != 0) {
+            out.push_back(u + (v - u) * in);
+            side = inSide;
+            ++dips;
+        }
+        if (offSide != 0) {
+            if (offSide != side) out.push_back(q);
+            out.push_back(u + (v - u) * off);
+        }
+    }
+    return dips > 1 ? std::vector<P2>() : out;
+}
+
 // The ring without points on a straight line between their neighbours, nor points where it
 // runs back along itself (a clip along a line the ring runs through leaves such spikes).
 std::vector<P2> withoutSpikes(std::vector<P2> ring) {
@@ -616,8 +667,7 @@ bool sharedMember(const P2& c, const std::vector<BandAtCorner>& bands, std::vect
 // one member (a corner of two, a junction of more), of which what lies in the walls is taken away,
 // drawn by the one first in the block; each band is cut square where it begins. False (unjoined)
 // where a band runs along a wall, a band cannot be cut on the walls, the member cannot be had, or
-// they overlap in a sector wider than a half-turn (what the walls leave of the member would not be
-// one convex piece).
+// what the walls leave of it falls apart into more than one piece.
 bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vector<BandAtCorner>& walls, const P2& c,
                          const std::vector<std::vector<P2>>& footprints, bool atStart, double L, CurtainWallEnd& end) {
     constexpr double tol = 1e-9;
@@ -687,15 +737,20 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
         end = alone;
         return true;
     }
-    if (!convex) return false;
     // The member as without the walls, every band's end member grown to its reach against them.
     std::vector<P2> ring;
     std::vector<double> reach;
     if (!sharedMember(c, grown, ring, reach)) return false;
+    // The corner where the sector's two faces meet.
+    double s1 = 0.0, s2 = 0.0;
+    if (!convex && !facesMeet(w1, w1.hi, w2, w2.lo, s1, s2)) return false;
+    const P2 corner = c + w1.out * s1 + w1.left * w1.hi;
     end = CurtainWallEnd();
     end.joined = true;
     end.reach = reach.front();
-    end.ring = withoutSpikes(beyondLast(beyondFirst(ring)));
+    // In a sector wider than a half-turn the walls take the corner between the two faces out of
+    // the member, which so keeps the faces' outer corner as a corner of its own.
+    end.ring = withoutSpikes(convex ? beyondLast(beyondFirst(ring)) : withoutWedge(ring, corner, w1.left, -w2.left));
     end.draws = !anyBefore;
     return end.ring.size() > 2;
 }

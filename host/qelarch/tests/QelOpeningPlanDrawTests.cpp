@@ -735,6 +735,29 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingOnAWallsFaceStopsThereWithItsOwnMembe
 // (15.4/30, 0.26), and (0.5, 0.25) between the bands. Panels from 8.1/7 a = (7.776/7, 0.324) and
 // 17/30 b = (13.6/30, 0.34). The third joins the wall's end as though the two were not there: its
 // faces meet the wall's 0.2 along it, its member [-0.1, 0] x [-0.2, 0.2].
+// Two curtain walls outside an L, the sector from the wall along +y round to the one along +x,
+// wider than a half-turn, drawn 1 right of and 2 above the origin (figures relative to the point):
+// the walls (0, 0)-(6, 0) and (0, 0)-(0, 6), 0.24 thick, their outer faces x = -0.12 and
+// y = -0.12 meeting at q = (-0.12, -0.12); A = (0, 0)-(-4, 0) along a = (-1, 0), left normal
+// n = (0, -1), and B = (0, 0)-(-2.4, -3.2) along b = (-0.6, -0.8), m = (0.8, -0.6), 53.13° apart.
+// Alone, A stops on x = -0.12, 0.12 along it, and reaches 0.22. B's line t b + s m leaves the walls
+// on y = -0.12 at t = 0.15 - 0.75 s for s >= -0.024 and on x = -0.12 at t = 0.2 + 4 s / 3 below
+// that: the cut runs round q, its farthest point, q . b = 0.168 along it, and B reaches 0.268. The
+// bands overlap outside the walls (the point (-0.15, -0.05) lies in both, left of x = -0.12), so
+// they meet as a corner: A's right face y = -0.1 and B's left face meet at (-0.2, -0.1), 0.2 along
+// each, its left face y = 0.1 and B's right face behind the point at (0.2, 0.1). The corner's member
+// (-0.22, 0.1), (0.2, 0.1), 0.268 b + 0.1 m = (-0.0808, -0.2744), 0.268 b - 0.1 m = (-0.2408,
+// -0.1544), (-0.2, -0.1), (-0.22, -0.1) gives up to the walls the corner x > -0.12, y > -0.12: its
+// side along y = 0.1 goes in at (-0.12, 0.1), B's right face (0.08 - 0.6 t, -0.06 - 0.8 t) comes out
+// across y = -0.12 at t = 0.075, x = 0.035, so q becomes a corner of the member: (-0.22, 0.1),
+// (-0.12, 0.1), q, (0.035, -0.12), (-0.0808, -0.2744), (-0.2408, -0.1544), (-0.2, -0.1), (-0.22,
+// -0.1), drawn by A (first in the block). Panels from 0.22 along A and from 0.268 b = (-0.1608,
+// -0.2144) to 3.9 along each; the free ends' members 3.9 to 4 along each.
+// The same at the origin with walls 0.30 thick (faces 0.15), B first in the block and both drawn
+// towards the point: A reaches 0.25, B q . b = 0.09 + 0.12 = 0.21 + 0.1 = 0.31. The faces meet where
+// they did; B draws (-0.25, 0.1), (-0.15, 0.1), (-0.15, -0.15), B's right face across y = -0.15 at
+// t = 0.1125, (0.0125, -0.15), 0.31 b + 0.1 m = (-0.106, -0.308), 0.31 b - 0.1 m = (-0.266, -0.188),
+// (-0.2, -0.1), (-0.25, -0.1). Panels from (-0.25, 0) and 0.31 b = (-0.186, -0.248).
 TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsBandMeets) {
     const double r = std::sqrt(2.0);
     // The one member of the two curtain walls out of the T's open side.
@@ -749,6 +772,8 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsB
         std::vector<Segment> walls;
         std::vector<Curtain> curtains;
         double wallWidth = 0.24;
+        // Where the point lies: the walls, curtain walls and lines are given relative to it.
+        double x = 0.0, y = 0.0;
     } cases[] = {
         {"into an L's inner corner",
          {{0, 0, 6, 0}, {0, 0, 0, 6}},
@@ -853,19 +878,56 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsB
            joinedLines(
                {rectangleLines(-0.1, -0.2, 0, 0.2), rectangleLines(-0.1, -3, 0.1, -2.9), {{0, -0.2, 0, -2.9}}})}},
          0.4},
+        {"two outside an L, off the origin",
+         {{0, 0, 6, 0}, {0, 0, 0, 6}},
+         {{0, 0, -4, 0,
+           joinedLines({ringLines({{-0.22, 0.1},
+                                   {-0.12, 0.1},
+                                   {-0.12, -0.12},
+                                   {0.035, -0.12},
+                                   {-0.0808, -0.2744},
+                                   {-0.2408, -0.1544},
+                                   {-0.2, -0.1},
+                                   {-0.22, -0.1}}),
+                        rectangleLines(-4, -0.1, -3.9, 0.1),
+                        {{-0.22, 0, -3.9, 0}}})},
+          {0, 0, -2.4, -3.2,
+           joinedLines({ringLines({{-2.26, -3.18}, {-2.42, -3.06}, {-2.48, -3.14}, {-2.32, -3.26}}),
+                        {{-0.1608, -0.2144, -2.34, -3.12}}})}},
+         0.24,
+         1,
+         2},
+        {"two outside an L, walls 0.30, the second first and both drawn towards it",
+         {{0, 0, 6, 0}, {0, 0, 0, 6}},
+         {{-2.4, -3.2, 0, 0,
+           joinedLines({ringLines({{-0.25, 0.1},
+                                   {-0.15, 0.1},
+                                   {-0.15, -0.15},
+                                   {0.0125, -0.15},
+                                   {-0.106, -0.308},
+                                   {-0.266, -0.188},
+                                   {-0.2, -0.1},
+                                   {-0.25, -0.1}}),
+                        ringLines({{-2.26, -3.18}, {-2.42, -3.06}, {-2.48, -3.14}, {-2.32, -3.26}}),
+                        {{-0.186, -0.248, -2.34, -3.12}}})},
+          {-4, 0, 0, 0, joinedLines({rectangleLines(-4, -0.1, -3.9, 0.1), {{-0.25, 0, -3.9, 0}}})}},
+         0.3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PlanScene scene;
         for (const Segment& s : c.walls) {
             auto* w = new QelDbWall;
-            ASSERT_EQ(w->set(KvGePoint3d(s.x0, s.y0, 0), KvGePoint3d(s.x1, s.y1, 0), c.wallWidth, 2.5), Korv::eOk);
+            ASSERT_EQ(w->set(KvGePoint3d(c.x + s.x0, c.y + s.y0, 0), KvGePoint3d(c.x + s.x1, c.y + s.y1, 0),
+                             c.wallWidth, 2.5),
+                      Korv::eOk);
             scene.wall = append(scene.db, w);
         }
         std::vector<KvDbObjectId> ids;
         for (const Curtain& k : c.curtains) {
             auto* cw = new QelDbCurtainWallLayout;
-            ASSERT_EQ(cw->setBaseline(KvGePoint3d(k.x0, k.y0, 0), KvGePoint3d(k.x1, k.y1, 0)), Korv::eOk);
+            ASSERT_EQ(cw->setBaseline(KvGePoint3d(c.x + k.x0, c.y + k.y0, 0), KvGePoint3d(c.x + k.x1, c.y + k.y1, 0)),
+                      Korv::eOk);
             ASSERT_EQ(cw->setHeight(2.75), Korv::eOk);
             ASSERT_EQ(cw->setDepth(0.2), Korv::eOk);
             ASSERT_EQ(cw->setFrameWidth(0.1), Korv::eOk);
@@ -873,7 +935,9 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsB
         }
         for (size_t k = 0; k < ids.size(); ++k) {
             SCOPED_TRACE(testing::Message() << "curtain wall " << k + 1);
-            expectLines(scene.plan(ids[k]).ofKind("line"), c.curtains[k].lines);
+            std::vector<Segment> lines = c.curtains[k].lines;
+            for (Segment& l : lines) l = {c.x + l.x0, c.y + l.y0, c.x + l.x1, c.y + l.y1};
+            expectLines(scene.plan(ids[k]).ofKind("line"), lines);
         }
     }
 }
