@@ -187,6 +187,21 @@
 # + y v: (1499.882, -0.026), (1499.922, 0.004), (1499.988, -0.084), (1500.05, -0.0375),
 # (1500.05, -0.134), (1499.95, -0.134), (1499.95, -0.1), (1499.942, -0.106), drawn by A. Panels
 # (1499.912, -0.066)-(1496.84, -2.37) and (1500, -0.134)-(1500, -3.95).
+# Two curtain walls within 20° of a wall 0.20 thick (faces 0.10 off its baseline) reaching into
+# each other beyond its face, turned: the wall from P = (1600, 0) along u = (0.6, 0.8), v = (-0.8, 0.6),
+# A along a = 0.96 u + 0.28 v (16.26°) and B along b = (7 u + v) / 5 r (8.13°, r = sqrt 2), 5 long. In
+# the frame (u, v), n and m their left normals: alone A's right face leaves the face y = 0.1 at
+# (0.1 + 0.048) / 0.28 = 0.528571 and it reaches 0.578571; B's line t b + s m leaves it at
+# t = 0.5 r - 7 s, 0.5 r + 0.35 at its right face, where x = 0.7 + 0.25 r = 1.053553, and it reaches
+# 0.5 r + 0.4 = 1.107107. A's right face and B's left face meet 0.05 cot 4.065° = 0.35 + 0.25 r =
+# 0.703553 along each, at M = (0.689411, 0.148995); A reaches there, B its own 1.107107. The member
+# without what lies in the wall: M, B's ends (0.7 + 0.275 r, 0.1 + 0.075 r) = (1.088909, 0.206066) and
+# (0.7 + 0.285 r, 0.1 + 0.005 r) = (1.103051, 0.107071), B's right face on the face (1.053553, 0.1),
+# A's left face on it at 1.3/7 along A, (0.164286, 0.1), A's end 0.703553 a + 0.05 n = (0.661411,
+# 0.244995); shoelace 0.070354. In the world, P + x u + y v: (1600.294451, 0.640926), (1600.488492,
+# 0.994767), (1600.576174, 0.946683), (1600.552132, 0.902843), (1600.018571, 0.191429),
+# (1600.200851, 0.676126), drawn by A. Panels from 0.703553 a to 4.95 a, (1600.247651, 0.658526)-
+# (1601.7424, 4.6332), and from 1.107107 b to 4.95 b, (1600.532333, 0.970725)-(1602.380121, 4.340221).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -264,6 +279,9 @@ wall    1500 0  1504.8 3.6   0.12 2.5
 wall    1500 0  1496.4 4.8   0.12 2.5
 curtainwall 1500 0  1496.8 -2.4  2.75
 curtainwall 1500 0  1500 -4  2.75
+wall    1600 0  1603.6 4.8   0.2 2.5
+curtainwall 1600 0  1601.76 4.68  2.75
+curtainwall 1600 0  1602.404163 4.384062  2.75
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -365,12 +383,16 @@ corners = [
      [(1499.882, -0.026), (1499.922, 0.004), (1499.988, -0.084), (1500.05, -0.0375), (1500.05, -0.134),
       (1499.95, -0.134), (1499.95, -0.1), (1499.942, -0.106)], 0.0113375,
      [((1499.912, -0.066), (1496.84, -2.37)), ((1500, -0.134), (1500, -3.95))]),
+    ("two within 20° of the wall reaching into each other", (1600, 0),
+     [(1600.294451, 0.640926), (1600.488492, 0.994767), (1600.576174, 0.946683), (1600.552132, 0.902843),
+      (1600.018571, 0.191429), (1600.200851, 0.676126)], 0.070354,
+     [((1600.247651, 0.658526), (1601.7424, 4.6332)), ((1600.532333, 0.970725), (1602.380121, 4.340221))]),
 ]
 for name, p, member, size, panels in corners:
     # The members meeting there: one, or a list of several with their areas.
     expected = member if size is None else [(member, size)]
-    # A member cut at a sharp angle reaches up to 0.82 from its point; the free end members lie 2.9 away or more.
-    near = [k for k, q in enumerate(raw) if all(math.hypot(x - p[0], y - p[1]) <= 1.0 for x, y in q)]
+    # A member cut at a sharp angle reaches up to 1.11 from its point; the free end members lie 2.9 away or more.
+    near = [k for k, q in enumerate(raw) if all(math.hypot(x - p[0], y - p[1]) <= 1.2 for x, y in q)]
     if len(near) != len(expected):
         problems.append("%s: %d members at the corner (%d expected): %s" %
                         (name, len(near), len(expected), [polys[k] for k in near]))
@@ -403,11 +425,12 @@ for x in (1200, 1400):
 # where walls meet two, so the three ends with one within 20° four, the two out of a T's open side
 # three (one member for both), the two continuing an L's walls four, and the three at the end of a
 # wall 0.20 thick five (one member for the two leaving through its face), the two outside an L
-# three. A member's longest side is 0.72 (the hexagon's), a wall's 3 or more; a member has at most 8
-# corners, a curved curtain wall's outline 18.
-members = [q for q in polys if len(q) <= 8 and max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 0.8]
-if len(members) != 68:
-    problems.append("%d members in all, not 68: %s" % (len(members), members))
+# three, the two within 20° of a wall reaching into each other three. A member's longest side is
+# 0.89 (the last one's along the wall's face), a wall's 3 or more; a member has at most 8 corners, a
+# curved curtain wall's outline 18.
+members = [q for q in polys if len(q) <= 8 and max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 1.0]
+if len(members) != 71:
+    problems.append("%d members in all, not 71: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

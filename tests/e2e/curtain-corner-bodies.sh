@@ -140,6 +140,13 @@
 # (-0.8, -0.6) and (0, -1), 4 long. Their bands stop 0.11 and 0.134 from the point; their one member,
 # 0.011338, is the first's: ((4 - 0.11) x 0.10 + 0.011338) x 20 = 8.0068 = 8.01, and
 # (4 - 0.134) x 0.10 x 20 = 7.732 = 7.73 (not joined: 8.00 each, both running into the walls).
+# Two curtain walls within 20° of a wall 0.20 thick reaching into each other, turned, 10.00 high
+# (conversion-curtain-corners.sh draws the same): the wall from (1600, 0) along (0.6, 0.8), curtain
+# walls 16.26° and 8.13° from it, 5 long. The bands stop 0.35 + 0.25 sqrt 2 = 0.703553 and
+# 0.4 + 0.5 sqrt 2 = 1.107107 from the point; their one member, 0.070354, is the first's:
+# ((5 - 0.703553) x 0.10 + 0.070354) x 10 = 5.0000 = 5.00 (the member as large as the band's piece
+# given up, to the fourth place; without it 4.30), and (5 - 1.107107) x 0.10 x 10 = 3.8929 = 3.89
+# (not joined: 5.00 each).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -232,6 +239,9 @@ wall    1500 0  1504.8 3.6   0.12 2.5
 wall    1500 0  1496.4 4.8   0.12 2.5
 curtainwall 1500 0  1496.8 -2.4  20
 curtainwall 1500 0  1500 -4  20
+wall    1600 0  1603.6 4.8   0.2 2.5
+curtainwall 1600 0  1601.76 4.68  10
+curtainwall 1600 0  1602.404163 4.384062  10
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/corners.dwg" > /dev/null || fail "the scene was not built"
 printf '@open C:\\corners.dwg\nLIST\n@select all\n\n' > "$WORK/list.kvs"
@@ -239,7 +249,7 @@ korvex --script "$WORK/list.kvs" > "$WORK/list.out" 2> "$WORK/list.err" || fail 
 # The volume of each curtain wall, in the drawing's order.
 awk '/^[A-Za-z]/ { cw = ($1 == "QelDbCurtainWallLayout") } cw && $1 == "volume" { print $2 }' "$WORK/list.out" \
   > "$WORK/volumes.txt"
-printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 4.52 3.75 4.58 4.10 3.60 3.75 3.91 3.78 4.62 4.62 4.75 2.72 3.00 12.19 12.49 12.19 8.01 7.73 > "$WORK/want.txt"
+printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 4.52 3.75 4.58 4.10 3.60 3.75 3.91 3.78 4.62 4.62 4.75 2.72 3.00 12.19 12.49 12.19 8.01 7.73 5.00 3.89 > "$WORK/want.txt"
 diff "$WORK/want.txt" "$WORK/volumes.txt" > "$WORK/volumes.diff" ||
-  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94; where walls meet: 4.52, 3.75, 4.58, 4.10 3.60, 3.75, 3.91 3.78, 4.62 4.62, 4.75 2.72 3.00; curved on a wall's length: 12.19 (12.49 alone), 12.19; outside an L: 8.01 7.73 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
+  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94; where walls meet: 4.52, 3.75, 4.58, 4.10 3.60, 3.75, 3.91 3.78, 4.62 4.62, 4.75 2.72 3.00; curved on a wall's length: 12.19 (12.49 alone), 12.19; outside an L: 8.01 7.73; two within 20° of a wall: 5.00 3.89 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
 echo "curtain-wall bodies joined at their corners: $(tr '\n' ' ' < "$WORK/volumes.txt")"

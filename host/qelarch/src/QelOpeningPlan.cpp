@@ -1010,6 +1010,20 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
             std::vector<size_t> group = {i};
             for (size_t k = 0; k < bands.size(); ++k)
                 if (k != i && !bands[k].wall && reachesInto(bands, i, k, wallBand, face, c)) group.push_back(k);
+            // Two of them whose bands reach into each other through the same face meet as one group.
+            const auto joins = std::find_if(groups.begin(), groups.end(), [&](const std::vector<size_t>& g) {
+                return std::find(group.begin(), group.end(), g.front()) != group.end() &&
+                       std::find(g.begin(), g.end(), i) != g.end();
+            });
+            if (joins != groups.end() && faces[static_cast<size_t>(joins - groups.begin())] == face) {
+                for (const size_t k : group) {
+                    if (std::find(joins->begin(), joins->end(), k) != joins->end()) continue;
+                    if (apart[k]) return CurtainWallEnd(); // in two groups
+                    apart[k] = true;
+                    joins->push_back(k);
+                }
+                continue;
+            }
             for (const size_t k : group) {
                 if (apart[k]) return CurtainWallEnd(); // in two groups
                 apart[k] = true;

@@ -758,11 +758,45 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingOnAWallsFaceStopsThereWithItsOwnMembe
 // they did; B draws (-0.25, 0.1), (-0.15, 0.1), (-0.15, -0.15), B's right face across y = -0.15 at
 // t = 0.1125, (0.0125, -0.15), 0.31 b + 0.1 m = (-0.106, -0.308), 0.31 b - 0.1 m = (-0.266, -0.188),
 // (-0.2, -0.1), (-0.25, -0.1). Panels from (-0.25, 0) and 0.31 b = (-0.186, -0.248).
+// Two curtain walls within 20° of the wall, both 5 long, reaching into each other beyond its face: the
+// wall (0, 0)-(6, 0) 0.24 thick, A = (0, 0)-(4.8, 1.4) along a = (0.96, 0.28) (16.26°), n = (-0.28,
+// 0.96), and B along b = (7, 1) / 5 r (8.13°, tan 1/7), m = (-1, 7) / 5 r, to 5 b = (3.5 r, 0.5 r).
+// Alone, A's faces leave the face y = 0.12 at 27/35 and 3/35 along it (the rows above) and it reaches
+// 61/70; B's line t b + s m leaves it at t = 5 r (0.12 - 7 s / 5 r) = 0.6 r - 7 s, 0.6 r + 0.7 at its
+// right face, where x = 0.84 + 1 / r, and 0.6 r - 0.7 at its left one: it reaches 0.6 r + 0.8. They
+// meet as a sharp corner 8.13° wide: A's right face and B's left face meet 0.1 cot 4.065° =
+// 0.1 (7 + 5 r) = 0.7 + 0.5 r along each, at M = (0.7 + 0.48 r, 0.1 + 0.14 r), A's left face and
+// B's right face behind the point, given way to the line between the square ends there; A so
+// reaches 0.7 + 0.5 r, B its own 0.6 r + 0.8 (= k (7, 1) with k = 0.12 + 0.08 r). Of that member
+// what lies in the wall is taken away: from B's end along its right face to the face, along the face
+// to A's left face, along it to A's end. The member, drawn by A: M, k (7, 1) + 0.1 m = (0.84 + 0.55 r,
+// 0.12 + 0.15 r), k (7, 1) - 0.1 m = (0.84 + 0.57 r, 0.12 + 0.01 r), (0.84 + 1 / r, 0.12),
+// (1.9/35, 0.12), (0.7 + 0.5 r) a + 0.1 n = (0.644 + 0.48 r, 0.292 + 0.14 r). Panels from
+// (0.7 + 0.5 r) a = (0.672 + 0.48 r, 0.196 + 0.14 r) to 4.9 a and from k (7, 1) to 4.9 b =
+// (3.43 r, 0.49 r); B's free end member 4.9 b -/+ 0.1 m, 5 b -/+ 0.1 m: (3.44 r, 0.42 r), (3.51 r,
+// 0.43 r), (3.49 r, 0.57 r), (3.42 r, 0.56 r). The same mirrored in y = 0, 1 right of and 2 above the
+// origin, B first in the block: B draws the member.
 TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsBandMeets) {
     const double r = std::sqrt(2.0);
     // The one member of the two curtain walls out of the T's open side.
     const std::vector<Segment> openSide = ringLines(
         {{2.115, 0.68}, {2, 5.0 / 6}, {1.885, 0.68}, {1.725, 0.8}, {1.785, 0.88}, {2.215, 0.88}, {2.275, 0.8}});
+    // The one member of the two within 20° of the wall, the first's free end member, the second's.
+    const double k = 0.12 + 0.08 * r;
+    const std::vector<Segment> twoSharp = ringLines({{0.7 + 0.48 * r, 0.1 + 0.14 * r},
+                                                     {0.84 + 0.55 * r, 0.12 + 0.15 * r},
+                                                     {0.84 + 0.57 * r, 0.12 + 0.01 * r},
+                                                     {0.84 + 1 / r, 0.12},
+                                                     {1.9 / 35, 0.12},
+                                                     {0.644 + 0.48 * r, 0.292 + 0.14 * r}});
+    const std::vector<Segment> sharpFreeEnd =
+        ringLines({{4.732, 1.276}, {4.828, 1.304}, {4.772, 1.496}, {4.676, 1.468}});
+    const std::vector<Segment> secondSharp =
+        ringLines({{3.44 * r, 0.42 * r}, {3.51 * r, 0.43 * r}, {3.49 * r, 0.57 * r}, {3.42 * r, 0.56 * r}});
+    auto mirrored = [](std::vector<Segment> lines) {
+        for (Segment& l : lines) l = {l.x0, -l.y0, l.x1, -l.y1};
+        return lines;
+    };
     struct Curtain {
         double x0, y0, x1, y1;
         std::vector<Segment> lines;
@@ -912,6 +946,18 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsB
                         {{-0.186, -0.248, -2.34, -3.12}}})},
           {-4, 0, 0, 0, joinedLines({rectangleLines(-4, -0.1, -3.9, 0.1), {{-0.25, 0, -3.9, 0}}})}},
          0.3},
+        {"two within 20° of the wall reaching into each other",
+         {{0, 0, 6, 0}},
+         {{0, 0, 4.8, 1.4, joinedLines({twoSharp, sharpFreeEnd, {{0.672 + 0.48 * r, 0.196 + 0.14 * r, 4.704, 1.372}}})},
+          {0, 0, 3.5 * r, 0.5 * r, joinedLines({secondSharp, {{7 * k, k, 3.43 * r, 0.49 * r}}})}}},
+        {"the same mirrored, off the origin, the second first",
+         {{0, 0, 6, 0}},
+         {{0, 0, 3.5 * r, -0.5 * r, mirrored(joinedLines({twoSharp, secondSharp, {{7 * k, k, 3.43 * r, 0.49 * r}}}))},
+          {0, 0, 4.8, -1.4,
+           mirrored(joinedLines({sharpFreeEnd, {{0.672 + 0.48 * r, 0.196 + 0.14 * r, 4.704, 1.372}}}))}},
+         0.24,
+         1,
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
