@@ -999,8 +999,9 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     }
     if (walls == 1 && wallsThrough == 0 && !length.found) {
         // Curtain walls within 20° of the wall leave it through the long face they turn towards; where
-        // other curtain walls' bands reach into what is left of one beyond that face, they meet it
-        // there. The others join the wall as though those were not there.
+        // other curtain walls' bands reach into what is left of one beyond that face (another within
+        // 20° among them, when each reaches into the other), they meet it there. The others join the
+        // wall as though those were not there.
         std::vector<bool> apart(bands.size(), false);
         std::vector<std::vector<size_t>> groups;
         std::vector<double> faces;
