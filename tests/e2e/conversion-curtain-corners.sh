@@ -202,6 +202,16 @@
 # 0.994767), (1600.576174, 0.946683), (1600.552132, 0.902843), (1600.018571, 0.191429),
 # (1600.200851, 0.676126), drawn by A. Panels from 0.703553 a to 4.95 a, (1600.247651, 0.658526)-
 # (1601.7424, 4.6332), and from 1.107107 b to 4.95 b, (1600.532333, 0.970725)-(1602.380121, 4.340221).
+# A straight curtain wall meeting a curved one's end: the curved one a quarter circle from
+# P = (1703, 0) about (1707, 0) to (1707, 4), its first facet (8 chords to the quarter) along
+# a = (sin d, cos d), d = 5.625°, its faces 0.05 cos d = 0.049759 off P across n = (-cos d, sin d);
+# the straight one from P + 4 n = (1699.019261, 0.392069) to P, at right angles to that facet. In the
+# frame P + X a + Y n its faces X = -/+0.05 meet the facet's faces at (-0.05, -0.049759) and
+# (0.05, 0.049759): one member, the straight one's, [-0.05, 0.05] x [-0.049759, 0.05], 0.1 x
+# 0.099759 = 0.009976: (1703.044619, -0.054636), (1703.05442, 0.044882), (1702.955142, 0.05466),
+# (1702.94534, -0.044858); the panel (1702.950241, 0.004901)-(1699.06902, 0.387168). The curved one's
+# outline is cut on X = 0.05, from (1703.05442, 0.044882) to (1702.955381, 0.054636), and has no
+# point nearer P.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -282,6 +292,8 @@ curtainwall 1500 0  1500 -4  2.75
 wall    1600 0  1603.6 4.8   0.2 2.5
 curtainwall 1600 0  1601.76 4.68  2.75
 curtainwall 1600 0  1602.404163 4.384062  2.75
+curtainwall 1703 0  1707 4  2.75  -0.41421356237309503
+curtainwall 1699.019261 0.392069  1703 0  2.75
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -387,6 +399,9 @@ corners = [
      [(1600.294451, 0.640926), (1600.488492, 0.994767), (1600.576174, 0.946683), (1600.552132, 0.902843),
       (1600.018571, 0.191429), (1600.200851, 0.676126)], 0.070354,
      [((1600.247651, 0.658526), (1601.7424, 4.6332)), ((1600.532333, 0.970725), (1602.380121, 4.340221))]),
+    ("a straight curtain wall at a curved one's end", (1703, 0),
+     [(1703.044619, -0.054636), (1703.05442, 0.044882), (1702.955142, 0.05466), (1702.94534, -0.044858)], 0.009976,
+     [((1702.950241, 0.004901), (1699.06902, 0.387168))]),
 ]
 for name, p, member, size, panels in corners:
     # The members meeting there: one, or a list of several with their areas.
@@ -418,6 +433,15 @@ for x in (1200, 1400):
     elif min(y for _, y in raw[hits[0]]) < 0.15 - 1e-6:
         problems.append("curved on a wall's length at %d: the outline runs into the wall: %s" % (x, polys[hits[0]]))
 
+# The curved one meeting a straight one's end: cut where the straight one's member begins, nothing nearer.
+d = math.pi / 32
+ends = [(R(1703.05442), R(0.044882)), (R(1702.955381), R(0.054636))]
+hits = [k for k, q in enumerate(polys) if all(e in q for e in ends) and len(q) > 8]
+if len(hits) != 1:
+    problems.append("curved at a straight one's end: %d outlines cut there" % len(hits))
+elif min((x - 1703) * math.sin(d) + y * math.cos(d) for x, y in raw[hits[0]]) < 0.05 - 1e-6:
+    problems.append("curved at a straight one's end: the outline runs into the member: %s" % polys[hits[0]])
+
 # Members in all: the two Ls three each (two free ends and the corner), the third curtain wall two,
 # the T four (three free ends and the point), the X five, the sharp L and the T on a wall's end
 # three each, each T on the length four (three free ends and the run's member at the meeting), each
@@ -425,12 +449,13 @@ for x in (1200, 1400):
 # where walls meet two, so the three ends with one within 20° four, the two out of a T's open side
 # three (one member for both), the two continuing an L's walls four, and the three at the end of a
 # wall 0.20 thick five (one member for the two leaving through its face), the two outside an L
-# three, the two within 20° of a wall reaching into each other three. A member's longest side is
+# three, the two within 20° of a wall reaching into each other three, the straight one at a curved
+# one's end two. A member's longest side is
 # 0.89 (the last one's along the wall's face), a wall's 3 or more; a member has at most 8 corners, a
 # curved curtain wall's outline 18.
 members = [q for q in polys if len(q) <= 8 and max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 1.0]
-if len(members) != 71:
-    problems.append("%d members in all, not 71: %s" % (len(members), members))
+if len(members) != 73:
+    problems.append("%d members in all, not 73: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

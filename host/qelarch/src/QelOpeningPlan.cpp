@@ -16,6 +16,7 @@
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelStreamKorv.h"
+#include "qelbase/QelDbVarsFaceting.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
@@ -831,6 +832,59 @@ bool meetBeyondWallFace(const std::vector<BandAtCorner>& bands, const std::vecto
     return end.ring.size() > 2;
 }
 
+// A curved curtain wall's band at one end as its body has it: the first facet of its faceted plan,
+// its faces straight along the first chord, seen from the end point. `reachLimit` is how far that
+// facet runs along it (its shorter face). False where the faceted plan cannot be had.
+bool firstFacet(const QelDbGridAssembly& wall, bool atStart, BandAtCorner& band, double& reachLimit) {
+    QelGeProfile outline;
+    if (wall.planOutlineLocal(outline) != Korv::eOk || outline.numRings() < 1) return false;
+    const std::vector<P2> ring = ringPolygon(*outline.ringAt(0), qelbase::facetChordsPerTurn(wall.database()));
+    const KvGeMatrix3d ecs = wall.getEcs();
+    auto world = [&](const P2& q) {
+        const KvGePoint3d at = ecs * KvGePoint3d(q.x, q.y, 0.0);
+        return P2(at.x, at.y);
+    };
+    const KvGePoint3d e3 = atStart ? wall.startPoint() : wall.endPoint();
+    const P2 end(e3.x, e3.y);
+    // The end side's two corners lie half the depth from the end point; each face runs on from one.
+    const size_t n = ring.size();
+    std::vector<std::pair<P2, P2>> faces;
+    for (size_t i = 0; i < n; ++i) {
+        const P2 corner = world(ring[i]);
+        if (std::fabs(corner.distanceTo(end) - wall.depth() / 2.0) > 1e-7) continue;
+        for (const size_t j : {(i + 1) % n, (i + n - 1) % n}) {
+            const P2 next = world(ring[j]);
+            if (std::fabs(next.distanceTo(end) - wall.depth() / 2.0) > 1e-7) faces.emplace_back(corner, next);
+        }
+    }
+    if (faces.size() != 2) return false;
+    const V2 out = (faces[0].second - faces[0].first).normal();
+    band = BandAtCorner();
+    band.out = out;
+    band.left = V2(-out.y, out.x);
+    const double a = (faces[0].first - end).dotProduct(band.left), b = (faces[1].first - end).dotProduct(band.left);
+    band.lo = std::min(a, b);
+    band.hi = std::max(a, b);
+    const double half = 2.0 * std::atan(std::fabs(wall.bulge()));
+    band.length = wall.chordLength() / 2.0 / std::sin(half) * 2.0 * half;
+    band.member = std::isfinite(wall.frameWidth()) ? std::clamp(wall.frameWidth(), 0.0, band.length / 2.0) : 0.0;
+    reachLimit = std::min((faces[0].second - faces[0].first).dotProduct(out),
+                          (faces[1].second - faces[1].first).dotProduct(out));
+    return true;
+}
+
+// A straight and a curved curtain wall whose ends alone meet: the corner's one member, as between
+// the straight one's band and the curved one's first facet, drawn by the straight one (the curved
+// one's plan is the cut of its body). False where it cannot be had, or would reach beyond the first
+// facet along the curved one.
+bool curvedCorner(const BandAtCorner& straight, const QelDbGridAssembly& curved, bool curvedAtStart, const P2& c,
+                  CornerMember& corner) {
+    BandAtCorner facet;
+    double limit = 0.0;
+    return firstFacet(curved, curvedAtStart, facet, limit) && cornerMember(c, straight, facet, corner) &&
+           reachFits(straight, corner.reachFirst) && corner.reachSecond <= limit;
+}
+
 // The other objects whose ends meet the curtain wall's end in plan. One straight curtain wall or
 // straight wall makes a corner; two or more straight curtain walls (a T, a Y or an X) share one
 // member, drawn by the first of them in the block, with at most one wall among them. Where two or
@@ -888,8 +942,11 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         double lo = 0.0, hi = 0.0;
         std::vector<P2> footprint;
     } onWall;
-    // Another curved curtain wall ends at the point (curved ones are not joined to each other).
-    bool curvedEndThere = false;
+    // Another curved curtain wall ends at the point (curved ones are not joined to each other), how
+    // many such ends, and for a straight one the corner with the one found.
+    bool curvedEndThere = false, curvedMet = false;
+    int curvedEnds = 0;
+    CornerMember curvedCorner_;
     for (const KvDbObjectId& id : ids) {
         if (id == wall.objectId()) {
             before = false;
@@ -899,7 +956,13 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         KvDbEntity* ent = nullptr;
         if (kvdbOpenObject(ent, id, KvDb::kForRead) != Korv::eOk) continue;
         if (const auto* cw = QelDbCurtainWallLayout::cast(ent); cw != nullptr && cw->bulge() != 0.0)
-            curvedEndThere = curvedEndThere || sameEnd(p, cw->startPoint()) || sameEnd(p, cw->endPoint());
+            for (const bool otherStart : {true, false})
+                if (sameEnd(p, otherStart ? cw->startPoint() : cw->endPoint())) {
+                    curvedEndThere = true;
+                    ++curvedEnds;
+                    if (!curved && cw->chordLength() > 0.0 && cw->depth() > 0.0)
+                        curvedMet = curvedCorner(own, *cw, otherStart, P2(p.x, p.y), curvedCorner_);
+                }
         if (const auto* cw = QelDbCurtainWallLayout::cast(ent);
             cw != nullptr && cw->bulge() == 0.0 && cw->chordLength() > 0.0 && cw->depth() > 0.0) {
             const KvGePoint3d os = cw->startPoint(), oe = cw->endPoint();
@@ -963,7 +1026,34 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     const P2 c(p.x, p.y);
     const double L = wall.chordLength();
     double sLo = 0.0, sHi = 0.0;
-    // A curved curtain wall is joined only where its end lies on a straight wall's length alone.
+    // A straight and a curved curtain wall whose ends alone meet there: one member, the straight one's;
+    // the curved one's body gives up its first facet up to where that member begins.
+    const bool twoAlone = found + curvedEnds == 1 && walls == 0 && wallsThrough == 0 && !length.found && !onWall.found;
+    if (curved && twoAlone && !otherIsWall) {
+        CornerMember corner;
+        BandAtCorner facet;
+        double limit = 0.0;
+        if (!curvedCorner(other, wall, atStart, c, corner) || !firstFacet(wall, atStart, facet, limit))
+            return CurtainWallEnd();
+        end.joined = true;
+        end.draws = false;
+        end.reach = corner.reachSecond;
+        const double behind = -wall.depth(), across = wall.depth();
+        end.wallFootprint = {c + facet.out * behind + facet.left * (facet.lo - across),
+                             c + facet.out * end.reach + facet.left * (facet.lo - across),
+                             c + facet.out * end.reach + facet.left * (facet.hi + across),
+                             c + facet.out * behind + facet.left * (facet.hi + across)};
+        return end;
+    }
+    if (!curved && twoAlone && curvedEnds == 1) {
+        if (!curvedMet) return end;
+        end.joined = true;
+        end.reach = curvedCorner_.reachFirst;
+        end.ring = curvedCorner_.ring;
+        end.draws = true;
+        return end;
+    }
+    // A curved curtain wall is joined otherwise only where its end lies on a straight wall's length alone.
     if (curved && (found != 0 || wallsThrough != 1 || length.found || !onWall.found)) return CurtainWallEnd();
     if (walls + wallsThrough >= 2) {
         // Where two or more walls meet (an L, a T or a cross of walls) each curtain wall ending there

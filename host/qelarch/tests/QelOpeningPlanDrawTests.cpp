@@ -14,6 +14,7 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDoorDisplay.h"
+#include "qelbase/QelDbVarsFaceting.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/RecordingStream.h"
@@ -1154,3 +1155,89 @@ TEST(QelWallPlanJoin, WallsJoinedAtAnLOrATDrawOneOutlineWithEachLineOnce) {
 }
 
 } // namespace
+
+// A straight curtain wall whose end meets a curved curtain wall's end, and nothing else there: one
+// member closes the corner, drawn by the straight one whichever comes first in the block (the curved
+// one's plan is the cut of its body), and the curved one gives up its first facet up to where that
+// member begins. The curved one a quarter circle of radius 4 from the point P about P + (4, 0) to
+// P + (4, 4), its tangent at P along +y; the drawing facets it 8 chords to the quarter, so its first
+// facet runs along a = (sin d, cos d), d = 5.625°, both faces h cos d off P across the facet's left
+// normal n = (-cos d, sin d), h half the depth (the end side lies on the radius through P). The
+// straight one runs at right angles to that facet, along n from P, 4 long; frame (X, Y) = P + X a +
+// Y n. Its faces X = -h and h meet the facet's faces Y = -h cos d and h cos d at (-h, -h cos d), behind
+// the point, and (h, h cos d): the member reaches max(0.1, h cos d) along the straight one and
+// max(0.1, h) along the curved one, the rectangle [-h, max(0.1, h)] x [-h cos d, max(0.1, h cos d)].
+// Depth 0.2 with members 0.1: [-0.1, 0.1] x [-0.1 cos d, 0.1]; the straight one's panel from Y = 0.1
+// to 3.9, its free end's member [-0.1, 0.1] x [3.9, 4]; the curved one's outline cut on X = 0.1
+// from Y = -0.1 cos d to 0.1 cos d. The same off the origin with the curved one first and the
+// straight one drawn from the point. Depth 0.3 with members 0.1: [-0.15, 0.15] x [-0.15 cos d,
+// 0.15 cos d], the panel from Y = 0.15 cos d, the cut on X = 0.15.
+TEST(QelOpeningPlanDraw, AStraightCurtainWallMeetingACurvedOneAtItsEndDrawsTheirOneMember) {
+    const double d = M_PI / 32.0, bulge = -std::tan(M_PI / 8.0);
+    const struct {
+        const char* name;
+        double x, y, depth;
+        bool curvedFirst, straightTowards;
+    } cases[] = {
+        {"depth 0.2, the straight one first, drawn towards the point", 0, 0, 0.2, false, true},
+        {"depth 0.2, off the origin, the curved one first", 3, -2, 0.2, true, false},
+        {"depth 0.3", 0, 0, 0.3, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        const double h = c.depth / 2.0, hc = h * std::cos(d), w = 0.1;
+        auto at = [&](double X, double Y) {
+            return std::make_pair(c.x + X * std::sin(d) - Y * std::cos(d), c.y + X * std::cos(d) + Y * std::sin(d));
+        };
+        auto segment = [&](double X0, double Y0, double X1, double Y1) {
+            const auto [x0, y0] = at(X0, Y0);
+            const auto [x1, y1] = at(X1, Y1);
+            return Segment{x0, y0, x1, y1};
+        };
+        auto rectangle = [&](double X0, double Y0, double X1, double Y1) {
+            return std::vector<Segment>{segment(X0, Y0, X1, Y0), segment(X1, Y0, X1, Y1), segment(X1, Y1, X0, Y1),
+                                        segment(X0, Y1, X0, Y0)};
+        };
+        auto add = [&](QelDbCurtainWallLayout* cw) {
+            EXPECT_EQ(cw->setHeight(2.75), Korv::eOk);
+            EXPECT_EQ(cw->setDepth(c.depth), Korv::eOk);
+            EXPECT_EQ(cw->setFrameWidth(w), Korv::eOk);
+            return append(scene.db, cw);
+        };
+        auto curved = [&]() {
+            auto* cw = new QelDbCurtainWallLayout;
+            EXPECT_EQ(cw->setBaseline(KvGePoint3d(c.x, c.y, 0), KvGePoint3d(c.x + 4, c.y + 4, 0), bulge), Korv::eOk);
+            return add(cw);
+        };
+        auto straight = [&]() {
+            auto* cw = new QelDbCurtainWallLayout;
+            const auto [fx, fy] = at(0, 4);
+            const KvGePoint3d far(fx, fy, 0), point(c.x, c.y, 0);
+            EXPECT_EQ(c.straightTowards ? cw->setBaseline(far, point) : cw->setBaseline(point, far), Korv::eOk);
+            return add(cw);
+        };
+        KvDbObjectId curvedId, straightId;
+        if (c.curvedFirst) curvedId = curved();
+        straightId = straight();
+        if (!c.curvedFirst) curvedId = curved();
+        const double alongStraight = std::max(w, hc), alongCurved = std::max(w, h);
+        expectLines(scene.plan(straightId).ofKind("line"), joinedLines({rectangle(-h, -hc, alongCurved, alongStraight),
+                                                                        rectangle(-h, 3.9, h, 4),
+                                                                        {segment(0, alongStraight, 0, 3.9)}}));
+        // The curved one's outline: cut across its first facet where the member begins, nothing of it
+        // nearer the point.
+        const Segment cut = segment(alongCurved, -hc, alongCurved, hc);
+        int cuts = 0;
+        for (const auto& l : scene.plan(curvedId).ofKind("line")) {
+            const Segment s{l.points[0].x, l.points[0].y, l.points[1].x, l.points[1].y};
+            cuts += sameSegment(s, cut) ? 1 : 0;
+            for (const auto& q : {l.points[0], l.points[1]}) {
+                const double X = (q.x - c.x) * std::sin(d) + (q.y - c.y) * std::cos(d);
+                EXPECT_GE(X, alongCurved - 1e-9) << "a corner at " << q.x << "," << q.y;
+            }
+        }
+        EXPECT_EQ(cuts, 1);
+    }
+}
