@@ -212,6 +212,13 @@
 # (1702.94534, -0.044858); the panel (1702.950241, 0.004901)-(1699.06902, 0.387168). The curved one's
 # outline is cut on X = 0.05, from (1703.05442, 0.044882) to (1702.955381, 0.054636), and has no
 # point nearer P.
+# A curved curtain wall ending at a wall's end: the same quarter circle from Q = (1803, 0), the wall
+# 0.30 thick from Q along n, at right angles to the first facet. In the frame Q + X a + Y n the wall's
+# faces X = -/+0.15 meet the facet's faces at (-0.15, -0.049759) and (0.15, 0.049759); the member
+# [-0.15, 0.15] x [-0.049759, 0] stops at the wall's end line Y = 0 and lies in the curved one's body,
+# which gives up the wall's footprint: its outline runs along the inner face to (-0.15, -0.049759) =
+# (1803.034817, -0.154155), then (-0.15, 0) = (1802.985297, -0.149278), along the wall's end to
+# (0.15, 0) = (1803.014703, 0.149278) and up its face to (0.15, 0.049759) = (1802.965183, 0.154155).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -294,6 +301,8 @@ curtainwall 1600 0  1601.76 4.68  2.75
 curtainwall 1600 0  1602.404163 4.384062  2.75
 curtainwall 1703 0  1707 4  2.75  -0.41421356237309503
 curtainwall 1699.019261 0.392069  1703 0  2.75
+wall    1803 0  1799.019261 0.392069   0.3 2.5
+curtainwall 1803 0  1807 4  2.75  -0.41421356237309503
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -441,6 +450,18 @@ if len(hits) != 1:
     problems.append("curved at a straight one's end: %d outlines cut there" % len(hits))
 elif min((x - 1703) * math.sin(d) + y * math.cos(d) for x, y in raw[hits[0]]) < 0.05 - 1e-6:
     problems.append("curved at a straight one's end: the outline runs into the member: %s" % polys[hits[0]])
+
+# The curved one at a wall's end: its outline round the member and along the wall's end and face,
+# nothing of it in the wall.
+corner = [(1803.034817, -0.154155), (1802.985297, -0.149278), (1803.014703, 0.149278), (1802.965183, 0.154155)]
+hits = [k for k, q in enumerate(polys) if len(q) > 8 and all((R(x), R(y)) in q for x, y in corner)]
+if len(hits) != 1:
+    problems.append("curved at a wall's end: %d outlines round the member" % len(hits))
+else:
+    q = polys[hits[0]]
+    at = [q.index((R(x), R(y))) for x, y in corner]
+    if any((at[i + 1] - at[i]) % len(q) not in (1, len(q) - 1) for i in range(3)):
+        problems.append("curved at a wall's end: the member's corners do not follow each other: %s" % q)
 
 # Members in all: the two Ls three each (two free ends and the corner), the third curtain wall two,
 # the T four (three free ends and the point), the X five, the sharp L and the T on a wall's end

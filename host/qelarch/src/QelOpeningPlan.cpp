@@ -946,7 +946,7 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     // many such ends, and for a straight one the corner with the one found.
     bool curvedEndThere = false, curvedMet = false;
     int curvedEnds = 0;
-    CornerMember curvedCorner_;
+    CornerMember curvedMember;
     for (const KvDbObjectId& id : ids) {
         if (id == wall.objectId()) {
             before = false;
@@ -961,7 +961,7 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                     curvedEndThere = true;
                     ++curvedEnds;
                     if (!curved && cw->chordLength() > 0.0 && cw->depth() > 0.0)
-                        curvedMet = curvedCorner(own, *cw, otherStart, P2(p.x, p.y), curvedCorner_);
+                        curvedMet = curvedCorner(own, *cw, otherStart, P2(p.x, p.y), curvedMember);
                 }
         if (const auto* cw = QelDbCurtainWallLayout::cast(ent);
             cw != nullptr && cw->bulge() == 0.0 && cw->chordLength() > 0.0 && cw->depth() > 0.0) {
@@ -1026,9 +1026,10 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     const P2 c(p.x, p.y);
     const double L = wall.chordLength();
     double sLo = 0.0, sHi = 0.0;
-    // A straight and a curved curtain wall whose ends alone meet there: one member, the straight one's;
-    // the curved one's body gives up its first facet up to where that member begins.
-    const bool twoAlone = found + curvedEnds == 1 && walls == 0 && wallsThrough == 0 && !length.found && !onWall.found;
+    // Two ends alone, one of them a curved curtain wall's: with a straight curtain wall one member, the
+    // straight one's, the curved one's body giving up its first facet up to where that member begins;
+    // with a wall's end the curved one's member, as against a wall a straight one's.
+    const bool twoAlone = found + curvedEnds == 1 && wallsThrough == 0 && !length.found && !onWall.found;
     if (curved && twoAlone && !otherIsWall) {
         CornerMember corner;
         BandAtCorner facet;
@@ -1045,11 +1046,31 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                              c + facet.out * behind + facet.left * (facet.hi + across)};
         return end;
     }
+    if (curved && twoAlone && otherIsWall) {
+        // A curved curtain wall ending at a wall's end: the corner's member as between the wall and its
+        // first facet, without what lies beyond the wall's end line; its body takes the member in and
+        // gives up the wall's footprint, as a straight one's does.
+        CornerMember corner;
+        BandAtCorner facet;
+        double limit = 0.0;
+        if (!firstFacet(wall, atStart, facet, limit) || !cornerMember(c, facet, other, corner) ||
+            corner.reachFirst > limit)
+            return CurtainWallEnd();
+        end.joined = true;
+        end.draws = true;
+        end.againstWall = true;
+        end.reach = corner.reachFirst;
+        end.ring = withoutSpikes(clipRing(corner.ring, c, other.out));
+        const V2 along = other.out * otherLength;
+        end.wallFootprint = {c + other.left * other.lo, c + other.left * other.lo + along,
+                             c + other.left * other.hi + along, c + other.left * other.hi};
+        return end;
+    }
     if (!curved && twoAlone && curvedEnds == 1) {
         if (!curvedMet) return end;
         end.joined = true;
-        end.reach = curvedCorner_.reachFirst;
-        end.ring = curvedCorner_.ring;
+        end.reach = curvedMember.reachFirst;
+        end.ring = curvedMember.ring;
         end.draws = true;
         return end;
     }
@@ -1339,9 +1360,12 @@ std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
     };
     if (wall.bulge() != 0.0) {
         // A curved curtain wall keeps its faceted band, which holds its end member; at an end on a
-        // wall's length it gives up what lies in the wall, so that it stops on the wall's face.
+        // wall's length it gives up what lies in the wall, so that it stops on the wall's face; at a
+        // wall's end it takes in the corner's member and gives up the wall's footprint.
         for (const CurtainWallEnd* end : {&first, &last})
-            if (end->joined && end->wallFootprint.size() > 2) atWallEnds.push_back({{}, local(end->wallFootprint)});
+            if (end->joined && end->wallFootprint.size() > 2)
+                atWallEnds.push_back({end->againstWall && end->ring.size() > 2 ? local(end->ring) : std::vector<P2>(),
+                                      local(end->wallFootprint)});
         return outline;
     }
     // Against a wall the band runs on to the end point: the part of it and of the member that

@@ -1241,3 +1241,61 @@ TEST(QelOpeningPlanDraw, AStraightCurtainWallMeetingACurvedOneAtItsEndDrawsTheir
         EXPECT_EQ(cuts, 1);
     }
 }
+
+// A curved curtain wall ending at a wall's end, nothing else there: the corner's member as between
+// the wall and the curved one's first facet, without what lies beyond the wall's end line, taken
+// into the curved one's body, which gives up the wall's footprint; its plan is the cut of that body.
+// The curved one as above (the quarter circle from P about P + (4, 0), 0.2 deep, members 0.1, its
+// first facet along a = (sin d, cos d), faces 0.1 cos d off P across n = (-cos d, sin d), d = 5.625°),
+// the wall from P along n, t half its thickness, at right angles to that facet; frame P + X a + Y n.
+// The wall's faces X = -t and t meet the facet's faces at (-t, -0.1 cos d) and (t, 0.1 cos d): the
+// member reaches max(0.1, t) along the facet, and stops at the wall's end line Y = 0:
+// [-t, t] x [-0.1 cos d, 0]. With the band beyond it and without the wall's footprint (|X| <= t,
+// Y >= 0) the outline runs along the inner face to (-t, -0.1 cos d), up to (-t, 0), along the wall's
+// end to (t, 0) and up its face to the outer face at (t, 0.1 cos d). Wall 0.30 (t = 0.15); wall 0.24
+// (t = 0.12), off the origin.
+TEST(QelOpeningPlanDraw, ACurvedCurtainWallAtAWallsEndTakesInTheCornersMember) {
+    const double d = M_PI / 32.0, hc = 0.1 * std::cos(d);
+    const struct { double x, y, thickness; } cases[] = {{0, 0, 0.3}, {-2, 5, 0.24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wall " << c.thickness);
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        const double t = c.thickness / 2.0;
+        auto at = [&](double X, double Y) {
+            return KvGePoint3d(c.x + X * std::sin(d) - Y * std::cos(d), c.y + X * std::cos(d) + Y * std::sin(d), 0);
+        };
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(at(0, 0), at(0, 4), c.thickness, 2.5), Korv::eOk);
+        scene.wall = append(scene.db, w);
+        auto* cw = new QelDbCurtainWallLayout;
+        ASSERT_EQ(cw->setBaseline(at(0, 0), KvGePoint3d(c.x + 4, c.y + 4, 0), -std::tan(M_PI / 8.0)), Korv::eOk);
+        ASSERT_EQ(cw->setHeight(2.75), Korv::eOk);
+        ASSERT_EQ(cw->setDepth(0.2), Korv::eOk);
+        ASSERT_EQ(cw->setFrameWidth(0.1), Korv::eOk);
+        const KvDbObjectId id = append(scene.db, cw);
+        auto segment = [&](double X0, double Y0, double X1, double Y1) {
+            const KvGePoint3d p = at(X0, Y0), q = at(X1, Y1);
+            return Segment{p.x, p.y, q.x, q.y};
+        };
+        const Segment corner[] = {segment(-t, -hc, -t, 0), segment(-t, 0, t, 0), segment(t, 0, t, hc)};
+        const auto lines = scene.plan(id).ofKind("line");
+        for (const Segment& e : corner) {
+            int found = 0;
+            for (const auto& l : lines)
+                found += sameSegment({l.points[0].x, l.points[0].y, l.points[1].x, l.points[1].y}, e) ? 1 : 0;
+            EXPECT_EQ(found, 1) << "line " << e.x0 << "," << e.y0 << " - " << e.x1 << "," << e.y1;
+        }
+        // The inner face runs on from (-t, -0.1 cos d), and nothing lies in the wall or behind the member.
+        int fromCorner = 0;
+        for (const auto& l : lines)
+            for (const auto& q : {l.points[0], l.points[1]}) {
+                const double X = (q.x - c.x) * std::sin(d) + (q.y - c.y) * std::cos(d);
+                const double Y = -(q.x - c.x) * std::cos(d) + (q.y - c.y) * std::sin(d);
+                EXPECT_GE(X, -t - 1e-9) << "a corner at " << q.x << "," << q.y;
+                EXPECT_FALSE(Y > 1e-9 && X < t - 1e-9) << "a corner in the wall at " << q.x << "," << q.y;
+                if (std::fabs(X + t) <= 1e-9 && std::fabs(Y + hc) <= 1e-9) ++fromCorner;
+            }
+        EXPECT_EQ(fromCorner, 2);
+    }
+}
