@@ -219,6 +219,14 @@
 # which gives up the wall's footprint: its outline runs along the inner face to (-0.15, -0.049759) =
 # (1803.034817, -0.154155), then (-0.15, 0) = (1802.985297, -0.149278), along the wall's end to
 # (0.15, 0) = (1803.014703, 0.149278) and up its face to (0.15, 0.049759) = (1802.965183, 0.154155).
+# Two curved curtain walls meeting at their ends: A the same quarter circle from R = (1903, 0), B from
+# R about (1903, -4) to (1907, -4), its first facet along b = (cos d, -sin d), at right angles to A's.
+# In the frame R + U b + V a their faces U = -/+0.049759 and V = -/+0.049759 meet at
+# (0.049759, 0.049759) and behind R; both reach their member width 0.05. The member, A's (first in
+# the drawing), lies in A's body, whose outline closes round it through (-0.049759, -0.049759) =
+# (1902.945603, -0.044642) and (0.05, -0.049759) = (1903.044882, -0.05442), nothing of it below
+# V = -0.049759 or left of U = -0.049759; B's outline is cut on U = 0.05, from (1903.044882, -0.05442)
+# to (1903.054636, 0.044619), and has nothing nearer R.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -303,6 +311,8 @@ curtainwall 1703 0  1707 4  2.75  -0.41421356237309503
 curtainwall 1699.019261 0.392069  1703 0  2.75
 wall    1803 0  1799.019261 0.392069   0.3 2.5
 curtainwall 1803 0  1807 4  2.75  -0.41421356237309503
+curtainwall 1903 0  1907 4  2.75  -0.41421356237309503
+curtainwall 1903 0  1907 -4  2.75  -0.41421356237309503
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -462,6 +472,22 @@ else:
     at = [q.index((R(x), R(y))) for x, y in corner]
     if any((at[i + 1] - at[i]) % len(q) not in (1, len(q) - 1) for i in range(3)):
         problems.append("curved at a wall's end: the member's corners do not follow each other: %s" % q)
+
+# Two curved ones meeting at their ends: A's outline round the member, B's cut where it begins.
+def frame(x, y):
+    return (x - 1903) * math.cos(d) - y * math.sin(d), (x - 1903) * math.sin(d) + y * math.cos(d)
+# A's outline holds the member's side against B's cut too, B's not A's outer corner.
+outer = (R(1902.945603), R(-0.044642))
+for name, pts, least in (("A", [(1902.945603, -0.044642), (1903.044882, -0.05442)], (-0.049759, -0.049759)),
+                         ("B", [(1903.044882, -0.05442), (1903.054636, 0.044619)], (0.05, -0.049759))):
+    hits = [k for k, q in enumerate(polys)
+            if len(q) > 8 and all((R(x), R(y)) in q for x, y in pts) and (name == "A" or outer not in q)]
+    if len(hits) != 1:
+        problems.append("two curved, %s: %d outlines with %s" % (name, len(hits), pts))
+        continue
+    near = [frame(x, y) for x, y in raw[hits[0]] if math.hypot(x - 1903, y) <= 0.5]
+    if any(u < least[0] - 1e-6 or v < least[1] - 1e-6 for u, v in near):
+        problems.append("two curved, %s: the outline runs past the member: %s" % (name, polys[hits[0]]))
 
 # Members in all: the two Ls three each (two free ends and the corner), the third curtain wall two,
 # the T four (three free ends and the point), the X five, the sharp L and the T on a wall's end

@@ -159,6 +159,13 @@
 # from the point, 0.30 x 0.049759 (as above, the faces 0.15 -/+ 0.05 sin d long), and what lies in
 # the wall, and takes in the member [-0.15, 0.15] x [-0.049759, 0], the same area: 12.4858 = 12.49,
 # as on its own.
+# Two curved curtain walls meeting at their ends, 20.00 high (conversion-curtain-corners.sh draws the
+# same): the quarter circle above from (1903, 0) and one from there about (1903, -4) to (1907, -4),
+# their first facets at right angles. Each gives up its first facet up to 0.05 from the point,
+# 0.1 x 0.049759 = 0.004976; the first takes in the member, [-0.049759, 0.05]^2 less the corner
+# [0.049759, 0.05]^2 between the bands, 0.099759^2 - 0.000241^2 = 4 x 0.05 x 0.049759 = 0.009952:
+# (0.624289 - 0.004976 + 0.009952) x 20 = 12.5853 = 12.59, the second (0.624289 - 0.004976) x 20 =
+# 12.3863 = 12.39 (not joined: 12.49 each).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -258,6 +265,8 @@ curtainwall 1703 0  1707 4  20  -0.41421356237309503
 curtainwall 1699.019261 0.392069  1703 0  12
 wall    1803 0  1799.019261 0.392069   0.3 2.5
 curtainwall 1803 0  1807 4  20  -0.41421356237309503
+curtainwall 1903 0  1907 4  20  -0.41421356237309503
+curtainwall 1903 0  1907 -4  20  -0.41421356237309503
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/corners.dwg" > /dev/null || fail "the scene was not built"
 printf '@open C:\\corners.dwg\nLIST\n@select all\n\n' > "$WORK/list.kvs"
@@ -265,7 +274,7 @@ korvex --script "$WORK/list.kvs" > "$WORK/list.out" 2> "$WORK/list.err" || fail 
 # The volume of each curtain wall, in the drawing's order.
 awk '/^[A-Za-z]/ { cw = ($1 == "QelDbCurtainWallLayout") } cw && $1 == "volume" { print $2 }' "$WORK/list.out" \
   > "$WORK/volumes.txt"
-printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 4.52 3.75 4.58 4.10 3.60 3.75 3.91 3.78 4.62 4.62 4.75 2.72 3.00 12.19 12.49 12.19 8.01 7.73 5.00 3.89 12.39 4.86 12.49 > "$WORK/want.txt"
+printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 4.52 3.75 4.58 4.10 3.60 3.75 3.91 3.78 4.62 4.62 4.75 2.72 3.00 12.19 12.49 12.19 8.01 7.73 5.00 3.89 12.39 4.86 12.49 12.59 12.39 > "$WORK/want.txt"
 diff "$WORK/want.txt" "$WORK/volumes.txt" > "$WORK/volumes.diff" ||
-  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94; where walls meet: 4.52, 3.75, 4.58, 4.10 3.60, 3.75, 3.91 3.78, 4.62 4.62, 4.75 2.72 3.00; curved on a wall's length: 12.19 (12.49 alone), 12.19; outside an L: 8.01 7.73; two within 20° of a wall: 5.00 3.89; curved and straight: 12.39 4.86; curved at a wall's end: 12.49 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
+  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94; where walls meet: 4.52, 3.75, 4.58, 4.10 3.60, 3.75, 3.91 3.78, 4.62 4.62, 4.75 2.72 3.00; curved on a wall's length: 12.19 (12.49 alone), 12.19; outside an L: 8.01 7.73; two within 20° of a wall: 5.00 3.89; curved and straight: 12.39 4.86; curved at a wall's end: 12.49; two curved: 12.59 12.39 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
 echo "curtain-wall bodies joined at their corners: $(tr '\n' ' ' < "$WORK/volumes.txt")"

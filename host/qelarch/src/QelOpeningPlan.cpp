@@ -508,6 +508,9 @@ struct CurtainWallEnd {
     // Where the cut runs round the corner of walls meeting there: its corners between the two
     // faces' crossings, from the lo face's to the hi face's (world plan).
     std::vector<P2> cutPath;
+    // A curved curtain wall's end whose body gives up its first facet up to `reach` (`wallFootprint`
+    // then holds that piece), taking in `ring` after where it draws the member.
+    bool facetCut = false;
 };
 
 // Cuts the band `own` of a curtain wall (length L) leaving the point c on the face at `face` across
@@ -947,6 +950,9 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     bool curvedEndThere = false, curvedMet = false;
     int curvedEnds = 0;
     CornerMember curvedMember;
+    // For a curved one, the other curved one's first facet and how far it runs.
+    BandAtCorner otherFacet;
+    double otherLimit = 0.0;
     for (const KvDbObjectId& id : ids) {
         if (id == wall.objectId()) {
             before = false;
@@ -962,6 +968,9 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                     ++curvedEnds;
                     if (!curved && cw->chordLength() > 0.0 && cw->depth() > 0.0)
                         curvedMet = curvedCorner(own, *cw, otherStart, P2(p.x, p.y), curvedMember);
+                    else if (curved && cw->chordLength() > 0.0 && cw->depth() > 0.0)
+                        curvedMet = firstFacet(*cw, otherStart, otherFacet, otherLimit);
+                    if (curved) otherBefore = before;
                 }
         if (const auto* cw = QelDbCurtainWallLayout::cast(ent);
             cw != nullptr && cw->bulge() == 0.0 && cw->chordLength() > 0.0 && cw->depth() > 0.0) {
@@ -1026,11 +1035,19 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     const P2 c(p.x, p.y);
     const double L = wall.chordLength();
     double sLo = 0.0, sHi = 0.0;
+    // A curved one's first facet from behind its end up to `reach` along it, wider than its band.
+    auto facetUpTo = [&](const BandAtCorner& facet, double reach) {
+        const double behind = -wall.depth(), across = wall.depth();
+        return std::vector<P2>{c + facet.out * behind + facet.left * (facet.lo - across),
+                               c + facet.out * reach + facet.left * (facet.lo - across),
+                               c + facet.out * reach + facet.left * (facet.hi + across),
+                               c + facet.out * behind + facet.left * (facet.hi + across)};
+    };
     // Two ends alone, one of them a curved curtain wall's: with a straight curtain wall one member, the
     // straight one's, the curved one's body giving up its first facet up to where that member begins;
     // with a wall's end the curved one's member, as against a wall a straight one's.
     const bool twoAlone = found + curvedEnds == 1 && wallsThrough == 0 && !length.found && !onWall.found;
-    if (curved && twoAlone && !otherIsWall) {
+    if (curved && twoAlone && found == 1 && !otherIsWall) {
         CornerMember corner;
         BandAtCorner facet;
         double limit = 0.0;
@@ -1039,11 +1056,28 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         end.joined = true;
         end.draws = false;
         end.reach = corner.reachSecond;
-        const double behind = -wall.depth(), across = wall.depth();
-        end.wallFootprint = {c + facet.out * behind + facet.left * (facet.lo - across),
-                             c + facet.out * end.reach + facet.left * (facet.lo - across),
-                             c + facet.out * end.reach + facet.left * (facet.hi + across),
-                             c + facet.out * behind + facet.left * (facet.hi + across)};
+        end.facetCut = true;
+        end.wallFootprint = facetUpTo(facet, end.reach);
+        return end;
+    }
+    if (curved && twoAlone && curvedEnds == 1) {
+        // Two curved curtain walls: the corner's member as between their first facets, drawn by the
+        // first in the block, whose body takes it in; each gives up its first facet up to it.
+        CornerMember corner;
+        BandAtCorner facet;
+        double limit = 0.0;
+        if (!curvedMet || !firstFacet(wall, atStart, facet, limit) ||
+            !(otherBefore ? cornerMember(c, otherFacet, facet, corner) : cornerMember(c, facet, otherFacet, corner)))
+            return CurtainWallEnd();
+        const double mine = otherBefore ? corner.reachSecond : corner.reachFirst;
+        const double theirs = otherBefore ? corner.reachFirst : corner.reachSecond;
+        if (mine > limit || theirs > otherLimit || !reachFits(facet, mine)) return CurtainWallEnd();
+        end.joined = true;
+        end.draws = !otherBefore;
+        end.reach = mine;
+        end.facetCut = true;
+        end.wallFootprint = facetUpTo(facet, mine);
+        if (end.draws) end.ring = corner.ring;
         return end;
     }
     if (curved && twoAlone && otherIsWall) {
@@ -1362,10 +1396,17 @@ std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
         // A curved curtain wall keeps its faceted band, which holds its end member; at an end on a
         // wall's length it gives up what lies in the wall, so that it stops on the wall's face; at a
         // wall's end it takes in the corner's member and gives up the wall's footprint.
-        for (const CurtainWallEnd* end : {&first, &last})
-            if (end->joined && end->wallFootprint.size() > 2)
-                atWallEnds.push_back({end->againstWall && end->ring.size() > 2 ? local(end->ring) : std::vector<P2>(),
-                                      local(end->wallFootprint)});
+        for (const CurtainWallEnd* end : {&first, &last}) {
+            if (!end->joined || end->wallFootprint.size() < 3) continue;
+            if (end->facetCut) {
+                // Its first facet given up first, then the member taken in where it draws it.
+                atWallEnds.push_back({{}, local(end->wallFootprint)});
+                if (end->draws && end->ring.size() > 2) atWallEnds.push_back({local(end->ring), {}});
+                continue;
+            }
+            atWallEnds.push_back({end->againstWall && end->ring.size() > 2 ? local(end->ring) : std::vector<P2>(),
+                                  local(end->wallFootprint)});
+        }
         return outline;
     }
     // Against a wall the band runs on to the end point: the part of it and of the member that

@@ -1299,3 +1299,69 @@ TEST(QelOpeningPlanDraw, ACurvedCurtainWallAtAWallsEndTakesInTheCornersMember) {
         EXPECT_EQ(fromCorner, 2);
     }
 }
+
+// Two curved curtain walls whose ends alone meet: the corner's member as between their first facets,
+// in the body (and so the plan) of the one first in the block; each gives up its first facet up to
+// the member. A from P about P + (4, 0) to P + (4, 4), its first facet along a = (sin d, cos d),
+// B from P about P + (0, -4) to P + (4, -4), its first facet along b = (cos d, -sin d), d = 5.625°
+// (8 chords to the quarter), at right angles to a; 0.2 deep with members 0.05. In the frame
+// P + U b + V a, A's facet faces are U = -/+0.1 cos d, B's V = -/+0.1 cos d; they meet at
+// (0.1 cos d, 0.1 cos d) and behind the point at (-0.1 cos d, -0.1 cos d), 0.1 cos d = 0.099518 along
+// each band, more than the members: the member is the square [-0.1 cos d, 0.1 cos d]^2. A drawing it,
+// its outline closes round the square's far sides V = -0.1 cos d and U = -0.1 cos d on into its faces,
+// and B's is cut on U = 0.1 cos d; B first (off the origin), its outline closes on U = -0.1 cos d and
+// A's is cut on V = 0.1 cos d.
+TEST(QelOpeningPlanDraw, TwoCurvedCurtainWallsMeetingAtTheirEndsShareOneMember) {
+    const double d = M_PI / 32.0, k = 0.1 * std::cos(d), bulge = -std::tan(M_PI / 8.0);
+    const struct {
+        double x, y;
+        bool bFirst;
+    } cases[] = {{0, 0, false}, {2, 7, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.bFirst ? "B first" : "A first"));
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        auto add = [&](double dx, double dy) {
+            auto* cw = new QelDbCurtainWallLayout;
+            EXPECT_EQ(cw->setBaseline(KvGePoint3d(c.x, c.y, 0), KvGePoint3d(c.x + dx, c.y + dy, 0), bulge), Korv::eOk);
+            EXPECT_EQ(cw->setHeight(2.75), Korv::eOk);
+            EXPECT_EQ(cw->setDepth(0.2), Korv::eOk);
+            EXPECT_EQ(cw->setFrameWidth(0.05), Korv::eOk);
+            return append(scene.db, cw);
+        };
+        KvDbObjectId a, b;
+        if (c.bFirst) b = add(4, -4);
+        a = add(4, 4);
+        if (!c.bFirst) b = add(4, -4);
+        auto at = [&](double U, double V) {
+            return std::make_pair(c.x + U * std::cos(d) + V * std::sin(d), c.y - U * std::sin(d) + V * std::cos(d));
+        };
+        auto segment = [&](double U0, double V0, double U1, double V1) {
+            const auto [x0, y0] = at(U0, V0);
+            const auto [x1, y1] = at(U1, V1);
+            return Segment{x0, y0, x1, y1};
+        };
+        // Each outline's corners near the point in the frame, and how often it draws the segment.
+        auto check = [&](KvDbObjectId id, const Segment& wanted, double minU, double minV) {
+            int found = 0;
+            for (const auto& l : scene.plan(id).ofKind("line")) {
+                found += sameSegment({l.points[0].x, l.points[0].y, l.points[1].x, l.points[1].y}, wanted) ? 1 : 0;
+                for (const auto& q : {l.points[0], l.points[1]}) {
+                    const double U = (q.x - c.x) * std::cos(d) - (q.y - c.y) * std::sin(d);
+                    const double V = (q.x - c.x) * std::sin(d) + (q.y - c.y) * std::cos(d);
+                    if (std::hypot(U, V) > 0.5) continue;
+                    EXPECT_GE(U, minU - 1e-9) << "a corner at " << q.x << "," << q.y;
+                    EXPECT_GE(V, minV - 1e-9) << "a corner at " << q.x << "," << q.y;
+                }
+            }
+            EXPECT_EQ(found, 1) << "line " << wanted.x0 << "," << wanted.y0 << " - " << wanted.x1 << "," << wanted.y1;
+        };
+        if (c.bFirst) {
+            check(b, segment(-k, -k, -k, k), -k, -k);
+            check(a, segment(-k, k, k, k), -k, k);
+        } else {
+            check(a, segment(-k, -k, k, -k), -k, -k);
+            check(b, segment(k, -k, k, k), k, -k);
+        }
+    }
+}
