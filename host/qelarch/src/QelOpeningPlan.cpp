@@ -892,7 +892,8 @@ bool curvedCorner(const BandAtCorner& straight, const QelDbGridAssembly& curved,
 // straight wall makes a corner; two or more straight curtain walls (a T, a Y or an X) share one
 // member, drawn by the first of them in the block, with at most one wall among them. Where two or
 // more walls meet at the end, a curtain wall ending there alone stops on their faces; an end on
-// another's length stops on its face.
+// another's length stops on its face. A curved curtain wall meets one other end alone (a straight or
+// curved curtain wall's, a straight wall's) with its first facet as its band.
 CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     CurtainWallEnd end;
     KvDbBlockTableRecord* block = nullptr;
@@ -945,8 +946,8 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         double lo = 0.0, hi = 0.0;
         std::vector<P2> footprint;
     } onWall;
-    // Another curved curtain wall ends at the point (curved ones are not joined to each other), how
-    // many such ends, and for a straight one the corner with the one found.
+    // Curved curtain walls' ends at the point: whether there are any, how many, and with the one
+    // found the corner a straight one makes (or, for a curved one, that one's first facet).
     bool curvedEndThere = false, curvedMet = false;
     int curvedEnds = 0;
     CornerMember curvedMember;
