@@ -1172,16 +1172,60 @@ TEST(QelWallPlanJoin, WallsJoinedAtAnLOrATDrawOneOutlineWithEachLineOnce) {
 // from Y = -0.1 cos d to 0.1 cos d. The same off the origin with the curved one first and the
 // straight one drawn from the point. Depth 0.3 with members 0.1: [-0.15, 0.15] x [-0.15 cos d,
 // 0.15 cos d], the panel from Y = 0.15 cos d, the cut on X = 0.15.
+// Depth 0.2, the straight one along s = 0.6 a + 0.8 n (53.13° from the facet), its left normal
+// (-0.8 a + 0.6 n): its face at offset o, t s + o (-0.8, 0.6) in the frame, reaches Y = y at
+// t = (y - 0.6 o) / 0.8. Its right face (o = -0.1) meets the facet's left face Y = k = 0.1 cos d at
+// t = r = (k + 0.06) / 0.8, X = q = 0.6 r + 0.08, its left face the facet's right face behind the
+// point at (-q, -k): the member reaches r along it and q along the facet, its corners (q, k), (q, -k),
+// (-q, -k) and the straight one's end r s + 0.1 (-0.8, 0.6) = (0.6 r - 0.08, k + 0.12); the panel
+// from r s, the cut on X = q.
 TEST(QelOpeningPlanDraw, AStraightCurtainWallMeetingACurvedOneAtItsEndDrawsTheirOneMember) {
     const double d = M_PI / 32.0, bulge = -std::tan(M_PI / 8.0);
+    const double k = 0.1 * std::cos(d), k3 = 0.15 * std::cos(d), r = (k + 0.06) / 0.8, q = 0.6 * r + 0.08;
     const struct {
         const char* name;
         double x, y, depth;
         bool curvedFirst, straightTowards;
+        // The straight one's direction in the frame, the member's corners there, where the straight
+        // one's panel begins and where the curved one is cut.
+        double cosT, sinT;
+        std::vector<std::pair<double, double>> member;
+        double panelFrom, cutAt;
     } cases[] = {
-        {"depth 0.2, the straight one first, drawn towards the point", 0, 0, 0.2, false, true},
-        {"depth 0.2, off the origin, the curved one first", 3, -2, 0.2, true, false},
-        {"depth 0.3", 0, 0, 0.3, false, true},
+        {"depth 0.2, the straight one first, drawn towards the point",
+         0,
+         0,
+         0.2,
+         false,
+         true,
+         0,
+         1,
+         {{-0.1, -k}, {0.1, -k}, {0.1, 0.1}, {-0.1, 0.1}},
+         0.1,
+         0.1},
+        {"depth 0.2, off the origin, the curved one first",
+         3,
+         -2,
+         0.2,
+         true,
+         false,
+         0,
+         1,
+         {{-0.1, -k}, {0.1, -k}, {0.1, 0.1}, {-0.1, 0.1}},
+         0.1,
+         0.1},
+        {"depth 0.3", 0, 0, 0.3, false, true, 0, 1, {{-0.15, -k3}, {0.15, -k3}, {0.15, k3}, {-0.15, k3}}, k3, 0.15},
+        {"depth 0.2, at 53.13° to the facet",
+         0,
+         0,
+         0.2,
+         false,
+         true,
+         0.6,
+         0.8,
+         {{q, k}, {q, -k}, {-q, -k}, {0.6 * r - 0.08, k + 0.12}},
+         r,
+         q},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1196,9 +1240,18 @@ TEST(QelOpeningPlanDraw, AStraightCurtainWallMeetingACurvedOneAtItsEndDrawsTheir
             const auto [x1, y1] = at(X1, Y1);
             return Segment{x0, y0, x1, y1};
         };
-        auto rectangle = [&](double X0, double Y0, double X1, double Y1) {
-            return std::vector<Segment>{segment(X0, Y0, X1, Y0), segment(X1, Y0, X1, Y1), segment(X1, Y1, X0, Y1),
-                                        segment(X0, Y1, X0, Y0)};
+        // A point of the straight one's band, t along it and o across it.
+        auto onStraight = [&](double t, double o) {
+            return std::make_pair(t * c.cosT - o * c.sinT, t * c.sinT + o * c.cosT);
+        };
+        auto ring = [&](const std::vector<std::pair<double, double>>& pts) {
+            std::vector<Segment> out;
+            for (size_t i = 0; i < pts.size(); ++i) {
+                const auto [X0, Y0] = pts[i];
+                const auto [X1, Y1] = pts[(i + 1) % pts.size()];
+                out.push_back(segment(X0, Y0, X1, Y1));
+            }
+            return out;
         };
         auto add = [&](QelDbCurtainWallLayout* cw) {
             EXPECT_EQ(cw->setHeight(2.75), Korv::eOk);
@@ -1213,7 +1266,8 @@ TEST(QelOpeningPlanDraw, AStraightCurtainWallMeetingACurvedOneAtItsEndDrawsTheir
         };
         auto straight = [&]() {
             auto* cw = new QelDbCurtainWallLayout;
-            const auto [fx, fy] = at(0, 4);
+            const auto [X, Y] = onStraight(4, 0);
+            const auto [fx, fy] = at(X, Y);
             const KvGePoint3d far(fx, fy, 0), point(c.x, c.y, 0);
             EXPECT_EQ(c.straightTowards ? cw->setBaseline(far, point) : cw->setBaseline(point, far), Korv::eOk);
             return add(cw);
@@ -1222,12 +1276,15 @@ TEST(QelOpeningPlanDraw, AStraightCurtainWallMeetingACurvedOneAtItsEndDrawsTheir
         if (c.curvedFirst) curvedId = curved();
         straightId = straight();
         if (!c.curvedFirst) curvedId = curved();
-        const double alongStraight = std::max(w, hc), alongCurved = std::max(w, h);
-        expectLines(scene.plan(straightId).ofKind("line"), joinedLines({rectangle(-h, -hc, alongCurved, alongStraight),
-                                                                        rectangle(-h, 3.9, h, 4),
-                                                                        {segment(0, alongStraight, 0, 3.9)}}));
+        const auto [p0x, p0y] = onStraight(c.panelFrom, 0);
+        const auto [p1x, p1y] = onStraight(3.9, 0);
+        expectLines(scene.plan(straightId).ofKind("line"),
+                    joinedLines({ring(c.member),
+                                 ring({onStraight(3.9, -h), onStraight(4, -h), onStraight(4, h), onStraight(3.9, h)}),
+                                 {segment(p0x, p0y, p1x, p1y)}}));
         // The curved one's outline: cut across its first facet where the member begins, nothing of it
         // nearer the point.
+        const double alongCurved = c.cutAt;
         const Segment cut = segment(alongCurved, -hc, alongCurved, hc);
         int cuts = 0;
         for (const auto& l : scene.plan(curvedId).ofKind("line")) {
