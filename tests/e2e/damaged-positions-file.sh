@@ -106,6 +106,9 @@ for name in empty cut noparameters nul long; do
       grep -q 'Die Formel "Laenge\*2" der Position "Sockelleiste" (.*) nennt einen unbekannten Parameter: LAENGE' \
         "$WORK/$name.txt" || fail "$name: the skirting's formula is not named with its position"
       grep -q 'house-tender_btm.p81 wurde nicht geschrieben' "$WORK/$name.txt" || fail "$name: the refused bill is not named"
+      # One command was refused, once, though both the file and the formula say why.
+      grep -qx 'korvex: error: 1 command could not do what it was asked (see the messages above)' "$WORK/$name.err" \
+        || fail "$name: the run's error counts other than one refused command: $(grep 'korvex: error' "$WORK/$name.err")"
       cmp -s "$BILL" "$WORK/bill-whole.p81" || fail "$name: the bill of the whole file was replaced" ;;
   esac
 done
