@@ -146,10 +146,29 @@ rc=0; scene overlap 'window 1 2.0 0.9 1.26 1.51' 'door 1 3.0 0.0 1.01 2.01' || r
 scene touching 'window 1 2.0 0.9 1.26 1.51' 'door 1 3.26 0.0 1.01 2.01' 'window 1 2.0 2.41 1.26 0.3' ||
   fail "openings that touch were refused: $(cat "$WORK/touching.out")"
 
-rc=0
-korvex --script "$WORK/c" > /dev/null 2> "$WORK/folder.err" || rc=$?
-[ "$rc" = 1 ] && grep -qxF "korvex: error: cannot read script $WORK/c: it is a folder" "$WORK/folder.err" ||
-  fail "a folder as script: status $rc, $(cat "$WORK/folder.err")"
+# A script that cannot be read ends the run with status 1, naming it and why: a folder, a misspelt
+# name, a file the user may not read (the administrator loses the right to read any file).
+printf '@echo read\n' > "$WORK/locked.kvs"
+chmod 000 "$WORK/locked.kvs"
+as_user=()
+[ "$(id -u)" = 0 ] && command -v capsh > /dev/null && as_user=(capsh --drop=cap_dac_override,cap_dac_read_search --)
+while IFS='|' read -r script why; do
+  rc=0
+  if [ "$script" = "$WORK/locked.kvs" ] && [ "${#as_user[@]}" -gt 0 ]; then
+    "${as_user[@]}" -c "$(printf '%q ' "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" \
+      --drive "C=$WORK/c" --script "$script")" > "$WORK/script.out" 2> "$WORK/script.err" || rc=$?
+  elif [ "$script" = "$WORK/locked.kvs" ] && [ "$(id -u)" = 0 ]; then
+    continue # the administrator reads every file
+  else
+    korvex --script "$script" > "$WORK/script.out" 2> "$WORK/script.err" || rc=$?
+  fi
+  [ "$rc" = 1 ] && [ "$(cat "$WORK/script.err")" = "korvex: error: cannot read script $script: $why" ] &&
+    ! grep -qx read "$WORK/script.out" || fail "script $script: status $rc, $(cat "$WORK/script.err")"
+done <<TABLE
+$WORK/c|it is a folder
+$WORK/my-huose.kvs|it does not exist
+$WORK/locked.kvs|access denied
+TABLE
 rc=0
 "$PRODUCT/Bin/korvex" --product "$WORK/no-product" --registry "$WORK/registry" --drive "C=$WORK/c" < /dev/null \
   > /dev/null 2> "$WORK/product.err" || rc=$?

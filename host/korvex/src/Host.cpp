@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
+#include <errno.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -515,9 +516,17 @@ bool Host::runScript(const std::string& nativePath) {
         mError = L"cannot read script " + kv::fromUtf8(nativePath) + L": it is a folder";
         return false;
     }
+    errno = 0;
     if (!fromStdin) file.open(nativePath, std::ios::binary);
     if (!fromStdin && !file) {
-        mError = L"cannot read script " + kv::fromUtf8(nativePath);
+        // The reason, as for the product folder: a misspelt name and a file the user may not
+        // read need different mends.
+        const int why = errno;
+        mError = L"cannot read script " + kv::fromUtf8(nativePath) +
+                 (why == ENOENT                   ? std::wstring(L": it does not exist")
+                  : why == EACCES || why == EPERM ? std::wstring(L": access denied")
+                  : why != 0                      ? L": " + kv::fromUtf8(std::strerror(why))
+                                                  : std::wstring());
         return false;
     }
     std::istream& in = fromStdin ? std::cin : static_cast<std::istream&>(file);
