@@ -628,13 +628,24 @@ bool Host::shutdown() {
         const std::filesystem::path file(mOptions.transcript);
         std::error_code ec;
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+        errno = 0;
         std::ofstream out(mOptions.transcript, std::ios::binary | std::ios::trunc);
+        int why = 0; // the reason of the first step that failed: opening, writing or closing
+        const auto noteFailure = [&] {
+            if (!out && why == 0) why = errno;
+            if (why == 0) errno = 0;
+        };
+        noteFailure();
         out << kv::toUtf8(kv::Transcript::instance().text());
         // The error starts a line of its own after a message printed without a line break.
         if (!mFinalError.empty() && !kv::Transcript::instance().atLineStart()) out << "\n";
         if (!mFinalError.empty()) out << "korvex: error: " << kv::toUtf8(mFinalError) << "\n";
+        noteFailure();
         out.close();
-        if (!out) mShutdownError = L"the transcript cannot be written: " + kv::fromUtf8(mOptions.transcript);
+        noteFailure();
+        if (!out)
+            mShutdownError = L"the transcript cannot be written: " + kv::fromUtf8(mOptions.transcript) + L": " +
+                             kv::writeFailureReason(why);
     }
     kv::Transcript::instance().setEcho(nullptr);
     return mShutdownError.empty();
