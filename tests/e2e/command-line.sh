@@ -78,8 +78,10 @@ done
 
 # A command that ends on its failure at a terminal: the user reads the command's message and
 # types the next command, as on a CAD program's command line; no error line, status 0. The
-# message ends without a line break: the next prompt starts a line of its own. The command is a
-# plug-in's: a build without the user interface has none.
+# message ends without a line break: the next prompt starts a line of its own. A command whose
+# dialog no answer was queued for fails with its error line, and the user goes on too: the two
+# lines drawn before it are saved. The commands are a plug-in's: a build without the user
+# interface has none.
 if [ -e "$PRODUCT/Bin/ZevaUtilUi.pvx" ]; then
 cat > "$WORK/failed.dialogue" <<'EOF'
 < Command: 
@@ -100,15 +102,22 @@ cat > "$WORK/failed.dialogue" <<'EOF'
 > @pick class:KvDbLine#2
 < Die Linien treffen sich nicht.
 < Command: 
+> ZEVA_2DCONVERSIONS
+< no handler matches
+< korvex: error: <stdin>:9: message box
+< Command: 
 > @saveas C:\out\apart.dwg
 < Saved C:\out\apart.dwg (
 < Command: 
 EOF
 echo EOF >> "$WORK/failed.dialogue"
 python3 "$(dirname "$0")/terminal.py" "$WORK/failed.dialogue" "$WORK/failed.screen" -- \
-  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/c" --load ZevaUtilUi ||
-  fail "the failed command at the terminal ended with $?: $(cat "$WORK/failed.screen")"
-! grep -q 'korvex: error' "$WORK/failed.screen" || fail "the terminal showed an error line: $(cat "$WORK/failed.screen")"
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/c" --load ZevaUtilDb \
+  --load ZevaUtilUi || fail "the failed commands at the terminal ended with $?: $(cat "$WORK/failed.screen")"
+[ "$(grep -c 'korvex: error' "$WORK/failed.screen")" = 1 ] ||
+  fail "not one error line, for the dialog: $(cat "$WORK/failed.screen")"
+[ "$(grep -A1 ' KvDbLine owner' <("$PRODUCT/Bin/kvdump" "$WORK/c/out/apart.dwg") | grep -c 'p3:')" = 2 ] ||
+  fail "the two lines were not saved after the dialog's error"
 grep -qxF 'Die Linien treffen sich nicht.' "$WORK/failed.screen" &&
   grep -qxF 'Command: @saveas C:\out\apart.dwg' "$WORK/failed.screen" ||
   fail "the prompt after the message does not start a line of its own: $(cat -A "$WORK/failed.screen")"

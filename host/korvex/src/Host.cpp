@@ -557,6 +557,13 @@ bool Host::runScript(const std::string& nativePath) {
         std::wstring uiError;
         if (!uiIdle(*this, uiError) || !uiLineCheck(line, uiError)) {
             mError = kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(lineNo) + L": " + uiError;
+            // At a terminal a dialog no answer was queued for fails that command only: the user
+            // reads why and types the next one (the drawing and its unsaved changes stay).
+            if (mInteractive) {
+                uiForgetFailures();
+                reportAtTerminal(mError);
+                continue;
+            }
             ok = false;
             break;
         }
@@ -565,6 +572,10 @@ bool Host::runScript(const std::string& nativePath) {
         std::wstring idleError;
         if (!documentsIdle(*this, idleError)) {
             mError = kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(lineNo) + L": " + idleError;
+            if (mInteractive) {
+                reportAtTerminal(mError);
+                continue;
+            }
             ok = false;
         }
 #endif

@@ -560,6 +560,11 @@ bool uiEndCheck(std::wstring& error) {
     return false;
 }
 
+void uiForgetFailures() {
+    ui().clearFailures();
+    ui().clearHandlers();
+}
+
 void uninstallUi() {
     ui().clearHandlers();
     ui().uninstall();
