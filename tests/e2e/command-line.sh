@@ -80,8 +80,9 @@ done
 # types the next command, as on a CAD program's command line; no error line, status 0. The
 # message ends without a line break: the next prompt starts a line of its own. A command whose
 # dialog no answer was queued for fails with its error line, and the user goes on too: the two
-# lines drawn before it are saved. The commands are a plug-in's: a build without the user
-# interface has none.
+# lines drawn before it are saved. A box answer typed for a command that brings no box is named
+# by the line it was typed on. The commands are a plug-in's: a build without the user interface
+# has none.
 if [ -e "$PRODUCT/Bin/ZevaUtilUi.pvx" ]; then
 cat > "$WORK/failed.dialogue" <<'EOF'
 < Command: 
@@ -109,13 +110,20 @@ cat > "$WORK/failed.dialogue" <<'EOF'
 > @saveas C:\out\apart.dwg
 < Saved C:\out\apart.dwg (
 < Command: 
+> @msgbox ok
+< Command: 
+> LINE 0,0 1,1
+< Specify next point: 
+> 
+< korvex: error: <stdin>:12: no message box came for the answer the script queued: [message box answered OK (@msgbox ok of line 11)]
+< Command: 
 EOF
 echo EOF >> "$WORK/failed.dialogue"
 python3 "$(dirname "$0")/terminal.py" "$WORK/failed.dialogue" "$WORK/failed.screen" -- \
   "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/c" --load ZevaUtilDb \
   --load ZevaUtilUi || fail "the failed commands at the terminal ended with $?: $(cat "$WORK/failed.screen")"
-[ "$(grep -c 'korvex: error' "$WORK/failed.screen")" = 1 ] ||
-  fail "not one error line, for the dialog: $(cat "$WORK/failed.screen")"
+[ "$(grep -c 'korvex: error' "$WORK/failed.screen")" = 2 ] ||
+  fail "not two error lines, for the dialog and the box answer: $(cat "$WORK/failed.screen")"
 [ "$(grep -A1 ' KvDbLine owner' <("$PRODUCT/Bin/kvdump" "$WORK/c/out/apart.dwg") | grep -c 'p3:')" = 2 ] ||
   fail "the two lines were not saved after the dialog's error"
 grep -qxF 'Die Linien treffen sich nicht.' "$WORK/failed.screen" &&
