@@ -78,7 +78,9 @@ std::vector<double> shownCellParts(const std::vector<double>& parts, double tota
         double furthest = -std::numeric_limits<double>::infinity();
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const double rest = (parts[i] - shown[i]) * way;
-            if (rest > furthest + 1e-12) {
+            // Misses alike but for the noise of far coordinates count as a tie, so that a room
+            // prints the same rows wherever it stands.
+            if (rest > furthest + step * 1e-6) {
                 furthest = rest;
                 taken = i;
             }
