@@ -53,7 +53,7 @@ protected:
         xlauto::quitAll();
         TemplateOutputTest::TearDown();
     }
-    KvDbObjectId placedRoom(const Place& place, double w, double h, const std::vector<Zone>& zones) {
+    KvDbObjectId placedRoom(const Place& place, double w, double h, const std::vector<Zone>& zones, double reduction) {
         QzArray<templatetest::SubArea> subs;
         for (const Zone& z : zones) {
             templatetest::SubArea s;
@@ -74,6 +74,7 @@ protected:
         if (r != nullptr) {
             r->setProfile(place.boxes({{0, 0}}, w, h));
             r->setSubAreas(subs);
+            r->setPropReduction(reduction);
             r->close();
         }
         return id;
@@ -86,6 +87,7 @@ protected:
         EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
         return CString(dir.file(name).c_str());
     }
+    static std::wstring t(unsigned id) { return zeva::areas::text(id).GetString(); }
     double xmlLiving(const QzArray<AreaEvalData>& rooms) {
         CString path(dir.file("Plan_Fla.xml").c_str());
         JnUiXMLOutput out(&path, 0, rooms, {}, {}, {});
@@ -111,6 +113,9 @@ protected:
 //   deduction 2.008 rounded as a whole printed 2.01 and 17.99, now 2.00 and 18.00.
 // - one zone below 1 m of two bands 0.392820 x 5.00 = 1.964100 (3.928200 in all, 3.93) left out
 //   of 4 x 5: 20 - 3.93 = 16.07; its two rows -1.96 each added to 16.08, so one prints -1.97.
+// - the same room with the two zones counted half of 1.00 x 1.03 and a finishing reduction of
+//   3 %: 18.97 - 0.57 (18.97 x 0.03 = 0.5691) = 18.40; the 2. BV rows 20 - 0.51 - 0.52 add up to
+//   the subtotal 18.97, the reduction -0.57; the form deducts 1.03 + 0.569100 = 1.599100, 1.60.
 // Every room beside the origin, at (3,500,000, 5,800,000), and turned 35 degrees at (700,000,
 // 5,300,000). On the old code the 2. BV rows add up to 52.33, 21.04 and 16.08, and the forms
 // give the shafts' room 17.99.
@@ -120,7 +125,7 @@ TEST_F(LivingAreaFilesTest, EveryFileGivesTheRoomOneLivingAreaAndPrintsRowsThatA
         const char* name;
         double w, h;
         std::vector<Zone> zones;
-        double living, formArea, formDeduction;
+        double reduction, living, formArea, formDeduction;
         std::vector<double> bvRows; // sorted
     } cases[] = {
         {"attic",
@@ -130,6 +135,7 @@ TEST_F(LivingAreaFilesTest, EveryFileGivesTheRoomOneLivingAreaAndPrintsRowsThatA
           {'-', 0, {{11.70 - band, 0}}, band, 5.70},
           {'-', 50, {{band, 0}}, slope, 5.70},
           {'-', 50, {{11.70 - band - slope, 0}}, slope, 5.70}},
+         0,
          52.34,
          66.69,
          14.35,
@@ -138,6 +144,7 @@ TEST_F(LivingAreaFilesTest, EveryFileGivesTheRoomOneLivingAreaAndPrintsRowsThatA
          4,
          5,
          {{'+', 50, {{4, 0}}, 1, 1.03}, {'+', 50, {{4, 2}}, 1, 1.03}},
+         0,
          21.03,
          21.03,
          0,
@@ -146,6 +153,7 @@ TEST_F(LivingAreaFilesTest, EveryFileGivesTheRoomOneLivingAreaAndPrintsRowsThatA
          4,
          5,
          {{'-', 100, {{1, 1}}, 1, 1.004}, {'-', 100, {{2.5, 3}}, 1, 1.004}},
+         0,
          18.00,
          20,
          2.00,
@@ -154,16 +162,26 @@ TEST_F(LivingAreaFilesTest, EveryFileGivesTheRoomOneLivingAreaAndPrintsRowsThatA
          4,
          5,
          {{'-', 0, {{0, 0}, {4 - band, 0}}, band, 5}},
+         0,
          16.07,
          20,
          3.93,
          {-1.97, -1.96, 20}},
+        {"a finishing reduction",
+         4,
+         5,
+         {{'-', 50, {{1, 1}}, 1, 1.03}, {'-', 50, {{2.5, 3}}, 1, 1.03}},
+         3,
+         18.40,
+         20,
+         1.60,
+         {-0.52, -0.51, 20}},
     };
     const Place places[] = {{"origin", 0, 0, 0}, {"far", 0, 3500000, 5800000}, {"turned", 35, 700000, 5300000}};
     for (const Place& place : places) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(place.name) + ": " + c.name);
-            const KvDbObjectId id = placedRoom(place, c.w, c.h, c.zones);
+            const KvDbObjectId id = placedRoom(place, c.w, c.h, c.zones, c.reduction);
             const QzArray<AreaEvalData> rooms = list({entry(id, L"DG", L"1")});
             ZevaDbAreaRoom* r = nullptr;
             ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForRead), Korv::eOk);
@@ -184,11 +202,21 @@ TEST_F(LivingAreaFilesTest, EveryFileGivesTheRoomOneLivingAreaAndPrintsRowsThatA
                 std::vector<double> rows;
                 double sum = 0.0;
                 int row = 7;
-                for (; row < 30 && s.text((L"G" + std::to_wstring(row)).c_str()) != zeva::areas::text(8011).GetString();
-                     ++row) {
+                const auto name = [&](int at) { return s.text((L"G" + std::to_wstring(at)).c_str()); };
+                for (; row < 30 && name(row) != t(8011) && name(row) != t(8014); ++row) {
                     rows.push_back(s.number((L"J" + std::to_wstring(row)).c_str()));
                     sum += rows.back();
                 }
+                if (c.reduction != 0.0) {
+                    // The subtotal the rows add up to, the reduction, then the total.
+                    EXPECT_EQ(name(row), t(8014));
+                    EXPECT_NEAR(s.number((L"J" + std::to_wstring(row)).c_str()), sum, 1e-9) << "the subtotal";
+                    const double cut = s.number((L"J" + std::to_wstring(row + 1)).c_str());
+                    EXPECT_NEAR(cut, c.living - sum, 1e-9) << "the reduction";
+                    sum += cut;
+                    row += 2;
+                }
+                EXPECT_EQ(name(row), t(8011));
                 std::sort(rows.begin(), rows.end());
                 ASSERT_EQ(rows.size(), c.bvRows.size());
                 for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_NEAR(rows[i], c.bvRows[i], 1e-9) << i;

@@ -124,7 +124,8 @@ void JnUiFormOutput::fillRowData(KvDbDatabase* db, const ZevaDbAreaRoom* room, F
         else (void)QzUiUtils::round(area, finishing, part, true);
         formAppendPart(deductionFormula, part);
         deduction += finishing;
-        living -= shown(finishing);
+        // A proportional reduction is taken of the parts as shown, as the stamp and the XML take it.
+        living -= shown(room->isFixedReduction() ? finishing : living * room->propReduction() / 100.0);
     }
     row.areaFormula = areaFormula;
     row.deductionFormula = deductionFormula;
