@@ -69,6 +69,20 @@ constexpr double kMaxSceneNumber = 1e7;
 
 std::string tooLargeText(const std::string& tok) { return "the number " + tok + " is beyond the limit of 10000000"; }
 
+// The counter-clockwise ring through the corners from v[from] on, each (x, y) followed by the bulge of
+// the side that starts there.
+QelGeRing* ringOfCorners(const std::vector<double>& v, size_t from) {
+    KvArray<KvGePoint2d> pts;
+    KvArray<double> bulges;
+    for (size_t i = from; i + 2 < v.size(); i += 3) {
+        pts.append(KvGePoint2d(v[i], v[i + 1]));
+        bulges.append(v[i + 2]);
+    }
+    auto* ring = new QelGeRing(pts, bulges);
+    ring->setOrientation(true);
+    return ring;
+}
+
 // Reads the remaining words as numbers; false with `why` at the first word that
 // is no number or is beyond the limit.
 bool readNumbers(std::istringstream& in, std::vector<double>& out, std::string& why) {
@@ -417,19 +431,12 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                 if (!readNumbers(in, v, why)) return what + " custom: " + why;
                 if (v.size() < 9 || v.size() % 3 != 0)
                     return what + " custom needs at least three corners, each x y bulge";
-                KvArray<KvGePoint2d> pts;
-                KvArray<double> bulges;
-                for (size_t i = 0; i + 2 < v.size(); i += 3) {
-                    pts.append(KvGePoint2d(v[i], v[i + 1]));
-                    bulges.append(v[i + 2]);
-                }
                 QelGeProfile outline;
-                auto* ring = new QelGeRing(pts, bulges);
+                QelGeRing* ring = ringOfCorners(v, 0);
                 if (!(std::fabs(ring->area()) > 0.0)) {
                     delete ring;
                     return what + " custom: the outline encloses no area";
                 }
-                ring->setOrientation(true);
                 if (outline.appendRing(ring) != Korv::eOk) return what + " custom: bad outline";
                 ms.close();
                 const std::wstring defName = L"Umriss " + std::to_wstring(++profiles);
@@ -1010,16 +1017,8 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             if (v.size() < 3 + 2 * 3 || (v.size() - 3) % 3 != 0)
                 return fail("arcroofslab needs z thickness pitch and at least two corners with their bulges");
             if (!(v[2] > -89.0 && v[2] < 89.0)) return fail("arcroofslab pitch must lie within -89 and 89 degrees");
-            KvArray<KvGePoint2d> pts;
-            KvArray<double> bulges;
-            for (size_t i = 3; i + 2 < v.size(); i += 3) {
-                pts.append(KvGePoint2d(v[i], v[i + 1]));
-                bulges.append(v[i + 2]);
-            }
             QelGeProfile outline;
-            QelGeRing* ring = new QelGeRing(pts, bulges);
-            ring->setOrientation(true);
-            if (outline.appendRing(ring) != Korv::eOk) return fail("bad roof slab outline");
+            if (outline.appendRing(ringOfCorners(v, 3)) != Korv::eOk) return fail("bad roof slab outline");
             QelDbRoofSlab* slab = new QelDbRoofSlab();
             const KvGeMatrix3d ecs = KvGeMatrix3d::translation(KvGeVector3d(0, 0, v[0])) *
                                      KvGeMatrix3d::rotation(v[2] * M_PI / 180.0, KvGeVector3d::kXAxis);
