@@ -592,16 +592,14 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
                      const Volumod::Body& frame, int shapeCode, QzArray<double>& innerReveals,
                      QzArray<double>& outerReveals, const std::vector<std::pair<double, double>>& ownPoints = {}) {
     const bool straight = wall->baselineKind() != 2;
-    // An outline of the user's own (its points in the opening's axes, its arcs as fine chords),
-    // neither splayed nor rebated, or not convex (the host cuts it as a plain prism whatever its
-    // settings), is lined along its pieces as an arch along its curve.
+    // An outline of the user's own (its points in the opening's axes, its arcs as fine chords) is
+    // lined along its pieces as an arch along its curve: as a plain prism where it is neither
+    // splayed nor rebated, or not convex (the host cuts it so whatever its settings), along its
+    // whole and its narrowed outline where it is convex and rebated. A convex one splayed is not
+    // lined here.
     const OwnOutline ownShape = shapeCode == QelOpenShape::kCustom ? ownOutlineOf(ownPoints) : OwnOutline();
     const bool mine = !ownShape.pieces.empty();
-    if (shapeCode == QelOpenShape::kCustom &&
-        (!mine || QelDbDoor::cast(opening) != nullptr ||
-         (ownShape.convex &&
-          (opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0)))))
-        return false;
+    if (shapeCode == QelOpenShape::kCustom && (!mine || (ownShape.convex && opening->splay() > 0.0))) return false;
     if (straight && !(shapeCode == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shapeCode) || mine)) return false;
     const std::unique_ptr<KvGeCircArc3d> arc(straight ? nullptr : wall->getBaselineArc());
     if (!straight && (arc == nullptr || side.spans.empty())) return false;
@@ -635,7 +633,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // depth; the outline itself is the hole's section behind the splay.
     const bool ownCurve = QelOpenShape::hasArchedTop(shapeCode) || shapeCode == QelOpenShape::kOval;
     HoleZone zone;
-    if (ownCurve && !holeZoneOf(opening, wall, zone)) return false;
+    if ((ownCurve || (mine && ownShape.convex)) && !holeZoneOf(opening, wall, zone)) return false;
     // An arch or oval both rebated and splayed (from the other face): the splay is lined as a
     // splay alone (`zone` becomes its own), the rest behind it as a rebated hole's (`rebateZone`)
     // between the rebate's face and the splay's start.
@@ -722,7 +720,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // An arch or oval rebated (not splayed): lined along its true and its narrowed outline.
     double firstFace = 0.0, secondFace = 0.0;
     wall->faceOffsets(firstFace, secondFace);
-    const bool rebateMode = (arched || oval) && zone.rebated && !zone.splayed;
+    const bool rebateMode = (arched || oval || mine) && zone.rebated && !zone.splayed;
     if (arched || oval) {
         const bool shapedHole = zone.splayed || zone.rebated;
         if ((shapedHole && !splayMode && !rebateMode) || (arched && !(rise < shapeHeight))) return false;
@@ -777,12 +775,13 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     if (rebateMode || bothShaped) {
         CurvedOutline outline;
         outline.oval = oval;
-        outline.x0 = x0;
-        outline.x1 = x1;
-        outline.z0 = z0;
-        outline.top = apex;
+        outline.x0 = mine ? ownShape.x0 : x0;
+        outline.x1 = mine ? ownShape.x1 : x1;
+        outline.z0 = mine ? ownShape.foot : z0;
+        outline.top = mine ? ownShape.top : apex;
         outline.radius = archRadius;
         outline.springing = apex - rise;
+        if (mine) outline.own = &ownShape.poly;
         const int n = kOutlineChords;
         const std::vector<OutlinePiece> wholeOutline = outlinePieces(outline, n);
         const std::vector<OutlinePiece> narrowedWhole =
@@ -1030,6 +1029,8 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         double sum = 0.0;
         if (mine) {
             for (const auto& [p, q] : without(a, b, f0, f1)) sum += linedAlong(ownPieces, p, q, holeNear, holeFar);
+            const double p = std::max(a, f0), q = std::min(b, f1);
+            if (bareFoot && q > p) sum += bareAlong(ownPieces, p, q, holeNear, holeFar);
             return sum;
         }
         if (shaped) return shapedLining(a, b);
@@ -1313,9 +1314,17 @@ Korv::ErrorStatus frameBodyOf(const QelDbOpeningBase* opening, Volumod::Body& bo
             Volumod::Body::box(Volumod::Point3d(fw, -depth, -fw), Volumod::Vector3d(w - 2.0 * fw, 2.0 * depth, h));
         try {
             if (QelOpenShape::hasArchedTop(code) || code == QelOpenShape::kOval || code == QelOpenShape::kCustom) {
-                if (Korv::ErrorStatus es = QelOpenShape(code, w, h, door->rise(), fw, depth).frameBody(body);
-                    es != Korv::eOk)
-                    return es;
+                QelOpenShape shape(code, w, h, door->rise(), fw, depth);
+                // The frame of an outline of one's own follows that outline (the style's profile).
+                if (code == QelOpenShape::kCustom) {
+                    QelGeProfile own;
+                    ZevaIfFilling* filling = ZevaIfFilling::instance();
+                    if (filling == nullptr || filling->getProfile(const_cast<QelDbDoor*>(door), own) != Korv::eOk ||
+                        own.isEmpty())
+                        return Korv::eDataMissing;
+                    shape.setCustomProfile(own);
+                }
+                if (Korv::ErrorStatus es = shape.frameBody(body); es != Korv::eOk) return es;
                 Volumod::Body bar = Volumod::Body::box(Volumod::Point3d(fw, -depth, -fw),
                                                        Volumod::Vector3d(w - 2.0 * fw, 2.0 * depth, 2.0 * fw));
                 if (!body.isNull()) body -= bar;
@@ -1706,19 +1715,17 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
     QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
     if (filling->getShape(const_cast<QelDbOpeningBase*>(opening), shape) != Korv::eOk) return;
     // An outline of the user's own is lined along its pieces where its hole is a plain prism (neither
-    // splayed nor rebated, or not convex), and gives no reveals otherwise (nor in a door or a corner
-    // window).
+    // splayed nor rebated, or not convex) or rebated, and gives no reveals where it is convex and
+    // splayed, nor in a corner window.
     std::vector<std::pair<double, double>> ownPoints;
     if (shape == QelOpenShape::kCustom) {
         const auto* window = QelDbWindow::cast(opening);
         QelGeProfile own;
-        if (QelDbDoor::cast(opening) != nullptr || (window != nullptr && window->isCornerWindow()) ||
+        if ((window != nullptr && window->isCornerWindow()) ||
             filling->getProfile(const_cast<QelDbOpeningBase*>(opening), own) != Korv::eOk)
             return;
         ownPoints = trueoutline::outlinePoints(own);
-        const bool shapedHole =
-            opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0);
-        if (ownPoints.empty() || (shapedHole && ownOutlineOf(ownPoints).convex)) return;
+        if (ownPoints.empty() || (opening->splay() > 0.0 && ownOutlineOf(ownPoints).convex)) return;
     }
     // A corner window is measured for the wall it is asked for, cut at the corner.
     if (const QelDbWindow* window = QelDbWindow::cast(opening);
