@@ -523,7 +523,8 @@ OwnOutline ownOutlineOf(const std::vector<std::pair<double, double>>& given) {
     // rightmost, the head's from the highest of the rightmost on to the highest of the leftmost.
     size_t leftLow = 0, leftHigh = 0, rightLow = 0, rightHigh = 0;
     for (size_t k = 1; k < m; ++k) {
-        const auto& [x, z] = pts[k];
+        // Plain names, not a structured binding: a lambda may not capture one before C++20.
+        const double x = pts[k].first, z = pts[k].second;
         auto better = [&](size_t i, double sx, double sz) {
             return sx * (x - pts[i].first) > 0.0 || (x == pts[i].first && sz * (z - pts[i].second) > 0.0);
         };
