@@ -272,6 +272,36 @@ TEST_F(ContourEngineTest, AnExteriorContourNamesEveryWallOfAStraightRun) {
     QzGeContourEng::setDirty(true);
 }
 
+// A room whose south side runs along two walls in one line (0 -> 2, 2 -> 4 on y 0, walls 0.3
+// thick): its ring is 3.7 x 2.7 (area 9.99, perimeter 12.8) and names all five walls; the south
+// side is two segments, x 0.15 .. 2 and 2 .. 3.85, one a wall. Turned 35 degrees about the
+// origin and moved to (40, 20): the same.
+TEST_F(ContourEngineTest, ARoomRingNamesEveryWallOfAStraightRun) {
+    for (const double turn : {0.0, 35.0}) {
+        SCOPED_TRACE(turn);
+        const double c = std::cos(turn * M_PI / 180), s = std::sin(turn * M_PI / 180);
+        const double ox = turn == 0 ? 0.0 : 40.0, oy = turn == 0 ? 0.0 : 20.0;
+        const auto at = [&](double x, double y) { return std::make_pair(ox + c * x - s * y, oy + s * x + c * y); };
+        KvArray<KvDbObjectId> ids;
+        std::set<KvDbObjectId> walls;
+        const double corners[][2] = {{0, 0}, {2, 0}, {4, 0}, {4, 3}, {0, 3}};
+        for (int i = 0; i < 5; ++i) {
+            const auto a = at(corners[i][0], corners[i][1]), b = at(corners[(i + 1) % 5][0], corners[(i + 1) % 5][1]);
+            ids.append(wall(a.first, a.second, b.first, b.second, 0.3, 0.0, 2.5));
+            walls.insert(ids.last());
+        }
+        const auto in = at(2, 1.5);
+        QelGeProfile room;
+        ASSERT_EQ(roomAt(ids, in.first, in.second, room), QzGeContourEng::kContourOk);
+        ASSERT_EQ(room.numRings(), 1);
+        EXPECT_NEAR(std::fabs(room.ringAt(0)->area()), 3.7 * 2.7, 1e-9);
+        EXPECT_NEAR(perimeter(*room.ringAt(0)), 12.8, 1e-9);
+        EXPECT_EQ(room.ringAt(0)->numSegments(), 5);
+        EXPECT_EQ(creators(room), walls);
+    }
+    QzGeContourEng::setDirty(true);
+}
+
 TEST_F(ContourEngineTest, PicksAnswerTheRingOfTheWholeResult) {
     KvArray<KvDbObjectId> ids = box(4.74, 3.44); // room A
     ids.append(wall(4.74, 0, 9.48, 0));          // room B east of A,
@@ -499,6 +529,11 @@ TEST_F(ContourEngineTest, RoomResultEqualsUnitingOneAfterTheOther) {
         }
         expected.cleanUp();
         QzDbGeometryUtils::killZeroLengthSegments(expected, 0.0001);
-        EXPECT_EQ(ringTexts(*QzGeContourEng::contoursProfileForRoom()), ringTexts(expected));
+        // The room result then splits each straight run where the object changes along it:
+        // merged again, its runs are the union's.
+        QelGeProfile merged(*QzGeContourEng::contoursProfileForRoom());
+        merged.mergeCollinear();
+        expected.mergeCollinear();
+        EXPECT_EQ(ringTexts(merged), ringTexts(expected));
     }
 }

@@ -170,16 +170,18 @@ TEST_F(RoomPickWallsTest, ConnectedStoreyRoomsNameTheWallsAlongTheirSides) {
                 // the wall at its middle.
                 if (r == 2) {
                     // The corridor, 23.2 long, between the end walls; its long sides run over
-                    // x 0.1 .. 23.1, middle 11.6 on the walls over cell 3 (11 .. 16).
+                    // x 0.1 .. 23.1 along every wall of rows 2 and 3, each wall its own face.
                     pick.area = (23.2 - 0.2) * (2.6 - 0.2);
-                    pick.walls = {across[2][0], across[2][cols], along[2][3], along[3][3]};
+                    pick.walls = {across[2][0], across[2][cols]};
+                    for (int c = 0; c < cols; ++c) pick.walls.insert({along[2][c], along[3][c]});
                 }
                 if (r == 3 && k == 0) {
                     // The L: x 0.1 .. 2.9 over y 9.9 .. 18.1, and x 2.9 .. 7.4 over y 13.5 .. 18.1.
-                    // Its west side (middle y 14.0) is on the wall over row 4 (13.4 .. 18.2),
-                    // its north side (middle x 3.75) on the wall over cell 1 (3 .. 7.5).
+                    // Its west side runs along the walls over rows 3 and 4, its north side along
+                    // the walls over cells 0 and 1: each of them names its own face.
                     pick.area = 2.8 * 8.2 + 4.5 * 4.6;
-                    pick.walls = {along[3][0], across[3][1], along[4][1], across[4][2], along[5][1], across[4][0]};
+                    pick.walls = {along[3][0], across[3][1], along[4][1],  across[4][2],
+                                  along[5][0], along[5][1],  across[3][0], across[4][0]};
                 }
                 if (r == 4 && k == cols - 1) pick.area = -1; // the curved wall's cell
                 picks.push_back(pick);

@@ -516,8 +516,9 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
     if (!mContoursProfile || !mContoursProfileForRoom || !mContoursProfileForRoomObjects) return kInternalError;
     resultsDrawing().watch(zq::workingDrawing());
     const bool removeDegenerate = collectConnected && mCleanup && !forRoom;
-    // The contour of a picked chain of objects, its runs not merged, names every object on it.
-    const bool nameEveryObject = collectConnected && !mCleanup && !forRoom;
+    // The contour of a picked chain of objects, its runs not merged, names every object on it; so
+    // does a room's ring, whose faces are taken wall by wall.
+    const bool nameEveryObject = (collectConnected && !mCleanup) || forRoom;
     QelGeProfile outlines;
     const QelGeTol tol(kMergeTol, kMergeTol, zq::workingDrawing());
     const KvGeTol fine(qzcontour::kFineTol, qzcontour::kFineTol);
@@ -577,7 +578,7 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
         if (status != kContourOk) continue; // an object without outline is skipped
 
         if (forRoom) mContoursProfileForRoomObjects->appendRings(profile);
-        if (nameEveryObject) outlines.appendRings(profile);
+        if (nameEveryObject && !forRoom) outlines.appendRings(profile);
         if (target.numRings() == 0 && !local.active()) {
             moveRings(profile, target);
             // A room run unites outline by outline with the rings near each (see
@@ -630,7 +631,7 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
 
     if (mCleanup) target.mergeCollinear();
     target.cleanUp();
-    if (nameEveryObject) splitAtObjects(target, outlines, tol.equalPoint());
+    if (nameEveryObject) splitAtObjects(target, forRoom ? *mContoursProfileForRoomObjects : outlines, tol.equalPoint());
     double minLength = qzcontour::kMinSegmentMetres;
     QzDbUtils::transfFromMetersInDWGUnit(minLength);
     QzDbGeometryUtils::killZeroLengthSegments(target, minLength);
