@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
@@ -170,6 +172,40 @@ TEST_F(FloorAreaPickTest, OneWallOfARingGivesTheOuterContourWithEveryRingWallOnc
     EXPECT_EQ(r.partHandles.GetSize(), 4);
     EXPECT_EQ(r.partXrefPaths.GetSize(), 4);
     EXPECT_TRUE(nothingHighlighted());
+}
+
+// Walls 0.3 thick, the south and north walls the whole 11 m, the east and west walls butting in
+// between them (7.4 m): each of the outline's east and west sides runs along the end face of the
+// south wall (0.3), the side of the east or west wall (7.4) and the end face of the north wall
+// (0.3), all in one line. The gross outline picked at the south wall is the 11 x 8 outside,
+// area 88, and names all four walls, each once. At the origin and, apart from it, turned 35 degrees
+// about (40, 20).
+TEST_F(FloorAreaPickTest, AnOutlineSideAlongWallsInOneLineNamesEachOfThem) {
+    for (const double turn : {0.0, 35.0}) {
+        SCOPED_TRACE(turn);
+        const double c = std::cos(turn * M_PI / 180), s = std::sin(turn * M_PI / 180);
+        const double ox = turn == 0 ? 0.0 : 40.0, oy = turn == 0 ? 0.0 : 20.0;
+        const auto at = [&](double x, double y) { return KvGePoint3d(ox + c * x - s * y, oy + s * x + c * y, 0); };
+        std::vector<KvDbObjectId> house;
+        for (const auto& w : {std::array<double, 4>{0, 0.15, 11, 0.15}, std::array<double, 4>{10.85, 0.3, 10.85, 7.7},
+                              std::array<double, 4>{11, 7.85, 0, 7.85}, std::array<double, 4>{0.15, 7.7, 0.15, 0.3}}) {
+            auto* wall = new QelDbWall;
+            ASSERT_EQ(wall->set(at(w[0], w[1]), at(w[2], w[3]), 0.3, 2.8), Korv::eOk);
+            house.push_back(testkit::addEntity(db, wall));
+        }
+        input().pick(house[0], at(5.5, 0.15));
+        input().enter();
+        const QzArray<JnDbFloorPlanAreaDwgData> records = pickGross();
+        ASSERT_EQ(records.GetSize(), 1) << kv::toUtf8(transcript());
+        const JnDbFloorPlanAreaDwgData& r = records[0];
+        EXPECT_NEAR(r.area, 88.0, 1e-6);
+        ASSERT_EQ(r.partIds.length(), 4);
+        for (const KvDbObjectId& wall : house) {
+            int seen = 0;
+            for (int i = 0; i < r.partIds.length(); ++i) seen += r.partIds[i] == wall ? 1 : 0;
+            EXPECT_EQ(seen, 1);
+        }
+    }
 }
 
 TEST_F(FloorAreaPickTest, APartThatEnclosesNothingAndCancelAddNoContour) {

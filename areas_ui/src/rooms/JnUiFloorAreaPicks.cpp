@@ -320,44 +320,36 @@ void ccwSpan(const QelGeSegment2d& arc, const KvGePoint2d& centre, double& from,
     sweep = 4.0 * std::atan(std::fabs(arc.bulge()));
 }
 
-// Whether two segments lie on one line, or two arcs on one circle, and share a stretch longer than
-// `tol` (walls drawn on one circle join their faces into one arc of the outline as walls in one
-// line join theirs into one side).
-bool sharesStretch(const QelGeSegment2d& a, const QelGeSegment2d& b, double tol) {
-    if (a.isArc() && b.isArc()) {
-        const KvGeCircArc2d* ca = a.arc();
-        const KvGeCircArc2d* cb = b.arc();
-        const double radius = ca->radius();
-        if (radius <= tol || std::fabs(radius - cb->radius()) > tol || (ca->center() - cb->center()).length() > tol)
-            return false;
-        double fromA = 0, sweepA = 0, fromB = 0, sweepB = 0;
-        ccwSpan(a, ca->center(), fromA, sweepA);
-        ccwSpan(b, ca->center(), fromB, sweepB);
-        // b's span measured from a's first point, once as it stands and once a turn back.
-        const double turn = 2.0 * M_PI;
-        double offset = std::fmod(fromB - fromA, turn);
-        if (offset < 0) offset += turn;
-        double common = 0;
-        for (const double start : {offset, offset - turn})
-            common += std::max(0.0, std::min(sweepA, start + sweepB) - std::max(0.0, start));
-        return common * radius > tol;
-    }
-    if (!a.isLine() || !b.isLine()) return false;
-    const KvGePoint2d p = a.startPoint();
-    const KvGeVector2d along = a.endPoint() - p;
-    const double length = along.length();
-    if (length <= tol) return false;
-    const KvGeVector2d u = along / length;
-    const KvGeVector2d b0 = b.startPoint() - p;
-    const KvGeVector2d b1 = b.endPoint() - p;
-    if (std::fabs(u.crossProduct(b0)) > tol || std::fabs(u.crossProduct(b1)) > tol) return false;
-    const double t0 = u.dotProduct(b0);
-    const double t1 = u.dotProduct(b1);
-    return std::min(std::max(t0, t1), length) - std::max(std::min(t0, t1), 0.0) > tol;
+// Whether two arcs lie on one circle and share a stretch longer than `tol`. The union joins the
+// faces of walls drawn on one circle into one arc of the outline, naming the first wall only; the
+// contour engine names each object of a straight run itself but leaves arcs as they are.
+bool sharesArc(const QelGeSegment2d& a, const QelGeSegment2d& b, double tol) {
+    if (!a.isArc() || !b.isArc()) return false;
+    const KvGeCircArc2d* ca = a.arc();
+    const KvGeCircArc2d* cb = b.arc();
+    const double radius = ca->radius();
+    if (radius <= tol || std::fabs(radius - cb->radius()) > tol || (ca->center() - cb->center()).length() > tol)
+        return false;
+    double fromA = 0, sweepA = 0, fromB = 0, sweepB = 0;
+    ccwSpan(a, ca->center(), fromA, sweepA);
+    ccwSpan(b, ca->center(), fromB, sweepB);
+    // b's span measured from a's first point, once as it stands and once a turn back.
+    const double turn = 2.0 * M_PI;
+    double offset = std::fmod(fromB - fromA, turn);
+    if (offset < 0) offset += turn;
+    double common = 0;
+    for (const double start : {offset, offset - turn})
+        common += std::max(0.0, std::min(sweepA, start + sweepB) - std::max(0.0, start));
+    return common * radius > tol;
 }
 
-// The walls of the engine's result (every ring) with a face along a side of the outline.
+// The walls of the engine's result (every ring) with a curved face along an arc of the outline.
 std::vector<KvDbObjectId> wallsAlong(const QelGeProfile& result, const QelGeProfile& outline) {
+    bool curved = false;
+    for (int o = 0; !curved && o < outline.numRings(); ++o)
+        for (int s = 0; !curved && s < outline.ringAt(o)->numSegments(); ++s)
+            curved = outline.ringAt(o)->segmentAt(s)->isArc();
+    if (!curved) return {};
     std::vector<KvDbObjectId> candidates;
     for (int r = 0; r < result.numRings(); ++r) {
         const QelGeRing* ring = result.ringAt(r);
@@ -382,7 +374,7 @@ std::vector<KvDbObjectId> wallsAlong(const QelGeProfile& result, const QelGeProf
             for (int f = 0; !on && f < faces.ringAt(r)->numSegments(); ++f)
                 for (int o = 0; !on && o < outline.numRings(); ++o)
                     for (int s = 0; !on && s < outline.ringAt(o)->numSegments(); ++s)
-                        on = sharesStretch(*outline.ringAt(o)->segmentAt(s), *faces.ringAt(r)->segmentAt(f), tol);
+                        on = sharesArc(*outline.ringAt(o)->segmentAt(s), *faces.ringAt(r)->segmentAt(f), tol);
         if (on) walls.push_back(id);
     }
     return walls;
@@ -445,9 +437,9 @@ public:
             zeva::areas::refuseAnswer(4007);
             return;
         }
-        // A side of the outline names one object, or none where the union joined the faces of
-        // walls in one line (a wall that goes on past another's corner); every wall with a face
-        // along a side bounds the outline, so that the outline rebuilt from its walls is the same.
+        // Each side of the outline names its object (the engine splits a straight run where
+        // the wall changes); an arc names only the first of the walls on its circle, so every wall
+        // with a face along an arc is added: the outline rebuilt from its walls is the same.
         std::vector<KvDbObjectId> sides;
         for (int r = 0; r < contour.profile.numRings(); ++r) {
             const QelGeRing* ring = contour.profile.ringAt(r);
