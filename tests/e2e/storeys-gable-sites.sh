@@ -163,7 +163,7 @@ SITES
 # walls). The attic's living area is the same as beside the origin (before, far out the dormer's
 # plan sections at the zones' heights were lost, so its zones lost their corrections: 44.61
 # against 41.10); the attic's own figures (its gross volume, its room's area, living area and
-# ceiling, the dormer's walls and roof) are not checked against a figure here.
+# ceiling, the dormer's roof) are not checked against a figure here.
 # below FIGURES: FIGURES without the attic's entries ("Dachgeschoss ...", "R2.01 ...", "03 ...",
 # "Raumbuch ...", separated by "; "), the attic's floor area kept to NRF, KGF and BGF, and the
 # building's to BGF and KGF.
@@ -172,6 +172,17 @@ below() {
     s/Dachgeschoss: (R2\.01|BRI) [^;]*; //g; s/ BRI [0-9.]+$//; s/; (Dachgeschoss [0-9.]+|R2\.01 [^;]*|03 [^;]*|Raumbuch .*)//g;
     s/; sheet .*//'
 }
+# The attic's walls in the building-part workbook and both part bills: the knee walls 36 x 0.60
+# = 21.60 (layer "1. Wand"), the dormer's three walls of its own style (0.24, layer "1. Wall"):
+# the front wall 2.00 between the side walls' centre lines, 1.00 up to the eaves and its gable
+# under the 45 degree roof 1.00 more, 2.00 x 1.00 + 2.00 x 1.00 / 2 = 3.00 (its window not
+# deducted), and the side walls as the take-off states a wall, length x height, 2 x 2.148 x
+# 2.141 = 9.198 (the length and height as the bill states them). The attic 21.60 + 3.00 + 9.198
+# = 33.798 in the bills, the workbook's two layer rows 21.60 + 12.20 = 33.80 (before, only the
+# first layer row was read, 21.60), the sheet 287.24 + 12.20 = 299.44. The attic's roofs are not
+# checked against a figure here.
+dormerparts="Erdgeschoss 9.00 130.64; 1. Obergeschoss 9.00 135.00; Dachgeschoss 7.00 33.80; sheet 299.44"
+dormerwalls="Erdgeschoss 130.642; 1. Obergeschoss 135.000; Dachgeschoss 33.798; Erdgeschoss 189.380; 1. Obergeschoss 94.690"
 joined="$before"
 while IFS='|' read -r at x y; do
   place 0 "$x" "$y" < "$HERE/storeys-road-t.scene" > "d-$at.scene"
@@ -188,10 +199,9 @@ while IFS='|' read -r at x y; do
   expect "$(roomrows "d-$at/Trelvo_Massen_Räume1.xlsx" "R0.01 R0.02 R1.01 R1.02")" "${rooms%R2.01*}" "$where: the room workbook"
   expect "$(roombill "d-$at" | below)" "x81 $(below <<< "$bill")
 p81 $(below <<< "$bill")" "$where: the room bills"
-  expect "$(partfigures "d-$at" Erdgeschoss "1. Obergeschoss" | below)" "$(below <<< "${parts%; Dachgeschoss*}")" \
-    "$where: the building-part workbook"
-  expect "$(partbills "d-$at" | below)" "x81 $(below <<< "$partbill")
-p81 $(below <<< "$partbill")" "$where: the building-part bills"
+  expect "$(partfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss)" "$dormerparts" "$where: the building-part workbook"
+  expect "$(partbills "d-$at" | sed -E 's/(Obergeschoss 94\.690);.*/\1/')" "x81 $dormerwalls
+p81 $dormerwalls" "$where: the building-part bills"
   # The attic's living area, in the form and in the area XML, as beside the origin.
   living="$(storeyfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss |
     sed -E 's/.*Dachgeschoss: ([^ ]+ ){5}([^;]+);.*/\2/') $(xmlliving "d-$at" R2.01)"

@@ -199,13 +199,22 @@ PY
 
 # The parts' workbook: each storey's walls (count, centre-line length x height, no openings)
 # and the sheet's sum; the building-part bills (both formats): per kind a sum per storey.
+# A total has a row per layer name (walls of other styles, a dormer's "Standard 1. Wall" beside
+# "1. Wand"): the count stands in its first row, the area is the sum of its rows.
 partfigures() {
   cells "$1/Trelvo_Massen_Bauteile1.xlsx" "Wände" > "$1/walls.tsv"
   local line="" name
   for name in "${@:2}"; do
-    line+="$name $(on "$name gesamt" C "$1/walls.tsv") $(on "$name gesamt" N "$1/walls.tsv"); "
+    line+="$name $(walltotal "$name gesamt" "$1/walls.tsv"); "
   done
-  echo "${line}sheet $(on "Summe Blatt" N "$1/walls.tsv")"
+  echo "${line}sheet $(walltotal "Summe Blatt" "$1/walls.tsv" | cut -d' ' -f2)"
+}
+# walltotal LABEL FILE: "count area" of the rows whose column A holds LABEL.
+walltotal() {
+  awk -F'\t' -v l="$1" '$1 == "A" && $3 == l { rows[$2] = 1; if (first == "") first = $2 }
+  { v[$1 "," $2] = $3 }
+  END { for (r in rows) if (v["N," r] ~ /^-?[0-9.]+$/) s += v["N," r]
+        printf "%s %.2f\n", v["C," first], s }' "$2"
 }
 partbills() {
   python3 - "c/out/Gaeb/$1_btm.x81" "c/out/Gaeb/$1_btm.p81" <<'PY'
