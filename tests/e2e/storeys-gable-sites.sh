@@ -160,9 +160,10 @@ SITES
 # outline's, as without the dormer. Before, R0.01 and R1.01 each lost two dormer-wall sub-areas, 0.24 x 1.97 (18.03,
 # 15.02: the bills' 18.031 and 15.016 against ceilings of 18.975 and 15.960), and the attic's
 # gross volume was 77.49 x 0.90 = 69.74 (6.60 - 5.70, the storey's top taken at the dormer's
-# walls). The attic's living area is the same as beside the origin (before, far out the dormer's
-# plan sections at the zones' heights were lost, so its zones lost their corrections: 44.61
-# against 41.10); the attic's own figures (its gross volume, its room's area, living area and
+# walls). The attic's living area (its 1 m to 2 m zones counted half: in its sub-area grid the
+# two dormer-wall rows stand ahead of the zones) is the same as beside the origin (before, far
+# out the dormer's plan sections at the zones' heights were lost, so its zones lost their
+# corrections); the attic's own figures (its gross volume, its room's area, living area and
 # ceiling, the dormer's roof) are not checked against a figure here.
 # below FIGURES: FIGURES without the attic's entries ("Dachgeschoss ...", "R2.01 ...", "03 ...",
 # "Raumbuch ...", separated by "; "), the attic's floor area kept to NRF, KGF and BGF, and the
@@ -190,7 +191,8 @@ while IFS='|' read -r at x y; do
   # The last line ends the window's prompt (a script's trailing empty line would be lost).
   before=$(printf '%s\n' "$joined" ZEVA_DORMER Form Satteldachgaube Einfügehöhe 0.3 "@pick class:QelDbMassElem#1 @ $slope" \
     "$first" "$second" "" ZEVA_ROOFWINDOW "@pick class:QelDbMassElem#1 @ $window" "$window" "" ELEVATION 0)
-  mapfile -t road < <(rows "0.3,5 11.7,5 1.5,5* 10.5,5*" 0 "$x" "$y")
+  # The attic's sub-area grid holds the two dormer-wall rows ahead of its roof zones.
+  mapfile -t road < <(rows "+2 0.3,5 11.7,5 1.5,5* 10.5,5*" 0 "$x" "$y")
   wholeroad "d-$at" "d-$at.scene" "${road[@]}"
   where="the house with a dormer at $x / $y"
   expect "$(storeyfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss | below)" "$(below <<< "${forms/LIVING/-}")" \

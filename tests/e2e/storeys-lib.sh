@@ -65,10 +65,14 @@ for k, row in enumerate(sys.argv[1:]):
     out += ["ELEVATION", z, "AREASSTART", number, "ZEVA_AREA_ROOM", *points.split(), ""]
     # The roof zones, as picked: without a mark below 1 m, 1 m to 2 m, 1 m to 2 m, below 1 m
     # (rows 3 and 4 of the sub-area grid, the two middle ones, count half); with marks, the
-    # zones whose point ends in "*" count half (zone i in row i + 1, 29 pixels a row).
-    picks = [p.rstrip("*") for p in zones.split()]
-    half = [i for i, p in enumerate(zones.split()) if p.endswith("*")] if "*" in zones else [1, 2]
-    cells = "".join(f'cell 1114 270,{71 + 29 * i} "50"; ' for i in half)
+    # zones whose point ends in "*" count half (zone i in row i + 1, 29 pixels a row). A first
+    # word "+K" says the room has K rows of its own ahead of the zones (a dormer's walls): zone i
+    # is then in row i + 1 + K.
+    words = zones.split()
+    ahead = int(words.pop(0)[1:]) if words and words[0].startswith("+") else 0
+    picks = [p.rstrip("*") for p in words]
+    half = [i for i, p in enumerate(words) if p.endswith("*")] if "*" in zones else [1, 2]
+    cells = "".join(f'cell 1114 270,{71 + 29 * (i + ahead)} "50"; ' for i in half)
     for i, zone_room in enumerate(mine if zones else []):
         out += [f"@pickfirst {zone_room}",
                 "@dialog ZevaAreasUi:11070 { page 2; click 1301; " + cells + "ok }",
