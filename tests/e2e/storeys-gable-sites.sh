@@ -160,11 +160,25 @@ SITES
 # outline's, as without the dormer. Before, R0.01 and R1.01 each lost two dormer-wall sub-areas, 0.24 x 1.97 (18.03,
 # 15.02: the bills' 18.031 and 15.016 against ceilings of 18.975 and 15.960), and the attic's
 # gross volume was 77.49 x 0.90 = 69.74 (6.60 - 5.70, the storey's top taken at the dormer's
-# walls). The attic's living area (its 1 m to 2 m zones counted half: in its sub-area grid the
-# two dormer-wall rows stand ahead of the zones) is the same as beside the origin (before, far
-# out the dormer's plan sections at the zones' heights were lost, so its zones lost their
-# corrections); the attic's own figures (its gross volume, its room's area, living area and
-# ceiling, the dormer's roof) are not checked against a figure here.
+# walls). The attic's own gross volume, its room's area and ceiling and the dormer's roof are
+# not checked against a figure here.
+# The attic's living area. The dormer: base 2.00 wide at 6.60, 1.00 high (eaves 7.60), its side
+# walls 0.24 outside the base line (inner faces on y = 2 and 4) running back 1.24 / tan 30 =
+# 2.147743 to x = 2.117358, its roof at 45 degrees with the underside 7.60 over the inner faces
+# and 8.60 over the ridge: between the walls the ceiling is 2.90 - s above the floor (s = |y -
+# 3|) out to where the dormer's underside meets the main roof's, x = (2.30 - s) / tan 30 - 0.15,
+# and the main roof beyond rises higher still. So under the dormer only the strips s > 0.90
+# (2.0..2.1 and 3.9..4.0) stay below 2 m, out to the main roof's 2 m line at 2.274871: 2 x 0.10
+# x 2.124871 = 0.424974, nothing below 1 m. The dormer-wall sub-areas 2 x 0.24 x (2.117358 -
+# 0.15) = 0.944332 (the room 65.745668); the zones (the 1 m to 2 m ones counted half; in the
+# attic's sub-area grid the two dormer-wall rows stand ahead of them): east 0.392820 x 5.70 +
+# 1.732051 x 5.70 / 2 = 7.175421; west beside the dormer (2 x 1.61) 0.392820 x 3.22 + 1.732051 x
+# 3.22 / 2 = 4.053483; behind the walls' ends (2.117358..2.274871, 2 x 0.24) half 0.037803;
+# under the dormer half 0.212487: 65.745668 - 11.479194 = 54.266474, the form 54.27; the area
+# XML halves each zone as it states it, 66.69 - 2 x 0.47 - 1.26 - 2.24 - 6.08 / 2 - 9.87 / 2 =
+# 54.275, 54.28. Before, the dormer's space was taken for a low one: what lies over 1 m and
+# over 2 m under the dormer was moved into the zone below, and the other slope's zones took the
+# dormer's sections too (49.63 with these picks).
 # below FIGURES: FIGURES without the attic's entries ("Dachgeschoss ...", "R2.01 ...", "03 ...",
 # "Raumbuch ...", separated by "; "), the attic's floor area kept to NRF, KGF and BGF, and the
 # building's to BGF and KGF.
@@ -204,11 +218,9 @@ p81 $(below <<< "$bill")" "$where: the room bills"
   expect "$(partfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss)" "$dormerparts" "$where: the building-part workbook"
   expect "$(partbills "d-$at" | sed -E 's/(Obergeschoss 94\.690);.*/\1/')" "x81 $dormerwalls
 p81 $dormerwalls" "$where: the building-part bills"
-  # The attic's living area, in the form and in the area XML, as beside the origin.
   living="$(storeyfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss |
     sed -E 's/.*Dachgeschoss: ([^ ]+ ){5}([^;]+);.*/\2/') $(xmlliving "d-$at" R2.01)"
-  [ "$at" = near ] && nearliving="$living"
-  expect "$living" "$nearliving" "$where: the attic's living area in the form and the area XML"
+  expect "$living" "54.27 54.28" "$where: the attic's living area in the form and the area XML"
 done << 'SITES'
 near|0|0
 east|3500000|5800000
