@@ -160,8 +160,18 @@ SITES
 # outline's, as without the dormer. Before, R0.01 and R1.01 each lost two dormer-wall sub-areas, 0.24 x 1.97 (18.03,
 # 15.02: the bills' 18.031 and 15.016 against ceilings of 18.975 and 15.960), and the attic's
 # gross volume was 77.49 x 0.90 = 69.74 (6.60 - 5.70, the storey's top taken at the dormer's
-# walls). The attic's own gross volume, its room's area and ceiling and the dormer's roof are
-# not checked against a figure here.
+# walls). The attic's own gross volume, its room's area and the dormer's roof are not checked
+# against a figure here.
+# The attic's ceiling, the joined roofs' underside over the room: 66.69 / cos 30 = 77.006979
+# less the dormer's opening and the roof window's. The dormer's body reaches out to its side
+# walls' centre lines (s = |y - 3| <= 1.12) and back to where its roof's underside, 8.60 - s,
+# meets the underside z = 6.30 + (x + 0.15) tan 30, at x = (2.30 - s) / tan 30 - 0.15: over the
+# room (x >= 0.15) 2 x the integral over s of 0..1.12 of ((2.30 - s) / tan 30 - 0.30) = 6.078841
+# in plan, 7.019241 on the slope; the roof window 1.10 x 1.10 = 1.21 on the slope: 68.777738,
+# as under the plain roof with the same dormer. Before, the joined roofs' top faces were
+# measured: the opening is smaller there, where the dormer's roof meets the roof's top (2.069060
+# - s for 2.30 - s: 5.984630 on the slope), 69.812. The dormer's own roof over its opening adds
+# nothing yet.
 # The attic's living area. The dormer: base 2.00 wide at 6.60, 1.00 high (eaves 7.60), its side
 # walls 0.24 outside the base line (inner faces on y = 2 and 4) running back 1.24 / tan 30 =
 # 2.147743 to x = 2.117358, its roof at 45 degrees with the underside 7.60 over the inner faces
@@ -215,6 +225,9 @@ while IFS='|' read -r at x y; do
   expect "$(roomrows "d-$at/Trelvo_Massen_Räume1.xlsx" "R0.01 R0.02 R1.01 R1.02")" "${rooms%R2.01*}" "$where: the room workbook"
   expect "$(roombill "d-$at" | below)" "x81 $(below <<< "$bill")
 p81 $(below <<< "$bill")" "$where: the room bills"
+  expect "$(roomrows "d-$at/Trelvo_Massen_Räume1.xlsx" R2.01 | cut -d' ' -f4) $(roombill "d-$at" |
+    sed -E 's/.* R2\.01 [0-9.]+ [0-9.]+ ([0-9.]+) .*/\1/' | tr '\n' ' ')" "68.78 68.778 68.778 " \
+    "$where: the attic's ceiling in the room workbook and both room bills"
   expect "$(partfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss)" "$dormerparts" "$where: the building-part workbook"
   expect "$(partbills "d-$at" | sed -E 's/(Obergeschoss 94\.690);.*/\1/')" "x81 $dormerwalls
 p81 $dormerwalls" "$where: the building-part bills"
