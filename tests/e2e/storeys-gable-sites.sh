@@ -199,10 +199,12 @@ below() {
 }
 # The attic's walls in the building-part workbook and both part bills: the knee walls 36 x 0.60
 # = 21.60 (layer "1. Wand"), the dormer's three walls of its own style (0.24, layer "1. Wall"):
-# the front wall 2.00 between the side walls' centre lines, 1.00 up to the eaves and its gable
+# the front wall 2.00 between the side walls' inner faces, 1.00 up to the eaves and its gable
 # under the 45 degree roof 1.00 more, 2.00 x 1.00 + 2.00 x 1.00 / 2 = 3.00 (its window not
-# deducted), and the side walls as the take-off states a wall, length x height, 2 x 2.148 x
-# 2.141 = 9.198 (the length and height as the bill states them). The attic 21.60 + 3.00 + 9.198
+# deducted), and the side walls as the take-off states a wall, length x height: 1.24 / tan 30
+# = 2.147743 long, up to the dormer roof's ridge top 1.00 + 1.00 + 0.10 x sqrt 2 = 2.141421
+# high, 2 x 2.147743 x 2.141421 = 9.198444 (their real face between the two roofs is smaller;
+# the take-off states them by length and height). The attic 21.60 + 3.00 + 9.198
 # = 33.798 in the bills, the workbook's two layer rows 21.60 + 12.20 = 33.80 (before, only the
 # first layer row was read, 21.60), the sheet 287.24 + 12.20 = 299.44. The attic's roofs are not
 # checked against a figure here.
