@@ -27,7 +27,7 @@ READ = re.compile(r"\bget\w*Data\s*\(")
 GETTER = re.compile(r"\bget\w*\s*\(")
 DISCARD = re.compile(r"\(void\)")
 LEFT_OUT = ("host/", "bench/")
-EVERY_GETTER = ("tender_ui/", "areas_ui/", "roof_ui/", "base_ui/", "util_ui/", "roof_db/", "util_db/", "base_db/", "priorities_db/", "window_db/", "shadow_db/", "shadow_ui/", "planes_ui/", "priorities_ui/", "quantities_ui/", "window_ui/", "tender_db/", "quantities_db/demo/", "quantities_db/src/contours/", "quantities_db/src/core/", "quantities_db/src/export/", "quantities_db/src/groupdisplay/", "quantities_db/src/groups/", "quantities_db/src/output/", "quantities_db/src/takeoff/", "quantities_db/src/volume/")
+EVERY_GETTER = ("tender_ui/", "areas_ui/", "roof_ui/", "base_ui/", "util_ui/", "roof_db/", "util_db/", "base_db/", "priorities_db/", "window_db/", "shadow_db/", "shadow_ui/", "planes_ui/", "priorities_ui/", "quantities_ui/", "window_ui/", "tender_db/", "quantities_db/")
 
 
 def code_of(line):

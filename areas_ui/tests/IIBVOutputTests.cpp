@@ -76,12 +76,13 @@ TEST_F(IIBVTest, ShapeRowsWithFactorsAndTheRoomTotal) {
 }
 
 // One room, one living area in every file: a 4 x 5 room with two zones of 1.00 x 1.03 counted
-// half. Each zone's row prints its own share, 1.03 / 2 = 0.515, shown -0.52; the room's total is
-// its living area as the area evaluation and the stamp give it, each share taken of the zone's area
-// as shown and the sum shown once: 20 - 2 x 1.03 / 2 = 18.97, not the 18.96 the printed rows add
-// up to. The room type's line and the sheet's total carry the room's 18.97. With shape formulas
-// (area column J) and with one row per entry (calculation type 1, area column H).
-TEST_F(IIBVTest, ZonesCountedHalfPrintTheirSharesAndTheRoomTotalIsItsLivingArea) {
+// half. The room's total is its living area as the area evaluation and the stamp give it, each
+// share taken of the zone's area as shown and the sum shown once: 20 - 2 x 1.03 / 2 = 18.97. Each
+// zone's share, 0.515, shows -0.52, and the rows would add up to 18.96; so the first of the two
+// (a tie) prints -0.51, and the rows add up to the total printed under them. The room type's line
+// and the sheet's total carry the room's 18.97. With shape formulas (area column J) and with one
+// row per entry (calculation type 1, area column H).
+TEST_F(IIBVTest, ZonesCountedHalfPrintRowsThatAddUpToTheRoomsLivingArea) {
     for (const auto& [calculation, area] : {std::pair{0, L'J'}, std::pair{1, L'H'}}) {
         SCOPED_TRACE(calculation);
         setVars(0, calculation);
@@ -95,10 +96,11 @@ TEST_F(IIBVTest, ZonesCountedHalfPrintTheirSharesAndTheRoomTotalIsItsLivingArea)
         SheetCells s(book.sheet(zeva::areas::text(8001)));
         const auto at = [&](int row) { return std::wstring(1, area) + std::to_wstring(row); };
         EXPECT_DOUBLE_EQ(s.number(at(7).c_str()), 20.0);
-        EXPECT_DOUBLE_EQ(s.number(at(8).c_str()), -0.52) << "half of 1.03, shown";
-        EXPECT_DOUBLE_EQ(s.number(at(9).c_str()), -0.52);
+        EXPECT_DOUBLE_EQ(s.number(at(8).c_str()), -0.51) << "the cent the rows miss";
+        EXPECT_DOUBLE_EQ(s.number(at(9).c_str()), -0.52) << "half of 1.03, shown";
         EXPECT_EQ(s.text(L"G10"), t(8011));
         EXPECT_DOUBLE_EQ(s.number(at(10).c_str()), 18.97) << "the room's living area";
+        EXPECT_NEAR(s.number(at(7).c_str()) + s.number(at(8).c_str()) + s.number(at(9).c_str()), 18.97, 1e-9);
         EXPECT_DOUBLE_EQ(s.number(L"D12"), 18.97) << "the room type's sum";
         EXPECT_DOUBLE_EQ(s.number(at(16).c_str()), 18.97) << "the sheet's total";
         xlauto::quitAll(); // the next run's workbook is then the open one

@@ -690,26 +690,42 @@ TEST_F(RoomCommandTest, ASubAreaDrawnThroughTheRoomSheetStandsItsStampAtItsOwnCe
 }
 
 // A long name stands in the stamp as the name itself breaks it: the stamp's only rule for it is
-// that "|" starts a new line. The stamp sets no width of its own and wraps nothing, so the frame is
-// as wide as its widest line. Figures: the fields 0.2 high, a character 0.6 heights (0.12) wide,
-// the frame a tenth wider than the widest line; the name's 91 characters whole: 10.92 -> 12.012;
-// broken after its 45th: 45 and 46 characters, 5.52 -> 6.072. Every other line is shorter.
+// that "|" starts a new line, and every field follows it (the number here), measured on the lines
+// it is drawn on. The stamp sets no width of its own and wraps nothing, so the frame is as wide as
+// its widest line. Figures: the fields 0.2 high, a character 0.6 heights (0.12) wide, the frame a
+// tenth wider than the widest line; the name's 91 characters whole: 10.92 -> 12.012; broken after
+// its 45th: 45 and 46 characters, 5.52 -> 6.072; the number broken after the same 45 characters
+// before "1.01" beside it keeps that width (measured whole with its "|", its 50 characters gave
+// 6.6). Every other line is shorter. A line is measured 1.38 times its height, 0.2, or 0.26 with a
+// letter below the line (the name's lines and the number's first have one each, "1.01" and "7"
+// none), and the frame is a tenth higher: against the name broken in two (number 0.2, name 0.26 +
+// 0.26), the name whole takes 0.26 less, 1.1 * 1.38 * -0.26 = -0.39468, and the number on two
+// lines (0.26 + 0.2) 0.26 more, 0.39468 (measured as one line it gave 0.06 more, 0.09108).
 TEST_F(RoomCommandTest, ALongNameBreaksInItsStampWhereTheNameSaysSo) {
     const std::string first = "Wohn- und Esszimmer mit offener Kueche, Speis";
     const std::string second = "ekammer und Zugang zur Terrasse im Erdgeschoss";
     ASSERT_EQ(first.size() + second.size(), 91u);
     wallBox(5, 0, 9, 3);
+    wallBox(10, 0, 14, 3);
     struct Case {
         const char* name;
-        std::string typed;
+        std::string typed, number;
         double x; // a point in the room
         std::vector<std::wstring> lines;
-        double frameWidth;
+        double frameWidth, moreHeight; // the height beyond the "broken at |" row's
     };
     const Case cases[] = {
-        {"whole", first + second, 2, {kv::fromUtf8(first + second)}, 1.1 * 91 * 0.12},
-        {"broken at |", first + "|" + second, 7, {kv::fromUtf8(first), kv::fromUtf8(second)}, 1.1 * 46 * 0.12},
+        {"broken at |", first + "|" + second, "7", 7, {kv::fromUtf8(first), kv::fromUtf8(second)}, 1.1 * 46 * 0.12, 0},
+        {"whole", first + second, "7", 2, {kv::fromUtf8(first + second)}, 1.1 * 91 * 0.12, 1.1 * 1.38 * -0.26},
+        {"the number broken at |",
+         first + "|" + second,
+         first + "|1.01",
+         12,
+         {kv::fromUtf8(first), L"1.01"},
+         1.1 * 46 * 0.12,
+         1.1 * 1.38 * 0.26},
     };
+    double brokenHeight = 0.0;
     struct TextKeeper : QelStreamKorv {
         std::vector<std::wstring> texts;
         void streamWcsText(const KvGePoint3d&, const wchar_t* text, double, const KvGeVector3d&) override {
@@ -719,8 +735,8 @@ TEST_F(RoomCommandTest, ALongNameBreaksInItsStampWhereTheNameSaysSo) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         const std::vector<KvDbObjectId> before = roomIds();
-        run("ZEVA_AREA_ROOM\n@window \"Flächenraum\" { set 1179 \"" + k.typed + "\" }\n" + std::to_string(k.x) +
-            ",1.5\n\n");
+        run("ZEVA_AREA_ROOM\n@window \"Flächenraum\" { set 1169 \"" + k.number + "\"; set 1179 \"" + k.typed +
+            "\" }\n" + std::to_string(k.x) + ",1.5\n\n");
         const std::vector<KvDbObjectId> after = roomIds();
         ASSERT_EQ(after.size(), before.size() + 1) << kv::toUtf8(transcript());
         KvDbObjectId made;
@@ -749,6 +765,8 @@ TEST_F(RoomCommandTest, ALongNameBreaksInItsStampWhereTheNameSaysSo) {
         KvGePoint2d lo, hi;
         frame.getExtents(lo, hi);
         EXPECT_NEAR(hi.x - lo.x, k.frameWidth, 1e-9);
+        if (k.moreHeight == 0.0) brokenHeight = hi.y - lo.y;
+        else EXPECT_NEAR(hi.y - lo.y - brokenHeight, k.moreHeight, 1e-9);
     }
 }
 

@@ -3,6 +3,8 @@
 // read once, the error dump, and the emptied dissection ring.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "TemplateOutputTestSupport.h"
 #include "ZevaAreasUi/JnOutputTemplate.h"
 #include "ZevaQuantitiesDb/JnDbAreaDissection.h"
@@ -193,6 +195,48 @@ TEST_F(TemplateBaseTest, LevelsOfRoomsThenGroupsOnce) {
     const KvDbObjectId g = group(L"1", L"OG", {a});
     ProbeOutput out(list({entry(a, L"EG"), entry(b, L"EG")}), list({entry(g, L"OG"), entry(g, L"EG")}));
     EXPECT_STREQ(out.levelList().GetString(), L"EG, OG");
+}
+
+// Parts printed so that they add up to the printed total: each part as a cell shows it, and each
+// step the printed parts miss goes to the part that rounding moved furthest the other way.
+// - four zones of an attic: 66.69, -2.24 twice, and two halves of 9.872690, 4.936345, shown
+//   -4.94 (0.003655 past it): 52.33 under 52.34, so the first of those prints -4.93;
+// - two shapes 16.367632 (16.37, 0.002368 over) and 2.607237 (2.61, 0.002763 over) under 18.97:
+//   the second prints 2.60;
+// - parts that add up already, and no parts, stay as they are;
+// - four parts of 0.004 (each 0.00) under 0.016 (0.02): two steps, on the first two;
+// - a rounding step of 0.5 to the nearest: 1.2 and 1.2 round to 1.0 each under 2.4 (2.5): the
+//   first prints 1.5.
+TEST_F(TemplateBaseTest, PartsPrintFiguresThatAddUpToTheTotal) {
+    const struct {
+        const char* name;
+        std::vector<double> parts;
+        double total, precision;
+        short rounding;
+        std::vector<double> printed;
+    } cases[] = {
+        {"attic",
+         {66.69, -2.239074, -2.239074, -4.936345, -4.936345},
+         52.339162,
+         2,
+         0,
+         {66.69, -2.24, -2.24, -4.93, -4.94}},
+        {"two shapes", {16.367632, 2.607237}, 18.974869, 2, 0, {16.37, 2.60}},
+        {"adding up", {1.25, 2.5}, 3.75, 2, 0, {1.25, 2.5}},
+        {"no parts", {}, 5, 2, 0, {}},
+        {"two steps", {0.004, 0.004, 0.004, 0.004}, 0.016, 2, 0, {0.01, 0.01, 0, 0}},
+        {"rounding step", {1.2, 1.2}, 2.4, 0.5, 3, {1.5, 1.0}},
+    };
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setAreaPrecision(2);
+    vars->close();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> printed = shownCellParts(c.parts, c.total, c.precision, c.rounding);
+        ASSERT_EQ(printed.size(), c.printed.size());
+        for (std::size_t i = 0; i < printed.size(); ++i) EXPECT_NEAR(printed[i], c.printed[i], 1e-12) << i;
+    }
 }
 
 TEST(TemplateRings, ClearedRingGivesAreaZero) {

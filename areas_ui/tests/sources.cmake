@@ -9,6 +9,7 @@ list(APPEND AREASUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/VirtualBoundaryTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomExportTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AreaEvalXmlTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LivingAreaFilesTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuantityXmlTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomShapeTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FloorAreaTotalsTests.cpp

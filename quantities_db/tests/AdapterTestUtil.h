@@ -3,6 +3,7 @@
 // and fillings anchored in them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -10,8 +11,11 @@
 #include "ZevaBaseDb/QzDbObjectId.h"
 #include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbEndcapStyles.h"
+#include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 
 namespace adaptertest {
 /// The object seen in its own drawing (no reference).
@@ -21,6 +25,28 @@ inline void expectList(const QzArray<double>& list, const std::vector<double>& e
     ASSERT_EQ(list.GetSize(), static_cast<INT_PTR>(expected.size()));
     INT_PTR i = 0;
     for (double v : expected) EXPECT_NEAR(list[i++], v, 1e-6) << "entry " << i - 1;
+}
+/// An outline of the user's own in the drawing, drawn at its own size: one ring of the points, each
+/// with the bulge of the edge from it to the next.
+inline KvDbObjectId ownOutline(KvDbDatabase* db, const wchar_t* name, const std::vector<KvGePoint2d>& points,
+                               const std::vector<double>& bulgesOf) {
+    QelGeProfile custom;
+    KvArray<KvGePoint2d> pts;
+    KvArray<double> bulges;
+    for (const KvGePoint2d& p : points) pts.append(p);
+    for (double b : bulgesOf) bulges.append(b);
+    EXPECT_EQ(custom.appendRing(new QelGeRing(pts, bulges)), Korv::eOk);
+    KvDbObjectId id;
+    EXPECT_EQ(QelDbProfileDef::create(db, name, custom, id), Korv::eOk);
+    return id;
+}
+/// The outline of one's own the tables use: a box 1.00 wide and `height` high whose upper right corner is a
+/// quarter round of 0.50 about (0.50, height - 0.50).
+inline KvDbObjectId roundCornerOutline(KvDbDatabase* db, const wchar_t* name, double height) {
+    return ownOutline(db, name,
+                      {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, height - 0.5), KvGePoint2d(0.5, height),
+                       KvGePoint2d(0, height)},
+                      {0.0, 0.0, std::tan(M_PI / 8), 0.0, 0.0});
 }
 } // namespace adaptertest
 

@@ -463,7 +463,9 @@ TEST_F(AreaRoomPlanTest, DissectedFacesAreNumberedAndTheirEdgesLabelled) {
 // Counts the edge-label passes that draw, and measures every text as 1 x 0.2.
 struct CountingText : zq::AreaRoomPlanText {
     int drawnEdgeLabels = 0, edgeLabelPasses = 0;
-    bool measure(ZevaAreaRoomStampLayout&, int, const CString&, const ZevaDbDispFieldText*) override { return false; }
+    bool measure(ZevaAreaRoomStampLayout&, int, const CString&, const ZevaDbDispFieldText*, bool) override {
+        return false;
+    }
     bool drawLine(KvGePoint3d&, double, const CString&, const ZevaDbDispFieldText*) override { return true; }
     void labelEdges(const QelGeProfile&, const ZevaDbDispFieldText*, const KvGeMatrix3d&, zq::EdgeLabelLists&, bool&,
                     bool draw, bool) override {

@@ -457,25 +457,33 @@ TEST_F(StampLineTest, DescendersLiftTheLine) {
     EXPECT_NEAR(t[1].points[0].y - t[0].points[0].y, 0.295 * 0.2, 1e-12);
 }
 
-TEST_F(StampLineTest, LayoutModeTwoMeasuresLineByLine) {
+TEST_F(StampLineTest, AFieldIsMeasuredOnTheLinesItIsDrawnOn) {
     double w = 0.0, h = 0.0;
     ZevaStampFieldMap fields;
     KvArray<int> orders;
     ASSERT_EQ(field->setOrder(7), Korv::eOk);
-    ASSERT_TRUE(rep.rectifyLayout(w, h, 2, fields, orders, L"a|bb|ccc", field.get(), nullptr, &stream));
+    ASSERT_TRUE(rep.rectifyLayout(w, h, 2, fields, orders, L"a|bb|ccc", field.get(), nullptr, &stream, true));
     EXPECT_NEAR(w, width(L"ccc"), 1e-12);
     EXPECT_NEAR(h, 3 * 1.38 * 0.2, 1e-12);
     ASSERT_EQ(orders.length(), 1);
     EXPECT_EQ(orders[0], 7);
     EXPECT_EQ(fields[7].first, 1);
     EXPECT_STREQ(fields[7].second.GetString(), L"a|bb|ccc");
-    // Bold widens by a tenth; another mode measures one line.
+    // Any field is measured on the lines it is drawn on: broken at "|" when the
+    // stamp breaks it (whatever its index), whole when the stamp draws it whole.
+    for (const bool byLine : {true, false}) {
+        double wl = 0.0, hl = 0.0;
+        ASSERT_TRUE(rep.rectifyLayout(wl, hl, 8, fields, orders, L"a|bb|ccc", field.get(), nullptr, &stream, byLine));
+        EXPECT_NEAR(wl, width(byLine ? L"ccc" : L"a|bb|ccc"), 1e-12) << byLine;
+        EXPECT_NEAR(hl, (byLine ? 3 : 1) * 1.38 * 0.2, 1e-12) << byLine;
+    }
+    // Bold widens by a tenth.
     ASSERT_EQ(field->setType(2), Korv::eOk);
     double wb = 0.0, hb = 0.0;
-    ASSERT_TRUE(rep.rectifyLayout(wb, hb, 1, fields, orders, L"ccc", field.get(), nullptr, &stream));
+    ASSERT_TRUE(rep.rectifyLayout(wb, hb, 1, fields, orders, L"ccc", field.get(), nullptr, &stream, true));
     EXPECT_NEAR(wb, 1.1 * width(L"ccc"), 1e-12);
     EXPECT_NEAR(hb, 1.38 * 0.2, 1e-12);
-    EXPECT_FALSE(rep.rectifyLayout(wb, hb, 1, fields, orders, L"x", nullptr, nullptr, &stream)) << "no field";
+    EXPECT_FALSE(rep.rectifyLayout(wb, hb, 1, fields, orders, L"x", nullptr, nullptr, &stream, true)) << "no field";
 }
 
 TEST_F(StampLineTest, FrozenAndNonPlottingLayersHideFields) {
@@ -498,7 +506,7 @@ TEST_F(StampLineTest, FrozenAndNonPlottingLayersHideFields) {
             double w = 0.0, h = 0.0;
             ZevaStampFieldMap fields;
             KvArray<int> orders;
-            EXPECT_EQ(rep.rectifyLayout(w, h, 1, fields, orders, L"Bad", field.get(), room, &stream), c.measured)
+            EXPECT_EQ(rep.rectifyLayout(w, h, 1, fields, orders, L"Bad", field.get(), room, &stream, true), c.measured)
                 << c.layer;
             KvGePoint3d anchor;
             EXPECT_TRUE(rep.streamField(&stream, anchor, 1.0, L"Bad", field.get()));

@@ -231,6 +231,47 @@ bool sameRing(const QelGeRing& a, const QelGeRing& b) {
 // touching them at a corner, a round room of arc walls and a column standing in a room.
 // Each pick answers the ring the whole result gives (the index only narrows the search),
 // and a new run over other objects is never answered from the old run's rings.
+// A house of four walls 0.3 thick whose south and north walls run the whole 11 m and whose east
+// and west walls butt in between them (7.4 long): outside, each east or west face runs on in one
+// line with the two end faces beside it (0.3 + 7.4 + 0.3). The exterior contour of a pick of one
+// wall (clean-up off, as the take-off's contour pick asks) is the 11 x 8 rectangle, area 88, and
+// names all four walls; before, each straight run kept only its first object, so the east and
+// west walls were lost. Asked for the clean-up (the take-off run's own contour), the runs are
+// merged: the same 88 in four segments. At the origin and, apart from it, turned 35 degrees about
+// (40, 20).
+TEST_F(ContourEngineTest, AnExteriorContourNamesEveryWallOfAStraightRun) {
+    for (const double turn : {0.0, 35.0}) {
+        SCOPED_TRACE(turn);
+        const double c = std::cos(turn * M_PI / 180), s = std::sin(turn * M_PI / 180);
+        const double ox = turn == 0 ? 0.0 : 40.0, oy = turn == 0 ? 0.0 : 20.0;
+        const auto at = [&](double x, double y) { return std::make_pair(ox + c * x - s * y, oy + s * x + c * y); };
+        const auto add = [&](double x0, double y0, double x1, double y1) {
+            const auto a = at(x0, y0), b = at(x1, y1);
+            return wall(a.first, a.second, b.first, b.second, 0.3, 0.0, 2.8);
+        };
+        const std::set<KvDbObjectId> walls{add(0, 0.15, 11, 0.15), add(10.85, 0.3, 10.85, 7.7), add(11, 7.85, 0, 7.85),
+                                           add(0.15, 7.7, 0.15, 0.3)};
+        for (const bool cleanup : {false, true}) {
+            SCOPED_TRACE(cleanup);
+            QzGeContourEng::setDirty(true);
+            const QzGeContourEng engine(*walls.begin(), true, cleanup, false, false, true, KvDbObjectId());
+            ASSERT_EQ(engine.isValid(), QzGeContourEng::kContourOk);
+            QelGeProfile outline;
+            ASSERT_EQ(engine.getExteriorContour(outline, ZevaGeSegment2d::desc()), QzGeContourEng::kContourOk);
+            ASSERT_EQ(outline.numRings(), 1);
+            EXPECT_NEAR(std::fabs(outline.ringAt(0)->area()), 88.0, 1e-6);
+            EXPECT_NEAR(perimeter(*outline.ringAt(0)), 38.0, 1e-6);
+            // Unmerged: south and north one segment each, east and west three (end face, side,
+            // end face); merged: one a side.
+            EXPECT_EQ(outline.ringAt(0)->numSegments(), cleanup ? 4 : 8);
+            if (!cleanup) {
+                EXPECT_EQ(creators(outline), walls);
+            }
+        }
+    }
+    QzGeContourEng::setDirty(true);
+}
+
 TEST_F(ContourEngineTest, PicksAnswerTheRingOfTheWholeResult) {
     KvArray<KvDbObjectId> ids = box(4.74, 3.44); // room A
     ids.append(wall(4.74, 0, 9.48, 0));          // room B east of A,

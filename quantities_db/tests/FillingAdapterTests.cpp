@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -697,7 +698,13 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
         int code;
         double width, height, rise;
         std::function<double(double)> h;
+        KvDbObjectId outline; // an outline of one's own
+        bool prism = false;   // one the host cuts as a plain prism, splayed or not (it is not convex)
     };
+    const KvDbObjectId outlineId = adaptertest::roundCornerOutline(db.get(), L"Eckbogen", 1.5);
+    const KvDbObjectId hollowId = adaptertest::ownOutline(
+        db.get(), L"Hohlbogen", {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.5), KvGePoint2d(0, 1.5)},
+        {0.0, 0.0, -0.5, 0.0});
     const std::vector<Shape> shapes{
         {QelOpenShape::kArchedTop, 1.2, 1.5, 0.6,
          [](double x) { return 0.9 + std::sqrt(std::max(0.0, 0.36 - (x - 0.6) * (x - 0.6))); }},
@@ -706,21 +713,11 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
         {QelOpenShape::kOval, 1.2, 1.5, 0.0,
          [](double x) { return 1.5 * std::sqrt(std::max(0.0, 1.0 - (x - 0.6) * (x - 0.6) / 0.36)); }},
         {QelOpenShape::kCustom, 1.0, 1.5, 0.0,
-         [](double x) { return x <= 0.5 ? 1.5 : 1.0 + std::sqrt(std::max(0.0, 0.25 - (x - 0.5) * (x - 0.5))); }},
+         [](double x) { return x <= 0.5 ? 1.5 : 1.0 + std::sqrt(std::max(0.0, 0.25 - (x - 0.5) * (x - 0.5))); },
+         outlineId},
+        {QelOpenShape::kCustom, 1.0, 1.5, 0.0,
+         [](double x) { return 1.875 - std::sqrt(std::max(0.0, 0.390625 - (x - 0.5) * (x - 0.5))); }, hollowId, true},
     };
-    // The custom outline, drawn at its own size.
-    KvDbObjectId outlineId;
-    {
-        QelGeProfile custom;
-        KvArray<KvGePoint2d> pts;
-        KvArray<double> bulges;
-        for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.0),
-                                     KvGePoint2d(0.5, 1.5), KvGePoint2d(0, 1.5)})
-            pts.append(p);
-        for (double b : {0.0, 0.0, std::tan(M_PI / 8), 0.0, 0.0}) bulges.append(b);
-        ASSERT_EQ(custom.appendRing(new QelGeRing(pts, bulges)), Korv::eOk);
-        ASSERT_EQ(QelDbProfileDef::create(db.get(), L"Eckbogen", custom, outlineId), Korv::eOk);
-    }
     int n = 0;
     for (const auto& [r, splayed] :
          std::vector<std::pair<double, bool>>{{2.0, false}, {5.7, false}, {20.0, false}, {2.0, true}, {5.7, true}}) {
@@ -745,7 +742,7 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
             auto* o = new QelDbOpening;
             ASSERT_EQ(o->setOwnShapeType(s.code), Korv::eOk);
             ASSERT_EQ(o->setRise(s.rise), Korv::eOk);
-            if (s.code == QelOpenShape::kCustom) o->setOwnProfileId(outlineId);
+            if (s.code == QelOpenShape::kCustom) o->setOwnProfileId(s.outline);
             if (splayed) {
                 ASSERT_EQ(o->setSplay(0.10, r < 3.0, r < 3.0 ? 0.0 : 0.12), Korv::eOk);
             }
@@ -784,8 +781,10 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
             // Daemm 0.205494 (the modeler's chords 0.454174, 0.205030); the oval at r 5.7, 0.340015, 0.189828
             // (0.339470, 0.189571); the custom outline (its columns h(x - c) right of the middle, 1.50 high
             // left of it, widened to the left) at r 2, 0.405151, 0.181227 (0.404822, 0.181068), at r 5.7
-            // 0.347584, 0.191058 (0.347282, 0.190914).
-            if (!splayed) {
+            // 0.347584, 0.191058 (0.347282, 0.190914). An outline that is not convex (a box 1.00 x 1.50 whose head
+            // is an arc hanging 0.25 into it: radius (0.25 + 0.0625) / 0.50 = 0.625 about (0.50, 1.875), h = 1.875 -
+            // sqrt(0.390625 - (x - 0.50)^2)) is cut as a plain prism, splay or none, and loses that prism on its arcs.
+            if (!splayed || s.prism) {
                 EXPECT_NEAR(volumes[0], volume(r - 0.18, r + 0.06), 1e-6);
                 EXPECT_NEAR(volumes[1], volume(r + 0.06, r + 0.18), 1e-6);
                 EXPECT_NEAR(total, volume(r - 0.18, r + 0.18), 1e-6);
@@ -1060,6 +1059,65 @@ TEST_F(FillingTest, SplayedArchesAndOvalsInStraightWallsLoseTheirTrueOutlineFrom
     }
 }
 
+// Plain arches and outlines of one's own with arcs in straight walls, in several directions off the origin:
+// each face of each ply loses the outline itself and each ply its prism, not the chords the modeler cuts the
+// curve with. By hand (F(R, u) as in the table below): the half round 1.20 x 1.50 (radius 0.60 over jambs
+// 0.90) 1.20 x 0.90 + pi 0.36 / 2 = 1.645487 (the modeler's chords 1.641860); the segment arch 1.20 x 1.50 of
+// rise 0.25 (circle 0.845 about 0.595 below the springing) 1.50 + 2 (F(0.845, 0.60) - 0.595 x 0.60) =
+// 1.706781; the outline of one's own 1.00 x 1.50 with its upper right corner a quarter round of 0.50:
+// 1.50 - 0.25 + pi / 16 = 1.446350. The Mauer (0.24) loses 0.24 A, the Daemm (0.12) 0.12 A: e.g. the half
+// round 0.394917 and 0.197458.
+TEST_F(FillingTest, PlainArchesAndOwnOutlinesInStraightWallsLoseTheirTrueOutline) {
+    const KvDbObjectId outlineId = adaptertest::roundCornerOutline(db.get(), L"Eckbogen", 1.5);
+    struct Row {
+        KvGePoint3d start, end;
+        int shape;
+        double width, rise, area;
+        bool window = false;
+    };
+    const std::vector<Row> rows{
+        {{12.5, -7.25, 0}, {18.5, -7.25, 0}, QelOpenShape::kArchedTop, 1.2, 0.6, 1.645487},
+        {{-3.0, 40.0, 3.0}, {-3.0, 46.0, 3.0}, QelOpenShape::kSegmentArch, 1.2, 0.25, 1.706781},
+        {{30.0, 30.0, 0}, {25.757359, 34.242641, 0}, QelOpenShape::kCustom, 1.0, 0.0, 1.446350},
+        {{-20.0, -5.0, 0}, {-14.803848, -8.0, 0}, QelOpenShape::kArchedTop, 1.2, 0.6, 1.645487, true},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n++ << ", shape " << row.shape);
+        const KvDbObjectId wallId = straightTwoPlies(*this, row.start, row.end, 3.50);
+        QelDbOpeningBase* o = nullptr;
+        if (row.window) {
+            const KvDbObjectId st = style<QelDbWindowStyle>(L"Rundfenster", [&](QelDbWindowStyle& w) {
+                ASSERT_EQ(w.setFrameWidth(0.05), Korv::eOk);
+                ASSERT_EQ(w.setFrameDepth(0.10), Korv::eOk);
+                ASSERT_EQ(w.setShapeType(row.shape), Korv::eOk);
+            });
+            o = new QelDbWindow;
+            ASSERT_EQ(o->setStyleId(st), Korv::eOk);
+        } else {
+            auto* plain = new QelDbOpening;
+            ASSERT_EQ(plain->setOwnShapeType(row.shape), Korv::eOk);
+            if (row.shape == QelOpenShape::kCustom) plain->setOwnProfileId(outlineId);
+            o = plain;
+        }
+        if (row.rise > 0.0) {
+            ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
+        }
+        const KvDbObjectId opening = fill(o, wallId, row.width, 1.5, 1.5);
+        {
+            KvDbObjectPointer<KvDbObject> open(opening, KvDb::kForRead);
+            ASSERT_EQ(open.openStatus(), Korv::eOk);
+            QzArray<double> left, right;
+            adapter->setObject(open.object());
+            EXPECT_EQ(adapter->getArea(left, right), Korv::eOk);
+            adapter->setObject(nullptr);
+            adaptertest::expectList(left, {row.area, row.area});
+            adaptertest::expectList(right, {row.area, row.area});
+        }
+        expectTwoPlyVolumes(opening, 0.24 * row.area, 0.12 * row.area);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -1111,6 +1169,19 @@ namespace {
 // (0.154997). Curved: the splayed hole by hand less the whole outline's columns in front of the step plus the
 // narrowed one's; e.g. that half round at r 2 (the splay from the outer face): Mauer 0.385417, Daemm 0.224152
 // (0.384609, 0.223754).
+// Outlines of the user's own take the same rule: 1.00 x H, the upper right corner a quarter round of 0.50 about
+// (0.50, H - 0.50), so h(x) = H for x <= 0.50 and H - 0.50 + sqrt(0.25 - (x - 0.50)^2) beyond; h never rises to
+// the right, so the copies moved in by w from the jambs leave the column h(x + w) over w .. 1 - w. By hand:
+//   whole H - 0.25 + pi / 16: 1.946350 (H 2.00), 1.446350 (H 1.50)
+//   2 sides of w: int_2w^1 h = whole - 2w H: 1.946350 - 0.24 = 1.706350 (w 0.06, H 2.00), 1.446350 - 0.18 = 1.266350
+//   cut at T = H - 0.50 + t (here 2.60 - 0.90 = 1.70, t 0.20): the arc reaches T at u* = sqrt(0.25 - t^2) =
+//     0.458258 right of 0.50: 0.50 T + u* T + (0.50 - u*) (H - 0.50) + F(0.5, 0.5) - F(0.5, u*) = 1.697265
+//   cut and narrowed from 3 sides of 0.05: the columns h(x + w) - w under T over w .. 1 - w: 1.697265 - 2 x 0.05 x
+//     1.70 - 0.05 x 0.90 = 1.482265
+// e.g. H 2.00 rebated 0.06 from the second face 0.12 deep: Mauer 1.946350 x 0.12 + 1.706350 x 0.12 = 0.438324,
+// Daemm 0.233562; splayed 0.10 through the wall from the second face, cut at 1.70: Mauer 1.697265 x 0.24 + 2 x 1.70
+// x 0.10 / 0.36 x (0.36^2 - 0.12^2) / 2 = 0.461744. In curved walls the columns h(x) (narrowed h(x + w), under the
+// top 1.85) go into the sector rule and the circle-by-circle model as the arches' do.
 TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOutlineFromEachPly) {
     struct Outline {
         int shape;
@@ -1132,7 +1203,8 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
         double whole, narrowed; // straight walls: the areas by hand
         bool window = false;    // a window of the outline (its frame 0.05 wide and 0.10 deep)
     };
-    const int kArch = QelOpenShape::kArchedTop, kSegment = QelOpenShape::kSegmentArch, kOval = QelOpenShape::kOval;
+    const int kArch = QelOpenShape::kArchedTop, kSegment = QelOpenShape::kSegmentArch, kOval = QelOpenShape::kOval,
+              kOwn = QelOpenShape::kCustom;
     const KvGePoint3d none;
     const std::vector<Row> rows{
         {{12.5, -7.25, 0},
@@ -1223,7 +1295,36 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
          1.293806},
         {{592.5, 367.25, 0}, none, 2.0, 2.75, {kArch, 1.2, 1.5, 0.6}, {2, 0.06, 0.12, true, 0.1, 0.18}, 0, 0},
         {{-272.5, 412.25, 0}, none, 5.7, 2.75, {kOval, 1.2, 2.0, 0}, {3, 0.05, 0.10, false, 0.08, 0.24}, 0, 0},
+        // Outlines of the user's own (1.00 wide, the upper right corner a quarter round of 0.50): rebated, cut by
+        // the top, splayed, rebated and splayed; straight and curved.
+        {{25, 95, 0},
+         {29.242641, 99.242641, 0},
+         0,
+         3.5,
+         {kOwn, 1.0, 2.0, 0},
+         {2, 0.06, 0.12, true, 0},
+         1.946350,
+         1.706350},
+        {{-45, -95, 0}, {-45, -101, 0}, 0, 2.6, {kOwn, 1.0, 2.0, 0}, {3, 0.05, 0.24, false, 0}, 1.697265, 1.482265},
+        {{140, 15, 0}, {134, 15, 0}, 0, 2.6, {kOwn, 1.0, 2.0, 0}, {0, 0, 0.36, true, 0.1}, 1.697265, 0},
+        {{-110, 35, 0},
+         {-104.803848, 38, 0},
+         0,
+         3.5,
+         {kOwn, 1.0, 1.5, 0},
+         {2, 0.06, 0.12, true, 0.1, 0.18},
+         1.446350,
+         1.266350},
+        {{652.5, -412.25, 0}, none, 2.0, 2.75, {kOwn, 1.0, 1.5, 0}, {2, 0.06, 0.12, true, 0}, 0, 0},
+        {{-332.5, -457.25, 0}, none, 5.7, 2.75, {kOwn, 1.0, 2.0, 0}, {3, 0.05, 0.12, false, 0}, 0, 0},
+        {{712.5, 502.25, 0}, none, 20.0, 2.75, {kOwn, 1.0, 2.0, 0}, {0, 0, 0, false, 0}, 0, 0},
+        {{-392.5, 547.25, 0}, none, 2.0, 2.75, {kOwn, 1.0, 2.0, 0}, {0, 0, 0.36, true, 0.1}, 0, 0},
+        {{772.5, -592.25, 0}, none, 5.7, 2.75, {kOwn, 1.0, 1.5, 0}, {2, 0.05, 0.10, false, 0.08, 0.24}, 0, 0},
     };
+    // The outlines of the user's own, H high: h(x) = H left of 0.50, H - 0.50 + sqrt(0.25 - (x - 0.50)^2) right of it.
+    std::map<double, KvDbObjectId> own;
+    for (const double H : {1.5, 2.0})
+        own[H] = adaptertest::roundCornerOutline(db.get(), H < 1.75 ? L"Eckbogen 1.5" : L"Eckbogen 2.0", H);
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "row " << n << ", shape " << row.outline.shape << ", sides "
@@ -1248,6 +1349,7 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
         } else {
             auto* plain = new QelDbOpening;
             ASSERT_EQ(plain->setOwnShapeType(row.outline.shape), Korv::eOk);
+            if (row.outline.shape == kOwn) plain->setOwnProfileId(own[row.outline.height]);
             o = plain;
         }
         if (row.outline.rise > 0.0) {
@@ -1290,10 +1392,9 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
         } else {
             const double r = row.r, W = row.outline.width, H = row.outline.height, f = r * std::sin(W / (2 * r)),
                          yc = r * std::cos(W / (2 * r)), T = row.wallHeight - 0.9;
-            const bool oval = row.outline.shape == kOval;
+            const bool oval = row.outline.shape == kOval, mine = row.outline.shape == kOwn;
             const double rho = oval ? 0.0 : (W * W / 4 + row.outline.rise * row.outline.rise) / (2 * row.outline.rise),
                          k = rho - row.outline.rise, zs = H - row.outline.rise;
-            // The outline's column at x, moved in by w from the jambs (and the sill from 3 sides), under T.
             // The outline's foot and head at u off its middle.
             auto foot = [&](double u) {
                 return oval ? H / 2 * (1 - std::sqrt(std::max(0.0, 1 - u * u / (W * W / 4)))) : 0.0;
@@ -1302,14 +1403,19 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
                 return oval ? H / 2 * (1 + std::sqrt(std::max(0.0, 1 - u * u / (W * W / 4))))
                             : zs + std::sqrt(std::max(0.0, rho * rho - u * u)) - k;
             };
-            // The narrowed outline's column at x, under T: the copies moved in from the jambs bound it where
-            // the outline stands at |x - W/2| + w, the raised sill's copy (3 sides) at the foot + w, the lowered
-            // head's (4) at the head - w. On the jambs themselves (the ends of the sum) it stands whole.
+            // The same at x along the chord; the outline of one's own is no mirror image.
+            auto footAt = [&](double x) { return mine ? 0.0 : foot(std::min(std::fabs(x - W / 2), W / 2)); };
+            auto headAt = [&](double x) {
+                if (mine) return x <= 0.5 ? H : H - 0.5 + std::sqrt(std::max(0.0, 0.25 - (x - 0.5) * (x - 0.5)));
+                return head(std::min(std::fabs(x - W / 2), W / 2));
+            };
+            // The narrowed outline's column at x, under T: the copies moved in from the jambs (the outline at
+            // x -+ w) bound it, the raised sill's copy (3 sides) at the foot + w, the lowered head's (4) at the
+            // head - w. On the jambs themselves (the ends of the sum) it stands whole.
             auto column = [&](double x, double w, int sides) {
-                const double a = std::fabs(x - W / 2), u = std::min(a + w, W / 2);
-                double lo = foot(u), hi = head(u);
-                if (sides >= 3) lo = std::max(lo, foot(a) + w);
-                if (sides >= 4) hi = std::min(hi, head(a) - w);
+                double lo = std::max(footAt(x - w), footAt(x + w)), hi = std::min(headAt(x - w), headAt(x + w));
+                if (sides >= 3) lo = std::max(lo, footAt(x) + w);
+                if (sides >= 4) hi = std::min(hi, headAt(x) - w);
                 return std::max(0.0, std::min(hi, T) - lo);
             };
             // The line across the ring [p, q] at x within the stretch [ya, yb].
@@ -1332,8 +1438,9 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
                 double v = 0.0;
                 if (row.cut.splay > 0.0)
                     v = splayedInRingByHand(
-                        r, W, [&](double u) { return std::max(0.0, std::min(head(u), T) - foot(u)); }, splaySecond,
-                        splayDepth, row.cut.splay, p, q);
+                        r, W,
+                        [&](double u) { return std::max(0.0, std::min(headAt(W / 2 + u), T) - footAt(W / 2 + u)); },
+                        splaySecond, splayDepth, row.cut.splay, p, q);
                 else v = simpson(0.0, W, [&](double x) { return column(x, 0.0, 0) * line(x, p, q, ba, bb); });
                 if (row.cut.sides > 0)
                     v += simpson(row.cut.width, W - row.cut.width, [&](double x) {

@@ -378,10 +378,13 @@ struct RevealTest : AdapterTest {
     enum OpeningKind { kPlain, kWindow, kDoor };
     // A plain opening of its own shape, or a window or door of a style of the name and shape
     // (its frame 0.05 wide and 0.10 deep, a window's sash 0.05), not yet in the drawing.
-    QelDbOpeningBase* shapedOpening(OpeningKind kind, int code, const std::wstring& name) {
+    // Of the custom shape, `outline` is its profile.
+    QelDbOpeningBase* shapedOpening(OpeningKind kind, int code, const std::wstring& name,
+                                    KvDbObjectId outline = KvDbObjectId()) {
         if (kind == kPlain) {
             auto* plain = new QelDbOpening;
             EXPECT_EQ(plain->setOwnShapeType(code), Korv::eOk);
+            plain->setOwnProfileId(outline);
             return plain;
         }
         const KvDbObjectId st = kind == kDoor ? style<QelDbDoorStyle>(name.c_str(),
@@ -389,12 +392,14 @@ struct RevealTest : AdapterTest {
                                                                           ASSERT_EQ(d.setFrameWidth(0.05), Korv::eOk);
                                                                           ASSERT_EQ(d.setFrameDepth(0.10), Korv::eOk);
                                                                           ASSERT_EQ(d.setShapeType(code), Korv::eOk);
+                                                                          d.setProfileId(outline);
                                                                       })
                                               : style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& w) {
                                                     ASSERT_EQ(w.setFrameWidth(0.05), Korv::eOk);
                                                     ASSERT_EQ(w.setFrameDepth(0.10), Korv::eOk);
                                                     ASSERT_EQ(w.setSashWidth(0.05), Korv::eOk);
                                                     ASSERT_EQ(w.setShapeType(code), Korv::eOk);
+                                                    w.setProfileId(outline);
                                                 });
         QelDbOpeningBase* o = kind == kDoor ? static_cast<QelDbOpeningBase*>(new QelDbDoor) : new QelDbWindow;
         EXPECT_EQ(o->setStyleId(st), Korv::eOk);
@@ -2429,6 +2434,7 @@ struct RebatedOutlineByHand {
     double W, H, e;
     bool oval;
     double cap = std::numeric_limits<double>::max(); // the wall's top over the sill
+    bool corner = false;                             // the box whose upper right corner is a quarter round of 0.50
     // The outline's foot and top at x (foot above top outside it).
     double footAt(double x) const {
         if (x < -1e-12 || x > W + 1e-12) return 1.0; // the ends' columns in rounding
@@ -2438,6 +2444,10 @@ struct RebatedOutlineByHand {
     }
     double topAt(double x) const {
         if (x < -1e-12 || x > W + 1e-12) return -1.0;
+        if (corner) {
+            const double u = std::max(0.0, x - (W - 0.5));
+            return H - 0.5 + std::sqrt(std::max(0.0, 0.25 - u * u));
+        }
         if (oval) {
             const double u = (x - W / 2) / (W / 2);
             return H / 2 * (1 + std::sqrt(std::max(0.0, 1 - u * u)));
@@ -2611,6 +2621,20 @@ struct RebatedOutlineByHand {
 // 35, a half-round door on the floor splayed over the whole band, lines nothing of the splay there. Rows 36 (r 5.7)
 // and 37 (straight) have both the step and the splay's start in the band: there the narrowed outline's bare foot
 // lies in front of the step, the whole one's between the step and the splay's start, the splay's beyond it.
+// Rows 38 .. 45 are outlines of one's own, the box 1.00 x H whose upper right corner is a quarter round of 0.50
+// (RebatedOutlineByHand's corner): convex, so the host rebates them as the arches, and they are lined the same way.
+// E.g. row 38, H 1.50 on a sill of 0.90 rebated 0.05 on the jambs 0.12 deep from the first face (the step y -0.06,
+// in the Daemm): the narrowed outline, the sill 0.90, the left jamb at x 0.05 1.50, the head 0.05 .. 0.45 (0.40),
+// the quarter round moved in by 0.05 (pi / 4) and the right jamb at x 0.95 1.00, is 4.585398 long; the step is the
+// two jambs' strips 2 x 0.05 x 1.50 = 0.15: Daemm inner 0.12 x 4.585398 + 0.15 = 0.700248, Mauer outer the whole
+// outline 0.24 x 4.785398 = 1.148496. Row 39 is cut by the wall's top, rows 40, 41 stand in curved walls (r 5.7, a
+// window; r 20, cut by the top), rows 42, 43 are doors rebated (straight, on the floor; r 2 on a sill), rows 44,
+// 45 doors of the plain prism (no rebate). E.g. row 44, a door 1.00 x 2.10 on the floor in a straight wall: the
+// outline but its foot, 2.10 + 0.50 + pi / 4 + 1.60 = 4.985398, halved at y 0 less the frame's band -0.05 .. 0.05:
+// Mauer outer 0.13 x that = 0.648102, inner 0.01 x that = 0.049854, Daemm inner 0.598248 (the frame bar's place at
+// the foot lies on the floor: nothing bare). Before, such openings had no reveals at all; and the door's frame of
+// an outline of its own was never built (its shape lacked the style's profile), so once lined the door would have
+// lined the band too (row 44's Mauer inner 0.299124).
 TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves) {
     struct Row {
         int code;
@@ -3009,6 +3033,81 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
          kDoor,
          2.75,
          0.17},
+        // Outlines of one's own, the round-cornered box.
+        {QelOpenShape::kCustom, false, {-260.0, -40.0, 0.0}, 1.9, 0.0, 1.00, 1.50, 0.0, 0.9, 0.05, 0.12, false, 2},
+        {QelOpenShape::kCustom,
+         false,
+         {95.0, 230.0, 0.0},
+         4.6,
+         0.0,
+         1.00,
+         1.50,
+         0.0,
+         0.9,
+         0.05,
+         0.10,
+         true,
+         4,
+         kPlain,
+         2.20},
+        {QelOpenShape::kCustom,
+         true,
+         {-35.0, 250.0, 0.0},
+         0.8,
+         5.7,
+         1.00,
+         1.50,
+         0.0,
+         0.9,
+         0.04,
+         0.10,
+         true,
+         3,
+         kWindow},
+        {QelOpenShape::kCustom, true, {270.0, 15.0, 0.0}, 2.9, 20.0, 1.00, 1.50, 0.0, 1.5, 0.05, 0.12, true, 4},
+        {QelOpenShape::kCustom,
+         false,
+         {-280.0, 90.0, 0.0},
+         -1.2,
+         0.0,
+         1.00,
+         2.10,
+         0.0,
+         0.0,
+         0.04,
+         0.20,
+         false,
+         3,
+         kDoor},
+        {QelOpenShape::kCustom,
+         true,
+         {240.0, -210.0, 0.0},
+         5.9,
+         2.0,
+         1.00,
+         2.00,
+         0.0,
+         0.3,
+         0.05,
+         0.12,
+         false,
+         2,
+         kDoor},
+        {QelOpenShape::kCustom,
+         false,
+         {-300.0, -150.0, 0.0},
+         3.3,
+         0.0,
+         1.00,
+         2.10,
+         0.0,
+         0.0,
+         0.0,
+         0.12,
+         false,
+         2,
+         kDoor},
+        {QelOpenShape::kCustom, true, {310.0, 120.0, 0.0}, 1.4, 5.7, 1.00, 2.00, 0.0, 0.3, 0.0, 0.12, true, 2, kDoor},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -3017,7 +3116,10 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
         ++n;
         const KvDbObjectId wallId = row.curved ? curvedTwoPlyWall(row.start, row.r, row.angle)
                                                : straightTwoPlyWall(row.start, row.angle, row.top);
-        QelDbOpeningBase* o = shapedOpening(row.kind, row.code, name);
+        const bool corner = row.code == QelOpenShape::kCustom;
+        const KvDbObjectId outline =
+            corner ? adaptertest::roundCornerOutline(db.get(), (L"Eckbogen " + name).c_str(), row.H) : KvDbObjectId();
+        QelDbOpeningBase* o = shapedOpening(row.kind, row.code, name, outline);
         ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
         ASSERT_EQ(o->setSize(row.W, row.H), Korv::eOk);
         ASSERT_EQ(o->setRebate(row.rw, row.depth, row.second, row.sides), Korv::eOk);
@@ -3037,7 +3139,7 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
             ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
         }
         const bool oval = row.code == QelOpenShape::kOval, onFloor = row.sill == 0.0;
-        const RebatedOutlineByHand hand{row.W, row.H, row.rise, oval, row.top - row.sill};
+        const RebatedOutlineByHand hand{row.W, row.H, row.rise, oval, row.top - row.sill, corner};
         // A rebate through the whole wall has no step.
         // (In a curved wall the host's rebate ends on the plane of the far face's middle: the
         // ring reaches past it towards the jambs, and the step lies where the plane is in a ply.)
@@ -3143,6 +3245,135 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
             }
             EXPECT_NEAR(inner[j], wantInner, 1e-6 * std::max(1.0, wantInner)) << j;
             EXPECT_NEAR(outer[j], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << j;
+        }
+    }
+}
+
+// Outlines of the user's own (a box 1.00 x 1.50 whose upper right corner is a quarter round of 0.50 about
+// (0.50, 1.00)), neither splayed nor rebated: lined along their pieces, the arc along its length, as the arches
+// along their curves. In the straight walls (Mauer y -0.06 .. 0.18, Daemm -0.18 .. -0.06, halves parting at y 0,
+// the second face's the outer one) per unit of depth: the sill 1.00 (on a sill above the wall's foot), the right
+// jamb 1.00, the arc pi / 4 = 0.785398, the head 0.50, the left jamb 1.50: 4.785398, Mauer outer 0.18 x that =
+// 0.861372, inner 0.287124, Daemm inner 0.574248. Cut by the wall's top 1.30 above the sill: the arc up to
+// asin(0.30 / 0.50) = 0.643501 from its foot (0.321751), the left jamb 1.30, no head: 3.621751. A window's frame
+// band -0.05 .. 0.05 is no reveal (Mauer outer 0.13, inner 0.01 of the length). In the curved walls
+// (CurvedHoleByHand's axes) each point of the outline gives the line across the ring there (lineIn) times the
+// length element, summed along the pieces (Simpson), halved at the middle circle r; on the floor no sill. An
+// outline that is not convex (the box whose head is an arc of radius 0.625 about (0.50, 1.875) hanging 0.25 into
+// it) is cut as a plain prism though it is set to be splayed, and lined as one: the jambs 1.50 each, the arc 2 x
+// 0.625 asin(0.80) = 1.159119, the sill 1.00: 5.159119 per unit of depth. Before, such outlines had no reveals at
+// all.
+TEST_F(RevealTest, OutlinesOfTheirOwnAreLinedAlongTheirPieces) {
+    const KvDbObjectId outlineId = adaptertest::roundCornerOutline(db.get(), L"Eckbogen", 1.5);
+    const KvDbObjectId hollowId = adaptertest::ownOutline(
+        db.get(), L"Hohlbogen", {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.5), KvGePoint2d(0, 1.5)},
+        {0.0, 0.0, -0.5, 0.0});
+    struct Row {
+        OpeningKind kind;
+        KvGePoint3d at;
+        double r, turn, wallHeight, sill; // r 0: a straight wall from `at` along `turn`
+        bool hollow = false;              // the outline that is not convex, splayed 0.10 through the wall
+    };
+    const Row rows[] = {
+        {kPlain, {14.0, -9.0, 0.0}, 0.0, 0.7, 2.75, 0.9},
+        {kPlain, {-31.0, 22.0, 0.0}, 0.0, 3.9, 2.2, 0.9},
+        {kWindow, {47.0, 35.0, 0.0}, 0.0, 5.1, 2.75, 0.9},
+        {kPlain, {-60.0, -45.0, 0.0}, 5.7, 2.2, 2.75, 0.9},
+        {kPlain, {85.0, -70.0, 0.0}, 2.0, 5.0, 2.75, 0.0},
+        {kPlain, {120.0, 95.0, 0.0}, 20.0, 0.4, 2.75, 0.9},
+        {kPlain, {-95.0, 130.0, 0.0}, 0.0, 2.6, 2.75, 0.9, true},
+        {kPlain, {150.0, -120.0, 0.0}, 5.7, 1.3, 2.75, 0.9, true},
+    };
+    const double W = 1.0, H = 1.5;
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << " r " << row.r);
+        const std::wstring name = L"Eigen " + std::to_wstring(n);
+        ++n;
+        const KvDbObjectId wallId = row.r > 0.0 ? curvedTwoPlyWall(row.at, row.r, row.turn)
+                                                : straightTwoPlyWall(row.at, row.turn, row.wallHeight);
+        QelDbOpeningBase* o = nullptr;
+        if (row.kind == kWindow) {
+            const KvDbObjectId st = style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& w) {
+                ASSERT_EQ(w.setFrameWidth(0.05), Korv::eOk);
+                ASSERT_EQ(w.setFrameDepth(0.10), Korv::eOk);
+                ASSERT_EQ(w.setSashWidth(0.05), Korv::eOk);
+                ASSERT_EQ(w.setShapeType(QelOpenShape::kCustom), Korv::eOk);
+                w.setProfileId(outlineId);
+            });
+            o = new QelDbWindow;
+            ASSERT_EQ(o->setStyleId(st), Korv::eOk);
+        } else {
+            auto* plain = new QelDbOpening;
+            ASSERT_EQ(plain->setOwnShapeType(QelOpenShape::kCustom), Korv::eOk);
+            plain->setOwnProfileId(row.hollow ? hollowId : outlineId);
+            o = plain;
+        }
+        ASSERT_EQ(o->setSize(W, H), Korv::eOk);
+        if (row.hollow) {
+            ASSERT_EQ(o->setSplay(0.10, true, 0.0), Korv::eOk);
+        }
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), row.r > 0.0 ? 1.0 : 1.2, row.sill), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        if (row.r > 0.0) {
+            const CurvedHoleByHand hand(row.r, W, H);
+            auto simpson = [](double a, double b, const auto& g) {
+                const int steps = 4000;
+                double sum = g(a) + g(b);
+                for (int i = 1; i < steps; ++i) sum += (i % 2 != 0 ? 4.0 : 2.0) * g(a + (b - a) * i / steps);
+                return sum * (b - a) / steps / 3.0;
+            };
+            auto lining = [&](double p, double q) {
+                if (!(q > p)) return 0.0;
+                auto line = [&](double x) { return hand.lineIn(x, -1.0, 1.0, p, q); };
+                double sum = 0.0;
+                if (row.hollow) {
+                    const double end = std::asin(0.8);
+                    sum = line(0.0) * 1.5 + line(W) * 1.5 +
+                          simpson(-end, end, [&](double psi) { return line(0.5 + 0.625 * std::sin(psi)) * 0.625; });
+                } else {
+                    sum = line(0.0) * 1.5 + line(W) * 1.0 + simpson(0.0, 0.5, line);
+                    sum += simpson(0.0, M_PI / 2, [&](double phi) { return line(0.5 + 0.5 * std::cos(phi)) * 0.5; });
+                }
+                if (row.sill > 0.0) sum += simpson(0.0, W, line);
+                return sum;
+            };
+            const double r = row.r, plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+            for (int k = 0; k < 2; ++k) {
+                const double lo = plies[k][0], hi = plies[k][1];
+                const double wantOuter = lining(lo, std::min(hi, r)), wantInner = lining(std::max(lo, r), hi);
+                EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
+                EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
+            }
+            continue;
+        }
+        const double length = row.hollow                      ? 5.159119
+                              : row.wallHeight - row.sill < H ? 3.621751
+                                                              : 4.785398,
+                     band = row.kind == kWindow ? 0.05 : 0.0;
+        const double plies[2][2] = {{-0.06, 0.18}, {-0.18, -0.06}};
+        for (int k = 0; k < 2; ++k) {
+            const double lo = plies[k][0], hi = plies[k][1];
+            const double wantOuter = std::max(0.0, hi - std::max(lo, band)) * length,
+                         wantInner = std::max(0.0, std::min(hi, -band) - lo) * length;
+            EXPECT_NEAR(inner[k], wantInner, 1e-6) << k;
+            EXPECT_NEAR(outer[k], wantOuter, 1e-6) << k;
         }
     }
 }

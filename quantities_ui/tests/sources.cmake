@@ -10,9 +10,10 @@ list(APPEND QUANTITIESUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PropSetsDialogTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PickingTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TakeOffSheetTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TakeOffMissingMeasureTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectionCriteriaPageTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SubAreasGridTests.cpp)
-list(APPEND QUANTITIESUI_TEST_LINKS kvcore kvrx qelbase qelarch)
+list(APPEND QUANTITIESUI_TEST_LINKS kvcore kvrx qelbase qelarch kvsample)
 # Element sketches and the workbook output base.
 list(APPEND QUANTITIESUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QuantitiesUiSketchTests.cpp

@@ -78,8 +78,11 @@ done
 
 # A command that ends on its failure at a terminal: the user reads the command's message and
 # types the next command, as on a CAD program's command line; no error line, status 0. The
-# message ends without a line break: the next prompt starts a line of its own. The command is a
-# plug-in's: a build without the user interface has none.
+# message ends without a line break: the next prompt starts a line of its own. A command whose
+# dialog no answer was queued for fails with its error line, and the user goes on too: the two
+# lines drawn before it are saved. A box answer typed for a command that brings no box is named
+# by the line it was typed on. The commands are a plug-in's: a build without the user interface
+# has none.
 if [ -e "$PRODUCT/Bin/ZevaUtilUi.pvx" ]; then
 cat > "$WORK/failed.dialogue" <<'EOF'
 < Command: 
@@ -100,15 +103,29 @@ cat > "$WORK/failed.dialogue" <<'EOF'
 > @pick class:KvDbLine#2
 < Die Linien treffen sich nicht.
 < Command: 
+> ZEVA_2DCONVERSIONS
+< no handler matches
+< korvex: error: <stdin>:9: message box
+< Command: 
 > @saveas C:\out\apart.dwg
 < Saved C:\out\apart.dwg (
+< Command: 
+> @msgbox ok
+< Command: 
+> LINE 0,0 1,1
+< Specify next point: 
+> 
+< korvex: error: <stdin>:12: no message box came for the answer the script queued: [message box answered OK (@msgbox ok of line 11)]
 < Command: 
 EOF
 echo EOF >> "$WORK/failed.dialogue"
 python3 "$(dirname "$0")/terminal.py" "$WORK/failed.dialogue" "$WORK/failed.screen" -- \
-  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/c" --load ZevaUtilUi ||
-  fail "the failed command at the terminal ended with $?: $(cat "$WORK/failed.screen")"
-! grep -q 'korvex: error' "$WORK/failed.screen" || fail "the terminal showed an error line: $(cat "$WORK/failed.screen")"
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/c" --load ZevaUtilDb \
+  --load ZevaUtilUi || fail "the failed commands at the terminal ended with $?: $(cat "$WORK/failed.screen")"
+[ "$(grep -c 'korvex: error' "$WORK/failed.screen")" = 2 ] ||
+  fail "not two error lines, for the dialog and the box answer: $(cat "$WORK/failed.screen")"
+[ "$(grep -A1 ' KvDbLine owner' <("$PRODUCT/Bin/kvdump" "$WORK/c/out/apart.dwg") | grep -c 'p3:')" = 2 ] ||
+  fail "the two lines were not saved after the dialog's error"
 grep -qxF 'Die Linien treffen sich nicht.' "$WORK/failed.screen" &&
   grep -qxF 'Command: @saveas C:\out\apart.dwg' "$WORK/failed.screen" ||
   fail "the prompt after the message does not start a line of its own: $(cat -A "$WORK/failed.screen")"
@@ -146,10 +163,29 @@ rc=0; scene overlap 'window 1 2.0 0.9 1.26 1.51' 'door 1 3.0 0.0 1.01 2.01' || r
 scene touching 'window 1 2.0 0.9 1.26 1.51' 'door 1 3.26 0.0 1.01 2.01' 'window 1 2.0 2.41 1.26 0.3' ||
   fail "openings that touch were refused: $(cat "$WORK/touching.out")"
 
-rc=0
-korvex --script "$WORK/c" > /dev/null 2> "$WORK/folder.err" || rc=$?
-[ "$rc" = 1 ] && grep -qxF "korvex: error: cannot read script $WORK/c: it is a folder" "$WORK/folder.err" ||
-  fail "a folder as script: status $rc, $(cat "$WORK/folder.err")"
+# A script that cannot be read ends the run with status 1, naming it and why: a folder, a misspelt
+# name, a file the user may not read (the administrator loses the right to read any file).
+printf '@echo read\n' > "$WORK/locked.kvs"
+chmod 000 "$WORK/locked.kvs"
+as_user=()
+[ "$(id -u)" = 0 ] && command -v capsh > /dev/null && as_user=(capsh --drop=cap_dac_override,cap_dac_read_search --)
+while IFS='|' read -r script why; do
+  rc=0
+  if [ "$script" = "$WORK/locked.kvs" ] && [ "${#as_user[@]}" -gt 0 ]; then
+    "${as_user[@]}" -c "$(printf '%q ' "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" \
+      --drive "C=$WORK/c" --script "$script")" > "$WORK/script.out" 2> "$WORK/script.err" || rc=$?
+  elif [ "$script" = "$WORK/locked.kvs" ] && [ "$(id -u)" = 0 ]; then
+    continue # the administrator reads every file
+  else
+    korvex --script "$script" > "$WORK/script.out" 2> "$WORK/script.err" || rc=$?
+  fi
+  [ "$rc" = 1 ] && [ "$(cat "$WORK/script.err")" = "korvex: error: cannot read script $script: $why" ] &&
+    ! grep -qx read "$WORK/script.out" || fail "script $script: status $rc, $(cat "$WORK/script.err")"
+done <<TABLE
+$WORK/c|it is a folder
+$WORK/my-huose.kvs|it does not exist
+$WORK/locked.kvs|access denied
+TABLE
 rc=0
 "$PRODUCT/Bin/korvex" --product "$WORK/no-product" --registry "$WORK/registry" --drive "C=$WORK/c" < /dev/null \
   > /dev/null 2> "$WORK/product.err" || rc=$?

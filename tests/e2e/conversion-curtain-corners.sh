@@ -173,6 +173,60 @@
 # first chords leave its end at tan 5.625° = 0.098491 from the normal, so the cut runs from
 # (1202.95 + 0.15 x 0.098491, 0.15) = (1202.964774, 0.15) to (1203.064774, 0.15) and nothing of it
 # lies below the face.
+# Two curtain walls outside an L of walls 0.12 thick (faces 0.06 off their baselines), turned: the
+# walls from P = (1500, 0) along u = (0.8, 0.6) and v = (-0.6, 0.8), A from P along
+# a = -u (4 long) and B along 0.6 (-u) + 0.8 (-v) = (0, -1) (4 long), 53.13° apart in the sector
+# wider than a half-turn. In the frame (u, v): the walls' outer faces x = -0.06 and y = -0.06
+# meet at q = (-0.06, -0.06). Alone, A stops on x = -0.06 and reaches 0.11; B's cut runs round q,
+# q . (-0.6, -0.8) = 0.084 along it, and it reaches 0.134. Their bands overlap outside the walls, so
+# they meet as a corner, A's right face and B's left face at (-0.1, -0.05), its left face and B's
+# right face behind the point at (0.1, 0.05); of that corner's member the walls take the corner
+# x > -0.06, y > -0.06: (-0.11, 0.05), (-0.06, 0.05), q, B's right face across y = -0.06 at
+# (0.0175, -0.06), B's ends at 0.134 (-0.0404, -0.1372) and (-0.1204, -0.0772), (-0.1, -0.05),
+# (-0.11, -0.05) (the plan test's row at half the size); shoelace 0.011338. In the world, P + x u
+# + y v: (1499.882, -0.026), (1499.922, 0.004), (1499.988, -0.084), (1500.05, -0.0375),
+# (1500.05, -0.134), (1499.95, -0.134), (1499.95, -0.1), (1499.942, -0.106), drawn by A. Panels
+# (1499.912, -0.066)-(1496.84, -2.37) and (1500, -0.134)-(1500, -3.95).
+# Two curtain walls within 20° of a wall 0.20 thick (faces 0.10 off its baseline) reaching into
+# each other beyond its face, turned: the wall from P = (1600, 0) along u = (0.6, 0.8), v = (-0.8, 0.6),
+# A along a = 0.96 u + 0.28 v (16.26°) and B along b = (7 u + v) / 5 r (8.13°, r = sqrt 2), 5 long. In
+# the frame (u, v), n and m their left normals: alone A's right face leaves the face y = 0.1 at
+# (0.1 + 0.048) / 0.28 = 0.528571 and it reaches 0.578571; B's line t b + s m leaves it at
+# t = 0.5 r - 7 s, 0.5 r + 0.35 at its right face, where x = 0.7 + 0.25 r = 1.053553, and it reaches
+# 0.5 r + 0.4 = 1.107107. A's right face and B's left face meet 0.05 cot 4.065° = 0.35 + 0.25 r =
+# 0.703553 along each, at M = (0.689411, 0.148995); A reaches there, B its own 1.107107. The member
+# without what lies in the wall: M, B's ends (0.7 + 0.275 r, 0.1 + 0.075 r) = (1.088909, 0.206066) and
+# (0.7 + 0.285 r, 0.1 + 0.005 r) = (1.103051, 0.107071), B's right face on the face (1.053553, 0.1),
+# A's left face on it at 1.3/7 along A, (0.164286, 0.1), A's end 0.703553 a + 0.05 n = (0.661411,
+# 0.244995); shoelace 0.070354. In the world, P + x u + y v: (1600.294451, 0.640926), (1600.488492,
+# 0.994767), (1600.576174, 0.946683), (1600.552132, 0.902843), (1600.018571, 0.191429),
+# (1600.200851, 0.676126), drawn by A. Panels from 0.703553 a to 4.95 a, (1600.247651, 0.658526)-
+# (1601.7424, 4.6332), and from 1.107107 b to 4.95 b, (1600.532333, 0.970725)-(1602.380121, 4.340221).
+# A straight curtain wall meeting a curved one's end: the curved one a quarter circle from
+# P = (1703, 0) about (1707, 0) to (1707, 4), its first facet (8 chords to the quarter) along
+# a = (sin d, cos d), d = 5.625°, its faces 0.05 cos d = 0.049759 off P across n = (-cos d, sin d);
+# the straight one from P + 4 n = (1699.019261, 0.392069) to P, at right angles to that facet. In the
+# frame P + X a + Y n its faces X = -/+0.05 meet the facet's faces at (-0.05, -0.049759) and
+# (0.05, 0.049759): one member, the straight one's, [-0.05, 0.05] x [-0.049759, 0.05], 0.1 x
+# 0.099759 = 0.009976: (1703.044619, -0.054636), (1703.05442, 0.044882), (1702.955142, 0.05466),
+# (1702.94534, -0.044858); the panel (1702.950241, 0.004901)-(1699.06902, 0.387168). The curved one's
+# outline is cut on X = 0.05, from (1703.05442, 0.044882) to (1702.955381, 0.054636), and has no
+# point nearer P.
+# A curved curtain wall ending at a wall's end: the same quarter circle from Q = (1803, 0), the wall
+# 0.30 thick from Q along n, at right angles to the first facet. In the frame Q + X a + Y n the wall's
+# faces X = -/+0.15 meet the facet's faces at (-0.15, -0.049759) and (0.15, 0.049759); the member
+# [-0.15, 0.15] x [-0.049759, 0] stops at the wall's end line Y = 0 and lies in the curved one's body,
+# which gives up the wall's footprint: its outline runs along the inner face to (-0.15, -0.049759) =
+# (1803.034817, -0.154155), then (-0.15, 0) = (1802.985297, -0.149278), along the wall's end to
+# (0.15, 0) = (1803.014703, 0.149278) and up its face to (0.15, 0.049759) = (1802.965183, 0.154155).
+# Two curved curtain walls meeting at their ends: A the same quarter circle from R = (1903, 0), B from
+# R about (1903, -4) to (1907, -4), its first facet along b = (cos d, -sin d), at right angles to A's.
+# In the frame R + U b + V a their faces U = -/+0.049759 and V = -/+0.049759 meet at
+# (0.049759, 0.049759) and behind R; both reach their member width 0.05. The member, A's (first in
+# the drawing), lies in A's body, whose outline closes round it through (-0.049759, -0.049759) =
+# (1902.945603, -0.044642) and (0.05, -0.049759) = (1903.044882, -0.05442), nothing of it below
+# V = -0.049759 or left of U = -0.049759; B's outline is cut on U = 0.05, from (1903.044882, -0.05442)
+# to (1903.054636, 0.044619), and has nothing nearer R.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -246,6 +300,19 @@ wall    1200 0  1206 0   0.3 2.5
 curtainwall 1203 0  1207 4  2.75  -0.41421356237309503
 wall    1400 0  1406 0   0.3 2.5
 curtainwall 1407 4  1403 0  2.75  0.41421356237309503
+wall    1500 0  1504.8 3.6   0.12 2.5
+wall    1500 0  1496.4 4.8   0.12 2.5
+curtainwall 1500 0  1496.8 -2.4  2.75
+curtainwall 1500 0  1500 -4  2.75
+wall    1600 0  1603.6 4.8   0.2 2.5
+curtainwall 1600 0  1601.76 4.68  2.75
+curtainwall 1600 0  1602.404163 4.384062  2.75
+curtainwall 1703 0  1707 4  2.75  -0.41421356237309503
+curtainwall 1699.019261 0.392069  1703 0  2.75
+wall    1803 0  1799.019261 0.392069   0.3 2.5
+curtainwall 1803 0  1807 4  2.75  -0.41421356237309503
+curtainwall 1903 0  1907 4  2.75  -0.41421356237309503
+curtainwall 1903 0  1907 -4  2.75  -0.41421356237309503
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -343,12 +410,23 @@ corners = [
       ([(1140.05, -0.1), (1140.08, -0.06), (1139.92, 0.06), (1139.89, 0.02)], 0.01)], None,
      [((1140.203657, 0.541543), (1141.7424, 4.6332)), ((1140, 0.283333), (1140, 2.95)),
       ((1140.08, -0.06), (1142.36, -1.77))]),
+    ("two outside an L", (1500, 0),
+     [(1499.882, -0.026), (1499.922, 0.004), (1499.988, -0.084), (1500.05, -0.0375), (1500.05, -0.134),
+      (1499.95, -0.134), (1499.95, -0.1), (1499.942, -0.106)], 0.0113375,
+     [((1499.912, -0.066), (1496.84, -2.37)), ((1500, -0.134), (1500, -3.95))]),
+    ("two within 20° of the wall reaching into each other", (1600, 0),
+     [(1600.294451, 0.640926), (1600.488492, 0.994767), (1600.576174, 0.946683), (1600.552132, 0.902843),
+      (1600.018571, 0.191429), (1600.200851, 0.676126)], 0.070354,
+     [((1600.247651, 0.658526), (1601.7424, 4.6332)), ((1600.532333, 0.970725), (1602.380121, 4.340221))]),
+    ("a straight curtain wall at a curved one's end", (1703, 0),
+     [(1703.044619, -0.054636), (1703.05442, 0.044882), (1702.955142, 0.05466), (1702.94534, -0.044858)], 0.009976,
+     [((1702.950241, 0.004901), (1699.06902, 0.387168))]),
 ]
 for name, p, member, size, panels in corners:
     # The members meeting there: one, or a list of several with their areas.
     expected = member if size is None else [(member, size)]
-    # A member cut at a sharp angle reaches up to 0.82 from its point; the free end members lie 2.9 away or more.
-    near = [k for k, q in enumerate(raw) if all(math.hypot(x - p[0], y - p[1]) <= 1.0 for x, y in q)]
+    # A member cut at a sharp angle reaches up to 1.11 from its point; the free end members lie 2.9 away or more.
+    near = [k for k, q in enumerate(raw) if all(math.hypot(x - p[0], y - p[1]) <= 1.2 for x, y in q)]
     if len(near) != len(expected):
         problems.append("%s: %d members at the corner (%d expected): %s" %
                         (name, len(near), len(expected), [polys[k] for k in near]))
@@ -374,18 +452,57 @@ for x in (1200, 1400):
     elif min(y for _, y in raw[hits[0]]) < 0.15 - 1e-6:
         problems.append("curved on a wall's length at %d: the outline runs into the wall: %s" % (x, polys[hits[0]]))
 
+# The curved one meeting a straight one's end: cut where the straight one's member begins, nothing nearer.
+d = math.pi / 32
+ends = [(R(1703.05442), R(0.044882)), (R(1702.955381), R(0.054636))]
+hits = [k for k, q in enumerate(polys) if all(e in q for e in ends) and len(q) > 8]
+if len(hits) != 1:
+    problems.append("curved at a straight one's end: %d outlines cut there" % len(hits))
+elif min((x - 1703) * math.sin(d) + y * math.cos(d) for x, y in raw[hits[0]]) < 0.05 - 1e-6:
+    problems.append("curved at a straight one's end: the outline runs into the member: %s" % polys[hits[0]])
+
+# The curved one at a wall's end: its outline round the member and along the wall's end and face,
+# nothing of it in the wall.
+corner = [(1803.034817, -0.154155), (1802.985297, -0.149278), (1803.014703, 0.149278), (1802.965183, 0.154155)]
+hits = [k for k, q in enumerate(polys) if len(q) > 8 and all((R(x), R(y)) in q for x, y in corner)]
+if len(hits) != 1:
+    problems.append("curved at a wall's end: %d outlines round the member" % len(hits))
+else:
+    q = polys[hits[0]]
+    at = [q.index((R(x), R(y))) for x, y in corner]
+    if any((at[i + 1] - at[i]) % len(q) not in (1, len(q) - 1) for i in range(3)):
+        problems.append("curved at a wall's end: the member's corners do not follow each other: %s" % q)
+
+# Two curved ones meeting at their ends: A's outline round the member, B's cut where it begins.
+def frame(x, y):
+    return (x - 1903) * math.cos(d) - y * math.sin(d), (x - 1903) * math.sin(d) + y * math.cos(d)
+# A's outline holds the member's side against B's cut too, B's not A's outer corner.
+outer = (R(1902.945603), R(-0.044642))
+for name, pts, least in (("A", [(1902.945603, -0.044642), (1903.044882, -0.05442)], (-0.049759, -0.049759)),
+                         ("B", [(1903.044882, -0.05442), (1903.054636, 0.044619)], (0.05, -0.049759))):
+    hits = [k for k, q in enumerate(polys)
+            if len(q) > 8 and all((R(x), R(y)) in q for x, y in pts) and (name == "A" or outer not in q)]
+    if len(hits) != 1:
+        problems.append("two curved, %s: %d outlines with %s" % (name, len(hits), pts))
+        continue
+    near = [frame(x, y) for x, y in raw[hits[0]] if math.hypot(x - 1903, y) <= 0.5]
+    if any(u < least[0] - 1e-6 or v < least[1] - 1e-6 for u, v in near):
+        problems.append("two curved, %s: the outline runs past the member: %s" % (name, polys[hits[0]]))
+
 # Members in all: the two Ls three each (two free ends and the corner), the third curtain wall two,
 # the T four (three free ends and the point), the X five, the sharp L and the T on a wall's end
 # three each, each T on the length four (three free ends and the run's member at the meeting), each
 # curtain wall ending on a wall's face two, the three within 20° four, each curtain wall ending
 # where walls meet two, so the three ends with one within 20° four, the two out of a T's open side
 # three (one member for both), the two continuing an L's walls four, and the three at the end of a
-# wall 0.20 thick five (one member for the two leaving through its face). A member's longest side is
-# 0.72 (the hexagon's), a wall's 3 or more; a member has at most 7 corners, a curved curtain wall's
-# outline 18.
-members = [q for q in polys if len(q) <= 8 and max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 0.8]
-if len(members) != 65:
-    problems.append("%d members in all, not 65: %s" % (len(members), members))
+# wall 0.20 thick five (one member for the two leaving through its face), the two outside an L
+# three, the two within 20° of a wall reaching into each other three, the straight one at a curved
+# one's end two. A member's longest side is
+# 0.89 (the last one's along the wall's face), a wall's 3 or more; a member has at most 8 corners, a
+# curved curtain wall's outline 18.
+members = [q for q in polys if len(q) <= 8 and max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 1.0]
+if len(members) != 73:
+    problems.append("%d members in all, not 73: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

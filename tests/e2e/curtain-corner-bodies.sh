@@ -135,6 +135,37 @@
 # 3.95^2) = 0.624289, x 20 = 12.4858 = 12.49 the same curtain wall on its own at (1303, 0). On the wall
 # it gives up the band's piece up to the face y = 0.15, 0.15 x 0.10 (the first chords run parallel):
 # 12.4858 - 0.30 = 12.19. The same drawn towards the wall on (1400, 0)-(1406, 0): 12.19.
+# Two curtain walls outside an L of walls 0.12 thick, turned, 20.00 high (conversion-curtain-corners.sh
+# draws the same): the walls from (1500, 0) along (0.8, 0.6) and (-0.6, 0.8), curtain walls along
+# (-0.8, -0.6) and (0, -1), 4 long. Their bands stop 0.11 and 0.134 from the point; their one member,
+# 0.011338, is the first's: ((4 - 0.11) x 0.10 + 0.011338) x 20 = 8.0068 = 8.01, and
+# (4 - 0.134) x 0.10 x 20 = 7.732 = 7.73 (not joined: 8.00 each, both running into the walls).
+# Two curtain walls within 20° of a wall 0.20 thick reaching into each other, turned, 10.00 high
+# (conversion-curtain-corners.sh draws the same): the wall from (1600, 0) along (0.6, 0.8), curtain
+# walls 16.26° and 8.13° from it, 5 long. The bands stop 0.35 + 0.25 sqrt 2 = 0.703553 and
+# 0.4 + 0.5 sqrt 2 = 1.107107 from the point; their one member, 0.070354, is the first's:
+# ((5 - 0.703553) x 0.10 + 0.070354) x 10 = 5.0000 = 5.00 (the member as large as the band's piece
+# given up, to the fourth place; without it 4.30), and (5 - 1.107107) x 0.10 x 10 = 3.8929 = 3.89
+# (not joined: 5.00 each).
+# A straight curtain wall 12.00 high meeting the end of a curved one 20.00 high (conversion-curtain-
+# corners.sh draws the same): the curved one the quarter circle above from (1703, 0), the straight one
+# at right angles to its first facet, 4 long. The straight one's band stops 0.05 from the point and it
+# takes the member 0.009976: (3.95 x 0.10 + 0.009976) x 12 = 4.8597 = 4.86 (not joined: 4.80). The
+# curved one gives up its first facet from its end, on the radius through the point, to X = 0.05: its
+# faces run 0.05 + 0.05 sin d and 0.05 - 0.05 sin d of it, 0.05 on average, 0.10 cos d apart:
+# 0.1 x 0.049759 = 0.004976, (0.624289 - 0.004976) x 20 = 12.3863 = 12.39 (not joined: 12.49).
+# The same quarter circle, 20.00 high, ending at the end of a wall 0.30 thick at right angles to its
+# first facet (conversion-curtain-corners.sh draws the same): it gives up its first facet up to 0.15
+# from the point, 0.30 x 0.049759 (as above, the faces 0.15 -/+ 0.05 sin d long), and what lies in
+# the wall, and takes in the member [-0.15, 0.15] x [-0.049759, 0], the same area: 12.4858 = 12.49,
+# as on its own.
+# Two curved curtain walls meeting at their ends, 20.00 high (conversion-curtain-corners.sh draws the
+# same): the quarter circle above from (1903, 0) and one from there about (1903, -4) to (1907, -4),
+# their first facets at right angles. Each gives up its first facet up to 0.05 from the point,
+# 0.1 x 0.049759 = 0.004976; the first takes in the member, [-0.049759, 0.05]^2 less the corner
+# [0.049759, 0.05]^2 between the bands, 0.099759^2 - 0.000241^2 = 4 x 0.05 x 0.049759 = 0.009952:
+# (0.624289 - 0.004976 + 0.009952) x 20 = 12.5853 = 12.59, the second (0.624289 - 0.004976) x 20 =
+# 12.3863 = 12.39 (not joined: 12.49 each).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -223,6 +254,19 @@ curtainwall 1203 0  1207 4  20  -0.41421356237309503
 curtainwall 1303 0  1307 4  20  -0.41421356237309503
 wall    1400 0  1406 0   0.3 2.5
 curtainwall 1407 4  1403 0  20  0.41421356237309503
+wall    1500 0  1504.8 3.6   0.12 2.5
+wall    1500 0  1496.4 4.8   0.12 2.5
+curtainwall 1500 0  1496.8 -2.4  20
+curtainwall 1500 0  1500 -4  20
+wall    1600 0  1603.6 4.8   0.2 2.5
+curtainwall 1600 0  1601.76 4.68  10
+curtainwall 1600 0  1602.404163 4.384062  10
+curtainwall 1703 0  1707 4  20  -0.41421356237309503
+curtainwall 1699.019261 0.392069  1703 0  12
+wall    1803 0  1799.019261 0.392069   0.3 2.5
+curtainwall 1803 0  1807 4  20  -0.41421356237309503
+curtainwall 1903 0  1907 4  20  -0.41421356237309503
+curtainwall 1903 0  1907 -4  20  -0.41421356237309503
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/corners.dwg" > /dev/null || fail "the scene was not built"
 printf '@open C:\\corners.dwg\nLIST\n@select all\n\n' > "$WORK/list.kvs"
@@ -230,7 +274,7 @@ korvex --script "$WORK/list.kvs" > "$WORK/list.out" 2> "$WORK/list.err" || fail 
 # The volume of each curtain wall, in the drawing's order.
 awk '/^[A-Za-z]/ { cw = ($1 == "QelDbCurtainWallLayout") } cw && $1 == "volume" { print $2 }' "$WORK/list.out" \
   > "$WORK/volumes.txt"
-printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 4.52 3.75 4.58 4.10 3.60 3.75 3.91 3.78 4.62 4.62 4.75 2.72 3.00 12.19 12.49 12.19 > "$WORK/want.txt"
+printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 4.52 3.75 4.58 4.10 3.60 3.75 3.91 3.78 4.62 4.62 4.75 2.72 3.00 12.19 12.49 12.19 8.01 7.73 5.00 3.89 12.39 4.86 12.49 12.59 12.39 > "$WORK/want.txt"
 diff "$WORK/want.txt" "$WORK/volumes.txt" > "$WORK/volumes.diff" ||
-  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94; where walls meet: 4.52, 3.75, 4.58, 4.10 3.60, 3.75, 3.91 3.78, 4.62 4.62, 4.75 2.72 3.00; curved on a wall's length: 12.19 (12.49 alone), 12.19 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
+  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94; where walls meet: 4.52, 3.75, 4.58, 4.10 3.60, 3.75, 3.91 3.78, 4.62 4.62, 4.75 2.72 3.00; curved on a wall's length: 12.19 (12.49 alone), 12.19; outside an L: 8.01 7.73; two within 20° of a wall: 5.00 3.89; curved and straight: 12.39 4.86; curved at a wall's end: 12.49; two curved: 12.59 12.39 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
 echo "curtain-wall bodies joined at their corners: $(tr '\n' ' ' < "$WORK/volumes.txt")"

@@ -22,15 +22,16 @@
 #   E 180 deg, centre (70, -20), r 5.70, oval 1.60 x 2.20, f 0.797376: 2.771918 / 2.771317
 #     (its 64-gon, which the modeler cuts, 0.16 % less: 2.767456 / 2.766856)
 # The arches' chords (16 a half turn) took about 0.005 less: A 2.75, B 2.68, C 3.04 / 3.02, D 2.73
-# (the oval's figures hide it at two decimals). A straight control (0, -40)-(10, -40) keeps its
-# measure: the half round 1.50 x 2.00 as its 16 chords, 1.50 x 1.25 + 8 x 0.75^2 sin(pi/16)
-# = 2.752906 (2.76 on the arc).
+# (the oval's figures hide it at two decimals). A straight wall (0, -40)-(10, -40) takes the half
+# round 1.50 x 2.00 on its arc too: 1.50 x 1.25 + pi 0.75^2 / 2 = 2.758573 (its 16 chords gave
+# 1.50 x 1.25 + 8 x 0.75^2 sin(pi/16) = 2.752906, 2.75).
 # The Mauer's volume (the Daemm's is below the deduction's minimum) is int A(R) dR over its
 # radii r - 0.18 .. r + 0.06 (Simpson, 20 steps): A 0.662201, B 0.645532 (0.644247 on the
 # chords, 0.64), C 0.728623, D 0.656700, E 0.665187
-# (0.664116 on the 64-gon, 0.66); the straight control 2.752906 x 0.30.
+# (0.664116 on the 64-gon, 0.66); the straight wall's 2.758573 x 0.30 = 0.827572 (0.825872 on the
+# chords, 0.83 shown either way).
 # Ply rows by their lengths t (R1 + R2) / 2: A 31.321680 / 31.604422, B 62.643358 / 63.208844,
-# C 3.047345 / 3.330088, D 8.859291 / 9.142034, E 17.718583 / 18.284069, control 10.
+# C 3.047345 / 3.330088, D 8.859291 / 9.142034, E 17.718583 / 18.284069, the straight wall 10.
 # Rebated and splayed rectangles 1.50 x 2.00 (each face deducts the outline, 2.00 R (asin((W - f)
 # / R) + asin(f / R))), whose Mauer loses the hole as the wall cuts it, between its circles:
 #   F 180 deg, centre (-40, 30), r 2, rebate 0.05 on every side, 0.12 deep from the left (inner)
@@ -47,7 +48,7 @@
 #   I a straight wall (0, -60)-(8, -60) of the same plies, a half round 1.50 x 2.00 splayed 0.10 through
 #     the wall from the left face: each face deducts the outline itself (the splay widens the hole
 #     towards its face, but that is the reveals'), on its true arch 1.50 x 1.25 + pi 0.75^2 / 2
-#     = 2.758573 (its 16 chords took the control's 2.752906, 2.75).
+#     = 2.758573 (its 16 chords took 2.752906, 2.75).
 # Each volume is int L(R) h dR over the Mauer's radii (Simpson, 4000 steps). F's Mauer shows the
 # faceted measure's shortfall at two decimals (it took 1.7 % less of a rebate's part at r 2); G, H
 # differ from it in the fifth place, where the adapter table of the take-off's tests checks them.
@@ -109,7 +110,7 @@ expected = [
     ("1. Mauer", 3.047345, -3.045356, -0.728623), ("2. Daemm", 3.330088, -3.027695, None),
     ("1. Mauer", 8.859291, -2.736539, -0.656700), ("2. Daemm", 9.142034, -2.735976, None),
     ("1. Mauer", 17.718583, -2.771918, -0.665187), ("2. Daemm", 18.284069, -2.771317, None),
-    ("1. M", 10.0, -2.752906, -0.825872),
+    ("1. M", 10.0, -2.758573, -0.827572),
     ("1. Mauer", 6.094690, -3.092322, -0.708571), ("2. Daemm", 6.660176, -3.070706, None),
     ("1. Mauer", 26.577874, -3.009308, -0.722140),
     ("1. Mauer", 93.965036, -3.000716, -0.784944),

@@ -4,7 +4,8 @@
 # file whole and damaged. Whole, the run ends 0 and the skirting is twice each wall's length;
 # damaged (empty, cut in half, NUL bytes, a 10 MB first line, no "*PARAMETERS"), the file is
 # named with its fault, the formula that needs what it lacks is named with its position, no
-# bill carries its 0 (an older bill of that name stays) and the run ends with status 1.
+# bill carries its 0 (an older bill of that name stays) and the run ends with status 1. A file
+# whose *PARAMETERS lacks a keyword, and the DA XML bill, end the same way.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -105,8 +106,29 @@ for name in empty cut noparameters nul long; do
       grep -q 'Die Formel "Laenge\*2" der Position "Sockelleiste" (.*) nennt einen unbekannten Parameter: LAENGE' \
         "$WORK/$name.txt" || fail "$name: the skirting's formula is not named with its position"
       grep -q 'house-tender_btm.p81 wurde nicht geschrieben' "$WORK/$name.txt" || fail "$name: the refused bill is not named"
+      # One command was refused, once, though both the file and the formula say why.
+      grep -qx 'korvex: error: 1 command could not do what it was asked (see the messages above)' "$WORK/$name.err" \
+        || fail "$name: the run's error counts other than one refused command: $(grep 'korvex: error' "$WORK/$name.err")"
       cmp -s "$BILL" "$WORK/bill-whole.p81" || fail "$name: the bill of the whole file was replaced" ;;
   esac
 done
+# A file that reads whole but whose *PARAMETERS section lacks the keyword a formula needs (the
+# line "LENGTH|LAENGE" removed): nothing is wrong with its lines, so the formula that names the
+# keyword is named with its position, the bill is not written and the run ends with status 1.
+grep -v '^LENGTH|' "$WORK/positions-whole.txt" > "$POSITIONS"
+run_bill nokeyword
+[ "$(cat "$WORK/nokeyword.rc")" = 1 ] || fail "nokeyword: korvex ended with $(cat "$WORK/nokeyword.rc"), not 1"
+grep -q 'Die Formel "Laenge\*2" der Position "Sockelleiste" (.*) nennt einen unbekannten Parameter: LAENGE' \
+  "$WORK/nokeyword.txt" || fail "nokeyword: the skirting's formula is not named with its position"
+cmp -s "$BILL" "$WORK/bill-whole.p81" || fail "nokeyword: the bill of the whole file was replaced"
+# The DA XML bill of the same run goes the same way: the cut file named, the bill not written.
+printf '%s' "${damaged[cut]}" > "$POSITIONS"
+sed -i 's/check 1073;/check 1072;/' "$WORK/bill.kvs"
+run_bill xml
+[ "$(cat "$WORK/xml.rc")" = 1 ] || fail "xml: korvex ended with $(cat "$WORK/xml.rc"), not 1"
+grep -q "Trelvo_Leistungspositionen.txt ist beschädigt: $expected_cut" "$WORK/xml.txt" \
+  || fail "xml: the file and its fault are not named"
+grep -q 'house-tender_btm.x81 wurde nicht geschrieben' "$WORK/xml.txt" || fail "xml: the refused bill is not named"
+[ -e "${BILL%.p81}.x81" ] && fail "xml: a DA XML bill was written from the cut file"
 cp "$WORK/positions-whole.txt" "$POSITIONS"
 echo "damaged positions file: ok"

@@ -312,4 +312,59 @@ Fledermausgaube Compass 0 1000 south refused
 Fledermausgaube Compass -200 1000 north refused
 Fledermausgaube Compass 300 1000 north placed
 TABLE
+
+# The first part's edits on the roof turned 35 degrees about its south-west corner, which goes to
+# (3,500,000, 5,800,000): every point the script gives, p, becomes (3500000, 5800000) + R (p -
+# (-25, 60)), R the turn by 35 degrees, heights kept; displacements are given by two points, so
+# they turn with them. A turn and a shift keep every distance from the eaves, length and height:
+# each dormer stands where the first part's table puts it, turned, by the figures derived there
+# (d0 = (0.3 - 0.2 / cos 40) / tan 40 = 0.046382 in from its eave, scaled 1.2 x (1 + d0) - 1 =
+# 0.255658 in, z 3.3 and 3.4756), the refused edits are said once each and no opening is lost.
+turn='BEGIN { C = cos(35 * atan2(1, 1) / 45); S = sin(35 * atan2(1, 1) / 45) }
+function tx(x, y, f) { return sprintf(f, 3500000 + C * (x + 25) - S * (y - 60), 5800000 + S * (x + 25) + C * (y - 60)) }'
+awk "$turn"' BEGIN { printf "units metres\nroof 3.0 40 40 40 40  %s  %s  %s  %s\n", tx(-25, 60, "%.6f %.6f"),
+  tx(-11, 60, "%.6f %.6f"), tx(-11, 71, "%.6f %.6f"), tx(-25, 71, "%.6f %.6f") }' > "$WORK/turned.scene"
+"$PRODUCT/Bin/kvmksample" "$WORK/turned.scene" "$WORK/c/Samples/dormer-edits-turned.dwg" > /dev/null \
+  || fail "the turned roof was not built"
+# Every point line of the script and every pick's point turned; the rest as it stands.
+awk "$turn"' /^#/ { print; next }
+  /^(@pick .* @ )?-?[0-9.]+,-?[0-9.]+(,-?[0-9.]+)?$/ {
+    head = ""; p = $0
+    if (match(p, /@ /)) { head = substr(p, 1, RSTART + 1); p = substr(p, RSTART + 2) }
+    n = split(p, a, ","); print head tx(a[1], a[2], "%.6f,%.6f") (n == 3 ? "," a[3] : ""); next }
+  { sub(/dormer-edits-faces\.dwg/, "dormer-edits-turned.dwg"); print }' "$HERE/dormer-edits-faces.kvs" > "$WORK/turned.kvs"
+# The places of the first part's table by its own figures, turned: per face the start, the copy,
+# the scaled start and the mirrored one, in the order the script lists them.
+expected="$(awk "$turn"' BEGIN { r = atan2(1, 1) / 45; d = (0.3 - 0.2 / cos(40 * r)) / (sin(40 * r) / cos(40 * r)); s = 1.2 * (1 + d) - 1
+  split("-20 60 0 1 -16 60 0 1 -19.8 60 0 2 -17.4 71 0 -2|-16 71 0 -1 -20 71 0 -1 -15.8 71 0 -2 -18.2 60 0 2|" \
+    "-11 63 -1 0 -11 66 -1 0 -11 63.2 -2 0 -25 65.6 2 0|-25 68 1 0 -25 65 1 0 -25 67.8 2 0 -11 65.4 -2 0", faces, "|")
+  for (f = 1; f <= 4; f++) {
+    # x y and the signs of d (1) or s (2) added to x and to y, for each of the four places
+    split(faces[f], v, " ")
+    for (k = 0; k < 4; k++) {
+      dx = v[4 * k + 3]; dy = v[4 * k + 4]
+      ox = v[4 * k + 1] + (dx == 1 || dx == -1 ? dx * d : dx / 2 * s); oy = v[4 * k + 2] + (dy == 1 || dy == -1 ? dy * d : dy / 2 * s)
+      p[k] = tx(ox, oy, "%.4f, %.4f")
+    }
+    o = "Dormer 1: base line from (" p[0] ", 3.3000), length 2.0000"; c = "Dormer 2: base line from (" p[1] ", 3.3000), length 2.0000"
+    sc = "Dormer 1: base line from (" p[2] ", 3.4756), length 2.4000"; m = "Dormer 1: base line from (" p[3] ", 3.4756), length 2.4000"
+    printf "%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|", o, c, o, c, sc, c, sc, c, sc, c, sc, c, m, c, m, c
+  } }')"
+for form in Satteldachgaube Walmdachgaube; do
+  fail() { echo "FAIL: turned: $form: $*" >&2; exit 1; }
+  rm -rf "$WORK/registry" "$KORVEX_HOME"
+  mkdir -p "$WORK/registry"
+  sed "s/^Satteldachgaube\$/$form/" "$WORK/turned.kvs" > "$WORK/edits.kvs"
+  korvex --script "$WORK/edits.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
+    || fail "korvex failed: $(cat "$WORK/err.txt")"
+  t="$WORK/t.txt"
+  places="$(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)"
+  [ "$places|" = "$expected" ] || fail "the dormers' places: $places"
+  [ "$(grep -c '^Die Gaube passt an dieser Stelle nicht auf das Hauptdach\.$' "$t")" -eq 8 ] \
+    || fail "the refused edits are not said once each: $(grep -c 'passt an dieser Stelle' "$t")"
+  [ "$(grep -c '^  length 2.4000, width [0-9.]*, height 1.2000, insertion height 0.4756' "$t")" -eq 4 ] \
+    || fail "the scaled dormers' sizes: $(grep '^  length' "$t")"
+  [ "$(grep -c '^  dormer bodies: 2 (cut)$' "$t")" -eq 4 ] || fail "a dormer lost its opening: $(grep 'dormer bodies' "$t")"
+done
+fail() { echo "FAIL: $*" >&2; exit 1; }
 echo "dormer edits on every face: ok"

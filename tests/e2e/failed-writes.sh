@@ -3,8 +3,9 @@
 # that command, naming the file with the reason; no later line runs and the old file is kept:
 # the 2D conversion into a read-only folder over an old DXF and with a 2,000-character name (the
 # file-size limit is ConversionRunTest's: this house's DXF is smaller than the drawing the run
-# copies first), and the workbooks written into a read-only folder. A target emptied in the
-# dialog is refused there, and nothing is written into the folder korvex runs in.
+# copies first), and the workbooks saved where they cannot be (a read-only folder, a folder that
+# cannot be made, a dump that would replace a folder). A target emptied in the dialog is refused
+# there, and nothing is written into the folder korvex runs in.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -110,31 +111,42 @@ else
   echo "failed writes: no file system can be mounted here, the full temporary folder is not tried"
 fi
 
-# The workbook of an evaluation written into a read-only folder over an old one: the run ends at
-# the @xlsave line, naming the workbook and the reason; the old workbook stays and the save after
-# it does not run.
-mkdir -p "$WORK/c/xl-ro"
+# The workbook of an evaluation saved where it cannot be: the run ends at the @xlsave line, naming
+# the file or folder and the reason; an old workbook stays and the save after it does not run.
+# Into a read-only folder over an old workbook; into a folder under a file (it cannot be made);
+# into a folder where the workbook's dump would replace a folder of its name (the workbook itself
+# is written and stays, as the workbooks written before a failure do).
+mkdir -p "$WORK/c/xl-ro" "$WORK/c/xl-dump/DIN277_NGF1.txt"
 printf 'old workbook\n' > "$WORK/c/xl-ro/DIN277_NGF1.xlsx"
+: > "$WORK/c/afile"
 chmod 555 "$WORK/c/xl-ro"
-{
-  echo '@load ZevaBaseDb'
-  echo '@load ZevaQuantitiesDb'
-  echo '@load ZevaAreasUi'
-  echo '@open C:\out\house.dwg'
-  printf 'ZEVA_AREA_ROOM\n3,4\n\n'
-  echo '@dialog ZevaAreasUi:1011 { select 1344 1; check 1079; check 1163; page 1; click 1167; ok }'
-  echo 'ZEVA_AREA_EVAL'
-  echo '@xlsave C:\xl-ro'
-  echo '@saveas C:\out\after.dwg'
-} > "$WORK/workbook.kvs"
-rc=0
-run_korvex workbook > "$WORK/workbook.out" 2> "$WORK/workbook.err" || rc=$?
+while IFS='|' read -r name folder said; do
+  {
+    echo '@load ZevaBaseDb'
+    echo '@load ZevaQuantitiesDb'
+    echo '@load ZevaAreasUi'
+    echo '@open C:\out\house.dwg'
+    printf 'ZEVA_AREA_ROOM\n3,4\n\n'
+    echo '@dialog ZevaAreasUi:1011 { select 1344 1; check 1079; check 1163; page 1; click 1167; ok }'
+    echo 'ZEVA_AREA_EVAL'
+    echo "@xlsave $folder"
+    echo '@saveas C:\out\after.dwg'
+  } > "$WORK/$name.kvs"
+  rc=0
+  run_korvex "$name" > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
+  [ "$rc" = 1 ] || fail "$name: korvex ended with $rc, not 1: $(cat "$WORK/$name.err")"
+  want="korvex: error: $WORK/$name.kvs:10: @xlsave failed: $said"
+  [ "$(cat "$WORK/$name.err")" = "$want" ] || fail "$name: stderr says $(cat "$WORK/$name.err"), not $want"
+  [ ! -e "$WORK/c/out/after.dwg" ] || fail "$name: the line after the failed write ran"
+done <<TABLE
+workbook|C:\xl-ro|The workbook cannot be written: $WORK/c/xl-ro/DIN277_NGF1.xlsx: Zugriff verweigert
+xl-no-folder|C:\afile\xl|The folder cannot be made: $WORK/c/afile/xl: Der Ordner besteht nicht
+xl-dump|C:\xl-dump|The dump cannot be written: $WORK/c/xl-dump/DIN277_NGF1.txt: Der Pfad ist ein Ordner
+TABLE
 chmod 755 "$WORK/c/xl-ro"
-[ "$rc" = 1 ] || fail "workbook: korvex ended with $rc, not 1: $(cat "$WORK/workbook.err")"
-want="korvex: error: $WORK/workbook.kvs:10: @xlsave failed: The workbook cannot be written: $WORK/c/xl-ro/DIN277_NGF1.xlsx: Zugriff verweigert"
-[ "$(cat "$WORK/workbook.err")" = "$want" ] || fail "workbook: stderr says $(cat "$WORK/workbook.err"), not $want"
 [ "$(cat "$WORK/c/xl-ro/DIN277_NGF1.xlsx")" = "old workbook" ] || fail "workbook: the old workbook was not kept"
-[ ! -e "$WORK/c/out/after.dwg" ] || fail "workbook: the line after the failed write ran"
+[ -s "$WORK/c/xl-dump/DIN277_NGF1.xlsx" ] && [ -d "$WORK/c/xl-dump/DIN277_NGF1.txt" ] ||
+  fail "xl-dump: not the workbook written beside the folder it could not replace: $(ls -l "$WORK/c/xl-dump")"
 
 # The XML output written into a read-only folder over an old area file: each of its three files
 # (areas, room and building-part quantities) is named with the reason, the run ends at the

@@ -77,6 +77,7 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=common.sh
 source "$HERE/common.sh"
 mkdir -p "$WORK/registry" "$WORK/c/Samples"
+porch_in_scene=""
 # The script of one row: a roof window picked at $1 and a dormer from $2 to $3 at insertion height
 # $4 (neither when $1 is empty), the join, the conversion, what stands on each slab and the take-off.
 script() {
@@ -88,7 +89,9 @@ script() {
     printf 'ZEVA_DORMER\nForm\nSatteldachgaube\nEinfügehöhe\n%s\n@pick class:QelDbRoof#1 @ %s\n%s\n%s\n\n' "$4" "$2" "$2" "$3"
     composite=2 # the dormer's own mass element comes first
   fi
-  printf 'QELROOFADD\n2.4\n35\n-24,17\n-21,21\nZEVA_COMPROOF\n@pick class:QelDbRoof#1\n@pick class:QelDbRoof#2\n'
+  # The porch is added unless the scene holds it already (as its second roof).
+  [ -n "$porch_in_scene" ] || printf 'QELROOFADD\n2.4\n35\n-24,17\n-21,21\n'
+  printf 'ZEVA_COMPROOF\n@pick class:QelDbRoof#1\n@pick class:QelDbRoof#2\n'
   printf 'ZEVA_COMPROOF_CONVERT\n@select class:QelDbMassElem#%s\n\n_ZEVA_ROO_YES_KW\nStandard\n' "$composite"
   printf 'ROOFPLACEDSHOW\nROOFSERVICE\nPARTTAKEOFF\nLIST\n@select class:QelDbRoofSlab\n\n@close\n'
 }
@@ -97,7 +100,8 @@ run() {
   local scene="$1" name="$2"
   shift 2
   rm -f "$WORK/c/Samples/roof.dwg"
-  "$PRODUCT/Bin/kvmksample" "$HERE/$scene" "$WORK/c/Samples/roof.dwg" > /dev/null \
+  case "$scene" in /*) ;; *) scene="$HERE/$scene" ;; esac
+  "$PRODUCT/Bin/kvmksample" "$scene" "$WORK/c/Samples/roof.dwg" > /dev/null \
     || fail "$scene: the roof was not built"
   script "$@" > "$WORK/$name.kvs"
   korvex --script "$WORK/$name.kvs" --transcript "$WORK/$name.txt" > /dev/null 2> "$WORK/err.txt" \
@@ -201,4 +205,25 @@ wing -19,32 (-19.1194,_32.0000,_4.0000) 41.773033 8.354607 -23,27 -25,27 (-23.00
 south -30,21 (-30.0000,_20.8806,_4.0000) - - -31,35 -33,35 (-31.0000,_35.9536,_3.3000)
 east -13,30 (-12.8806,_30.0000,_4.0000) 62.659550 12.531910 -35,27 -35,25 (-35.9536,_27.0000,_3.3000)
 ROWS
+# 6. The first roof and its porch turned 35 degrees about the roof's south-west corner, which goes
+# to (3,500,000, 5,800,000): a point p of the plan above stands at (3500000, 5800000) + R (p -
+# (-30, 20)), R the turn by 35 degrees. A turn and a shift change no length, area or pitch, so
+# every slab, window and dormer keeps its figures; the rows are the first table's, each point
+# turned (its z kept). The porch, a hip roof of 35 degrees over the turned rectangle (-24, 17) ..
+# (-21, 21), is drawn with the roof, as QELROOFADD draws only rectangles along the axes.
+turn='BEGIN { C = cos(35 * atan2(1, 1) / 45); S = sin(35 * atan2(1, 1) / 45) }
+function tx(x, y, f) { return sprintf(f, 3500000 + C * (x + 30) - S * (y - 20), 5800000 + S * (x + 30) + C * (y - 20)) }
+function pt(p) { split(p, a, ","); return tx(a[1], a[2], "%.6f,%.6f") }
+function at(p) { gsub(/[()_]/, "", p); split(p, a, ","); return tx(a[1], a[2], "(%.4f,_%.4f,_") sprintf("%.4f)", a[3]) }'
+awk "$turn"' BEGIN { printf "units metres\nroof 3.0 40 40 40 40  %s  %s  %s  %s\nroof 2.4 35 35 35 35  %s  %s  %s  %s\n",
+  pt("-30,20"), pt("-16,20"), pt("-16,30"), pt("-30,30"), pt("-24,17"), pt("-21,17"), pt("-21,21"), pt("-24,21") }' |
+  tr , ' ' > "$WORK/turned.scene"
+porch_in_scene=1
+awk "$turn"' { print $1, pt($2), at($3), $4, $5, pt($6), pt($7), at($8) }' << 'ROWS' | table "$WORK/turned.scene" 8
+north -24,29 (-24.000000,_29.119391,_4.0000) 58.743328 11.748666 -27,22 -25,22 (-27.000000,_20.046382,_3.3000)
+south -28,21 (-28.000000,_20.880609,_4.0000) - - -21,28 -23,28 (-21.000000,_29.953618,_3.3000)
+east -17,25 (-16.880609,_25.000000,_4.0000) 32.635182 6.527036 -29,26 -29,24 (-29.953618,_26.000000,_3.3000)
+west -29,25 (-29.119391,_25.000000,_4.0000) 32.635182 6.527036 -17,24 -17,26 (-16.046382,_24.000000,_3.3000)
+ROWS
+porch_in_scene=""
 echo "roof conversion faces: ok"

@@ -5,6 +5,8 @@
 #   hip     30 30 30 30            all four edges slope        Walmdach
 #   gable   30 gable 30 gable      two gable ends              Satteldach
 #   shed    30 gable gable gable   one sloped face             Pultdach
+#   hip2    30 45 30 45            a hip roof of two pitches   Walmdach
+#   gable2  45 gable 20 gable      a gable roof of two pitches Satteldach
 # (A flat or a mansard roof is no roof line of a scene: the sheet's and the bill's unit tests name
 # those forms.)
 set -euo pipefail
@@ -13,9 +15,10 @@ SAMPLES="${2:?samples folder}"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
-declare -A slopes=([hip]="30 30 30 30" [gable]="30 gable 30 gable" [shed]="30 gable gable gable")
-declare -A names=([hip]=Walmdach [gable]=Satteldach [shed]=Pultdach)
-for form in hip gable shed; do
+declare -A slopes=([hip]="30 30 30 30" [gable]="30 gable 30 gable" [shed]="30 gable gable gable"
+  [hip2]="30 45 30 45" [gable2]="45 gable 20 gable")
+declare -A names=([hip]=Walmdach [gable]=Satteldach [shed]=Pultdach [hip2]=Walmdach [gable2]=Satteldach)
+for form in hip gable shed hip2 gable2; do
   mkdir -p "$WORK/$form/c/out/Gaeb"
   cd "$WORK/$form"
   sed "s/^roof    2.5  30 30 30 30 /roof    2.5  ${slopes[$form]} /" "$SAMPLES/scenes/house.scene" > my-house.scene

@@ -133,4 +133,110 @@ korvex --script "$WORK/heights.kvs" --transcript "$WORK/h.txt" > /dev/null 2> "$
 [ "$(grep -E '^Dormer h:|^  length ' "$WORK/h.txt" | sed -E 's/^Dormer h:[0-9A-F]+: (shape [0-9]).*/\1/; s/^  length 2.0000, (width [0-9.]+, height [0-9.]+), insertion height 0.3000, .*/\1/' | paste -sd' ' -)" \
   = "shape 3 width 2.3422, height 1.4000 shape 0 width 3.5689, height 1.2000 shape 3 width 2.3422, height 1.4000 shape 0 width 2.5256, height 1.2000 shape 3 width 1.9545, height 1.4000" ] \
   || fail "the dormers' heights: $(grep -E '^Dormer h:|^  length ' "$WORK/h.txt")"
+
+# Other pitches and a roof turned far off the origin, the gable and the hipped dormer
+# (Walmdachgaube, whose third face stays above the roof behind its front wall, so its opening is
+# the gable's) and the roof window, each alone in the drawing as it was read.
+# Pitches (pitches.scene, plate 2.8, t = 0.2): a hip roof 16 x 12 at 25 degrees (0, 0) .. (16,
+# 12), a gable roof 12 x 8 at 45 degrees (30, 0) .. (42, 8) with its gables east and west, a shed
+# roof 10 x 6 at 60 degrees (50, 0) .. (60, 6) rising to the north. Plan 192, 96 and 60: the faces
+# 192 / cos 25 = 211.848560, 96 / cos 45 = 135.764502, 60 / cos 60 = 120, volume t times that.
+# The dormer at insertion height h stands where the top reaches plate + h, d = (h - t / cos a) /
+# tan a in from its eave: h 0.5 at 25 and 45 (d 0.599013, 0.217157), h 0.7 at 60 (0.173205), each
+# more than the front wall's 0.12, so its front wall stands on the roof inside the eave. With the
+# dormer roof's underside at H = plate + h + 0.88 over the walls' outer faces and H + 1.12 over
+# the middle, the hole in a plane of base b (its height at the eave) is, in plan,
+#   ((H + 1.12 - b)^2 - (H + 0.12 - b)^2) / tan a + ((H + 0.12 - b)^2 - (H - b)^2) / tan a
+#   - 0.24 d - 2.0 (d - 0.12),
+# on the face / cos a; top b = plate + t / cos a, underside b = plate; within the roof t times
+# their mean (the plan is linear in b's offset):
+#   25: top 7.897231, underside 9.066875, within 1.696411: 203.951330 / 202.781685 / 40.673301
+#   45: top 4.901099, underside 5.797099, within 1.069820: 130.863403 / 129.967403 / 26.083081
+#   60 (H 4.38): top 4.204602, underside 5.239214, within 0.944382: 115.795398 / 114.760786 /
+#     23.055618
+# (exterior / interior / volume), on each face: the hole reaches (H + 1.12 - plate) / tan a =
+# 5.36, 2.5 and 1.56 up the face, short of the 25 degree roof's ridge 6 in and of its hips beside
+# a base line in the middle of a face. The roof window (its sill 1.0 above the plate, d = (1.0 -
+# t / cos a) / tan a = 1.671267, 0.717157, 0.346410) takes 1.21 off each side and 0.242 off the
+# volume: 210.638560 / 42.127712, 134.554502 / 26.910900, 118.79 / 23.758.
+# Turned (turned.scene): the 11 x 8 roof of the rows above (35 degrees, plate 2.8) turned 35
+# degrees about its south-west corner, which goes to (3,500,000, 5,800,000): its point (s, r)
+# stands at (3500000, 5800000) + s (cos 35, sin 35) + r (-sin 35, cos 35). A turn and a shift
+# change no length or pitch: the dormer at 0.3 takes off what it takes on the 11 x 8 roof above
+# (101.609776 / 100.656273 / 20.226605), its base line's start at r = 0.079755; the window on the
+# south face 107.428164 - 1.21 = 106.218164 and 21.485633 - 0.242 = 21.243633, at r = (1.0 -
+# 0.2 / cos 35) / tan 35 = 1.079459, z 3.8. The L of roof-takeoff-faces-l.scene turned the same
+# way about its south-west corner (its points (s, r) = (x - 60, y - 20)): the dormer on its south
+# face, its east triangle, its long wing's north face beside the valley and its west face takes
+# what it takes on the L above, 306.699907 / 305.746404 / 61.244631.
+printf 'units metres\nroof 2.8 25 25 25 25   0 0  16 0  16 12  0 12\nroof 2.8 45 gable 45 gable   30 0  42 0  42 8  30 8\nroof 2.8 60 gable gable gable   50 0  60 0  60 6  50 6\n' \
+  > "$WORK/pitches.scene"
+turn='BEGIN { C = cos(35 * atan2(1, 1) / 45); S = sin(35 * atan2(1, 1) / 45) }
+function sr(s, r, f) { return sprintf(f, 3500000 + C * s - S * r, 5800000 + S * s + C * r) }
+function pt(p) { if (p == "-") return p; split(p, a, ","); return sr(a[1], a[2], "%.6f,%.6f") }
+function at(p) { split(p, a, ","); return sr(a[1], a[2], "(%.4f,_%.4f,_") sprintf("%.4f)", a[3]) }'
+awk "$turn"' BEGIN { printf "units metres\nroof 2.8 35 35 35 35  %s  %s  %s  %s\n", sr(0, 0, "%.6f %.6f"),
+  sr(11, 0, "%.6f %.6f"), sr(11, 8, "%.6f %.6f"), sr(0, 8, "%.6f %.6f") }' > "$WORK/turned.scene"
+awk "$turn"' BEGIN { printf "units metres\nroof 2.8 35 35 35 35 35 35  %s  %s  %s  %s  %s  %s\n", sr(0, 0, "%.6f %.6f"),
+  sr(20, 0, "%.6f %.6f"), sr(20, 8, "%.6f %.6f"), sr(8, 8, "%.6f %.6f"), sr(8, 20, "%.6f %.6f"), sr(0, 20, "%.6f %.6f") }' \
+  > "$WORK/turned-l.scene"
+# A new user's settings (the heights above are set higher in the hive).
+rm -rf "$WORK/registry" "$KORVEX_HOME"
+mkdir -p "$WORK/registry"
+for scene in pitches turned turned-l; do
+  "$PRODUCT/Bin/kvmksample" "$WORK/$scene.scene" "$WORK/c/Samples/$scene.dwg" > /dev/null || fail "$scene was not built"
+done
+# Rows: drawing, roof, insertion height (- for the window), pick, first and second point, where it
+# stands (the base line's start or the window's point), the roof's exterior / interior / volume.
+turned_rows="$(awk "$turn"' { print $1, $2, $3, pt($4), pt($5), pt($6), at($7), $8, $9, $10 }' << 'ROWS'
+turned 1 0.3 5.5,2 4.5,2 6.5,2 4.5,0.079755,3.1 101.610 100.656 20.227
+turned 1 0.3 5.5,6 6.5,6 4.5,6 6.5,7.920245,3.1 101.610 100.656 20.227
+turned 1 0.3 9.5,4 9.5,3 9.5,5 10.920245,3,3.1 101.610 100.656 20.227
+turned 1 0.3 1.5,4 1.5,5 1.5,3 0.079755,5,3.1 101.610 100.656 20.227
+turned 1 - 5.5,1.5 - - 5.5,1.079459,3.8 106.218 106.218 21.244
+turned-l 1 0.3 10,2 9,2 11,2 9,0.079755,3.1 306.700 305.746 61.245
+turned-l 1 0.3 19,4 19,3 19,5 19.920245,3,3.1 306.700 305.746 61.245
+turned-l 1 0.3 13,6 14,6 12,6 14,7.920245,3.1 306.700 305.746 61.245
+turned-l 1 0.3 2,10 2,11 2,9 0.079755,11,3.1 306.700 305.746 61.245
+ROWS
+)"
+while read -r scene n h pick first second at exterior interior volume; do
+  for form in Satteldachgaube Walmdachgaube; do
+    [ "$h" != - ] || [ "$form" = Satteldachgaube ] || continue
+    what="$form"
+    [ "$h" != - ] || what="roof window"
+    row="$scene roof $n $what at $pick"
+    {
+      printf '@load %s\n' ZevaRoofDb ZevaRoofUi KvDemoRoofUi KvDemoRoof ZevaQuantitiesDb KvDemoPartRecords
+      printf '@open C:\\Samples\\%s.dwg\n' "$scene"
+      if [ "$h" = - ]; then
+        printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbRoof#%s @ %s\n%s\n\n' "$n" "$pick" "$pick"
+      else
+        printf 'ZEVA_DORMER\nForm\n%s\nEinfügehöhe\n%s\n@pick class:QelDbRoof#%s @ %s\n%s\n%s\n\n' "$form" "$h" "$n" "$pick" "$first" "$second"
+      fi
+      printf 'ROOFPLACEDSHOW\nPARTRECORDS\n@close\n'
+    } > "$WORK/other.kvs"
+    korvex --script "$WORK/other.kvs" --transcript "$WORK/other.txt" > /dev/null 2> "$WORK/err.txt" \
+      || fail "$row: korvex failed: $(cat "$WORK/err.txt")"
+    if [ "$h" = - ]; then
+      grep -qxF "  at ${at//_/ }" "$WORK/other.txt" || fail "$row: the window stands elsewhere: $(grep '^  at ' "$WORK/other.txt")"
+    else
+      grep -qxF "Dormer 1: base line from ${at//_/ }, length 2.0000" "$WORK/other.txt" \
+        || fail "$row: the dormer stands elsewhere: $(grep '^Dormer 1' "$WORK/other.txt")"
+    fi
+    [ "$(roof_record "$WORK/other.txt" "$n" 'interiorArea|exteriorArea|volume')" = "interiorArea $interior exteriorArea $exterior volume $volume" ] \
+      || fail "$row: the take-off: $(roof_record "$WORK/other.txt" "$n" 'interiorArea|exteriorArea|volume')"
+  done
+done << ROWS
+pitches 1 0.5 8,2 7,2 9,2 (7.0000,_0.5990,_3.3000) 203.951 202.782 40.673
+pitches 1 0.5 8,10 9,10 7,10 (9.0000,_11.4010,_3.3000) 203.951 202.782 40.673
+pitches 1 0.5 14,6 14,5 14,7 (15.4010,_5.0000,_3.3000) 203.951 202.782 40.673
+pitches 1 - 14,6 - - (14.3287,_6.0000,_3.8000) 210.639 210.639 42.128
+pitches 2 0.5 36,2 35,2 37,2 (35.0000,_0.2172,_3.3000) 130.863 129.967 26.083
+pitches 2 0.5 36,6 37,6 35,6 (37.0000,_7.7828,_3.3000) 130.863 129.967 26.083
+pitches 2 - 36,2 - - (36.0000,_0.7172,_3.8000) 134.555 134.555 26.911
+pitches 3 0.7 55,1 54,1 56,1 (54.0000,_0.1732,_3.5000) 115.795 114.761 23.056
+pitches 3 - 55,2 - - (55.0000,_0.3464,_3.8000) 118.790 118.790 23.758
+$turned_rows
+ROWS
 echo "roof take-off on every face: ok"

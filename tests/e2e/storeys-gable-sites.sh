@@ -42,11 +42,14 @@
 #   21.836977) = 201.962495. Ceiling the two faces over the room, 66.69 / cos 30 = 77.006979.
 #   The building: BGF 266.87, KGF 13.79 + 13.77 + 10.80 = 38.36, BRI 265.13 + 274.60 + 201.96 =
 #   741.69.
-# The 2. BV form prints each shape with its share, and closes each room with its living area as
-#   the area XML and the stamp state it (each share of the part as shown, the sum shown once), so
-#   the shapes printed may add up a cent apart: R0.01 2.61 + 16.37 (18.98), total 18.97; R0.02
-#   64.49 - 2.56 (61.93), 61.92; the attic 66.69 - 2.24 - 2.24 - 4.94 - 4.94 (52.33), 52.34. The
-#   sheet's living area adds the rooms' totals: 18.97 + 61.92 + 15.96 + 64.96 + 52.34 = 214.15.
+# The 2. BV form closes each room with its living area as the area XML and the stamp state it
+#   (each share of the part as shown, the sum shown once), and its rows add up to it: where each
+#   shape's own rounding misses the total, the cent goes to the shape rounding moved furthest the
+#   other way. R0.01 2.60 + 16.37 = 18.97 (2.607237 shown 2.61, 0.002763 over); R0.02 -2.56 +
+#   14.80 + 49.68 = 61.92 (8.716691 x 5.70 = 49.685139 shown 49.69, 0.004861 over); the attic
+#   66.69 - 2.24 - 2.24 - 4.93 - 4.94 = 52.34 (each half band 4.936345 shown -4.94, 0.003655 past
+#   it, the first of the two taking the cent). The sheet's living area adds the rooms' totals:
+#   18.97 + 61.92 + 15.96 + 64.96 + 52.34 = 214.15.
 # The building parts: walls ground 44 x 2.60 = 114.40 + the curved wall's centre line 6.375 x 4
 #   atan 0.25 = 6.246956 x 2.60 = 16.242 (130.642, 9 walls), upper (44 + 6) x 2.70 = 135.00 (9),
 #   top 36 x 0.60 = 21.60 (4), the sheet 287.24; slabs 2 x 94.69 = 189.38 on the ground floor,
@@ -116,7 +119,7 @@ living = [c[("K", r)] for r in rows if c.get(("J", r)) == "Wohnfläche"]
 print("; ".join(out) + f"; attic rows {' '.join(attic)}; sheet {living[-1]:.2f}")
 PY
 }
-iibvfigures="R0.01 18.97; R0.02 61.92; R1.01 15.96; R1.02 64.96; R2.01 52.34; attic rows 66.69 -2.24 -2.24 -4.94 -4.94; \
+iibvfigures="R0.01 18.97; R0.02 61.92; R1.01 15.96; R1.02 64.96; R2.01 52.34; attic rows 66.69 -2.24 -2.24 -4.93 -4.94; \
 sheet 214.15"
 # xmlliving NAME ROOM: the living area the area XML states for ROOM.
 xmlliving() {

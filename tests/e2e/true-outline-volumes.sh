@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end: rebated arches and arches and ovals the wall's top cuts (splayed too; splayed ones in a curved wall
-# also below the top, rebated and splayed ones too), in straight and curved walls of two plies (0.36 thick, Mauer 0.24 on the left: y -0.06 ..
+# also below the top, rebated and splayed ones too; a plain arch in a straight wall; a rebated outline of one's own,
+# its reveals too), in straight and curved walls of two plies (0.36 thick, Mauer 0.24 on the left: y -0.06 ..
 # 0.18 across a straight wall, r - 0.18 .. r + 0.06 in a counter-clockwise arc; Daemm 0.12 on the right), each
 # Mauer's volume read back from the building-part
 # workbook's "Wände" sheet (the opening's row under the ply's, column P, two decimals; the Daemm's parts lie
@@ -40,6 +41,19 @@
 #     step y = 0.06) and splayed 0.10 over 0.20 from the right (outer) face (the splay's start y = -0.02): the
 #     splayed hole circle by circle as in E, less the whole outline's columns in front of the step and plus the
 #     narrowed one's (sector rule as in B): Mauer 0.565611 (the modeler's chords give 0.56 shown).
+#   H, a straight wall from (30, 50), 4.50 long at 45 deg: a plain half round 1.40 x 2.19 (radius 0.70 over jambs
+#     1.49) at 1.00 on a sill of 0.30, neither rebated, splayed nor cut: 1.40 x 1.49 + pi 0.49 / 2 = 2.855690, the
+#     Mauer 0.24 x 2.855690 = 0.685366 (the modeler's 16 chords give 0.684181, 0.68 shown).
+#   I, a straight wall from (40, -60), 4.20 long at 30 deg: an outline of one's own, the box 1.60 x 2.20 whose upper
+#     right corner is a quarter round of 0.50 (given in the scene), at 1.20 on a sill of 0.30, rebated 0.05 on the
+#     jambs 0.12 deep from the left face (the step y = 0.06): whole 3.52 - 0.25 + pi / 16 = 3.466350, narrowed by the
+#     jambs' strips 2 x 0.05 x 2.20 to 3.246350; the Mauer 0.12 x 3.246350 + 0.12 x 3.466350 = 0.805524. Its reveals
+#     on the plies' rows (inner R, outer S): the rebate's side is the left face's, the outer one; in front of the
+#     step the narrowed outline, the sill 1.50, the left jamb 2.20, the head 0.05 .. 1.05, the quarter round pi / 4
+#     and the right jamb 1.70 (7.185398), and the step, the jambs' strips 0.22: Mauer S 0.12 x 7.185398 + 0.22 =
+#     1.082248; behind it the whole outline (7.385398, the head 1.10, the sill 1.60): Mauer R 0.12 x that =
+#     0.886248, Daemm R 0.886248, S 0. Before, the scene could not give an opening an outline of its own, and such a
+#     rebated outline had no reveals at all.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -57,6 +71,8 @@ wall -51.149647893 68.363445778 -48.363445778 68.850352107 0.36 2.20 0.414213562
 wall 56.241229517 38.631919427 61.368080573 36.241229517 0.36 2.20 0.414213562373
 wall -77.838790777 -36.634116061 -81.834336386 -36.445395940 0.36 2.75 0.267949192431
 wall 112.598076211 -58.5 108.5 -57.401923789 0.36 2.75 0.414213562373
+wall 30 50 33.181980515 53.181980515 0.36 2.75
+wall 40 -60 43.637306696 -57.9 0.36 2.75
 openingshape arched 0.8
 openingrebate 0.06 0.12 left 2
 opening 1 1.2 0.3 1.6 2
@@ -77,6 +93,14 @@ opening 6 1 0.3 1.3 2
 openingrebate 0.06 0.12 left 2
 openingsplay 0.1 right 0.2
 opening 7 1 0.3 1.3 2
+openingshape arched 0.7
+openingrebate none
+openingsplay none
+opening 8 1 0.3 1.4 2.19
+revealstyle L
+openingshape custom 0 0 0 1.6 0 0 1.6 1.7 0.414213562373 1.1 2.2 0 0 2.2 0
+openingrebate 0.05 0.12 left 2
+opening 9 1.2 0.3 1.6 2.2
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/volumes.scene" "$WORK/c/road/volumes.dwg" > /dev/null || fail "the drawing was not built"
 bp_workbook volumes
@@ -87,10 +111,24 @@ import xlsxcells
 cells = xlsxcells.sheet_cells(sys.argv[1], "Wände")
 # the Mauer's length (which wall) and the volume its opening takes
 expected = [(4.0, -0.673285), (8.859291, -0.705093), (3.0, -0.614575), (3.047345, -0.644999), (6.188937, -0.535317),
-            (4.125958, -0.595538), (4.618141, -0.565611)]
+            (4.125958, -0.595538), (4.618141, -0.565611), (4.5, -0.685366), (4.2, -0.805524)]
 bad = xlsxcells.opening_volume_misses(cells, "1. Mauer", expected)
+# The outline of one's own: each ply's inner and outer reveal (R, S) on its row.
+def near(value, want):
+    want = xlsxcells.shown(want)
+    return isinstance(value, float) and abs(value - want) <= 1e-4 * abs(want) + 1e-6
+rows = sorted({r for (_, r) in cells})
+for ply, inner, outer in (("1. Mauer", 0.886248, 1.082248), ("2. Daemm", 0.886248, 0.0)):
+    row = next((r for r in rows if cells.get(("H", r)) == "Bauteilfläche" and cells.get(("E", r)) == ply
+                and near(cells.get(("L", r)), 4.2)), None)
+    if row is None:
+        bad.append("no row of %s 4.20 long" % ply)
+        continue
+    for col, want in (("R", inner), ("S", outer)):
+        if not near(cells.get((col, row)), want):
+            bad.append("%s%d (%s) is %r, not %.6f" % (col, row, ply, cells.get((col, row)), want))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-echo "rebated arches and arches and ovals the wall's top cuts (splayed too): each ply loses their true outline"
+echo "rebated arches and arches and ovals the wall's top cuts (splayed too), plain arches in straight walls, a rebated outline of one's own: each ply loses their true outline, and the outline its reveals"

@@ -10,6 +10,8 @@
 /// output names and calls the derived steps on them in a fixed order; it never
 /// saves. Automation failures end the run with the error dump on standard
 /// output and a message to the user.
+#include <vector>
+
 #include "ZevaAreasUi/JnOutputDrawings.h"
 #include "ZevaAreasUi/JnUiExcelAutomation.h"
 #include "ZevaAreasUi/JnXlDispatch.h"
@@ -34,6 +36,13 @@ KV_EXPORT long setExcelCellNumber(IDispatch* sheet, const CString& cell, double 
 /// the type is above 0, then to the decimals its pattern shows, half away from zero. A form
 /// adds these, so that each sum it writes is the sum of the figures printed above it.
 KV_EXPORT double shownCellNumber(double value, double precision, short roundingType);
+/// The figures such cells print for parts that add up to `total`, also as printed: each part as
+/// `shownCellNumber` gives it, and where those miss the printed total by whole steps of the last
+/// place (or of the rounding step), each step goes to the part that rounding moved furthest the
+/// other way, the first such part on a tie. Parts that cannot reach the total (an empty list,
+/// a miss of no whole step) are printed as they are.
+KV_EXPORT std::vector<double> shownCellParts(const std::vector<double>& parts, double total, double precision,
+                                             short roundingType);
 
 class KV_EXPORT JnOutputTemplate {
 public:

@@ -26,6 +26,9 @@ struct KV_EXPORT FormRowData {
     double area = 0.0;
     CString deductionFormula;
     double deduction = 0.0;
+    /// The room's living area as the area evaluation and the stamp state it: each part's share
+    /// taken of the part as shown, the sum shown once, the finishing deduction shown.
+    double living = 0.0;
 };
 
 /// The machinery both living-area forms share: construction, the run, the

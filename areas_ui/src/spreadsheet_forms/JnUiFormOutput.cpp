@@ -3,6 +3,8 @@
 #include "ZevaAreasUi/JnUiFormWoflOutput.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "ZevaAreasUi/JnOutputTemplate.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
@@ -41,19 +43,23 @@ bool formOpenRecord(JnOutputDrawings& drawings, AreaEvalData& record, KvDbObject
     return object != nullptr;
 }
 
-// A value as a number cell of the drawing's area precision and rounding shows it.
-double formShown(double value) {
+// The area precision (or rounding step) and the rounding type of the drawing's number cells.
+std::pair<double, short> cellSettings() {
     double length = 2, area = 2, volume = 2;
     short rounding = 0;
     JnUiAreasDialogManager::instance().getPrecisions(length, area, volume, &rounding);
+    return {area, rounding};
+}
+
+// A value as a number cell of the drawing's area precision and rounding shows it.
+double formShown(double value) {
+    const auto [area, rounding] = cellSettings();
     return shownCellNumber(value, area, rounding);
 }
 
 // The number cell writer with the drawing's area precision and rounding; the value as shown.
 double formNumber(IDispatch* sheet, const CString& address, double value) {
-    double length = 2, area = 2, volume = 2;
-    short rounding = 0;
-    JnUiAreasDialogManager::instance().getPrecisions(length, area, volume, &rounding);
+    const auto [area, rounding] = cellSettings();
     (void)setExcelCellNumber(sheet, address, value, area, rounding);
     return formShown(value);
 }
@@ -211,18 +217,23 @@ void JnUiFormOutput::writeRoomRow(const FormRowData& row, int r, int offset, IDi
     if (m_formulas) Xl::putText(sheet, Xl::cell(column(1), r), row.areaFormula);
     const CString areaCell = Xl::cell(column(3), r);
     Xl::bold(sheet, areaCell);
-    // The row's result and the form's sums take the figures as the row shows them.
-    const double area = formNumber(sheet, areaCell, row.area);
-    double d = area, deduction = 0.0;
+    // The row's result is the room's living area as every other file states it, and the area and
+    // the deduction print figures that add up to it (the cent their own rounding misses goes to
+    // the one rounding moved furthest the other way); the form's sums add them as printed.
     const bool withDeduction = !row.deductionFormula.IsEmpty();
+    std::vector<double> parts{row.area};
+    if (withDeduction) parts.push_back(-row.deduction);
+    const auto [precision, rounding] = cellSettings();
+    const std::vector<double> printed = shownCellParts(parts, row.living, precision, rounding);
+    const double area = formNumber(sheet, areaCell, printed[0]);
+    double deduction = 0.0;
     if (withDeduction) {
         if (m_formulas) Xl::putText(sheet, Xl::cell(column(4), r), row.deductionFormula);
         const CString deductionCell = Xl::cell(column(6), r);
         Xl::bold(sheet, deductionCell);
-        deduction = formNumber(sheet, deductionCell, row.deduction);
-        d -= deduction;
+        deduction = formNumber(sheet, deductionCell, -printed[1]);
     }
-    d = formNumber(sheet, Xl::cell(L'I', r), d);
+    const double d = formNumber(sheet, Xl::cell(L'I', r), area - deduction);
     addRow(area, deduction, withDeduction, d);
 }
 

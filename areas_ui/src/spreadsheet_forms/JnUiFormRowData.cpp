@@ -3,6 +3,7 @@
 /// area, deduction formula and deduction.
 #include "ZevaAreasUi/JnUiFormWoflOutput.h"
 
+#include "ZevaAreasUi/JnOutputTemplate.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaDissection.h"
@@ -40,6 +41,11 @@ void JnUiFormOutput::fillRowData(KvDbDatabase* db, const ZevaDbAreaRoom* room, F
 
     double length = 2, area = 2, volume = 2;
     JnUiAreasDialogManager::instance().getPrecisions(length, area, volume, nullptr);
+    // A figure as the form's cells show it (area precision, or the rounding step).
+    double cellLength = 2, cellArea = 2, cellVolume = 2;
+    short rounding = 0;
+    JnUiAreasDialogManager::instance().getPrecisions(cellLength, cellArea, cellVolume, &rounding);
+    const auto shown = [cellArea, rounding](double v) { return shownCellNumber(v, cellArea, rounding); };
 
     CString label = room->description();
     label.Replace(L'|', L' ');
@@ -65,6 +71,7 @@ void JnUiFormOutput::fillRowData(KvDbDatabase* db, const ZevaDbAreaRoom* room, F
                                     : areaFormula;
     if (room->accountability() != 100 && !areaFormula.IsEmpty())
         areaFormula = formWrap(length, accountability, areaFormula);
+    double living = shown(roomArea) * accountability;
     roomArea *= accountability;
 
     CString deductionFormula;
@@ -103,7 +110,9 @@ void JnUiFormOutput::fillRowData(KvDbDatabase* db, const ZevaDbAreaRoom* room, F
             formAppendPart(deductionFormula, factor != 1.0 ? formWrap(length, factor, minus) : minus);
             deduction += minusSum * factor;
         }
+        if (!plus.IsEmpty() || !minus.IsEmpty()) living += shown(plusSum - minusSum) * factor;
     }
+    living = shown(living);
     // The room's finishing deduction (proportional or fixed), which the room's living area
     // takes off its outline, is listed with the deductions so that the row's result is the
     // room's living area.
@@ -115,9 +124,12 @@ void JnUiFormOutput::fillRowData(KvDbDatabase* db, const ZevaDbAreaRoom* room, F
         else (void)QzUiUtils::round(area, finishing, part, true);
         formAppendPart(deductionFormula, part);
         deduction += finishing;
+        // A proportional reduction is taken of the parts as shown, as the stamp and the XML take it.
+        living -= shown(room->isFixedReduction() ? finishing : living * room->propReduction() / 100.0);
     }
     row.areaFormula = areaFormula;
     row.deductionFormula = deductionFormula;
     row.area += roomArea;
     row.deduction += deduction;
+    row.living += living;
 }

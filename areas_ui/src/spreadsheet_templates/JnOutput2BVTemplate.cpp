@@ -3,6 +3,7 @@
 #include "ZevaAreasUi/JnOutput2BVTemplate.h"
 
 #include <cmath>
+#include <vector>
 
 #include "JnOutputRoomEntries.h"
 #include "ZevaAreasUi/JnUiAreaEvalSort.h"
@@ -360,6 +361,9 @@ double JnOutput2BVTemplate::writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, Z
     const int c = nameColumn();
     int n = 1;
     double sum = 0.0;
+    // The area cells of the rows and their values, written once the room's sum is known.
+    std::vector<CString> cells;
+    std::vector<double> values;
     for (INT_PTR k = 0; k < entries.GetSize(); ++k) {
         JnOutputRooms::Entry& e = entries[k];
         if (JnOutputRooms::isDropped(e, k, *room, areaFactor, filter)) continue;
@@ -391,7 +395,8 @@ double JnOutput2BVTemplate::writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, Z
                 numberText.Format(L"%d.", n);
                 Xl::putText(sheet, cell2BV(c + 1, row), numberText);
                 Xl::putText(sheet, cell2BV(c + 2, row), line);
-                setExcelCellNumber(sheet, cell2BV(m_lastColumn, row), b, p.area, p.rounding);
+                cells.push_back(cell2BV(m_lastColumn, row));
+                values.push_back(b);
                 frameRange(sheet, c + 1, row, c + 2, row);
                 frameRange(sheet, m_lastColumn, row, m_lastColumn, row);
             }
@@ -404,13 +409,12 @@ double JnOutput2BVTemplate::writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, Z
             if (e.sign == '-') b = -b;
             if (e.noArea()) b = 0.0;
             whole = b;
-            setExcelCellNumber(sheet, cell2BV(m_lastColumn, row), b * share, p.area, p.rounding);
+            cells.push_back(cell2BV(m_lastColumn, row));
+            values.push_back(b * share);
             frameRange(sheet, m_lastColumn, row, m_lastColumn, row);
         }
         // The room's living area as the area evaluation and the stamp give it: each share taken of
-        // the entry's area as shown, the sum shown once. Rows counted at a share print their own
-        // share each, and may then add up a cent apart from it (two zones of 9.87 counted half
-        // print -4.94 each and take 9.87 off).
+        // the entry's area as shown, the sum shown once.
         sum += shownCellNumber(whole, p.area, p.rounding) * share;
         frameRange(sheet, c, first, c, row);
         ++n;
@@ -418,6 +422,11 @@ double JnOutput2BVTemplate::writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, Z
     }
 
     sum = shownCellNumber(sum, p.area, p.rounding);
+    // The rows print figures that add up to that sum: where each row's own rounding misses it
+    // (two zones of 9.87 counted half print -4.94 each, and take 9.87 off), the missing cent goes
+    // to the row that rounding moved furthest the other way (-4.93 and -4.94).
+    const std::vector<double> printed = shownCellParts(values, sum, p.area, p.rounding);
+    for (std::size_t i = 0; i < cells.size(); ++i) setExcelCellNumber(sheet, cells[i], printed[i], p.area, p.rounding);
     double total = sum;
     const double prop = room->propReduction();
     if (!room->isFixedReduction() && std::fabs(prop) > 1e-6) {

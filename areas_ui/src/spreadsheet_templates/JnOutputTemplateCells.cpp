@@ -1,8 +1,10 @@
 /// \file Cell and range functions of the template outputs: addresses, frames,
 /// numbers with the evaluation's precision and rounding, the drawing header,
 /// room pictures and the dump of an automation error.
+#include <cmath>
 #include <cstdint>
 #include <cwctype>
+#include <limits>
 #include <string>
 
 #include "ZevaAreasUi/JnOutputTemplate.h"
@@ -31,6 +33,9 @@ JnXl::Ref rangeOf(IDispatch* sheet, const CString& address) { return JnUiExcelAu
 
 namespace {
 
+// The places a cell's pattern of `decimals` shows.
+int cellPlaces(double decimals) { return decimals < 0 ? 0 : decimals > 9 ? 9 : static_cast<int>(decimals + 0.5); }
+
 // The value a number cell holds and the decimals its pattern shows.
 double templateCellValue(double value, double precision, short roundingType, double& decimals) {
     double written = value;
@@ -40,8 +45,7 @@ double templateCellValue(double value, double precision, short roundingType, dou
     // The cell holds what it shows: a spreadsheet's own sum of the cells is then the sum of
     // the printed figures, and so is the sum the form writes (4.375 + 7 + 4.375 shown as
     // 4.38, 7.00 and 4.38 over 15.76).
-    const int shown = decimals < 0 ? 0 : decimals > 9 ? 9 : static_cast<int>(decimals + 0.5);
-    return QzDbUtils::shownValue(written, shown);
+    return QzDbUtils::shownValue(written, cellPlaces(decimals));
 }
 
 } // namespace
@@ -49,6 +53,41 @@ double templateCellValue(double value, double precision, short roundingType, dou
 double shownCellNumber(double value, double precision, short roundingType) {
     double decimals = precision;
     return templateCellValue(value, precision, roundingType, decimals);
+}
+
+std::vector<double> shownCellParts(const std::vector<double>& parts, double total, double precision,
+                                   short roundingType) {
+    std::vector<double> shown;
+    shown.reserve(parts.size());
+    double sum = 0.0;
+    for (double part : parts) {
+        shown.push_back(shownCellNumber(part, precision, roundingType));
+        sum += shown.back();
+    }
+    double decimals = precision;
+    const double target = templateCellValue(total, precision, roundingType, decimals);
+    const int places = cellPlaces(decimals);
+    // A rounding step where one is set, else one unit of the last place shown.
+    const double step = roundingType > 0 && precision > 0.0 ? precision : std::pow(10.0, -places);
+    const double missing = target - sum;
+    const double steps = std::round(missing / step);
+    if (shown.empty() || steps == 0.0 || std::fabs(missing - steps * step) > step * 1e-6) return shown;
+    const double way = steps > 0.0 ? 1.0 : -1.0;
+    for (double k = 0.0; k < std::fabs(steps); k += 1.0) {
+        std::size_t taken = 0;
+        double furthest = -std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const double rest = (parts[i] - shown[i]) * way;
+            // Misses alike but for the noise of far coordinates count as a tie, so that a room
+            // prints the same rows wherever it stands.
+            if (rest > furthest + step * 1e-6) {
+                furthest = rest;
+                taken = i;
+            }
+        }
+        shown[taken] = QzDbUtils::shownValue(shown[taken] + way * step, places);
+    }
+    return shown;
 }
 
 long setExcelCellNumber(IDispatch* sheet, const CString& cell, double value, double precision, short roundingType) {

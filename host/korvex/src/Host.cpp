@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
+#include <errno.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -515,9 +516,17 @@ bool Host::runScript(const std::string& nativePath) {
         mError = L"cannot read script " + kv::fromUtf8(nativePath) + L": it is a folder";
         return false;
     }
+    errno = 0;
     if (!fromStdin) file.open(nativePath, std::ios::binary);
     if (!fromStdin && !file) {
-        mError = L"cannot read script " + kv::fromUtf8(nativePath);
+        // The reason, as for the product folder: a misspelt name and a file the user may not
+        // read need different mends.
+        const int why = errno;
+        mError = L"cannot read script " + kv::fromUtf8(nativePath) +
+                 (why == ENOENT                   ? std::wstring(L": it does not exist")
+                  : why == EACCES || why == EPERM ? std::wstring(L": access denied")
+                  : why != 0                      ? L": " + kv::fromUtf8(std::strerror(why))
+                                                  : std::wstring());
         return false;
     }
     std::istream& in = fromStdin ? std::cin : static_cast<std::istream&>(file);
@@ -548,6 +557,13 @@ bool Host::runScript(const std::string& nativePath) {
         std::wstring uiError;
         if (!uiIdle(*this, uiError) || !uiLineCheck(line, uiError)) {
             mError = kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(lineNo) + L": " + uiError;
+            // At a terminal a dialog no answer was queued for fails that command only: the user
+            // reads why and types the next one (the drawing and its unsaved changes stay).
+            if (mInteractive) {
+                uiForgetFailures();
+                reportAtTerminal(mError);
+                continue;
+            }
             ok = false;
             break;
         }
@@ -556,6 +572,10 @@ bool Host::runScript(const std::string& nativePath) {
         std::wstring idleError;
         if (!documentsIdle(*this, idleError)) {
             mError = kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(lineNo) + L": " + idleError;
+            if (mInteractive) {
+                reportAtTerminal(mError);
+                continue;
+            }
             ok = false;
         }
 #endif
@@ -619,13 +639,24 @@ bool Host::shutdown() {
         const std::filesystem::path file(mOptions.transcript);
         std::error_code ec;
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+        errno = 0;
         std::ofstream out(mOptions.transcript, std::ios::binary | std::ios::trunc);
+        int why = 0; // the reason of the first step that failed: opening, writing or closing
+        const auto noteFailure = [&] {
+            if (!out && why == 0) why = errno;
+            if (why == 0) errno = 0;
+        };
+        noteFailure();
         out << kv::toUtf8(kv::Transcript::instance().text());
         // The error starts a line of its own after a message printed without a line break.
         if (!mFinalError.empty() && !kv::Transcript::instance().atLineStart()) out << "\n";
         if (!mFinalError.empty()) out << "korvex: error: " << kv::toUtf8(mFinalError) << "\n";
+        noteFailure();
         out.close();
-        if (!out) mShutdownError = L"the transcript cannot be written: " + kv::fromUtf8(mOptions.transcript);
+        noteFailure();
+        if (!out)
+            mShutdownError = L"the transcript cannot be written: " + kv::fromUtf8(mOptions.transcript) + L": " +
+                             kv::writeFailureReason(why);
     }
     kv::Transcript::instance().setEcho(nullptr);
     return mShutdownError.empty();

@@ -396,7 +396,7 @@ bool msgboxCommand(Host& host, const std::wstring& args, std::wstring& error) {
     }
     for (const auto& [name, id] : answers)
         if (_wcsicmp(name, button.c_str()) == 0) {
-            const std::wstring from = L"@msgbox " + args + L" of line " + std::to_wstring(host.scriptLine());
+            const std::wstring from = L"@msgbox " + args + L" of line " + std::to_wstring(host.lineRead());
             if (text.empty()) ui().expectMessageBox(id, from);
             else ui().expectMessageBoxIf(text, id, from);
             return true;
@@ -558,6 +558,11 @@ bool uiEndCheck(std::wstring& error) {
     for (const auto& p : left) error += L" [" + p + L"]";
     ui().clearHandlers();
     return false;
+}
+
+void uiForgetFailures() {
+    ui().clearFailures();
+    ui().clearHandlers();
 }
 
 void uninstallUi() {

@@ -18,6 +18,9 @@ bool uiIdle(Host& host, std::wstring& error);
 bool uiLineCheck(const std::wstring& line, std::wstring& error);
 // At the end of a script: false when answers were queued that no dialog asked for.
 bool uiEndCheck(std::wstring& error);
+// After a failure reported at a terminal: the recorded failures and the answers still queued
+// are forgotten, so that the next command the user types starts clean.
+void uiForgetFailures();
 // Takes the driver out (shutdown).
 void uninstallUi();
 } // namespace kvhost

@@ -16,6 +16,7 @@
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelStreamKorv.h"
+#include "qelbase/QelDbVarsFaceting.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
@@ -364,6 +365,57 @@ std::vector<P2> clipRing(const std::vector<P2>& ring, const P2& p, const V2& awa
     return out;
 }
 
+// The part of a ring outside the wedge with its tip at `q` where (x - q)·`n1` < 0 and (x - q)·`n2` < 0
+// (the corner of walls outside which a member lies in a sector wider than a half-turn): the ring
+// walked round, each stretch within the wedge replaced by the wedge's sides from where it goes in
+// to where it comes out, through the tip where it comes out across the other side. Empty where the
+// ring lies wholly within the wedge or goes into it more than once (what is left would not be one
+// piece).
+std::vector<P2> withoutWedge(const std::vector<P2>& ring, const P2& q, const V2& n1, const V2& n2) {
+    constexpr double tol = 1e-12;
+    const size_t n = ring.size();
+    auto inside = [&](const P2& x) { return (x - q).dotProduct(n1) < -tol && (x - q).dotProduct(n2) < -tol; };
+    size_t start = n;
+    for (size_t i = 0; i < n && start == n; ++i)
+        if (!inside(ring[i])) start = i;
+    if (start == n) return {};
+    std::vector<P2> out;
+    int dips = 0;
+    int side = 0; // the wedge's side the ring went in across
+    for (size_t k = 0; k < n; ++k) {
+        const P2& u = ring[(start + k) % n];
+        const P2& v = ring[(start + k + 1) % n];
+        if (!inside(u)) out.push_back(u);
+        // The stretch of the edge within the wedge, t in (in, off) along it, and the side bounding it.
+        double in = 0.0, off = 1.0;
+        int inSide = 0, offSide = 0;
+        bool empty = false;
+        int which = 1;
+        for (const V2& m : {n1, n2}) {
+            const double fu = (u - q).dotProduct(m), fv = (v - q).dotProduct(m);
+            if (fu >= -tol && fv >= -tol) {
+                empty = true;
+            } else if (fu >= -tol || fv >= -tol) {
+                const double t = fu / (fu - fv);
+                if (fu >= -tol && t > in) in = t, inSide = which;
+                if (fv >= -tol && t < off) off = t, offSide = which;
+            }
+            ++which;
+        }
+        if (empty || off - in <= 1e-12) continue;
+        if (inSide != 0) {
+            out.push_back(u + (v - u) * in);
+            side = inSide;
+            ++dips;
+        }
+        if (offSide != 0) {
+            if (offSide != side) out.push_back(q);
+            out.push_back(u + (v - u) * off);
+        }
+    }
+    return dips > 1 ? std::vector<P2>() : out;
+}
+
 // The ring without points on a straight line between their neighbours, nor points where it
 // runs back along itself (a clip along a line the ring runs through leaves such spikes).
 std::vector<P2> withoutSpikes(std::vector<P2> ring) {
@@ -456,6 +508,9 @@ struct CurtainWallEnd {
     // Where the cut runs round the corner of walls meeting there: its corners between the two
     // faces' crossings, from the lo face's to the hi face's (world plan).
     std::vector<P2> cutPath;
+    // A curved curtain wall's end whose body gives up its first facet up to `reach` (`wallFootprint`
+    // then holds that piece), taking in `ring` after where it draws the member.
+    bool facetCut = false;
 };
 
 // Cuts the band `own` of a curtain wall (length L) leaving the point c on the face at `face` across
@@ -616,8 +671,7 @@ bool sharedMember(const P2& c, const std::vector<BandAtCorner>& bands, std::vect
 // one member (a corner of two, a junction of more), of which what lies in the walls is taken away,
 // drawn by the one first in the block; each band is cut square where it begins. False (unjoined)
 // where a band runs along a wall, a band cannot be cut on the walls, the member cannot be had, or
-// they overlap in a sector wider than a half-turn (what the walls leave of the member would not be
-// one convex piece).
+// what the walls leave of it falls apart into more than one piece.
 bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vector<BandAtCorner>& walls, const P2& c,
                          const std::vector<std::vector<P2>>& footprints, bool atStart, double L, CurtainWallEnd& end) {
     constexpr double tol = 1e-9;
@@ -687,15 +741,20 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
         end = alone;
         return true;
     }
-    if (!convex) return false;
     // The member as without the walls, every band's end member grown to its reach against them.
     std::vector<P2> ring;
     std::vector<double> reach;
     if (!sharedMember(c, grown, ring, reach)) return false;
+    // The corner where the sector's two faces meet.
+    double s1 = 0.0, s2 = 0.0;
+    if (!convex && !facesMeet(w1, w1.hi, w2, w2.lo, s1, s2)) return false;
+    const P2 corner = c + w1.out * s1 + w1.left * w1.hi;
     end = CurtainWallEnd();
     end.joined = true;
     end.reach = reach.front();
-    end.ring = withoutSpikes(beyondLast(beyondFirst(ring)));
+    // In a sector wider than a half-turn the walls take the corner between the two faces out of
+    // the member, which so keeps the faces' outer corner as a corner of its own.
+    end.ring = withoutSpikes(convex ? beyondLast(beyondFirst(ring)) : withoutWedge(ring, corner, w1.left, -w2.left));
     end.draws = !anyBefore;
     return end.ring.size() > 2;
 }
@@ -776,11 +835,65 @@ bool meetBeyondWallFace(const std::vector<BandAtCorner>& bands, const std::vecto
     return end.ring.size() > 2;
 }
 
+// A curved curtain wall's band at one end as its body has it: the first facet of its faceted plan,
+// its faces straight along the first chord, seen from the end point. `reachLimit` is how far that
+// facet runs along it (its shorter face). False where the faceted plan cannot be had.
+bool firstFacet(const QelDbGridAssembly& wall, bool atStart, BandAtCorner& band, double& reachLimit) {
+    QelGeProfile outline;
+    if (wall.planOutlineLocal(outline) != Korv::eOk || outline.numRings() < 1) return false;
+    const std::vector<P2> ring = ringPolygon(*outline.ringAt(0), qelbase::facetChordsPerTurn(wall.database()));
+    const KvGeMatrix3d ecs = wall.getEcs();
+    auto world = [&](const P2& q) {
+        const KvGePoint3d at = ecs * KvGePoint3d(q.x, q.y, 0.0);
+        return P2(at.x, at.y);
+    };
+    const KvGePoint3d e3 = atStart ? wall.startPoint() : wall.endPoint();
+    const P2 end(e3.x, e3.y);
+    // The end side's two corners lie half the depth from the end point; each face runs on from one.
+    const size_t n = ring.size();
+    std::vector<std::pair<P2, P2>> faces;
+    for (size_t i = 0; i < n; ++i) {
+        const P2 corner = world(ring[i]);
+        if (std::fabs(corner.distanceTo(end) - wall.depth() / 2.0) > 1e-7) continue;
+        for (const size_t j : {(i + 1) % n, (i + n - 1) % n}) {
+            const P2 next = world(ring[j]);
+            if (std::fabs(next.distanceTo(end) - wall.depth() / 2.0) > 1e-7) faces.emplace_back(corner, next);
+        }
+    }
+    if (faces.size() != 2) return false;
+    const V2 out = (faces[0].second - faces[0].first).normal();
+    band = BandAtCorner();
+    band.out = out;
+    band.left = V2(-out.y, out.x);
+    const double a = (faces[0].first - end).dotProduct(band.left), b = (faces[1].first - end).dotProduct(band.left);
+    band.lo = std::min(a, b);
+    band.hi = std::max(a, b);
+    const double half = 2.0 * std::atan(std::fabs(wall.bulge()));
+    band.length = wall.chordLength() / 2.0 / std::sin(half) * 2.0 * half;
+    band.member = std::isfinite(wall.frameWidth()) ? std::clamp(wall.frameWidth(), 0.0, band.length / 2.0) : 0.0;
+    reachLimit = std::min((faces[0].second - faces[0].first).dotProduct(out),
+                          (faces[1].second - faces[1].first).dotProduct(out));
+    return true;
+}
+
+// A straight and a curved curtain wall whose ends alone meet: the corner's one member, as between
+// the straight one's band and the curved one's first facet, drawn by the straight one (the curved
+// one's plan is the cut of its body). False where it cannot be had, or would reach beyond the first
+// facet along the curved one.
+bool curvedCorner(const BandAtCorner& straight, const QelDbGridAssembly& curved, bool curvedAtStart, const P2& c,
+                  CornerMember& corner) {
+    BandAtCorner facet;
+    double limit = 0.0;
+    return firstFacet(curved, curvedAtStart, facet, limit) && cornerMember(c, straight, facet, corner) &&
+           reachFits(straight, corner.reachFirst) && corner.reachSecond <= limit;
+}
+
 // The other objects whose ends meet the curtain wall's end in plan. One straight curtain wall or
 // straight wall makes a corner; two or more straight curtain walls (a T, a Y or an X) share one
 // member, drawn by the first of them in the block, with at most one wall among them. Where two or
 // more walls meet at the end, a curtain wall ending there alone stops on their faces; an end on
-// another's length stops on its face.
+// another's length stops on its face. A curved curtain wall meets one other end alone (a straight or
+// curved curtain wall's, a straight wall's) with its first facet as its band.
 CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     CurtainWallEnd end;
     KvDbBlockTableRecord* block = nullptr;
@@ -833,8 +946,14 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         double lo = 0.0, hi = 0.0;
         std::vector<P2> footprint;
     } onWall;
-    // Another curved curtain wall ends at the point (curved ones are not joined to each other).
-    bool curvedEndThere = false;
+    // Curved curtain walls' ends at the point: whether there are any, how many, and with the one
+    // found the corner a straight one makes (or, for a curved one, that one's first facet).
+    bool curvedEndThere = false, curvedMet = false;
+    int curvedEnds = 0;
+    CornerMember curvedMember;
+    // For a curved one, the other curved one's first facet and how far it runs.
+    BandAtCorner otherFacet;
+    double otherLimit = 0.0;
     for (const KvDbObjectId& id : ids) {
         if (id == wall.objectId()) {
             before = false;
@@ -844,7 +963,16 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         KvDbEntity* ent = nullptr;
         if (kvdbOpenObject(ent, id, KvDb::kForRead) != Korv::eOk) continue;
         if (const auto* cw = QelDbCurtainWallLayout::cast(ent); cw != nullptr && cw->bulge() != 0.0)
-            curvedEndThere = curvedEndThere || sameEnd(p, cw->startPoint()) || sameEnd(p, cw->endPoint());
+            for (const bool otherStart : {true, false})
+                if (sameEnd(p, otherStart ? cw->startPoint() : cw->endPoint())) {
+                    curvedEndThere = true;
+                    ++curvedEnds;
+                    if (!curved && cw->chordLength() > 0.0 && cw->depth() > 0.0)
+                        curvedMet = curvedCorner(own, *cw, otherStart, P2(p.x, p.y), curvedMember);
+                    else if (curved && cw->chordLength() > 0.0 && cw->depth() > 0.0)
+                        curvedMet = firstFacet(*cw, otherStart, otherFacet, otherLimit);
+                    if (curved) otherBefore = before;
+                }
         if (const auto* cw = QelDbCurtainWallLayout::cast(ent);
             cw != nullptr && cw->bulge() == 0.0 && cw->chordLength() > 0.0 && cw->depth() > 0.0) {
             const KvGePoint3d os = cw->startPoint(), oe = cw->endPoint();
@@ -908,7 +1036,80 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     const P2 c(p.x, p.y);
     const double L = wall.chordLength();
     double sLo = 0.0, sHi = 0.0;
-    // A curved curtain wall is joined only where its end lies on a straight wall's length alone.
+    // A curved one's first facet from behind its end up to `reach` along it, wider than its band.
+    auto facetUpTo = [&](const BandAtCorner& facet, double reach) {
+        const double behind = -wall.depth(), across = wall.depth();
+        return std::vector<P2>{c + facet.out * behind + facet.left * (facet.lo - across),
+                               c + facet.out * reach + facet.left * (facet.lo - across),
+                               c + facet.out * reach + facet.left * (facet.hi + across),
+                               c + facet.out * behind + facet.left * (facet.hi + across)};
+    };
+    // Two ends alone, one of them a curved curtain wall's: with a straight curtain wall one member, the
+    // straight one's, the curved one's body giving up its first facet up to where that member begins;
+    // with a wall's end the curved one's member, as against a wall a straight one's.
+    const bool twoAlone = found + curvedEnds == 1 && wallsThrough == 0 && !length.found && !onWall.found;
+    if (curved && twoAlone && found == 1 && !otherIsWall) {
+        CornerMember corner;
+        BandAtCorner facet;
+        double limit = 0.0;
+        if (!curvedCorner(other, wall, atStart, c, corner) || !firstFacet(wall, atStart, facet, limit))
+            return CurtainWallEnd();
+        end.joined = true;
+        end.draws = false;
+        end.reach = corner.reachSecond;
+        end.facetCut = true;
+        end.wallFootprint = facetUpTo(facet, end.reach);
+        return end;
+    }
+    if (curved && twoAlone && curvedEnds == 1) {
+        // Two curved curtain walls: the corner's member as between their first facets, drawn by the
+        // first in the block, whose body takes it in; each gives up its first facet up to it.
+        CornerMember corner;
+        BandAtCorner facet;
+        double limit = 0.0;
+        if (!curvedMet || !firstFacet(wall, atStart, facet, limit) ||
+            !(otherBefore ? cornerMember(c, otherFacet, facet, corner) : cornerMember(c, facet, otherFacet, corner)))
+            return CurtainWallEnd();
+        const double mine = otherBefore ? corner.reachSecond : corner.reachFirst;
+        const double theirs = otherBefore ? corner.reachFirst : corner.reachSecond;
+        if (mine > limit || theirs > otherLimit || !reachFits(facet, mine)) return CurtainWallEnd();
+        end.joined = true;
+        end.draws = !otherBefore;
+        end.reach = mine;
+        end.facetCut = true;
+        end.wallFootprint = facetUpTo(facet, mine);
+        if (end.draws) end.ring = corner.ring;
+        return end;
+    }
+    if (curved && twoAlone && otherIsWall) {
+        // A curved curtain wall ending at a wall's end: the corner's member as between the wall and its
+        // first facet, without what lies beyond the wall's end line; its body takes the member in and
+        // gives up the wall's footprint, as a straight one's does.
+        CornerMember corner;
+        BandAtCorner facet;
+        double limit = 0.0;
+        if (!firstFacet(wall, atStart, facet, limit) || !cornerMember(c, facet, other, corner) ||
+            corner.reachFirst > limit)
+            return CurtainWallEnd();
+        end.joined = true;
+        end.draws = true;
+        end.againstWall = true;
+        end.reach = corner.reachFirst;
+        end.ring = withoutSpikes(clipRing(corner.ring, c, other.out));
+        const V2 along = other.out * otherLength;
+        end.wallFootprint = {c + other.left * other.lo, c + other.left * other.lo + along,
+                             c + other.left * other.hi + along, c + other.left * other.hi};
+        return end;
+    }
+    if (!curved && twoAlone && curvedEnds == 1) {
+        if (!curvedMet) return end;
+        end.joined = true;
+        end.reach = curvedMember.reachFirst;
+        end.ring = curvedMember.ring;
+        end.draws = true;
+        return end;
+    }
+    // A curved curtain wall is joined otherwise only where its end lies on a straight wall's length alone.
     if (curved && (found != 0 || wallsThrough != 1 || length.found || !onWall.found)) return CurtainWallEnd();
     if (walls + wallsThrough >= 2) {
         // Where two or more walls meet (an L, a T or a cross of walls) each curtain wall ending there
@@ -944,8 +1145,9 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     }
     if (walls == 1 && wallsThrough == 0 && !length.found) {
         // Curtain walls within 20° of the wall leave it through the long face they turn towards; where
-        // other curtain walls' bands reach into what is left of one beyond that face, they meet it
-        // there. The others join the wall as though those were not there.
+        // other curtain walls' bands reach into what is left of one beyond that face (another within
+        // 20° among them, when each reaches into the other), they meet it there. The others join the
+        // wall as though those were not there.
         std::vector<bool> apart(bands.size(), false);
         std::vector<std::vector<size_t>> groups;
         std::vector<double> faces;
@@ -955,6 +1157,20 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
             std::vector<size_t> group = {i};
             for (size_t k = 0; k < bands.size(); ++k)
                 if (k != i && !bands[k].wall && reachesInto(bands, i, k, wallBand, face, c)) group.push_back(k);
+            // Two of them whose bands reach into each other through the same face meet as one group.
+            const auto joins = std::find_if(groups.begin(), groups.end(), [&](const std::vector<size_t>& g) {
+                return std::find(group.begin(), group.end(), g.front()) != group.end() &&
+                       std::find(g.begin(), g.end(), i) != g.end();
+            });
+            if (joins != groups.end() && faces[static_cast<size_t>(joins - groups.begin())] == face) {
+                for (const size_t k : group) {
+                    if (std::find(joins->begin(), joins->end(), k) != joins->end()) continue;
+                    if (apart[k]) return CurtainWallEnd(); // in two groups
+                    apart[k] = true;
+                    joins->push_back(k);
+                }
+                continue;
+            }
             for (const size_t k : group) {
                 if (apart[k]) return CurtainWallEnd(); // in two groups
                 apart[k] = true;
@@ -1179,9 +1395,19 @@ std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
     };
     if (wall.bulge() != 0.0) {
         // A curved curtain wall keeps its faceted band, which holds its end member; at an end on a
-        // wall's length it gives up what lies in the wall, so that it stops on the wall's face.
-        for (const CurtainWallEnd* end : {&first, &last})
-            if (end->joined && end->wallFootprint.size() > 2) atWallEnds.push_back({{}, local(end->wallFootprint)});
+        // wall's length it gives up what lies in the wall, so that it stops on the wall's face; at a
+        // wall's end it takes in the corner's member and gives up the wall's footprint.
+        for (const CurtainWallEnd* end : {&first, &last}) {
+            if (!end->joined || end->wallFootprint.size() < 3) continue;
+            if (end->facetCut) {
+                // Its first facet given up first, then the member taken in where it draws it.
+                atWallEnds.push_back({{}, local(end->wallFootprint)});
+                if (end->draws && end->ring.size() > 2) atWallEnds.push_back({local(end->ring), {}});
+                continue;
+            }
+            atWallEnds.push_back({end->againstWall && end->ring.size() > 2 ? local(end->ring) : std::vector<P2>(),
+                                  local(end->wallFootprint)});
+        }
         return outline;
     }
     // Against a wall the band runs on to the end point: the part of it and of the member that

@@ -15,6 +15,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDoorDisplay.h"
+#include "qelbase/QelDbVarsFaceting.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/RecordingStream.h"
@@ -822,11 +823,68 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingOnAWallsFaceStopsThereWithItsOwnMembe
 // (15.4/30, 0.26), and (0.5, 0.25) between the bands. Panels from 8.1/7 a = (7.776/7, 0.324) and
 // 17/30 b = (13.6/30, 0.34). The third joins the wall's end as though the two were not there: its
 // faces meet the wall's 0.2 along it, its member [-0.1, 0] x [-0.2, 0.2].
+// Two curtain walls outside an L, the sector from the wall along +y round to the one along +x,
+// wider than a half-turn, drawn 1 right of and 2 above the origin (figures relative to the point):
+// the walls (0, 0)-(6, 0) and (0, 0)-(0, 6), 0.24 thick, their outer faces x = -0.12 and
+// y = -0.12 meeting at q = (-0.12, -0.12); A = (0, 0)-(-4, 0) along a = (-1, 0), left normal
+// n = (0, -1), and B = (0, 0)-(-2.4, -3.2) along b = (-0.6, -0.8), m = (0.8, -0.6), 53.13° apart.
+// Alone, A stops on x = -0.12, 0.12 along it, and reaches 0.22. B's line t b + s m leaves the walls
+// on y = -0.12 at t = 0.15 - 0.75 s for s >= -0.024 and on x = -0.12 at t = 0.2 + 4 s / 3 below
+// that: the cut runs round q, its farthest point, q . b = 0.168 along it, and B reaches 0.268. The
+// bands overlap outside the walls (the point (-0.15, -0.05) lies in both, left of x = -0.12), so
+// they meet as a corner: A's right face y = -0.1 and B's left face meet at (-0.2, -0.1), 0.2 along
+// each, its left face y = 0.1 and B's right face behind the point at (0.2, 0.1). The corner's member
+// (-0.22, 0.1), (0.2, 0.1), 0.268 b + 0.1 m = (-0.0808, -0.2744), 0.268 b - 0.1 m = (-0.2408,
+// -0.1544), (-0.2, -0.1), (-0.22, -0.1) gives up to the walls the corner x > -0.12, y > -0.12: its
+// side along y = 0.1 goes in at (-0.12, 0.1), B's right face (0.08 - 0.6 t, -0.06 - 0.8 t) comes out
+// across y = -0.12 at t = 0.075, x = 0.035, so q becomes a corner of the member: (-0.22, 0.1),
+// (-0.12, 0.1), q, (0.035, -0.12), (-0.0808, -0.2744), (-0.2408, -0.1544), (-0.2, -0.1), (-0.22,
+// -0.1), drawn by A (first in the block). Panels from 0.22 along A and from 0.268 b = (-0.1608,
+// -0.2144) to 3.9 along each; the free ends' members 3.9 to 4 along each.
+// The same at the origin with walls 0.30 thick (faces 0.15), B first in the block and both drawn
+// towards the point: A reaches 0.25, B q . b = 0.09 + 0.12 = 0.21 + 0.1 = 0.31. The faces meet where
+// they did; B draws (-0.25, 0.1), (-0.15, 0.1), (-0.15, -0.15), B's right face across y = -0.15 at
+// t = 0.1125, (0.0125, -0.15), 0.31 b + 0.1 m = (-0.106, -0.308), 0.31 b - 0.1 m = (-0.266, -0.188),
+// (-0.2, -0.1), (-0.25, -0.1). Panels from (-0.25, 0) and 0.31 b = (-0.186, -0.248).
+// Two curtain walls within 20° of the wall, both 5 long, reaching into each other beyond its face: the
+// wall (0, 0)-(6, 0) 0.24 thick, A = (0, 0)-(4.8, 1.4) along a = (0.96, 0.28) (16.26°), n = (-0.28,
+// 0.96), and B along b = (7, 1) / 5 r (8.13°, tan 1/7), m = (-1, 7) / 5 r, to 5 b = (3.5 r, 0.5 r).
+// Alone, A's faces leave the face y = 0.12 at 27/35 and 3/35 along it (the rows above) and it reaches
+// 61/70; B's line t b + s m leaves it at t = 5 r (0.12 - 7 s / 5 r) = 0.6 r - 7 s, 0.6 r + 0.7 at its
+// right face, where x = 0.84 + 1 / r, and 0.6 r - 0.7 at its left one: it reaches 0.6 r + 0.8. They
+// meet as a sharp corner 8.13° wide: A's right face and B's left face meet 0.1 cot 4.065° =
+// 0.1 (7 + 5 r) = 0.7 + 0.5 r along each, at M = (0.7 + 0.48 r, 0.1 + 0.14 r), A's left face and
+// B's right face behind the point, given way to the line between the square ends there; A so
+// reaches 0.7 + 0.5 r, B its own 0.6 r + 0.8 (= k (7, 1) with k = 0.12 + 0.08 r). Of that member
+// what lies in the wall is taken away: from B's end along its right face to the face, along the face
+// to A's left face, along it to A's end. The member, drawn by A: M, k (7, 1) + 0.1 m = (0.84 + 0.55 r,
+// 0.12 + 0.15 r), k (7, 1) - 0.1 m = (0.84 + 0.57 r, 0.12 + 0.01 r), (0.84 + 1 / r, 0.12),
+// (1.9/35, 0.12), (0.7 + 0.5 r) a + 0.1 n = (0.644 + 0.48 r, 0.292 + 0.14 r). Panels from
+// (0.7 + 0.5 r) a = (0.672 + 0.48 r, 0.196 + 0.14 r) to 4.9 a and from k (7, 1) to 4.9 b =
+// (3.43 r, 0.49 r); B's free end member 4.9 b -/+ 0.1 m, 5 b -/+ 0.1 m: (3.44 r, 0.42 r), (3.51 r,
+// 0.43 r), (3.49 r, 0.57 r), (3.42 r, 0.56 r). The same mirrored in y = 0, 1 right of and 2 above the
+// origin, B first in the block: B draws the member.
 TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsBandMeets) {
     const double r = std::sqrt(2.0);
     // The one member of the two curtain walls out of the T's open side.
     const std::vector<Segment> openSide = ringLines(
         {{2.115, 0.68}, {2, 5.0 / 6}, {1.885, 0.68}, {1.725, 0.8}, {1.785, 0.88}, {2.215, 0.88}, {2.275, 0.8}});
+    // The one member of the two within 20° of the wall, the first's free end member, the second's.
+    const double k = 0.12 + 0.08 * r;
+    const std::vector<Segment> twoSharp = ringLines({{0.7 + 0.48 * r, 0.1 + 0.14 * r},
+                                                     {0.84 + 0.55 * r, 0.12 + 0.15 * r},
+                                                     {0.84 + 0.57 * r, 0.12 + 0.01 * r},
+                                                     {0.84 + 1 / r, 0.12},
+                                                     {1.9 / 35, 0.12},
+                                                     {0.644 + 0.48 * r, 0.292 + 0.14 * r}});
+    const std::vector<Segment> sharpFreeEnd =
+        ringLines({{4.732, 1.276}, {4.828, 1.304}, {4.772, 1.496}, {4.676, 1.468}});
+    const std::vector<Segment> secondSharp =
+        ringLines({{3.44 * r, 0.42 * r}, {3.51 * r, 0.43 * r}, {3.49 * r, 0.57 * r}, {3.42 * r, 0.56 * r}});
+    auto mirrored = [](std::vector<Segment> lines) {
+        for (Segment& l : lines) l = {l.x0, -l.y0, l.x1, -l.y1};
+        return lines;
+    };
     struct Curtain {
         double x0, y0, x1, y1;
         std::vector<Segment> lines;
@@ -836,6 +894,8 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsB
         std::vector<Segment> walls;
         std::vector<Curtain> curtains;
         double wallWidth = 0.24;
+        // Where the point lies: the walls, curtain walls and lines are given relative to it.
+        double x = 0.0, y = 0.0;
     } cases[] = {
         {"into an L's inner corner",
          {{0, 0, 6, 0}, {0, 0, 0, 6}},
@@ -940,19 +1000,68 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsB
            joinedLines(
                {rectangleLines(-0.1, -0.2, 0, 0.2), rectangleLines(-0.1, -3, 0.1, -2.9), {{0, -0.2, 0, -2.9}}})}},
          0.4},
+        {"two outside an L, off the origin",
+         {{0, 0, 6, 0}, {0, 0, 0, 6}},
+         {{0, 0, -4, 0,
+           joinedLines({ringLines({{-0.22, 0.1},
+                                   {-0.12, 0.1},
+                                   {-0.12, -0.12},
+                                   {0.035, -0.12},
+                                   {-0.0808, -0.2744},
+                                   {-0.2408, -0.1544},
+                                   {-0.2, -0.1},
+                                   {-0.22, -0.1}}),
+                        rectangleLines(-4, -0.1, -3.9, 0.1),
+                        {{-0.22, 0, -3.9, 0}}})},
+          {0, 0, -2.4, -3.2,
+           joinedLines({ringLines({{-2.26, -3.18}, {-2.42, -3.06}, {-2.48, -3.14}, {-2.32, -3.26}}),
+                        {{-0.1608, -0.2144, -2.34, -3.12}}})}},
+         0.24,
+         1,
+         2},
+        {"two outside an L, walls 0.30, the second first and both drawn towards it",
+         {{0, 0, 6, 0}, {0, 0, 0, 6}},
+         {{-2.4, -3.2, 0, 0,
+           joinedLines({ringLines({{-0.25, 0.1},
+                                   {-0.15, 0.1},
+                                   {-0.15, -0.15},
+                                   {0.0125, -0.15},
+                                   {-0.106, -0.308},
+                                   {-0.266, -0.188},
+                                   {-0.2, -0.1},
+                                   {-0.25, -0.1}}),
+                        ringLines({{-2.26, -3.18}, {-2.42, -3.06}, {-2.48, -3.14}, {-2.32, -3.26}}),
+                        {{-0.186, -0.248, -2.34, -3.12}}})},
+          {-4, 0, 0, 0, joinedLines({rectangleLines(-4, -0.1, -3.9, 0.1), {{-0.25, 0, -3.9, 0}}})}},
+         0.3},
+        {"two within 20° of the wall reaching into each other",
+         {{0, 0, 6, 0}},
+         {{0, 0, 4.8, 1.4, joinedLines({twoSharp, sharpFreeEnd, {{0.672 + 0.48 * r, 0.196 + 0.14 * r, 4.704, 1.372}}})},
+          {0, 0, 3.5 * r, 0.5 * r, joinedLines({secondSharp, {{7 * k, k, 3.43 * r, 0.49 * r}}})}}},
+        {"the same mirrored, off the origin, the second first",
+         {{0, 0, 6, 0}},
+         {{0, 0, 3.5 * r, -0.5 * r, mirrored(joinedLines({twoSharp, secondSharp, {{7 * k, k, 3.43 * r, 0.49 * r}}}))},
+          {0, 0, 4.8, -1.4,
+           mirrored(joinedLines({sharpFreeEnd, {{0.672 + 0.48 * r, 0.196 + 0.14 * r, 4.704, 1.372}}}))}},
+         0.24,
+         1,
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PlanScene scene;
         for (const Segment& s : c.walls) {
             auto* w = new QelDbWall;
-            ASSERT_EQ(w->set(KvGePoint3d(s.x0, s.y0, 0), KvGePoint3d(s.x1, s.y1, 0), c.wallWidth, 2.5), Korv::eOk);
+            ASSERT_EQ(w->set(KvGePoint3d(c.x + s.x0, c.y + s.y0, 0), KvGePoint3d(c.x + s.x1, c.y + s.y1, 0),
+                             c.wallWidth, 2.5),
+                      Korv::eOk);
             scene.wall = append(scene.db, w);
         }
         std::vector<KvDbObjectId> ids;
         for (const Curtain& k : c.curtains) {
             auto* cw = new QelDbCurtainWallLayout;
-            ASSERT_EQ(cw->setBaseline(KvGePoint3d(k.x0, k.y0, 0), KvGePoint3d(k.x1, k.y1, 0)), Korv::eOk);
+            ASSERT_EQ(cw->setBaseline(KvGePoint3d(c.x + k.x0, c.y + k.y0, 0), KvGePoint3d(c.x + k.x1, c.y + k.y1, 0)),
+                      Korv::eOk);
             ASSERT_EQ(cw->setHeight(2.75), Korv::eOk);
             ASSERT_EQ(cw->setDepth(0.2), Korv::eOk);
             ASSERT_EQ(cw->setFrameWidth(0.1), Korv::eOk);
@@ -960,7 +1069,9 @@ TEST(QelOpeningPlanDraw, ACurtainWallEndingWhereWallsMeetStopsOnTheFirstFaceItsB
         }
         for (size_t k = 0; k < ids.size(); ++k) {
             SCOPED_TRACE(testing::Message() << "curtain wall " << k + 1);
-            expectLines(scene.plan(ids[k]).ofKind("line"), c.curtains[k].lines);
+            std::vector<Segment> lines = c.curtains[k].lines;
+            for (Segment& l : lines) l = {c.x + l.x0, c.y + l.y0, c.x + l.x1, c.y + l.y1};
+            expectLines(scene.plan(ids[k]).ofKind("line"), lines);
         }
     }
 }
@@ -1131,3 +1242,270 @@ TEST(QelWallPlanJoin, WallsJoinedAtAnLOrATDrawOneOutlineWithEachLineOnce) {
 }
 
 } // namespace
+
+// A straight curtain wall whose end meets a curved curtain wall's end, and nothing else there: one
+// member closes the corner, drawn by the straight one whichever comes first in the block (the curved
+// one's plan is the cut of its body), and the curved one gives up its first facet up to where that
+// member begins. The curved one a quarter circle of radius 4 from the point P about P + (4, 0) to
+// P + (4, 4), its tangent at P along +y; the drawing facets it 8 chords to the quarter, so its first
+// facet runs along a = (sin d, cos d), d = 5.625°, both faces h cos d off P across the facet's left
+// normal n = (-cos d, sin d), h half the depth (the end side lies on the radius through P). The
+// straight one runs at right angles to that facet, along n from P, 4 long; frame (X, Y) = P + X a +
+// Y n. Its faces X = -h and h meet the facet's faces Y = -h cos d and h cos d at (-h, -h cos d), behind
+// the point, and (h, h cos d): the member reaches max(0.1, h cos d) along the straight one and
+// max(0.1, h) along the curved one, the rectangle [-h, max(0.1, h)] x [-h cos d, max(0.1, h cos d)].
+// Depth 0.2 with members 0.1: [-0.1, 0.1] x [-0.1 cos d, 0.1]; the straight one's panel from Y = 0.1
+// to 3.9, its free end's member [-0.1, 0.1] x [3.9, 4]; the curved one's outline cut on X = 0.1
+// from Y = -0.1 cos d to 0.1 cos d. The same off the origin with the curved one first and the
+// straight one drawn from the point. Depth 0.3 with members 0.1: [-0.15, 0.15] x [-0.15 cos d,
+// 0.15 cos d], the panel from Y = 0.15 cos d, the cut on X = 0.15.
+// Depth 0.2, the straight one along s = 0.6 a + 0.8 n (53.13° from the facet), its left normal
+// (-0.8 a + 0.6 n): its face at offset o, t s + o (-0.8, 0.6) in the frame, reaches Y = y at
+// t = (y - 0.6 o) / 0.8. Its right face (o = -0.1) meets the facet's left face Y = k = 0.1 cos d at
+// t = r = (k + 0.06) / 0.8, X = q = 0.6 r + 0.08, its left face the facet's right face behind the
+// point at (-q, -k): the member reaches r along it and q along the facet, its corners (q, k), (q, -k),
+// (-q, -k) and the straight one's end r s + 0.1 (-0.8, 0.6) = (0.6 r - 0.08, k + 0.12); the panel
+// from r s, the cut on X = q.
+TEST(QelOpeningPlanDraw, AStraightCurtainWallMeetingACurvedOneAtItsEndDrawsTheirOneMember) {
+    const double d = M_PI / 32.0, bulge = -std::tan(M_PI / 8.0);
+    const double k = 0.1 * std::cos(d), k3 = 0.15 * std::cos(d), r = (k + 0.06) / 0.8, q = 0.6 * r + 0.08;
+    const struct {
+        const char* name;
+        double x, y, depth;
+        bool curvedFirst, straightTowards;
+        // The straight one's direction in the frame, the member's corners there, where the straight
+        // one's panel begins and where the curved one is cut.
+        double cosT, sinT;
+        std::vector<std::pair<double, double>> member;
+        double panelFrom, cutAt;
+    } cases[] = {
+        {"depth 0.2, the straight one first, drawn towards the point",
+         0,
+         0,
+         0.2,
+         false,
+         true,
+         0,
+         1,
+         {{-0.1, -k}, {0.1, -k}, {0.1, 0.1}, {-0.1, 0.1}},
+         0.1,
+         0.1},
+        {"depth 0.2, off the origin, the curved one first",
+         3,
+         -2,
+         0.2,
+         true,
+         false,
+         0,
+         1,
+         {{-0.1, -k}, {0.1, -k}, {0.1, 0.1}, {-0.1, 0.1}},
+         0.1,
+         0.1},
+        {"depth 0.3", 0, 0, 0.3, false, true, 0, 1, {{-0.15, -k3}, {0.15, -k3}, {0.15, k3}, {-0.15, k3}}, k3, 0.15},
+        {"depth 0.2, at 53.13° to the facet",
+         0,
+         0,
+         0.2,
+         false,
+         true,
+         0.6,
+         0.8,
+         {{q, k}, {q, -k}, {-q, -k}, {0.6 * r - 0.08, k + 0.12}},
+         r,
+         q},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        const double h = c.depth / 2.0, hc = h * std::cos(d), w = 0.1;
+        auto at = [&](double X, double Y) {
+            return std::make_pair(c.x + X * std::sin(d) - Y * std::cos(d), c.y + X * std::cos(d) + Y * std::sin(d));
+        };
+        auto segment = [&](double X0, double Y0, double X1, double Y1) {
+            const auto [x0, y0] = at(X0, Y0);
+            const auto [x1, y1] = at(X1, Y1);
+            return Segment{x0, y0, x1, y1};
+        };
+        // A point of the straight one's band, t along it and o across it.
+        auto onStraight = [&](double t, double o) {
+            return std::make_pair(t * c.cosT - o * c.sinT, t * c.sinT + o * c.cosT);
+        };
+        auto ring = [&](const std::vector<std::pair<double, double>>& pts) {
+            std::vector<Segment> out;
+            for (size_t i = 0; i < pts.size(); ++i) {
+                const auto [X0, Y0] = pts[i];
+                const auto [X1, Y1] = pts[(i + 1) % pts.size()];
+                out.push_back(segment(X0, Y0, X1, Y1));
+            }
+            return out;
+        };
+        auto add = [&](QelDbCurtainWallLayout* cw) {
+            EXPECT_EQ(cw->setHeight(2.75), Korv::eOk);
+            EXPECT_EQ(cw->setDepth(c.depth), Korv::eOk);
+            EXPECT_EQ(cw->setFrameWidth(w), Korv::eOk);
+            return append(scene.db, cw);
+        };
+        auto curved = [&]() {
+            auto* cw = new QelDbCurtainWallLayout;
+            EXPECT_EQ(cw->setBaseline(KvGePoint3d(c.x, c.y, 0), KvGePoint3d(c.x + 4, c.y + 4, 0), bulge), Korv::eOk);
+            return add(cw);
+        };
+        auto straight = [&]() {
+            auto* cw = new QelDbCurtainWallLayout;
+            const auto [X, Y] = onStraight(4, 0);
+            const auto [fx, fy] = at(X, Y);
+            const KvGePoint3d far(fx, fy, 0), point(c.x, c.y, 0);
+            EXPECT_EQ(c.straightTowards ? cw->setBaseline(far, point) : cw->setBaseline(point, far), Korv::eOk);
+            return add(cw);
+        };
+        KvDbObjectId curvedId, straightId;
+        if (c.curvedFirst) curvedId = curved();
+        straightId = straight();
+        if (!c.curvedFirst) curvedId = curved();
+        const auto [p0x, p0y] = onStraight(c.panelFrom, 0);
+        const auto [p1x, p1y] = onStraight(3.9, 0);
+        expectLines(scene.plan(straightId).ofKind("line"),
+                    joinedLines({ring(c.member),
+                                 ring({onStraight(3.9, -h), onStraight(4, -h), onStraight(4, h), onStraight(3.9, h)}),
+                                 {segment(p0x, p0y, p1x, p1y)}}));
+        // The curved one's outline: cut across its first facet where the member begins, nothing of it
+        // nearer the point.
+        const double alongCurved = c.cutAt;
+        const Segment cut = segment(alongCurved, -hc, alongCurved, hc);
+        int cuts = 0;
+        for (const auto& l : scene.plan(curvedId).ofKind("line")) {
+            const Segment s{l.points[0].x, l.points[0].y, l.points[1].x, l.points[1].y};
+            cuts += sameSegment(s, cut) ? 1 : 0;
+            for (const auto& q : {l.points[0], l.points[1]}) {
+                const double X = (q.x - c.x) * std::sin(d) + (q.y - c.y) * std::cos(d);
+                EXPECT_GE(X, alongCurved - 1e-9) << "a corner at " << q.x << "," << q.y;
+            }
+        }
+        EXPECT_EQ(cuts, 1);
+    }
+}
+
+// A curved curtain wall ending at a wall's end, nothing else there: the corner's member as between
+// the wall and the curved one's first facet, without what lies beyond the wall's end line, taken
+// into the curved one's body, which gives up the wall's footprint; its plan is the cut of that body.
+// The curved one as above (the quarter circle from P about P + (4, 0), 0.2 deep, members 0.1, its
+// first facet along a = (sin d, cos d), faces 0.1 cos d off P across n = (-cos d, sin d), d = 5.625°),
+// the wall from P along n, t half its thickness, at right angles to that facet; frame P + X a + Y n.
+// The wall's faces X = -t and t meet the facet's faces at (-t, -0.1 cos d) and (t, 0.1 cos d): the
+// member reaches max(0.1, t) along the facet, and stops at the wall's end line Y = 0:
+// [-t, t] x [-0.1 cos d, 0]. With the band beyond it and without the wall's footprint (|X| <= t,
+// Y >= 0) the outline runs along the inner face to (-t, -0.1 cos d), up to (-t, 0), along the wall's
+// end to (t, 0) and up its face to the outer face at (t, 0.1 cos d). Wall 0.30 (t = 0.15); wall 0.24
+// (t = 0.12), off the origin.
+TEST(QelOpeningPlanDraw, ACurvedCurtainWallAtAWallsEndTakesInTheCornersMember) {
+    const double d = M_PI / 32.0, hc = 0.1 * std::cos(d);
+    const struct { double x, y, thickness; } cases[] = {{0, 0, 0.3}, {-2, 5, 0.24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wall " << c.thickness);
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        const double t = c.thickness / 2.0;
+        auto at = [&](double X, double Y) {
+            return KvGePoint3d(c.x + X * std::sin(d) - Y * std::cos(d), c.y + X * std::cos(d) + Y * std::sin(d), 0);
+        };
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(at(0, 0), at(0, 4), c.thickness, 2.5), Korv::eOk);
+        scene.wall = append(scene.db, w);
+        auto* cw = new QelDbCurtainWallLayout;
+        ASSERT_EQ(cw->setBaseline(at(0, 0), KvGePoint3d(c.x + 4, c.y + 4, 0), -std::tan(M_PI / 8.0)), Korv::eOk);
+        ASSERT_EQ(cw->setHeight(2.75), Korv::eOk);
+        ASSERT_EQ(cw->setDepth(0.2), Korv::eOk);
+        ASSERT_EQ(cw->setFrameWidth(0.1), Korv::eOk);
+        const KvDbObjectId id = append(scene.db, cw);
+        auto segment = [&](double X0, double Y0, double X1, double Y1) {
+            const KvGePoint3d p = at(X0, Y0), q = at(X1, Y1);
+            return Segment{p.x, p.y, q.x, q.y};
+        };
+        const Segment corner[] = {segment(-t, -hc, -t, 0), segment(-t, 0, t, 0), segment(t, 0, t, hc)};
+        const auto lines = scene.plan(id).ofKind("line");
+        for (const Segment& e : corner) {
+            int found = 0;
+            for (const auto& l : lines)
+                found += sameSegment({l.points[0].x, l.points[0].y, l.points[1].x, l.points[1].y}, e) ? 1 : 0;
+            EXPECT_EQ(found, 1) << "line " << e.x0 << "," << e.y0 << " - " << e.x1 << "," << e.y1;
+        }
+        // The inner face runs on from (-t, -0.1 cos d), and nothing lies in the wall or behind the member.
+        int fromCorner = 0;
+        for (const auto& l : lines)
+            for (const auto& q : {l.points[0], l.points[1]}) {
+                const double X = (q.x - c.x) * std::sin(d) + (q.y - c.y) * std::cos(d);
+                const double Y = -(q.x - c.x) * std::cos(d) + (q.y - c.y) * std::sin(d);
+                EXPECT_GE(X, -t - 1e-9) << "a corner at " << q.x << "," << q.y;
+                EXPECT_FALSE(Y > 1e-9 && X < t - 1e-9) << "a corner in the wall at " << q.x << "," << q.y;
+                if (std::fabs(X + t) <= 1e-9 && std::fabs(Y + hc) <= 1e-9) ++fromCorner;
+            }
+        EXPECT_EQ(fromCorner, 2);
+    }
+}
+
+// Two curved curtain walls whose ends alone meet: the corner's member as between their first facets,
+// in the body (and so the plan) of the one first in the block; each gives up its first facet up to
+// the member. A from P about P + (4, 0) to P + (4, 4), its first facet along a = (sin d, cos d),
+// B from P about P + (0, -4) to P + (4, -4), its first facet along b = (cos d, -sin d), d = 5.625°
+// (8 chords to the quarter), at right angles to a; 0.2 deep with members 0.05. In the frame
+// P + U b + V a, A's facet faces are U = -/+0.1 cos d, B's V = -/+0.1 cos d; they meet at
+// (0.1 cos d, 0.1 cos d) and behind the point at (-0.1 cos d, -0.1 cos d), 0.1 cos d = 0.099518 along
+// each band, more than the members: the member is the square [-0.1 cos d, 0.1 cos d]^2. A drawing it,
+// its outline closes round the square's far sides V = -0.1 cos d and U = -0.1 cos d on into its faces,
+// and B's is cut on U = 0.1 cos d; B first (off the origin), its outline closes on U = -0.1 cos d and
+// A's is cut on V = 0.1 cos d.
+TEST(QelOpeningPlanDraw, TwoCurvedCurtainWallsMeetingAtTheirEndsShareOneMember) {
+    const double d = M_PI / 32.0, k = 0.1 * std::cos(d), bulge = -std::tan(M_PI / 8.0);
+    const struct {
+        double x, y;
+        bool bFirst;
+    } cases[] = {{0, 0, false}, {2, 7, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.bFirst ? "B first" : "A first"));
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        auto add = [&](double dx, double dy) {
+            auto* cw = new QelDbCurtainWallLayout;
+            EXPECT_EQ(cw->setBaseline(KvGePoint3d(c.x, c.y, 0), KvGePoint3d(c.x + dx, c.y + dy, 0), bulge), Korv::eOk);
+            EXPECT_EQ(cw->setHeight(2.75), Korv::eOk);
+            EXPECT_EQ(cw->setDepth(0.2), Korv::eOk);
+            EXPECT_EQ(cw->setFrameWidth(0.05), Korv::eOk);
+            return append(scene.db, cw);
+        };
+        KvDbObjectId a, b;
+        if (c.bFirst) b = add(4, -4);
+        a = add(4, 4);
+        if (!c.bFirst) b = add(4, -4);
+        auto at = [&](double U, double V) {
+            return std::make_pair(c.x + U * std::cos(d) + V * std::sin(d), c.y - U * std::sin(d) + V * std::cos(d));
+        };
+        auto segment = [&](double U0, double V0, double U1, double V1) {
+            const auto [x0, y0] = at(U0, V0);
+            const auto [x1, y1] = at(U1, V1);
+            return Segment{x0, y0, x1, y1};
+        };
+        // Each outline's corners near the point in the frame, and how often it draws the segment.
+        auto check = [&](KvDbObjectId id, const Segment& wanted, double minU, double minV) {
+            int found = 0;
+            for (const auto& l : scene.plan(id).ofKind("line")) {
+                found += sameSegment({l.points[0].x, l.points[0].y, l.points[1].x, l.points[1].y}, wanted) ? 1 : 0;
+                for (const auto& q : {l.points[0], l.points[1]}) {
+                    const double U = (q.x - c.x) * std::cos(d) - (q.y - c.y) * std::sin(d);
+                    const double V = (q.x - c.x) * std::sin(d) + (q.y - c.y) * std::cos(d);
+                    if (std::hypot(U, V) > 0.5) continue;
+                    EXPECT_GE(U, minU - 1e-9) << "a corner at " << q.x << "," << q.y;
+                    EXPECT_GE(V, minV - 1e-9) << "a corner at " << q.x << "," << q.y;
+                }
+            }
+            EXPECT_EQ(found, 1) << "line " << wanted.x0 << "," << wanted.y0 << " - " << wanted.x1 << "," << wanted.y1;
+        };
+        if (c.bFirst) {
+            check(b, segment(-k, -k, -k, k), -k, -k);
+            check(a, segment(-k, k, k, k), -k, k);
+        } else {
+            check(a, segment(-k, -k, k, -k), -k, -k);
+            check(b, segment(k, -k, k, k), k, -k);
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "XlDispatch.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvcom/objbase.h"
 #include "kvdb/KvDbAtomicFile.h"
@@ -127,7 +128,11 @@ bool saveOpenWorkbooks(const std::string& folder, std::vector<std::string>* writ
     try {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        if (!std::filesystem::is_directory(folder)) raise(L"The folder cannot be made: " + kv::fromUtf8(folder));
+        // Named with the reason, as a workbook that cannot be written is.
+        if (!std::filesystem::is_directory(folder))
+            raise(L"The folder cannot be made: " + kv::fromUtf8(folder) + L": " +
+                  (std::filesystem::exists(folder) ? std::wstring(L"Der Pfad ist eine Datei")
+                                                   : kv::writeFailureReason(ec.value())));
         std::vector<std::wstring> used;
         for (auto& app : runningApps())
             for (auto& b : app->workbooks) {
@@ -147,8 +152,10 @@ bool saveOpenWorkbooks(const std::string& folder, std::vector<std::string>* writ
                 writeXlsx(*b, xlsx);
                 // The dump is replaced as a whole too: a failed write keeps the old one.
                 const std::string text = kv::toUtf8(dumpWorkbook(*b));
-                if (kvdb::replaceFileAtomically(dump, {{text.data(), text.size()}}, false) != Korv::eOk)
-                    raise(L"The dump cannot be written: " + kv::fromUtf8(dump));
+                const Korv::ErrorStatus dumped = kvdb::replaceFileAtomically(dump, {{text.data(), text.size()}}, false);
+                if (dumped != Korv::eOk)
+                    raise(L"The dump cannot be written: " + kv::fromUtf8(dump) + L": " +
+                          kv::writeFailureReason(kv::lastWriteError(), dumped));
                 if (written) written->push_back(xlsx);
             }
         return true;

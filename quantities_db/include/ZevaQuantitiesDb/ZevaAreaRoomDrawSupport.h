@@ -11,6 +11,7 @@
 #include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGePoint2d.h"
 #include "kvge/KvGePoint3d.h"
+#include "mfcx/CString.h"
 #include "qelprofile/QelGeRing.h"
 
 class KvDbDatabase;
@@ -25,6 +26,11 @@ struct StampFrame {
     QelGeRing ring;
     KvGePoint3d origin;
 };
+
+/// The lines one stamp field stands on: with `cut` a new line at every "|",
+/// else the text whole. Measuring and drawing take the same lines, so the
+/// frame fits what is drawn.
+ZEVA_QNTDB_API KvArray<CString> stampFieldLines(const CString& text, bool cut);
 
 /// Grows the measured stamp by a tenth and sorts its display orders.
 ZEVA_QNTDB_API void finishStampLayout(double& width, double& height, KvArray<int>& orders);

@@ -21,10 +21,11 @@ namespace zq {
 class ZEVA_QNTDB_API AreaRoomPlanText {
 public:
     virtual ~AreaRoomPlanText();
-    /// Measures one field into the layout (`mode` is the field index + 1);
-    /// false, with nothing recorded, for a field that is not shown.
+    /// Measures one field into the layout (`mode` is the field index + 1) on
+    /// the lines it is drawn on (`byLine`: a new line at every "|"); false,
+    /// with nothing recorded, for a field that is not shown.
     virtual bool measure(ZevaAreaRoomStampLayout& layout, int mode, const CString& text,
-                         const ZevaDbDispFieldText* field) = 0;
+                         const ZevaDbDispFieldText* field, bool byLine) = 0;
     /// Draws one stamp line at the running point and moves it to the next line.
     virtual bool drawLine(KvGePoint3d& point, double width, const CString& text, const ZevaDbDispFieldText* field) = 0;
     /// Labels the edges of the pieces with their lengths and keeps the stored

@@ -148,11 +148,13 @@ public:
     void postDraw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;
 
     // ---- stamp texts, dissection labels, cut-outs ------------------------------------------
-    /// Measures one stamp field into the layout record; false (nothing
-    /// recorded) without a field, for an invisible one, or without a text style.
+    /// Measures one stamp field into the layout record (`layoutMode` is the
+    /// field index + 1); `byLine` as the stamp draws it: a new line at every
+    /// "|" (see zq::stampFieldLines). False (nothing recorded) without a field,
+    /// for an invisible one, or without a text style.
     bool rectifyLayout(double& maxWidth, double& totalHeight, int layoutMode, ZevaStampFieldMap& fields,
                        KvArray<int>& orders, CString text, const ZevaDbDispFieldText* field, const KvDbEntity* room,
-                       const QelStreamKorv* stream) const;
+                       const QelStreamKorv* stream, bool byLine) const;
     /// Draws one stamp line and moves the anchor to the next line; false only
     /// when no text style can be had.
     bool streamField(QelStreamKorv* stream, KvGePoint3d& anchor, double width, CString text,

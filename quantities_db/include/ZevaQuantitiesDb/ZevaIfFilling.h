@@ -181,13 +181,14 @@ protected:
     /// through the ply on the ellipse.
     void takeEllipseOfAnOval(QelDbOpeningBase* o, QzArray<double>& left, QzArray<double>& right,
                              QzArray<double>* volumes);
-    /// Per component side of a straight wall: a side that shows a splayed arch's or oval's whole
-    /// outline (the prism `body`, its curve as chords) takes the outline's true area.
-    void takeSplayedCurve(QelDbOpeningBase* o, const Volumod::Body& body, QzArray<double>& left,
-                          QzArray<double>& right);
-    /// The true area of a splayed arch's or oval's outline (its hole has the curve as chords), 0 for any
-    /// other opening: one not splayed, rebated, or of straight edges only.
-    double splayedCurveArea(QelDbOpeningBase* o);
+    /// Per component side of a straight wall: a side that shows an arch's, an outline's with arcs
+    /// or a splayed oval's whole outline (the prism `body`, its curve as chords) takes the
+    /// outline's true area.
+    void takeTrueCurve(QelDbOpeningBase* o, const Volumod::Body& body, QzArray<double>& left, QzArray<double>& right);
+    /// The true area of an arch's, an outline's with arcs or a splayed oval's outline (its hole has
+    /// the curve as chords), 0 for any other opening: one rebated, a plain oval (taken as its
+    /// ellipse elsewhere), or of straight edges only.
+    double curveArea(QelDbOpeningBase* o);
     /// Per component side of a curved wall (`radii` as `sideAreasByFaces` gives them): a side
     /// that shows the opening's whole hole takes its outline with the outline's own arcs,
     /// unrolled on the side's circle, where the modeler's hole has them as chords.

@@ -99,8 +99,8 @@ Side polylineSide(const KvDbPolyline& pl) {
     for (unsigned int i = 0; i < n; ++i) {
         KvGePoint2d p;
         double bulge = 0.0;
-        (void)pl.getPointAt(i, p);
-        (void)pl.getBulgeAt(i, bulge);
+        (void)pl.getPointAt(i, p);     // i runs below the polyline's vertex count
+        (void)pl.getBulgeAt(i, bulge); // i runs below the polyline's vertex count
         side.add(p, bulge);
     }
     if (pl.isClosed() && n > 0) side.add(side.points.front(), 0.0);
@@ -147,7 +147,7 @@ Korv::ErrorStatus ZevaIfAssembly::getAssemblyProfile(const QelDbGridAssembly* as
     if (!curtain && QelDbWindowAssembly::cast(assembly) == nullptr && QelDbCurtainWallUnit::cast(assembly) == nullptr)
         return Korv::eWrongClass;
     double o = 0.0;
-    (void)getOffset(const_cast<QelDbGridAssembly*>(assembly), o);
+    (void)getOffset(const_cast<QelDbGridAssembly*>(assembly), o); // no offset: 0, replaced below
     if (!curtain) return Korv::eOk; // window assemblies and units have no outline of their own here
     // Without a style there are no frame members to give the band its width; a band of no
     // width bounds no room, so the assembly's own depth stands for them.

@@ -18,6 +18,7 @@
 #include "qelarch/QelOpenShape.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
+#include "MissingMeasures.h"
 
 namespace {
 const wchar_t* const kContourKey = L"getAssemblyContour";
@@ -298,7 +299,7 @@ Korv::ErrorStatus ZevaIfAssembly::getBody(Volumod::Body& body) {
     QelDbWindowAssembly* w = QelDbWindowAssembly::cast(mObject);
     if (w == nullptr) return Korv::eWrongClass;
     double d = 0.0;
-    (void)getWallDepth(w, d);
+    (void)getWallDepth(w, d); // outside a wall the body has the assembly's own depth 0
     QelGeProfile contour;
     getAssemblyContour(w, contour);
     openingBody(contour, d, w->getEcs(), body);
@@ -314,7 +315,7 @@ Korv::ErrorStatus ZevaIfAssembly::getArea(QzArray<double>& left, QzArray<double>
     QelDbWall* wall = nullptr;
     if (getWall(w, wall) != Korv::eOk) {
         double area = 0.0;
-        (void)getArea(w, area);
+        qzadapters::MissingMeasures::take(getArea(w, area), w, qzadapters::Measure::kArea);
         left.Add(area);
         right.Add(area);
         return Korv::eOk;
@@ -338,8 +339,8 @@ Korv::ErrorStatus ZevaIfAssembly::getVolume(KvDbObject* object, double& volume, 
     QelDbWindowAssembly* w = QelDbWindowAssembly::cast(object);
     if (w == nullptr) return Korv::eWrongClass;
     double area = 0.0, d = 0.0;
-    (void)getArea(w, area);
-    (void)getWallDepth(w, d);
+    qzadapters::MissingMeasures::take(getArea(w, area), w, qzadapters::Measure::kArea);
+    (void)getWallDepth(w, d); // outside a wall the body has the assembly's own depth 0
     volume = area * d;
     QelGeProfile contour;
     getAssemblyContour(w, contour);
@@ -378,21 +379,26 @@ Korv::ErrorStatus ZevaIfAssembly::getQuantities(const unsigned long long& flags1
         rec->description = description;
     }
     if (flags1 & 0x2000) {
-        (void)getArea(object, rec->area);
+        qzadapters::MissingMeasures::take(getArea(object, rec->area), object, qzadapters::Measure::kArea);
         if (window != nullptr && mCalcFromOwner)
-            (void)getArea(windowRec->intersectionAreasA, windowRec->intersectionAreasB);
+            qzadapters::MissingMeasures::take(getArea(windowRec->intersectionAreasA, windowRec->intersectionAreasB),
+                                              object, qzadapters::Measure::kArea);
     }
     if ((flags1 & 0x200 && curtain != nullptr) || (flags1 & 0x80 && curtain == nullptr))
-        (void)getLength(object, rec->width);
-    if (flags1 & 0x100) (void)getHeight(object, rec->height);
-    if (flags1 & 0x1000 && window != nullptr) (void)getRise(object, windowRec->rise);
-    if (flags1 & 0x4000) (void)getCircumference(object, rec->circumference);
+        qzadapters::MissingMeasures::take(getLength(object, rec->width), object, qzadapters::Measure::kWidth);
+    if (flags1 & 0x100)
+        qzadapters::MissingMeasures::take(getHeight(object, rec->height), object, qzadapters::Measure::kHeight);
+    if (flags1 & 0x1000 && window != nullptr)
+        qzadapters::MissingMeasures::take(getRise(object, windowRec->rise), object, qzadapters::Measure::kRise);
+    if (flags1 & 0x4000)
+        qzadapters::MissingMeasures::take(getCircumference(object, rec->circumference), object,
+                                          qzadapters::Measure::kCircumference);
     if (window != nullptr) {
         if (mCalcFromOwner) {
             double total = 0.0;
             (void)getVolume(window, total, windowRec->volumes); // the total is not kept
         }
-        (void)getDepth(window, windowRec->depth);
+        qzadapters::MissingMeasures::take(getDepth(window, windowRec->depth), window, qzadapters::Measure::kDepth);
     }
     QelRmCString text;
     if (getNotes(object, text) == Korv::eOk) rec->notes = text;

@@ -21,6 +21,7 @@
 #include "qelbase/QelDbAnchor.h"
 #include "qelprofile/QelGeProfile.h"
 #include "volumod/Body.h"
+#include "MissingMeasures.h"
 
 namespace {
 
@@ -98,11 +99,14 @@ Korv::ErrorStatus readAssembly(const KvDbObjectId& id, AssemblyData& data, Depth
     ZevaIfAssembly* adapter = ZevaIfAssembly::instance();
     KvDbObjectPointer<QelDbWindowAssembly> assembly(id, KvDb::kForRead);
     if (assembly.openStatus() != Korv::eOk) return assembly.openStatus();
-    (void)adapter->getLength(assembly.object(), data.width);
-    (void)adapter->getHeight(assembly.object(), data.height);
-    (void)adapter->getRise(assembly.object(), data.rise);
+    qzadapters::MissingMeasures::take(adapter->getLength(assembly.object(), data.width), assembly.object(),
+                                      qzadapters::Measure::kWidth);
+    qzadapters::MissingMeasures::take(adapter->getHeight(assembly.object(), data.height), assembly.object(),
+                                      qzadapters::Measure::kHeight);
+    qzadapters::MissingMeasures::take(adapter->getRise(assembly.object(), data.rise), assembly.object(),
+                                      qzadapters::Measure::kRise);
     adapter->setObject(assembly.object());
-    (void)adapter->getFrameWidth(data.frameWidth);
+    (void)adapter->getFrameWidth(data.frameWidth); // without frame members the reveal starts at the opening's edge
     adapter->setObject(nullptr);
     (void)depthOf(assembly.object(), data.frameDepth);
     data.ecs = assembly->getEcs();
@@ -186,7 +190,7 @@ Korv::ErrorStatus ZevaIfAssemblyReveals::getOuterDirection(const KvDbObjectId& i
     } else if (wall->baselineKind() == 2) {
         const std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
         KvGePoint3d mid;
-        (void)getMidPoint(id, mid);
+        (void)getMidPoint(id, mid); // an unreadable assembly leaves the mid point at the origin, off the arc
         if (arc != nullptr) direction = (mid - arc->center()).normal();
     }
     return Korv::eOk;

@@ -101,7 +101,8 @@ Korv::ErrorStatus ZevaIfFilling::getMaterial(KvDbObject* object, QelRmCString& t
     auto* geo = QelDbGeo::cast(object);
     return withFramedStyle(object, [&](QelDbFramedOpeningStyle* style) {
         CString material;
-        (void)QzDbMaterialManager::instance().getMaterialText(geo, style, material, withComponents);
+        (void)QzDbMaterialManager::instance().getMaterialText(geo, style, material,
+                                                              withComponents); // no material: empty text
         text = material;
         return Korv::eOk;
     });
@@ -261,7 +262,7 @@ Korv::ErrorStatus ZevaIfFilling::plainProfile(KvDbObject* object, QelGeProfile& 
     const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
     if (o == nullptr) return Korv::eWrongClass;
     KvDbObjectId id;
-    (void)getProfileId(object, id);
+    (void)getProfileId(object, id); // a shape without a profile leaves the id null
     std::unique_ptr<QelOpenShape> shape(getShape(object));
     if (shape == nullptr) return Korv::eDataMissing;
     if (id.isNull()) return shape->profile(profile) == Korv::eOk ? Korv::eOk : Korv::eDataMissing;

@@ -31,6 +31,7 @@
 #include "qelprofile/QelGeRing.h"
 #include "qelprofile/QelGeSegment2d.h"
 #include "volumod/Body.h"
+#include "MissingMeasures.h"
 
 namespace {
 // Writes the anchor's saved opening end-cap style back when it goes out of scope, also
@@ -38,7 +39,7 @@ namespace {
 class EndcapStyleRestore {
 public:
     EndcapStyleRestore(ZevaIfReveals* reveals, KvDbObjectId anchor) : mReveals(reveals), mAnchor(anchor) {
-        (void)mReveals->getEndcapStyleId(mAnchor, mSaved);
+        (void)mReveals->getEndcapStyleId(mAnchor, mSaved); // none: a null id is put back
     }
     ~EndcapStyleRestore() {
         if (mArmed && mReveals->setEndcapStyleId(mAnchor, mSaved) != Korv::eOk)
@@ -151,6 +152,9 @@ double unrolledOutline(const QelGeProfile& outline, double foot, double r) {
     return std::fabs(sum);
 }
 
+} // namespace
+
+namespace trueoutline {
 // An outline of one ring as a closed polyline, its arcs in chords of at most 2 pi / 32,000 of
 // sweep (as fine as the shapes' curves are measured) and its lines in 8,000 pieces over their
 // whole length (the columns over each piece are summed by the midpoint rule); empty for none or
@@ -180,7 +184,9 @@ std::vector<std::pair<double, double>> outlinePoints(const QelGeProfile& outline
     }
     return pts;
 }
+} // namespace trueoutline
 
+namespace {
 // The modeler's hole as a plain prism across the wall (opening coordinates): the loops of
 // one of its two end faces, (x, z) points. Empty where the body is no such prism (splayed,
 // rebated, cut at a corner) or its end face is not the outline's.
@@ -276,15 +282,34 @@ double removedOnRing(double v, const Volumod::Body& hole, const Volumod::Body& p
     return exact > 0.0 && std::fabs(v - exact) <= 5e-2 * exact ? exact : v;
 }
 
-// Whether the opening's hole is no plain prism across the wall.
+// Whether the opening's settings ask for a hole that is no plain prism across the wall.
 bool splayedOrRebated(const QelDbOpeningBase* o) {
     return o->splay() > 0.0 || (o->rebateWidth() > 0.0 && o->rebateDepth() > 0.0);
+}
+
+// Whether the host cut the hole (wall coordinates) as the plain prism of the outline all the same,
+// as it does an outline that is not convex, splayed or rebated.
+bool cutAsPrism(const Volumod::Body& hole, const QelGeProfile& outline, const KvGeMatrix3d& wallToOpening) {
+    if (hole.isNull() || outline.isEmpty()) return false;
+    Volumod::Body local(hole);
+    local.transform(Volumod::Transf3d(wallToOpening));
+    return !prismEnd(local, outline).empty();
+}
+
+// Whether the outline has an arc.
+bool hasArcs(const QelGeProfile& outline) {
+    for (int i = 0; i < outline.numRings(); ++i)
+        for (int k = 0; outline.ringAt(i) != nullptr && k < outline.ringAt(i)->numSegments(); ++k)
+            if (outline.ringAt(i)->segmentAt(k)->isArc() && outline.ringAt(i)->segmentAt(k)->bulge() != 0.0)
+                return true;
+    return false;
 }
 
 // What a ply between the radii of `ply` (its faceted body, the wall's centre `centre`, both in
 // the wall's coordinates) loses to the prism `hole` on the outline's own arcs: the volume
 // `v` measured on the chorded hole, and where that is the whole chorded prism through the ply,
-// the integral over the ply's radii of the outline unrolled there less the chorded one.
+// the integral over the ply's radii of the outline unrolled there (the modeler's measure of the
+// ply's facets strays from the chorded prism by some 1e-5 where the outline is not convex).
 double removedOnArcs(double v, const Volumod::Body& hole, const Volumod::Body& ply, const QelGeProfile& outline,
                      const KvGeMatrix3d& wallToOpening, const KvGePoint3d& centre) {
     if (v <= 0.0 || hole.isNull() || ply.isNull() || outline.isEmpty()) return v;
@@ -299,18 +324,17 @@ double removedOnArcs(double v, const Volumod::Body& hole, const Volumod::Body& p
     const double foot = axis.x;
     // Simpson's rule over the ply's depth: both integrands are smooth in the radius.
     constexpr int kSteps = 16;
-    double chorded = 0.0, gain = 0.0;
+    double chorded = 0.0, exact = 0.0;
     for (int i = 0; i <= kSteps; ++i) {
         const double r = inner + (outer - inner) * i / kSteps;
         const double weight = i == 0 || i == kSteps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0);
-        const double a = unrolledLoops(end, foot, r);
-        chorded += weight * a;
-        gain += weight * (unrolledOutline(outline, foot, r) - a);
+        chorded += weight * unrolledLoops(end, foot, r);
+        exact += weight * unrolledOutline(outline, foot, r);
     }
     const double h = (outer - inner) / kSteps / 3.0;
     chorded *= h;
-    gain *= h;
-    return std::fabs(v - chorded) <= 1e-3 * chorded ? v + gain : v;
+    exact *= h;
+    return std::fabs(v - chorded) <= 1e-3 * chorded ? exact : v;
 }
 
 // What a straight ply loses to an oval's prism of chords (`chorded` its end face's area, 0 for
@@ -348,7 +372,8 @@ bool chordedSection(const Volumod::Body& hole, double& area, double& height, dou
 // What a straight ply (`ply` its body, both in the wall's coordinates) loses to a splayed hole of a curved
 // outline (true area `area`, height `height`), `v` measured on the chorded hole: where the part is the hole's
 // whole stretch through the ply, of depth t, v = A't + 2H' int c, so the true curve's At + 2H int c is
-// At + (v - A't) H / H'. A hole the wall's top, its foot or a neighbour cuts keeps what the modeler measures.
+// At + (v - A't) H / H' (a hole without a splay is the prism At). A hole the wall's top, its foot or a neighbour
+// cuts keeps what the modeler measures.
 double removedOnTrueSplay(double v, const Volumod::Body& removed, const Volumod::Body& hole, const Volumod::Body& ply,
                           double area, double height) {
     if (!(v > 0.0) || !(area > 0.0) || removed.isNull() || hole.isNull() || ply.isNull()) return v;
@@ -402,7 +427,8 @@ std::vector<double> onTrueOutline(const QelDbOpeningBase* o, const QelDbWall* wa
             plies.push_back({box.lower().y, box.upper().y, box.lower().z, box.upper().z});
         }
     }
-    if (!trueoutline::plyVolumes(o, wall, shape, local, arc != nullptr, centre, plies, volumes, outlinePoints(own)))
+    if (!trueoutline::plyVolumes(o, wall, shape, local, arc != nullptr, centre, plies, volumes,
+                                 trueoutline::outlinePoints(own)))
         volumes.clear();
     return volumes;
 }
@@ -460,7 +486,7 @@ Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>&
     if (o == nullptr) return Korv::eWrongClass;
     if (wallIdOf(o).isNull()) {
         double plain = 0.0;
-        (void)getArea(o, plain);
+        qzadapters::MissingMeasures::take(getArea(o, plain), o, qzadapters::Measure::kArea);
         left.Add(plain);
         right.Add(plain);
         return Korv::eOk;
@@ -477,7 +503,7 @@ Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>&
         right = relation.right;
         if (volumes != nullptr) *volumes = relation.volumes;
         takeEllipseOfAnOval(o, left, right, volumes);
-        takeSplayedCurve(o, body, left, right);
+        takeTrueCurve(o, body, left, right);
     } else {
         // The sides of a curved wall are no planes across the wall: the wall adapter sorts
         // the faces the filling shares with each component.
@@ -510,13 +536,14 @@ void ZevaIfFilling::takeEllipseOfAnOval(QelDbOpeningBase* o, QzArray<double>& le
     }
 }
 
-void ZevaIfFilling::takeSplayedCurve(QelDbOpeningBase* o, const Volumod::Body& body, QzArray<double>& left,
-                                     QzArray<double>& right) {
-    // A splayed arch's or oval's filling body is its outline's prism (the splay is the reveals'
-    // and is not deducted from the faces), with the curve as chords. A side that shows that
+void ZevaIfFilling::takeTrueCurve(QelDbOpeningBase* o, const Volumod::Body& body, QzArray<double>& left,
+                                  QzArray<double>& right) {
+    // An arch's or outline's filling body is its outline's prism (a splay is the reveals' and is
+    // not deducted from the faces), with the curve as chords; so is a splayed oval's (a plain
+    // oval's sides take the ellipse by themselves). A side that shows that
     // whole prism's end takes the outline's true area; one the wall's top, a neighbour or an
     // end cap cuts keeps what its faces measure.
-    const double exact = connectedLeg(o) != nullptr || inConnectedWall(o) ? 0.0 : splayedCurveArea(o);
+    const double exact = connectedLeg(o) != nullptr || inConnectedWall(o) ? 0.0 : curveArea(o);
     if (!(exact > 0.0) || body.isNull()) return;
     double chorded = 0.0;
     for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next())
@@ -531,16 +558,12 @@ void ZevaIfFilling::takeSplayedCurve(QelDbOpeningBase* o, const Volumod::Body& b
     }
 }
 
-double ZevaIfFilling::splayedCurveArea(QelDbOpeningBase* o) {
-    if (!(o->splay() > 0.0) || (o->rebateWidth() > 0.0 && o->rebateDepth() > 0.0)) return 0.0;
-    if (trueOval(o)) return qzadapters::ellipseArea(o->width(), o->height());
+double ZevaIfFilling::curveArea(QelDbOpeningBase* o) {
+    if (o->rebateWidth() > 0.0 && o->rebateDepth() > 0.0) return 0.0;
+    if (trueOval(o)) return o->splay() > 0.0 ? qzadapters::ellipseArea(o->width(), o->height()) : 0.0;
     QelGeProfile outline;
-    if (plainProfile(o, outline) != Korv::eOk) return 0.0;
-    for (int i = 0; i < outline.numRings(); ++i)
-        for (int k = 0; outline.ringAt(i) != nullptr && k < outline.ringAt(i)->numSegments(); ++k)
-            if (outline.ringAt(i)->segmentAt(k)->isArc() && outline.ringAt(i)->segmentAt(k)->bulge() != 0.0)
-                return std::fabs(outline.area());
-    return 0.0;
+    if (plainProfile(o, outline) != Korv::eOk || !hasArcs(outline)) return 0.0;
+    return std::fabs(outline.area());
 }
 
 void ZevaIfFilling::takeOutlineOnItsArcs(QelDbOpeningBase* o, const QelDbWall* wall, const Volumod::Body& body,
@@ -629,8 +652,9 @@ Korv::ErrorStatus ZevaIfFilling::sideAreasByFaces(QelDbWall* wall, const Volumod
                     QzArray<QelGeProfile*>& overlaps = owned.list;
                     bool swept = walls->getFacesSweeps(&part, k, side1, side2, true);
                     if (!swept) {
-                        (void)getIntersectionFaces(comp.get(), &part, paired, pairedPart, overlaps);
-                        (void)walls->getFaces(paired, k, side1, side2);
+                        (void)getIntersectionFaces(comp.get(), &part, paired, pairedPart,
+                                                   overlaps);           // no overlap: no faces, the ply takes no area
+                        (void)walls->getFaces(paired, k, side1, side2); // a face off both sides counts for neither
                         if (side1.GetSize() == 0 || side2.GetSize() == 0)
                             swept = walls->getFacesSweeps(&part, k, side1, side2, false);
                     }
@@ -651,7 +675,7 @@ Korv::ErrorStatus ZevaIfFilling::sideAreasByFaces(QelDbWall* wall, const Volumod
                                 r2 = std::max(r2, wallsupport::faceRadius(side2[i], centre));
                             }
                     } else {
-                        (void)walls->getFaces(paired, k, side1, side2);
+                        (void)walls->getFaces(paired, k, side1, side2); // a face off both sides counts for neither
                         for (INT_PTR i = 0; i < paired.GetSize(); ++i) {
                             auto among = [&](const QzArray<Volumod::Face*>& list) {
                                 for (INT_PTR j = 0; j < list.GetSize(); ++j)
@@ -787,13 +811,13 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     const double exact = qzadapters::ellipseArea(o->width(), o->height());
     if (QelGeProfile chords; !splayed && trueOval(o) && plainProfile(o, chords) == Korv::eOk)
         chorded = std::fabs(chords.area());
-    const double curve = splayedCurveArea(o);
+    const double curve = curveArea(o);
     QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
-    (void)getShape(o, shape);
+    (void)getShape(o, shape); // unreadable: the rectangle the shape starts as
     const bool curvedShape = shape == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shape);
-    // An outline of the user's own, splayed, is taken on its own curves as the shapes' are.
+    // An outline of the user's own with arcs is taken on its own curves as the shapes' are.
     QelGeProfile own;
-    if (shape == QelOpenShape::kCustom && o->splay() > 0.0 && plainProfile(o, own) != Korv::eOk) own.removeAllRings();
+    if (shape == QelOpenShape::kCustom && (plainProfile(o, own) != Korv::eOk || !hasArcs(own))) own.removeAllRings();
     const bool trueShape = curvedShape || !own.isEmpty();
     KvArray<void*> gross, net;
     // While a take-off runs, the gross bodies come from the wall adapter's body cache and
@@ -808,7 +832,8 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
         Volumod::Body hole;
         QelDbWall* wall = nullptr;
         if (Korv::ErrorStatus es = kvdbOpenObject(wall, wallId, KvDb::kForRead); es != Korv::eOk) return es;
-        (void)wallAdapter->getIfComponentBodies(wall, gross, false, true, true, false, true, true, false);
+        (void)wallAdapter->getIfComponentBodies(wall, gross, false, true, true, false, true, true,
+                                                false); // no bodies: no ply is cut, its share stays 0
         // On a curved wall the part is measured on the arcs, as the wall's own volume is.
         const std::unique_ptr<KvGeCircArc3d> arc(wall->baselineKind() == 2 ? wall->getArc(true) : nullptr);
         try {
@@ -823,6 +848,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
         wall->close();
         QelGeProfile outline;
         if (arc != nullptr && !trueOval(o, &outline) && plainProfile(o, outline) != Korv::eOk) outline.removeAllRings();
+        const bool shaped = splayed && !cutAsPrism(hole, outline, wallToOpening);
         for (int k = 0; k < gross.length(); ++k) {
             auto* g = static_cast<Volumod::Body*>(gross[k]);
             // What the host's net body lacks of the gross one: the part inside the hole, when
@@ -831,8 +857,8 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
             double v = g != nullptr && qzadapters::overlappingPart(*g, hole, removed) ? removed.volume() : 0.0;
             if (v != 0.0 && arc != nullptr) {
                 v += wallsupport::segmentVolume(removed, *g, arc->center());
-                v = splayed ? removedOnRing(v, hole, *g, arc->center())
-                            : removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
+                v = shaped ? removedOnRing(v, hole, *g, arc->center())
+                           : removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
             }
             if (arc == nullptr) v = removedOnEllipse(v, removed, chorded, exact);
             if (arc == nullptr && g != nullptr) v = removedOnTrueSplay(v, removed, hole, *g, curve, o->height());
@@ -850,8 +876,9 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     const std::unique_ptr<KvGeCircArc3d> arc(wall->baselineKind() == 2 ? wall->getArc(true) : nullptr);
     Volumod::Body hole;
     try {
-        (void)wall->getComponentBodies(net, false, true, true, true, true, true, true);
-        (void)wall->getComponentBodies(gross, false, true, true, false, true, true, false);
+        (void)wall->getComponentBodies(net, false, true, true, true, true, true,
+                                       true); // no bodies: no ply is cut, its share stays 0
+        (void)wall->getComponentBodies(gross, false, true, true, false, true, true, false); // as above
         if ((arc != nullptr || curve > 0.0 || trueShape) && wall->openingCutter(o, hole) != Korv::eOk) hole.init(true);
     } catch (const Volumod::ErrorCode&) {
         // an unanswered body query leaves its list as far as it came
@@ -864,6 +891,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     wall->close();
     QelGeProfile outline;
     if (arc != nullptr && !trueOval(o, &outline) && plainProfile(o, outline) != Korv::eOk) outline.removeAllRings();
+    const bool shaped = splayed && !cutAsPrism(hole, outline, wallToOpening);
     if (gross.length() != net.length()) {
         qzadapters::freeBodies(gross);
         qzadapters::freeBodies(net);
@@ -879,8 +907,8 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
                 v = removed.isNull() ? 0.0 : removed.volume();
                 if (v != 0.0 && arc != nullptr) {
                     v += wallsupport::segmentVolume(removed, *g, arc->center());
-                    v = splayed ? removedOnRing(v, hole, *g, arc->center())
-                                : removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
+                    v = shaped ? removedOnRing(v, hole, *g, arc->center())
+                               : removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
                 }
                 if (arc == nullptr) v = removedOnEllipse(v, removed, chorded, exact);
                 if (arc == nullptr) v = removedOnTrueSplay(v, removed, hole, *g, curve, o->height());
@@ -899,9 +927,10 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
 
 double ZevaIfFilling::recordRise(KvDbObject* object) {
     QelOpenShape::ShapeType type = QelOpenShape::kRectangular;
-    (void)getShape(object, type);
+    (void)getShape(object, type); // unreadable: a rectangle, which has no rise
     double rise = 0.0;
-    if (QelOpenShape::hasArchedTop(type)) (void)getRise(object, rise);
+    if (QelOpenShape::hasArchedTop(type))
+        qzadapters::MissingMeasures::take(getRise(object, rise), object, qzadapters::Measure::kRise);
     return rise;
 }
 
@@ -919,21 +948,29 @@ Korv::ErrorStatus ZevaIfFilling::getQuantities(const unsigned long long& flags1,
     else if (cls == QelDbWindow::desc()) filing = new (std::nothrow) QzQntWindowData();
     if (filing == nullptr) return Korv::eNotCreated;
     record = filing;
-    if (flags1 & 0x80) (void)getWidth(o, filing->width);
+    if (flags1 & 0x80) qzadapters::MissingMeasures::take(getWidth(o, filing->width), o, qzadapters::Measure::kWidth);
     if (flags1 & 0x100) filing->height = o->height();
     // What the object's solid takes of each ply of its wall: the volume per ply when the
     // object's own measure gives none (a window or door is billed per ply like an opening).
     QzArray<double> plySolidVolumes;
     if (flags1 & 0x2000) {
-        (void)getArea(o, filing->area);
-        if (mCalcFromOwner) (void)getArea(filing->plyFaceAreasA, filing->plyFaceAreasB, &plySolidVolumes);
+        qzadapters::MissingMeasures::take(getArea(o, filing->area), o, qzadapters::Measure::kArea);
+        if (mCalcFromOwner)
+            qzadapters::MissingMeasures::take(getArea(filing->plyFaceAreasA, filing->plyFaceAreasB, &plySolidVolumes),
+                                              o, qzadapters::Measure::kPlies);
     }
-    if (flags1 & 0x4000) (void)getPerimeter(o, filing->circumference);
+    if (flags1 & 0x4000)
+        qzadapters::MissingMeasures::take(getPerimeter(o, filing->circumference), o,
+                                          qzadapters::Measure::kCircumference);
     QelRmCString profileName;
     if (getProfile(o, profileName) == Korv::eOk) filing->profileName = profileName;
-    if (cls == QelDbDoor::desc()) (void)getDoorQuantities(filing, o, flags1);
-    else if (cls == QelDbWindow::desc()) (void)getWindowQuantities(filing, o, flags1, referenceId);
-    else (void)getOpeningQuantities(filing, o, flags1);
+    if (cls == QelDbDoor::desc())
+        (void)getDoorQuantities(
+            filing, o,
+            flags1); // the measures inside are taken one by one; a door without a style keeps its built-in frame's
+    else if (cls == QelDbWindow::desc())
+        (void)getWindowQuantities(filing, o, flags1, referenceId); // the measures inside are taken one by one
+    else (void)getOpeningQuantities(filing, o, flags1);            // the measures inside are taken one by one
     if (cls == QelDbOpening::desc() && !(flags1 & 0x200)) static_cast<QzQntOpeningData*>(filing)->wallDepth = 0.0;
     if (mCalcFromOwner && filing->plyVolumes.GetSize() == 0 && plySolidVolumes.GetSize() > 0 &&
         plySolidVolumes.GetSize() == filing->plyFaceAreasA.GetSize())
@@ -958,10 +995,13 @@ Korv::ErrorStatus ZevaIfFilling::getDoorQuantities(QzQntFilingData* record, QelD
         return es;
     }
     if (flags1 & 0x200000) {
-        if (style->autoAdjustFrameDepthToWallWidth()) (void)getWallDepth(door, rec->depth);
+        if (style->autoAdjustFrameDepthToWallWidth())
+            (void)getWallDepth(door, rec->depth); // outside a wall: the frame depth below
         if (qzadapters::nearZero(rec->depth)) rec->depth = style->frameDepth();
     }
-    if (mCalcFromOwner) (void)getVMRVolume(door, rec->volume, rec->plyVolumes);
+    if (mCalcFromOwner)
+        qzadapters::MissingMeasures::take(getVMRVolume(door, rec->volume, rec->plyVolumes), door,
+                                          qzadapters::Measure::kVolume);
     if (flags1 & 0x20000) {
         KvDbObjectId propsId;
         if (getPlan50DispProps(door, door->database(), propsId) ||
@@ -986,7 +1026,7 @@ Korv::ErrorStatus ZevaIfFilling::getDoorQuantities(QzQntFilingData* record, QelD
     if (flags1 & 0x10000) rec->hardware = 0;
     if (flags1 & 0x1000000) {
         QelRmCString hand;
-        (void)getDinLeftOrDinRight(door, hand);
+        (void)getDinLeftOrDinRight(door, hand); // no hand: the stop keeps its default
         hand.MakeLower();
         if (hand == L"right") rec->stop = true;
         else if (hand == L"left") rec->stop = false;
@@ -1020,10 +1060,12 @@ Korv::ErrorStatus ZevaIfFilling::getWindowQuantities(QzQntFilingData* record, Qe
     if (flags1 & 0x8 && getDescription(window, text) == Korv::eOk) rec->description = text;
     QelDbWindowStyle* style = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(style, window->styleId(), KvDb::kForRead); es != Korv::eOk) return es;
-    (void)getWallDepth(window, rec->depth);
+    (void)getWallDepth(window, rec->depth); // outside a wall: the frame depth below
     if (qzadapters::nearZero(rec->depth)) rec->depth = style->frameDepth();
     style->close();
-    if (mCalcFromOwner) (void)getVMRVolume(window, rec->volume, rec->plyVolumes);
+    if (mCalcFromOwner)
+        qzadapters::MissingMeasures::take(getVMRVolume(window, rec->volume, rec->plyVolumes), window,
+                                          qzadapters::Measure::kVolume);
     if (flags1 & 0x1000) rec->rise = recordRise(window);
     return Korv::eOk;
 }
@@ -1037,10 +1079,11 @@ Korv::ErrorStatus ZevaIfFilling::getOpeningQuantities(QzQntFilingData* record, Q
     if (flags1 & 0x20000) rec->recessType = 0;
     if (flags1 & 0x40) {
         QzArray<double> volumes;
-        (void)getVMRVolume(opening, rec->volume, volumes);
+        qzadapters::MissingMeasures::take(getVMRVolume(opening, rec->volume, volumes), opening,
+                                          qzadapters::Measure::kVolume);
         if (mCalcFromOwner) rec->plyVolumes = volumes;
     }
-    (void)getWallDepth(opening, rec->wallDepth);
+    (void)getWallDepth(opening, rec->wallDepth); // an opening outside a wall has no wall depth
     if (flags1 & 0x1000) rec->rise = recordRise(opening);
     return Korv::eOk;
 }

@@ -30,6 +30,7 @@
 #include "qelarch/QelObjectNotes.h"
 #include "qelbase/QelMaterialComponents.h"
 #include "volumod/Body.h"
+#include "MissingMeasures.h"
 
 QzAutoPtr<ZevaIfFreeform> ZevaIfFreeform::mInstance;
 ZevaIfFreeform::ZevaIfFreeform() = default;
@@ -183,7 +184,7 @@ Korv::ErrorStatus ZevaIfFreeform::getNotes(KvDbObject* object, QelRmCString& tex
     if (object == nullptr) return Korv::eBadInput;
     if (QelDbMassElem::cast(object) == nullptr && QelDbMassGroup::cast(object) == nullptr) return Korv::eWrongClass;
     std::wstring notes;
-    (void)qelarch::getNotes(object, notes);
+    (void)qelarch::getNotes(object, notes); // no notes: empty
     text = notes.c_str();
     return Korv::eOk;
 }
@@ -242,7 +243,7 @@ Korv::ErrorStatus ZevaIfFreeform::getStyleName(KvDbObject* object, QelRmCString&
     QelDbMassElem* e = QelDbMassElem::cast(object);
     if (e == nullptr) return Korv::eWrongClass;
     if (!zq::isBreakThrough(e)) {
-        (void)getStyleNameUnformated(e, name);
+        (void)getStyleNameUnformated(e, name); // no style: no name
         return Korv::eOk;
     }
     ZevaIfRefurbish* service = refurbish();
@@ -263,11 +264,11 @@ Korv::ErrorStatus ZevaIfFreeform::getStyleName(KvDbObject* object, QelRmCString&
                             : roofSlab != nullptr ? QelDbRoofSlabStyle::desc()
                                                   : nullptr;
     if (QelDbMassElem::cast(host) != nullptr) {
-        (void)getStyleNameUnformated(host, name);
+        (void)getStyleNameUnformated(host, name); // no style: no name
     } else if (QelDbRoof::cast(host) != nullptr) {
         // A roof: its kind's text after the roof text.
         short shape = -1;
-        (void)ZevaIfRoof::instance()->getShape(host, shape);
+        (void)ZevaIfRoof::instance()->getShape(host, shape); // -1 stays: the plain roof text
         name = (qnt::moduleText(8058) + L"_" + qnt::moduleText(roofShapeText(shape))).c_str();
     } else if (geo != nullptr && styleClass != nullptr) {
         (void)qzadapters::styleNameOf(geo->database(), styleClass, geo->styleId(), name);
@@ -297,7 +298,8 @@ Korv::ErrorStatus ZevaIfFreeform::getQuantities(const unsigned long long& flags1
     QelDbMassGroup* group = element == nullptr ? QelDbMassGroup::cast(mObject) : nullptr;
     if (element == nullptr && group == nullptr) return Korv::eWrongClass;
     if (element != nullptr && zq::isComplexRoof(element, false, true, true)) {
-        (void)getRoofQuantities(flags1, 0, record, false, stateFilter, stateFilterOff, refurbishStates);
+        (void)getRoofQuantities(flags1, 0, record, false, stateFilter, stateFilterOff,
+                                refurbishStates); // its measures are taken one by one inside
         return record != nullptr ? Korv::eOk : Korv::eNotCreated;
     }
     auto* rec = new (std::nothrow) QzQnt3dSolidData();
@@ -309,14 +311,21 @@ Korv::ErrorStatus ZevaIfFreeform::getQuantities(const unsigned long long& flags1
     if (element != nullptr && getStyleNameUnformated(element, text) == Korv::eOk) rec->styleName = text;
     text = L"";
     if (getMaterial(object, text, true) == Korv::eOk) rec->material = text;
-    if (flags1 & 0xFFFFFFFF80000000ull) (void)getArea(object, rec->surface);
-    if (flags1 & 0x40) (void)getVolume(object, rec->volume);
+    if (flags1 & 0xFFFFFFFF80000000ull)
+        qzadapters::MissingMeasures::take(getArea(object, rec->surface), object, qzadapters::Measure::kArea);
+    if (flags1 & 0x40)
+        qzadapters::MissingMeasures::take(getVolume(object, rec->volume), object, qzadapters::Measure::kVolume);
     if (element != nullptr) {
-        if (flags1 & 0x200) (void)getDepth(element, rec->length);
-        if (flags1 & 0x80) (void)getWidth(element, rec->width);
-        if (flags1 & 0x100) (void)getHeight(element, rec->height);
-        if (flags1 & 0x1000) (void)getRise(element, rec->rise);
-        if (flags1 & 0x4000) (void)getRadius(element, rec->radius);
+        if (flags1 & 0x200)
+            qzadapters::MissingMeasures::take(getDepth(element, rec->length), element, qzadapters::Measure::kLength);
+        if (flags1 & 0x80)
+            qzadapters::MissingMeasures::take(getWidth(element, rec->width), element, qzadapters::Measure::kWidth);
+        if (flags1 & 0x100)
+            qzadapters::MissingMeasures::take(getHeight(element, rec->height), element, qzadapters::Measure::kHeight);
+        if (flags1 & 0x1000)
+            qzadapters::MissingMeasures::take(getRise(element, rec->rise), element, qzadapters::Measure::kRise);
+        if (flags1 & 0x4000)
+            qzadapters::MissingMeasures::take(getRadius(element, rec->radius), element, qzadapters::Measure::kRadius);
     } else if (getDescription(group, text) == Korv::eOk) {
         rec->description = text;
     }
@@ -435,13 +444,16 @@ Korv::ErrorStatus ZevaIfFreeform::getBreakThroughQuantities(const unsigned long 
     record = rec;
     if (rec == nullptr) return Korv::eNotCreated;
     QelRmCString text;
-    (void)getStyleName(element, text);
+    (void)getStyleName(element, text); // no style: no name
     rec->styleName = text;
     text = L"";
-    (void)getMaterial(element, text, true);
+    (void)getMaterial(element, text, true); // no material: empty
     rec->material = text;
-    if (flags1 & 0x2000) (void)getBreakThroughArea(element, rec->area);
-    if (flags1 & 0x40) (void)getBreakThroughVolume(element, rec->volume);
+    if (flags1 & 0x2000)
+        qzadapters::MissingMeasures::take(getBreakThroughArea(element, rec->area), element, qzadapters::Measure::kArea);
+    if (flags1 & 0x40)
+        qzadapters::MissingMeasures::take(getBreakThroughVolume(element, rec->volume), element,
+                                          qzadapters::Measure::kVolume);
     // A break-through in a curved wall: its width along the arc and its depth across it.
     KvDbObjectId origin;
     // A break-through whose data cannot be read names no origin: it is taken as in no wall.
@@ -472,15 +484,23 @@ Korv::ErrorStatus ZevaIfFreeform::getBreakThroughQuantities(const unsigned long 
         Volumod::Body body;
         if (element->bodyLocal(body) == Korv::eOk && !body.isNull()) {
             body.transform(Volumod::Transf3d(element->getEcs()));
-            (void)getBreakThroughArcParams(&body, centre, direction, facets, tol, rec->width, rec->thickness, false);
+            qzadapters::MissingMeasures::take(
+                getBreakThroughArcParams(&body, centre, direction, facets, tol, rec->width, rec->thickness, false),
+                element, qzadapters::Measure::kWidth);
         }
         if (!(flags1 & 0x200000)) rec->thickness = 0.0;
         if (!(flags1 & 0x80)) rec->width = 0.0;
     } else {
-        if (flags1 & 0x200000) (void)getBreakThroughThickness(element, rec->thickness);
-        if (flags1 & 0x80) (void)getBreakThroughWidth(element, rec->width);
+        if (flags1 & 0x200000)
+            qzadapters::MissingMeasures::take(getBreakThroughThickness(element, rec->thickness), element,
+                                              qzadapters::Measure::kThickness);
+        if (flags1 & 0x80)
+            qzadapters::MissingMeasures::take(getBreakThroughWidth(element, rec->width), element,
+                                              qzadapters::Measure::kWidth);
     }
-    if (flags1 & 0x100) (void)getBreakThroughHeight(element, rec->height);
+    if (flags1 & 0x100)
+        qzadapters::MissingMeasures::take(getBreakThroughHeight(element, rec->height), element,
+                                          qzadapters::Measure::kHeight);
     if (flags1 & 0x1000) rec->rise = element->rise();
     return Korv::eOk;
 }

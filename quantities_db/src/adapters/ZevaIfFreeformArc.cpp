@@ -106,7 +106,7 @@ Korv::ErrorStatus ZevaIfFreeform::getBreakThroughArcParams(Volumod::Body* body, 
     // The plane point of a hull face (through the middle of its extent).
     auto planePoint = [&](const Volumod::Face* f) {
         KvGePlane p;
-        (void)getPlane(f, p);
+        (void)getPlane(f, p); // a face of a body always has its plane
         return modelerPoint(p.pointOnPlane());
     };
     try {

@@ -24,6 +24,7 @@
 #include "ZevaQuantitiesDb/ZevaIfRoof.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
+#include "MissingMeasures.h"
 
 namespace {
 std::vector<Volumod::Point3d> verticesOf(const Volumod::Face* face) {
@@ -83,20 +84,20 @@ void cutOpenings(ZevaIfDormex* service, QelDbMassElem* element, bool stateFilter
     auto listed = [&](bool windows, KvDbObjectIdArray& ids) {
         const bool a = !stateFilter, b = stateFilter, c = stateFilter && stateFilterOff;
         const QzArray<unsigned short> s = stateFilter ? wanted : QzArray<unsigned short>();
-        if (windows) (void)service->getRoofWindowsOfRoof(element, ids, false, a, b, c, s);
-        else (void)service->getDormersOfRoof(element, ids, false, a, b, c, s);
+        if (windows) (void)service->getRoofWindowsOfRoof(element, ids, false, a, b, c, s); // none: nothing to cut
+        else (void)service->getDormersOfRoof(element, ids, false, a, b, c, s);             // none: nothing to cut
     };
     KvDbObjectIdArray dormers, windows;
     listed(false, dormers);
     KvArray<Volumod::Body*> cuts;
     QzArray<Volumod::Body> found;
     QzArray<bool> flags;
-    (void)service->getDormerBodiesForObject(element, dormers, found, flags, true, true, true);
+    (void)service->getDormerBodiesForObject(element, dormers, found, flags, true, true, true); // none: nothing to cut
     qzadapters::appendCopies(found, cuts);
     T = 0.0;
-    (void)service->getRoofThicknessAt(element, T, nullptr);
+    (void)service->getRoofThicknessAt(element, T, nullptr); // unknown: the windows cut at 0, their own frame
     listed(true, windows);
-    (void)service->getRoofWindowCutBodies(windows, T, found);
+    (void)service->getRoofWindowCutBodies(windows, T, found); // none: nothing to cut
     qzadapters::appendCopies(found, cuts);
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     Volumod::Vector3d home(0, 0, 0);
@@ -238,8 +239,8 @@ Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& fl
     std::unique_ptr<Volumod::Body> roof(bodies[0]);
     for (INT_PTR i = 1; i < bodies.GetSize(); ++i) delete bodies[i];
     QzArray<Volumod::Face*> exterior, interior;
-    (void)getExteriorFaces(*roof, exterior);
-    (void)getInteriorFaces(roof->faceList(), exterior, interior);
+    (void)getExteriorFaces(*roof, exterior); // none: the roof's areas are 0, its volume below still counts
+    (void)getInteriorFaces(roof->faceList(), exterior, interior); // as above
 
     auto* rec = new (std::nothrow) QzQntRoofData();
     record = rec;
@@ -253,7 +254,9 @@ Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& fl
     if (dormerRoof || !zq::isComplexRoof(element, false, true, true)) {
         if (flags1 & 0x400000) rec->interiorSurface = roofFacesArea(interior);
         if (upFromBit31) rec->exteriorSurface = roofFacesArea(exterior);
-        if (flags1 & 0x200000) (void)getThickness(exterior, interior, rec->thickness, drawFaces);
+        if (flags1 & 0x200000)
+            qzadapters::MissingMeasures::take(getThickness(exterior, interior, rec->thickness, drawFaces), element,
+                                              qzadapters::Measure::kThickness);
     } else if (service != nullptr) {
         QzArray<unsigned short> wanted;
         for (INT_PTR i = 0; i < states.GetSize(); ++i) wanted.Add(states[i]);
@@ -273,9 +276,11 @@ Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& fl
         // The volume loses what the openings take, as a plain roof's does.
         if (flags1 & 0x40) rec->volume = cut.volume();
     }
-    if (flags1 & 0x100) (void)getRidgeHeight(*roof, rec->ridgeHeight);
+    if (flags1 & 0x100)
+        qzadapters::MissingMeasures::take(getRidgeHeight(*roof, rec->ridgeHeight), element,
+                                          qzadapters::Measure::kHeight);
     if (flags1 & 0x10000000) {
-        (void)getAngles(exterior, rec->angles);
+        qzadapters::MissingMeasures::take(getAngles(exterior, rec->angles), element, qzadapters::Measure::kAngle);
         if (rec->angles.GetSize() > 0) rec->angle = rec->angles[0];
     }
     if (flags1 & 0x40000000)

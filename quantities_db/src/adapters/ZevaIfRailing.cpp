@@ -14,6 +14,7 @@
 #include "qelbase/QelRmCString.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "MissingMeasures.h"
 
 namespace {
 // The model view's direction code for the railing's drawn height.
@@ -148,14 +149,20 @@ Korv::ErrorStatus ZevaIfRailing::getQuantities(const uint64_t& word1, const uint
     auto* rec = new (std::nothrow) QzQntRailingData();
     if (rec == nullptr) return Korv::eNotCreated;
     record = rec;
-    // The statuses of the single measures are not looked at: a failed one leaves its field.
-    if (word1 & 0x200) (void)getLength(object, rec->length);
-    if (word1 & 0x80) (void)getWidth(object, rec->width);
-    if (word1 & 0x100) (void)getHeight(object, rec->height);
+    // A measure that fails keeps its 0 in the record and is named by the run.
+    if (word1 & 0x200)
+        qzadapters::MissingMeasures::take(getLength(object, rec->length), object, qzadapters::Measure::kLength);
+    if (word1 & 0x80)
+        qzadapters::MissingMeasures::take(getWidth(object, rec->width), object, qzadapters::Measure::kWidth);
+    if (word1 & 0x100)
+        qzadapters::MissingMeasures::take(getHeight(object, rec->height), object, qzadapters::Measure::kHeight);
     if (word1 & 0x2000) {
         double length = rec->length, height = rec->height;
-        if (!(word1 & 0x200)) (void)getLength(object, length);
-        if (!(word1 & 0x100)) (void)getHeight(object, height);
+        // the area is what lacks when its length or height fails
+        if (!(word1 & 0x200))
+            qzadapters::MissingMeasures::take(getLength(object, length), object, qzadapters::Measure::kArea);
+        if (!(word1 & 0x100))
+            qzadapters::MissingMeasures::take(getHeight(object, height), object, qzadapters::Measure::kArea);
         rec->area = length * height;
     }
     if ((word1 & 0x4) && getNotes(object, text) == Korv::eOk) rec->notes = static_cast<const wchar_t*>(text);

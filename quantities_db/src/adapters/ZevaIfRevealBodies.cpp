@@ -56,9 +56,9 @@ void ZevaIfReveals::getFillingData(const QelDbOpeningBase* opening) {
     auto* object = const_cast<QelDbOpeningBase*>(opening);
     ZevaIfFilling* filling = ZevaIfFilling::instance();
     QelOpenShape::ShapeType type = QelOpenShape::kRectangular;
-    (void)filling->getShape(object, type);
+    (void)filling->getShape(object, type); // unreadable: the rectangle
     mShape = type;
-    (void)filling->getProfileId(object, mProfileId);
+    (void)filling->getProfileId(object, mProfileId); // a shape without a profile leaves the id null
     QelDbAnchor* anchor = nullptr;
     if (opening->anchorId().isNull() || kvdbOpenObject(anchor, opening->anchorId(), KvDb::kForRead) != Korv::eOk)
         return;
@@ -138,7 +138,8 @@ bool ZevaIfReveals::getRevealBodies(const KvRxObject* object, const double& w, c
                                                   frameWidth, frameDepth, 0, 0.0);
     mEndcapProfile1 = std::make_unique<QelGeProfile>();
     mEndcapProfile2 = std::make_unique<QelGeProfile>();
-    (void)getEndcapProfiles(opening, w, thicknesses, offsets, *mEndcapProfile1, *mEndcapProfile2);
+    (void)getEndcapProfiles(opening, w, thicknesses, offsets, *mEndcapProfile1,
+                            *mEndcapProfile2); // no end cap: empty profiles, a plain reveal
 
     // The local frame: outline in X and Y, wall thickness along Z; rxMat turns it upright.
     const Volumod::Transf3d rxMat =

@@ -292,14 +292,40 @@ double archApex(const Volumod::Body& body, const Volumod::Interval3d& box, doubl
     return zv + radius - std::sqrt(radius * radius - off * off);
 }
 
+// A convex outline of the user's own as a closed counter-clockwise polyline (x, z), and its foot's and
+// head's chains, each running left to right, that give its column at any x.
+struct PolyOutline {
+    std::vector<std::pair<double, double>> pts, lower, upper;
+    // The column's foot and head at x within the outline's width.
+    std::pair<double, double> column(double x) const {
+        auto at = [x](const std::vector<std::pair<double, double>>& chain) {
+            auto it = std::upper_bound(chain.begin(), chain.end(), x,
+                                       [](double v, const std::pair<double, double>& p) { return v < p.first; });
+            if (it == chain.begin()) return chain.front().second;
+            if (it == chain.end()) return chain.back().second;
+            const auto& [xa, za] = *(it - 1);
+            const auto& [xb, zb] = *it;
+            return xb > xa ? za + (zb - za) * (x - xa) / (xb - xa) : za;
+        };
+        return {at(lower), at(upper)};
+    }
+};
+
 // A convex outline in an opening's axes (x along the wall, z up): an arch over straight jambs
-// (its circle of `radius` through the springing's ends and the top), or the oval of the box.
+// (its circle of `radius` through the springing's ends and the top), the oval of the box, or an
+// outline of the user's own (`own`).
 struct CurvedOutline {
     bool oval = false;
     double x0 = 0.0, x1 = 0.0, z0 = 0.0, top = 0.0, radius = 0.0, springing = 0.0;
+    const PolyOutline* own = nullptr;
     double xm() const { return (x0 + x1) / 2.0; }
     // Whether (x, z) lies within the outline grown by e (shrunk for e < 0).
     bool contains(double x, double z, double e) const {
+        if (own != nullptr) {
+            if (x < x0 - e || x > x1 + e) return false;
+            const auto [lo, hi] = own->column(std::clamp(x, x0, x1));
+            return z >= lo - e && z <= hi + e;
+        }
         if (oval) {
             const double a = (x1 - x0) / 2.0, b = (top - z0) / 2.0;
             return std::hypot((x - xm()) / (a + e), (z - (z0 + top) / 2.0) / (b + e)) <= 1.0;
@@ -311,6 +337,11 @@ struct CurvedOutline {
     // right jamb, curve and left jamb; the oval from its foot round.
     std::vector<std::pair<double, double>> boundary(int n) const {
         std::vector<std::pair<double, double>> pts;
+        if (own != nullptr) {
+            pts = own->pts;
+            pts.push_back(pts.front());
+            return pts;
+        }
         if (oval) {
             const double a = (x1 - x0) / 2.0, b = (top - z0) / 2.0, zm = (z0 + top) / 2.0;
             for (int i = 0; i <= n; ++i) {
@@ -439,6 +470,91 @@ std::vector<OutlinePiece> belowTop(const std::vector<OutlinePiece>& pieces, doub
     return out;
 }
 
+// An outline of the user's own (a closed polyline of (x, z) points in the opening's axes, its arcs
+// as fine chords) as counter-clockwise pieces, its extent, whether it is convex (the host splays
+// and rebates only a convex outline and cuts any other as a plain prism) and, for a convex one,
+// its foot's and head's chains and a column that stands from the foot to the top: the splay
+// widens such an outline as an arch, its columns left of that one leaning out to the left, right
+// of it to the right, and that one filling the widening (`upright` where there is one). No pieces
+// for fewer than four points or none of any area.
+struct OwnOutline {
+    std::vector<OutlinePiece> pieces;
+    PolyOutline poly;
+    double x0 = 0.0, x1 = 0.0, foot = 0.0, top = 0.0, middle = 0.0;
+    bool convex = false, upright = false;
+};
+OwnOutline ownOutlineOf(const std::vector<std::pair<double, double>>& given) {
+    OwnOutline out;
+    const size_t m = given.size();
+    if (m < 4) return out;
+    double area = 0.0, x0 = given[0].first, x1 = x0, z0 = given[0].second, z1 = z0;
+    for (size_t k = 0; k < m; ++k) {
+        const auto& [xa, za] = given[k];
+        const auto& [xb, zb] = given[(k + 1) % m];
+        area += xa * zb - xb * za;
+        x0 = std::min(x0, xa);
+        x1 = std::max(x1, xa);
+        z0 = std::min(z0, za);
+        z1 = std::max(z1, za);
+    }
+    const double size = (x1 - x0) + (z1 - z0);
+    if (!(size > 0.0) || !(std::fabs(area) > 0.0)) return out;
+    std::vector<std::pair<double, double>> pts(given);
+    if (area < 0.0) std::reverse(pts.begin(), pts.end());
+    out.x0 = x0;
+    out.x1 = x1;
+    out.foot = z0;
+    out.top = z1;
+    out.pieces.reserve(m);
+    for (size_t k = 0; k < m; ++k)
+        out.pieces.push_back({pts[k].first, pts[k].second, pts[(k + 1) % m].first, pts[(k + 1) % m].second});
+    // Convex: every corner turns left or runs straight on (to rounding); the fine chords of an arc
+    // that turns right turn by their sweep, far above that.
+    out.convex = true;
+    for (size_t k = 0; k < m && out.convex; ++k) {
+        const auto& [xa, za] = pts[k];
+        const auto& [xb, zb] = pts[(k + 1) % m];
+        const auto& [xc, zc] = pts[(k + 2) % m];
+        const double turn = (xb - xa) * (zc - zb) - (zb - za) * (xc - xb);
+        out.convex = turn >= -1e-9 * std::hypot(xb - xa, zb - za) * std::hypot(xc - xb, zc - zb);
+    }
+    if (!out.convex) return out;
+    // The foot's chain from the lowest of the leftmost points counter-clockwise to the lowest of the
+    // rightmost, the head's from the highest of the rightmost on to the highest of the leftmost.
+    size_t leftLow = 0, leftHigh = 0, rightLow = 0, rightHigh = 0;
+    for (size_t k = 1; k < m; ++k) {
+        // Plain names, not a structured binding: a lambda may not capture one before C++20.
+        const double x = pts[k].first, z = pts[k].second;
+        auto better = [&](size_t i, double sx, double sz) {
+            return sx * (x - pts[i].first) > 0.0 || (x == pts[i].first && sz * (z - pts[i].second) > 0.0);
+        };
+        if (better(leftLow, -1.0, -1.0)) leftLow = k;
+        if (better(leftHigh, -1.0, 1.0)) leftHigh = k;
+        if (better(rightLow, 1.0, -1.0)) rightLow = k;
+        if (better(rightHigh, 1.0, 1.0)) rightHigh = k;
+    }
+    for (size_t k = leftLow;; k = (k + 1) % m) {
+        out.poly.lower.push_back(pts[k]);
+        if (k == rightLow) break;
+    }
+    for (size_t k = rightHigh;; k = (k + 1) % m) {
+        out.poly.upper.push_back(pts[k]);
+        if (k == leftHigh) break;
+    }
+    std::reverse(out.poly.upper.begin(), out.poly.upper.end());
+    out.poly.pts = std::move(pts);
+    // The x where the outline stands at its foot and at its top (within the chords' sagitta).
+    double footLo = x1, footHi = x0, topLo = x1, topHi = x0;
+    for (const auto& [x, z] : out.poly.pts) {
+        if (z < z0 + 1e-7 * size) footLo = std::min(footLo, x), footHi = std::max(footHi, x);
+        if (z > z1 - 1e-7 * size) topLo = std::min(topLo, x), topHi = std::max(topHi, x);
+    }
+    const double lo = std::max(footLo, topLo), hi = std::min(footHi, topHi);
+    out.upright = lo <= hi;
+    out.middle = (lo + hi) / 2.0;
+    return out;
+}
+
 // Over the pieces of a closed outline (counter-clockwise) the integral of g(x) over what they
 // bound (by Green's theorem, -z g(x) dx along each), g constant between the breaks.
 template <typename G>
@@ -475,9 +591,17 @@ double areaWhere(const std::vector<OutlinePiece>& pieces, const std::vector<doub
 // modeler's hole gives a rectangle its figure.
 bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, const WallSide& side,
                      const Volumod::Body& frame, int shapeCode, QzArray<double>& innerReveals,
-                     QzArray<double>& outerReveals) {
+                     QzArray<double>& outerReveals, const std::vector<std::pair<double, double>>& ownPoints = {}) {
     const bool straight = wall->baselineKind() != 2;
-    if (straight && !(shapeCode == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shapeCode))) return false;
+    // An outline of the user's own (its points in the opening's axes, its arcs as fine chords) is
+    // lined along its pieces as an arch along its curve: as a plain prism where it is neither
+    // splayed nor rebated, or not convex (the host cuts it so whatever its settings), along its
+    // whole and its narrowed outline where it is convex and rebated. A convex one splayed is not
+    // lined here.
+    const OwnOutline ownShape = shapeCode == QelOpenShape::kCustom ? ownOutlineOf(ownPoints) : OwnOutline();
+    const bool mine = !ownShape.pieces.empty();
+    if (shapeCode == QelOpenShape::kCustom && (!mine || (ownShape.convex && opening->splay() > 0.0))) return false;
+    if (straight && !(shapeCode == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shapeCode) || mine)) return false;
     const std::unique_ptr<KvGeCircArc3d> arc(straight ? nullptr : wall->getBaselineArc());
     if (!straight && (arc == nullptr || side.spans.empty())) return false;
     // A straight wall's "centre" is the opening's own origin: no circle runs about it.
@@ -510,7 +634,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // depth; the outline itself is the hole's section behind the splay.
     const bool ownCurve = QelOpenShape::hasArchedTop(shapeCode) || shapeCode == QelOpenShape::kOval;
     HoleZone zone;
-    if (ownCurve && !holeZoneOf(opening, wall, zone)) return false;
+    if ((ownCurve || (mine && ownShape.convex)) && !holeZoneOf(opening, wall, zone)) return false;
     // An arch or oval both rebated and splayed (from the other face): the splay is lined as a
     // splay alone (`zone` becomes its own), the rest behind it as a rebated hole's (`rebateZone`)
     // between the rebate's face and the splay's start.
@@ -542,6 +666,11 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         bottom = std::min(bottom, span.lower().z);
         top = std::max(top, span.upper().z);
     }
+    // The outline of one's own must fit the modeler's hole.
+    const double fit = 1e-3 * ((ownShape.x1 - ownShape.x0) + (ownShape.top - ownShape.foot));
+    if (mine && (std::fabs(ownShape.x0 - box.lower().x) > fit || std::fabs(ownShape.x1 - box.upper().x) > fit ||
+                 std::fabs(ownShape.foot - box.lower().z) > fit || std::fabs(ownShape.top - box.upper().z) > fit))
+        return false;
     const double x0 = box.lower().x, x1 = box.upper().x, z0 = std::max(box.lower().z, bottom - origin.z),
                  z1 = std::min(apex, top - origin.z), height = z1 - z0;
     const double eps = 1e-6, heads = z1 < top - origin.z - eps ? 1.0 : 0.0,
@@ -592,7 +721,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // An arch or oval rebated (not splayed): lined along its true and its narrowed outline.
     double firstFace = 0.0, secondFace = 0.0;
     wall->faceOffsets(firstFace, secondFace);
-    const bool rebateMode = (arched || oval) && zone.rebated && !zone.splayed;
+    const bool rebateMode = (arched || oval || mine) && zone.rebated && !zone.splayed;
     if (arched || oval) {
         const bool shapedHole = zone.splayed || zone.rebated;
         if ((shapedHole && !splayMode && !rebateMode) || (arched && !(rise < shapeHeight))) return false;
@@ -647,12 +776,13 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     if (rebateMode || bothShaped) {
         CurvedOutline outline;
         outline.oval = oval;
-        outline.x0 = x0;
-        outline.x1 = x1;
-        outline.z0 = z0;
-        outline.top = apex;
+        outline.x0 = mine ? ownShape.x0 : x0;
+        outline.x1 = mine ? ownShape.x1 : x1;
+        outline.z0 = mine ? ownShape.foot : z0;
+        outline.top = mine ? ownShape.top : apex;
         outline.radius = archRadius;
         outline.springing = apex - rise;
+        if (mine) outline.own = &ownShape.poly;
         const int n = kOutlineChords;
         const std::vector<OutlinePiece> wholeOutline = outlinePieces(outline, n);
         const std::vector<OutlinePiece> narrowedWhole =
@@ -666,6 +796,10 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         wholeSection = belowTop(wholeOutline, wallTop, true);
         narrowedSection = belowTop(narrowedWhole, wallTop, true);
     }
+    // An outline of one's own is lined below the wall's top only, no level piece at the top.
+    const std::vector<OutlinePiece> ownPieces =
+        mine ? belowTop(ownShape.pieces, cutByTop ? z0 + topLine : std::numeric_limits<double>::max(), false)
+             : std::vector<OutlinePiece>();
     // A rebate through the whole wall narrows the hole from face to face: it has no step in a
     // straight wall. In a curved one the host ends it on the plane through the far face's
     // middle, and the ring reaches past that plane towards the jambs: the step lies where the
@@ -893,8 +1027,14 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
                                   : splayLining(p, q, Stretch::kDoorBand);
             return sum;
         }
-        if (shaped) return shapedLining(a, b);
         double sum = 0.0;
+        if (mine) {
+            for (const auto& [p, q] : without(a, b, f0, f1)) sum += linedAlong(ownPieces, p, q, holeNear, holeFar);
+            const double p = std::max(a, f0), q = std::min(b, f1);
+            if (bareFoot && q > p) sum += bareAlong(ownPieces, p, q, holeNear, holeFar);
+            return sum;
+        }
+        if (shaped) return shapedLining(a, b);
         for (const auto& [p, q] : without(a, b, f0, f1)) {
             if (oval) {
                 sum += curveLining(p, q);
@@ -1175,9 +1315,17 @@ Korv::ErrorStatus frameBodyOf(const QelDbOpeningBase* opening, Volumod::Body& bo
             Volumod::Body::box(Volumod::Point3d(fw, -depth, -fw), Volumod::Vector3d(w - 2.0 * fw, 2.0 * depth, h));
         try {
             if (QelOpenShape::hasArchedTop(code) || code == QelOpenShape::kOval || code == QelOpenShape::kCustom) {
-                if (Korv::ErrorStatus es = QelOpenShape(code, w, h, door->rise(), fw, depth).frameBody(body);
-                    es != Korv::eOk)
-                    return es;
+                QelOpenShape shape(code, w, h, door->rise(), fw, depth);
+                // The frame of an outline of one's own follows that outline (the style's profile).
+                if (code == QelOpenShape::kCustom) {
+                    QelGeProfile own;
+                    ZevaIfFilling* filling = ZevaIfFilling::instance();
+                    if (filling == nullptr || filling->getProfile(const_cast<QelDbDoor*>(door), own) != Korv::eOk ||
+                        own.isEmpty())
+                        return Korv::eDataMissing;
+                    shape.setCustomProfile(own);
+                }
+                if (Korv::ErrorStatus es = shape.frameBody(body); es != Korv::eOk) return es;
                 Volumod::Body bar = Volumod::Body::box(Volumod::Point3d(fw, -depth, -fw),
                                                        Volumod::Vector3d(w - 2.0 * fw, 2.0 * depth, 2.0 * fw));
                 if (!body.isNull()) body -= bar;
@@ -1566,8 +1714,20 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
     ZevaIfFilling* filling = ZevaIfFilling::instance();
     if (filling == nullptr) return;
     QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
-    if (filling->getShape(const_cast<QelDbOpeningBase*>(opening), shape) != Korv::eOk || shape == QelOpenShape::kCustom)
-        return;
+    if (filling->getShape(const_cast<QelDbOpeningBase*>(opening), shape) != Korv::eOk) return;
+    // An outline of the user's own is lined along its pieces where its hole is a plain prism (neither
+    // splayed nor rebated, or not convex) or rebated, and gives no reveals where it is convex and
+    // splayed, nor in a corner window.
+    std::vector<std::pair<double, double>> ownPoints;
+    if (shape == QelOpenShape::kCustom) {
+        const auto* window = QelDbWindow::cast(opening);
+        QelGeProfile own;
+        if ((window != nullptr && window->isCornerWindow()) ||
+            filling->getProfile(const_cast<QelDbOpeningBase*>(opening), own) != Korv::eOk)
+            return;
+        ownPoints = trueoutline::outlinePoints(own);
+        if (ownPoints.empty() || (opening->splay() > 0.0 && ownOutlineOf(ownPoints).convex)) return;
+    }
     // A corner window is measured for the wall it is asked for, cut at the corner.
     if (const QelDbWindow* window = QelDbWindow::cast(opening);
         window != nullptr && window->isCornerWindow() && !mOwnerId.isNull()) {
@@ -1600,17 +1760,22 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
     WallSide side;
     try {
         const bool plain = opening->isA() == QelDbOpening::desc(), curved = wall->baselineKind() == 2;
+        // An outline of one's own that reaches here is cut as a plain prism.
         const bool shapedHole =
-            opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0);
+            shape != QelOpenShape::kCustom &&
+            (opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0));
         const bool ownCurve = QelOpenShape::hasArchedTop(shape) || shape == QelOpenShape::kOval;
         // In a curved wall a plain opening of its own shape is lined on the circles as a window
         // without a frame is (a splayed arch or oval too), and in a straight wall an arch or an
         // oval along its curve; the faceted measurement is what stands where that gives no
         // figures.
         if (wallSide(opening, wall, plain && !(curved && !shapedHole), side) != Korv::eOk) return;
-        if (plain && (ownCurve || (curved && shape == QelOpenShape::kRectangular && !shapedHole)) &&
-            plyLinedReveals(opening, wall, side, Volumod::Body(), shape, innerReveals, outerReveals))
+        const bool own = shape == QelOpenShape::kCustom;
+        if (plain && (ownCurve || own || (curved && shape == QelOpenShape::kRectangular && !shapedHole)) &&
+            plyLinedReveals(opening, wall, side, Volumod::Body(), shape, innerReveals, outerReveals, ownPoints))
             return;
+        // Nothing else measures an outline of one's own.
+        if (plain && own) return;
         const std::vector<Volumod::Body*> components = side.components.present();
         Volumod::Body measured, positioned;
         if (plain) {
@@ -1623,9 +1788,10 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             // A window or door: the hole without the frame, halved at the wall's middle.
             Volumod::Body frame;
             if (getFrameBody(opening->objectId(), frame) != Korv::eOk) frame.init(true);
-            if ((ownCurve || (curved && shape == QelOpenShape::kRectangular)) &&
-                plyLinedReveals(opening, wall, side, frame, shape, innerReveals, outerReveals))
+            if ((ownCurve || own || (curved && shape == QelOpenShape::kRectangular)) &&
+                plyLinedReveals(opening, wall, side, frame, shape, innerReveals, outerReveals, ownPoints))
                 return;
+            if (own) return;
             measured = side.opening;
             if (!frame.isNull()) measured -= frame;
         }
@@ -1635,7 +1801,8 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
         }
         if (plain) {
             (void)getOpeningReveal(components, side.hole, positioned, measured, sides,
-                                   KvGeVector2d(side.outer.x, side.outer.y), side.mid, innerReveals, outerReveals);
+                                   KvGeVector2d(side.outer.x, side.outer.y), side.mid, innerReveals,
+                                   outerReveals); // a side it cannot measure keeps 0 reveals
             freeResbufAttrib(positioned);
             return;
         }
@@ -1682,60 +1849,6 @@ double integralBetween(const std::vector<OutlinePiece>& pieces, double z0, doubl
     return sum;
 }
 
-// An outline of the user's own (a closed polyline of (x, z) points in the opening's axes, its arcs
-// as fine chords) as counter-clockwise pieces, its foot and top, and a column that stands from
-// the foot to the top: the splay widens such an outline as an arch, its columns left of that one
-// leaning out to the left, right of it to the right, and that one filling the widening. For a
-// convex outline the columns that reach the top and the foot share one; no pieces where they do
-// not, the outline is not convex or does not fit the modeler's hole (`box`).
-struct OwnOutline {
-    std::vector<OutlinePiece> pieces;
-    double foot = 0.0, top = 0.0, middle = 0.0;
-};
-OwnOutline ownOutlineOf(const std::vector<std::pair<double, double>>& pts, const Volumod::Interval3d& box) {
-    OwnOutline out;
-    const size_t m = pts.size();
-    if (m < 4) return out;
-    double area = 0.0, x0 = pts[0].first, x1 = x0, z0 = pts[0].second, z1 = z0;
-    for (size_t k = 0; k < m; ++k) {
-        const auto& [xa, za] = pts[k];
-        const auto& [xb, zb] = pts[(k + 1) % m];
-        area += xa * zb - xb * za;
-        x0 = std::min(x0, xa);
-        x1 = std::max(x1, xa);
-        z0 = std::min(z0, za);
-        z1 = std::max(z1, za);
-    }
-    const double size = (x1 - x0) + (z1 - z0), tol = 1e-3 * size;
-    if (!(size > 0.0) || std::fabs(x0 - box.lower().x) > tol || std::fabs(x1 - box.upper().x) > tol ||
-        std::fabs(z0 - box.lower().z) > tol || std::fabs(z1 - box.upper().z) > tol)
-        return out;
-    const double turn = area > 0.0 ? 1.0 : -1.0;
-    // Convex: every corner turns the same way (chords of one arc nearly straight on).
-    for (size_t k = 0; k < m; ++k) {
-        const auto& [xa, za] = pts[k];
-        const auto& [xb, zb] = pts[(k + 1) % m];
-        const auto& [xc, zc] = pts[(k + 2) % m];
-        if (turn * ((xb - xa) * (zc - zb) - (zb - za) * (xc - xb)) < -1e-12 * size * size) return out;
-    }
-    // The x where the outline stands at its foot and at its top (within the chords' sagitta).
-    double footLo = x1, footHi = x0, topLo = x1, topHi = x0;
-    for (const auto& [x, z] : pts) {
-        if (z < z0 + 1e-7 * size) footLo = std::min(footLo, x), footHi = std::max(footHi, x);
-        if (z > z1 - 1e-7 * size) topLo = std::min(topLo, x), topHi = std::max(topHi, x);
-    }
-    const double lo = std::max(footLo, topLo), hi = std::min(footHi, topHi);
-    if (lo > hi) return out;
-    out.foot = z0;
-    out.top = z1;
-    out.middle = (lo + hi) / 2.0;
-    out.pieces.reserve(m);
-    for (size_t k = 0; k < m; ++k) {
-        const size_t a = turn > 0.0 ? k : m - 1 - k, b = turn > 0.0 ? (k + 1) % m : (2 * m - 2 - k) % m;
-        out.pieces.push_back({pts[a].first, pts[a].second, pts[b].first, pts[b].second});
-    }
-    return out;
-}
 } // namespace
 
 bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shapeCode, const Volumod::Body& hole,
@@ -1749,10 +1862,15 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
     HoleZone zone;
     // A splayed hole is taken here in a curved wall, and in a straight one where the top cuts it or
     // a rebate narrows it (elsewhere the splay's own measure holds): behind where the splay starts
-    // it is the outline itself. A rebate and a splay stand on opposite faces. An outline of the
-    // user's own is taken splayed in a curved wall only.
+    // it is the outline itself. A rebate and a splay stand on opposite faces. A plain arch or outline
+    // of the user's own in a straight wall is its outline's prism (a plain oval's is the ellipse's
+    // already, and in a curved wall a plain prism is taken on its arcs). An outline of the user's own
+    // that is not convex is cut as a plain prism whatever its settings.
     if (!holeZoneOf(opening, wall, zone)) return false;
-    if (own && (!curved || !zone.splayed || zone.rebated)) return false;
+    const OwnOutline ownShape = own ? ownOutlineOf(ownOutline) : OwnOutline();
+    if (own && ownShape.pieces.empty()) return false;
+    if (own && !ownShape.convex) zone.splayed = zone.rebated = false;
+    if (own && zone.splayed && curved && !ownShape.upright) return false;
     const bool splaySecond = opening->splayOnSecondFace();
     const double splayStart = zone.splayStart;
     Volumod::Body behind(hole);
@@ -1762,21 +1880,26 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
                        Volumod::keepInputBodiesWhenBooleanOperationsFail());
     Volumod::Interval3d box = behind.interval();
     if (box.isEmpty()) return false;
-    const OwnOutline ownShape = own ? ownOutlineOf(ownOutline, box) : OwnOutline();
-    if (own && ownShape.pieces.empty()) return false;
+    // The outline must fit the modeler's hole.
+    const double tol = 1e-3 * ((ownShape.x1 - ownShape.x0) + (ownShape.top - ownShape.foot));
+    if (own && (std::fabs(ownShape.x0 - box.lower().x) > tol || std::fabs(ownShape.x1 - box.upper().x) > tol ||
+                std::fabs(ownShape.foot - box.lower().z) > tol || std::fabs(ownShape.top - box.upper().z) > tol))
+        return false;
     const double apex = own ? ownShape.top : archApex(behind, box, rise, shapeCode), eps = 1e-6;
     box = hole.interval(); // the hole's depth across the wall
     double top = -std::numeric_limits<double>::max();
     for (const Ply& ply : plies) top = std::max(top, ply.z1);
     const bool cutByTop = apex > top - eps;
-    if (!cutByTop && !zone.rebated && !(zone.splayed && curved)) return false;
+    const bool plainInStraight = !curved && !zone.splayed && !zone.rebated && !oval;
+    if (!cutByTop && !zone.rebated && !(zone.splayed && curved) && !plainInStraight) return false;
     const Volumod::Interval3d bounds = behind.interval();
     CurvedOutline outline;
     outline.oval = oval;
-    outline.x0 = bounds.lower().x;
-    outline.x1 = bounds.upper().x;
+    outline.x0 = own ? ownShape.x0 : bounds.lower().x;
+    outline.x1 = own ? ownShape.x1 : bounds.upper().x;
     outline.z0 = own ? ownShape.foot : bounds.lower().z;
     outline.top = apex;
+    if (own) outline.own = &ownShape.poly;
     const double halfWidth = (outline.x1 - outline.x0) / 2.0;
     if (!oval && !own) {
         if (!(rise < apex - outline.z0) || !(halfWidth > 0.0)) return false;

@@ -378,7 +378,8 @@ bool ZevaIfReveals::getExtrusionData(const QelDbOpeningBase* opening, const QelG
     QelGeProfile revealProf;
     moveRingsToOrigin(*P, revealProf);
     std::unique_ptr<QelGeProfile> cut, add;
-    (void)getCutBodyModelingProfiles(revealProf, w, KvArray<double>(thicknesses), KvArray<double>(offsets), cut, add);
+    (void)getCutBodyModelingProfiles(revealProf, w, KvArray<double>(thicknesses), KvArray<double>(offsets), cut,
+                                     add); // none: the plain cut
     QelGeProfile addBodyProf;
     KvArray<double> heightRatios;
     getAddingBodyProfile(revealProf, addBodyProf, ringIndexes, heightRatios, true);

@@ -186,12 +186,12 @@ void ZevaIfRoof::collectCutBodies(const KvDbObject* object, bool a, bool b, bool
     QzArray<Volumod::Body> bodies;
     if (service->getDormersOfRoof(object, ids, false, a, b, c, refurbishStates) && ids.length() > 0) {
         QzArray<bool> flags;
-        (void)service->getDormerBodiesForObject(object, ids, bodies, flags, true, true, d);
+        (void)service->getDormerBodiesForObject(object, ids, bodies, flags, true, true, d); // none: nothing to cut
         qzadapters::appendCopies(bodies, cutBodies);
     }
     ids.removeAll();
     if (service->getRoofWindowsOfRoof(object, ids, false, a, b, c, refurbishStates) == Korv::eOk && ids.length() > 0) {
-        (void)service->getRoofWindowCutBodies(ids, thickness, bodies);
+        (void)service->getRoofWindowCutBodies(ids, thickness, bodies); // none: nothing to cut
         qzadapters::appendCopies(bodies, cutBodies);
     }
 }

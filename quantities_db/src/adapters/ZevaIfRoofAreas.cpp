@@ -181,7 +181,7 @@ Korv::ErrorStatus ZevaIfRoof::roofSlabArea(QelDbRoofSlab* slab, double& interior
         }
         try {
             Volumod::Body wrap;
-            (void)getIfShrinkWrapBody(slab, false, true, false, false, false, wrap);
+            (void)getIfShrinkWrapBody(slab, false, true, false, false, false, wrap); // an empty wrap is checked below
             const Volumod::Point3d centre = wrap.interval(10.0 * Volumod::gEpsAbs).mid();
             const KvGeMatrix3d toOwn = ecs.inverse();
             Volumod::Body cut(united);
@@ -236,7 +236,7 @@ double ZevaIfRoof::getSideAreaOfTouchingRoofSlabs(KvDbObject* object, const QzAr
         if (kvdbOpenObject(other, ids[k], KvDb::kForRead) != Korv::eOk) continue;
         Volumod::Body body;
         if (other->ownerId() == owner) {
-            (void)getIfShrinkWrapBody(other, true, true, false, true, true, body);
+            (void)getIfShrinkWrapBody(other, true, true, false, true, true, body); // an empty body takes nothing off
             body.transform(Volumod::Transf3d(other->getEcs()));
         }
         other->close();

@@ -400,14 +400,15 @@ Korv::ErrorStatus ZevaIfRoof::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
             OwnedList bodies;
             QzArray<Volumod::Body> found;
             QzArray<bool> flags;
-            (void)service->getDormerBodiesForObject(slab, dormers, found, flags, true, true, false);
+            (void)service->getDormerBodiesForObject(slab, dormers, found, flags, true, true,
+                                                    false); // none: nothing to cut
             qzadapters::appendCopies(found, bodies.list);
             takeBodies(bodies.list, dormers);
         }
         if (windows.length() > 0) {
             OwnedList bodies;
             QzArray<Volumod::Body> found;
-            (void)service->getRoofWindowCutBodies(windows, frame.overall, found);
+            (void)service->getRoofWindowCutBodies(windows, frame.overall, found); // none: nothing to cut
             qzadapters::appendCopies(found, bodies.list);
             takeBodies(bodies.list, windows);
         }

@@ -284,7 +284,7 @@ Korv::ErrorStatus ZevaIfRoof::getEaves(const QelDbRoof* roof, short shape, const
         }
     }
     QzArray<KvGePlane> planes;
-    (void)getGablePlanes(roof, planes);
+    (void)getGablePlanes(roof, planes); // a roof without gables has none
     for (INT_PTR k = segments.GetSize() - 1; k >= 0; --k)
         if (besideAnyPlane(segments[k], planes, extension)) segments.RemoveAt(k);
     return Korv::eOk;
@@ -297,7 +297,7 @@ Korv::ErrorStatus ZevaIfRoof::getGableSegments(const QelDbRoof* roof, const doub
     double elevation = 0.0;
     if (Korv::ErrorStatus es = getElevation(const_cast<QelDbRoof*>(roof), elevation); es != Korv::eOk) return es;
     QzArray<KvGePlane> planes;
-    (void)getGablePlanes(roof, planes);
+    (void)getGablePlanes(roof, planes); // a roof without gables has none
     if (planes.GetSize() == 0) return Korv::eOk;
     QzArray<KvGeLineSeg3d> found;
     for (int i = 0; i < roof->numRoofFaces(); ++i) {
@@ -363,7 +363,7 @@ Korv::ErrorStatus ZevaIfRoof::getRidges(const QelDbRoof* roof, QzArray<KvGeLineS
     ridges.RemoveAll();
     if (roof == nullptr) return Korv::eBadInput;
     QzArray<KvGePlane> planes;
-    (void)getGablePlanes(roof, planes);
+    (void)getGablePlanes(roof, planes); // a roof without gables has none
     if (roof->numRoofFaces() == 1) return Korv::eOk;
     const double tol = KvGeContext::gTol.equalPoint();
     for (int i = 0; i < roof->numRoofFaces(); ++i) {
@@ -518,7 +518,7 @@ Korv::ErrorStatus ZevaIfRoof::getValleyRidges(const QelDbRoof* roof, const bool&
     // taken as before, and not followed further; a valley the faces confirm goes on in its turn.
     const KvGeMatrix3d ecs = roof->getEcs();
     double ridgeHeight = 0.0;
-    (void)getRidge(roof, ridgeHeight);
+    (void)getRidge(roof, ridgeHeight); // no ridge: 0, a flat roof
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     std::vector<bool> follow(static_cast<size_t>(valleys.GetSize()), true);
     for (INT_PTR k = 0; k < valleys.GetSize(); ++k) {
@@ -601,10 +601,10 @@ Korv::ErrorStatus ZevaIfRoof::getRidgeHeight(KvDbObject* object, double& height)
     if (slab == nullptr) return Korv::eWrongClass;
     height = slab->elevationPoint().z;
     KvArray<Volumod::Body*> bodies;
-    (void)getIfComponentBodies(slab, false, true, false, false, bodies);
+    (void)getIfComponentBodies(slab, false, true, false, false, bodies); // none: no lines
     if (slab->numBodyModifiers() > 0) {
         KvArray<Volumod::Body*> modified;
-        (void)getIfComponentBodies(slab, false, true, true, false, modified);
+        (void)getIfComponentBodies(slab, false, true, true, false, modified); // none: no lines
         bodies.append(modified);
     }
     const Volumod::Transf3d ecs(slab->getEcs());

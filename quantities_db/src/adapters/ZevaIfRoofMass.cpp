@@ -20,6 +20,7 @@
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
+#include "MissingMeasures.h"
 
 
 namespace {
@@ -182,8 +183,10 @@ Korv::ErrorStatus ZevaIfRoof::getMassArea(const KvDbObject* object, const KvDbOb
 Korv::ErrorStatus ZevaIfRoof::getMassQnt(const KvDbObject* object, const QzDbObjectId& roofId,
                                          const QzDbObjectId& massElementId, double& undersideArea, double& topArea,
                                          double& volume) {
-    (void)getMassArea(object, massElementId.getId(), true, undersideArea);
-    (void)getMassArea(object, massElementId.getId(), false, topArea);
+    qzadapters::MissingMeasures::take(getMassArea(object, massElementId.getId(), true, undersideArea), object,
+                                      qzadapters::Measure::kArea);
+    qzadapters::MissingMeasures::take(getMassArea(object, massElementId.getId(), false, topArea), object,
+                                      qzadapters::Measure::kArea);
     volume = 0.0;
     const QelDbRoof* roof = QelDbRoof::cast(object);
     if (roof == nullptr) return Korv::eNothingThere;

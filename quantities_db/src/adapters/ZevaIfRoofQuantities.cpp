@@ -29,6 +29,7 @@
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
 #include "core/ZevaQntSupportFiles.h"
+#include "MissingMeasures.h"
 
 namespace {
 
@@ -97,34 +98,44 @@ Korv::ErrorStatus ZevaIfRoof::roofQuantities(const QelDbRoof* roof, const uint64
     auto* rec = static_cast<QzQntRoofData*>(out);
     KvDbObject* object = const_cast<QelDbRoof*>(roof);
     double middle = 0.0, side = 0.0;
-    (void)getArea(object, rec->interiorSurface, rec->exteriorSurface, middle, side, noRefurbishFilter, refurbishStates,
-                  false);
+    qzadapters::MissingMeasures::take(getArea(object, rec->interiorSurface, rec->exteriorSurface, middle, side,
+                                              noRefurbishFilter, refurbishStates, false),
+                                      object, qzadapters::Measure::kArea);
     // One volume per face: the table grows with the roof, so no face is left out.
     std::vector<double> perFace(static_cast<size_t>(std::max(roof->numRoofFaces(), 0)), 0.0);
     rec->volume = 0.0;
-    (void)getVolume(object, perFace.data(), static_cast<int>(perFace.size()), noRefurbishFilter, refurbishStates);
+    qzadapters::MissingMeasures::take(
+        getVolume(object, perFace.data(), static_cast<int>(perFace.size()), noRefurbishFilter, refurbishStates), object,
+        qzadapters::Measure::kVolume);
     for (double v : perFace) rec->volume += v;
 
     if (!has(word1, kHighBits)) rec->exteriorSurface = 0.0;
     if (!has(word1, kRoofInterior)) rec->interiorSurface = 0.0;
     if (has(word1, qzadapters::kMaterial)) {
         QelRmCString material;
-        (void)getMaterial(object, material, false);
+        (void)getMaterial(object, material, false); // no material: empty
         rec->material = material;
     }
-    if (has(word1, kExtension)) (void)getExtension(object, rec->extension);
-    if (has(word1, kGableExtension)) (void)getGableExtension(object, rec->gableExtension);
+    if (has(word1, kExtension))
+        qzadapters::MissingMeasures::take(getExtension(object, rec->extension), object, qzadapters::Measure::kLength);
+    if (has(word1, kGableExtension))
+        qzadapters::MissingMeasures::take(getGableExtension(object, rec->gableExtension), object,
+                                          qzadapters::Measure::kLength);
     if (has(word1, kAngle)) {
-        (void)getAngles(object, rec->angles);
+        qzadapters::MissingMeasures::take(getAngles(object, rec->angles), object, qzadapters::Measure::kAngle);
         if (rec->angles.GetSize() > 0) rec->angle = rec->angles[0];
     }
     if (has(word1, qzadapters::kThickness)) rec->thickness = roof->thickness();
     if (has(word1, kElevation)) rec->elevation = roof->location().z;
-    if (has(word1, kRidgeHeight)) (void)getRidge(roof, rec->ridgeHeight);
-    if (has(word1, kEaveLength)) (void)getEaveLength(rec->eaveLength);
-    if (has(word1, kGableLength)) (void)getGableLength(rec->gableLength);
+    if (has(word1, kRidgeHeight))
+        qzadapters::MissingMeasures::take(getRidge(roof, rec->ridgeHeight), object, qzadapters::Measure::kHeight);
+    if (has(word1, kEaveLength))
+        qzadapters::MissingMeasures::take(getEaveLength(rec->eaveLength), object, qzadapters::Measure::kLength);
+    if (has(word1, kGableLength))
+        qzadapters::MissingMeasures::take(getGableLength(rec->gableLength), object, qzadapters::Measure::kLength);
     if (has(word1, kValleyLength | kRidgeLength | kHipLength)) // the lines are kept only under their bits
-        (void)getRidgesLength(rec->valleyLength, rec->ridgeLength, rec->hipRafterLength);
+        qzadapters::MissingMeasures::take(getRidgesLength(rec->valleyLength, rec->ridgeLength, rec->hipRafterLength),
+                                          object, qzadapters::Measure::kLength);
     if (!has(word1, kValleyLength)) rec->valleyLength = 0.0;
     if (!has(word1, kRidgeLength)) rec->ridgeLength = 0.0;
     if (!has(word1, kHipLength)) rec->hipRafterLength = 0.0;
@@ -157,19 +168,26 @@ Korv::ErrorStatus ZevaIfRoof::roofSlabQuantities(QelDbRoofSlab* slab, const uint
                                                  bool noRefurbishFilter,
                                                  const QzArray<unsigned short>& refurbishStates) {
     auto* rec = static_cast<QzQntRoofSlabData*>(out);
-    (void)getArea(slab, rec->interiorSurface, rec->exteriorSurface, rec->area, rec->sideArea, noRefurbishFilter,
-                  refurbishStates, true);
+    qzadapters::MissingMeasures::take(getArea(slab, rec->interiorSurface, rec->exteriorSurface, rec->area,
+                                              rec->sideArea, noRefurbishFilter, refurbishStates, true),
+                                      slab, qzadapters::Measure::kArea);
     if (!has(word1, kHighBits)) rec->area = 0.0;
     if (!has(word1, kInterior)) rec->interiorSurface = 0.0;
     if (!has(word1, kExterior)) rec->exteriorSurface = 0.0;
     if (!has(word1, qzadapters::kSideArea)) rec->sideArea = 0.0;
-    if (has(word1, qzadapters::kVolume)) (void)getVolume(slab, rec->volume);
-    if (has(word1, kExtension)) (void)getExtension(slab, rec->extension);
-    if (has(word1, kRidgeHeight)) (void)getRidgeHeight(slab, rec->ridgeHeight);
-    if (has(word1, kAngle)) (void)getAngle(slab, rec->angle);
-    if (has(word1, kElevation)) (void)getElevation(slab, rec->elevation);
-    if (has(word1, qzadapters::kThickness)) (void)getThickness(slab, rec->thickness);
-    (void)getStyle(slab, rec->styleName);
+    if (has(word1, qzadapters::kVolume))
+        qzadapters::MissingMeasures::take(getVolume(slab, rec->volume), slab, qzadapters::Measure::kVolume);
+    if (has(word1, kExtension))
+        qzadapters::MissingMeasures::take(getExtension(slab, rec->extension), slab, qzadapters::Measure::kLength);
+    if (has(word1, kRidgeHeight))
+        qzadapters::MissingMeasures::take(getRidgeHeight(slab, rec->ridgeHeight), slab, qzadapters::Measure::kHeight);
+    if (has(word1, kAngle))
+        qzadapters::MissingMeasures::take(getAngle(slab, rec->angle), slab, qzadapters::Measure::kAngle);
+    if (has(word1, kElevation))
+        qzadapters::MissingMeasures::take(getElevation(slab, rec->elevation), slab, qzadapters::Measure::kElevation);
+    if (has(word1, qzadapters::kThickness))
+        qzadapters::MissingMeasures::take(getThickness(slab, rec->thickness), slab, qzadapters::Measure::kThickness);
+    (void)getStyle(slab, rec->styleName); // no style: no name
     if (has(word1, qzadapters::kMaterial | qzadapters::kDescription)) {
         QelDbRoofSlabStyle* style = nullptr;
         if (kvdbOpenObject(style, slab->styleId(), KvDb::kForRead) == Korv::eOk) {
@@ -183,7 +201,8 @@ Korv::ErrorStatus ZevaIfRoof::roofSlabQuantities(QelDbRoofSlab* slab, const uint
             style->close();
         }
     }
-    (void)getPlyQuantities(word1, rec->plies, noRefurbishFilter, refurbishStates);
+    qzadapters::MissingMeasures::take(getPlyQuantities(word1, rec->plies, noRefurbishFilter, refurbishStates), slab,
+                                      qzadapters::Measure::kPlies);
     for (INT_PTR k = 0; k < rec->plies.GetSize(); ++k) {
         QzQntRoofSlabPlyData& ply = rec->plies[k];
         if (has(word1, kHighBits) && std::fabs(rec->area) < 1e-10 && ply.surface > rec->area) rec->area = ply.surface;
@@ -211,7 +230,8 @@ Korv::ErrorStatus ZevaIfRoof::getPlyQuantities(const uint64_t& word1, QzArray<Qz
     try {
         QelRmCStringArray componentNames, materialNames;
         if (has(word1, qzadapters::kMaterial))
-            (void)QzDbMaterialManager::instance().getComponentMaterials(slab, style, componentNames, materialNames);
+            (void)QzDbMaterialManager::instance().getComponentMaterials(
+                slab, style, componentNames, materialNames); // no materials: the plies' are empty
         const std::vector<QelSlabComponent>& components = style->slabComponents();
         // A style without components of its own makes the slab one component of its thickness,
         // as its bodies and the openings through it are measured: without that ply nothing
@@ -229,8 +249,10 @@ Korv::ErrorStatus ZevaIfRoof::getPlyQuantities(const uint64_t& word1, QzArray<Qz
             else componentNames.Add(name);
             if (has(word1, qzadapters::kThickness)) thickness[i] = slab->componentThickness(i, slab->thickness());
         }
-        (void)getPerimeterAreaVolumePerPly(slab, word1, perimeter.data(), interior.data(), exterior.data(),
-                                           middle.data(), side.data(), volume.data(), n);
+        qzadapters::MissingMeasures::take(getPerimeterAreaVolumePerPly(slab, word1, perimeter.data(), interior.data(),
+                                                                       exterior.data(), middle.data(), side.data(),
+                                                                       volume.data(), n),
+                                          slab, qzadapters::Measure::kPlies);
         const QzRefurbishFilter filter(noRefurbishFilter, queryIfRefurbish(), style, slab, refurbishStates);
         for (int i = 0; i < n; ++i) {
             if (!filter.keeps(i)) continue;

@@ -620,7 +620,8 @@ bool ZevaIfSlab::componentBodies(QzArray<Volumod::Body*>& bodies, KvArray<int>& 
 
     KvArray<Volumod::Body*> host;
     if (!withoutHoles || !bodiesWithoutColumns(slab, host))
-        (void)getIfComponentBodies(slab, true, true, true, false, host);
+        (void)getIfComponentBodies(slab, true, true, true, false,
+                                   host); // none: the empty list the caller measures as no body
     QzArray<Volumod::Body*> mine;
     KvArray<int> numbers;
     const Volumod::Transf3d placement(slab->getEcs());

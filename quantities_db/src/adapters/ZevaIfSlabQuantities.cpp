@@ -22,6 +22,7 @@
 #include "qelbase/QelRmCString.h"
 #include "qelprofile/QelGeProfile.h"
 #include "volumod/Body.h"
+#include "MissingMeasures.h"
 
 namespace {
 
@@ -39,26 +40,28 @@ Korv::ErrorStatus ZevaIfSlab::getQuantities(const uint64_t& word1, const uint64_
     if (data == nullptr) return Korv::eNotCreated;
     record = data;
 
-    // Statuses of the single measures are not passed on: a failed one leaves its value at 0.
+    // A measure that fails keeps its 0 in the record and is named by the run.
     if (word1 & qzadapters::kThickness) data->thickness = slab->overallThickness(slab->thickness());
-    if (word1 & qzadapters::kVolume) (void)getVolume(slab, data->volume);
+    if (word1 & qzadapters::kVolume)
+        qzadapters::MissingMeasures::take(getVolume(slab, data->volume), slab, qzadapters::Measure::kVolume);
     QelRmCString text;
     if (word1 & qzadapters::kMaterial) {
-        (void)getMaterial(text, slab->objectId(), false);
+        (void)getMaterial(text, slab->objectId(), false); // no material: empty
         data->material = text;
     }
-    (void)getStyleName(text, slab->objectId());
+    (void)getStyleName(text, slab->objectId()); // no style: no name
     data->styleName = text;
     if (word1 & qzadapters::kDescription) {
-        (void)getStyleDescription(text);
+        (void)getStyleDescription(text); // no style: no description
         data->description = text;
     }
     if (asksArea(word1) || (word1 & qzadapters::kSideArea)) {
-        (void)getArea(slab, data->area, data->sideArea);
+        qzadapters::MissingMeasures::take(getArea(slab, data->area, data->sideArea), slab, qzadapters::Measure::kArea);
         if (!asksArea(word1)) data->area = 0.0;
         if (!(word1 & qzadapters::kSideArea)) data->sideArea = 0.0;
     }
-    (void)getPlyQuantities(word1, data->plies, noRefurbishFilter, refurbishStates);
+    qzadapters::MissingMeasures::take(getPlyQuantities(word1, data->plies, noRefurbishFilter, refurbishStates), slab,
+                                      qzadapters::Measure::kPlies);
     for (INT_PTR k = 0; k < data->plies.GetSize(); ++k) {
         const QzQntSlabPlyData& ply = data->plies[k];
         // A slab without upper and lower faces takes its largest ply surface.
@@ -82,7 +85,8 @@ Korv::ErrorStatus ZevaIfSlab::getPlyQuantities(const uint64_t& word1, QzArray<Qz
     try {
         QelRmCStringArray names, materials;
         if (styled && (word1 & qzadapters::kMaterial))
-            (void)QzDbMaterialManager::instance().getStyleMaterials(slab, style.object, names, materials);
+            (void)QzDbMaterialManager::instance().getStyleMaterials(slab, style.object, names,
+                                                                    materials); // no materials: the plies' are empty
         std::vector<QelSlabComponent> comps;
         if (styled) comps = style.object->slabComponents();
         if (comps.empty()) comps = qelarch::effectiveSlabComponents(slab->slabComponents(), slab->thickness());
@@ -97,8 +101,9 @@ Korv::ErrorStatus ZevaIfSlab::getPlyQuantities(const uint64_t& word1, QzArray<Qz
             else names[i] = name;
             if (word1 & qzadapters::kThickness) thickness[i] = slab->componentThickness(i, slab->thickness());
         }
-        (void)getPerimeterAreaVolumePerPly(slab, word1, count, circumference.data(), surface.data(), sideArea.data(),
-                                           volume.data());
+        qzadapters::MissingMeasures::take(getPerimeterAreaVolumePerPly(slab, word1, count, circumference.data(),
+                                                                       surface.data(), sideArea.data(), volume.data()),
+                                          slab, qzadapters::Measure::kPlies);
         const QzRefurbishFilter filter(noRefurbishFilter, queryIfRefurbish(), style.object, slab, refurbishStates);
         for (int i = 0; i < count; ++i) {
             if (!filter.keeps(i)) continue;

@@ -203,7 +203,8 @@ Korv::ErrorStatus ZevaIfSlab::getSlabQuantities(QelDbWall* wall, const QzDbObjec
                 (void)pairFaces(wallBody, &faceCopy, true, false, wallFaces, contactFaces, overlaps.list);
                 first.RemoveAll();
                 second.RemoveAll();
-                (void)wallAdapter->getFaces(wallFaces, component, first, second);
+                (void)wallAdapter->getFaces(wallFaces, component, first,
+                                            second); // a ply without faces on either side touches nothing
                 if (first.GetSize() == 0 || second.GetSize() == 0) {
                     first.RemoveAll();
                     second.RemoveAll();
@@ -217,7 +218,8 @@ Korv::ErrorStatus ZevaIfSlab::getSlabQuantities(QelDbWall* wall, const QzDbObjec
             } else {
                 first.RemoveAll();
                 second.RemoveAll();
-                (void)wallAdapter->getFaces(wallFaces, component, first, second);
+                (void)wallAdapter->getFaces(wallFaces, component, first,
+                                            second); // a ply without faces on either side touches nothing
                 for (INT_PTR j = 0; j < wallFaces.GetSize() && j < overlaps.list.GetSize(); ++j) {
                     const double area = overlaps.list[j] != nullptr ? ringsArea(*overlaps.list[j]) : 0.0;
                     const bool onFirst = first.contains(wallFaces[j]);

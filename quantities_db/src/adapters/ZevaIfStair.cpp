@@ -14,6 +14,7 @@
 #include "qelbase/QelQuery.h"
 #include "qelbase/QelRmCString.h"
 #include "qelprofile/QelGeProfile.h"
+#include "MissingMeasures.h"
 
 namespace {
 constexpr const wchar_t* kStairQuery = L"QelQueryQelDbStair";
@@ -171,12 +172,16 @@ Korv::ErrorStatus ZevaIfStair::getQuantities(const uint64_t& word1, const uint64
     auto* rec = new (std::nothrow) QzQntStairData();
     if (rec == nullptr) return Korv::eNotCreated;
     record = rec;
-    // The statuses of the single measures are not looked at: a failed one leaves its field.
+    // A measure that fails keeps its 0 in the record and is named by the run.
     QelRmCString text;
-    if (word1 & 0x200) (void)getLength(object, rec->length);
-    if (word1 & 0x80) (void)getWidth(object, rec->width);
-    if (word1 & 0x100) (void)getHeight(object, rec->height);
-    if (word1 & 0x2000) (void)getFloorArea(object, rec->floorArea);
+    if (word1 & 0x200)
+        qzadapters::MissingMeasures::take(getLength(object, rec->length), object, qzadapters::Measure::kLength);
+    if (word1 & 0x80)
+        qzadapters::MissingMeasures::take(getWidth(object, rec->width), object, qzadapters::Measure::kWidth);
+    if (word1 & 0x100)
+        qzadapters::MissingMeasures::take(getHeight(object, rec->height), object, qzadapters::Measure::kHeight);
+    if (word1 & 0x2000)
+        qzadapters::MissingMeasures::take(getFloorArea(object, rec->floorArea), object, qzadapters::Measure::kArea);
     if ((word1 & 0x4) && getNotes(object, text) == Korv::eOk) rec->notes = static_cast<const wchar_t*>(text);
     if ((word1 & 0x800) && getMaterial(object, text, true) == Korv::eOk)
         rec->material = static_cast<const wchar_t*>(text);
@@ -189,8 +194,12 @@ Korv::ErrorStatus ZevaIfStair::getQuantities(const uint64_t& word1, const uint64
                 rec->styleName = static_cast<const wchar_t*>(name);
         }
     }
-    if (word1 & 0x10) (void)getSteps(object, rec->steps);
-    if (word1 & 0x20) (void)getRiserHeight(object, rec->riserHeight);
-    if (word1 & 0x400) (void)getTreadDepth(object, rec->treadDepth);
+    if (word1 & 0x10)
+        qzadapters::MissingMeasures::take(getSteps(object, rec->steps), object, qzadapters::Measure::kSteps);
+    if (word1 & 0x20)
+        qzadapters::MissingMeasures::take(getRiserHeight(object, rec->riserHeight), object,
+                                          qzadapters::Measure::kHeight);
+    if (word1 & 0x400)
+        qzadapters::MissingMeasures::take(getTreadDepth(object, rec->treadDepth), object, qzadapters::Measure::kDepth);
     return Korv::eOk;
 }

@@ -26,6 +26,7 @@
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
+#include "MissingMeasures.h"
 
 namespace {
 constexpr uint64_t kWholeBodyMask = 0xFFFFFFFF80000000ull;
@@ -432,30 +433,40 @@ Korv::ErrorStatus ZevaIfStructure::getQuantities(const uint64_t& word1, const ui
     if (column == nullptr) return Korv::eNotCreated;
     record = column;
     const KvDbObjectId id = member->objectId();
-    // The statuses of the single measures are not looked at: a failed one leaves its field.
+    // A measure that fails keeps its 0 in the record and is named by the run.
     if ((word1 & 0x4) && getNotes(text, id) == Korv::eOk) column->notes = static_cast<const wchar_t*>(text);
     if (getStyleName(text, id) == Korv::eOk) column->styleName = static_cast<const wchar_t*>(text);
     if ((word1 & 0x8) && getStyleDescription(text, id) == Korv::eOk)
         column->description = static_cast<const wchar_t*>(text);
-    if (word1 & 0x40) (void)getVolume(member, column->volume);
-    if (word1 & 0x2000) (void)getArea(member, column->area);
+    if (word1 & 0x40)
+        qzadapters::MissingMeasures::take(getVolume(member, column->volume), member, qzadapters::Measure::kVolume);
+    if (word1 & 0x2000)
+        qzadapters::MissingMeasures::take(getArea(member, column->area), member, qzadapters::Measure::kArea);
     if ((word1 & 0x800) && getMaterial(text, id, true) == Korv::eOk)
         column->material = static_cast<const wchar_t*>(text);
-    if (word1 & 0x4000) (void)getPerimeter(member, column->circumference);
-    if (word1 & 0x200000) (void)getThickness(column->thickness, id);
-    if (word1 & 0x80) (void)getWidth(column->width, id);
-    if (word1 & 0x200) (void)getDepth(column->depth, id);
-    if (word1 & 0x100) (void)getHeight(column->height, id);
+    if (word1 & 0x4000)
+        qzadapters::MissingMeasures::take(getPerimeter(member, column->circumference), member,
+                                          qzadapters::Measure::kCircumference);
+    if (word1 & 0x200000)
+        qzadapters::MissingMeasures::take(getThickness(column->thickness, id), member, qzadapters::Measure::kThickness);
+    if (word1 & 0x80)
+        qzadapters::MissingMeasures::take(getWidth(column->width, id), member, qzadapters::Measure::kWidth);
+    if (word1 & 0x200)
+        qzadapters::MissingMeasures::take(getDepth(column->depth, id), member, qzadapters::Measure::kDepth);
+    if (word1 & 0x100)
+        qzadapters::MissingMeasures::take(getHeight(column->height, id), member, qzadapters::Measure::kHeight);
     if (beam == nullptr) {
-        if (word1 & kWholeBodyMask) (void)getFooting(column->footingArea);
+        if (word1 & kWholeBodyMask)
+            qzadapters::MissingMeasures::take(getFooting(column->footingArea), member, qzadapters::Measure::kArea);
         return Korv::eOk;
     }
-    if (word1 & 0x80000) (void)getFrontFaces(beam->frontFaces);
+    if (word1 & 0x80000)
+        qzadapters::MissingMeasures::take(getFrontFaces(beam->frontFaces), member, qzadapters::Measure::kArea);
     // The wall-contact area: the member's wall search finds no walls.
     const double wallArea = 0.0;
     if (word1 & 0x100000) beam->upperFace = std::max(0.0, upperFace()) + wallArea;
     if (word1 & kWholeBodyMask) {
-        (void)getBeamSurface(beam->freeSurface);
+        qzadapters::MissingMeasures::take(getBeamSurface(beam->freeSurface), member, qzadapters::Measure::kArea);
         if (beam->freeSurface - wallArea > 0) beam->freeSurface -= wallArea;
     }
     return Korv::eOk;

@@ -49,7 +49,7 @@ void measureSets(const QzArray<Volumod::Face*>& left, const QzArray<Volumod::Fac
     double* heights[3] = {&leftHeight, &middleHeight, &rightHeight};
     for (int i = 0; i < 3; ++i) {
         *areas[i] = facesArea(*sets[i]);
-        (void)ZevaIfWall::getMaximumHeight(*sets[i], *heights[i]);
+        (void)ZevaIfWall::getMaximumHeight(*sets[i], *heights[i]); // no faces: height 0 with area 0
     }
 }
 
@@ -165,7 +165,8 @@ Korv::ErrorStatus ZevaIfWall::getLinearArea(QelDbWall* wall, Volumod::Body* body
     }
     if (left.GetSize() == 0 || right.GetSize() == 0) {
         double h = 0.0;
-        (void)getLinearAreaSweep(wall, body, leftArea, middleArea, rightArea, h);
+        (void)getLinearAreaSweep(wall, body, leftArea, middleArea, rightArea,
+                                 h); // a body it cannot sweep adds no area; the wall's own area is taken at the record
         leftHeight = middleHeight = rightHeight = h;
         return Korv::eOk;
     }
@@ -421,8 +422,8 @@ Korv::ErrorStatus ZevaIfWall::getArea(KvDbObject* object, double* const leftArea
                     continue;
                 }
                 KvGePoint2d ls, le, rs, re;
-                (void)getComponentPoints(wall, c, true, ls, le);
-                (void)getComponentPoints(wall, c, false, rs, re);
+                (void)getComponentPoints(wall, c, true, ls, le);  // c is one of the wall's components
+                (void)getComponentPoints(wall, c, false, rs, re); // c is one of the wall's components
                 if (kind == 1) {
                     result = getLinearArea(wall, bodies[k], wallsupport::edgeLine(ls, le, ecs),
                                            wallsupport::edgeLine(rs, re, ecs), leftArea[c], middleArea[c], rightArea[c],
@@ -434,7 +435,7 @@ Korv::ErrorStatus ZevaIfWall::getArea(KvDbObject* object, double* const leftArea
                 const KvGePoint2d centre2(local.x, local.y);
                 const double meanRadius = (centre2.distanceTo(ls) + centre2.distanceTo(rs)) / 2.0;
                 double width = 0.0;
-                (void)getPlyWidth(wall, style.style(), c, width, false);
+                (void)getPlyWidth(wall, style.style(), c, width, false); // c is one of the wall's components
                 result = getArcArea(wall, bodies[k], arc->center(), width, meanRadius, leftArea[c], middleArea[c],
                                     rightArea[c], leftHeight[c], middleHeight[c], rightHeight[c],
                                     single || c == rightmost, single || c == leftmost);
@@ -461,7 +462,9 @@ Korv::ErrorStatus ZevaIfWall::getArea(KvDbObject* object, double* const leftArea
     }
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
         const int c = component(k);
-        if (c >= 0) (void)getFrontArea(startPlane, endPlane, bodies[k], startFront[c], endFront[c]);
+        if (c >= 0)
+            (void)getFrontArea(startPlane, endPlane, bodies[k], startFront[c],
+                               endFront[c]); // a body without end faces has no front area
     }
     return result;
 }
@@ -473,8 +476,8 @@ Korv::ErrorStatus ZevaIfWall::getMiddleArea(const KvDbObject* object, double& ar
     MeasuredObject measured(*this, object);
     if (wall->baselineKind() == 2) {
         double left = 0, right = 0, h = 0;
-        (void)getArea(left, h, true, flagR);
-        (void)getArea(right, h, false, flagR);
+        (void)getArea(left, h, true, flagR);   // the larger side is taken; each side's failure is taken at the record
+        (void)getArea(right, h, false, flagR); // as above
         area = (left + right) / 2.0;
         return Korv::eOk;
     }

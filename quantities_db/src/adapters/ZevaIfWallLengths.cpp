@@ -145,9 +145,9 @@ Korv::ErrorStatus ZevaIfWall::getLinearLength(QelDbWall* wall, Volumod::Body* bo
             end = plan(e);
         }
     }
-    (void)getLinearLength(leftFaces, start, end, left);
-    (void)getLinearLength(rightFaces, start, end, right);
-    (void)getLinearLength(middleList, start, end, middle);
+    (void)getLinearLength(leftFaces, start, end, left);    // no faces on a side: its length is 0
+    (void)getLinearLength(rightFaces, start, end, right);  // no faces on a side: its length is 0
+    (void)getLinearLength(middleList, start, end, middle); // no faces on a side: its length is 0
     return Korv::eOk;
 }
 
@@ -166,8 +166,8 @@ Korv::ErrorStatus ZevaIfWall::getArcLength(QelDbWall* wall, Volumod::Body* body,
         if (side == 2) inner.Add(f);
     }
     const KvGePoint2d start = plan(wall->startPoint()), end = plan(wall->endPoint());
-    (void)getArcLength(outer, start, end, convex);
-    (void)getArcLength(inner, start, end, concave);
+    (void)getArcLength(outer, start, end, convex);  // no arc on a side: its length is 0
+    (void)getArcLength(inner, start, end, concave); // no arc on a side: its length is 0
     // The middle of an annular component: concentric arcs grow with the radius, so the
     // arc half-way through the width is the mean of the two sides.
     middle = (convex + concave) / 2.0;
@@ -203,9 +203,9 @@ Korv::ErrorStatus ZevaIfWall::getLength(KvDbObject* object, double* left, double
                     continue;
                 }
                 KvGePoint2d s, e;
-                (void)getComponentPoints(wall, c, true, s, e);
+                (void)getComponentPoints(wall, c, true, s, e); // c is one of the wall's components
                 const KvGeLineSeg3d l = wallsupport::edgeLine(s, e, ecs);
-                (void)getComponentPoints(wall, c, false, s, e);
+                (void)getComponentPoints(wall, c, false, s, e); // c is one of the wall's components
                 const KvGeLineSeg3d r = wallsupport::edgeLine(s, e, ecs);
                 result = getLinearLength(wall, bodies[k], l, r, left[c], middle[c], right[c]);
             }
@@ -237,7 +237,7 @@ Korv::ErrorStatus ZevaIfWall::getLength(KvDbObject* object, double* left, double
             continue;
         }
         double width = 0.0;
-        (void)getPlyWidth(wall, style.style(), c, width, false);
+        (void)getPlyWidth(wall, style.style(), c, width, false); // c is one of the wall's components
         result = getArcLength(wall, bodies[k], centre, width, left[c], middle[c], right[c], single || c == rightmost,
                               single || c == leftmost);
     }
@@ -276,7 +276,8 @@ Korv::ErrorStatus ZevaIfWall::getMiddleLength(const KvDbObject* object, double& 
     if (wall == nullptr) return Korv::eWrongClass;
     if (wall->baselineKind() == 2) {
         double right = 0.0, left = 0.0;
-        (void)getLength(const_cast<KvDbObject*>(object), right, left);
+        (void)getLength(const_cast<KvDbObject*>(object), right,
+                        left); // the larger side is taken; a failure is taken at the record
         length = (right + left) * 0.5;
         return Korv::eOk;
     }

@@ -22,6 +22,7 @@
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelRmCString.h"
+#include "MissingMeasures.h"
 
 using wallsupport::StyleRead;
 
@@ -41,17 +42,20 @@ Korv::ErrorStatus ZevaIfWall::getPlyQuantities(QzArray<QzQntWallPlyData>& plies,
     if (style.status() != Korv::eOk) return style.status();
     try {
         QelRmCStringArray names, materials;
-        (void)QzDbMaterialManager::instance().getComponentMaterials(wall, style.style(), names, materials);
+        (void)QzDbMaterialManager::instance().getComponentMaterials(wall, style.style(), names,
+                                                                    materials); // no materials: the plies' are empty
         // The tables hold kMaxComponents components; later ones get no ply record.
         const int n = std::min(wallsupport::componentCount(wall), static_cast<int>(kMaxComponents));
         double volume[kMaxComponents] = {}, leftArea[kMaxComponents] = {}, middleArea[kMaxComponents] = {},
                rightArea[kMaxComponents] = {}, startFront[kMaxComponents] = {}, endFront[kMaxComponents] = {},
                leftHeight[kMaxComponents] = {}, middleHeight[kMaxComponents] = {}, rightHeight[kMaxComponents] = {},
                leftLength[kMaxComponents] = {}, middleLength[kMaxComponents] = {}, rightLength[kMaxComponents] = {};
-        (void)getVolume(wall, volume, false);
-        (void)getArea(wall, leftArea, middleArea, rightArea, startFront, endFront, leftHeight, middleHeight,
-                      rightHeight, false);
-        (void)getLength(wall, leftLength, middleLength, rightLength, false);
+        qzadapters::MissingMeasures::take(getVolume(wall, volume, false), wall, qzadapters::Measure::kPlies);
+        qzadapters::MissingMeasures::take(getArea(wall, leftArea, middleArea, rightArea, startFront, endFront,
+                                                  leftHeight, middleHeight, rightHeight, false),
+                                          wall, qzadapters::Measure::kPlies);
+        qzadapters::MissingMeasures::take(getLength(wall, leftLength, middleLength, rightLength, false), wall,
+                                          qzadapters::Measure::kPlies);
         const QzRefurbishFilter filter(noRefurbishFilter, refurbish, style.style(), wall, refurbishStates);
         for (int i = 0; i < n; ++i) {
             if (!filter.keeps(i)) continue;
@@ -65,7 +69,7 @@ Korv::ErrorStatus ZevaIfWall::getPlyQuantities(QzArray<QzQntWallPlyData>& plies,
                 ply.componentName = names[i];
             else ply.componentName = qzadapters::plyName(own, n, L"Wall", 8054);
             ply.index = i;
-            (void)getPlyWidth(wall, style.style(), i, ply.width, true);
+            (void)getPlyWidth(wall, style.style(), i, ply.width, true); // i is one of the wall's components
             ply.volume = volume[i];
             ply.area = middleArea[i];
             ply.areaSideA = leftArea[i];
@@ -172,27 +176,30 @@ Korv::ErrorStatus ZevaIfWall::getQuantities(const uint64_t& word1, const uint64_
     auto* wall = QelDbWall::cast(mObject);
     if (wall == nullptr) return Korv::eWrongClass;
 
-    if ((word1 & qzadapters::kVolume) != 0) (void)getVolume(data->volume);
+    if ((word1 & qzadapters::kVolume) != 0)
+        qzadapters::MissingMeasures::take(getVolume(data->volume), wall, qzadapters::Measure::kVolume);
     if ((word1 & kArea) != 0 && mCalcFromOwner) {
         double a = 0, b = 0, h = 0;
-        (void)getArea(a, h, true, false);
-        (void)getArea(b, h, false, false);
+        qzadapters::MissingMeasures::take(getArea(a, h, true, false), wall, qzadapters::Measure::kArea);
+        qzadapters::MissingMeasures::take(getArea(b, h, false, false), wall, qzadapters::Measure::kArea);
         data->area = a > b ? a : b;
     }
-    (void)getWidth(wall, data->width);
-    (void)getHeight(wall, true, data->height);
+    qzadapters::MissingMeasures::take(getWidth(wall, data->width), wall, qzadapters::Measure::kWidth);
+    qzadapters::MissingMeasures::take(getHeight(wall, true, data->height), wall, qzadapters::Measure::kHeight);
     if (mCalcFromOwner) {
         double a = 0, b = 0;
-        (void)getLength(wall, a, b);
+        qzadapters::MissingMeasures::take(getLength(wall, a, b), wall, qzadapters::Measure::kLength);
         data->length = a > b ? a : b;
     }
     QelRmCString text;
-    (void)getMaterial(wall, text);
+    (void)getMaterial(wall, text); // no material: empty
     data->material = text;
     QelRmCString name;
-    (void)getStyleName(wall, name);
+    (void)getStyleName(wall, name); // no style: no name
     data->styleName = name;
-    (void)getPlyQuantities(data->plies, noRefurbishFilter, refurbishStates);
+    (void)getPlyQuantities(
+        data->plies, noRefurbishFilter,
+        refurbishStates); // a wall without a readable style has no plies; the plies' measures are taken inside
 
     StyleRead style(wall);
     if (style.status() != Korv::eOk) return style.status();

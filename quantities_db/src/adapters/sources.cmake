@@ -3,6 +3,7 @@
 # contour engines ask.
 list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfAdapterFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MissingMeasures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfFrames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfAssembly.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfAssemblyContour.cpp

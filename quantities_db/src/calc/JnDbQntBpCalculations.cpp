@@ -291,7 +291,7 @@ void JnDbQntCalculationManagerImp::mergeSubAreas(QzArray<ZevaQntSubArea>& stored
             ZevaQntSubArea entry = storedFrom(subArea);
             entry.setPly(subArea.ply());
             QzArray<double> values;
-            (void)getQuantityValueList(q, typeCode, values);
+            (void)getQuantityValueList(q, typeCode, values); // no record: no values, which the user's sub-area keeps
             entry.setValues(values);
             if (q != nullptr) {
                 switch (typeCode) {

@@ -106,7 +106,7 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
         const CString d = record.description();
         const CString s = styleOf(record);
         CString shape;
-        (void)getShapeText(record.quantities(), shape);
+        (void)getShapeText(record.quantities(), shape); // an unknown shape has no text
         CString t;
         switch (record.type()) {
         case QzQntEntityType::kWall:
@@ -295,7 +295,7 @@ int JnDbQntCalculationManagerImp::numberSubAreaNames(QzArray<QzQntSubAreaData>& 
             const int number = counters.next(id);
             if (n == text(id)) {
                 CString shape;
-                (void)getShapeText(q, shape);
+                (void)getShapeText(q, shape); // an unknown shape has no text
                 CString named = withNumber(n, number, shape);
                 decorate(sub, named);
                 reused(sub, named);

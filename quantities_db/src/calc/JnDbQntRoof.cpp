@@ -75,7 +75,7 @@ JnDbQntCalculationManagerImp::calculateRoofQuantities(EntityList& entities, QzAr
             keep(i); // the roof stays in both lists
             continue;
         }
-        (void)fillCommonFields(entity, word1, word2, record.get(), roofId);
+        (void)fillCommonFields(entity, word1, word2, record.get(), roofId); // always eOk for an entity and a record
 
         QzArray<QzQntSubAreaData> subs;
         QzQntSubAreaData own = roofSubArea(kRoofSubArea, false);

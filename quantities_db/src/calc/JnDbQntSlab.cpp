@@ -279,7 +279,7 @@ JnDbQntCalculationManagerImp::calculateSlabQuantities(EntityList& entities, QzAr
                 for (INT_PTR k = 0; k < it->second.GetSize(); ++k)
                     if (run.selected(it->second[k])) columns.Add(it->second[k]);
             OwnedRecords holes;
-            (void)slabAdapter->getHoleQuantities(holes.list, columns, slabId);
+            (void)slabAdapter->getHoleQuantities(holes.list, columns, slabId); // a slab without holes gives none
             run.addHoles<QzQntSlabData>(
                 element, slabId, raw, holes, rings, 8,
                 [&](QzQntSubAreaData& sub, const QzQntSlabData& hole) { slabFlags(sub, hole, plies, 1e-10); }, subs);
@@ -341,14 +341,17 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofSlabQuantities(
                     if (run.selected(it->second[k])) piercing.Add(it->second[k]);
             if (roofService != nullptr) {
                 KvDbObjectIdArray dormers, windows;
-                (void)roofService->getDormersOfRoof(element, dormers, false, false, true, explicitParts, states);
-                (void)roofService->getRoofWindowsOfRoof(element, windows, false, false, true, explicitParts, states);
+                (void)roofService->getDormersOfRoof(element, dormers, false, false, true, explicitParts,
+                                                    states); // none: nothing anchored
+                (void)roofService->getRoofWindowsOfRoof(element, windows, false, false, true, explicitParts,
+                                                        states); // none: nothing anchored
                 for (const KvDbObjectIdArray* list : {&dormers, &windows})
                     for (int k = 0; k < list->length(); ++k)
                         piercing.Add(QzDbObjectId((*list)[k], roofSlabId.getXRefHandle(), roofSlabId.getRefPath()));
             }
             OwnedRecords holes;
-            (void)roofAdapter->getHoleQuantities(holes.list, piercing, roofSlabId);
+            (void)roofAdapter->getHoleQuantities(holes.list, piercing,
+                                                 roofSlabId); // a roof slab without holes gives none
             run.addHoles<QzQntRoofSlabData>(
                 element, roofSlabId, raw, holes, rings, 15,
                 [](QzQntSubAreaData& sub, const QzQntRoofSlabData&) { firstFlagsTrue(sub); }, subs);

@@ -6,6 +6,7 @@
 
 #include "core/ZevaQntSupportFiles.h"
 #include "core/ZevaQntGraphBracket.h"
+#include "adapters/MissingMeasures.h"
 #include "takeoff/SelectionSupport.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -214,6 +215,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::runTakeOff(const RangeWords& wor
                                                            QzArray<QzQntEntityData>& records) {
     records.RemoveAll();
     if (input.GetSize() == 0) return Korv::eOk;
+    // A measure the modeler could not make is named when the run ends, not passed as a 0.
+    const qzadapters::MissingMeasures::Run missing;
     StoppedMeter meter;
     meter.meter = currentProgressMeter();
     if (meter.meter != nullptr)
@@ -372,7 +375,8 @@ void JnDbQntCalculationManagerImp::buildExteriorContour() {
     {
         QzGeContourEng engine(contourWallId.getId(), true, true, false, false, true, KvDbObjectId());
         if (engine.isValid() == QzGeContourEng::kContourOk)
-            (void)engine.getExteriorContour(exteriorContour, ZevaGeSegment2d::desc());
+            (void)engine.getExteriorContour(
+                exteriorContour, ZevaGeSegment2d::desc()); // no closed contour: empty, so no wall end counts as open
     }
     JnDbAreaRoomManager::instance().eraseObjects(ZevaDbApp::getIdToTempIdMap());
 }
@@ -399,13 +403,16 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::ensureQuantityNumbers(const QzAr
     // The mass elements of the roofs and roof slabs met for the first time are numbered with
     // them; one without mass elements keeps an empty entry, so that it is asked once.
     if (roofAdapter != nullptr) {
-        if (newRoofSlabs.GetSize() > 0) (void)roofAdapter->getMassElemFor(newRoofSlabs, roofSlabMassElements);
-        if (newRoofs.GetSize() > 0) (void)roofAdapter->getMassElemFor(newRoofs, roofMassElements);
+        if (newRoofSlabs.GetSize() > 0)
+            (void)roofAdapter->getMassElemFor(newRoofSlabs,
+                                              roofSlabMassElements); // none: each keeps the empty entry below
+        if (newRoofs.GetSize() > 0)
+            (void)roofAdapter->getMassElemFor(newRoofs, roofMassElements); // none: each keeps an empty entry
     }
     for (INT_PTR i = 0; i < newRoofSlabs.GetSize(); ++i) (void)roofSlabMassElements[newRoofSlabs[i]];
     for (INT_PTR i = 0; i < newRoofs.GetSize(); ++i) (void)roofMassElements[newRoofs[i]];
     if (wallAdapter != nullptr && newWalls.GetSize() > 0)
-        (void)wallAdapter->getSlabsAndMassElemFor(newWalls, wallRelations);
+        (void)wallAdapter->getSlabsAndMassElemFor(newWalls, wallRelations); // none: the walls touch no slab
     // The columns through the slabs met for the first time; a slab none passes through
     // gets an empty entry, so that it is asked once.
     if (slabAdapter != nullptr && newSlabs.GetSize() > 0) (void)slabAdapter->getColumnsFor(newSlabs, slabColumns);
@@ -450,8 +457,9 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::ensureQuantityNumbers(const QzAr
                 // These queries apply the classification filter themselves.
                 KvDbObjectIdArray found;
                 (void)roofService->getRoofWindowsOfRoof(entity, found, false, false, true, explicitParts,
-                                                        classifications);
-                (void)roofService->getDormersOfRoof(entity, found, false, false, true, explicitParts, classifications);
+                                                        classifications); // none: nothing anchored
+                (void)roofService->getDormersOfRoof(entity, found, false, false, true, explicitParts,
+                                                    classifications); // none: nothing anchored
                 for (int k = 0; k < found.length(); ++k) relate(relatedId(found[k], id), false);
             }
             relateAll(cls == QelDbRoofSlab::desc() ? roofSlabMassElements : roofMassElements);

@@ -25,6 +25,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
+#include "adapters/MissingMeasures.h"
 
 namespace {
 
@@ -163,25 +164,29 @@ struct WallRun {
 
 void WallRun::measure(QelDbWall* wall, QzQntWallData& record, WallState& state) const {
     if (manual) {
-        (void)wallAdapter->getMiddleArea(wall, record.area, false, false);
+        qzadapters::MissingMeasures::take(wallAdapter->getMiddleArea(wall, record.area, false, false), wall,
+                                          qzadapters::Measure::kArea);
         if (std::fabs(record.area) < kZeroMiddleArea) {
             // A wall without a middle surface reports its largest ply area.
             for (INT_PTR k = 0; k < record.plies.GetSize(); ++k)
                 if (record.plies[k].area > record.area) record.area = record.plies[k].area;
         }
-        (void)wallAdapter->getMiddleLength(wall, record.length, false, false);
+        qzadapters::MissingMeasures::take(wallAdapter->getMiddleLength(wall, record.length, false, false), wall,
+                                          qzadapters::Measure::kLength);
         return;
     }
     (void)manager.findOuterWallSide(wall, exteriorContour, state.outerSide);
     (void)manager.findOpenWallEnds(wall, exteriorContour, state.startOpen, state.endOpen);
     wallAdapter->setObject(wall);
-    (void)wallAdapter->getArea(record.area, record.height, state.outerSide, false);
+    qzadapters::MissingMeasures::take(wallAdapter->getArea(record.area, record.height, state.outerSide, false), wall,
+                                      qzadapters::Measure::kArea);
     if (wall->baselineKind() == 2) {
         (void)QzDbUtils::isClockwise(wall, state.clockwise);
         state.sideB = state.outerSide != state.clockwise;
         double discarded = 0;
-        (void)(state.sideB ? wallAdapter->getLength(wall, record.length, discarded)
-                           : wallAdapter->getLength(wall, discarded, record.length));
+        qzadapters::MissingMeasures::take(state.sideB ? wallAdapter->getLength(wall, record.length, discarded)
+                                                      : wallAdapter->getLength(wall, discarded, record.length),
+                                          wall, qzadapters::Measure::kLength);
     } else {
         state.sideB = !state.outerSide;
     }
@@ -355,7 +360,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
             KvDbObject* style = nullptr;
             if (kvdbOpenObject(style, wall->styleId(), KvDb::kForRead) == Korv::eOk) {
                 KvArray<int> second;
-                (void)refurbishService->getComponentStates(style, state.stateTwoComponents, second);
+                (void)refurbishService->getComponentStates(style, state.stateTwoComponents,
+                                                           second); // a style without states leaves the lists empty
                 style->close();
             }
         }

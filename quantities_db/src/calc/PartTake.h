@@ -60,11 +60,13 @@ struct PartRule {
                 const Korv::ErrorStatus es = rule->measure(entity, ids[i], raw);
                 std::unique_ptr<QzQuantitiesData> record(raw);
                 if (es == Korv::eOk && record != nullptr) {
-                    (void)manager.fillCommonFields(entity, word1, word2, record.get(), ids[i]);
+                    (void)manager.fillCommonFields(entity, word1, word2, record.get(),
+                                                   ids[i]); // always eOk for an entity and a record
                     const short workCode = rule->workCode == PartRule::kWorkCodeOfType
                                                ? static_cast<short>(zq::filedNumber(rule->typeCode))
                                                : rule->workCode;
-                    if (workCode != PartRule::kNoWorkCode) (void)manager.calculatePlyQuantities(workCode, record.get());
+                    if (workCode != PartRule::kNoWorkCode)
+                        (void)manager.calculatePlyQuantities(workCode, record.get()); // always eOk
                     if (rule->store) rule->store(entityRecord, *record);
                     else entityRecord.setQuantities(record.get());
                     records.Add(entityRecord);

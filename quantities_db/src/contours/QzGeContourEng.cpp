@@ -22,6 +22,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvge/KvGeLineSeg2d.h"
 #include "kvge/KvGePlanGrid.h"
 #include "qelbase/QelGeTol.h"
 #include "qelarch/QelDbMembers.h"
@@ -41,6 +42,91 @@ KvArray<KvDbObjectId> QzGeContourEng::mRoomIdList;
 std::uint64_t QzGeContourEng::mRoomListSerial = 0;
 
 namespace {
+
+// Where the union ran the faces of several objects on in one line (a wall whose end face is in
+// line with the side of the wall it butts into), it made one segment naming the first object
+// only. Each such segment is split where an object's own outline starts or ends along it, every
+// piece a copy of the outline segment it lies on: the ring keeps its shape and names each
+// object on it. Arcs and segments no other outline runs along stay as they are.
+void splitAtObjects(QelGeProfile& united, const QelGeProfile& outlines, double tol) {
+    struct Along {
+        double from, to;
+        const QelGeSegment2d* seg;
+    };
+    for (int r = 0; r < united.numRings(); ++r) {
+        const QelGeRing& ring = *united.ringAt(r);
+        auto rebuilt = std::make_unique<QelGeRing>();
+        rebuilt->setId(ring.id());
+        bool split = false;
+        for (int i = 0; i < ring.numSegments(); ++i) {
+            const QelGeSegment2d* seg = ring.segmentAt(i);
+            const KvGePoint2d a = seg->startPoint(), b = seg->endPoint();
+            const double length = a.distanceTo(b);
+            std::vector<Along> along;
+            std::vector<double> cuts{0.0, 1.0};
+            if (seg->isLine() && length > tol) {
+                const KvGeVector2d d = (b - a) / length;
+                for (int k = 0; k < outlines.numRings(); ++k)
+                    for (int j = 0; j < outlines.ringAt(k)->numSegments(); ++j) {
+                        const QelGeSegment2d* o = outlines.ringAt(k)->segmentAt(j);
+                        if (!o->isLine()) continue;
+                        const KvGePoint2d p = o->startPoint(), q = o->endPoint();
+                        if (std::fabs(d.crossProduct(p - a)) > tol || std::fabs(d.crossProduct(q - a)) > tol) continue;
+                        double from = d.dotProduct(p - a) / length, to = d.dotProduct(q - a) / length;
+                        if (from > to) std::swap(from, to);
+                        from = std::max(from, 0.0), to = std::min(to, 1.0);
+                        if ((to - from) * length <= tol) continue;
+                        along.push_back({from, to, o});
+                        cuts.push_back(from);
+                        cuts.push_back(to);
+                    }
+            }
+            std::sort(cuts.begin(), cuts.end());
+            cuts.erase(
+                std::unique(cuts.begin(), cuts.end(), [&](double x, double y) { return (y - x) * length <= tol; }),
+                cuts.end());
+            cuts.back() = 1.0;
+            const auto* own = dynamic_cast<const ZevaGeSegment2d*>(seg);
+            if (cuts.size() < 3) {
+                (void)rebuilt->appendSegment(seg->clone());
+                continue;
+            }
+            // The source of each piece: the segment's own object where its outline covers the
+            // piece, else the first object whose outline does; neighbours of one source stay
+            // one piece.
+            const auto sourceOf = [&](double mid) {
+                const QelGeSegment2d* source = nullptr;
+                for (const Along& x : along) {
+                    if (mid < x.from || mid > x.to) continue;
+                    const auto* z = dynamic_cast<const ZevaGeSegment2d*>(x.seg);
+                    if (own != nullptr && z != nullptr && z->crtId() == own->crtId()) return seg;
+                    if (source == nullptr) source = x.seg;
+                }
+                return source != nullptr ? source : seg;
+            };
+            const auto idOf = [](const QelGeSegment2d* x) {
+                const auto* z = dynamic_cast<const ZevaGeSegment2d*>(x);
+                return z != nullptr ? z->crtId() : KvDbObjectId();
+            };
+            std::vector<std::pair<double, const QelGeSegment2d*>> pieces; // start, source
+            for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+                const QelGeSegment2d* source = sourceOf(0.5 * (cuts[c] + cuts[c + 1]));
+                if (pieces.empty() || idOf(pieces.back().second) != idOf(source)) pieces.emplace_back(cuts[c], source);
+            }
+            for (size_t k = 0; k < pieces.size(); ++k) {
+                QelGeSegment2d* piece = pieces[k].second->clone();
+                const KvGePoint2d s = k == 0 ? a : a + (b - a) * pieces[k].first;
+                const KvGePoint2d e = k + 1 == pieces.size() ? b : a + (b - a) * pieces[k + 1].first;
+                piece->setCurve(new KvGeLineSeg2d(s, e));
+                (void)rebuilt->appendSegment(piece);
+            }
+            split = split || pieces.size() > 1;
+        }
+        if (!split) continue;
+        (void)united.removeRingAt(r);
+        (void)united.insertRingAt(r, rebuilt.release());
+    }
+}
 constexpr double kMergeTol = 0.000001;
 
 // Whether the ring crosses itself. Far from the origin (site coordinates) the meeting point of
@@ -430,6 +516,9 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
     if (!mContoursProfile || !mContoursProfileForRoom || !mContoursProfileForRoomObjects) return kInternalError;
     resultsDrawing().watch(zq::workingDrawing());
     const bool removeDegenerate = collectConnected && mCleanup && !forRoom;
+    // The contour of a picked chain of objects, its runs not merged, names every object on it.
+    const bool nameEveryObject = collectConnected && !mCleanup && !forRoom;
+    QelGeProfile outlines;
     const QelGeTol tol(kMergeTol, kMergeTol, zq::workingDrawing());
     const KvGeTol fine(qzcontour::kFineTol, qzcontour::kFineTol);
     QelGeProfile& target = forRoom ? *mContoursProfileForRoom : *mContoursProfile;
@@ -488,6 +577,7 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
         if (status != kContourOk) continue; // an object without outline is skipped
 
         if (forRoom) mContoursProfileForRoomObjects->appendRings(profile);
+        if (nameEveryObject) outlines.appendRings(profile);
         if (target.numRings() == 0 && !local.active()) {
             moveRings(profile, target);
             // A room run unites outline by outline with the rings near each (see
@@ -540,6 +630,7 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
 
     if (mCleanup) target.mergeCollinear();
     target.cleanUp();
+    if (nameEveryObject) splitAtObjects(target, outlines, tol.equalPoint());
     double minLength = qzcontour::kMinSegmentMetres;
     QzDbUtils::transfFromMetersInDWGUnit(minLength);
     QzDbGeometryUtils::killZeroLengthSegments(target, minLength);

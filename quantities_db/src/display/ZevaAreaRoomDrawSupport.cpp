@@ -14,6 +14,18 @@
 
 namespace zq {
 
+KvArray<CString> stampFieldLines(const CString& text, bool cut) {
+    KvArray<CString> lines;
+    int start = 0;
+    if (cut)
+        for (int bar = text.Find(L'|'); bar >= 0; bar = text.Find(L'|', start)) {
+            lines.append(text.Mid(start, bar - start));
+            start = bar + 1;
+        }
+    lines.append(text.Mid(start));
+    return lines;
+}
+
 void finishStampLayout(double& width, double& height, KvArray<int>& orders) {
     width *= 1.1;
     height *= 1.1;

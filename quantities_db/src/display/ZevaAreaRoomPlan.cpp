@@ -132,10 +132,13 @@ struct Pass {
     }
 };
 
-// The stamp lines in display order from the layout's origin; with `cut` a
-// text holding "|" goes line by line.
-void streamStamp(const Pass& pass, const ZevaAreaRoomStampLayout& layout, const StampFrame& frame, bool cut,
-                 bool subArea) {
+// A room stamp breaks its fields at "|"; a sub-area stamp draws them whole.
+// Measuring and drawing ask this one rule.
+bool breaksAtBars(bool subArea) { return !subArea; }
+
+// The stamp lines in display order from the layout's origin, each field on
+// the lines it was measured on.
+void streamStamp(const Pass& pass, const ZevaAreaRoomStampLayout& layout, const StampFrame& frame, bool subArea) {
     KvGePoint3d point = frame.origin;
     for (int i = 0; i < layout.orders.length(); ++i) {
         const auto found = layout.fields.find(layout.orders[i]);
@@ -144,19 +147,8 @@ void streamStamp(const Pass& pass, const ZevaAreaRoomStampLayout& layout, const 
         const ZevaDbDispFieldText* field =
             subArea ? pass.props->subAreasPropsAt(index) : pass.props->fieldPropsAt(index);
         if (field == nullptr) continue;
-        const CString& text = found->second.second;
-        if (!cut || text.Find(L'|') < 0) {
-            (void)pass.text.drawLine(point, frame.width, text, field);
-            continue;
-        }
-        int start = 0;
-        for (;;) {
-            const int bar = text.Find(L'|', start);
-            (void)pass.text.drawLine(point, frame.width, bar < 0 ? text.Mid(start) : text.Mid(start, bar - start),
-                                     field);
-            if (bar < 0) break;
-            start = bar + 1;
-        }
+        const KvArray<CString> lines = stampFieldLines(found->second.second, breaksAtBars(subArea));
+        for (int k = 0; k < lines.length(); ++k) (void)pass.text.drawLine(point, frame.width, lines[k], field);
     }
 }
 
@@ -166,7 +158,7 @@ void measureFields(const Pass& pass, const std::vector<StampFieldText>& fields, 
         const ZevaDbDispFieldText* field =
             subArea ? pass.props->subAreasPropsAt(f.index) : pass.props->fieldPropsAt(f.index);
         if (field == nullptr) continue; // no component of its own: not shown
-        (void)pass.text.measure(layout, f.index + 1, f.text, field);
+        (void)pass.text.measure(layout, f.index + 1, f.text, field, breaksAtBars(subArea));
     }
     finishStampLayout(layout.width, layout.height, layout.orders);
 }
@@ -228,7 +220,7 @@ void drawSubArea(const Pass& pass, RoomStampTexts& texts, int j) {
                                   KvGeMatrix3d::rotation(angle, KvGeVector3d::kZAxis, cw);
     {
         PushedTransform turned(stream, rotation);
-        streamStamp(pass, layout, placed, false, true);
+        streamStamp(pass, layout, placed, true);
     }
 
     if (!pass.shown(pass.props->subAreaConnectionLineProps())) return;
@@ -322,7 +314,7 @@ bool drawAreaRoomPlan(const AreaRoomPlanInput& input, AreaRoomPlanText& text) {
         }
         {
             PushedTransform turned(stream, stampRotation);
-            streamStamp(pass, layout, frame, true, false);
+            streamStamp(pass, layout, frame, false);
         }
         if (pass.shown(input.props->connectionLineProps()) && room->profile().numRings() > 0) {
             const QelGeRing outer = transformedRing(*room->profile().ringAt(0), pass.roomMatrix);

@@ -24,10 +24,10 @@ public:
     RepresentationText(const ZevaDbDispRepAreaRoom& rep, ZevaDispRepTDataAreaRoom& data, QelDbVarsDwgSetup* setup)
         : mRep(rep), mData(data), mSetup(setup) {}
 
-    bool measure(ZevaAreaRoomStampLayout& layout, int mode, const CString& text,
-                 const ZevaDbDispFieldText* field) override {
+    bool measure(ZevaAreaRoomStampLayout& layout, int mode, const CString& text, const ZevaDbDispFieldText* field,
+                 bool byLine) override {
         return mRep.rectifyLayout(layout.width, layout.height, mode, layout.fields, layout.orders, text, field,
-                                  mData.room, mData.stream);
+                                  mData.room, mData.stream, byLine);
     }
     bool drawLine(KvGePoint3d& point, double width, const CString& text, const ZevaDbDispFieldText* field) override {
         return mRep.streamField(mData.stream, point, width, text, field);

@@ -7,6 +7,7 @@
 #include "core/ZevaQntDrawing.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaAreaRoomDrawSupport.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
 #include "ZevaQuantitiesDb/ZevaDbDispProps.h"
@@ -30,8 +31,6 @@ const wchar_t kSquared[] = L"\u00B2";
 // Field font types and alignments.
 constexpr int kBold = 2, kBoldItalic = 3, kItalic = 1;
 constexpr int kAlignCentre = 1, kAlignRight = 2, kAlignValueColumn = 5;
-// Layout mode whose text is measured line by line.
-constexpr int kLineByLine = 2;
 // Line spacing of the stamp: measured lines take 1.38 heights; a drawn line
 // moves down 1.2 heights before and 0.2 after; descenders lift 0.059 / 0.2.
 constexpr double kMeasuredLine = 1.38, kLineBefore = 1.2, kLineAfter = 0.2, kDescenderLift = 0.059 / 0.2;
@@ -112,7 +111,7 @@ CString ZevaDbDispRepAreaRoom::roomSuffix(const wchar_t* valueName, int defaultT
 bool ZevaDbDispRepAreaRoom::rectifyLayout(double& maxWidth, double& totalHeight, int layoutMode,
                                           ZevaStampFieldMap& fields, KvArray<int>& orders, CString text,
                                           const ZevaDbDispFieldText* field, const KvDbEntity* room,
-                                          const QelStreamKorv* stream) const {
+                                          const QelStreamKorv* stream, bool byLine) const {
     if (field == nullptr || !isComponentVisible(field, room)) return false;
     // A field on a non-plottable layer keeps its room in a plotted stamp.
     if (stream != nullptr && !stream->isPlotting() && !fieldPlottable(stream, field, room)) return false;
@@ -120,20 +119,9 @@ bool ZevaDbDispRepAreaRoom::rectifyLayout(double& maxWidth, double& totalHeight,
     if (!fieldTextStyle(field, style)) return false;
     if (field->type() == kBold || field->type() == kBoldItalic) style.setXScale(style.xScale() * kBoldWidening);
 
-    const CString measured = withPlaceholder(text, field);
-    KvArray<CString> lines;
-    if (layoutMode == kLineByLine) {
-        int start = 0;
-        for (int bar = measured.Find(L'|'); bar >= 0; bar = measured.Find(L'|', start)) {
-            lines.append(measured.Mid(start, bar - start));
-            start = bar + 1;
-        }
-        lines.append(measured.Mid(start));
-    } else {
-        lines.append(measured);
-    }
+    const KvArray<CString> lines = zq::stampFieldLines(text, byLine);
     for (int i = 0; i < lines.length(); ++i) {
-        const KvGePoint2d size = textExtents(style, lines[i]);
+        const KvGePoint2d size = textExtents(style, withPlaceholder(lines[i], field));
         maxWidth = std::max(maxWidth, size.x);
         totalHeight += kMeasuredLine * size.y;
     }

@@ -170,7 +170,7 @@ Korv::ErrorStatus JnDbQuantityIdManagerImp::createQuantityId(KvDbEntity* object,
         anchor = onCurve;
     } else {
         auto* onBlock = new ZevaDbAnchorQuantityIdToBlock;
-        (void)onBlock->setReferenceId(identity.getId());
+        (void)onBlock->setReferenceId(identity.getId()); // a new anchor takes any id
         anchor = onBlock;
     }
 

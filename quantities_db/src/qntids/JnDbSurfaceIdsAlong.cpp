@@ -148,7 +148,9 @@ Korv::ErrorStatus JnDbQuantityIdManagerImp::getSurfaceIdsAlongObject(const QzDbO
     if (walls.GetSize() > 0) {
         auto* manager = dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance());
         QelGeProfile boundary;
-        if (manager != nullptr) (void)manager->getRoomBoundarySegments(room, &boundary);
+        if (manager != nullptr)
+            (void)manager->getRoomBoundarySegments(room,
+                                                   &boundary); // a room without boundary gives no numbers along it
         for (INT_PTR w = 0; w < walls.GetSize(); ++w) {
             QelDbWall* wall = nullptr;
             if (kvdbOpenObject(wall, walls[w].getId(), KvDb::kForRead) != Korv::eOk) continue;

@@ -75,7 +75,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateAssemblyAtRoom(QzQntSu
     if (kvdbOpenObject(assembly, record.entityId().getId(), KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
     // No stretch of the boundary: both points stay at the origin, which asks for the whole length.
     KvGePoint3d start, end;
-    (void)getBoundarySegmentEnds(boundary, record.entityId(), mContext.roomMatrix, start, end);
+    (void)getBoundarySegmentEnds(boundary, record.entityId(), mContext.roomMatrix, start,
+                                 end); // see above: the origin asks for the whole length
     QzQntWallData wallRecord;
     const KvGeMatrix3d xref = ZevaDbApp::getMatFor(record.entityId());
     adapter->setObject(assembly);

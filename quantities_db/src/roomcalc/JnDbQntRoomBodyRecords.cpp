@@ -26,6 +26,7 @@
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeProfileExtrude.h"
 #include "volumod/Body.h"
+#include "adapters/MissingMeasures.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ void JnDbQntRoomCalculationManager::createBoundingBodyRecord(const QzDbObjectId&
         if (geo->isA() == QelsDbMember::desc() && geo->database() == working) markMemberModified(geo);
         if (!QzDbBodyUtils::getBody(geo, record.body, false)) record.body.init();
     }
-    (void)getBodyExtents(record.body, record.lowerCorner, record.upperCorner);
+    (void)getBodyExtents(record.body, record.lowerCorner, record.upperCorner); // an empty body has empty extents
 
     record.objectMatrix = geo->getEcs();
     record.secondMatrix = record.objectMatrix.inverse();
@@ -150,7 +151,9 @@ void JnDbQntRoomCalculationManager::createBoundingBodyRecord(const QzDbObjectId&
     if (geo->isA() == QelDbWall::desc()) {
         record.size = static_cast<QelDbWall*>(geo)->baseHeight();
     } else if (geo->isA() == QelDbSlab::desc()) {
-        if (ZevaIfSlab* slab = ZevaIfSlab::instance()) (void)slab->getThickness(record.size, geo);
+        if (ZevaIfSlab* slab = ZevaIfSlab::instance())
+            qzadapters::MissingMeasures::take(slab->getThickness(record.size, geo), geo,
+                                              qzadapters::Measure::kThickness);
         else record.size = static_cast<QelDbSlab*>(geo)->overallThickness(static_cast<QelDbSlab*>(geo)->thickness());
         record.slope = std::acos(std::fmin(1.0, std::fabs(record.normal.normal().z)));
     }

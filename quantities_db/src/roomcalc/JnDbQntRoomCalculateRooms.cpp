@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/ZevaQntSupportFiles.h"
+#include "adapters/MissingMeasures.h"
 #include "RoomRunGuards.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
@@ -132,7 +133,7 @@ QzRoomQntData roomEntry(const ZevaDbAreaRoom* room) {
     QzRoomQntData entry;
     entry.room = room->objectId();
     bool toName = false, toNumber = false;
-    (void)JnDbAreaRoomManager::instance().getStoryNaming(room, toName, toNumber);
+    (void)JnDbAreaRoomManager::instance().getStoryNaming(room, toName, toNumber); // unreadable: neither
     const CString level = room->level().c_str();
     entry.roomNumber = room->roomNumber();
     entry.roomDescription = room->description();
@@ -252,6 +253,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     if (working == nullptr) return Korv::eOk;
     ZevaDictRoomCalculation dictionary(working);
+    // A measure the modeler could not make is named when the run ends, not passed as a 0.
+    const qzadapters::MissingMeasures::Run missing;
 
     if (!name.IsEmpty()) {
         // Read the stored calculation only.
@@ -423,7 +426,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
                 object.surfaces.SetSize(0, 1);
                 object.object = id.getId();
                 const int group = classGroup(nk.kind, classOf(id.getId()));
-                (void)nameBoundingObject(id.getId(), object.name, ++counters[group]);
+                (void)nameBoundingObject(id.getId(), object.name,
+                                         ++counters[group]); // an object it cannot open keeps the running name
                 QzRoomQntSubAreaData surface;
                 surface.object = id.getId();
                 surface.text = runText(nk.surfaceText);

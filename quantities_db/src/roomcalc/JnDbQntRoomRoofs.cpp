@@ -18,6 +18,7 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "volumod/Body.h"
+#include "adapters/MissingMeasures.h"
 
 namespace {
 constexpr unsigned kRoomRoofText = 8058, kRoofSlabText = 8141, kMassElementStyle = 8158;
@@ -58,7 +59,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoofSurface(QzQntSubEn
         if (roofAdapter->getShape(object, shape) == Korv::eOk && shape >= 0 && shape <= 4)
             slabRecord.styleName = qnt::moduleCString(kShapeTexts[shape]);
         QzArray<QzDbObjectId> elements;
-        (void)roofAdapter->getMassElemFor(object, elements, t, false, false, QzArray<unsigned short>());
+        (void)roofAdapter->getMassElemFor(object, elements, t, false, false,
+                                          QzArray<unsigned short>()); // none: no sub-areas
         const QelGeRing* ring = mContext.roomOutline.ringAt(0);
         QzArray<QzQntSubAreaData> subs;
         for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
@@ -76,7 +78,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoofSurface(QzQntSubEn
             (void)calculateSubArea(sub, record.surface(), initialise, false);
             sub.setSubEntity(1);
             QzQntFilingData filing;
-            (void)roofAdapter->getMassArea(object, elements[i].getId(), true, filing.area);
+            qzadapters::MissingMeasures::take(roofAdapter->getMassArea(object, elements[i].getId(), true, filing.area),
+                                              object, qzadapters::Measure::kArea);
             if (const QzQuantitiesData* made = sub.quantities()) {
                 filing.notes = made->notes;
                 filing.description = made->description;
@@ -90,7 +93,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoofSurface(QzQntSubEn
             subs.Add(sub);
         }
         record.setSubAreaArray(subs);
-        (void)roofAdapter->getRoomArea(object, Volumod::Plane(), &mContext.roomOutline, 0.0, area, false, t);
+        qzadapters::MissingMeasures::take(
+            roofAdapter->getRoomArea(object, Volumod::Plane(), &mContext.roomOutline, 0.0, area, false, t), object,
+            qzadapters::Measure::kArea);
     } else {
         slabRecord.styleName = qnt::moduleCString(kMassElementStyle);
         freeform->setObject(object);

@@ -274,7 +274,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
         sub.setEntityId(columns[i]);
         (void)calculateSubArea(sub, record.surface(), initialise, false);
         double added = 0.0;
-        (void)getColumnSectionInRoom(slab, mContext.roomOutline, columns[i].getId(), sub, added);
+        (void)getColumnSectionInRoom(slab, mContext.roomOutline, columns[i].getId(), sub,
+                                     added); // a column outside the room adds nothing
         const auto* column = dynamic_cast<const QzQntColumnData*>(sub.quantities());
         const double footing = column != nullptr ? column->footingArea : 0.0;
         sub.setVobArea(!(mRoomFloorSlabArea && mRoomMinFloorSlabArea > footing), 0);

@@ -31,6 +31,7 @@
 #include "qelarch/QelOpenShape.h"
 #include "qelbase/QelDbGeo.h"
 #include "kvge/KvGeTol.h"
+#include "adapters/MissingMeasures.h"
 
 namespace {
 
@@ -102,10 +103,12 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateOpeningSubArea(QzQntSu
     CString style;
     if (windowAssembly) {
         assembly->setObject(entity);
-        (void)assembly->getArea(entity, filing.area);
-        (void)assembly->getHeight(entity, filing.height);
-        (void)assembly->getLength(entity, filing.width);
-        (void)assembly->getRise(entity, filing.rise);
+        qzadapters::MissingMeasures::take(assembly->getArea(entity, filing.area), entity, qzadapters::Measure::kArea);
+        qzadapters::MissingMeasures::take(assembly->getHeight(entity, filing.height), entity,
+                                          qzadapters::Measure::kHeight);
+        qzadapters::MissingMeasures::take(assembly->getLength(entity, filing.width), entity,
+                                          qzadapters::Measure::kWidth);
+        qzadapters::MissingMeasures::take(assembly->getRise(entity, filing.rise), entity, qzadapters::Measure::kRise);
         QelRmCString name, description;
         if (assembly->getStyle(entity, name, description) == Korv::eOk) style = name.GetString();
         if (initialise) record.setName(subText(8143));
@@ -129,16 +132,17 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateOpeningSubArea(QzQntSu
             }
             filling->setOwnerLocation(point);
         }
-        (void)filling->getArea(entity, filing.area);
-        (void)filling->getHeight(entity, filing.height);
-        (void)filling->getWidth(entity, filing.width);
-        (void)filling->getRise(entity, filing.rise);
+        qzadapters::MissingMeasures::take(filling->getArea(entity, filing.area), entity, qzadapters::Measure::kArea);
+        qzadapters::MissingMeasures::take(filling->getHeight(entity, filing.height), entity,
+                                          qzadapters::Measure::kHeight);
+        qzadapters::MissingMeasures::take(filling->getWidth(entity, filing.width), entity, qzadapters::Measure::kWidth);
+        qzadapters::MissingMeasures::take(filling->getRise(entity, filing.rise), entity, qzadapters::Measure::kRise);
         QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
         if (filling->getShape(entity, shape) == Korv::eOk && !QelOpenShape::hasArchedTop(shape)) filing.rise = 0.0;
         if (entity->isA() == QelDbOpening::desc()) {
             QzQntOpeningData shapeRecord;
             shapeRecord.shape = static_cast<short>(shape);
-            (void)getShapeText(&shapeRecord, style);
+            (void)getShapeText(&shapeRecord, style); // an unknown shape has no text
             if (initialise) record.setName(subText(8057));
         } else {
             QelRmCString name;
@@ -163,14 +167,16 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateMassElementSubArea(QzQ
         return es;
     freeform->setObject(element);
     QzQuantitiesData* raw = nullptr;
-    (void)freeform->getQuantities(~0ULL, ~0ULL, raw, false, false, Classifications());
+    (void)freeform->getQuantities(
+        ~0ULL, ~0ULL, raw, false, false,
+        Classifications()); // its measures are taken one by one inside; no record is checked below
     std::unique_ptr<QzQuantitiesData> made(raw);
     QzQnt3dSolidData solid;
     if (const auto* filled = dynamic_cast<const QzQnt3dSolidData*>(made.get())) solid = *filled;
     QelMassElem::ShapeType shape{};
     if (freeform->getShape(element, shape) == Korv::eOk) solid.shape = static_cast<short>(shape);
     CString style;
-    (void)getShapeText(&solid, style);
+    (void)getShapeText(&solid, style); // an unknown shape has no text
     if (initialise) record.setName(subText(8059));
     solid.styleName = style;
     (void)setQuantityNumber(element, record.entityId(), &solid);
@@ -250,7 +256,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateStructureSubArea(QzQnt
     }
     structure->setObject(entity);
     QelRmCString styleText;
-    (void)structure->getStyleName(styleText, record.entityId().getId());
+    (void)structure->getStyleName(styleText, record.entityId().getId()); // no style: no name
     if (QelsDbMember::cast(entity) == nullptr) {
         entity->close();
         return Korv::eWrongClass;
@@ -269,7 +275,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateStructureSubArea(QzQnt
     if (made == nullptr) return Korv::eNotCreated;
     made->styleName = styleText.GetString();
     if (initialise) record.setName(subText(column ? 8026 : 8027));
-    (void)setQuantityNumberById(record.entityId(), made.get());
+    (void)setQuantityNumberById(record.entityId(), made.get()); // an object without a number keeps 0
     record.setQuantities(made.get());
     return Korv::eOk;
 }

@@ -42,6 +42,7 @@
 #include "qelbase/QelDbVarsFaceting.h"
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
+#include "adapters/MissingMeasures.h"
 
 namespace {
 
@@ -411,13 +412,14 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
         if (wall == nullptr) return Korv::eBadInput;
         // Without a room to measure against, the adapter's own values stand in.
         double first = 0.0, second = 0.0, h = 0.0;
-        (void)adapter->getArea(first, h, true, true);
-        (void)adapter->getArea(second, h, false, true);
+        qzadapters::MissingMeasures::take(adapter->getArea(first, h, true, true), wall, qzadapters::Measure::kArea);
+        qzadapters::MissingMeasures::take(adapter->getArea(second, h, false, true), wall, qzadapters::Measure::kArea);
         area = std::max(first, second);
-        (void)adapter->getHeight(wall, true, height);
+        qzadapters::MissingMeasures::take(adapter->getHeight(wall, true, height), wall, qzadapters::Measure::kHeight);
         double left[ZevaIfWall::kMaxComponents] = {}, middle[ZevaIfWall::kMaxComponents] = {},
                right[ZevaIfWall::kMaxComponents] = {};
-        (void)adapter->getLength(wall, left, middle, right, false);
+        qzadapters::MissingMeasures::take(adapter->getLength(wall, left, middle, right, false), wall,
+                                          qzadapters::Measure::kLength);
         const double maxRight = *std::max_element(right, right + ZevaIfWall::kMaxComponents);
         const double maxLeft = *std::max_element(left, left + ZevaIfWall::kMaxComponents);
         length = std::max(std::max(maxRight, 0.0), std::max(maxLeft, 0.0));
@@ -925,7 +927,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
 
     KvGePoint3d first, second;
     double extent = 0.0;
-    (void)getWallExtentOnOutline(mContext.workingOutline, wallId, first, second, extent);
+    (void)getWallExtentOnOutline(mContext.workingOutline, wallId, first, second,
+                                 extent); // a wall off the outline has extent 0
     first.transformBy(mContext.roomMatrix);
     second.transformBy(mContext.roomMatrix);
 
@@ -945,7 +948,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
     Volumod::Body cutWall;
     (void)calculateRoomWallContact(wall, wallRecord.area, wallRecord.height, wallRecord.length, cutWall, roomOutline,
                                    hulls, empty, columnIds, mContext.topPlane, mContext.bottomPlane, xref);
-    (void)adapter->getWidth(wall, wallRecord.width);
+    qzadapters::MissingMeasures::take(adapter->getWidth(wall, wallRecord.width), wall, qzadapters::Measure::kWidth);
     KvGeVector3d wallDirection = wall->direction();
     wallDirection.transformBy(xref);
     const KvGeVector3d boundaryDirection = second - first;
@@ -1070,7 +1073,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
             if (kvdbOpenObject(opening, openingId, KvDb::kForRead) == Korv::eOk) {
                 double depth1 = 0.0, depth2 = 0.0;
                 if (corner) openingSwitch.restore();
-                (void)getOpeningRevealDepths(wall, opening, depth1, depth2);
+                (void)getOpeningRevealDepths(wall, opening, depth1, depth2); // no reveal: depths 0
                 if (corner) openingSwitch.switchOn();
                 KvGeVector3d w = wallDirection, b = boundaryDirection;
                 w.z = b.z = 0.0;
@@ -1123,10 +1126,10 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
         heldWall.close();
     } else {
         heldWall.close();
-        (void)addSurfaceNumbers(room, wallId, &wallRecord);
+        (void)addSurfaceNumbers(room, wallId, &wallRecord); // an object without numbers adds none
         for (INT_PTR c = 0; c < columnIds.GetSize(); ++c)
             (void)addSurfaceNumbers(room, QzDbObjectId(columnIds[c], wallId.getXRefHandle(), wallId.getRefPath()),
-                                    &wallRecord);
+                                    &wallRecord); // an object without numbers adds none
         std::vector<unsigned int> v(wallRecord.mainIds.GetData(),
                                     wallRecord.mainIds.GetData() + wallRecord.mainIds.GetSize());
         std::sort(v.begin(), v.end());

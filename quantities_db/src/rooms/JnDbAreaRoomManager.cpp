@@ -79,7 +79,7 @@ ZevaDbAreaRoom* JnDbAreaRoomStyleManagerImp::newAreaRoom(const JnDbAreaRoomData&
     JnDbAreaRoomData copy(data);
     auto room = std::make_unique<ZevaDbAreaRoom>();
     if (KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase()) room->setDatabaseDefaults(db);
-    (void)writeRoomData(room.get(), copy);
+    (void)writeRoomData(room.get(), copy); // a new room, not in a drawing: nothing refuses the write
     return room.release();
 }
 

@@ -632,7 +632,8 @@ bool singleObjectOutline(ZevaDbAreaRoom* room, const SubAreaData& sub, const KvD
         QelGeProfile* memberOutline = nullptr;
         if (adapter != nullptr) {
             adapter->setObject(object);
-            (void)adapter->getProfile(QelsDbMember::cast(object), memberOutline);
+            (void)adapter->getProfile(QelsDbMember::cast(object),
+                                      memberOutline); // no profile: the member cuts nothing from the room
         }
         std::unique_ptr<QelGeProfile> owned(memberOutline);
         if (owned != nullptr && owned->numRings() > 0) {

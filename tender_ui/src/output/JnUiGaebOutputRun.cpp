@@ -72,8 +72,10 @@ std::unique_ptr<JnUiGaebOutputWriter> writerOfFormat(int format) {
 
 // A damaged work-positions file was named with its line when it was read; the bills are
 // still written where their formulas need nothing it lacks, but the run that wrote them
-// is no success.
-void refuseWithDamagedDefaults() {
+// is no success. A run a bill already refused (`refusedBefore` is the count of refused
+// commands when it started) is counted once: it is one command.
+void refuseWithDamagedDefaults(int refusedBefore) {
+    if (kv::refusedCommandCount() > refusedBefore) return;
     const CString& damage = JnDbExtMaterialStyleManager::instance().defaultsDamage();
     if (!damage.IsEmpty()) kv::reportCommandRefused(damage.GetString());
 }
@@ -184,6 +186,7 @@ bool JnUiGaebOutputManager::runOutput() {
 }
 
 bool JnUiGaebOutputManager::writeOutputFiles(JnUiGaebOutputSettingsData settings) {
+    const int refusedBefore = kv::refusedCommandCount();
     if (JnUiGaebDialogManager::instance()->getMode() != JnUiGaebDialogManager::kNone) return false;
     const CString title = drawingFileTitle();
     if (refuseWithoutFileName(title)) return false;
@@ -223,12 +226,13 @@ bool JnUiGaebOutputManager::writeOutputFiles(JnUiGaebOutputSettingsData settings
     }
     endProgress();
     showResult(files, failed);
-    refuseWithDamagedDefaults();
+    refuseWithDamagedDefaults(refusedBefore);
     mParentWindow = nullptr;
     return true;
 }
 
 bool JnUiGaebOutputManager::writeOutputFileAs(JnUiGaebOutputSettingsData settings) {
+    const int refusedBefore = kv::refusedCommandCount();
     JnUiGaebDialogManager* dialogs = JnUiGaebDialogManager::instance();
     const int mode = dialogs->getMode();
     if (mode != JnUiGaebDialogManager::kBuildingParts && mode != JnUiGaebDialogManager::kRooms) return false;
@@ -273,7 +277,7 @@ bool JnUiGaebOutputManager::writeOutputFileAs(JnUiGaebOutputSettingsData setting
     }
     endProgress();
     showResult(files, failed);
-    refuseWithDamagedDefaults();
+    refuseWithDamagedDefaults(refusedBefore);
     mParentWindow = nullptr;
     return true;
 }

@@ -83,6 +83,9 @@ public:
     // The line number of the script line read last (0 outside a script, also after one ended).
     // Typed at a terminal the answers are a user's own: 0 there.
     int scriptLine() const { return mInteractive || mScript == nullptr ? 0 : mLineNo; }
+    // The number of the line read last, typed or from a file (0 outside a script): what a
+    // message names the line by.
+    int lineRead() const { return mScript == nullptr ? 0 : mLineNo; }
     // The commands are typed at a terminal (standard input is one).
     bool interactive() const { return mInteractive; }
     // Ends the script at `line` (an answer read earlier that a command refused): error()

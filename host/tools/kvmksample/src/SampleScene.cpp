@@ -24,6 +24,7 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelOpenShape.h"
@@ -67,6 +68,20 @@ private:
 constexpr double kMaxSceneNumber = 1e7;
 
 std::string tooLargeText(const std::string& tok) { return "the number " + tok + " is beyond the limit of 10000000"; }
+
+// The counter-clockwise ring through the corners from v[from] on, each (x, y) followed by the bulge of
+// the side that starts there.
+QelGeRing* ringOfCorners(const std::vector<double>& v, size_t from) {
+    KvArray<KvGePoint2d> pts;
+    KvArray<double> bulges;
+    for (size_t i = from; i + 2 < v.size(); i += 3) {
+        pts.append(KvGePoint2d(v[i], v[i + 1]));
+        bulges.append(v[i + 2]);
+    }
+    auto* ring = new QelGeRing(pts, bulges);
+    ring->setOrientation(true);
+    return ring;
+}
 
 // Reads the remaining words as numbers; false with `why` at the first word that
 // is no number or is beyond the limit.
@@ -359,6 +374,8 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
     KvDbObjectId revealStyle;                // the opening end-cap style of the openings that follow
     int openingShape = 0;                    // the shape code and rise of the plain openings that follow
     double openingRise = 0.0;
+    KvDbObjectId openingProfile; // and their outline of their own (the custom shape)
+    int profiles = 0;            // the outlines of one's own made so far (their definitions' names)
     // The splay (width: the splay, depth 0 through the wall) and rebate of the openings that follow.
     struct OpeningStep {
         bool set = false, left = true;
@@ -393,16 +410,41 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                 return fail("the reveal style cannot be made");
             continue;
         }
-        // Shapes whose outline needs no drawing of its own; the arches take their rise. `what`
-        // names the line in its messages.
-        const auto readShape = [&](const std::string& what, const std::string& name, int& shape, double& rise) {
+        // The shapes: those whose outline needs no drawing of their own (the arches take their
+        // rise), and an outline of one's own, its corners each followed by the bulge of the side
+        // that starts there, filed as a profile definition (`profile`). `what` names the line in
+        // its messages.
+        const auto readShape = [&](const std::string& what, const std::string& name, int& shape, double& rise,
+                                   KvDbObjectId& profile) {
             static const std::map<std::string, int> codes{{"rect", QelOpenShape::kRectangular},
                                                           {"arched", QelOpenShape::kArchedTop},
                                                           {"segment", QelOpenShape::kSegmentArch},
-                                                          {"oval", QelOpenShape::kOval}};
+                                                          {"oval", QelOpenShape::kOval},
+                                                          {"custom", QelOpenShape::kCustom}};
             const auto code = codes.find(name);
-            if (code == codes.end()) return "no opening shape '" + name + "' (rect, arched, segment or oval)";
+            if (code == codes.end()) return "no opening shape '" + name + "' (rect, arched, segment, oval or custom)";
             rise = 0.0;
+            profile = KvDbObjectId();
+            if (code->second == QelOpenShape::kCustom) {
+                std::vector<double> v;
+                std::string why;
+                if (!readNumbers(in, v, why)) return what + " custom: " + why;
+                if (v.size() < 9 || v.size() % 3 != 0)
+                    return what + " custom needs at least three corners, each x y bulge";
+                QelGeProfile outline;
+                QelGeRing* ring = ringOfCorners(v, 0);
+                if (!(std::fabs(ring->area()) > 0.0)) {
+                    delete ring;
+                    return what + " custom: the outline encloses no area";
+                }
+                if (outline.appendRing(ring) != Korv::eOk) return what + " custom: bad outline";
+                ms.close();
+                const std::wstring defName = L"Umriss " + std::to_wstring(++profiles);
+                if (QelDbProfileDef::create(db, defName.c_str(), outline, profile) != Korv::eOk)
+                    return what + " custom: the outline cannot be filed";
+                shape = code->second;
+                return std::string();
+            }
             if (QelOpenShape::hasArchedTop(code->second) && (!(in >> rise) || !std::isfinite(rise) || !(rise > 0.0)))
                 return "the opening shape " + name + " needs a rise above 0";
             std::string rest;
@@ -414,8 +456,9 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
         };
         if (kind == "openingshape") {
             std::string name;
-            if (!(in >> name)) return fail("openingshape needs rect, arched RISE, segment RISE or oval");
-            const std::string why = readShape(kind, name, openingShape, openingRise);
+            if (!(in >> name))
+                return fail("openingshape needs rect, arched RISE, segment RISE, oval or custom x0 y0 b0 ...");
+            const std::string why = readShape(kind, name, openingShape, openingRise, openingProfile);
             if (!why.empty()) return fail(why);
             continue;
         }
@@ -480,12 +523,14 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             // A style of the stand-in's defaults, of a shape when one follows its name (an arch
             // with the rise its windows or doors take); the windows (doors) after it take it.
             std::string name, shapeName;
-            if (!(in >> name)) return fail(kind + " needs a name, then rect, arched RISE, segment RISE or oval");
+            if (!(in >> name))
+                return fail(kind + " needs a name, then rect, arched RISE, segment RISE, oval or custom x0 y0 b0 ...");
             const bool window = kind == "windowstyle";
             int shape = QelOpenShape::kRectangular;
             double rise = 0.0;
+            KvDbObjectId profile;
             if (in >> shapeName) {
-                const std::string why = readShape(kind + " " + name, shapeName, shape, rise);
+                const std::string why = readShape(kind + " " + name, shapeName, shape, rise, profile);
                 if (!why.empty()) return fail(why);
             }
             KvDbObjectId& id = window ? windowStyle : doorStyle;
@@ -498,6 +543,7 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                 auto* framed = dynamic_cast<QelDbFramedOpeningStyle*>(style.object());
                 if (framed == nullptr || framed->setShapeType(shape) != Korv::eOk)
                     return fail(kind + " " + name + " cannot take its shape");
+                framed->setProfileId(profile);
             }
             (window ? windowRise : doorRise) = rise;
             ++result.styles;
@@ -812,6 +858,7 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                     delete op;
                     return fail("the opening cannot take its shape");
                 }
+                static_cast<QelDbOpening*>(op)->setOwnProfileId(openingProfile);
             }
             if ((openingSplay.set &&
                  op->setSplay(openingSplay.width, openingSplay.left, openingSplay.depth) != Korv::eOk) ||
@@ -970,16 +1017,8 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             if (v.size() < 3 + 2 * 3 || (v.size() - 3) % 3 != 0)
                 return fail("arcroofslab needs z thickness pitch and at least two corners with their bulges");
             if (!(v[2] > -89.0 && v[2] < 89.0)) return fail("arcroofslab pitch must lie within -89 and 89 degrees");
-            KvArray<KvGePoint2d> pts;
-            KvArray<double> bulges;
-            for (size_t i = 3; i + 2 < v.size(); i += 3) {
-                pts.append(KvGePoint2d(v[i], v[i + 1]));
-                bulges.append(v[i + 2]);
-            }
             QelGeProfile outline;
-            QelGeRing* ring = new QelGeRing(pts, bulges);
-            ring->setOrientation(true);
-            if (outline.appendRing(ring) != Korv::eOk) return fail("bad roof slab outline");
+            if (outline.appendRing(ringOfCorners(v, 3)) != Korv::eOk) return fail("bad roof slab outline");
             QelDbRoofSlab* slab = new QelDbRoofSlab();
             const KvGeMatrix3d ecs = KvGeMatrix3d::translation(KvGeVector3d(0, 0, v[0])) *
                                      KvGeMatrix3d::rotation(v[2] * M_PI / 180.0, KvGeVector3d::kXAxis);

@@ -18,6 +18,8 @@
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbMvBlock.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
@@ -270,6 +272,10 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
         {"openingshape arched\n", "line 1: the opening shape arched needs a rise"},
         {"openingshape segment -0.2\n", "line 1: the opening shape segment needs a rise"},
         {"openingshape oval 0.5\n", "line 1: openingshape oval takes nothing after its name"},
+        {"openingshape custom 0 0 0 1 0 0\n", "line 1: openingshape custom needs at least three corners"},
+        {"openingshape custom 0 0 0 1 0 0 1 1\n", "line 1: openingshape custom needs at least three corners"},
+        {"openingshape custom 0 0 0 1 0 0 2 0 0\n", "line 1: openingshape custom: the outline encloses no area"},
+        {"doorstyle T custom 0 0 0 1 0 0 1 one 0\n", "line 1: doorstyle T custom: not a number"},
         {"wall 0 0 10 0 0.3 2.5\nopeningshape arched 0.8\nopening 1 1 0.5 1.2 0.6\n",
          "line 3: the opening's rise 0.8 is above its height 0.6"},
         {"windowstyle\n", "line 1: windowstyle needs a name"},
@@ -443,6 +449,42 @@ TEST(SampleHouse, WindowAndDoorStylesOfAShapeGiveTheirWindowsAndDoorsTheirArch) 
                                                            {QelOpenShape::kSegmentArch, 0.2},
                                                            {QelOpenShape::kOval, 0.0},
                                                            {QelOpenShape::kRectangular, 0.0}}));
+}
+
+// An outline of one's own (corners each with the bulge of the side that starts there) is filed as a profile
+// definition the plain openings after the shape line (or the style's windows and doors) take. The round-cornered box
+// 1.00 x 1.50, its corner (1, 1) -> (0.5, 1.5) a quarter round of 0.50 (bulge tan(pi / 8)), encloses 1.50 - 0.25 +
+// pi / 16 = 1.446350; the clockwise one given for the door is filed counter-clockwise.
+TEST(SampleHouse, OutlinesOfOnesOwnAreFiledForTheOpeningsAndStylesAfterThem) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string text = "wall 0 0 12 0 0.3 2.75\n"
+                             "openingshape custom 0 0 0 1 0 0 1 1 0.414213562373 0.5 1.5 0 0 1.5 0\n"
+                             "opening 1 0.5 0.9 1.0 1.5\n"
+                             "doorstyle Eigen custom 0 0 0 0 2 0 1 2 0 1 0 0\n"
+                             "door 1 3.0 0 1.0 2.0\n"
+                             "openingshape rect\n"
+                             "opening 1 6.0 0.9 1.0 1.5\n";
+    ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    std::vector<std::pair<int, double>> shapes; // each opening's shape and its outline's area
+    for (int i = 0; i < ids.length(); ++i) {
+        QelDbOpeningBase* o = nullptr;
+        if (kvdbOpenObject(o, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        KvDbObjectId profile;
+        if (const auto* plain = QelDbOpening::cast(o)) profile = plain->ownProfileId();
+        else {
+            KvDbObjectPointer<QelDbDoorStyle> style(o->styleId(), KvDb::kForRead);
+            if (style.openStatus() == Korv::eOk) profile = style->profileId();
+        }
+        double area = 0.0;
+        KvDbObjectPointer<QelDbProfileDef> def(profile, KvDb::kForRead);
+        if (def.openStatus() == Korv::eOk && def->profile().numRings() == 1) area = def->profile().ringAt(0)->area();
+        shapes.emplace_back(o->shapeCode(), std::round(area * 1e6) / 1e6);
+        o->close();
+    }
+    EXPECT_EQ(shapes, (std::vector<std::pair<int, double>>{
+                          {QelOpenShape::kCustom, 1.446350}, {QelOpenShape::kCustom, 2.0}, {0, 0.0}}));
 }
 
 // A storey line puts the walls and curtain walls after it on its base elevation; the walls
