@@ -187,9 +187,9 @@ SITES
 # attic's sub-area grid the two dormer-wall rows stand ahead of them): east 0.392820 x 5.70 +
 # 1.732051 x 5.70 / 2 = 7.175421; west beside the dormer (2 x 1.61) 0.392820 x 3.22 + 1.732051 x
 # 3.22 / 2 = 4.053483; behind the walls' ends (2.117358..2.274871, 2 x 0.24) half 0.037803;
-# under the dormer half 0.212487: 65.745668 - 11.479194 = 54.266474, the form 54.27; the area
-# XML halves each zone as it states it, 66.69 - 2 x 0.47 - 1.26 - 2.24 - 6.08 / 2 - 9.87 / 2 =
-# 54.275, 54.28. Before, the dormer's space was taken for a low one: what lies over 1 m and
+# under the dormer half 0.212487: 65.745668 - 11.479194 = 54.266474; the files state each entry
+# as shown and take its share of that, 66.69 - 2 x 0.47 - 1.26 - 2.24 - 6.08 / 2 - 9.87 / 2 =
+# 54.275, 54.28 in the form and the area XML alike. Before, the dormer's space was taken for a low one: what lies over 1 m and
 # over 2 m under the dormer was moved into the zone below, and the other slope's zones took the
 # dormer's sections too (49.63 with these picks).
 # below FIGURES: FIGURES without the attic's entries ("Dachgeschoss ...", "R2.01 ...", "03 ...",
@@ -238,7 +238,7 @@ p81 $(below <<< "$bill")" "$where: the room bills"
 p81 $dormerwalls" "$where: the building-part bills"
   living="$(storeyfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss |
     sed -E 's/.*Dachgeschoss: ([^ ]+ ){5}([^;]+);.*/\2/') $(xmlliving "d-$at" R2.01)"
-  expect "$living" "54.27 54.28" "$where: the attic's living area in the form and the area XML"
+  expect "$living" "54.28 54.28" "$where: the attic's living area in the form and the area XML"
 done << 'SITES'
 near|0|0
 east|3500000|5800000
