@@ -101,16 +101,29 @@ TEST(RoofLinesCollectorTest, AShortLineAdvancesTheAlternation) {
     EXPECT_TRUE(zone.isEmpty()) << "outside every line and without an outline";
 }
 
-// A dormer service that gives one plain dormer section at the 2 m line only.
+// A dormer service for the hip roof below: a dormer on its south face whose own space reaches 1 m
+// over 4..6 x 0..1 (where the roof stays under 1 m) and 2 m over 4.2..5.8 x 0..2 (where the roof
+// stays under 2 m), as the roof module cuts a dormer's body at the two heights; at 2 m also a
+// section 0.2..0.8 x 3..5 that meets no zone but the one under 1 m. No body reaches an eave.
 class DormerSections : public ZevaIfDormex {
 public:
     void getDormerSectionsAtHeight(const KvDbObject*, double& height, QzArray<QelGeProfile*>& sections,
                                    bool honourInterruptEave) override {
         sections.RemoveAll();
-        if (honourInterruptEave || std::fabs(height - 2.0) > 1e-9) return;
+        if (honourInterruptEave) return;
+        if (std::fabs(height - 1.0) < 1e-9) add(sections, 4, 0, 6, 1);
+        if (std::fabs(height - 2.0) < 1e-9) {
+            add(sections, 4.2, 0, 5.8, 2);
+            add(sections, 0.2, 3, 0.8, 5);
+        }
+    }
+
+private:
+    static void add(QzArray<QelGeProfile*>& sections, double x0, double y0, double x1, double y1) {
         auto* section = new QelGeProfile;
         KvArray<KvGePoint2d> c;
-        for (const KvGePoint2d& p : {KvGePoint2d(4, 1.5), KvGePoint2d(6, 1.5), KvGePoint2d(6, 3), KvGePoint2d(4, 3)})
+        for (const KvGePoint2d& p :
+             {KvGePoint2d(x0, y0), KvGePoint2d(x1, y0), KvGePoint2d(x1, y1), KvGePoint2d(x0, y1)})
             c.append(p);
         (void)section->appendRing(QelGeRing(c));
         sections.Add(section);
@@ -215,14 +228,18 @@ TEST_F(RoofZoneTest, TheHeightLineComponentSetsTheHeights) {
     EXPECT_DOUBLE_EQ(older.secondCutHeight(), 1.0);
 }
 
-TEST_F(RoofZoneTest, DormerSectionsCorrectTheZonesOnlyWithTheRoofModule) {
+// The dormer lifts its floor into the zone above: over 2 m 24 + 1.6 x 2 = 27.2; 1 m to 2 m
+// 48 - 24 = 24, + 2 x 1 (its space at 1 m) - 3.2 (at 2 m) = 22.8; under 1 m 80 - 48 = 32 - 2 =
+// 30; the three still make the outline's 80. The stray section at 2 m meets the zone over 2 m
+// nowhere and joins it not; it lies in the zone under 1 m, which only loses sections at 1 m.
+TEST_F(RoofZoneTest, DormerSectionsLiftTheirFloorIntoTheZoneAboveOnlyWithTheRoofModule) {
     ZevaUiRoofLinesCollector collector;
     DormerSections dormers;
     {
         testkit::AttachedService<ZevaIfDormex> roofModule(L"ZevaDbVarsRoof", &dormers);
-        // Between the lines the section at the 2 m line is added, inside the 2 m line taken off.
-        EXPECT_NEAR(zoneArea(collector, 1.5, 4), 24.0 + 2.0, 1e-6);
-        EXPECT_NEAR(zoneArea(collector, 5, 4), 24.0 - 2.0, 1e-6);
+        EXPECT_NEAR(zoneArea(collector, 5, 4), 24.0 + 3.2, 1e-6) << "over 2 m";
+        EXPECT_NEAR(zoneArea(collector, 1.5, 4), 24.0 + 2.0 - 3.2, 1e-6) << "1 m to 2 m";
+        EXPECT_NEAR(zoneArea(collector, 0.5, 4), 32.0 - 2.0, 1e-6) << "under 1 m";
     }
     EXPECT_NEAR(zoneArea(collector, 1.5, 4), 24.0, 1e-6) << "no roof module, no correction";
 }

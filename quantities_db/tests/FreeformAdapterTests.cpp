@@ -279,13 +279,13 @@ TEST_F(FreeformTest, ACompositeRoofInSiteCoordinatesLosesWhatItsDormerCutsAtTheO
 }
 
 TEST_F(FreeformTest, TheRoofOverARoomUnderACompositeRoofIsTheSameWhereverTheyStand) {
-    // The roof plate of the test above (16 x 8 from x0, y0, rising north at 22 degrees, its top
-    // at 2.63 + 0.2 / cos 22 = 2.845707 over the eave, tan 22 = 0.404026) over a room x0 + 2 ..
-    // x0 + 10, y0 + 1 .. y0 + 6 on the floor at 0:
-    //   - the roof's top over the room: 8 x 5 / cos 22 = 43.141390;
+    // The roof plate of the test above (16 x 8 from x0, y0, rising north at 22 degrees, its
+    // underside at 2.63 over the eave, tan 22 = 0.404026) over a room x0 + 2 .. x0 + 10, y0 + 1
+    // .. y0 + 6 on the floor at 0, measured on the underside the room sees:
+    //   - the roof over the room: 8 x 5 / cos 22 = 43.141390;
     //   - the part of it above a plane at 4.0 (as a slab plane is given, here kept upwards): the
-    //     top reaches 4.0 at y0 + (4.0 - 2.845707) / tan 22 = y0 + 2.856976, so 8 x (6 - 2.856976)
-    //     / cos 22 = 27.118888;
+    //     underside reaches 4.0 at y0 + (4.0 - 2.63) / tan 22 = y0 + 3.390869, so 8 x (6 -
+    //     3.390869) / cos 22 = 22.512308 (the top, which reaches 4.0 further south, gave 27.118888);
     //   - below a ceiling at 2.0 nothing of the roof: 0.
     // All of it turned -20 degrees about the roof's location, as the hip house stands; a turn
     // keeps every figure. (In site coordinates the prism and the plane left the whole roof.)
@@ -315,7 +315,7 @@ TEST_F(FreeformTest, TheRoofOverARoomUnderACompositeRoofIsTheSameWhereverTheySta
     const struct {
         const QzArray<Volumod::Plane>* planes;
         double area;
-    } cases[] = {{&none, 43.141390}, {&aboveFour, 27.118888}, {&belowTwo, 0.0}};
+    } cases[] = {{&none, 43.141390}, {&aboveFour, 22.512308}, {&belowTwo, 0.0}};
     for (const KvGePoint3d& at : {KvGePoint3d(0, 0, 0), KvGePoint3d(3500000, 5800000, 0),
                                   KvGePoint3d(1000000, 5400000, 0), KvGePoint3d(-2000000.5, 600000.25, 0)}) {
         auto* element = new QelDbMassElem;
@@ -445,10 +445,14 @@ TEST_F(FreeformTest, CompositeRoofAreaAboveARoomAndTheGableTest) {
     EXPECT_NEAR(areaOf(roof, room(0, 2), noPlanes, KvGeMatrix3d::translation(KvGeVector3d(1, 0, 0)), Korv::eOk), 3.0,
                 1e-9)
         << "the roof moved with its reference";
-    // A roof window pocket 1 x 1 from the top down to 2.7: its floor looks up but is a cut face.
+    // A roof window pocket 1 x 1 from the top down to 2.7 (its floor looks up but is a cut face)
+    // stops 0.2 above the underside the room sees: 6.0 still. Through the roof, down to 2.4, it
+    // opens the underside too: 6.0 - 1.0 = 5.0.
     const KvDbObjectId window = box(0.1, 0.1, 0.1, KvGePoint3d(20, 0, 0));
     service.windowsOfRoof[roof] = {window};
     service.cutBodies[window] = Volumod::Body::box(Volumod::Point3d(0.5, 1, 2.7), Volumod::Vector3d(1, 1, 1));
+    EXPECT_NEAR(areaOf(roof, room(0, 2), noPlanes, KvGeMatrix3d(), Korv::eOk), 6.0, 1e-9);
+    service.cutBodies[window] = Volumod::Body::box(Volumod::Point3d(0.5, 1, 2.4), Volumod::Vector3d(1, 1, 1));
     EXPECT_NEAR(areaOf(roof, room(0, 2), noPlanes, KvGeMatrix3d(), Korv::eOk), 5.0, 1e-9);
 
     // The gable test: 46 for another class, 3 for a mass element that is no composite roof.

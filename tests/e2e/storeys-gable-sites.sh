@@ -163,10 +163,35 @@ SITES
 # outline's, as without the dormer. Before, R0.01 and R1.01 each lost two dormer-wall sub-areas, 0.24 x 1.97 (18.03,
 # 15.02: the bills' 18.031 and 15.016 against ceilings of 18.975 and 15.960), and the attic's
 # gross volume was 77.49 x 0.90 = 69.74 (6.60 - 5.70, the storey's top taken at the dormer's
-# walls). The attic's living area is the same as beside the origin (before, far out the dormer's
-# plan sections at the zones' heights were lost, so its zones lost their corrections: 44.61
-# against 41.10); the attic's own figures (its gross volume, its room's area, living area and
-# ceiling, the dormer's walls and roof) are not checked against a figure here.
+# walls). The attic's own gross volume, its room's area and the dormer's roof are not checked
+# against a figure here.
+# The attic's ceiling, the joined roofs' underside over the room: 66.69 / cos 30 = 77.006979
+# less the dormer's opening and the roof window's. The dormer's body reaches out to its side
+# walls' centre lines (s = |y - 3| <= 1.12) and back to where its roof's underside, 8.60 - s,
+# meets the underside z = 6.30 + (x + 0.15) tan 30, at x = (2.30 - s) / tan 30 - 0.15: over the
+# room (x >= 0.15) 2 x the integral over s of 0..1.12 of ((2.30 - s) / tan 30 - 0.30) = 6.078841
+# in plan, 7.019241 on the slope; the roof window 1.10 x 1.10 = 1.21 on the slope: 68.777738,
+# as under the plain roof with the same dormer. Before, the joined roofs' top faces were
+# measured: the opening is smaller there, where the dormer's roof meets the roof's top (2.069060
+# - s for 2.30 - s: 5.984630 on the slope), 69.812. The dormer's own roof over its opening adds
+# nothing yet.
+# The attic's living area. The dormer: base 2.00 wide at 6.60, 1.00 high (eaves 7.60), its side
+# walls 0.24 outside the base line (inner faces on y = 2 and 4) running back 1.24 / tan 30 =
+# 2.147743 to x = 2.117358, its roof at 45 degrees with the underside 7.60 over the inner faces
+# and 8.60 over the ridge: between the walls the ceiling is 2.90 - s above the floor (s = |y -
+# 3|) out to where the dormer's underside meets the main roof's, x = (2.30 - s) / tan 30 - 0.15,
+# and the main roof beyond rises higher still. So under the dormer only the strips s > 0.90
+# (2.0..2.1 and 3.9..4.0) stay below 2 m, out to the main roof's 2 m line at 2.274871: 2 x 0.10
+# x 2.124871 = 0.424974, nothing below 1 m. The dormer-wall sub-areas 2 x 0.24 x (2.117358 -
+# 0.15) = 0.944332 (the room 65.745668); the zones (the 1 m to 2 m ones counted half; in the
+# attic's sub-area grid the two dormer-wall rows stand ahead of them): east 0.392820 x 5.70 +
+# 1.732051 x 5.70 / 2 = 7.175421; west beside the dormer (2 x 1.61) 0.392820 x 3.22 + 1.732051 x
+# 3.22 / 2 = 4.053483; behind the walls' ends (2.117358..2.274871, 2 x 0.24) half 0.037803;
+# under the dormer half 0.212487: 65.745668 - 11.479194 = 54.266474; the files state each entry
+# as shown and take its share of that, 66.69 - 2 x 0.47 - 1.26 - 2.24 - 6.08 / 2 - 9.87 / 2 =
+# 54.275, 54.28 in the form and the area XML alike. Before, the dormer's space was taken for a low one: what lies over 1 m and
+# over 2 m under the dormer was moved into the zone below, and the other slope's zones took the
+# dormer's sections too (49.63 with these picks).
 # below FIGURES: FIGURES without the attic's entries ("Dachgeschoss ...", "R2.01 ...", "03 ...",
 # "Raumbuch ...", separated by "; "), the attic's floor area kept to NRF, KGF and BGF, and the
 # building's to BGF and KGF.
@@ -175,6 +200,19 @@ below() {
     s/Dachgeschoss: (R2\.01|BRI) [^;]*; //g; s/ BRI [0-9.]+$//; s/; (Dachgeschoss [0-9.]+|R2\.01 [^;]*|03 [^;]*|Raumbuch .*)//g;
     s/; sheet .*//'
 }
+# The attic's walls in the building-part workbook and both part bills: the knee walls 36 x 0.60
+# = 21.60 (layer "1. Wand"), the dormer's three walls of its own style (0.24, layer "1. Wall"):
+# the front wall 2.00 between the side walls' inner faces, 1.00 up to the eaves and its gable
+# under the 45 degree roof 1.00 more, 2.00 x 1.00 + 2.00 x 1.00 / 2 = 3.00 (its window not
+# deducted), and the side walls as the take-off states a wall, length x height: 1.24 / tan 30
+# = 2.147743 long, up to the dormer roof's ridge top 1.00 + 1.00 + 0.10 x sqrt 2 = 2.141421
+# high, 2 x 2.147743 x 2.141421 = 9.198444 (their real face between the two roofs is smaller;
+# the take-off states them by length and height). The attic 21.60 + 3.00 + 9.198
+# = 33.798 in the bills, the workbook's two layer rows 21.60 + 12.20 = 33.80 (before, only the
+# first layer row was read, 21.60), the sheet 287.24 + 12.20 = 299.44. The attic's roofs are not
+# checked against a figure here.
+dormerparts="Erdgeschoss 9.00 130.64; 1. Obergeschoss 9.00 135.00; Dachgeschoss 7.00 33.80; sheet 299.44"
+dormerwalls="Erdgeschoss 130.642; 1. Obergeschoss 135.000; Dachgeschoss 33.798; Erdgeschoss 189.380; 1. Obergeschoss 94.690"
 joined="$before"
 while IFS='|' read -r at x y; do
   place 0 "$x" "$y" < "$HERE/storeys-road-t.scene" > "d-$at.scene"
@@ -182,7 +220,8 @@ while IFS='|' read -r at x y; do
   # The last line ends the window's prompt (a script's trailing empty line would be lost).
   before=$(printf '%s\n' "$joined" ZEVA_DORMER Form Satteldachgaube Einfügehöhe 0.3 "@pick class:QelDbMassElem#1 @ $slope" \
     "$first" "$second" "" ZEVA_ROOFWINDOW "@pick class:QelDbMassElem#1 @ $window" "$window" "" ELEVATION 0)
-  mapfile -t road < <(rows "0.3,5 11.7,5 1.5,5* 10.5,5*" 0 "$x" "$y")
+  # The attic's sub-area grid holds the two dormer-wall rows ahead of its roof zones.
+  mapfile -t road < <(rows "+2 0.3,5 11.7,5 1.5,5* 10.5,5*" 0 "$x" "$y")
   wholeroad "d-$at" "d-$at.scene" "${road[@]}"
   where="the house with a dormer at $x / $y"
   expect "$(storeyfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss | below)" "$(below <<< "${forms/LIVING/-}")" \
@@ -191,15 +230,15 @@ while IFS='|' read -r at x y; do
   expect "$(roomrows "d-$at/Trelvo_Massen_Räume1.xlsx" "R0.01 R0.02 R1.01 R1.02")" "${rooms%R2.01*}" "$where: the room workbook"
   expect "$(roombill "d-$at" | below)" "x81 $(below <<< "$bill")
 p81 $(below <<< "$bill")" "$where: the room bills"
-  expect "$(partfigures "d-$at" Erdgeschoss "1. Obergeschoss" | below)" "$(below <<< "${parts%; Dachgeschoss*}")" \
-    "$where: the building-part workbook"
-  expect "$(partbills "d-$at" | below)" "x81 $(below <<< "$partbill")
-p81 $(below <<< "$partbill")" "$where: the building-part bills"
-  # The attic's living area, in the form and in the area XML, as beside the origin.
+  expect "$(roomrows "d-$at/Trelvo_Massen_Räume1.xlsx" R2.01 | cut -d' ' -f4) $(roombill "d-$at" |
+    sed -E 's/.* R2\.01 [0-9.]+ [0-9.]+ ([0-9.]+) .*/\1/' | tr '\n' ' ')" "68.78 68.778 68.778 " \
+    "$where: the attic's ceiling in the room workbook and both room bills"
+  expect "$(partfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss)" "$dormerparts" "$where: the building-part workbook"
+  expect "$(partbills "d-$at" | sed -E 's/(Obergeschoss 94\.690);.*/\1/')" "x81 $dormerwalls
+p81 $dormerwalls" "$where: the building-part bills"
   living="$(storeyfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss |
     sed -E 's/.*Dachgeschoss: ([^ ]+ ){5}([^;]+);.*/\2/') $(xmlliving "d-$at" R2.01)"
-  [ "$at" = near ] && nearliving="$living"
-  expect "$living" "$nearliving" "$where: the attic's living area in the form and the area XML"
+  expect "$living" "54.28 54.28" "$where: the attic's living area in the form and the area XML"
 done << 'SITES'
 near|0|0
 east|3500000|5800000

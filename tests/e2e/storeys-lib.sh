@@ -65,10 +65,14 @@ for k, row in enumerate(sys.argv[1:]):
     out += ["ELEVATION", z, "AREASSTART", number, "ZEVA_AREA_ROOM", *points.split(), ""]
     # The roof zones, as picked: without a mark below 1 m, 1 m to 2 m, 1 m to 2 m, below 1 m
     # (rows 3 and 4 of the sub-area grid, the two middle ones, count half); with marks, the
-    # zones whose point ends in "*" count half (zone i in row i + 1, 29 pixels a row).
-    picks = [p.rstrip("*") for p in zones.split()]
-    half = [i for i, p in enumerate(zones.split()) if p.endswith("*")] if "*" in zones else [1, 2]
-    cells = "".join(f'cell 1114 270,{71 + 29 * i} "50"; ' for i in half)
+    # zones whose point ends in "*" count half (zone i in row i + 1, 29 pixels a row). A first
+    # word "+K" says the room has K rows of its own ahead of the zones (a dormer's walls): zone i
+    # is then in row i + 1 + K.
+    words = zones.split()
+    ahead = int(words.pop(0)[1:]) if words and words[0].startswith("+") else 0
+    picks = [p.rstrip("*") for p in words]
+    half = [i for i, p in enumerate(words) if p.endswith("*")] if "*" in zones else [1, 2]
+    cells = "".join(f'cell 1114 270,{71 + 29 * (i + ahead)} "50"; ' for i in half)
     for i, zone_room in enumerate(mine if zones else []):
         out += [f"@pickfirst {zone_room}",
                 "@dialog ZevaAreasUi:11070 { page 2; click 1301; " + cells + "ok }",
@@ -199,13 +203,22 @@ PY
 
 # The parts' workbook: each storey's walls (count, centre-line length x height, no openings)
 # and the sheet's sum; the building-part bills (both formats): per kind a sum per storey.
+# A total has a row per layer name (walls of other styles, a dormer's "Standard 1. Wall" beside
+# "1. Wand"): the count stands in its first row, the area is the sum of its rows.
 partfigures() {
   cells "$1/Trelvo_Massen_Bauteile1.xlsx" "Wände" > "$1/walls.tsv"
   local line="" name
   for name in "${@:2}"; do
-    line+="$name $(on "$name gesamt" C "$1/walls.tsv") $(on "$name gesamt" N "$1/walls.tsv"); "
+    line+="$name $(walltotal "$name gesamt" "$1/walls.tsv"); "
   done
-  echo "${line}sheet $(on "Summe Blatt" N "$1/walls.tsv")"
+  echo "${line}sheet $(walltotal "Summe Blatt" "$1/walls.tsv" | cut -d' ' -f2)"
+}
+# walltotal LABEL FILE: "count area" of the rows whose column A holds LABEL.
+walltotal() {
+  awk -F'\t' -v l="$1" '$1 == "A" && $3 == l { rows[$2] = 1; if (first == "") first = $2 }
+  { v[$1 "," $2] = $3 }
+  END { for (r in rows) if (v["N," r] ~ /^-?[0-9.]+$/) s += v["N," r]
+        printf "%s %.2f\n", v["C," first], s }' "$2"
 }
 partbills() {
   python3 - "c/out/Gaeb/$1_btm.x81" "c/out/Gaeb/$1_btm.p81" <<'PY'

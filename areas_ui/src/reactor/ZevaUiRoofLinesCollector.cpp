@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
@@ -366,25 +367,54 @@ void ZevaUiRoofLinesCollector::zoneAround(const KvGePoint2d& point, QelGeProfile
     clearSections();
 }
 
+namespace {
+
+// Whether two profiles share area or a boundary: a vertex of either lies in or on the other.
+bool meets(const QelGeProfile& a, const QelGeProfile& b, const KvGeTol& tol) {
+    for (const auto& [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        for (int r = 0; r < from->numRings(); ++r) {
+            const QelGeRing* ring = from->ringAt(r);
+            for (int i = 0; ring != nullptr && i < ring->numSegments(); ++i)
+                if (const QelGeSegment2d* s = ring->segmentAt(i);
+                    s != nullptr && to->pointLocation(s->startPoint(), tol) != QelGeProfile::kOutside)
+                    return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// A dormer's section at a cut height is the plan of its own space that reaches at least that
+// high where the main roof stays below it. So the dormer lifts its floor out of the zone below
+// that height into the zone above: the part of its section at the 1 m line leaves the zone
+// under 1 m and joins the 1 m to 2 m zone, the part at the 2 m line leaves that zone and joins
+// the zone over 2 m. A section joins only a zone it meets: a dormer on one slope of a gable roof
+// adds nothing to the zone of the other slope.
 void ZevaUiRoofLinesCollector::correctForDormers(QelGeProfile& region, int posA, int posB) const {
     const KvGeTol& tol = zoneTolerance();
-    auto apply = [&](const KvArray<QelGeProfile*>& list, bool unite) {
+    auto subtract = [&](const KvArray<QelGeProfile*>& list) {
         for (int i = 0; i < list.length(); ++i)
-            if (list[i] != nullptr)
-                takeResult(region, unite ? region.unite(*list[i], tol) : region.subtract(*list[i], tol));
+            if (list[i] != nullptr) takeResult(region, region.subtract(*list[i], tol));
     };
+    auto unite = [&](const KvArray<QelGeProfile*>& list) {
+        for (int i = 0; i < list.length(); ++i)
+            if (list[i] != nullptr && meets(region, *list[i], tol)) takeResult(region, region.unite(*list[i], tol));
+    };
+    // mSections: 0 and 2 at the first (higher) cut height, 1 and 3 at the second; 2 and 3 the
+    // bodies that reach forward to an eave the dormer interrupts.
     const int inside = QelGeProfile::kInside, outside = QelGeProfile::kOutside;
     if (posA == inside) {
-        apply(mSections[0], false);
-        apply(mSections[2], false);
-        apply(mSections[1], false);
+        unite(mSections[0]);
+        unite(mSections[2]);
     } else if (posA == outside && posB == inside) {
-        apply(mSections[3], false);
-        apply(mSections[0], true);
-        apply(mSections[1], false);
+        unite(mSections[1]);
+        unite(mSections[3]);
+        subtract(mSections[0]);
+        subtract(mSections[2]);
     } else if (posA == outside && posB == outside) {
-        apply(mSections[3], false);
-        apply(mSections[1], true);
+        subtract(mSections[1]);
+        subtract(mSections[3]);
     }
 }
 

@@ -76,10 +76,10 @@ public:
     /// is no polygon. 46 not a mass element, 3 not a composite roof (strict test) or a
     /// refused section, 153 no body.
     [[nodiscard]] virtual Korv::ErrorStatus isGableRoof(bool& gable);
-    /// The area of the current composite roof's top faces above the room outline (at the
-    /// room's base elevation), after the cutting planes and the dormer and roof-window cuts,
-    /// with the roof moved by m (its reference's transformation). 0 first; 15 no object, 34
-    /// not a composite roof (strict test); without the roof service 0 with status 0.
+    /// The area of the current composite roof's underside (the faces looking away from its top)
+    /// above the room outline (at the room's base elevation), after the cutting planes and the dormer and roof-window
+    /// cuts, with the roof moved by m (its reference's transformation). 0 first; 15 no object, 34 not a composite roof
+    /// (strict test); without the roof service 0 with status 0.
     [[nodiscard]] virtual Korv::ErrorStatus calcCompositeRoofRoomArea(const QelGeProfile& outline, double elevation,
                                                                       const QzArray<Volumod::Plane>& planes,
                                                                       double& area, const KvGeMatrix3d& m);

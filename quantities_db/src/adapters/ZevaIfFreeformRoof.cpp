@@ -387,8 +387,12 @@ Korv::ErrorStatus ZevaIfFreeform::calcCompositeRoofRoomArea(const QelGeProfile& 
     std::vector<Volumod::Plane> cutPlanes;
     double T = 0.0;
     cutOpenings(service, element, false, false, QzArray<unsigned short>(), &m, R, cutPlanes, T, &home);
-    QzArray<Volumod::Face*> top;
+    // The room sees the roof's underside, as over a plain roof: a dormer's opening is wider there
+    // than on the top, where the dormer's roof meets the roof's top earlier.
+    QzArray<Volumod::Face*> top, under;
     topFaces(service, R, cutPlanes, top);
-    area = roofFacesArea(top);
+    for (Volumod::Face* f = R.faceList(); f != nullptr; f = f->next())
+        if (!top.contains(f) && facesAwayFromATop(f, top)) under.Add(f);
+    area = roofFacesArea(under);
     return Korv::eOk;
 }
