@@ -923,7 +923,6 @@ TEST_F(NetFloorAreaRunTest, TheRoomsShapeRowsAddUpToTheRoomsAreaAsTheAreaXmlStat
         EXPECT_NEAR(shapes[0] + shapes[1], 14.01, 1e-9) << shapes[0] << " + " << shapes[1];
         EXPECT_EQ(totals, std::vector<double>({14.01}));
         EXPECT_EQ(sums, std::vector<double>({14.01, 14.01})) << "the story's and the building's sums";
-        xlauto::quitAll();
     }
 }
 
