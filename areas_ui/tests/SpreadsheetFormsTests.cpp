@@ -882,8 +882,8 @@ TEST_F(NetFloorAreaRunTest, TheSummaryAddsTheRoomsAsPrinted) {
 // shapes that each round up, either way it is cut: 2.006 + 12.008 shows 2.01 + 12.01, or 3 x
 // 2.006 + 2 x 3.998 shows 6.02 + 8.00, one cent over the whole either way. The form's shape rows
 // add up to the room's 14.01 (the shape rounding moved furthest up takes the cent back), and so
-// do the story's and the building's sums, as the area XML states the room; beside the origin
-// and at (3,500,000, 5,800,000). Before, the form printed 14.02 under rows of one cent too much.
+// do the story's and the building's sums, as the area XML states the room and its story; beside
+// the origin and at (3,500,000, 5,800,000). Before, the form and the XML's story totals gave 14.02.
 TEST_F(NetFloorAreaRunTest, TheRoomsShapeRowsAddUpToTheRoomsAreaAsTheAreaXmlStatesIt) {
     setCollection(0, 0);
     for (const KvGePoint2d at : {KvGePoint2d(0, 0), KvGePoint2d(3500000, 5800000)}) {
@@ -905,6 +905,14 @@ TEST_F(NetFloorAreaRunTest, TheRoomsShapeRowsAddUpToTheRoomsAreaAsTheAreaXmlStat
                                  "/Drawing/Story/Room/TotalRoom/TotalArea[@Type='Real Area']/@Total");
         ASSERT_EQ(stated.size(), 1u);
         EXPECT_DOUBLE_EQ(std::stod(stated[0]), 14.01) << "the area XML";
+        // The XML's story totals: the height class's line, the usage's and the story's.
+        for (const char* total : {"TotalHeight/TotalAreaType/@Total", "TotalAreaType/@Total"}) {
+            const std::vector<std::string> story =
+                xmltest::xpathValues(kv::WinPath::toNative(std::wstring(xmlPath.GetString())),
+                                     std::string("/Drawing/Story/TotalStory[@Part='1']/") + total);
+            ASSERT_FALSE(story.empty()) << total;
+            for (const std::string& v : story) EXPECT_DOUBLE_EQ(std::stod(v), 14.01) << total;
+        }
 
         JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, rooms, QzArray<AreaEvalData>(), nullptr);
         output.run();
