@@ -12,6 +12,7 @@
 #include "ZevaAreasUi/JnUiExcelAutomation.h"
 #include "ZevaAreasUi/JnUiFormWoflOutput.h"
 #include "ZevaAreasUi/JnUiNFADin277Output.h"
+#include "ZevaAreasUi/JnUiXMLOutput.h"
 #include "ZevaBaseDb/QzDbTmpFileManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
@@ -875,6 +876,62 @@ TEST_F(NetFloorAreaRunTest, TheSummaryAddsTheRoomsAsPrinted) {
     // and the usage total.
     EXPECT_EQ(usage, std::vector<double>({8.76, 8.76, 8.76, 8.76}));
     EXPECT_EQ(story, std::vector<double>({8.76, 8.76}));
+}
+
+// One room, one area: an L of 1 x 2.006 beside 2 x 6.004 (14.014, shown 14.01) dissects into two
+// shapes that each round up, either way it is cut: 2.006 + 12.008 shows 2.01 + 12.01, or 3 x
+// 2.006 + 2 x 3.998 shows 6.02 + 8.00, one cent over the whole either way. The form's shape rows
+// add up to the room's 14.01 (the shape rounding moved furthest up takes the cent back), and so
+// do the story's and the building's sums, as the area XML states the room and its story; beside
+// the origin and at (3,500,000, 5,800,000). Before, the form and the XML's story totals gave 14.02.
+TEST_F(NetFloorAreaRunTest, TheRoomsShapeRowsAddUpToTheRoomsAreaAsTheAreaXmlStatesIt) {
+    setCollection(0, 0);
+    for (const KvGePoint2d at : {KvGePoint2d(0, 0), KvGePoint2d(3500000, 5800000)}) {
+        SCOPED_TRACE(std::to_string(at.x));
+        KvArray<KvGePoint2d> pts;
+        for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(3, 0), KvGePoint2d(3, 6.004), KvGePoint2d(1, 6.004),
+                                     KvGePoint2d(1, 2.006), KvGePoint2d(0, 2.006)})
+            pts.append(KvGePoint2d(p.x + at.x, p.y + at.y));
+        QelGeProfile outline;
+        ASSERT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
+        const QzArray<AreaEvalData> rooms = entries({room(L"1", outline)});
+
+        testkit::TempDir dir("nfa-one-area");
+        CString xmlPath(dir.file("Plan_Fla.xml").c_str());
+        JnUiXMLOutput xml(&xmlPath, 0, rooms, {}, {}, {});
+        ASSERT_EQ(xml.write(), 0);
+        const std::vector<std::string> stated =
+            xmltest::xpathValues(kv::WinPath::toNative(std::wstring(xmlPath.GetString())),
+                                 "/Drawing/Story/Room/TotalRoom/TotalArea[@Type='Real Area']/@Total");
+        ASSERT_EQ(stated.size(), 1u);
+        EXPECT_DOUBLE_EQ(std::stod(stated[0]), 14.01) << "the area XML";
+        // The XML's story totals: the height class's line, the usage's and the story's.
+        for (const char* total : {"TotalHeight/TotalAreaType/@Total", "TotalAreaType/@Total"}) {
+            const std::vector<std::string> story =
+                xmltest::xpathValues(kv::WinPath::toNative(std::wstring(xmlPath.GetString())),
+                                     std::string("/Drawing/Story/TotalStory[@Part='1']/") + total);
+            ASSERT_FALSE(story.empty()) << total;
+            for (const std::string& v : story) EXPECT_DOUBLE_EQ(std::stod(v), 14.01) << total;
+        }
+
+        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, rooms, QzArray<AreaEvalData>(), nullptr);
+        output.run();
+        const JnXl::Ref s = sheet(zeva::areas::text(8017));
+        std::vector<double> shapes, totals, sums;
+        for (int row = 8; row < 40; ++row) {
+            const std::wstring n = std::to_wstring(row);
+            const std::wstring shape = text(s, (L"F" + n).c_str());
+            if (!shape.empty() && shape.back() == L'.') shapes.push_back(number(s, (L"H" + n).c_str()));
+            if (text(s, (L"E" + n).c_str()) == std::wstring(zeva::areas::text(8011)))
+                totals.push_back(number(s, (L"K" + n).c_str()));
+            if (text(s, (L"D" + n).c_str()) == std::wstring(zeva::areas::text(8012)))
+                sums.push_back(number(s, (L"K" + n).c_str()));
+        }
+        ASSERT_EQ(shapes.size(), 2u);
+        EXPECT_NEAR(shapes[0] + shapes[1], 14.01, 1e-9) << shapes[0] << " + " << shapes[1];
+        EXPECT_EQ(totals, std::vector<double>({14.01}));
+        EXPECT_EQ(sums, std::vector<double>({14.01, 14.01})) << "the story's and the building's sums";
+    }
 }
 
 TEST_F(NetFloorAreaRunTest, EditionsCalculationTypeOneAndAnEmptyEvaluation) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # End to end: every area formula of the DIN 277 net floor area form, worked out as it is printed,
-# gives the area its row shows, to the cent; and the rows of each room add up to its area. One
+# gives the area its row shows, to the cent, and the rows of each room add up to its area rounded
+# once: where the rows, each rounded, would miss it, one row per cent missed shows a cent off its
+# formula. One
 # drawing of rooms inside 0.30 walls, each picked by a point; the form is read back.
 #   01 rectangle 5 x 4 from (0, 0): 4.70 x 3.70 = 17.39, printed "4,70 * 3,70" as it always was
 #   02 L 10 x 10 from (20, 0) less its north-east 5 x 4: 9.70 x 9.70 - 5 x 4 = 74.09
@@ -95,17 +97,21 @@ for row in sorted({r for (_, r) in cells}):
     value = worked_out(formula)
     # The cell rounds half away from zero (a half the arithmetic keeps just below counting).
     cent = math.copysign(math.floor(abs(value) * 100 + 0.5 + 1e-9) / 100, value)
-    if not isinstance(area, float) or abs(cent - area) > 1e-9:
+    if not isinstance(area, float) or abs(cent - area) > 0.01 + 1e-9:
         bad.append("room %02d: %s works out to %.6f, the row shows %r" % (room, formula, value, area))
-    rooms.setdefault(room, []).append((formula, area))
+    rooms.setdefault(room, []).append((formula, area, cent))
 if len(rooms) != len(want):
     bad.append("the form lists %d rooms, not %d" % (len(rooms), len(want)))
 for number, area in enumerate(want, 1):
     rows = rooms.get(number, [])
-    # Each row shows its figure rounded: the rows add up to the room within half a cent each.
-    if not rows or abs(sum(a for _, a in rows) - area) > 0.005 * len(rows) + 1e-9:
-        bad.append("room %02d: rows %r do not add up to %.6f" % (number, rows, area))
-if rooms.get(1) != [("+ 4,70 * 3,70", 17.39)]:
+    # The rows add up to the room's area rounded once; a row shows a cent off its own formula
+    # only where its room's rows, each rounded, would miss that figure, one row per cent missed.
+    whole = math.floor(area * 100 + 0.5 + 1e-9) / 100
+    moved = sum(1 for _, a, c in rows if abs(a - c) > 1e-9)
+    missed = round(abs(sum(c for _, _, c in rows) - whole) * 100)
+    if not rows or abs(sum(a for _, a, _ in rows) - whole) > 1e-9 or moved != missed:
+        bad.append("room %02d: rows %r do not add up to %.2f" % (number, rows, whole))
+if rooms.get(1) != [("+ 4,70 * 3,70", 17.39, 17.39)]:
     bad.append("the rectangle's formula changed: %r" % rooms.get(1))
 for line in bad:
     print(line, file=sys.stderr)

@@ -23,7 +23,7 @@ lrows() {
 lparts="Erdgeschoss 7.00 128.13; 1. Obergeschoss 7.00 156.60; Dachgeschoss 5.00 91.20; sheet 375.93"
 lpartbill="Erdgeschoss 128.130; 1. Obergeschoss 156.600; Dachgeschoss 91.200; Erdgeschoss 205.380; 1. Obergeschoss 102.690; \
 Dachgeschoss 74.929"
-lforms="Erdgeschoss: 88.90 13.79 102.69 282.40 88.91 88.89; 1. Obergeschoss: 88.52 14.17 102.69 318.34 88.52 88.52; \
+lforms="Erdgeschoss: 88.90 13.79 102.69 282.40 88.89 88.89; 1. Obergeschoss: 88.52 14.17 102.69 318.34 88.52 88.52; \
 Dachgeschoss: 54.72 10.17 64.89 229.73 54.72 54.72; building: 270.27 38.13 830.47"
 # The hip house (storeys-road-hip.scene, turned -20 degrees, the hip roof joined with the
 # garage's and converted into roof slabs first; derived in storeys-road.sh): centre lines 11 x 9,

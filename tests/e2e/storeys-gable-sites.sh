@@ -17,9 +17,11 @@
 #   R0.01 (west) 5.70 x 2.871514 = 16.367632 + 2.607237 = 18.974870, perimeter 2 x 2.871514 +
 #   5.70 + 5.912981 = 17.356010; R0.02 (east, with the stem) 5.70 x 8.716691 + 14.80 = 64.485137
 #   - 2.560938 = 61.924199, perimeter 8.716691 + 5.70 + 4.00 + 4.00 + 3.70 + 4.00 + 1.016691 +
-#   5.905718 = 37.039100. NRF 80.899068, KGF 94.69 - 80.899068 = 13.790932. The NRF form sums
-#   its shown parts (2.61 + 16.37 = 18.98, 64.49 - 2.56 = 61.93: 80.91), the BGF form 94.69 -
-#   13.79 = 80.90, the living area the rooms' 18.97 + 61.92 = 80.89. BRI 94.69 x 2.80 = 265.132.
+#   5.905718 = 37.039100. NRF 80.899068, KGF 94.69 - 80.899068 = 13.790932. The NRF form prints
+#   each room's shapes so that they add up to the room's figure (2.60 + 16.37 = 18.97, 64.48 -
+#   2.56 = 61.92: 80.89, as the living area's 18.97 + 61.92, and so does the area XML's story
+#   total), the BGF form 94.69 - 13.79 = 80.90.
+#   BRI 94.69 x 2.80 = 265.132.
 #   Walls x 2.60 row by row: R0.01 7.466 + 14.820 + 7.466 + 15.374 = 45.126 (the workbook's shown
 #   rows 45.13); R0.02 22.663 + 14.820 + 3 x 10.400 + 9.620 + 2.643 + 15.355 = 96.301 (96.29).
 #   1. Obergeschoss on 2.80 (walls 2.70, slab 5.50..5.70), a straight inner wall 0.10 at x = 3:
@@ -84,9 +86,9 @@ rows() {
 before=$(printf '%s\n' "@load ZevaRoofDb" "@load ZevaRoofUi" ZEVA_COMPROOF "@pick class:QelDbRoof#1" "@pick class:QelDbRoof#2")
 # The living area once more on the 2. BV form, after the road's own forms.
 after=$(printf '%s\n' '@dialog ZevaAreasUi:1011 { select 1344 0; check 1158; check 1162; page 1; select 1168 "Wohnflaeche_II_BV.xlt"; click 1167; ok }' ZEVA_AREA_EVAL)
-forms="Erdgeschoss: 80.90 13.79 94.69 265.13 80.91 80.89; 1. Obergeschoss: 80.92 13.77 94.69 274.60 80.92 80.92; \
+forms="Erdgeschoss: 80.90 13.79 94.69 265.13 80.89 80.89; 1. Obergeschoss: 80.92 13.77 94.69 274.60 80.92 80.92; \
 Dachgeschoss: 66.69 10.80 77.49 201.96 66.69 LIVING; building: 266.87 38.36 741.69"
-xml="Erdgeschoss: R0.01 18.97 R0.02 61.92 = 80.91; 1. Obergeschoss: R1.01 15.96 R1.02 64.96 = 80.92; \
+xml="Erdgeschoss: R0.01 18.97 R0.02 61.92 = 80.89; 1. Obergeschoss: R1.01 15.96 R1.02 64.96 = 80.92; \
 Dachgeschoss: R2.01 66.69 = 66.69; Erdgeschoss: NRF 80.9 KGF 13.79 BGF 94.69; 1. Obergeschoss: NRF 80.92 KGF 13.77 \
 BGF 94.69; Dachgeschoss: NRF 66.69 KGF 10.8 BGF 77.49; Erdgeschoss: BRI 265.13; 1. Obergeschoss: BRI 274.6; \
 Dachgeschoss: BRI 201.96; building: BGF 266.87 BRI 741.69"

@@ -32,10 +32,10 @@ cd "$WORK/storeys-road"
 #   faces) + 0.171514 (the outer wall's face y = 5.85 up to the arc) + 5.912981 = 31.356009.
 #   R0.02 (east): 5.70 x (11.85 - 6.133309) = 32.585139 less the segment of R (t = 0.919178)
 #   2.560938: 30.0242; perimeter 2 x 5.716691 + 5.70 + 5.905718 = 23.039100. NRF 88.8991 (the
-#   curved wall 89.49 - 88.8991 = 0.5909); KGF 13.20 + 0.5909 = 13.7909. The forms show each part
-#   to two decimals and sum the shown parts: R0.01 2.61 + 0.98 + 55.29 = 58.88, R0.02 32.59 - 2.56
-#   = 30.03, the NRF form's and the XML's storey 88.91; the BGF form's NRF 102.69 - 13.79 = 88.90;
-#   the living area (each room's area) 58.87 + 30.02 = 88.89.
+#   curved wall 89.49 - 88.8991 = 0.5909); KGF 13.20 + 0.5909 = 13.7909. Each part shown to two
+#   decimals would add up to a cent over each room (R0.01 2.61 + 0.98 + 55.29 = 58.88, R0.02 32.59
+#   - 2.56 = 30.03), so one part of each gives the cent back: the rooms' 58.87 and 30.02, the NRF
+#   form's and the XML's storey 88.89, as the living area; the BGF form's NRF 102.69 - 13.79 = 88.90.
 #   BRI 102.69 x 2.75 = 282.3975 (the next walls start at 2.75).
 #   1. Obergeschoss on 2.75 (walls 2.90, slab 5.65..5.85), inner wall x = 4: R1.01 3.80 x 9.70 =
 #   36.86, perimeter 27.00; R1.02 the L east of it, 7.80 x 5.70 + 1.80 x 4.00 = 44.46 + 7.20 =
@@ -72,10 +72,10 @@ mapfile -t rows < <(printf '%s\n' "0|Erdgeschoss|R0.01|3,5 10,3|1-7|5,-0.15|3,8|
   place 30 40 -25)
 wholeroad l l.scene "${rows[@]}"
 expect "$(storeyfigures l Erdgeschoss "1. Obergeschoss" Dachgeschoss)" \
-  "Erdgeschoss: 88.90 13.79 102.69 282.40 88.91 88.89; 1. Obergeschoss: 88.52 14.17 102.69 318.34 88.52 88.52; \
+  "Erdgeschoss: 88.90 13.79 102.69 282.40 88.89 88.89; 1. Obergeschoss: 88.52 14.17 102.69 318.34 88.52 88.52; \
 Dachgeschoss: 54.72 10.17 64.89 229.73 54.72 54.72; building: 270.27 38.13 830.47" "the L's storeys in the forms"
-expect "$(on R0.01 I l/ngf.tsv 4) $(on R0.02 I l/ngf.tsv 3)" "58.88 30.03" "the curved wall's rooms in the NRF form"
-expect "$(areaxml l)" "Erdgeschoss: R0.01 58.87 R0.02 30.02 = 88.91; 1. Obergeschoss: R1.01 36.86 R1.02 51.66 = 88.52; \
+expect "$(on R0.01 I l/ngf.tsv 4) $(on R0.02 I l/ngf.tsv 3)" "58.87 30.02" "the curved wall's rooms in the NRF form"
+expect "$(areaxml l)" "Erdgeschoss: R0.01 58.87 R0.02 30.02 = 88.89; 1. Obergeschoss: R1.01 36.86 R1.02 51.66 = 88.52; \
 Dachgeschoss: R2.01 21.66 R2.02 33.06 = 54.72; Erdgeschoss: NRF 88.9 KGF 13.79 BGF 102.69; \
 1. Obergeschoss: NRF 88.52 KGF 14.17 BGF 102.69; Dachgeschoss: NRF 54.72 KGF 10.17 BGF 64.89; Erdgeschoss: BRI 282.4; \
 1. Obergeschoss: BRI 318.34; Dachgeschoss: BRI 229.73; building: BGF 270.27 BRI 830.47" "the L's area XML"

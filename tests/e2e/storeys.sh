@@ -722,9 +722,11 @@ done
 #   R0.02 x 6.05..9.85: 3.80 x 7.85 + F(4.85) - F(1.05) = 29.83 + 13.4221 = 43.2521.
 # The form shows each room as the circular segment its face cuts off (the face meets the inner
 # wall at y = 8 + sqrt(R^2 - u^2): 12.7560 and 12.7350) and the trapezoid below the chord, and
-# sums the shown parts: R0.01 the segment of 1.76799 rad, R^2 / 2 (1.76799 - sin) = 9.2605, and
-# (12.6060 + 7.85) x 5.80 / 2 = 59.3224: 9.26 + 59.32 = 68.58; R0.02 the segment of 1.35258
-# rad, 4.4259, and (12.5850 + 7.85) x 3.80 / 2 = 38.8265: 4.43 + 38.83 = 43.26; storey 111.84.
+# prints the parts so that they add up to the room's area: R0.01 the segment of 1.76799 rad,
+# R^2 / 2 (1.76799 - sin) = 9.2605, and (12.6060 + 7.85) x 5.80 / 2 = 59.3224: 9.26 + 59.32 =
+# 68.58; R0.02 the segment of 1.35258 rad, 4.4259, and (12.5850 + 7.85) x 3.80 / 2 = 38.8265,
+# shown 4.43 + 38.83 = 43.26, a cent over the room's 43.25, which the segment (rounded up the
+# furthest, 0.0041) gives back: 4.42 + 38.83 = 43.25; storey 68.58 + 43.25 = 111.83.
 sed -e "s/^wall    10 8  0 8    0.3 2.8$/wall    10 8  0 8    0.3 2.8 1/" -e "s/^wall    6 0   6 8    0.1 2.8$/wall    6 0   6 12.898979485566356   0.1 2.8/" -e '/^storey  3.0/,$d' \
   "$SAMPLES/scenes/house-storeys.scene" | grep -v '^slab\|^window\|^door' > house-bay.scene
 grep -q '^wall    10 8  0 8    0.3 2.8 1$' house-bay.scene || fail "house-bay.scene: the bay wall was not made"
@@ -736,7 +738,7 @@ for at in "0 0 0" "5 0 0" "30 0 0" "45 25 12" "90 -7.5 31"; do
   run "$name.kvs" "$name" "$name.dwg"
   cells "$name/DIN277_NGF1.xlsx" "Netto-Raumfläche 2016" > "$name/ngf.tsv"
   expect "$(on R0.01 I "$name/ngf.tsv" 3) $(on R0.02 I "$name/ngf.tsv" 3) $(after "Erdgeschoss Summe" K "$name/ngf.tsv")" \
-    "68.58 43.26 111.84" "the ground floor's rooms under a half-round bay, turned and moved by $at"
+    "68.58 43.25 111.83" "the ground floor's rooms under a half-round bay, turned and moved by $at"
 done
 # The same bay with the inner wall run end-on into it, not joined, its square end on the bay's
 # inner face (r 4.85 about (5, 8)); per row the wall's x, the end of its centre line, and R0.01,
@@ -745,7 +747,7 @@ done
 #   (inside the face, r 4.8400) to 6.05 (in the bay wall, r 4.8606). R0.02 is bounded by the
 #   wall's east face up to the bay as before, 43.2521; R0.01 also takes the sliver over the wall's
 #   end between y = 12.745788 and the face, x 5.95 .. 6.00 (0.010261 high at 5.95), 0.000259:
-#   68.5827. 68.58, 43.26, 111.84 as above.
+#   68.5827. 68.58, 43.25, 111.83 as above.
 # - x = 5, through the bay's centre, ending at y = 8 + sqrt(4.85^2 - 0.05^2) = 12.849742: both
 #   corners of its end lie on the face, and the circular segment between the end and the face,
 #   4.85^2 / 2 (2 asin(0.05 / 4.85) - sin(2 asin(0.05 / 4.85))) = 1.7e-5, belongs to no room.
@@ -769,7 +771,7 @@ while read -r x end figures; do
       "the ground floor's rooms, the inner wall x = $x run end-on into the bay, turned and moved by $at"
   done
 done << 'ROWS'
-6 12.745787605866912 68.58 43.26 111.84
+6 12.745787605866912 68.58 43.25 111.83
 5 12.849742261192857 55.91 55.91 111.82
 ROWS
 # Every workbook, XML file and bill of every run above read back by the run check: each printed

@@ -108,6 +108,12 @@ public:
                                             int collectionType, double& sum, const Shown& shown = {});
     static void sumOfDivision(const QzArray<NFADin277Output>& rows, const CString& division, wchar_t sector,
                               bool areaSource, int collectionType, double& sum, const Shown& shown = {});
+    /// The rows with each room's entries and shapes as the form prints them: each room's figure
+    /// (the sum of its entries, or of its shapes) is rounded once and its printed entries, and
+    /// its printed shapes, add up to it (`shownCellParts`), so the room, story and building sums
+    /// that add printed figures give the room the figure every other file gives it.
+    static QzArray<NFADin277Output> printedRows(const QzArray<NFADin277Output>& rows, double precision,
+                                                short roundingType);
 
     // ---- sheets ----
     void writeSheetHeader(IDispatch* sheet);

@@ -163,12 +163,14 @@ void JnUiNFADin277Output::writeSheet(const QzArray<NFADin277Output>& rows, IDisp
     if (!Xl::find(sheet, L"A1:A100", zeva::areas::text(8003), m)) return;
     int r = m + 5;
     if (m_sketchColumn) JnXl::put(Xl::rangeOf(sheet, Xl::cell(L'E', m + 5)).get(), kNfaColumnWidth, _variant_t(18.2));
+    // Every block and summary below adds these printed figures.
+    const QzArray<NFADin277Output> printed = printedRows(rows, m_areaPrecision, m_rounding);
     for (INT_PTR i = 0; i < m_stories.GetSize(); ++i)
-        writeStoryBlock(m_stories[i], rows, sheet, first, collectionType, calculationType, r);
+        writeStoryBlock(m_stories[i], printed, sheet, first, collectionType, calculationType, r);
     Xl::bold(sheet, Xl::cell(L'A', r));
     Xl::putText(sheet, Xl::cell(L'A', r), zeva::areas::text(8013));
     ++r;
-    writeSummary(rows, nullptr, sheet, first, collectionType, calculationType, r);
+    writeSummary(printed, nullptr, sheet, first, collectionType, calculationType, r);
     if (calculationType == 1) {
         const JnXl::Ref columns =
             JnXl::object(Xl::rangeOf(sheet, Xl::range(col(L'F'), 1, col(L'G'), 1)).get(), NfaD::EntireColumn);

@@ -6,6 +6,7 @@
 #include <vector>
 #include <cwchar>
 
+#include "ZevaAreasUi/JnOutputTemplate.h"
 #include "ZevaAreasUi/JnUiNFADin277Output.h"
 
 namespace {
@@ -134,4 +135,32 @@ void JnUiNFADin277Output::sumOfDivision(const QzArray<NFADin277Output>& rows, co
         rows, division, sector, areaSource, nullptr,
         [collectionType](const NFADin277Output& row) -> const CString& { return nfaDivisionKey(row, collectionType); },
         shown);
+}
+
+QzArray<NFADin277Output> JnUiNFADin277Output::printedRows(const QzArray<NFADin277Output>& rows, double precision,
+                                                          short roundingType) {
+    QzArray<NFADin277Output> printed = rows;
+    for (INT_PTR r = 0; r < printed.GetSize(); ++r) {
+        NFADin277Output& row = printed[r];
+        std::vector<double> entries, shapes;
+        double entrySum = 0.0, shapeSum = 0.0;
+        for (INT_PTR s = 0; s < row.subAreas.GetSize(); ++s) {
+            const SubArea& entry = row.subAreas[s];
+            entries.push_back(entry.area);
+            entrySum += entry.area;
+            for (INT_PTR d = 0; d < entry.dissections.GetSize(); ++d) {
+                shapes.push_back(entry.dissections[d].area);
+                shapeSum += entry.dissections[d].area;
+            }
+        }
+        const std::vector<double> shownEntries = shownCellParts(entries, entrySum, precision, roundingType);
+        const std::vector<double> shownShapes = shownCellParts(shapes, shapeSum, precision, roundingType);
+        std::size_t k = 0;
+        for (INT_PTR s = 0; s < row.subAreas.GetSize(); ++s) {
+            SubArea& entry = row.subAreas[s];
+            entry.area = shownEntries[static_cast<std::size_t>(s)];
+            for (INT_PTR d = 0; d < entry.dissections.GetSize(); ++d) entry.dissections[d].area = shownShapes[k++];
+        }
+    }
+    return printed;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ZevaAreasUi/JnOutputTemplate.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
@@ -254,20 +255,38 @@ void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoom
         }
         return keys;
     };
+    // A room's shapes as the totals take them: rounded so that they add up to the room's floor
+    // area rounded once, as the net floor area form prints them.
+    auto shapesOf = [&](const XmlRoomData& r) {
+        std::vector<double> values;
+        double whole = 0.0;
+        for (INT_PTR k = 0; k < r.subAreas.GetSize(); ++k) {
+            if (!countsInFloorArea(r.subAreas[k])) continue;
+            for (INT_PTR d = 0; d < r.subAreas[k].dissections.GetSize(); ++d) {
+                values.push_back(r.subAreas[k].dissections[d].value);
+                whole += values.back();
+            }
+        }
+        return shownCellParts(values, whole, areaPrecision_, 0);
+    };
     // The sum of one key and sector, the room's reduction applied once per sum.
     auto sum = [&](const CString& key, wchar_t sector, const wchar_t* height) {
         double total = 0.0;
         for (INT_PTR i = 0; i < rooms.GetSize(); ++i) {
             const XmlRoomData& r = rooms[i];
             if (keyOf(r) != key || r.sector != sector) continue;
+            const std::vector<double> shapes = sumDissections_ ? shapesOf(r) : std::vector<double>();
+            std::size_t next = 0;
             double s = 0.0;
             for (INT_PTR k = 0; k < r.subAreas.GetSize(); ++k) {
                 const XmlSubArea& sub = r.subAreas[k];
-                if ((height != nullptr && sub.height != height) || !countsInFloorArea(sub)) continue;
-                // Each part as the file states it.
+                if (!countsInFloorArea(sub)) continue;
+                const bool taken = height == nullptr || sub.height == height;
                 if (sumDissections_) {
-                    for (INT_PTR d = 0; d < sub.dissections.GetSize(); ++d) s += shownArea(sub.dissections[d].value);
-                } else {
+                    for (INT_PTR d = 0; d < sub.dissections.GetSize(); ++d, ++next)
+                        if (taken) s += shapes[next];
+                } else if (taken) {
+                    // Each part as the file states it.
                     s += shownArea(sub.area);
                 }
             }
