@@ -604,11 +604,13 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // splayed nor rebated, or not convex (the host cuts it so whatever its settings), along its
     // whole and its narrowed outline where it is convex and rebated, and where it is convex and
     // splayed along its pieces as they lean with the splay (an arch's way), about the column that
-    // stands from its foot to its top; without such a column it is not lined here.
+    // stands from its foot to its top; without such a column, or both splayed and rebated, it is
+    // not lined here.
     const OwnOutline ownShape = shapeCode == QelOpenShape::kCustom ? ownOutlineOf(ownPoints) : OwnOutline();
     const bool mine = !ownShape.pieces.empty();
+    const bool ownRebated = opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0;
     if (shapeCode == QelOpenShape::kCustom &&
-        (!mine || (ownShape.convex && opening->splay() > 0.0 && !ownShape.upright)))
+        (!mine || (ownShape.convex && opening->splay() > 0.0 && (!ownShape.upright || ownRebated))))
         return false;
     if (straight && !(shapeCode == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shapeCode) || mine)) return false;
     const std::unique_ptr<KvGeCircArc3d> arc(straight ? nullptr : wall->getBaselineArc());
@@ -649,7 +651,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // between the rebate's face and the splay's start.
     const HoleZone rebateZone = zone;
     const bool leaning = ownCurve || (mine && ownShape.convex);
-    const bool bothShaped = leaning && zone.splayed && zone.rebated;
+    const bool bothShaped = ownCurve && zone.splayed && zone.rebated;
     if (bothShaped) {
         zone.rebated = false;
         zone.onSecond = !rebateZone.onSecond;
@@ -1760,8 +1762,8 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
     if (filling->getShape(const_cast<QelDbOpeningBase*>(opening), shape) != Korv::eOk) return;
     // An outline of the user's own is lined along its pieces where its hole is a plain prism (neither
     // splayed nor rebated, or not convex), rebated or splayed, and gives no reveals where it is
-    // convex and splayed but has no column standing from its foot to its top, nor in a corner
-    // window.
+    // convex and splayed but has no column standing from its foot to its top or is rebated too,
+    // nor in a corner window.
     std::vector<std::pair<double, double>> ownPoints;
     if (shape == QelOpenShape::kCustom) {
         const auto* window = QelDbWindow::cast(opening);
