@@ -134,21 +134,24 @@ struct CurvedHoleByHand {
     // above the wall's foot (on a sill). With `footBand` (an oval door's frame width) only the
     // oval's lowest stretch between the frame's jambs up to that height over the foot, and its
     // foot strip: what the frame, which has no bar at its foot, leaves bare in its band.
+    // Of the hole splayed as in splayCurveLining, the stretch of the line of the outline point xs
+    // (side -1 left, +1 right) in the ring r1 .. r2 on the chosen side of y0 (the distance falls as
+    // y rises towards the centre).
+    double leanedLineIn(bool second, double depth, double xs, double side, double r1, double r2, bool splayed) const {
+        const double s = second ? 1.0 : -1.0, y0 = s * (0.18 - depth), k = 0.10 / depth;
+        auto cOf = [&](double y) { return k * std::max(0.0, s * (y - y0)); };
+        auto rho = [&](double y) { return std::hypot(xs + side * cOf(y) - f, y - yc); };
+        const double yA = solve([&](double y) { return r2 - rho(y); }, -1.0, 1.0);
+        const double yB = solve([&](double y) { return r1 - rho(y); }, -1.0, 1.0);
+        const bool high = s > 0;
+        const double lo = splayed == high ? std::max(yA, y0) : yA, hi = splayed == high ? yB : std::min(yB, y0);
+        return std::max(0.0, hi - lo);
+    }
     double splayCurveLining(bool second, double depth, bool oval, double e, bool sill, double r1, double r2,
                             bool splayed, double cap = std::numeric_limits<double>::max(),
                             double footBand = 0.0) const {
-        const double s = second ? 1.0 : -1.0, y0 = s * (0.18 - depth), k = 0.10 / depth, a = W / 2;
-        auto cOf = [&](double y) { return k * std::max(0.0, s * (y - y0)); };
-        // The stretch of the line of the outline point xs (side -1 left, +1 right) in the ring on
-        // the chosen side of y0 (the distance falls as y rises towards the centre).
-        auto across = [&](double xs, double side) {
-            auto rho = [&](double y) { return std::hypot(xs + side * cOf(y) - f, y - yc); };
-            const double yA = solve([&](double y) { return r2 - rho(y); }, -1.0, 1.0);
-            const double yB = solve([&](double y) { return r1 - rho(y); }, -1.0, 1.0);
-            const bool high = s > 0;
-            const double lo = splayed == high ? std::max(yA, y0) : yA, hi = splayed == high ? yB : std::min(yB, y0);
-            return std::max(0.0, hi - lo);
-        };
+        const double k = 0.10 / depth, a = W / 2;
+        auto across = [&](double xs, double side) { return leanedLineIn(second, depth, xs, side, r1, r2, splayed); };
         auto weight = [](int i, int n) { return i == 0 || i == n ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0); };
         const int n = 4000;
         double sum = 0.0;
@@ -3374,6 +3377,140 @@ TEST_F(RevealTest, OutlinesOfTheirOwnAreLinedAlongTheirPieces) {
                          wantInner = std::max(0.0, std::min(hi, -band) - lo) * length;
             EXPECT_NEAR(inner[k], wantInner, 1e-6) << k;
             EXPECT_NEAR(outer[k], wantOuter, 1e-6) << k;
+        }
+    }
+}
+
+// Outlines of the user's own splayed by 0.10 from the face y = s 0.18 over the depth d (the box 1.00 x H whose upper
+// right corner is a quarter round of 0.50): convex, so the host splays them as an arch, about the column that stands
+// from the foot to the top (x 0.25, the middle of the top's level stretch 0 .. 0.50 and the foot's 0 .. 1.00). In
+// front of the splay's start y0 = s (0.18 - d) each piece leans out on its side of that column by c(y) = k s (y -
+// y0), k = 0.10 / d: the left jamb (H high) to the left, the right jamb (H - 0.50) and the quarter round to the
+// right, each lined per unit of y sqrt(1 + (k dz/ds)^2) long per unit of its length (the jambs sqrt(1 + k^2), the
+// round at x = 0.50 + 0.50 cos t, dz/ds = cos t, Simpson); the head 0 .. 0.50 and the sill 0 .. 1.00 are level
+// strips widened by c on both sides (each wing k times the integral of |y - y0| over the ply's stretch in front).
+// Behind y0 the outline is lined as a plain prism. A plain opening gives the splay's part to the splayed face's
+// side, the rest to the other (the second face's side is the outer one); a window's and door's halves part at the
+// wall's middle, their frame's band -0.05 .. 0.05 left out but for a door's sill there, less its jambs' feet (0.05
+// each). In the curved walls each line runs across the ring (CurvedHoleByHand::leanedLineIn, splayStrip). E.g. row
+// 0, a plain opening H 1.50 on a sill of 0.90 in a straight wall, splayed through the wall from the first face (k =
+// 0.277778, all of it in front): per unit of y the jambs 2.50 x 1.037863 = 2.594659, the round 0.50 x 1.600672 =
+// 0.800336, head and sill 1.50: 4.894995; Mauer inner 0.24 x that + 4 k 0.24^2 / 2 = 1.206799, Daemm inner 0.12 x
+// that + 4 k (0.36^2 - 0.24^2) / 2 = 0.627399, no outer. Before, such openings had no reveals at all.
+TEST_F(RevealTest, SplayedOutlinesOfTheirOwnAreLinedAlongTheirPiecesAsTheyLean) {
+    struct Row {
+        OpeningKind kind;
+        KvGePoint3d at;
+        double r, turn, wallHeight, sill, H, depth; // r 0: a straight wall from `at` along `turn`
+        bool second;
+    };
+    const Row rows[] = {
+        {kPlain, {33.0, -12.0, 0.0}, 0.0, 0.7, 2.75, 0.9, 1.5, 0.36, false},
+        {kWindow, {-40.0, 25.0, 0.0}, 0.0, 2.5, 2.75, 0.9, 1.5, 0.22, true},
+        {kPlain, {61.0, 48.0, 0.0}, 0.0, 5.1, 2.2, 0.9, 1.5, 0.36, true},
+        {kDoor, {-72.0, -18.0, 0.0}, 0.0, 4.4, 2.75, 0.3, 2.0, 0.22, false},
+        {kPlain, {-55.0, 80.0, 0.0}, 2.0, 4.1, 2.75, 0.9, 1.5, 0.36, false},
+        {kWindow, {95.0, -35.0, 0.0}, 5.7, 1.1, 2.75, 1.0, 1.2, 0.22, true},
+        {kPlain, {140.0, 60.0, 0.0}, 5.7, 2.9, 2.75, 0.9, 1.5, 0.12, true},
+    };
+    const double W = 1.0;
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << " r " << row.r);
+        const std::wstring name = L"Schraeg " + std::to_wstring(n);
+        ++n;
+        const bool curved = row.r > 0.0;
+        const KvDbObjectId wallId =
+            curved ? curvedTwoPlyWall(row.at, row.r, row.turn) : straightTwoPlyWall(row.at, row.turn, row.wallHeight);
+        const KvDbObjectId outline = adaptertest::roundCornerOutline(db.get(), (L"Eckbogen " + name).c_str(), row.H);
+        QelDbOpeningBase* o = shapedOpening(row.kind, QelOpenShape::kCustom, name, outline);
+        ASSERT_EQ(o->setSize(W, row.H), Korv::eOk);
+        ASSERT_EQ(o->setSplay(0.10, row.second, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), curved ? 1.0 : 1.2, row.sill), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        const CurvedHoleByHand ring(curved ? row.r : 1.0, W, row.H);
+        const double s = row.second ? 1.0 : -1.0, y0 = s * (0.18 - row.depth), k = 0.10 / row.depth;
+        const double cap = row.wallHeight - row.sill;
+        const bool capped = cap < row.H;
+        const double leftJamb = std::min(row.H, cap), rightJamb = std::min(row.H - 0.5, cap),
+                     roundEnd = capped ? std::asin(std::clamp((cap - row.H + 0.5) / 0.5, -1.0, 1.0)) : M_PI / 2;
+        // The stretch of [p, q] in front of y0 (front) or behind it.
+        auto stretch = [&](double p, double q, bool front) {
+            const bool high = (s > 0) == front;
+            return high ? std::pair(std::max(p, y0), q) : std::pair(p, std::min(q, y0));
+        };
+        auto across = [&](double x, double side, double p, double q, bool front) {
+            if (curved) return ring.leanedLineIn(row.second, row.depth, x, side, p, q, front);
+            const auto [a, b] = stretch(p, q, front);
+            return std::max(0.0, b - a);
+        };
+        auto strip = [&](double xa, double xb, double p, double q, bool front) {
+            if (curved) return ring.splayStrip(row.second, row.depth, xa, xb, p, q, front);
+            const auto [a, b] = stretch(p, q, front);
+            if (!(b > a)) return 0.0;
+            const double wing = std::fabs((b - y0) * (b - y0) - (a - y0) * (a - y0)) / 2;
+            return (xb - xa) * (b - a) + (front ? 2 * k * wing : 0.0);
+        };
+        auto simpson = [](double a, double b, const auto& g) {
+            const int steps = 4000;
+            double sum = g(a) + g(b);
+            for (int i = 1; i < steps; ++i) sum += (i % 2 != 0 ? 4.0 : 2.0) * g(a + (b - a) * i / steps);
+            return sum * (b - a) / steps / 3.0;
+        };
+        auto lining = [&](double p, double q, bool front) {
+            if (!(q > p)) return 0.0;
+            const double slant = front ? std::sqrt(1 + k * k) : 1.0;
+            double sum = (across(0.0, -1.0, p, q, front) * leftJamb + across(W, 1.0, p, q, front) * rightJamb) * slant;
+            sum += simpson(0.0, roundEnd, [&](double t) {
+                const double dz = std::cos(t);
+                return across(0.5 + 0.5 * std::cos(t), 1.0, p, q, front) * 0.5 *
+                       (front ? std::sqrt(1 + k * k * dz * dz) : 1.0);
+            });
+            if (!capped) sum += strip(0.0, 0.5, p, q, front);
+            if (row.sill > 0.0) sum += strip(0.0, W, p, q, front);
+            return sum;
+        };
+        auto both = [&](double p, double q) { return lining(p, q, true) + lining(p, q, false); };
+        const double mid = curved ? row.r : 0.0;
+        // A window's or door's half [a, b] less the frame's band; a door's sill there but for its feet.
+        auto half = [&](double a, double b) {
+            const double p = std::max(a, mid - 0.05), q = std::min(b, mid + 0.05);
+            double band = 0.0;
+            if (row.kind == kDoor && q > p)
+                band = strip(0.0, W, p, q, true) + strip(0.0, W, p, q, false) -
+                       2 * (curved ? ring.rectIn(0.0, 0.05, -1.0, 1.0, p, q) : 0.05 * (q - p));
+            return both(a, std::min(b, mid - 0.05)) + both(std::max(a, mid + 0.05), b) + band;
+        };
+        const double r = row.r;
+        const double plies[2][2] = {{-0.06, 0.18}, {-0.18, -0.06}};
+        const double curvedPlies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        for (int j = 0; j < 2; ++j) {
+            const double lo = curved ? curvedPlies[j][0] : plies[j][0], hi = curved ? curvedPlies[j][1] : plies[j][1];
+            double wantOuter = 0.0, wantInner = 0.0;
+            if (row.kind == kPlain) {
+                const double splay = lining(lo, hi, true), rest = lining(lo, hi, false);
+                wantOuter = row.second ? splay : rest;
+                wantInner = row.second ? rest : splay;
+            } else {
+                wantOuter = curved ? half(lo, std::min(hi, r)) : half(std::max(lo, 0.0), hi);
+                wantInner = curved ? half(std::max(lo, r), hi) : half(lo, std::min(hi, 0.0));
+            }
+            EXPECT_NEAR(inner[j], wantInner, 1e-6 * std::max(1.0, wantInner)) << j;
+            EXPECT_NEAR(outer[j], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << j;
         }
     }
 }

@@ -54,6 +54,15 @@
 #     1.082248; behind it the whole outline (7.385398, the head 1.10, the sill 1.60): Mauer R 0.12 x that =
 #     0.886248, Daemm R 0.886248, S 0. Before, the scene could not give an opening an outline of its own, and such a
 #     rebated outline had no reveals at all.
+#   J, a straight wall from (70, -90), 4.40 long at 60 deg: the outline of I at 1.20 on a sill of 0.30, splayed 0.10
+#     over 0.24 from the left face (k = 0.10 / 0.24; the splay's start y = -0.06, the Mauer's inner side): the host
+#     splays it as an arch about the column that stands from its foot to its top (x 0.55, the middle of the head's
+#     level stretch 0 .. 1.10), each piece leaning out on its side by c(y) = k (y + 0.06). Per unit of y in front
+#     the jambs 2.20 + 1.70 sqrt(1 + k^2) = 4.225, the quarter round 0.50 times the integral of sqrt(1 + k^2
+#     cos^2 t) over 0 .. pi / 2 = 0.818450, head and sill 2.70: 7.743450; the head and the sill widen by c on both
+#     sides, 4 k 0.24^2 / 2 = 0.048. The splay's faces go to the left face's (outer) side: Mauer S 0.24 x 7.743450
+#     + 0.048 = 1.906428, R 0; behind the start the whole outline: Daemm R 0.12 x 7.385398 = 0.886248, S 0.
+#     Before, a splayed outline of one's own had no reveals at all.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -73,6 +82,7 @@ wall -77.838790777 -36.634116061 -81.834336386 -36.445395940 0.36 2.75 0.2679491
 wall 112.598076211 -58.5 108.5 -57.401923789 0.36 2.75 0.414213562373
 wall 30 50 33.181980515 53.181980515 0.36 2.75
 wall 40 -60 43.637306696 -57.9 0.36 2.75
+wall 70 -90 72.2 -86.189488223 0.36 2.75
 openingshape arched 0.8
 openingrebate 0.06 0.12 left 2
 opening 1 1.2 0.3 1.6 2
@@ -101,6 +111,9 @@ revealstyle L
 openingshape custom 0 0 0 1.6 0 0 1.6 1.7 0.414213562373 1.1 2.2 0 0 2.2 0
 openingrebate 0.05 0.12 left 2
 opening 9 1.2 0.3 1.6 2.2
+openingrebate none
+openingsplay 0.1 left 0.24
+opening 10 1.2 0.3 1.6 2.2
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/volumes.scene" "$WORK/c/road/volumes.dwg" > /dev/null || fail "the drawing was not built"
 bp_workbook volumes
@@ -113,16 +126,17 @@ cells = xlsxcells.sheet_cells(sys.argv[1], "Wände")
 expected = [(4.0, -0.673285), (8.859291, -0.705093), (3.0, -0.614575), (3.047345, -0.644999), (6.188937, -0.535317),
             (4.125958, -0.595538), (4.618141, -0.565611), (4.5, -0.685366), (4.2, -0.805524)]
 bad = xlsxcells.opening_volume_misses(cells, "1. Mauer", expected)
-# The outline of one's own: each ply's inner and outer reveal (R, S) on its row.
+# The outlines of one's own, rebated (I) and splayed (J): each ply's inner and outer reveal (R, S) on its row.
 def near(value, want):
     want = xlsxcells.shown(want)
     return isinstance(value, float) and abs(value - want) <= 1e-4 * abs(want) + 1e-6
 rows = sorted({r for (_, r) in cells})
-for ply, inner, outer in (("1. Mauer", 0.886248, 1.082248), ("2. Daemm", 0.886248, 0.0)):
+for length, ply, inner, outer in ((4.2, "1. Mauer", 0.886248, 1.082248), (4.2, "2. Daemm", 0.886248, 0.0),
+                                  (4.4, "1. Mauer", 0.0, 1.906428), (4.4, "2. Daemm", 0.886248, 0.0)):
     row = next((r for r in rows if cells.get(("H", r)) == "Bauteilfläche" and cells.get(("E", r)) == ply
-                and near(cells.get(("L", r)), 4.2)), None)
+                and near(cells.get(("L", r)), length)), None)
     if row is None:
-        bad.append("no row of %s 4.20 long" % ply)
+        bad.append("no row of %s %.2f long" % (ply, length))
         continue
     for col, want in (("R", inner), ("S", outer)):
         if not near(cells.get((col, row)), want):
@@ -131,4 +145,4 @@ for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-echo "rebated arches and arches and ovals the wall's top cuts (splayed too), plain arches in straight walls, a rebated outline of one's own: each ply loses their true outline, and the outline its reveals"
+echo "rebated arches and arches and ovals the wall's top cuts (splayed too), plain arches in straight walls, a rebated outline of one's own: each ply loses their true outline, and the rebated and the splayed outline of one's own their reveals"

@@ -481,6 +481,8 @@ struct OwnOutline {
     std::vector<OutlinePiece> pieces;
     PolyOutline poly;
     double x0 = 0.0, x1 = 0.0, foot = 0.0, top = 0.0, middle = 0.0;
+    // Where it stands level at its foot and at its top (the chords' sagitta within).
+    double footLo = 0.0, footHi = 0.0, topLo = 0.0, topHi = 0.0;
     bool convex = false, upright = false;
 };
 OwnOutline ownOutlineOf(const std::vector<std::pair<double, double>>& given) {
@@ -549,6 +551,10 @@ OwnOutline ownOutlineOf(const std::vector<std::pair<double, double>>& given) {
         if (z < z0 + 1e-7 * size) footLo = std::min(footLo, x), footHi = std::max(footHi, x);
         if (z > z1 - 1e-7 * size) topLo = std::min(topLo, x), topHi = std::max(topHi, x);
     }
+    out.footLo = footLo;
+    out.footHi = footHi;
+    out.topLo = topLo;
+    out.topHi = topHi;
     const double lo = std::max(footLo, topLo), hi = std::min(footHi, topHi);
     out.upright = lo <= hi;
     out.middle = (lo + hi) / 2.0;
@@ -596,11 +602,16 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // An outline of the user's own (its points in the opening's axes, its arcs as fine chords) is
     // lined along its pieces as an arch along its curve: as a plain prism where it is neither
     // splayed nor rebated, or not convex (the host cuts it so whatever its settings), along its
-    // whole and its narrowed outline where it is convex and rebated. A convex one splayed is not
-    // lined here.
+    // whole and its narrowed outline where it is convex and rebated, and where it is convex and
+    // splayed along its pieces as they lean with the splay (an arch's way), about the column that
+    // stands from its foot to its top; without such a column, or both splayed and rebated, it is
+    // not lined here.
     const OwnOutline ownShape = shapeCode == QelOpenShape::kCustom ? ownOutlineOf(ownPoints) : OwnOutline();
     const bool mine = !ownShape.pieces.empty();
-    if (shapeCode == QelOpenShape::kCustom && (!mine || (ownShape.convex && opening->splay() > 0.0))) return false;
+    const bool ownRebated = opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0;
+    if (shapeCode == QelOpenShape::kCustom &&
+        (!mine || (ownShape.convex && opening->splay() > 0.0 && (!ownShape.upright || ownRebated))))
+        return false;
     if (straight && !(shapeCode == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shapeCode) || mine)) return false;
     const std::unique_ptr<KvGeCircArc3d> arc(straight ? nullptr : wall->getBaselineArc());
     if (!straight && (arc == nullptr || side.spans.empty())) return false;
@@ -639,13 +650,14 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // splay alone (`zone` becomes its own), the rest behind it as a rebated hole's (`rebateZone`)
     // between the rebate's face and the splay's start.
     const HoleZone rebateZone = zone;
+    const bool leaning = ownCurve || (mine && ownShape.convex);
     const bool bothShaped = ownCurve && zone.splayed && zone.rebated;
     if (bothShaped) {
         zone.rebated = false;
         zone.onSecond = !rebateZone.onSecond;
         zone.start = zone.splayStart;
     }
-    const bool splayMode = ownCurve && zone.splayed && !zone.rebated;
+    const bool splayMode = leaning && zone.splayed && !zone.rebated;
     const Volumod::Interval3d across = box;
     double apex = box.upper().z;
     if (splayMode) {
@@ -975,7 +987,43 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
             return sum;
         };
         const double footStrip = sills > 0.0 ? 1.0 : 0.0;
+        // An outline of one's own along its pieces, each leaning out on its side of the middle
+        // column (its slant from its own rise, dz/ds); its level stretches at the foot and the top
+        // are the strips (the top's where the wall's top leaves one), as an arch's sill. In a
+        // door's band only what lies where the frame has no bar.
+        const double levelTol = 1e-7 * ((ownShape.x1 - ownShape.x0) + (ownShape.top - ownShape.foot));
+        auto ownPiecesLining = [&](bool band) {
+            double sum = 0.0;
+            for (const OutlinePiece& whole : ownPieces) {
+                const bool atFoot =
+                    std::max(whole.za, whole.zb)<ownShape.foot + levelTol, atTop = std::min(whole.za, whole.zb)>
+                        ownShape.top -
+                    levelTol;
+                if (atFoot || atTop) continue;
+                const std::optional<OutlinePiece> piece =
+                    band ? clippedBelow(whole, barX0, barX1, barTop) : std::optional<OutlinePiece>(whole);
+                if (!piece) continue;
+                const double len = piece->length(), dz = (piece->zb - piece->za) / len;
+                sum += lineAt(piece->midX(), piece->midX() < ownShape.middle ? -1.0 : 1.0,
+                              std::sqrt(1.0 + k * k * dz * dz)) *
+                       len;
+            }
+            return sum;
+        };
         if (part == Stretch::kDoorBand || part == Stretch::kDoorBandFront) {
+            // Where the jambs' feet stand on the sill (in front of the splay's start only, when
+            // the rest is another zone's).
+            auto feet = [&](double xa, double xb) {
+                if (behind) return planBetween(p, q, xa, xb);
+                return simpson(xa, xb, 200, [&](double x) { return lineIn(x, 0.0, p, q, fy0, fy1); });
+            };
+            if (mine) {
+                double sum = ownPiecesLining(true);
+                if (sills > 0.0)
+                    sum +=
+                        strip(ownShape.footLo, ownShape.footHi) - feet(x0, x0 + frameWidth) - feet(x1 - frameWidth, x1);
+                return sum;
+            }
             if (oval) {
                 const double hb = shapeHeight / 2.0;
                 const double end = std::min(std::acos(std::clamp(1.0 - frameWidth / hb, -1.0, 1.0)),
@@ -983,14 +1031,11 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
                 return (end > 0.0 ? ovalStretch(-M_PI / 2.0, -M_PI / 2.0 + end) : 0.0) + footStrip * strip(xm, xm);
             }
             if (!(sills > 0.0)) return 0.0;
-            // Where the jambs' feet stand on the sill (in front of the splay's start only, when
-            // the rest is another zone's).
-            auto feet = [&](double xa, double xb) {
-                if (behind) return planBetween(p, q, xa, xb);
-                return simpson(xa, xb, 200, [&](double x) { return lineIn(x, 0.0, p, q, fy0, fy1); });
-            };
             return strip(x0, x1) - feet(x0, x0 + frameWidth) - feet(x1 - frameWidth, x1);
         }
+        if (mine)
+            return ownPiecesLining(false) + footStrip * strip(ownShape.footLo, ownShape.footHi) +
+                   (cutByTop ? 0.0 : strip(ownShape.topLo, ownShape.topHi));
         double sum = 0.0;
         // Each half on its own: the two halves' lines part at the top (and an oval's foot).
         // Cut by the wall's top, the outline's highest point and its level strip are gone.
@@ -1716,8 +1761,9 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
     QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
     if (filling->getShape(const_cast<QelDbOpeningBase*>(opening), shape) != Korv::eOk) return;
     // An outline of the user's own is lined along its pieces where its hole is a plain prism (neither
-    // splayed nor rebated, or not convex) or rebated, and gives no reveals where it is convex and
-    // splayed, nor in a corner window.
+    // splayed nor rebated, or not convex), rebated or splayed, and gives no reveals where it is
+    // convex and splayed but has no column standing from its foot to its top or is rebated too,
+    // nor in a corner window.
     std::vector<std::pair<double, double>> ownPoints;
     if (shape == QelOpenShape::kCustom) {
         const auto* window = QelDbWindow::cast(opening);
@@ -1726,7 +1772,10 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             filling->getProfile(const_cast<QelDbOpeningBase*>(opening), own) != Korv::eOk)
             return;
         ownPoints = trueoutline::outlinePoints(own);
-        if (ownPoints.empty() || (opening->splay() > 0.0 && ownOutlineOf(ownPoints).convex)) return;
+        if (ownPoints.empty()) return;
+        if (const OwnOutline outline = ownOutlineOf(ownPoints);
+            opening->splay() > 0.0 && outline.convex && !outline.upright)
+            return;
     }
     // A corner window is measured for the wall it is asked for, cut at the corner.
     if (const QelDbWindow* window = QelDbWindow::cast(opening);
