@@ -871,6 +871,42 @@ TEST_F(WallSurfaceTest, ACornerWindowCountsByItsLegInTheWall) {
         manager.isHostedObjectBetween(openWindow, openWall, KvGePoint3d(9.5, 0, 0), KvGePoint3d(10, 0, 0), identity));
 }
 
+// A window counts on a stretch of its wall by the middle of its plan outline wherever the wall
+// stands: at the origin, at a site coordinate of millions of metres, and turned there. The wall
+// runs 10 m from its start P along d, the window 1.00 wide stands 4.00 from P, so its middle
+// lies 4.50 along (its plan line's middle, taken as built). The stretch 4.40 .. 4.60 holds it,
+// 4.60 .. 10.00 does not. Far out the middle was once taken metres off the window (the outline's
+// centroid summed products of the site coordinates), and the window lost its stretch.
+TEST_F(WallSurfaceTest, AWindowCountsOnItsStretchFarFromTheOrigin) {
+    struct Site {
+        double x, y, degrees;
+    };
+    for (const Site& site : {Site{0, 0, 0}, Site{3500000, 5800000, 0}, Site{3500000, 5800000, 35}}) {
+        SCOPED_TRACE(testing::Message() << site.x << ", " << site.y << " turned " << site.degrees);
+        const double a = site.degrees * M_PI / 180.0;
+        const KvGePoint3d p(site.x, site.y, 0);
+        const KvGeVector3d d(std::cos(a), std::sin(a), 0);
+        auto* wall = new QelDbWall();
+        ASSERT_EQ(wall->set(p, p + d * 10.0, 0.3, 2.5), Korv::eOk);
+        const KvDbObjectId wallId = add(wall);
+        auto* window = new QelDbWindow();
+        ASSERT_EQ(window->setSize(1.0, 1.2), Korv::eOk);
+        ASSERT_EQ(window->setEcs(KvGeMatrix3d::translation(p + d * 4.0 - KvGePoint3d::kOrigin) *
+                                 KvGeMatrix3d::rotation(a, KvGeVector3d::kZAxis, KvGePoint3d::kOrigin)),
+                  Korv::eOk);
+        const KvDbObjectId windowId = add(window);
+        KvDbObjectPointer<QelDbWall> openWall(wallId, KvDb::kForRead);
+        KvDbObjectPointer<KvDbEntity> openWindow(windowId, KvDb::kForRead);
+        std::unique_ptr<KvDbLine> line(QelDbOpeningBase::cast(openWindow.object())->planLine());
+        ASSERT_NE(line, nullptr);
+        const KvGePoint3d mid = line->startPoint() + (line->endPoint() - line->startPoint()) / 2.0;
+        EXPECT_NEAR(mid.distanceTo(p), 4.5, 1e-6);
+        const KvGeMatrix3d identity;
+        EXPECT_TRUE(manager.isHostedObjectBetween(openWindow, openWall, p + d * 4.4, p + d * 4.6, identity));
+        EXPECT_FALSE(manager.isHostedObjectBetween(openWindow, openWall, p + d * 4.6, p + d * 10.0, identity));
+    }
+}
+
 TEST_F(WallSurfaceTest, CeilingHolesMarkedAsRefurbishedAreNew) {
     const char* scene = "units metres\n"
                         "wall 0 0 10 0 0.3 2.5\n"

@@ -15,7 +15,9 @@
 #      - 100.12 = 1.88 -> 5.17; 1.50 -> 4.125 -> 4.13; 105.88 - 103.50 = 2.38 -> 6.545 -> 6.55
 #      (the workbook rounds half up); east and west 53.88 - 50.12 = 3.76 -> 10.34; north 5.76 ->
 #      15.84. The window stands in the 1.50 face.
-#   C: row A turned 35 degrees about (10, 20) and moved to (250, 120): the same faces.
+#   C: row A moved to a site far from the origin, (3500000, 5800000), and D: row A turned 35
+#      degrees about (10, 20) and moved there too: the same faces, and the window keeps its row
+#      under its wall (it was once taken off the face instead: 3.70 x 2.50 - 1.20 = 8.05).
 # Before, the first wall of the run took the whole run's length and the others were missing:
 # row A read one south wall 3.70 long with the window under it and 4.625 m2 of face lost.
 set -euo pipefail
@@ -117,7 +119,9 @@ pick=$(scene a 0 10 20 0.3 2.5 "$a_corners" "window 2 0.4 0.9 1.0 1.2")
 check a "$pick" "1.85 4.63|1.85 4.63|2.70 6.75|2.70 6.75|3.70 9.25" 1.85 "1.00 1.20"
 pick=$(scene b 0 100 50 0.24 2.75 "100 50 102 50 103.5 50 106 50 106 54 100 54" "window 2 0.3 0.9 0.8 1.0")
 check b "$pick" "1.88 5.17|1.50 4.13|2.38 6.55|3.76 10.34|5.76 15.84|3.76 10.34" 1.50 "0.80 1.00"
-pick=$(scene c 35 250 120 0.3 2.5 "$a_corners" "window 2 0.4 0.9 1.0 1.2")
+pick=$(scene c 0 3500000 5800000 0.3 2.5 "$a_corners" "window 2 0.4 0.9 1.0 1.2")
 check c "$pick" "1.85 4.63|1.85 4.63|2.70 6.75|2.70 6.75|3.70 9.25" 1.85 "1.00 1.20"
+pick=$(scene d 35 3500000 5800000 0.3 2.5 "$a_corners" "window 2 0.4 0.9 1.0 1.2")
+check d "$pick" "1.85 4.63|1.85 4.63|2.70 6.75|2.70 6.75|3.70 9.25" 1.85 "1.00 1.20"
 check_run "$WORK"
 echo "a room along walls in one line: each wall's face and its window in the room workbook"
