@@ -74,7 +74,6 @@ quantities="$(skirting "$BILL" | sort -u | paste -sd' ')"
 [ -n "$quantities" ] || fail "the whole file: the bill has no skirting position"
 case " $quantities " in *" 0.000 "*) fail "the whole file: a skirting of 0: $quantities" ;; esac
 [ "$quantities" = "16.000 20.000 32.000" ] || fail "the whole file: the skirting is $quantities, not 16, 20 and 32"
-cp "$BILL" "$WORK/bill-whole.p81"
 
 whole="$(cat "$WORK/positions-whole.txt")"
 declare -A damaged=(
@@ -93,6 +92,8 @@ for name in empty cut noparameters nul long; do
     long) { head -c $((10 * 1024 * 1024)) /dev/zero | tr '\0' 'x'; echo; cat "$WORK/positions-whole.txt"; } > "$POSITIONS" ;;
     *) printf '%s' "${damaged[$name]}" > "$POSITIONS" ;;
   esac
+  # The bill as the run finds it: the nul and long rows write it again, with the time of their run.
+  cp "$BILL" "$WORK/bill-before.p81"
   run_bill "$name"
   rc="$(cat "$WORK/$name.rc")"
   [ "$rc" = 1 ] || fail "$name: korvex ended with $rc, not 1"
@@ -109,18 +110,19 @@ for name in empty cut noparameters nul long; do
       # One command was refused, once, though both the file and the formula say why.
       grep -qx 'korvex: error: 1 command could not do what it was asked (see the messages above)' "$WORK/$name.err" \
         || fail "$name: the run's error counts other than one refused command: $(grep 'korvex: error' "$WORK/$name.err")"
-      cmp -s "$BILL" "$WORK/bill-whole.p81" || fail "$name: the bill of the whole file was replaced" ;;
+      cmp -s "$BILL" "$WORK/bill-before.p81" || fail "$name: the bill of the last run was replaced" ;;
   esac
 done
 # A file that reads whole but whose *PARAMETERS section lacks the keyword a formula needs (the
 # line "LENGTH|LAENGE" removed): nothing is wrong with its lines, so the formula that names the
 # keyword is named with its position, the bill is not written and the run ends with status 1.
 grep -v '^LENGTH|' "$WORK/positions-whole.txt" > "$POSITIONS"
+cp "$BILL" "$WORK/bill-before.p81"
 run_bill nokeyword
 [ "$(cat "$WORK/nokeyword.rc")" = 1 ] || fail "nokeyword: korvex ended with $(cat "$WORK/nokeyword.rc"), not 1"
 grep -q 'Die Formel "Laenge\*2" der Position "Sockelleiste" (.*) nennt einen unbekannten Parameter: LAENGE' \
   "$WORK/nokeyword.txt" || fail "nokeyword: the skirting's formula is not named with its position"
-cmp -s "$BILL" "$WORK/bill-whole.p81" || fail "nokeyword: the bill of the whole file was replaced"
+cmp -s "$BILL" "$WORK/bill-before.p81" || fail "nokeyword: the bill of the last run was replaced"
 # The DA XML bill of the same run goes the same way: the cut file named, the bill not written.
 printf '%s' "${damaged[cut]}" > "$POSITIONS"
 sed -i 's/check 1073;/check 1072;/' "$WORK/bill.kvs"
