@@ -58,6 +58,9 @@ struct WallMeasuresTest : QntTest {
         QntTest::SetUp();
         ASSERT_EQ(db->setInsunits(6), Korv::eOk);
         adapter = ZevaIfWall::instance();
+        // The adapter is one for the process: a test before this one may have left its object
+        // set, and that object is gone with the drawing it lived in.
+        adapter->setObject(nullptr);
         adapter->setBodyCacheActive(false, true);
     }
     void TearDown() override {
