@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <tuple>
+#include <utility>
 
 #include "ZevaShadowDb/JnDbExplodeStream.h"
 
@@ -97,6 +99,83 @@ Volumod::Interval3d boxOf(const Ring& ring) {
     Volumod::Interval3d box;
     for (const Point3d& p : ring) box.extend(p);
     return box;
+}
+
+// Where a closed solid lies in the plane through `at` across `normal`, as convex pieces in that
+// plane: the solid's faces are cut by the plane (a vertex on it counts as in front, so that a face
+// touching the plane in a corner or an edge cuts nothing), and the cuts, taken across a
+// direction of the plane in slabs between their ends, bound trapezoids inside the solid in
+// pairs. It serves any solid, convex or not (a wall with openings, a faceted curved wall). The
+// plane is the polygon's moved `lift` along its normal; the pieces are laid back on the
+// polygon's plane, and only the slabs across the polygon are made.
+void section(const Volumod::Body& solid, const Ring& polygon, const Vector3d& normal, double lift, double tolerance,
+             std::vector<Ring>& pieces) {
+    Vector3d across = normal.perpVector();
+    across.normalize();
+    const Vector3d up = normal.cross(across);
+    const Point3d at = polygon[0] + normal * lift;
+    double from = 0.0, to = 0.0;
+    for (const Point3d& p : polygon) {
+        from = std::min(from, across.dot(p - at));
+        to = std::max(to, across.dot(p - at));
+    }
+    struct Cut {
+        double u0, v0, u1, v1; // u0 < u1
+    };
+    std::vector<Cut> cuts;
+    struct Crossing {
+        double along, u, v;
+    };
+    std::vector<Crossing> crossings;
+    for (const Volumod::Face* f = solid.faceList(); f != nullptr; f = f->next()) {
+        const Vector3d line = normal.cross(f->plane().normal());
+        if (!(line.length() > 1e-12)) continue; // parallel to the plane: no cut
+        crossings.clear();
+        const Volumod::Edge* e = f->edgeLoop();
+        for (int i = 0; i < f->edgeCount() && e != nullptr; ++i, e = e->next()) {
+            if (e->isBridge()) continue;
+            Point3d a = e->point(), b = e->endPoint();
+            // The same point whichever face the edge is taken from.
+            if (std::tie(b.x, b.y, b.z) < std::tie(a.x, a.y, a.z)) std::swap(a, b);
+            const double da = normal.dot(a - at), db = normal.dot(b - at);
+            if ((da >= 0.0) == (db >= 0.0)) continue;
+            const Vector3d p = (a - at) + (b - a) * (da / (da - db));
+            crossings.push_back({p.dot(line), p.dot(across), p.dot(up)});
+        }
+        if (crossings.size() < 2 || crossings.size() % 2 != 0) continue;
+        std::sort(crossings.begin(), crossings.end(),
+                  [](const Crossing& l, const Crossing& r) { return l.along < r.along; });
+        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            const Crossing &l = crossings[i], &r = crossings[i + 1];
+            if (std::fabs(l.u - r.u) <= tolerance) continue; // across the slabs: bounds none
+            if (l.u < r.u) cuts.push_back({l.u, l.v, r.u, r.v});
+            else cuts.push_back({r.u, r.v, l.u, l.v});
+        }
+    }
+    std::vector<double> ends{from, to};
+    for (const Cut& c : cuts) {
+        if (c.u0 > from && c.u0 < to) ends.push_back(c.u0);
+        if (c.u1 > from && c.u1 < to) ends.push_back(c.u1);
+    }
+    std::sort(ends.begin(), ends.end());
+    std::vector<std::pair<double, double>> rows; // each cut's v at the slab's two ends
+    const auto point = [&](double u, double v) { return at + across * u + up * v - normal * lift; };
+    for (size_t k = 0; k + 1 < ends.size(); ++k) {
+        const double u0 = ends[k], u1 = ends[k + 1];
+        if (u1 - u0 <= tolerance) continue;
+        const double mid = (u0 + u1) / 2;
+        rows.clear();
+        for (const Cut& c : cuts) {
+            if (!(c.u0 < mid && c.u1 > mid)) continue;
+            const auto v = [&](double u) { return c.v0 + (c.v1 - c.v0) * ((u - c.u0) / (c.u1 - c.u0)); };
+            rows.emplace_back(v(u0), v(u1));
+        }
+        std::sort(rows.begin(), rows.end(),
+                  [](const auto& l, const auto& r) { return l.first + l.second < r.first + r.second; });
+        for (size_t i = 0; i + 1 < rows.size(); i += 2)
+            pieces.push_back({point(u0, rows[i].first), point(u1, rows[i].second), point(u1, rows[i + 1].second),
+                              point(u0, rows[i + 1].first)});
+    }
 }
 
 } // namespace
@@ -213,7 +292,13 @@ void JnDbShadowSolids::handFacePolygon(const Item& self, const Ring& polygon, co
                 on = std::fabs(plane.dist(e->point())) <= tol;
             if (on) cover(f);
         }
-        if (!(front && behind) || !convex(other->solid, tol)) continue;
+        if (!(front && behind)) continue;
+        if (!convex(other->solid, tol)) {
+            // Cut just in front of the polygon, so that a solid lying behind it and touching
+            // its plane covers nothing.
+            section(other->solid, polygon, outward, tol, tol, covered);
+            continue;
+        }
         // Through the plane: what of the solid lies in a thin prism on the polygon's front, its
         // faces on the plane facing the polygon. Worked out beside the origin, where the
         // modeler's tolerances hold.
