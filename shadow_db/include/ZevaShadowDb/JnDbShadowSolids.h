@@ -50,6 +50,7 @@ private:
         Volumod::Body solid;
         int triangulationType = 1;
         std::vector<KvGePoint3d> polygon;
+        Volumod::Interval3d box; // the solid's, set when the hand-over starts
         mutable int convex = -1; // whether the solid is convex, found when first asked: 1 or 0
         mutable Facets facets;   // made when a face is first cut against a solid not convex
     };

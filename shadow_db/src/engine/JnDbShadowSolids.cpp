@@ -312,7 +312,7 @@ void JnDbShadowSolids::handOver() {
     std::vector<Volumod::Interval3d> boxes(mItems.size());
     for (size_t i = 0; i < mItems.size(); ++i)
         if (mItems[i].body) {
-            boxes[i] = mItems[i].solid.interval();
+            boxes[i] = mItems[i].box = mItems[i].solid.interval();
             bodies.push_back(i);
         }
     std::sort(bodies.begin(), bodies.end(),
@@ -380,9 +380,9 @@ void JnDbShadowSolids::handFacePolygon(const Item& self, const Ring& polygon, co
     for (size_t i = 0; i < polygon.size(); ++i)
         longest = std::max(longest, polygon[i].dist(polygon[(i + 1) % polygon.size()]));
     for (const Item* other : neighbours) {
-        if (!other->solid.interval().intersects(box, tol)) continue;
+        if (!other->box.intersects(box, tol)) continue;
         bool front = false, behind = false;
-        for (const Volumod::Vertex* v = other->solid.vertexList(); v != nullptr; v = v->next()) {
+        for (const Volumod::Vertex* v = other->solid.vertexList(); v != nullptr && !(front && behind); v = v->next()) {
             const double d = plane.dist(v->point());
             front = front || d > tol;
             behind = behind || d < -tol;
