@@ -916,7 +916,10 @@ zs::ShadowMathApi areaApi() {
 // - B [0.5,1.5] x [0.5,1.5] x [0,1] half in A: the union's surface, 12.0 (A loses its face y 1
 //   within B, 1.0; B its face y 0.5 within A, 1.0, its sides' halves within A, 2 x 0.5, and the
 //   top and bottom over A, 2 x 0.5, which A hands over already: 9.0 + 3.0);
-// - B 0.1 beyond A's face, or touching it but of the same object: nothing goes, 10 + 4 = 14.
+// - B 0.1 beyond A's face, or touching it but of the same object: nothing goes, 10 + 4 = 14;
+// - A an L, not convex (the box and [0,1] x [1,2] x [0,1]), B [0.5,1.5] x [0.5,1.5] x [0,1]
+//   running into both its legs: the union's surface, the L and B's corner [1,1.5]^2 outside it,
+//   of plan area 3.25 and outline 8: 2 x 3.25 + 8 x 1 = 14.5.
 // The same at the origin and turned 30 degrees at (3,500,000, 5,800,000).
 TEST_F(ShadowEngineTest, AFacePartAnotherObjectsSolidCoversIsNotHandedOver) {
     const zs::ShadowMathApi api = areaApi();
@@ -926,11 +929,13 @@ TEST_F(ShadowEngineTest, AFacePartAnotherObjectsSolidCoversIsNotHandedOver) {
         Volumod::Vector3d size;
         bool sameObject;
         double area;
+        bool lShaped = false;
     } cases[] = {
         {"against A's face", {0.5, 1, 0}, {1, 1, 0.5}, false, 13.0},
         {"half in A", {0.5, 0.5, 0}, {1, 1, 1}, false, 12.0},
         {"apart", {0.5, 1.1, 0}, {1, 1, 0.5}, false, 14.0},
         {"against A's face, of the same object", {0.5, 1, 0}, {1, 1, 0.5}, true, 14.0},
+        {"into both legs of an L", {0.5, 0.5, 0}, {1, 1, 1}, false, 14.5, true},
     };
     const struct {
         const char* where;
@@ -945,6 +950,7 @@ TEST_F(ShadowEngineTest, AFacePartAnotherObjectsSolidCoversIsNotHandedOver) {
             SCOPED_TRACE(std::string(c.what) + ", " + place.where);
             JnDbShadowSolids solids(api, 1e-6);
             Volumod::Body a = Volumod::Body::box({0, 0, 0}, {2, 1, 1});
+            if (c.lShaped) a += Volumod::Body::box({0, 1, 0}, {1, 1, 1});
             Volumod::Body b = Volumod::Body::box(c.corner, c.size);
             a.transform(place.to);
             b.transform(place.to);

@@ -1,6 +1,7 @@
 // The shadow command: the model scale of the drawing unit, the ways out before anything is
 // computed, and a box's shadow from the dialog through the selection to the numbered block.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -1273,5 +1274,83 @@ TEST_F(ShadowCommandTest, ACurvedWallJoinedAtItsEndsClosesItsCornersInPlanInItsB
         const Blocks after = blocksOf(db.get());
         EXPECT_EQ(after.hatches - before.hatches, 1) << "the ground shadow, no wall face or top buried in another";
         EXPECT_NEAR(netHatchArea(db.get(), after.lastName), c.shadow, 5e-3 * c.area);
+    }
+}
+
+// Faces running into a solid that is not convex, a wall with an opening or a curved wall (its
+// faces faceted), under the sun 45 degrees high: the part inside the other wall's solid gets no
+// hatch. Walls 2.0 high; by hand, in each case's own frame (the turned rows turn frame and sun by
+// 30 degrees about the origin and move them to (103, 50)):
+// - X: the run (-3,0)-(3,0) 0.30 thick with an opening 1.0 x 1.0 at 3.3 along it (x 0.3 to 1.3,
+//   sill 0.5), crossed by (0,-3)-(0,3) 0.24 thick, the sun in the east (shadows fall 2.0 west).
+//   Ground: the run's sweep [-5, 3] x [-0.15, 0.15] = 2.40, the crossing wall's [-2.12, 0.12] x
+//   [-3, 3] = 13.44, less their common 2.24 x 0.30 = 0.672: 15.168 (no light passes the opening:
+//   it runs across the sun). In the opening, the faces turned to the sun see only the wall beyond
+//   it: the reveal at x 0.3 (0.30 x 1.0) and the sill (1.0 x 0.30), 0.30 each. The crossing wall's
+//   east face inside the run (0.30 x 2.0) is buried: 3 hatches, 15.768.
+// - A straight wall (20,11)-(20,15) 0.30 thick meeting the inner face of the half round from
+//   (25,10) to (20,15) to (15,10) (radius 5, faces 4.85 and 5.15, faceted in 36 chords of 5
+//   degrees, a corner at the top), the sun in the north (shadows fall 2.0 south). Each line
+//   running south meets the half ring once, so its shadow is the faceted ring's area plus 2.0 x
+//   its width: 36 x 1.5 sin(5 deg) + 2.0 x 10.3 = 25.306410. The straight wall adds, in its
+//   strip x 19.85 to 20.15, the sweep from 9 up to the ring's shadow at inner(x) - 2, inner(x) =
+//   14.85 - s |x - 20| along the top chords, s = (14.85 - 10 - 4.85 sin 95 deg) / (4.85 |cos 95 deg|)
+//   = 0.0436609: 0.30 x 3.85 - s x 0.15^2 = 1.154018; 26.460428 in all, one hatch: the wall's
+//   end face lies in the faceted ring's solid and is buried, every other face is turned from the
+//   sun.
+TEST_F(ShadowCommandTest, AFaceRunningIntoAWallWithOpeningsOrACurvedWallGetsNoShadowOfItsOwn) {
+    struct Wall {
+        KvGePoint3d start, end;
+        double width, bulge;
+        std::vector<std::array<double, 4>> openings; // offset, sill, width, height
+    };
+    const auto turned = [](double x, double y) { return placed(x, y, 30.0, 103, 50); };
+    const auto at = [](double x, double y) { return KvGePoint3d(x, y, 0); };
+    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+    const auto cross = [](const std::function<KvGePoint3d(double, double)>& p) {
+        return std::vector<Wall>{{p(-3, 0), p(3, 0), 0.30, 0.0, {{3.3, 0.5, 1.0, 1.0}}},
+                                 {p(0, -3), p(0, 3), 0.24, 0.0, {}}};
+    };
+    const auto ring = [](const std::function<KvGePoint3d(double, double)>& p) {
+        return std::vector<Wall>{{p(25, 10), p(15, 10), 0.30, 1.0, {}}, {p(20, 11), p(20, 15), 0.30, 0.0, {}}};
+    };
+    const struct {
+        const char* what;
+        std::vector<Wall> walls;
+        double sunX, sunY;
+        int hatches;
+        double shadow;
+    } cases[] = {
+        {"X, the run with an opening beside the crossing", cross(at), 1, 0, 3, 15.768},
+        {"the X turned off the origin", cross(turned), c, s, 3, 15.768},
+        {"a wall meeting a curved wall's inner face", ring(at), 0, 1, 1, 26.460428},
+        {"the same turned off the origin", ring(turned), -s, c, 1, 26.460428},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        clearModelSpace(db.get());
+        for (const Wall& w : row.walls) {
+            auto* wall = new QelDbWall;
+            ASSERT_EQ(wall->set(w.start, w.end, w.width, 2.0, w.bulge), Korv::eOk);
+            const KvDbObjectId wallId = testkit::addEntity(db.get(), wall);
+            for (const auto& o : w.openings) {
+                auto* opening = new QelDbOpening;
+                ASSERT_EQ(opening->setSize(o[2], o[3]), Korv::eOk);
+                const KvDbObjectId openingId = testkit::addEntity(db.get(), opening);
+                KvDbObjectPointer<QelDbWall> host(wallId, KvDb::kForWrite);
+                KvDbObjectPointer<QelDbOpening> placedOpening(openingId, KvDb::kForWrite);
+                ASSERT_EQ(placedOpening->anchorTo(host.object(), o[0], o[1]), Korv::eOk);
+            }
+        }
+        const Blocks before = blocksOf(db.get());
+        char x[32], y[32];
+        std::snprintf(x, sizeof x, "%.17g", row.sunX);
+        std::snprintf(y, sizeof y, "%.17g", row.sunY);
+        answerDialog(true, false, L"1", kv::fromUtf8(x), kv::fromUtf8(y));
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
+        const Blocks after = blocksOf(db.get());
+        EXPECT_EQ(after.hatches - before.hatches, row.hatches);
+        EXPECT_NEAR(netHatchArea(db.get(), after.lastName), row.shadow, 1e-6);
     }
 }

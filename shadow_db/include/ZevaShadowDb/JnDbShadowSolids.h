@@ -6,6 +6,7 @@
 /// it casts no shadow and receives none. Where two objects' faces lie on each other facing the
 /// same way, only the one handed over first goes. The solid that buries it casts the shadow it would have
 /// cast, so the ground shadow is still that of all the solids together.
+#include <utility>
 #include <vector>
 
 #include "ZevaShadowDb/ZevaShadowMathLibrary.h"
@@ -30,6 +31,18 @@ public:
     /// How many face polygons lost a buried part in the last hand-over (for the tests).
     int trimmedPolygons() const { return mTrimmed; }
 
+    /// A solid's faces as a plane cuts them: corners, and per face its normal and its edges (pairs
+    /// of corners, each edge's ends in one order whichever face it is taken from).
+    struct Facets {
+        std::vector<Volumod::Point3d> corners;
+        std::vector<Volumod::Vector3d> normals;
+        std::vector<Volumod::Point3d> middles; // of each face's box
+        std::vector<Volumod::Vector3d> halves; // half that box's size
+        std::vector<int> firstEdge;            // per face, and one past the last
+        double reach = 0.0;                    // the diagonal of the solid's box
+        std::vector<std::pair<int, int>> edges;
+    };
+
 private:
     struct Item {
         int object = 0;
@@ -37,6 +50,9 @@ private:
         Volumod::Body solid;
         int triangulationType = 1;
         std::vector<KvGePoint3d> polygon;
+        Volumod::Interval3d box; // the solid's, set when the hand-over starts
+        mutable int convex = -1; // whether the solid is convex, found when first asked: 1 or 0
+        mutable Facets facets;   // made when a face is first cut against a solid not convex
     };
     void handBody(const Item& item, const std::vector<const Item*>& neighbours);
     void handFacePolygon(const Item& self, const std::vector<Volumod::Point3d>& polygon,
