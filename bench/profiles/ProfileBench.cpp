@@ -1,8 +1,8 @@
 // Union and subtraction of room outlines with 5 arcs each (12, 50 and 200 rooms). Each
 // iteration also runs Clipper alone, twice:
 // - "ratio": Clipper on the same chords, made once before the loop (same scale, same
-//   fill rule), its polygon tree the output: what the arc handling costs on top of the
-//   library's own work;
+//   fill rule), its polygon tree the output, its clean-up timed as ours is: what the arc
+//   handling costs on top of the library's own work;
 // - "ratio_full": what a caller of the plain library has to do with the same rooms to get
 //   a profile back: the arcs made into chords and rounded, Clipper, and the result's
 //   polygons built as a profile of straight segments, the library's clean-up included.
@@ -12,6 +12,10 @@
 #include <qelprofile/QelGeProfile.h>
 
 #include "ProfileBoolean.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -79,6 +83,17 @@ const Input& input(int rooms) {
     return r;
 }
 
+// The allocator defers part of the work of free: small blocks wait in fast bins until a
+// larger request merges them. A timed side that frees much (Clipper's output records, a
+// profile's segments) would leave that work to whoever allocates next, the other side. It is
+// settled at the end of each timed side (glibc's mallopt merges the fast bins first) and
+// after the outputs are dropped, untimed, so that each side pays for its own frees.
+void settleFrees() {
+#ifdef __GLIBC__
+    (void)mallopt(M_MXFAST, static_cast<int>(64 * sizeof(size_t) / 4)); // glibc's own default
+#endif
+}
+
 void run(benchmark::State& state, QelGeProfile::BoolOp op) {
     const Input& in = input(static_cast<int>(state.range(0)));
     KvGeTol tol(kTol, 1e-6);
@@ -88,16 +103,22 @@ void run(benchmark::State& state, QelGeProfile::BoolOp op) {
     for (const auto& p : in.evenPaths) vertices += p.size();
     for (const auto& p : in.oddPaths) vertices += p.size();
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        std::unique_ptr<QelGeProfile> r(in.even.booleanOp(in.odd, op, tol));
-        auto t1 = std::chrono::steady_clock::now();
-        ClipperLib::Clipper c;
-        c.AddPaths(in.evenPaths, ClipperLib::ptSubject, true);
-        c.AddPaths(in.oddPaths, ClipperLib::ptClip, true);
+        std::unique_ptr<QelGeProfile> r;
         ClipperLib::PolyTree tree;
-        c.Execute(ct, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        auto t2 = std::chrono::steady_clock::now();
         std::unique_ptr<QelGeProfile> plain(new QelGeProfile());
+        settleFrees();
+        auto t0 = std::chrono::steady_clock::now();
+        r.reset(in.even.booleanOp(in.odd, op, tol));
+        settleFrees();
+        auto t1 = std::chrono::steady_clock::now();
+        {
+            ClipperLib::Clipper c;
+            c.AddPaths(in.evenPaths, ClipperLib::ptSubject, true);
+            c.AddPaths(in.oddPaths, ClipperLib::ptClip, true);
+            c.Execute(ct, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        }
+        settleFrees();
+        auto t2 = std::chrono::steady_clock::now();
         {
             ClipperLib::Paths evenPaths, oddPaths;
             toPaths(in.even, evenPaths);
@@ -109,6 +130,7 @@ void run(benchmark::State& state, QelGeProfile::BoolOp op) {
             fc.Execute(ct, ftree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
             appendContours(ftree, *plain);
         }
+        settleFrees();
         auto t3 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(r.get());
         benchmark::DoNotOptimize(tree.Total());

@@ -275,11 +275,25 @@ public:
     void setFrame(const KvGePoint2d& origin, double maxExtent) {
         o_ = origin;
         unit_ = std::max(t_ / 8.0, maxExtent / 4.0e15);
+        perUnit_ = 1.0 / unit_;
     }
 
-    IntPoint toInt(const KvGePoint2d& p) const {
-        return IntPoint(static_cast<cInt>(roundHalfAway((p.x - o_.x) / unit_)),
-                        static_cast<cInt>(roundHalfAway((p.y - o_.y) / unit_)));
+    IntPoint toInt(const KvGePoint2d& p) const { return IntPoint(toGrid(p.x, o_.x), toGrid(p.y, o_.y)); }
+    // (v − o) / unit rounded half away from zero, as roundHalfAway gives it for the quotient, but
+    // from the product with 1 / unit where that lies clear of a half: the product is within a few
+    // units in the last place of the quotient, so both round alike there (every chord vertex is
+    // rounded twice, and a quotient takes several times as long as a product).
+    cInt toGrid(double v, double o) const {
+        const double d = v - o;
+        const double y = d * perUnit_;
+        if (std::fabs(y) < 1.0e15) {
+            const long long i = static_cast<long long>(y);
+            const double rest = y - static_cast<double>(i);
+            if (std::fabs(std::fabs(rest) - 0.5) > 1.0e-15 * std::fabs(y) + 1.0e-300)
+                return static_cast<cInt>(i + static_cast<long long>(rest >= 0.5) -
+                                         static_cast<long long>(rest <= -0.5));
+        }
+        return static_cast<cInt>(roundHalfAway(d / unit_));
     }
     KvGePoint2d toDouble(const IntPoint& p) const { return {o_.x + p.X * unit_, o_.y + p.Y * unit_}; }
 
@@ -369,8 +383,8 @@ public:
                         uy = ux * sd + uy * cd;
                         ux = nx;
                     }
-                    out->X = static_cast<cInt>(roundHalfAway((so.c.x + so.r * ux - o_.x) / unit_));
-                    out->Y = static_cast<cInt>(roundHalfAway((so.c.y + so.r * uy - o_.y) / unit_));
+                    out->X = toGrid(so.c.x + so.r * ux, o_.x);
+                    out->Y = toGrid(so.c.y + so.r * uy, o_.y);
                 }
                 placed_.back().chords = path.size() - placed_.back().firstChord;
             } else {
@@ -643,6 +657,7 @@ private:
 
     double t_;
     double unit_ = 1.0;
+    double perUnit_ = 1.0; // 1 / unit_
     KvGePoint2d o_;
     std::vector<Placed> placed_;
     std::vector<Path> paths_;
