@@ -72,15 +72,22 @@ void appendContours(const ClipperLib::PolyNode& node, QelGeProfile& out) {
     }
 }
 
+const int kSizes[] = {12, 50, 200};
+
+// Every size's rooms, made together before the first run: a size's input then lies where it
+// would lie in a run of that size alone, not among what the runs before it left behind.
 const Input& input(int rooms) {
-    static std::map<int, Input> inputs;
-    auto it = inputs.find(rooms);
-    if (it != inputs.end()) return it->second;
-    Input& r = inputs[rooms];
-    for (int i = 0; i < rooms; ++i) (void)((i % 2 ? r.odd : r.even).appendRing(room(i)));
-    toPaths(r.even, r.evenPaths);
-    toPaths(r.odd, r.oddPaths);
-    return r;
+    static std::map<int, Input> inputs = [] {
+        std::map<int, Input> all;
+        for (int n : kSizes) {
+            Input& r = all[n];
+            for (int i = 0; i < n; ++i) (void)((i % 2 ? r.odd : r.even).appendRing(room(i)));
+            toPaths(r.even, r.evenPaths);
+            toPaths(r.odd, r.oddPaths);
+        }
+        return all;
+    }();
+    return inputs.at(rooms);
 }
 
 // The allocator defers part of the work of free: small blocks wait in fast bins until a
@@ -154,6 +161,10 @@ void BM_UnionOfRooms(benchmark::State& state) { run(state, QelGeProfile::kUnion)
 void BM_SubtractionOfRooms(benchmark::State& state) { run(state, QelGeProfile::kSubtract); }
 } // namespace
 
-BENCHMARK(BM_UnionOfRooms)->Arg(12)->Arg(50)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SubtractionOfRooms)->Arg(12)->Arg(50)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+void sizes(benchmark::internal::Benchmark* b) {
+    for (int n : kSizes) b->Arg(n);
+}
+
+BENCHMARK(BM_UnionOfRooms)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubtractionOfRooms)->Apply(sizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
