@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -57,7 +59,9 @@ struct VertexInfo {
 // Open-addressing table from integer points to their vertex records. A slot holds only
 // the high half of the point's hash and the record's index, so the slots of a large
 // result stay small enough to probe and to clear cheaply; the point itself is compared
-// in the record only when the hash halves agree.
+// in the record only when the hash halves agree. Slots and marks start as zero bytes
+// (a slot names its record by index + 1): a large table comes from the system already
+// cleared, and its pages are first touched where the points land, not by a fill.
 class VertexTable {
 public:
     void reserve(size_t n) {
@@ -68,7 +72,7 @@ public:
         // Twelve bits a point: about one point in twelve without a record is taken for one.
         size_t bits = 64;
         while (bits < 12 * n) bits <<= 1;
-        marks_.assign(bits / 64, 0);
+        marks_ = Zeroed<uint64_t>(bits / 64);
         for (const VertexInfo& v : infos_) mark(mix(v.x, v.y));
     }
     // Makes the point's (empty) record when it has none; the index of its record.
@@ -77,14 +81,14 @@ public:
         const uint64_t h = mix(x, y);
         mark(h);
         size_t i = slotOf(x, y, h);
-        if (slots_[i].info < 0) {
+        if (slots_[i].info == 0) {
             slots_[i].tag = static_cast<uint32_t>(h >> 32);
-            slots_[i].info = static_cast<int>(infos_.size());
+            slots_[i].info = static_cast<uint32_t>(infos_.size()) + 1;
             infos_.emplace_back();
             infos_.back().x = x;
             infos_.back().y = y;
         }
-        return slots_[i].info;
+        return static_cast<int>(slots_[i].info) - 1;
     }
     // The record of that index when some ring placed a vertex at its point, else null.
     const VertexInfo* record(int k) const {
@@ -96,8 +100,8 @@ public:
     // The same for a point of hash h (hashOf).
     VertexInfo* at(cInt x, cInt y, uint64_t h) {
         if (slots_.empty()) return nullptr;
-        const int k = slots_[slotOf(x, y, h)].info;
-        return k < 0 ? nullptr : &infos_[static_cast<size_t>(k)];
+        const uint32_t k = slots_[slotOf(x, y, h)].info;
+        return k == 0 ? nullptr : &infos_[k - 1];
     }
     static uint64_t hashOf(cInt x, cInt y) { return mix(x, y); }
     // False when no record was made for a point of hash h; true says nothing. A small bit
@@ -115,15 +119,42 @@ public:
     // asked for a little earlier).
     void prefetchRecordOf(uint64_t h) const {
         if (slots_.empty()) return;
-        const int k = slots_[static_cast<size_t>(h) & (slots_.size() - 1)].info;
-        if (k >= 0) __builtin_prefetch(&infos_[static_cast<size_t>(k)]);
+        const uint32_t k = slots_[static_cast<size_t>(h) & (slots_.size() - 1)].info;
+        if (k != 0) __builtin_prefetch(&infos_[k - 1]);
     }
     void prefetch(cInt x, cInt y) const { prefetchSlot(mix(x, y)); }
 
 private:
+    // An array of n zero-initialised elements of a type all of whose bytes may be zero, from
+    // calloc: memory the system hands out fresh is not written again.
+    template <class T>
+    class Zeroed {
+    public:
+        Zeroed() = default;
+        explicit Zeroed(size_t n) : p_(static_cast<T*>(std::calloc(n, sizeof(T)))), n_(n) {
+            if (!p_) throw std::bad_alloc();
+        }
+        Zeroed(Zeroed&& o) noexcept : p_(std::exchange(o.p_, nullptr)), n_(std::exchange(o.n_, 0)) {}
+        Zeroed& operator=(Zeroed&& o) noexcept {
+            std::swap(p_, o.p_);
+            std::swap(n_, o.n_);
+            return *this;
+        }
+        Zeroed(const Zeroed&) = delete;
+        Zeroed& operator=(const Zeroed&) = delete;
+        ~Zeroed() { std::free(p_); }
+        T& operator[](size_t i) { return p_[i]; }
+        const T& operator[](size_t i) const { return p_[i]; }
+        size_t size() const { return n_; }
+        bool empty() const { return n_ == 0; }
+
+    private:
+        T* p_ = nullptr;
+        size_t n_ = 0;
+    };
     struct Slot {
-        uint32_t tag = 0;
-        int info = -1;
+        uint32_t tag;
+        uint32_t info; // the record's index + 1, 0 for an empty slot
     };
     static uint64_t mix(cInt x, cInt y) {
         uint64_t z = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(y);
@@ -136,9 +167,9 @@ private:
         const size_t mask = slots_.size() - 1;
         const uint32_t tag = static_cast<uint32_t>(h >> 32);
         size_t i = static_cast<size_t>(h) & mask;
-        while (slots_[i].info >= 0) {
+        while (slots_[i].info != 0) {
             if (slots_[i].tag == tag) {
-                const VertexInfo& v = infos_[static_cast<size_t>(slots_[i].info)];
+                const VertexInfo& v = infos_[slots_[i].info - 1];
                 if (v.x == x && v.y == y) break;
             }
             i = (i + 1) & mask;
@@ -146,14 +177,14 @@ private:
         return i;
     }
     void rehash(size_t cap) {
-        slots_.assign(cap, Slot());
+        slots_ = Zeroed<Slot>(cap);
         const size_t mask = cap - 1;
         for (size_t k = 0; k < infos_.size(); ++k) {
             const uint64_t h = mix(infos_[k].x, infos_[k].y);
             size_t i = static_cast<size_t>(h) & mask;
-            while (slots_[i].info >= 0) i = (i + 1) & mask;
+            while (slots_[i].info != 0) i = (i + 1) & mask;
             slots_[i].tag = static_cast<uint32_t>(h >> 32);
-            slots_[i].info = static_cast<int>(k);
+            slots_[i].info = static_cast<uint32_t>(k) + 1;
         }
     }
     void mark(uint64_t h) {
@@ -161,9 +192,9 @@ private:
         const size_t b = static_cast<size_t>(h >> 32) & (marks_.size() * 64 - 1);
         marks_[b >> 6] |= uint64_t(1) << (b & 63);
     }
-    std::vector<Slot> slots_;
+    Zeroed<Slot> slots_;
     std::vector<VertexInfo> infos_;
-    std::vector<uint64_t> marks_; // a bit per hash (its high half) of the points with a record
+    Zeroed<uint64_t> marks_; // a bit per hash (its high half) of the points with a record
 };
 
 // std::llround without the library call (every chord vertex is rounded twice): below
@@ -194,6 +225,49 @@ int arcChords(double r, double sweep, double t) {
 // The chord error that count gives.
 double chordErrorOf(double r, double sweep, int n) { return r * (1.0 - std::cos(sweep / (2.0 * n))); }
 
+// The angle the chain of points pts[first], pts[first + 1] … (count edges, indices taken
+// modulo n) turns about c: the sum of its edges' angles, each in (−π, π].
+double chainTurn(const KvGePoint2d& c, const KvGePoint2d* pts, int n, int first, int count) {
+    double turn = 0;
+    for (int e = 0; e < count; ++e) {
+        const KvGeVector2d u = pts[(first + e) % n] - c, w = pts[(first + e + 1) % n] - c;
+        turn += std::atan2(u.crossProduct(w), u.dotProduct(w));
+    }
+    return turn;
+}
+
+// How far the turn of chainTurnQuick may lie from chainTurn's and still decide alike: far
+// above the rounding of either sum, far below any turn a run of chords is told apart by.
+const double kTurnMargin = 1e-7;
+
+// The same turn with two arc tangents instead of one an edge: the directions of the chain's
+// two ends give it up to whole turns, and the edges' tangents of angle, summed, tell how many
+// (for a chord the tangent lies within a third of its cube of the angle; those bounds are
+// summed too). False where they cannot tell, or where a point lies on the centre.
+bool chainTurnQuick(const KvGePoint2d& c, const KvGePoint2d* pts, int n, int first, int count, double& turn) {
+    double estimate = 0, bound = 0;
+    for (int e = 0; e < count; ++e) {
+        const KvGeVector2d u = pts[(first + e) % n] - c, w = pts[(first + e + 1) % n] - c;
+        const double cr = u.crossProduct(w), dt = u.dotProduct(w);
+        if (dt > 0 && std::fabs(cr) <= 0.5 * dt) {
+            const double q = cr / dt;
+            estimate += q;
+            bound += std::fabs(q) * q * q / 3;
+        } else {
+            if (cr == 0 && dt == 0) return false;
+            estimate += std::atan2(cr, dt);
+        }
+    }
+    if (!(bound < 1.0)) return false;
+    const KvGeVector2d u0 = pts[first % n] - c, u1 = pts[(first + count) % n] - c;
+    if ((u0.x == 0 && u0.y == 0) || (u1.x == 0 && u1.y == 0)) return false;
+    const double ends = std::atan2(u1.y, u1.x) - std::atan2(u0.y, u0.x);
+    const double turns = std::nearbyint((estimate - ends) / kTwoPi);
+    if (!(std::fabs(estimate - ends - turns * kTwoPi) < 1.5)) return false;
+    turn = ends + turns * kTwoPi;
+    return true;
+}
+
 class Engine {
 public:
     explicit Engine(double t) : t_(t) {}
@@ -201,11 +275,25 @@ public:
     void setFrame(const KvGePoint2d& origin, double maxExtent) {
         o_ = origin;
         unit_ = std::max(t_ / 8.0, maxExtent / 4.0e15);
+        perUnit_ = 1.0 / unit_;
     }
 
-    IntPoint toInt(const KvGePoint2d& p) const {
-        return IntPoint(static_cast<cInt>(roundHalfAway((p.x - o_.x) / unit_)),
-                        static_cast<cInt>(roundHalfAway((p.y - o_.y) / unit_)));
+    IntPoint toInt(const KvGePoint2d& p) const { return IntPoint(toGrid(p.x, o_.x), toGrid(p.y, o_.y)); }
+    // (v − o) / unit rounded half away from zero, as roundHalfAway gives it for the quotient, but
+    // from the product with 1 / unit where that lies clear of a half: the product is within a few
+    // units in the last place of the quotient, so both round alike there (every chord vertex is
+    // rounded twice, and a quotient takes several times as long as a product).
+    cInt toGrid(double v, double o) const {
+        const double d = v - o;
+        const double y = d * perUnit_;
+        if (std::fabs(y) < 1.0e15) {
+            const long long i = static_cast<long long>(y);
+            const double rest = y - static_cast<double>(i);
+            if (std::fabs(std::fabs(rest) - 0.5) > 1.0e-15 * std::fabs(y) + 1.0e-300)
+                return static_cast<cInt>(i + static_cast<long long>(rest >= 0.5) -
+                                         static_cast<long long>(rest <= -0.5));
+        }
+        return static_cast<cInt>(roundHalfAway(d / unit_));
     }
     KvGePoint2d toDouble(const IntPoint& p) const { return {o_.x + p.X * unit_, o_.y + p.Y * unit_}; }
 
@@ -295,8 +383,8 @@ public:
                         uy = ux * sd + uy * cd;
                         ux = nx;
                     }
-                    out->X = static_cast<cInt>(roundHalfAway((so.c.x + so.r * ux - o_.x) / unit_));
-                    out->Y = static_cast<cInt>(roundHalfAway((so.c.y + so.r * uy - o_.y) / unit_));
+                    out->X = toGrid(so.c.x + so.r * ux, o_.x);
+                    out->Y = toGrid(so.c.y + so.r * uy, o_.y);
                 }
                 placed_.back().chords = path.size() - placed_.back().firstChord;
             } else {
@@ -569,6 +657,7 @@ private:
 
     double t_;
     double unit_ = 1.0;
+    double perUnit_ = 1.0; // 1 / unit_
     KvGePoint2d o_;
     std::vector<Placed> placed_;
     std::vector<Path> paths_;
@@ -671,11 +760,10 @@ QelGeRing* Engine::rebuild(const Path& path) {
         // sliver between two arcs of one circle (what is left where two operands share an arc,
         // their chords a rounding apart) goes along the arc and back: it has no area to keep.
         if (es[0] < 0 || !src_[es[0]].arc) return nullptr;
+        const KvGePoint2d& c = src_[es[0]].c;
         double turn = 0;
-        for (int i = 0; i < n; ++i) {
-            const KvGeVector2d u = pts[i] - src_[es[0]].c, w = pts[(i + 1) % n] - src_[es[0]].c;
-            turn += std::atan2(u.crossProduct(w), u.dotProduct(w));
-        }
+        if (!chainTurnQuick(c, pts.data(), n, 0, n, turn) || std::fabs(std::fabs(turn) - KvGe::kPi) < kTurnMargin)
+            turn = chainTurn(c, pts.data(), n, 0, n);
         if (std::fabs(turn) < KvGe::kPi) return nullptr;
         runs.push_back({es[0], 0, n});
     } else {
@@ -726,19 +814,22 @@ QelGeRing* Engine::rebuild(const Path& path) {
             continue;
         }
         const Source& s = src_[r.src];
-        // Direction and turn of the run from its edges.
+        // Direction and turn of the run from its edges. The quick turn is taken only where it
+        // is far from every value at which the choices below change.
+        const double a0 = (p0 - s.c).angle();
+        const double a1 = nr == 1 ? 0.0 : (p1 - s.c).angle();
         double turn = 0;
-        for (int e = 0; e < r.count; ++e) {
-            KvGeVector2d u = pts[(r.first + e) % n] - s.c, w = pts[(r.first + e + 1) % n] - s.c;
-            turn += std::atan2(u.crossProduct(w), u.dotProduct(w));
+        bool quick = chainTurnQuick(s.c, pts.data(), n, r.first, r.count, turn) && std::fabs(turn) >= kTurnMargin;
+        if (quick && nr != 1) {
+            const double sweep0 = turn < 0 ? wrap(a0 - a1) : wrap(a1 - a0);
+            quick = std::fabs(std::remainder(std::fabs(turn) - sweep0 - KvGe::kPi, kTwoPi)) >= kTurnMargin;
         }
+        if (!quick) turn = chainTurn(s.c, pts.data(), n, r.first, r.count);
         bool cw = turn < 0;
-        double a0 = (p0 - s.c).angle();
         double sweep;
         if (nr == 1) {
             sweep = kTwoPi;
         } else {
-            double a1 = (p1 - s.c).angle();
             sweep = cw ? wrap(a0 - a1) : wrap(a1 - a0);
             // The end points are exact, the turn only that of the chords: of the sweeps that
             // join the ends, the one nearest the turn. Where a run barely turns and its exact

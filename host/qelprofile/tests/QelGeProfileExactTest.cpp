@@ -442,6 +442,15 @@ TEST(QelGeProfileExact, ResultsStayTheSameToTheLastBit) {
              },
              QelGeProfile::kSubtract),
          0xa1b0f5ec5dc9981cULL},
+        // Ends of radius 0.002 at a tolerance of 0.001 take four chords a half turn (each turning
+        // by π/4), so their runs' turns are summed edge by edge, not from the ends' directions.
+        {"a slot with round ends at a coarse tolerance less a block across one end",
+         [&]() -> QelGeProfile* {
+             auto slot = of({ring({at(0, 0), at(0.01, 0), at(0.01, 0.004), at(0, 0.004)}, {0, 1, 0, 1})});
+             auto block = of({rect(o.x + 0.009, o.y - 0.003, o.x + 0.02, o.y + 0.0015)});
+             return slot->booleanOp(*block, QelGeProfile::kSubtract, KvGeTol(1e-3, 1e-6));
+         },
+         0x1fb3f197fbeb870aULL},
         {"a room offset inwards",
          [&]() {
              auto r = rooms(o, 1, 0, 4);
