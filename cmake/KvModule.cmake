@@ -52,12 +52,13 @@ set(KV_TEST_PCH_HEADERS
     <gtest/gtest.h> <gmock/gmock.h> <algorithm> <array> <cmath> <cstdint> <cstdio> <cstring> <filesystem>
     <fstream> <functional> <map> <memory> <optional> <set> <sstream> <string> <unordered_map> <utility>
     <vector>)
-# Every module parses the same standard headers and the base host headers (about
-# 0.8 s of each module's batch at -O1): one precompiled header, built once by
-# kvModulePch with the modules' own options, serves every module that links the
-# libraries those headers come from (kv_add_module_pch, called once all modules are
-# declared). The header is force-included, so KV_MODULE_PCH=OFF checks that each
-# module still includes what it uses.
+# Every module parses the same standard headers and the base host headers (half
+# a second of each module's batch at -O1, 30-40 s of a cold build): one
+# precompiled header, built once by kvModulePch with the modules' own options,
+# serves every module that links the libraries those headers come from
+# (kv_add_module_pch, called once all modules are declared). The header is
+# force-included, so KV_MODULE_PCH=OFF checks that each module still includes
+# what it uses.
 option(KV_MODULE_PCH "Compile the modules with one shared precompiled header" ON)
 set(KV_MODULE_PCH_LIBRARIES kvbase kvcom kvcore kvdb kvge kvrx kvwin mfcx volumod)
 set(KV_MODULE_PCH_HEADERS
