@@ -52,6 +52,35 @@ set(KV_TEST_PCH_HEADERS
     <gtest/gtest.h> <gmock/gmock.h> <algorithm> <array> <cmath> <cstdint> <cstdio> <cstring> <filesystem>
     <fstream> <functional> <map> <memory> <optional> <set> <sstream> <string> <unordered_map> <utility>
     <vector>)
+# Every module parses the same standard headers and the base host headers (half
+# a second of each module's batch at -O1, 30-40 s of a cold build): one
+# precompiled header, built once by kvModulePch with the modules' own options,
+# serves every module that links the libraries those headers come from
+# (kv_add_module_pch, called once all modules are declared). The header is
+# force-included, so KV_MODULE_PCH=OFF checks that each module still includes
+# what it uses.
+option(KV_MODULE_PCH "Compile the modules with one shared precompiled header" ON)
+set(KV_MODULE_PCH_LIBRARIES kvbase kvcom kvcore kvdb kvge kvrx kvwin mfcx volumod)
+set(KV_MODULE_PCH_HEADERS
+    <algorithm> <array> <atomic> <cassert> <cmath> <cstdarg> <cstddef> <cstdint> <cstdio> <cstdlib>
+    <cstring> <functional> <limits> <list> <map> <memory> <string> <string_view> <tuple>
+    <unordered_map> <utility> <vector>
+    <kvbase/ErrorStatus.h> <kvbase/HostAssertion.h> <kvbase/KvArray.h> <kvbase/compat.h>
+    <kvbase/crt.h> <kvbase/export.h> <kvbase/transcript.h> <kvbase/vararg.h> <kvcom/comdef.h>
+    <kvcom/oleauto.h> <kvcom/unknwn.h> <kvcore/KvApDocManager.h> <kvcore/KvEdCommandStack.h>
+    <kvdb/KvCmColor.h> <kvdb/KvDbDatabase.h> <kvdb/KvDbEntity.h>
+    <kvdb/KvDbHostApplicationServices.h> <kvdb/KvDbObject.h> <kvdb/KvDbObjectId.h>
+    <kvdb/KvDbProxy.h> <kvdb/KvDbSymbolTable.h> <kvdb/KvDbTransactionManager.h> <kvdb/resbuf.h>
+    <kvge/KvArray.h> <kvge/KvGeCircArc2d.h> <kvge/KvGeCircArc3d.h> <kvge/KvGeCurve2d.h>
+    <kvge/KvGeCurve3d.h> <kvge/KvGeEntity2d.h> <kvge/KvGeEntity3d.h> <kvge/KvGeInterval.h>
+    <kvge/KvGeLinearEnt2d.h> <kvge/KvGeMatrix2d.h> <kvge/KvGeMatrix3d.h> <kvge/KvGePlane.h>
+    <kvge/KvGePoint2d.h> <kvge/KvGePoint3d.h> <kvge/KvGeScale3d.h> <kvge/KvGeTol.h>
+    <kvge/KvGeVector2d.h> <kvge/KvGeVector3d.h> <kvrx/KvRxApp.h> <kvrx/KvRxObject.h>
+    <kvwin/controls.h> <kvwin/dialogs.h> <kvwin/files.h> <kvwin/gdi.h> <kvwin/ini.h>
+    <kvwin/kernel.h> <kvwin/locale.h> <kvwin/modules.h> <kvwin/msgbox.h> <kvwin/registry.h>
+    <kvwin/types.h> <kvwin/user.h> <kvwin/windows.h> <mfcx/CString.h> <mfcx/collections.h>
+    <mfcx/gdi.h> <volumod/Body.h> <volumod/Epsilon.h> <volumod/Geometry.h>)
+
 # A test program's sources go in batches this large: its batches parse the same
 # headers and emit the same inline code (at -O0 each one for itself), so fewer,
 # larger batches cost less in all; the largest (quantities_db's, about 120 sources)
@@ -154,6 +183,63 @@ function(_kv_pch_launcher target)
     set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
       "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CCACHE_PROGRAM}")
   endif()
+endfunction()
+
+# The libraries a target links, with all that each of them hands on to its users.
+function(_kv_link_closure target out)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  set(closure "")
+  while(libs)
+    list(POP_FRONT libs l)
+    if(TARGET ${l} AND NOT l IN_LIST closure)
+      list(APPEND closure ${l})
+      get_target_property(more ${l} INTERFACE_LINK_LIBRARIES)
+      if(more)
+        list(APPEND libs ${more})
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${closure} PARENT_SCOPE)
+endfunction()
+
+# True when the target links every library of KV_MODULE_PCH_LIBRARIES.
+function(_kv_links_pch_libraries target out)
+  _kv_link_closure(${target} links)
+  set(all ON)
+  foreach(l IN LISTS KV_MODULE_PCH_LIBRARIES)
+    if(NOT l IN_LIST links)
+      set(all OFF)
+    endif()
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# Gives every module that links all of KV_MODULE_PCH_LIBRARIES the shared
+# precompiled header. kvModulePch is a module in all but name: same options,
+# same libraries, never loaded. A header that no longer fits a module's options
+# is said (-Winvalid-pch), not silently parsed again. Called once, when every
+# module is declared.
+function(kv_add_module_pch)
+  if(NOT KV_MODULE_PCH)
+    return()
+  endif()
+  add_library(kvModulePch OBJECT ${PROJECT_SOURCE_DIR}/cmake/modules/ModulePch.cpp)
+  target_link_libraries(kvModulePch PRIVATE ${KV_MODULE_PCH_LIBRARIES})
+  # The modules' options, not their definitions: each module defines its own
+  # KV_BUILDING_ name, and a header is valid only where every definition made when
+  # it was built is made again.
+  target_compile_options(kvModulePch PRIVATE ${KV_WARNINGS} -Winvalid-pch)
+  target_precompile_headers(kvModulePch PRIVATE ${KV_MODULE_PCH_HEADERS})
+  _kv_pch_launcher(kvModulePch)
+  get_property(modules GLOBAL PROPERTY KV_MODULE_TARGETS)
+  foreach(m IN LISTS modules)
+    _kv_links_pch_libraries(${m} all)
+    if(all)
+      target_compile_options(${m} PRIVATE -Winvalid-pch)
+      target_precompile_headers(${m} REUSE_FROM kvModulePch)
+      _kv_pch_launcher(${m})
+    endif()
+  endforeach()
 endfunction()
 
 # The target that builds the test programs' shared precompiled header: a test
