@@ -31,7 +31,7 @@ class KvDbEntity;
 class KvDbSymbolTable;
 
 namespace kvdbi {
-/// Blocks of up to about kPooledLargest bytes come from free lists of their
+/// Blocks of up to kPooledLargest bytes come from free lists of their
 /// size (see ObjectPool.cpp); larger ones from the heap.
 constexpr size_t kPooledLargest = 1024;
 void* poolAllocate(size_t n);
