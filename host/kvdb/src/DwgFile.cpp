@@ -227,31 +227,41 @@ struct ClassEntry {
 // One object record of a file being read.
 struct KvDbDatabaseImp::PendingRecord {
     // Made in place by readRecords, which sets every field (or refuses the
-    // file), so a new record's words are not cleared first. Six words: what
-    // lies at known places around the reactors is read from the file there
-    // (a file's records are read by the hundred thousand).
+    // file), so a new record's words are not cleared first. Three words: the
+    // rest is read from the file's bytes, where readRecords checked it (a
+    // file's records are read by the hundred thousand, and every word kept
+    // here is fresh memory the read pays for).
     PendingRecord() {}
     uint64_t handle;
     KvDbStub* stub;
-    const uint8_t* reactors; // reactorCount handles (u64) in the file
-    size_t xdataLen, dataLen;
-    uint32_t classIndex, reactorCount;
-    // The owner (u64) and the reactor count (u32) come just before the reactors;
-    // the extension dictionary (u64), the extended data and the fields, each
-    // after its length (u64), follow them.
-    uint64_t owner() const { return word(reactors - 12); }
-    uint64_t xdict() const { return word(reactors + 8 * size_t(reactorCount)); }
-    const uint8_t* xdata() const { return reactors + 8 * size_t(reactorCount) + 16; }
-    const uint8_t* data() const { return xdata() + xdataLen + 8; }
+    // The record in the file: handle (u64), class (u32), owner (u64), reactor
+    // count (u32), the reactors (u64 each), the extension dictionary (u64),
+    // then the extended data and the fields, each after its length (u64).
+    const uint8_t* at;
+    uint32_t classIndex() const { return u32(at + 8); }
+    uint64_t owner() const { return word(at + 12); }
+    uint32_t reactorCount() const { return u32(at + 20); }
+    const uint8_t* reactors() const { return at + 24; }
+    uint64_t xdict() const { return word(afterReactors()); }
+    size_t xdataLen() const { return static_cast<size_t>(word(afterReactors() + 8)); }
+    const uint8_t* xdata() const { return afterReactors() + 16; }
+    size_t dataLen() const { return static_cast<size_t>(word(xdata() + xdataLen())); }
+    const uint8_t* data() const { return xdata() + xdataLen() + 8; }
 
 private:
-    static uint64_t word(const uint8_t* at) {
+    const uint8_t* afterReactors() const { return reactors() + 8 * size_t(reactorCount()); }
+    static uint64_t word(const uint8_t* from) {
         uint64_t v;
-        std::memcpy(&v, at, 8);
+        std::memcpy(&v, from, 8);
+        return v;
+    }
+    static uint32_t u32(const uint8_t* from) {
+        uint32_t v;
+        std::memcpy(&v, from, 4);
         return v;
     }
 };
-static_assert(sizeof(KvDbDatabaseImp::PendingRecord) == 48, "a pending record is six words");
+static_assert(sizeof(KvDbDatabaseImp::PendingRecord) == 24, "a pending record is three words");
 
 namespace kvdbi {
 
@@ -312,9 +322,9 @@ void attach(LoadContext& ctx, KvDbStub* stub, KvDbObject* obj, const PendingReco
     st->owner = ownerIdOf(ctx, r.owner());
     st->xdict = idOf(ctx.db, r.xdict());
     st->clearPersistentReactors();
-    for (uint32_t i = 0; i < r.reactorCount; ++i) {
+    for (uint32_t i = 0, n = r.reactorCount(); i < n; ++i) {
         uint64_t h;
-        std::memcpy(&h, r.reactors + 8 * i, 8);
+        std::memcpy(&h, r.reactors() + 8 * i, 8);
         st->rare().persistentReactors.push_back(idOf(ctx.db, h));
     }
 }
@@ -337,7 +347,7 @@ KvDbObject* newProxy(const ClassEntry& ce, const PendingRecord& r, int reason) {
     d->proxyFlags = ce.proxyFlags;
     d->isEntity = ce.isEntity;
     d->reason = reason;
-    d->data.assign(r.data(), r.data() + r.dataLen);
+    d->data.assign(r.data(), r.data() + r.dataLen());
     return obj;
 }
 
@@ -347,27 +357,28 @@ void loadRecord(LoadContext& ctx, const PendingRecord& r) {
     KvDbStub* stub = r.stub;
     stub->flags &= ~KvDbStub::kPendingRead;
     KvDbDatabase* db = ctx.db;
-    const ClassEntry& ce = ctx.classes[r.classIndex];
+    const uint32_t classIndex = r.classIndex();
+    const ClassEntry& ce = ctx.classes[classIndex];
 
     std::vector<KvDbItem> xdata;
-    if (r.xdataLen) {
-        ctx.xdata->setInput(r.xdata(), r.xdataLen);
+    if (const size_t xdataLen = r.xdataLen()) {
+        ctx.xdata->setInput(r.xdata(), xdataLen);
         if (kvdbi::readItems(ctx.xdata.get(), xdata) != Korv::eOk) xdata.clear();
     }
 
     int reason = 0;
     KvDbObject* obj = nullptr;
-    if (!ctx.lookedUp[r.classIndex]) {
+    if (!ctx.lookedUp[classIndex]) {
         // Only a registered class that makes database objects is kept: the
         // others' records become proxies.
         KvRxClass* found = kvrxFindKvRxClass(ce.name.c_str());
         if (found && found->constructor() && found->isDerivedFrom(KvDbObject::desc())) {
-            ctx.resolved[r.classIndex] = found;
-            ctx.references[r.classIndex] = found->isDerivedFrom(KvDbBlockReference::desc());
+            ctx.resolved[classIndex] = found;
+            ctx.references[classIndex] = found->isDerivedFrom(KvDbBlockReference::desc());
         }
-        ctx.lookedUp[r.classIndex] = true;
+        ctx.lookedUp[classIndex] = true;
     }
-    if (KvRxClass* cls = ctx.resolved[r.classIndex]) {
+    if (KvRxClass* cls = ctx.resolved[classIndex]) {
         // The object is nearly always of the class itself; only another one's
         // kind is asked for.
         KvRxObject* made = cls->create();
@@ -375,11 +386,11 @@ void loadRecord(LoadContext& ctx, const PendingRecord& r) {
         obj = ofTheClass ? static_cast<KvDbObject*>(made) : KvDbObject::cast(made);
         if (!obj) delete made;
         if (obj) {
-            if (ofTheClass ? ctx.references[r.classIndex] : KvDbBlockReference::cast(obj) != nullptr)
+            if (ofTheClass ? ctx.references[classIndex] : KvDbBlockReference::cast(obj) != nullptr)
                 ctx.anyReference = true;
             attach(ctx, stub, obj, r);
             if (!xdata.empty()) obj->state()->rare().xdata = xdata;
-            Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, db, r.data(), r.dataLen, ctx.fields.get());
+            Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, db, r.data(), r.dataLen(), ctx.fields.get());
             if (es != Korv::eOk) reason = es;
         }
     }
@@ -552,14 +563,13 @@ bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t hand
         // Read into its place.
         PendingRecord& rec = ctx.records.emplace_back();
         rec.stub = nullptr;
+        rec.at = at;
         rec.handle = word(at);
-        uint32_t nr;
-        std::memcpy(&rec.classIndex, at + 8, 4);
+        uint32_t classIndex, nr;
+        std::memcpy(&classIndex, at + 8, 4);
         std::memcpy(&nr, at + 20, 4); // the owner is read from the file when the object is made
         at += 24;
         if (nr > size_t(end - at) / 8) return false;
-        rec.reactors = at;
-        rec.reactorCount = nr;
         at += size_t(nr) * 8;
         // the extension dictionary (read when the object is made), the extended
         // data's length and bytes, the fields' length and bytes
@@ -573,9 +583,7 @@ bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t hand
         at += 8;
         if (dataLen > uint64_t(end - at)) return false;
         at += dataLen;
-        rec.xdataLen = static_cast<size_t>(xdataLen);
-        rec.dataLen = static_cast<size_t>(dataLen);
-        if (rec.handle == 0 || rec.handle >= handseed || rec.classIndex >= classes) return false;
+        if (rec.handle == 0 || rec.handle >= handseed || classIndex >= classes) return false;
         if (i > 0 && before >= rec.handle) sorted = false;
         before = rec.handle;
     }

@@ -31,7 +31,7 @@ class KvDbEntity;
 class KvDbSymbolTable;
 
 namespace kvdbi {
-/// Blocks of up to about kPooledLargest bytes come from free lists of their
+/// Blocks of up to kPooledLargest bytes come from free lists of their
 /// size (see ObjectPool.cpp); larger ones from the heap.
 constexpr size_t kPooledLargest = 1024;
 void* poolAllocate(size_t n);
@@ -229,10 +229,16 @@ constexpr size_t kLargePage = size_t(2) << 20;
 KV_EXPORT void* mapLarge(size_t bytes);
 KV_EXPORT void unmapLarge(void* p, size_t bytes);
 
-/// A standard allocator that takes arrays of a quarter of kLargePage and more
-/// from mapLarge, rounded up to whole large pages (the records of a drawing
-/// being read, a drawing's handle index): one fault clears a large page, where
-/// the heap's fresh memory takes one per 4 KB. Smaller arrays from the heap.
+/// From this size on, a buffer or array is cheaper to take as a whole large
+/// page than from the heap: the faults of 256 KB of fresh 4 KB pages take
+/// about as long as clearing a large page in one fault, and each further
+/// 4 KB page costs more than a microsecond.
+constexpr size_t kLargeFrom = kLargePage / 8;
+
+/// A standard allocator that takes arrays of kLargeFrom bytes and more from
+/// mapLarge, rounded up to whole large pages (the records of a drawing being
+/// read, a drawing's handle index): one fault clears a large page, where the
+/// heap's fresh memory takes one per 4 KB. Smaller arrays from the heap.
 template <class T>
 struct LargeAllocator {
     using value_type = T;
@@ -245,7 +251,7 @@ struct LargeAllocator {
         return 0;
 #else
         const size_t bytes = n * sizeof(T);
-        return bytes < kLargePage / 4 ? 0 : (bytes + kLargePage - 1) / kLargePage * kLargePage;
+        return bytes < kLargeFrom ? 0 : (bytes + kLargePage - 1) / kLargePage * kLargePage;
 #endif
     }
     T* allocate(size_t n) {
@@ -272,7 +278,7 @@ struct LargeAllocator {
 
 /// Bytes of a file being written: grows without zero-filling what it is about
 /// to overwrite (a drawing's object section is written item by item). From
-/// kLargePage on it lives in mapLarge memory.
+/// kLargeFrom bytes on it lives in mapLarge memory.
 class ByteSink {
 public:
     ByteSink() = default;
@@ -284,7 +290,7 @@ public:
     size_t size() const { return mSize; }
     void reserve(size_t capacity) {
         if (capacity <= mCapacity) return;
-        if (capacity >= kLargePage || mMapped) {
+        if (capacity >= kLargeFrom || mMapped) {
             reserveLarge(capacity);
             return;
         }

@@ -4,6 +4,7 @@
 // more time on that than reading the file takes.
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -51,12 +52,56 @@ private:
     std::atomic<bool> mHeld{false};
 };
 
+// A slab is carved into runs, each of which holds blocks of one size class:
+// a block carries no header, the run it lies in names its size. A drawing's
+// hundred thousand objects then take only their own bytes of fresh memory.
+constexpr size_t kRunBytes = size_t(64) << 10;
+constexpr size_t kRunsPerSlab = kSlabBytes / kRunBytes;
+constexpr size_t kClasses = kPooledLargest / kGranule + 1;
+
+struct Slab {
+    uintptr_t base; // on a kSlabBytes boundary
+    uint8_t runClass[kRunsPerSlab];
+};
+
 struct Pool {
     SpinLock mutex;
-    FreeBlock* free[kPooledLargest / kGranule + 1] = {};
-    std::vector<void*> slabs; // kept for the process: blocks go back to the lists, not to the heap
-    char* next = nullptr;
-    size_t left = 0;
+    FreeBlock* free[kClasses] = {};
+    // The run each size class carves its fresh blocks from.
+    char* next[kClasses] = {};
+    size_t left[kClasses] = {};
+    // Every slab, by address: kept for the process, blocks go back to the
+    // lists, not to the system.
+    std::vector<Slab> slabs;
+    char* freshRuns = nullptr; // the runs not yet given to a class, in the newest slab
+    size_t runsLeft = 0;
+
+    Slab* slabOf(uintptr_t address) {
+        const uintptr_t base = address & ~(uintptr_t(kSlabBytes) - 1);
+        auto it =
+            std::lower_bound(slabs.begin(), slabs.end(), base, [](const Slab& s, uintptr_t b) { return s.base < b; });
+        return it != slabs.end() && it->base == base ? &*it : nullptr;
+    }
+    // A fresh run for `cls`, from a new slab when the newest has none left.
+    void newRun(size_t cls) {
+        if (runsLeft == 0) {
+            void* slab = mapLarge(kSlabBytes);
+            if (!slab) slab = std::aligned_alloc(kSlabBytes, kSlabBytes);
+            if (!slab) throw std::bad_alloc();
+            Slab entry{reinterpret_cast<uintptr_t>(slab), {}};
+            slabs.insert(std::lower_bound(slabs.begin(), slabs.end(), entry.base,
+                                          [](const Slab& s, uintptr_t b) { return s.base < b; }),
+                         entry);
+            freshRuns = static_cast<char*>(slab);
+            runsLeft = kRunsPerSlab;
+        }
+        Slab* slab = slabOf(reinterpret_cast<uintptr_t>(freshRuns));
+        slab->runClass[(reinterpret_cast<uintptr_t>(freshRuns) - slab->base) / kRunBytes] = static_cast<uint8_t>(cls);
+        next[cls] = freshRuns;
+        left[cls] = kRunBytes;
+        freshRuns += kRunBytes;
+        --runsLeft;
+    }
 };
 
 #if !defined(__SANITIZE_ADDRESS__)
@@ -75,61 +120,45 @@ Pool& pool() {
 void* poolAllocate(size_t n) { return ::operator new(n); }
 void poolFree(void* p) { ::operator delete(p); }
 #else
-// Each block starts with a header that names its size class (0: a block of the
-// heap), so a block goes back without its size being known.
-constexpr size_t kHeader = 16;
-
 void* poolAllocate(size_t n) {
-    size_t total = n + kHeader;
-    if (total > kPooledLargest) {
-        auto* h = static_cast<char*>(::operator new(total));
-        *reinterpret_cast<size_t*>(h) = 0;
-        return h + kHeader;
-    }
-    size_t cls = (total + kGranule - 1) / kGranule;
-    size_t size = cls * kGranule;
+    // Larger blocks come from the heap; a block the pool frees is told from
+    // them by lying in none of its slabs.
+    if (n > kPooledLargest) return ::operator new(n);
+    const size_t cls = n == 0 ? 1 : (n + kGranule - 1) / kGranule;
+    const size_t size = cls * kGranule;
     Pool& p = pool();
-    char* h;
-    {
-        std::lock_guard<SpinLock> lock(p.mutex);
-        if (FreeBlock* b = p.free[cls]) {
-            p.free[cls] = b->next;
-            // Freed blocks come back in the order a drawing let them go, far
-            // apart in memory: the next block of this size is fetched now so
-            // the next allocation does not wait for it: all of it, as an
-            // object's constructor writes every line of its block.
-            if (b->next) {
-                const char* next = reinterpret_cast<const char*>(b->next);
-                for (size_t line = 0; line < size && line < 512; line += 64) __builtin_prefetch(next + line, 1);
-            }
-            h = reinterpret_cast<char*>(b);
-        } else {
-            if (p.left < size) {
-                p.next = static_cast<char*>(mapLarge(kSlabBytes));
-                if (!p.next) p.next = static_cast<char*>(::operator new(kSlabBytes));
-                p.slabs.push_back(p.next);
-                p.left = kSlabBytes;
-            }
-            h = p.next;
-            p.next += size;
-            p.left -= size;
+    std::lock_guard<SpinLock> lock(p.mutex);
+    if (FreeBlock* b = p.free[cls]) {
+        p.free[cls] = b->next;
+        // Freed blocks come back in the order a drawing let them go, far
+        // apart in memory: the next block of this size is fetched now so
+        // the next allocation does not wait for it: all of it, as an
+        // object's constructor writes every line of its block.
+        if (b->next) {
+            const char* next = reinterpret_cast<const char*>(b->next);
+            for (size_t line = 0; line < size && line < 512; line += 64) __builtin_prefetch(next + line, 1);
         }
+        return b;
     }
-    *reinterpret_cast<size_t*>(h) = cls;
-    return h + kHeader;
+    if (p.left[cls] < size) p.newRun(cls);
+    char* block = p.next[cls];
+    p.next[cls] += size;
+    p.left[cls] -= size;
+    return block;
 }
 
 void poolFree(void* block) {
     if (!block) return;
-    char* h = static_cast<char*>(block) - kHeader;
-    size_t cls = *reinterpret_cast<size_t*>(h);
-    if (cls == 0) {
-        ::operator delete(h);
+    Pool& p = pool();
+    std::unique_lock<SpinLock> lock(p.mutex);
+    const Slab* slab = p.slabOf(reinterpret_cast<uintptr_t>(block));
+    if (!slab) {
+        lock.unlock();
+        ::operator delete(block);
         return;
     }
-    Pool& p = pool();
-    std::lock_guard<SpinLock> lock(p.mutex);
-    FreeBlock* b = reinterpret_cast<FreeBlock*>(h);
+    const size_t cls = slab->runClass[(reinterpret_cast<uintptr_t>(block) - slab->base) / kRunBytes];
+    FreeBlock* b = static_cast<FreeBlock*>(block);
     b->next = p.free[cls];
     p.free[cls] = b;
 }

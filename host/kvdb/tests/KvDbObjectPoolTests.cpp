@@ -1,0 +1,62 @@
+// The memory database objects take (KvDbObject's operator new and delete):
+// blocks of many sizes, freed and taken again in a mixed order, never overlap.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "kvdb/KvDbObject.h"
+
+namespace {
+
+struct Block {
+    unsigned char* at;
+    size_t size;
+    unsigned char mark;
+};
+
+Block take(size_t size, unsigned char mark) {
+    auto* at = static_cast<unsigned char*>(KvDbObject::operator new(size));
+    std::memset(at, mark, size);
+    return {at, size, mark};
+}
+
+bool intact(const Block& b) {
+    for (size_t i = 0; i < b.size; ++i)
+        if (b.at[i] != b.mark) return false;
+    return true;
+}
+
+} // namespace
+
+// Sizes on both sides of the size classes' steps and of the largest pooled
+// block (1,024 bytes; beyond it the heap), 1,500 of each taken in turn, so
+// that each size spans several stretches of the pool and its stretches lie
+// between other sizes'. Every second block is given back, then as many are
+// taken with the sizes shifted by one, so a freed block is offered to every
+// other size: a block that went back to a list of another size than its own
+// would overlap its neighbours, and the marks written over every byte show it.
+TEST(KvDbObjectPool, BlocksOfManySizesFreedAndTakenAgainNeverOverlap) {
+    const size_t sizes[] = {1, 16, 17, 200, 224, 240, 1000, 1024, 1025, 5000};
+    const size_t kinds = sizeof sizes / sizeof sizes[0];
+    std::vector<Block> blocks;
+    for (int round = 0; round < 1500; ++round)
+        for (size_t k = 0; k < kinds; ++k)
+            blocks.push_back(take(sizes[k], static_cast<unsigned char>(blocks.size() % 251 + 1)));
+    for (const Block& b : blocks) EXPECT_EQ(reinterpret_cast<uintptr_t>(b.at) % 16, 0u) << b.size;
+
+    std::vector<Block> kept;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (i % 2) KvDbObject::operator delete(blocks[i].at);
+        else kept.push_back(blocks[i]);
+    }
+    for (size_t i = 0; i < blocks.size() / 2; ++i)
+        kept.push_back(take(sizes[(i + 1) % kinds], static_cast<unsigned char>((blocks.size() + i) % 251 + 1)));
+
+    size_t damaged = 0;
+    for (const Block& b : kept)
+        if (!intact(b)) ++damaged;
+    EXPECT_EQ(damaged, 0u) << "of " << kept.size() << " blocks";
+    for (const Block& b : kept) KvDbObject::operator delete(b.at);
+}
