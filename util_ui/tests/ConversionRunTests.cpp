@@ -101,6 +101,13 @@ protected:
         block->close();
         return names;
     }
+    // Freezes a layer of the current drawing as the user does in the layer dialog.
+    static void freeze(KvDbObjectId id) {
+        KvDbLayerTableRecord* layer = nullptr;
+        ASSERT_EQ(kvdbOpenObject(layer, id, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(layer->setIsFrozen(true), Korv::eOk);
+        layer->close();
+    }
     static bool exists(const std::string& path) {
         struct stat sb;
         return stat(path.c_str(), &sb) == 0;
@@ -187,12 +194,7 @@ TEST_F(ConversionRunTest, AFrozenLayerReachesTheFileFrozenWithItsObjects) {
     ASSERT_EQ(line->setLayer(frozen), Korv::eOk);
     testkit::addEntity(db, line);
     testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0)));
-    {
-        KvDbLayerTableRecord* layer = nullptr;
-        ASSERT_EQ(kvdbOpenObject(layer, frozen, KvDb::kForWrite), Korv::eOk);
-        ASSERT_EQ(layer->setIsFrozen(true), Korv::eOk);
-        layer->close();
-    }
+    freeze(frozen);
     std::wstring path = dir.file("plan.dxf");
     std::replace(path.begin(), path.end(), L'/', L'\\');
     std::wstring error;
@@ -565,12 +567,7 @@ TEST_F(ConversionRunTest, AFailingStepAfterTheCopyWritesNoFileAndEndsTheScriptAt
     addRegApp(db, L"FOREIGN");
     const std::vector<std::wstring> before = modelSpace(db);
     const KvDbObjectId frozen = testkit::addLayer(*db, L"Aus", false);
-    {
-        KvDbLayerTableRecord* layer = nullptr;
-        ASSERT_EQ(kvdbOpenObject(layer, frozen, KvDb::kForWrite), Korv::eOk);
-        ASSERT_EQ(layer->setIsFrozen(true), Korv::eOk);
-        layer->close();
-    }
+    freeze(frozen);
     std::wstring path = dir.file("plan.dxf");
     std::replace(path.begin(), path.end(), L'/', L'\\');
     // The display library installs its own guard at the first draw; it is made here, so that
