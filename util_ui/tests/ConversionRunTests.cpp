@@ -184,15 +184,19 @@ TEST_F(ConversionRunTest, ADxfRunWritesPlainObjectsAndLeavesTheCurrentDrawingAsI
     }
 }
 
-// A layer the user froze is thawed for the run and frozen again in the file: the DXF's layer
-// record keeps bit 1 of its flags (group 70), and the line on it stays on it. The current
-// drawing's layer is frozen as before.
+// A layer the user froze, and one the user locked, are thawed and unlocked for the run and
+// frozen and locked again in the file: the DXF's layer records keep bit 1 and bit 4 of their
+// flags (group 70), and the lines on them stay on them. The current drawing's layers are as
+// before.
 TEST_F(ConversionRunTest, AFrozenLayerReachesTheFileFrozenWithItsObjects) {
     testkit::TempDir dir("conversion-frozen");
     const KvDbObjectId frozen = testkit::addLayer(*db, L"Aus", false);
-    auto* line = new KvDbLine(KvGePoint3d(2, 3, 0), KvGePoint3d(7, 3, 0));
-    ASSERT_EQ(line->setLayer(frozen), Korv::eOk);
-    testkit::addEntity(db, line);
+    const KvDbObjectId locked = testkit::addLayer(*db, L"Fest", true);
+    for (const KvDbObjectId& on : {frozen, locked}) {
+        auto* line = new KvDbLine(KvGePoint3d(2, 3, 0), KvGePoint3d(7, 3, 0));
+        ASSERT_EQ(line->setLayer(on), Korv::eOk);
+        testkit::addEntity(db, line);
+    }
     testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0)));
     freeze(frozen);
     std::wstring path = dir.file("plan.dxf");
@@ -207,6 +211,7 @@ TEST_F(ConversionRunTest, AFrozenLayerReachesTheFileFrozenWithItsObjects) {
     ASSERT_EQ(kvdbOpenObject(layer, frozen, KvDb::kForRead), Korv::eOk);
     EXPECT_TRUE(layer->isFrozen()) << "the current drawing's layer";
     layer->close();
+    EXPECT_TRUE(testkit::isLayerLocked(locked));
 
     // The file's own text: the LAYER record named "Aus" and its flags.
     std::string text;
@@ -233,7 +238,7 @@ TEST_F(ConversionRunTest, AFrozenLayerReachesTheFileFrozenWithItsObjects) {
         std::string code, value;
         while (next(code) && next(value)) pairs.emplace_back(std::stoi(code), value);
     }
-    int flags = -1, layerRecords = 0;
+    int flags = -1, lockedFlags = -1, layerRecords = 0;
     for (size_t i = 0; i < pairs.size(); ++i) {
         if (pairs[i] != std::make_pair(0, std::string("LAYER"))) continue;
         std::string name;
@@ -244,10 +249,13 @@ TEST_F(ConversionRunTest, AFrozenLayerReachesTheFileFrozenWithItsObjects) {
         }
         ++layerRecords;
         if (name == "Aus") flags = f;
+        if (name == "Fest") lockedFlags = f;
     }
-    EXPECT_GT(layerRecords, 1);
+    EXPECT_GT(layerRecords, 2);
     ASSERT_GE(flags, 0) << "the layer is in the file";
-    EXPECT_EQ(flags & 1, 1) << "frozen";
+    EXPECT_EQ(flags & 5, 1) << "frozen, not locked";
+    ASSERT_GE(lockedFlags, 0) << "the locked layer is in the file";
+    EXPECT_EQ(lockedFlags & 5, 4) << "locked, not frozen";
 
     KvDbDatabase read(false, true);
     ASSERT_EQ(read.dxfIn(path.c_str()), Korv::eOk);
@@ -270,7 +278,7 @@ TEST_F(ConversionRunTest, AFrozenLayerReachesTheFileFrozenWithItsObjects) {
     }
     block->close();
     std::sort(layers.begin(), layers.end());
-    EXPECT_EQ(layers, (std::vector<std::wstring>{L"0", L"Aus"})) << "each line on its layer";
+    EXPECT_EQ(layers, (std::vector<std::wstring>{L"0", L"Aus", L"Fest"})) << "each line on its layer";
 }
 
 TEST_F(ConversionRunTest, InPlaceACancelChangesNothingAndOkConvertsWithoutLosingWhatCannotBeConverted) {
