@@ -26,6 +26,7 @@
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispComp.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "testkit/FloorSlab.h"
 
 namespace {
 
@@ -365,17 +366,10 @@ TEST_F(RoofZoneTest, ARoofSlabsLinesStartAtTheFloorItCovers) {
         SCOPED_TRACE(c.what);
         std::vector<KvDbObjectId> made;
         for (const Floor& f : c.floors) {
-            auto* floor = new QelDbSlab;
-            QelGeProfile plan;
-            KvArray<KvGePoint2d> ring;
-            for (const KvGePoint2d& p :
-                 {KvGePoint2d(f.x0, -0.15), KvGePoint2d(f.x1, -0.15), KvGePoint2d(f.x1, 8.15), KvGePoint2d(f.x0, 8.15)})
-                ring.append(p);
-            ASSERT_EQ(plan.appendRing(QelGeRing(ring)), Korv::eOk);
-            ASSERT_EQ(floor->setOutline(plan), Korv::eOk);
-            ASSERT_EQ(floor->setThickness(0.2), Korv::eOk);
-            ASSERT_EQ(floor->setLocation(KvGePoint3d(0, 0, f.top - 0.2)), Korv::eOk);
-            made.push_back(testkit::addEntity(db, floor));
+            made.push_back(testkit::addFloorSlab(
+                *db,
+                {KvGePoint2d(f.x0, -0.15), KvGePoint2d(f.x1, -0.15), KvGePoint2d(f.x1, 8.15), KvGePoint2d(f.x0, 8.15)},
+                0.2, f.top - 0.2));
         }
         auto* slab = new QelDbRoofSlab;
         ASSERT_EQ(slab->setLocation(KvGePoint3d(0, 0, 0.5)), Korv::eOk);
@@ -448,16 +442,7 @@ protected:
             ADD_FAILURE() << "no room";
             return areas;
         }
-        auto* floor = new QelDbSlab;
-        QelGeProfile plan;
-        KvArray<KvGePoint2d> ring;
-        for (const KvGePoint2d& p : {at(-0.15, -0.15), at(11.15, -0.15), at(11.15, 9.15), at(-0.15, 9.15)})
-            ring.append(p);
-        EXPECT_EQ(plan.appendRing(QelGeRing(ring)), Korv::eOk);
-        EXPECT_EQ(floor->setOutline(plan), Korv::eOk);
-        EXPECT_EQ(floor->setThickness(0.2), Korv::eOk);
-        EXPECT_EQ(floor->setLocation(KvGePoint3d(0, 0, 5.5)), Korv::eOk);
-        testkit::addEntity(db, floor);
+        testkit::addFloorSlab(*db, {at(-0.15, -0.15), at(11.15, -0.15), at(11.15, 9.15), at(-0.15, 9.15)}, 0.2, 5.5);
         Volumod::Body solid = hipRoof({{-0.15, -0.15}, {11.15, -0.15}, {11.15, 9.15}, {-0.15, 9.15}}, 45, 6.3, gables) +
                               hipRoof({{14, 0}, {17, 0}, {17, 3}, {14, 3}}, 30, 2.5);
         solid.transform(Volumod::Transf3d::rotation(

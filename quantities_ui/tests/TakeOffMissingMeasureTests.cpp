@@ -1,9 +1,11 @@
 // A measure the modeler could not make during the user's take-off: the object is named with
 // what it lacks once per run, not written into the bill as a silent 0.
 #include <string>
+#include <vector>
 
 #include "QuantitiesUiTestSupport.h"
 #include "kvmksample/SampleScene.h"
+#include "qelarch/QelDbWall.h"
 #include "volumod/Body.h"
 
 namespace {
@@ -45,16 +47,33 @@ TEST_F(TakeOffMissingMeasureTest, AMeasureTheModelerCannotMakeNamesItsObjectOnce
     kvsample::SceneResult result;
     ASSERT_EQ(kvsample::buildScene(db, scene, result), Korv::eOk) << result.error;
 
+    // The objects each row names, each with the measure it lacks first; `measures` counts
+    // every measure named. Booleans: the slab's area, and the plies of the opening and the
+    // window, which take from each ply of their wall what an intersection with it gives.
+    struct Named {
+        const wchar_t* object;
+        const wchar_t* measure;
+    };
     struct Row {
         const char* failing;
         void (*fail)(int);
-        const wchar_t* object;
-        const wchar_t* measure;
-        int objects;
+        std::vector<Named> named;
+        int measures;
     } rows[] = {
-        {"nothing", nullptr, nullptr, nullptr, 0},
-        {"booleans", &Volumod::testing::failNextBooleans, L"QelDbSlab ", L": Fläche nicht ermittelt (Status 153", 1},
-        {"sections", &Volumod::testing::failNextSections, L"QelDbWall ", L": Höhe nicht ermittelt (Status 153", 4},
+        {"nothing", nullptr, {}, 0},
+        {"booleans",
+         &Volumod::testing::failNextBooleans,
+         {{L"QelDbSlab ", L": Fläche nicht ermittelt (Status 153"},
+          {L"QelDbOpening ", L": Schichten nicht ermittelt (Status 153"},
+          {L"QelDbWindow ", L": Schichten nicht ermittelt (Status 153"}},
+         3},
+        {"sections",
+         &Volumod::testing::failNextSections,
+         {{L"QelDbWall ", L": Höhe nicht ermittelt (Status 153"},
+          {L"QelDbWall ", L": Höhe nicht ermittelt (Status 153"},
+          {L"QelDbWall ", L": Höhe nicht ermittelt (Status 153"},
+          {L"QelDbWall ", L": Höhe nicht ermittelt (Status 153"}},
+         4},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.failing);
@@ -64,23 +83,70 @@ TEST_F(TakeOffMissingMeasureTest, AMeasureTheModelerCannotMakeNamesItsObjectOnce
         const bool ran = runScriptText("QNTUIBPWORKBOOK\nZEVA_BPQUANTITIES\n", &error);
         if (row.fail != nullptr) row.fail(0);
         const std::wstring said = transcript().substr(before);
+        const std::string shown(said.begin(), said.end());
         EXPECT_TRUE(ran) << std::string(error.begin(), error.end());
         EXPECT_EQ(linesWith(said, {L"Loaded: 12 building parts"}), 1) << "every object is still taken off";
-        EXPECT_EQ(linesWith(said, {L"Warnung: ", L"nicht ermittelt (Status "}), row.objects)
-            << std::string(said.begin(), said.end());
-        if (row.objects == 0) {
+        EXPECT_EQ(linesWith(said, {L"Warnung: ", L"nicht ermittelt (Status "}), static_cast<int>(row.named.size()))
+            << shown;
+        if (row.named.empty()) {
             EXPECT_EQ(linesWith(said, {L"Warnung: "}), 0);
             continue;
         }
-        EXPECT_EQ(linesWith(said, {L"Warnung: ", row.object, row.measure,
-                                   L"modeler operation failed); der Mengensatz nennt dafür 0."}),
-                  row.objects);
+        // Each object once; the reason in the language of the line.
+        for (const Named& named : row.named) {
+            int same = 0;
+            for (const Named& other : row.named)
+                same += std::wstring(other.object) == named.object && std::wstring(other.measure) == named.measure;
+            EXPECT_EQ(linesWith(said, {L"Warnung: ", named.object, named.measure,
+                                       L"Modellierer-Operation fehlgeschlagen); der Mengensatz nennt dafür 0."}),
+                      same)
+                << shown;
+        }
+        EXPECT_EQ(linesWith(said, {L"modeler operation failed"}), 0) << shown;
         EXPECT_EQ(
             linesWith(
                 said,
-                {(L"Warnung: " + std::to_wstring(row.objects) + L" Maße konnten nicht ermittelt werden.").c_str()}),
-            1);
+                {(L"Warnung: " + std::to_wstring(row.measures) + L" Maße konnten nicht ermittelt werden.").c_str()}),
+            1)
+            << shown;
     }
+}
+
+
+// A wall that runs into the middle of another is measured without the share the other wall
+// takes of it. When the modeler refuses that cut, the wall's body still holds the share, so its
+// length and volume would be the other wall's as well: they are named as not measured (with the
+// German reason) and the record gives 0, not the untrimmed figure. The wall run into and the
+// stray wall beside them keep their figures. The opening in the through wall relates its plies
+// to the wall by intersections, which the same failure refuses: its plies are named as well.
+TEST_F(TakeOffMissingMeasureTest, AWallTheModelerCannotCutOffTheWallItRunsIntoIsNamed) {
+    ASSERT_TRUE(loadModule(L"KvDemoQuantitiesUi"));
+    // Wall 1 the through wall, wall 2 runs into its middle at (5, 0), wall 3 stands alone.
+    const std::string scene = "units metres\nmaterial Mauerwerk\nwallstyle Mauerwerk Mauerwerk=Mauerwerk\n"
+                              "wall 0 0 10 0 0.3 2.5\nwall 5 0 5 4 0.2 2.5\nwall 12 0 12 4 0.2 2.5\n"
+                              "opening 1 1.0 0.9 1.2 1.3\n";
+    kvsample::SceneResult result;
+    ASSERT_EQ(kvsample::buildScene(db, scene, result), Korv::eOk) << result.error;
+    ASSERT_EQ(QelDbWall::recomputeCleanupOfBlock(db->modelSpaceId()), Korv::eOk);
+
+    const size_t before = transcript().size();
+    Volumod::testing::failNextBooleans(1000000);
+    std::wstring error;
+    const bool ran = runScriptText("QNTUIBPWORKBOOK\nZEVA_BPQUANTITIES\n", &error);
+    Volumod::testing::failNextBooleans(0);
+    const std::wstring said = transcript().substr(before);
+    const std::string shown(said.begin(), said.end());
+    EXPECT_TRUE(ran) << std::string(error.begin(), error.end());
+    EXPECT_EQ(linesWith(said, {L"Loaded: 4 building parts"}), 1) << shown;
+    // Wall 2 (handle B1, after wall 1's B0) lacks its volume and, through its volume per ply, its
+    // plies; wall 1 and wall 3 are not named: nothing is cut off them.
+    EXPECT_EQ(linesWith(said, {L"Warnung: QelDbWall B1: Volumen, Schichten nicht ermittelt (Status 153: "
+                               L"Modellierer-Operation fehlgeschlagen); der Mengensatz nennt dafür 0."}),
+              1)
+        << shown;
+    EXPECT_EQ(linesWith(said, {L"Warnung: QelDbWall "}), 1) << shown;
+    EXPECT_EQ(linesWith(said, {L"Warnung: QelDbOpening ", L": Schichten nicht ermittelt (Status 153"}), 1) << shown;
+    EXPECT_EQ(linesWith(said, {L"Warnung: 3 Maße konnten nicht ermittelt werden."}), 1) << shown;
 }
 
 } // namespace

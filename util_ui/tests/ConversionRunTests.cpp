@@ -101,6 +101,13 @@ protected:
         block->close();
         return names;
     }
+    // Freezes a layer of the current drawing as the user does in the layer dialog.
+    static void freeze(KvDbObjectId id) {
+        KvDbLayerTableRecord* layer = nullptr;
+        ASSERT_EQ(kvdbOpenObject(layer, id, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(layer->setIsFrozen(true), Korv::eOk);
+        layer->close();
+    }
     static bool exists(const std::string& path) {
         struct stat sb;
         return stat(path.c_str(), &sb) == 0;
@@ -175,6 +182,103 @@ TEST_F(ConversionRunTest, ADxfRunWritesPlainObjectsAndLeavesTheCurrentDrawingAsI
         EXPECT_EQ(std::count(written.begin(), written.end(), L"KvDbSolid"), 1) << "a copied class";
         EXPECT_FALSE(hasRootEntry(&read, L"QZ_DIX"));
     }
+}
+
+// A layer the user froze, and one the user locked, are thawed and unlocked for the run and
+// frozen and locked again in the file: the DXF's layer records keep bit 1 and bit 4 of their
+// flags (group 70), and the lines on them stay on them. The current drawing's layers are as
+// before.
+TEST_F(ConversionRunTest, AFrozenLayerReachesTheFileFrozenWithItsObjects) {
+    testkit::TempDir dir("conversion-frozen");
+    const KvDbObjectId frozen = testkit::addLayer(*db, L"Aus", false);
+    const KvDbObjectId locked = testkit::addLayer(*db, L"Fest", true);
+    for (const KvDbObjectId& on : {frozen, locked}) {
+        auto* line = new KvDbLine(KvGePoint3d(2, 3, 0), KvGePoint3d(7, 3, 0));
+        ASSERT_EQ(line->setLayer(on), Korv::eOk);
+        testkit::addEntity(db, line);
+    }
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0)));
+    freeze(frozen);
+    std::wstring path = dir.file("plan.dxf");
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    std::wstring error;
+    ASSERT_TRUE(runScriptText("@msgbox ok\n@dialog ZevaUtilUi:10056 { click 12198; select 12206 1; set 12204 \"" +
+                                  kv::toUtf8(path) + "\"; ok }\nZEVA_2DCONVERSIONS\n",
+                              &error))
+        << kv::toUtf8(error).substr(0, 400);
+
+    KvDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(kvdbOpenObject(layer, frozen, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(layer->isFrozen()) << "the current drawing's layer";
+    layer->close();
+    EXPECT_TRUE(testkit::isLayerLocked(locked));
+
+    // The file's own text: the LAYER record named "Aus" and its flags.
+    std::string text;
+    {
+        FILE* file = std::fopen(dir.native("plan.dxf").c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+        std::fclose(file);
+    }
+    std::vector<std::pair<int, std::string>> pairs;
+    {
+        size_t at = 0;
+        auto next = [&](std::string& out) {
+            if (at >= text.size()) return false;
+            size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            out = text.substr(at, end - at);
+            while (!out.empty() && (out.back() == '\r' || out.back() == ' ')) out.pop_back();
+            out.erase(0, out.find_first_not_of(' '));
+            at = end + 1;
+            return true;
+        };
+        std::string code, value;
+        while (next(code) && next(value)) pairs.emplace_back(std::stoi(code), value);
+    }
+    int flags = -1, lockedFlags = -1, layerRecords = 0;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        if (pairs[i] != std::make_pair(0, std::string("LAYER"))) continue;
+        std::string name;
+        int f = -1;
+        for (size_t k = i + 1; k < pairs.size() && pairs[k].first != 0; ++k) {
+            if (pairs[k].first == 2) name = pairs[k].second;
+            if (pairs[k].first == 70) f = std::stoi(pairs[k].second);
+        }
+        ++layerRecords;
+        if (name == "Aus") flags = f;
+        if (name == "Fest") lockedFlags = f;
+    }
+    EXPECT_GT(layerRecords, 2);
+    ASSERT_GE(flags, 0) << "the layer is in the file";
+    EXPECT_EQ(flags & 5, 1) << "frozen, not locked";
+    ASSERT_GE(lockedFlags, 0) << "the locked layer is in the file";
+    EXPECT_EQ(lockedFlags & 5, 4) << "locked, not frozen";
+
+    KvDbDatabase read(false, true);
+    ASSERT_EQ(read.dxfIn(path.c_str()), Korv::eOk);
+    KvDbLayerTable* table = nullptr;
+    ASSERT_EQ(read.getLayerTable(table, KvDb::kForRead), Korv::eOk);
+    KvDbObjectId readLayer;
+    EXPECT_EQ(table->getAt(L"Aus", readLayer), Korv::eOk);
+    table->close();
+    ASSERT_EQ(kvdbOpenObject(layer, readLayer, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(layer->isFrozen());
+    layer->close();
+    std::vector<std::wstring> layers;
+    KvDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(kvdbOpenObject(block, read.modelSpaceId(), KvDb::kForRead), Korv::eOk);
+    for (const KvDbObjectId& id : block->entityIds()) {
+        KvDbEntity* entity = nullptr;
+        if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) continue;
+        layers.push_back(entity->layer());
+        entity->close();
+    }
+    block->close();
+    std::sort(layers.begin(), layers.end());
+    EXPECT_EQ(layers, (std::vector<std::wstring>{L"0", L"Aus", L"Fest"})) << "each line on its layer";
 }
 
 TEST_F(ConversionRunTest, InPlaceACancelChangesNothingAndOkConvertsWithoutLosingWhatCannotBeConverted) {
@@ -471,12 +575,7 @@ TEST_F(ConversionRunTest, AFailingStepAfterTheCopyWritesNoFileAndEndsTheScriptAt
     addRegApp(db, L"FOREIGN");
     const std::vector<std::wstring> before = modelSpace(db);
     const KvDbObjectId frozen = testkit::addLayer(*db, L"Aus", false);
-    {
-        KvDbLayerTableRecord* layer = nullptr;
-        ASSERT_EQ(kvdbOpenObject(layer, frozen, KvDb::kForWrite), Korv::eOk);
-        ASSERT_EQ(layer->setIsFrozen(true), Korv::eOk);
-        layer->close();
-    }
+    freeze(frozen);
     std::wstring path = dir.file("plan.dxf");
     std::replace(path.begin(), path.end(), L'/', L'\\');
     // The display library installs its own guard at the first draw; it is made here, so that

@@ -581,6 +581,26 @@ TEST_F(ObjectFreeCopyTest, AFailingCleanUpStepWritesNoFileAndEndsTheScriptAtTheC
 // The removal on a drawing of its own: proxies of system classes go and are counted, host
 // objects lose only the system's data, the system's xrecords and dictionaries go while the
 // display framework's dictionaries stay whole.
+// Through the user's command, when it is the drawing's first step that undo can take back: the
+// preparation of the copy (the area blocks, the hidden reference, the room styles) is undone
+// inside the command all the same, and the drawing is as it was; no earlier step is needed.
+TEST_F(ObjectFreeCopyTest, TheCommandTakesBackItsPreparationAlsoAsTheDrawingsFirstStep) {
+    addRoom(0, 0, 4000, 5000);
+    db->clearUndo();
+    const std::wstring before = dumpOf(db);
+    std::wstring path = dir.file("plan.dwg");
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    std::wstring error;
+    ASSERT_TRUE(runScriptText("@msgbox ok\n@dialog ZevaUtilUi:10056 { click 12208; set 12204 \"" + kv::toUtf8(path) +
+                                  "\"; ok }\nZEVA_2DCONVERSIONS\n",
+                              &error))
+        << kv::toUtf8(error).substr(0, 400);
+    struct stat info {};
+    EXPECT_EQ(stat(dir.native("plan.dwg").c_str(), &info), 0) << "the file is written";
+    EXPECT_EQ(dumpOf(db), before);
+    EXPECT_EQ(db->undoGroupDepth(), 0);
+}
+
 TEST_F(ObjectFreeCopyTest, TheRemovalTakesTheSystemsObjectsAndDataAndLeavesTheHosts) {
     auto* proxy = new KvDbProxyEntity;
     proxy->proxyData().className = L"ZevaDbRoofWindow";

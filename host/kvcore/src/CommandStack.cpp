@@ -117,6 +117,11 @@ Korv::ErrorStatus KvEdCommandStack::runCommand(const wchar_t* name) {
         KvDbDatabase* db = doc ? doc->database() : nullptr;
         if (doc) (void)dm.lockDocument(doc, KvAp::kWrite, global.c_str()); // fails for no document only
         const bool undoGroup = db && !(flags & KvEd::kNoUndoMarker);
+        // What U inside this command may take back: only what was recorded after it started.
+        if (outermost)
+            mUndoStart = db != nullptr ? UndoStart{db->serialNumber(), db->numUndoGroups(),
+                                                   undoGroup && db->undoGroupDepth() == 0}
+                                       : UndoStart();
         if (undoGroup) (void)db->beginUndoGroup(global.c_str()); // cannot fail
         try {
             if (handler) handler();
@@ -145,9 +150,18 @@ Korv::ErrorStatus KvEdCommandStack::runCommand(const wchar_t* name) {
         if (still) (void)dm.unlockDocument(still);                                    // the lock taken above
     }
     const bool cancelled = mLastOutcome == kCancelled;
+    if (outermost) mUndoStart = UndoStart();
     if (outermost) input.endCommand();
     else input.setCancelled(cancelledBefore || cancelled);
     return failed ? Korv::eInternalFailure : Korv::eOk;
+}
+
+bool KvEdCommandStack::undoAtCommandStart(const KvDbDatabase* db, int& groups, bool& ownGroup) const {
+    if (db == nullptr || mActive.empty() || mUndoStart.serial == 0 || mUndoStart.serial != db->serialNumber())
+        return false;
+    groups = mUndoStart.groups;
+    ownGroup = mUndoStart.ownGroup;
+    return true;
 }
 
 namespace {

@@ -24,4 +24,8 @@ inline KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->working
 // had (0 while no command runs). Tells one run of a command from the next.
 uint64_t currentCommandRun();
 
+// U inside the command in progress (typed as 'U at its prompt, or run by the command): true when
+// it took back what the command recorded so far; false with the message why nothing was undone.
+bool undoInsideCommand(std::wstring& message);
+
 } // namespace kvcore::detail

@@ -54,7 +54,54 @@ void undoGroups(int count) {
     }
 }
 
-void commandU() { undoGroups(1); }
+} // namespace
+
+// U inside a running command takes back what the command recorded so far and lets it go on:
+// its own open group (kept open, so that what it does next is recorded again), or, for a command
+// without a group of its own, a group closed since it started (an UNDO BEgin/End pair of its
+// own). Never a group from before the command, nor an UNDO BEgin group that holds earlier
+// commands: then nothing is undone and `message` says why.
+bool kvcore::detail::undoInsideCommand(std::wstring& message) {
+    KvDbDatabase* db = documentDb();
+    int groups = 0;
+    bool ownGroup = false;
+    const KvEdCommandStack& stack = KvEdCommandStack::instance();
+    const std::wstring command = stack.activeCommands().empty() ? L"" : stack.activeCommands().front();
+    if (db == nullptr || !stack.undoAtCommandStart(db, groups, ownGroup)) {
+        message = L"Nothing of the running command can be undone.";
+        return false;
+    }
+    Korv::ErrorStatus es = Korv::eNothingThere;
+    std::wstring name = command;
+    if (ownGroup && db->undoGroupDepth() > 0) {
+        es = db->undoOpenGroup();
+    } else if (db->undoGroupDepth() == 0 && db->numUndoGroups() > groups) {
+        name = db->undoGroupName(0);
+        es = db->undo(1);
+    }
+    if (es == Korv::eNothingThere) {
+        message = L"Nothing of the running command can be undone.";
+        return false;
+    }
+    if (es != Korv::eOk) {
+        message = L"Cannot undo " + name + L" (status " + std::to_wstring(static_cast<int>(es)) + L")";
+        return false;
+    }
+    out(L"Undone: " + name + L" so far\n");
+    return true;
+}
+
+namespace {
+
+void commandU() {
+    // Inside another command (a module's _.U), only what that command did is taken back.
+    if (KvEdCommandStack::instance().activeCommands().size() > 1) {
+        std::wstring message;
+        if (!kvcore::detail::undoInsideCommand(message)) out(message + L"\n");
+        return;
+    }
+    undoGroups(1);
+}
 
 void commandUndo() {
     KvDbDatabase* db = documentDb();

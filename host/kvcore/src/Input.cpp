@@ -606,6 +606,8 @@ InitGet takeInit() {
 using kvcore::detail::out;
 using kvcore::detail::outAnswer;
 
+bool refused(const std::wstring& message);
+
 // Writes the prompt, takes the next item and echoes it. False: no input (the
 // prompt was unexpected and counts as cancelled), or the prompt is asked again right
 // after a script's answer it did not take (the script ends at that answer).
@@ -634,10 +636,15 @@ bool ask(const wchar_t* prompt, const wchar_t* fallback, InputItem& item, const 
         KvEdCommandStack& stack = KvEdCommandStack::instance();
         std::wstring global;
         int flags = 0;
-        if (!stack.isCommandActive() || !stack.lookupCmd(item.text.c_str() + 1, nullptr, &global) ||
-            !stack.lookupGlobalCmd(global.c_str(), nullptr, &flags) || !(flags & KvEd::kTransparent))
-            break;
-        (void)stack.runCommand(item.text.c_str() + 1); // its outcome is its own; the prompt goes on
+        if (!stack.isCommandActive() || !stack.lookupCmd(item.text.c_str() + 1, nullptr, &global)) break;
+        if (global == L"U") {
+            // 'U takes back what the waiting command did so far, or is refused with the reason.
+            std::wstring message;
+            if (!kvcore::detail::undoInsideCommand(message) && refused(message)) return false;
+        } else {
+            if (!stack.lookupGlobalCmd(global.c_str(), nullptr, &flags) || !(flags & KvEd::kTransparent)) break;
+            (void)stack.runCommand(item.text.c_str() + 1); // its outcome is its own; the prompt goes on
+        }
         out(p);
         if (!InputQueue::instance().next(item, p)) {
             out(L"*Cancel*\n");

@@ -195,6 +195,19 @@ Korv::ErrorStatus KvDbDatabase::undo(int count, int* undone) {
     return done == 0 ? Korv::eNothingThere : Korv::eOk;
 }
 
+Korv::ErrorStatus KvDbDatabase::undoOpenGroup() {
+    if (mImp->undoDepth == 0 || mImp->undoOpen.entries.empty()) return Korv::eNothingThere;
+    if (groupBusy(mImp->undoOpen)) return Korv::eAlreadyWriteOpen;
+    KvDbDatabaseImp::UndoGroup g = std::move(mImp->undoOpen);
+    mImp->undoOpen = KvDbDatabaseImp::UndoGroup();
+    mImp->undoOpen.name = g.name;
+    mImp->undoing = true;
+    undoGroup(g);
+    resolveRestoredXrefs(this, g);
+    mImp->undoing = false;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus KvDbDatabase::undoBack(int* undone) {
     if (undone) *undone = 0;
     while (mImp->undoDepth > 0) (void)endUndoGroup(); // a group is open: cannot fail

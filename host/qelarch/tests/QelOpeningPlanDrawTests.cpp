@@ -18,6 +18,7 @@
 #include "qelbase/QelDbVarsFaceting.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "testkit/FloorSlab.h"
 #include "testkit/RecordingStream.h"
 
 namespace {
@@ -474,18 +475,10 @@ TEST(QelOpeningPlanDraw, ACompositeRoofsHeightLinesStartAtTheFloorUnderItTurnedA
                 PlanScene scene;
                 const double c = std::cos(turn * M_PI / 180), s = std::sin(turn * M_PI / 180);
                 auto at = [&](double x, double y) { return KvGePoint2d(x0 + x * c - y * s, y0 + x * s + y * c); };
-                for (const double top : {0.0, 5.7}) {
-                    auto* floor = new QelDbSlab;
-                    QelGeProfile plan;
-                    KvArray<KvGePoint2d> ring;
-                    for (const KvGePoint2d& p : {at(-0.15, -0.15), at(11.15, -0.15), at(11.15, 9.15), at(-0.15, 9.15)})
-                        ring.append(p);
-                    ASSERT_EQ(plan.appendRing(QelGeRing(ring)), Korv::eOk);
-                    ASSERT_EQ(floor->setOutline(plan), Korv::eOk);
-                    ASSERT_EQ(floor->setThickness(0.2), Korv::eOk);
-                    ASSERT_EQ(floor->setLocation(KvGePoint3d(0, 0, top - 0.2)), Korv::eOk);
-                    append(scene.db, floor);
-                }
+                for (const double top : {0.0, 5.7})
+                    testkit::addFloorSlab(scene.db,
+                                          {at(-0.15, -0.15), at(11.15, -0.15), at(11.15, 9.15), at(-0.15, 9.15)}, 0.2,
+                                          top - 0.2);
                 Volumod::Body solid =
                     roofBody({{-0.15, -0.15}, {11.15, -0.15}, {11.15, 9.15}, {-0.15, 9.15}}, 45, 6.3, kind.gables) +
                     roofBody({{11.5, 3}, {14.5, 3}, {14.5, 6}, {11.5, 6}}, 30, 2.5, false);

@@ -193,6 +193,66 @@ std::wstring QelResMgr::language() {
 
 void QelResMgr::setLanguage(const wchar_t* language) { state().language = language ? language : L""; }
 
+const wchar_t* QelResMgr::statusText(Korv::ErrorStatus es) {
+    if (language().rfind(L"de", 0) != 0) return Korv::korvErrorStatusText(es);
+    using namespace Korv;
+    switch (es) {
+    case eOk: return L"in Ordnung";
+    case eNotImplemented: return L"nicht umgesetzt";
+    case eBadInput: return L"ungültige Eingabe";
+    case eNotCreated: return L"nicht angelegt";
+    case eNothingThere: return L"nichts vorhanden";
+    case eNullId: return L"leere Objektkennung";
+    case eKeyAbsent: return L"Schlüssel nicht gefunden";
+    case eNeedsReadOpen: return L"Objekt nicht zum Lesen geöffnet";
+    case eNeedsWriteOpen: return L"Objekt nicht zum Schreiben geöffnet";
+    case eWrongClass: return L"Objekt der falschen Klasse";
+    case eWrongItemType: return L"Eintrag anderer Art";
+    case eWasErased: return L"Objekt wurde gelöscht";
+    case eErasedObject: return L"gelöschtes Objekt";
+    case eNoDrawing: return L"keine Zeichnung";
+    case eModelerFailed: return L"Modellierer-Operation fehlgeschlagen";
+    case eNewerVersion: return L"Objekt einer neueren Version";
+    case eLockViolation: return L"Dokument nicht gesperrt";
+    case eDataMissing: return L"Daten fehlen";
+    case eFileCorrupt: return L"beschädigte Zeichnungsdatei";
+    case eKeyOrClassMissing: return L"Schlüssel oder Klasse fehlt";
+    case eNotApplicable: return L"nicht zutreffend";
+    case eAmbiguousInput: return L"mehrdeutige Eingabe";
+    case eOutOfMemory: return L"kein Speicher frei";
+    case eOutOfRange: return L"außerhalb des Bereichs";
+    case eInvalidIndex: return L"ungültiger Index";
+    case eInvalidDrawing: return L"ungültige Zeichnung";
+    case eDuplicateKey: return L"doppelter Schlüssel";
+    case eInvalidKey: return L"ungültiger Schlüssel";
+    case eNullPointer: return L"Nullzeiger";
+    case eEndOfFile: return L"Dateiende";
+    case eNotInDatabase: return L"Objekt in keiner Zeichnung";
+    case eFileAccess: return L"Dateizugriff fehlgeschlagen";
+    case eFileNotFound: return L"Datei nicht gefunden";
+    case eWrongDatabase: return L"Objekt einer anderen Zeichnung";
+    case eAlreadyWriteOpen: return L"bereits zum Schreiben geöffnet";
+    case eAlreadyOpen: return L"bereits geöffnet";
+    case eNotOpen: return L"nicht geöffnet";
+    case eAlreadyInDb: return L"bereits in einer Zeichnung";
+    case eNotOwner: return L"nicht der Besitzer";
+    case eCannotRead: return L"nicht lesbar";
+    case eNotFound: return L"nicht gefunden";
+    case eInvalidContext: return L"ungültiger Zusammenhang";
+    case eCannotAdd: return L"kann nicht hinzugefügt werden";
+    case eInvalidFormat: return L"ungültiges Format";
+    case eWrongSubentity: return L"falsches Teilobjekt";
+    case eProxyObject: return L"Stellvertreterobjekt";
+    case eInvalidExtents: return L"ungültige Ausdehnung";
+    case eNotSupported: return L"nicht unterstützt";
+    case eWrongFileFormat: return L"keine Zeichnungsdatei";
+    case eAccessDenied: return L"Zugriff verweigert";
+    case eIsDirectory: return L"ist ein Ordner";
+    case eInternalFailure: return L"interner Fehler";
+    default: return L"Fehler";
+    }
+}
+
 std::string QelResMgr::resourceRoot() {
     ResState& s = state();
     if (s.root.empty()) s.root = libraryFolder();

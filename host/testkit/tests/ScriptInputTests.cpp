@@ -179,6 +179,59 @@ TEST_F(ScriptInput, AnEnterAfterASelectionClosesIt) {
         << text();
 }
 
+// 'U typed at a prompt of a running command takes back what that command drew so far and the
+// command goes on; the U after it then takes back what the command drew after the 'U, and the
+// next U the earlier command. The command's drawing is never lost, and an earlier command is
+// never undone from inside a later one: a 'U before the command drew anything is refused with
+// its reason, and the script ends at that line, the earlier line still there.
+TEST_F(ScriptInput, UAtAPromptTakesBackOnlyWhatTheWaitingCommandDid) {
+    const auto lines = [] {
+        KvDbDatabase* db = kvDocManager()->curDocument()->database();
+        KvDbBlockTableRecord* space = nullptr;
+        EXPECT_EQ(kvdbOpenObject(space, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        int n = 0;
+        for (const KvDbObjectId& id : space->entityIds()) {
+            KvDbEntity* entity = nullptr;
+            if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) continue;
+            n += KvDbLine::cast(entity) != nullptr;
+            entity->close();
+        }
+        space->close();
+        return n;
+    };
+    struct Row {
+        const char* what;
+        const char* script;
+        bool ran;
+        int lines;
+        const char* said;
+    } rows[] = {
+        // The drawing's first command: there is no earlier group to fall back on.
+        {"the first command", "@new\nLINE\n0,0\n4,0\n4,3\n'U\n\n", true, 0,
+         "Specify next point: 4,3\nSpecify next point: 'U\nUndone: LINE so far\nSpecify next point: \n"},
+        {"after an earlier command", "@new\nLINE\n0,0\n4,0\n\nLINE\n0,3\n4,3\n4,6\n'U\n\n", true, 1,
+         "Specify next point: 'U\nUndone: LINE so far\nSpecify next point: \n"},
+        {"the command goes on", "@new\nLINE\n0,0\n4,0\n\nLINE\n0,3\n4,3\n'U\n8,3\n\n", true, 2,
+         "Undone: LINE so far\nSpecify next point: 8,3\n"},
+        {"the U after it", "@new\nLINE\n0,0\n4,0\n\nLINE\n0,3\n4,3\n'U\n8,3\n\nU\n", true, 1,
+         "Specify next point: \nCommand: U\nUndone: LINE\n"},
+        {"nothing drawn yet", "@new\nLINE\n0,0\n4,0\n\nLINE\n0,3\n'U\n", false, 1,
+         "Specify next point: 'U\nNothing of the running command can be undone.\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const size_t before = transcript().size();
+        std::wstring error;
+        EXPECT_EQ(runScriptText(row.script, &error), row.ran) << kv::toUtf8(error);
+        const std::string said = kv::toUtf8(transcript().substr(before));
+        EXPECT_NE(said.find(row.said), std::string::npos) << said;
+        EXPECT_EQ(lines(), row.lines) << said;
+        if (!row.ran) {
+            EXPECT_NE(error.find(L"Nothing of the running command can be undone."), std::wstring::npos);
+        }
+    }
+}
+
 TEST_F(ScriptInput, AClassAndIndexNameAnObjectWhateverItsHandle) {
     std::wstring error;
     ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);

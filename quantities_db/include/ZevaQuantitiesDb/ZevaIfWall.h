@@ -292,8 +292,9 @@ protected:
     void middleFaces(const Volumod::Body& body, const KvGePoint3d& at, const KvGeVector3d& n, Volumod::Body& cut,
                      QzArray<Volumod::Face*>& faces);
     /// Subtracts from each body the bodies of the walls this wall runs into (T-junctions;
-    /// walls meeting end to end are left alone).
-    void cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies);
+    /// walls meeting end to end are left alone). 153 when the modeler refused a cut: that body
+    /// keeps what the refused cut should have taken, the other cuts are still made.
+    [[nodiscard]] Korv::ErrorStatus cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies);
     /// Which component bodies a measure takes: componentsWithoutOpenings(flagR, true, true),
     /// componentsWithoutOpenings2(flagR, flagS, true, true) or components(flagR, flagS).
     enum class BodyVariant { kWithoutOpenings, kWithoutOpenings2, kComponents };
@@ -302,7 +303,8 @@ protected:
     bool bodiesOf(const KvDbObject* object, BodyVariant variant, bool flagR, bool flagS,
                   QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers);
     /// The variant's bodies of `object` after what the walls it runs into took (with
-    /// componentsWithoutOpenings2, flagS set): 3 no object or no bodies, 46 not a wall.
+    /// componentsWithoutOpenings2, flagS set): 3 no object or no bodies, 46 not a wall, 153
+    /// when a wall it runs into could not be cut off (its measures would hold that wall's share).
     [[nodiscard]] Korv::ErrorStatus trimmedBodiesOf(KvDbObject* object, BodyVariant variant, bool flagR,
                                                     QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers);
     /// Points the adapter at another object for one scope (the measures that take an

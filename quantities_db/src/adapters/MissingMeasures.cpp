@@ -8,6 +8,7 @@
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbObject.h"
 #include "kvrx/KvRxObject.h"
+#include "qelbase/QelResMgr.h"
 
 namespace qzadapters {
 namespace {
@@ -44,7 +45,7 @@ void report() {
         count += static_cast<int>(missed.measures.size());
         if (!line.empty())
             kvutPrintf(line.c_str(), missed.object.c_str(), measures.c_str(), static_cast<int>(missed.first),
-                       Korv::korvErrorStatusText(missed.first));
+                       QelResMgr::statusText(missed.first));
     }
     const std::wstring total = qnt::moduleText(kMissedCount);
     if (count > 0 && !total.empty()) kvutPrintf(total.c_str(), count);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "core/ZevaQntSupportFiles.h"
 #include "kvge/KvGeTol.h"
 #include "qelprofile/QelGeProfile.h"
@@ -242,15 +243,18 @@ void sideOf(const Volumod::Body& part, double at, double sign, double& area, dou
 }
 } // namespace
 
-bool overlappingPart(const Volumod::Body& a, const Volumod::Body& b, Volumod::Body& part) {
+bool overlappingPart(const Volumod::Body& a, const Volumod::Body& b, Volumod::Body& part, bool* refused) {
     part.init(true);
+    if (refused != nullptr) *refused = false;
     const double eps = Volumod::gEpsAbs;
     if (a.isNull() || b.isNull() || !a.interval().intersects(b.interval(), eps)) return false;
     try {
         part = a;
         part *= b;
         if (!part.isNull() && std::fabs(part.volume()) > eps * eps * eps) return true;
-    } catch (const Volumod::ErrorCode&) {}
+    } catch (const Volumod::ErrorCode&) {
+        if (refused != nullptr) *refused = true;
+    }
     part.init(true);
     return false;
 }
@@ -265,12 +269,14 @@ Korv::ErrorStatus relateToWall(QelDbWall* wall, const Volumod::Body& body, WallR
     Korv::ErrorStatus es = adapter->getIfComponentBodies(wall, bodies, false, false, false, false, false, true, false);
     if (es != Korv::eOk) return es;
     const std::vector<QelWallComponent>& comps = wall->components();
+    Korv::ErrorStatus first = Korv::eOk;
     for (int k = 0; k < bodies.length(); ++k) {
         std::unique_ptr<Volumod::Body> comp(static_cast<Volumod::Body*>(bodies[k]));
         double a1 = 0, a2 = 0, l1 = 0, l2 = 0, h1 = 0, h2 = 0, v = 0;
         Volumod::Body part;
-        // A refused intersection costs this component only.
-        if (comp != nullptr && k < static_cast<int>(comps.size()) && overlappingPart(*comp, body, part)) {
+        // A refused intersection costs this component only; the status says it.
+        bool refused = false;
+        if (comp != nullptr && k < static_cast<int>(comps.size()) && overlappingPart(*comp, body, part, &refused)) {
             v = part.volume();
             const QelWallComponent& c = comps[static_cast<size_t>(k)];
             sideOf(part, c.edgeOffset + c.width, 1.0, a1, l1, h1);
@@ -283,8 +289,9 @@ Korv::ErrorStatus relateToWall(QelDbWall* wall, const Volumod::Body& body, WallR
         out.rightLengths.Add(l2);
         out.leftHeights.Add(h1);
         out.rightHeights.Add(h2);
+        if (refused) zeva::keepFirstFailure(first, Korv::eModelerFailed);
     }
-    return Korv::eOk;
+    return first;
 }
 
 double wallDepthOf(QelDbWall* wall) {

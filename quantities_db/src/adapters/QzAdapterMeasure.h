@@ -57,7 +57,8 @@ namespace qzadapters {
 struct WallRelation {
     QzArray<double> left, right, volumes, leftLengths, rightLengths, leftHeights, rightHeights;
 };
-/// 2 without the wall adapter, the host's status when the wall's bodies fail.
+/// 2 without the wall adapter, the host's status when the wall's bodies fail, 153 when the
+/// modeler refused a component's intersection (`out` then holds every component, that one 0).
 [[nodiscard]] Korv::ErrorStatus relateToWall(QelDbWall* wall, const Volumod::Body& body, WallRelation& out);
 
 /// An oval opening's outline of width `width` and height `height`, its lower left corner at
@@ -75,8 +76,8 @@ double ellipseLength(double width, double height);
 /// The part of `a` inside `b` when the two overlap with volume (what the modeler's
 /// interference test answers with 2), found with one intersection instead of the test's
 /// own intersection followed by another; false (and `part` empty) otherwise, also when the
-/// modeler refuses the intersection.
-bool overlappingPart(const Volumod::Body& a, const Volumod::Body& b, Volumod::Body& part);
+/// modeler refuses the intersection, which `refused` (when given) tells apart.
+bool overlappingPart(const Volumod::Body& a, const Volumod::Body& b, Volumod::Body& part, bool* refused = nullptr);
 
 /// The depth of a wall for the openings in it: its width, or, when it has shape modifiers,
 /// the larger |Y| bound of its shrink-wrap body (from the wall adapter).

@@ -354,7 +354,10 @@ Korv::ErrorStatus ZevaIfAssembly::getVolume(KvDbObject* object, double& volume, 
     }
     body.transform(Volumod::Transf3d(wall->getEcs().inverse()));
     qzadapters::WallRelation relation;
-    if (qzadapters::relateToWall(wall, body, relation) == Korv::eOk) volumes = relation.volumes;
+    const Korv::ErrorStatus related = qzadapters::relateToWall(wall, body, relation);
+    // A refused intersection leaves its ply 0 and is named; the other plies stand.
+    if (related == Korv::eOk || related == Korv::eModelerFailed) volumes = relation.volumes;
+    qzadapters::MissingMeasures::take(related, w, qzadapters::Measure::kPlies);
     wall->close();
     return Korv::eOk;
 }

@@ -358,7 +358,10 @@ Korv::ErrorStatus ZevaIfFreeform::getMassQuantities(QelDbWall* wall, const QzDbO
         toWall = (ZevaDbApp::getMatFor(wallId) * wall->getEcs()).inverse() * ZevaDbApp::getMatFor(elementId);
     element->transform(Volumod::Transf3d(toWall));
     qzadapters::WallRelation relation;
-    if (qzadapters::relateToWall(wall, *element, relation) != Korv::eOk) return Korv::eDataMissing;
+    const Korv::ErrorStatus related = qzadapters::relateToWall(wall, *element, relation);
+    if (related != Korv::eOk && related != Korv::eModelerFailed) return Korv::eDataMissing;
+    // A refused intersection leaves its ply 0 and is named; the other plies stand.
+    qzadapters::MissingMeasures::take(related, KvDbObject::cast(mObject), qzadapters::Measure::kPlies);
     auto larger = [](const QzArray<double>& a, const QzArray<double>& b, QzArray<double>& out) {
         for (INT_PTR i = 0; i < a.GetSize(); ++i) out.Add(a[i] > b[i] ? a[i] : b[i]);
     };

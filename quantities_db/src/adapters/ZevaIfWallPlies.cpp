@@ -10,6 +10,7 @@
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbProfileDef.h"
@@ -212,8 +213,9 @@ Korv::ErrorStatus ZevaIfWall::getHeight(const KvDbObject* object, bool option, d
     }
 }
 
-void ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) {
+Korv::ErrorStatus ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) {
     const KvGeTol tol(1e-6, 1e-6);
+    Korv::ErrorStatus first = Korv::eOk;
     for (const QelWallConnection& c : wall->connections()) {
         if (c.position == QelWallConnection::kMiddle || c.otherPosition != QelWallConnection::kMiddle) continue;
         QelDbWall* other = nullptr;
@@ -232,14 +234,18 @@ void ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bod
             auto* cutter = static_cast<Volumod::Body*>(cutters[x]);
             if (cutter == nullptr || cutter->isNull()) continue;
             cutter->transform(toWorld);
-            try {
-                for (INT_PTR k = 0; k < bodies.GetSize(); ++k)
-                    if (!bodies[k]->isNull())
-                        (void)QzDbBodyUtils::safeBodyBoolOperation(*bodies[k], *cutter, Volumod::kBoolOperSubtract);
-            } catch (...) {}
+            for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
+                if (bodies[k]->isNull()) continue;
+                bool cut = false;
+                try {
+                    cut = QzDbBodyUtils::safeBodyBoolOperation(*bodies[k], *cutter, Volumod::kBoolOperSubtract);
+                } catch (...) {}
+                if (!cut) zeva::keepFirstFailure(first, Korv::eModelerFailed);
+            }
         }
         wallsupport::freeList(cutters);
     }
+    return first;
 }
 
 Korv::ErrorStatus ZevaIfWall::trimmedBodiesOf(KvDbObject* object, BodyVariant variant, bool flagR,
@@ -248,8 +254,7 @@ Korv::ErrorStatus ZevaIfWall::trimmedBodiesOf(KvDbObject* object, BodyVariant va
     auto* wall = QelDbWall::cast(object);
     if (wall == nullptr) return Korv::eWrongClass;
     if (!bodiesOf(object, variant, flagR, true, bodies, numbers)) return Korv::eBadInput;
-    cutByWallsRunInto(wall, bodies);
-    return Korv::eOk;
+    return cutByWallsRunInto(wall, bodies);
 }
 
 Korv::ErrorStatus ZevaIfWall::getVolume(KvDbObject* object, double* volumes, bool option) {

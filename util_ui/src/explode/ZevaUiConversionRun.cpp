@@ -209,6 +209,9 @@ Korv::ErrorStatus ZevaUiConversionJob::buildOutputDatabase(KvDbDatabase* source,
     // The source's layers are thawed and unlocked for the copy and put back in any case; a layer
     // that cannot be changed either way stops the run.
     Korv::ErrorStatus layers = setLayerStates(true, source);
+    // The copy is made of the thawed and unlocked layers: those the user froze or locked are
+    // frozen and locked there again.
+    const std::set<std::wstring> frozenInSource = thawedLayers, lockedInSource = unlockedLayers;
     KvDbDatabase* copy = nullptr;
     Korv::ErrorStatus es = Korv::eOk;
     try {
@@ -251,6 +254,8 @@ Korv::ErrorStatus ZevaUiConversionJob::buildOutputDatabase(KvDbDatabase* source,
 
     // A layer of the copy left locked would keep the building objects on it from being erased.
     layers = setLayerStates(true, copy);
+    thawedLayers.insert(frozenInSource.begin(), frozenInSource.end());
+    unlockedLayers.insert(lockedInSource.begin(), lockedInSource.end());
     std::vector<KvDbObjectId> blocks;
     std::vector<std::wstring> names;
     if (layers == Korv::eOk && collectBlocks(blocks, names, copy, kind) == Korv::eOk)

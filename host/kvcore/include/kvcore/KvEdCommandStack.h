@@ -1,6 +1,7 @@
 #pragma once
 /// \file Registered commands: groups of commands by global and local name,
 /// and the stack of commands in progress.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ enum CommandFlags {
 } // namespace KvEd
 
 typedef void (*KvRxFunctionPtr)();
+class KvDbDatabase;
 
 class KV_EXPORT KvEdCommandStack {
 public:
@@ -64,6 +66,10 @@ public:
     /// Commands in progress, outermost first (global names).
     const std::vector<std::wstring>& activeCommands() const { return mActive; }
     bool isCommandActive() const { return !mActive.empty(); }
+    /// The outermost command in progress as it started on drawing `db`: the closed undo groups
+    /// the drawing had then, and whether the command opened the group it records into (none was
+    /// open). False when no command run through runCommand is in progress on that drawing.
+    bool undoAtCommandStart(const KvDbDatabase* db, int& groups, bool& ownGroup) const;
 
     /// Scoped: a command in progress (also for host commands run by scripts).
     class KV_EXPORT Scope {
@@ -82,6 +88,13 @@ private:
     const Entry* find(const wchar_t* name) const;
     std::vector<Entry> mEntries;
     std::vector<std::wstring> mActive;
+    // The drawing (by serial), its closed undo groups and whether the outermost command opened
+    // its own group, as that command started; serial 0 while none runs.
+    struct UndoStart {
+        uint64_t serial = 0;
+        int groups = 0;
+        bool ownGroup = false;
+    } mUndoStart;
     Outcome mLastOutcome = kEnded;
     std::wstring mLastError;
 };

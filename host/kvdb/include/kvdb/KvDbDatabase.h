@@ -340,6 +340,10 @@ public:
     /// touched is open for write (nothing is undone); 3 for count < 1.
     /// `undone` (optional) receives the number of groups undone.
     [[nodiscard]] Korv::ErrorStatus undo(int count = 1, int* undone = nullptr);
+    /// Undoes what the open group recorded so far and keeps it open at its depth, so that what
+    /// follows is recorded in it again (U inside a running command). 15 when no group is open or
+    /// it recorded nothing; 72 when an object it touched is open for write (nothing is undone).
+    [[nodiscard]] Korv::ErrorStatus undoOpenGroup();
     /// A mark between groups (UNDO MARK); undoBack undoes the groups after the
     /// last mark and removes the mark, or every group when there is no mark.
     [[nodiscard]] Korv::ErrorStatus setUndoMark();

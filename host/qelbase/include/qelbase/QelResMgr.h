@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kvbase/ErrorStatus.h"
 #include "kvbase/export.h"
 #include "kvbase/compat.h"
 
@@ -50,6 +51,9 @@ public:
     // variable KORVEX_LANGUAGE, else "de-DE".
     static std::wstring language();
     static void setLanguage(const wchar_t* language);
+    // A status's short text in the language of the texts (German in a "de" language folder,
+    // else korvErrorStatusText's English), for a module's line that names a status.
+    static const wchar_t* statusText(Korv::ErrorStatus es);
     // Folder (native) that holds the language folders; by default the folder of
     // the host libraries (the product's Bin folder).
     static std::string resourceRoot();
