@@ -1,5 +1,6 @@
 // The story manager: the dummy stories file, stories of drawings and the story band.
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -18,6 +19,8 @@
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvbase/transcript.h"
+#include "kvmksample/SampleScene.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelBoundSpace.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWall.h"
@@ -442,6 +445,58 @@ TEST_F(StoryTest, AKeptSearchAnswersAsAWalkOfTheDrawingAfterEachChange) {
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found.front(), first);
     QzGeContourEng::setDirty(true);
+}
+
+// The gross volume under a roof takes the space a dormer encloses above it. The hip roof of 30
+// degrees over (x0 - 0.15, y0 - 0.15) .. (x0 + 10.15, y0 + 8.15), plate 2.50, 0.20 thick: its
+// upper side on the south face 2.730940 + (y - y0 + 0.15) tan 30. A dormer on that face: its
+// opening 4..6 x 0.5..2.0, its walls' outline 3.9..6.1 x 0.3..2.0 (the plan is the hull of
+// both, here the walls' rectangle), its roof's upper side level at 4.0. Above the roof's upper
+// side it encloses 2.2 x the integral over y of 0.3..2.0 of (4.0 - 2.730940 - (y + 0.15) tan 30)
+// = 2.2 x (1.269060 x 1.7 - tan 30 x (2.15^2 - 0.45^2) / 2) = 1.939207, at the origin and far
+// out alike; without the roof module's dormers the volume is the roof's alone.
+TEST_F(StoryTest, TheGrossVolumeUnderARoofTakesTheSpaceItsDormerEnclosesAboveIt) {
+    for (const KvGePoint2d at : {KvGePoint2d(0, 0), KvGePoint2d(3500000, 5800000)}) {
+        SCOPED_TRACE(at.x);
+        QntTest::TearDown();
+        QntTest::SetUp();
+        testkit::RoofDouble service;
+        testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &service);
+        const double x0 = at.x, y0 = at.y;
+        char scene[256];
+        std::snprintf(scene, sizeof scene,
+                      "units metres\nroof 2.5 30 30 30 30 %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f\n", x0 - 0.15,
+                      y0 - 0.15, x0 + 10.15, y0 - 0.15, x0 + 10.15, y0 + 8.15, x0 - 0.15, y0 + 8.15);
+        kvsample::SceneResult result;
+        ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        const KvDbObjectIdArray all = ms->entityIds();
+        ms->close();
+        ASSERT_EQ(all.length(), 1);
+        auto box = [](double xa, double ya, double za, double xb, double yb, double zb) {
+            std::vector<Volumod::Point3d> corners;
+            for (const double x : {xa, xb})
+                for (const double y : {ya, yb})
+                    for (const double z : {za, zb}) corners.emplace_back(x, y, z);
+            return Volumod::Body::convexHull(corners.data(), static_cast<int>(corners.size()));
+        };
+        const Volumod::Body main = box(x0 - 0.15, y0 - 0.15, 0.0, x0 + 10.15, y0 + 8.15, 5.2);
+        const double alone = JnDbAreaStoryManager::underTheRoofs(main, db.get()).volume();
+        auto* cover = new QelDbMassElem;
+        ASSERT_EQ(cover->setBox(2.2, 1.7, 0.5), Korv::eOk);
+        ASSERT_EQ(cover->setEcs(KvGeMatrix3d::translation(KvGeVector3d(x0 + 3.9, y0 + 0.3, 3.5))), Korv::eOk);
+        const KvDbObjectId coverId = add(cover);
+        auto* marker = new QelDbMassElem;
+        ASSERT_EQ(marker->setBox(0.1, 0.1, 0.1), Korv::eOk);
+        const KvDbObjectId dormer = add(marker);
+        service.dormersOfRoof[all[0]] = {dormer};
+        service.dormerRoofIds[dormer] = coverId;
+        service.dormerCutBodies[dormer] = box(x0 + 4, y0 + 0.5, 2.5, x0 + 6, y0 + 2.0, 3.5);
+        service.dormerWallOutlines[dormer] = qnttest::rectProfile(x0 + 3.9, y0 + 0.3, x0 + 6.1, y0 + 2.0);
+        const double with = JnDbAreaStoryManager::underTheRoofs(main, db.get()).volume();
+        EXPECT_NEAR(with - alone, 1.939207, 1e-6);
+    }
 }
 
 } // namespace

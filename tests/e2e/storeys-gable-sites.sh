@@ -156,7 +156,8 @@ east|0|3500000|5800000|0.3,5 11.7,5 1.5,5* 10.5,5*|52.34
 turned|35|700000|5300000|0.3,5 11.7,5 1.5,5* 10.5,5*|52.34
 SITES
 # The same house with a gable dormer and a roof window on the joined roofs, beside the origin and
-# at 3,500 / 5,800 km: the dormer (insertion height 0.30) on the west slope, its base line from
+# at 3,500 / 5,800 km, and each of the gable and the shed dormer on the joined roofs and on the
+# plain gable roof (not joined) at both sites: the dormer (insertion height 0.30) on the west slope, its base line from
 # (1,4) to (1,2), stands on the roof where its upper side is 0.30 above the eaves' 6.30, at
 # 6.60: x = -0.15 + (0.30 - 0.20 / cos 30) / tan 30 = -0.030385; its side walls (0.24, on y = 2
 # and 4) are made down to the working elevation, 0, through every storey below. The roof window
@@ -165,7 +166,7 @@ SITES
 # outline's, as without the dormer. Before, R0.01 and R1.01 each lost two dormer-wall sub-areas, 0.24 x 1.97 (18.03,
 # 15.02: the bills' 18.031 and 15.016 against ceilings of 18.975 and 15.960), and the attic's
 # gross volume was 77.49 x 0.90 = 69.74 (6.60 - 5.70, the storey's top taken at the dormer's
-# walls). The attic's own gross volume, its room's area and the dormer's roof are not checked
+# walls). The attic's room's area and the dormer's roof in the take-off are not checked
 # against a figure here.
 # The attic's ceiling, the joined roofs' underside over the room: 66.69 / cos 30 = 77.006979
 # less the dormer's opening and the roof window's. The dormer's body reaches out to its side
@@ -175,8 +176,39 @@ SITES
 # in plan, 7.019241 on the slope; the roof window 1.10 x 1.10 = 1.21 on the slope: 68.777738,
 # as under the plain roof with the same dormer. Before, the joined roofs' top faces were
 # measured: the opening is smaller there, where the dormer's roof meets the roof's top (2.069060
-# - s for 2.30 - s: 5.984630 on the slope), 69.812. The dormer's own roof over its opening adds
-# nothing yet.
+# - s for 2.30 - s: 5.984630 on the slope), 69.812. The room looks up into the dormer through
+# the opening: its ceiling there is the upper side of the space the dormer cuts out of the roof,
+# the dormer roof's underside 8.60 - s (45 degrees), over the room less the dormer's walls
+# (between their inner faces, s <= 1), out to where it meets the roof's underside: 2 x the
+# integral over s of 0..1 of ((2.30 - s) / tan 30 - 0.30) = 5.635383 in plan, x sqrt 2 =
+# 7.969635: the ceiling 76.747373, the same under the plain roof. Before, the dormer's ceiling
+# was left out (68.778), and under the plain roof far out the roof's own underside too (only
+# the dormer's 7.970 was left once the dormer's was added: the room's prism was cut with the
+# roof in site coordinates).
+# The shed dormer (a new user's 20 degrees, its roof 0.10 thick, 0.10 past the base line's ends)
+# on the same base line: its underside z = 7.60 + (x - x0) tan 20 (x0 = -0.030385), its top
+# 0.10 / cos 20 higher, meets the roof's top 6.530940 + (x + 0.15) tan 30 at x_r = 5.154813, the
+# dormer's highest point 9.593676; its side walls (inner faces y = 2 and 4) run back to where its
+# underside meets the roof's top, x_w = 4.656089 (LIST: 4.69 long). Its opening (between the
+# walls' centre lines, y 1.88..4.12) is capped at the dormer's highest point: its upper side is
+# the underside up to x_c = x0 + (9.593676 - 7.60) / tan 20 = 5.447194, then level out to where
+# 9.593676 meets the roof's underside, x_e = (9.593676 - 6.30) / tan 30 - 0.15 = 5.554813. The
+# roof's underside less the openings 77.006979 - 1.21 - 2.24 x (x_e - 0.15) / cos 30 =
+# 61.817271; the dormer's ceiling over the room less its walls: (2.00 x (x_c - 0.15) + 0.24 x
+# (x_c - x_w)) / cos 20 = 11.476362 (the strips over the walls' inner halves behind their ends
+# included) and the level cap 2.24 x (x_e - x_c) = 0.241068: 73.534701.
+# The attic's gross volume takes the dormer's space above the roof's upper side (inside its
+# walls' outer faces, y 1.76..4.24, from its front wall's outer face back, under its roof's
+# upper side), over the storey's outline (x >= -0.15). Gable: the dormer roof's top 8.741421 - s
+# (0.10 x sqrt 2 over the underside), a = 8.741421 - 6.530940 = 2.210481 above the roof's top
+# at the eave, so 2 x the integral over s of 0..1.24 of (a - s)^2 / (2 tan 30) = (a^3 - (a -
+# 1.24)^3) / (3 tan 30) = 5.708194: 201.962495 + 5.708194 = 207.670689. Shed: its top rises
+# 1.131941 above the roof's top at x = -0.15 and meets it at x_r: 2.48 x 1.131941 x (x_r +
+# 0.15) / 2 = 7.445874: 209.408369. Before, the dormer's space was cut away with everything
+# over the roof's upper side (201.96). The gable dormer on the plain roof beside the origin is
+# not checked for it ("-"): there the modeler refuses to take the space over the roof's faces
+# out of the storey's prism at all (339.53, the prism up to the ridge, with or without the
+# dormer's space).
 # The attic's living area. The dormer: base 2.00 wide at 6.60, 1.00 high (eaves 7.60), its side
 # walls 0.24 outside the base line (inner faces on y = 2 and 4) running back 1.24 / tan 30 =
 # 2.147743 to x = 2.117358, its roof at 45 degrees with the underside 7.60 over the inner faces
@@ -215,26 +247,53 @@ below() {
 # checked against a figure here.
 dormerparts="Erdgeschoss 9.00 130.64; 1. Obergeschoss 9.00 135.00; Dachgeschoss 7.00 33.80; sheet 299.44"
 dormerwalls="Erdgeschoss 130.642; 1. Obergeschoss 135.000; Dachgeschoss 33.798; Erdgeschoss 189.380; 1. Obergeschoss 94.690"
+# ceilings NAME: the attic's ceiling as the room workbook, both room bills and the room XML
+# state it.
+ceilings() {
+  echo "$(roomrows "$1/Trelvo_Massen_Räume1.xlsx" R2.01 | cut -d' ' -f4) $(roombill "$1" |
+    sed -E 's/.* R2\.01 [0-9.]+ [0-9.]+ ([0-9.]+) .*/\1/' | tr '\n' ' ')$(python3 - "c/out/$1_rmm.xml" <<'PY'
+import sys
+from xml.etree import ElementTree as ET
+for r in ET.parse(sys.argv[1]).getroot().iter("Room"):
+    if r.get("RoomNumber") == "R2.01":
+        print("+".join(s.get("Area") for s in r.findall("Slab")))
+PY
+)"
+}
+# attic NAME: the attic's gross volume in the BRI form and the area XML.
+attic() {
+  echo "$(storeyfigures "$1" Erdgeschoss "1. Obergeschoss" Dachgeschoss |
+    sed -E 's/.*Dachgeschoss: ([^ ]+ ){3}([^ ]+) .*/\2/') $(areaxml "$1" | sed -E 's/.*Dachgeschoss: BRI ([0-9.]+);.*/\1/')"
+}
 joined="$before"
-while IFS='|' read -r at x y; do
+while IFS='|' read -r at form roof x y ceiling bri; do
   place 0 "$x" "$y" < "$HERE/storeys-road-t.scene" > "d-$at.scene"
   read -r slope first second window < <(echo "1,3 1,4 1,2 11,3" | place 0 "$x" "$y")
+  if [ "$roof" = joined ]; then
+    before="$joined" pick=class:QelDbMassElem#1
+  else
+    before="@load ZevaRoofDb
+@load ZevaRoofUi" pick=class:QelDbRoof#1
+  fi
   # The last line ends the window's prompt (a script's trailing empty line would be lost).
-  before=$(printf '%s\n' "$joined" ZEVA_DORMER Form Satteldachgaube Einfügehöhe 0.3 "@pick class:QelDbMassElem#1 @ $slope" \
-    "$first" "$second" "" ZEVA_ROOFWINDOW "@pick class:QelDbMassElem#1 @ $window" "$window" "" ELEVATION 0)
-  # The attic's sub-area grid holds the two dormer-wall rows ahead of its roof zones.
-  mapfile -t road < <(rows "+2 0.3,5 11.7,5 1.5,5* 10.5,5*" 0 "$x" "$y")
+  before=$(printf '%s\n' "$before" ZEVA_DORMER Form "$form" Einfügehöhe 0.3 "@pick $pick @ $slope" \
+    "$first" "$second" "" ZEVA_ROOFWINDOW "@pick $pick @ $window" "$window" "" ELEVATION 0)
+  # The attic's sub-area grid holds the two dormer-wall rows ahead of its roof zones. The zones
+  # are picked with the gable dormer on the joined roofs only.
+  zones=""
+  [ "$form $roof" != "Satteldachgaube joined" ] || zones="+2 0.3,5 11.7,5 1.5,5* 10.5,5*"
+  mapfile -t road < <(rows "$zones" 0 "$x" "$y")
   wholeroad "d-$at" "d-$at.scene" "${road[@]}"
-  where="the house with a dormer at $x / $y"
+  where="the house with a $form on the $roof roof at $x / $y"
   expect "$(storeyfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss | below)" "$(below <<< "${forms/LIVING/-}")" \
     "$where: the forms"
   expect "$(areaxml "d-$at" | below)" "$(below <<< "$xml")" "$where: the area XML"
   expect "$(roomrows "d-$at/Trelvo_Massen_Räume1.xlsx" "R0.01 R0.02 R1.01 R1.02")" "${rooms%R2.01*}" "$where: the room workbook"
   expect "$(roombill "d-$at" | below)" "x81 $(below <<< "$bill")
 p81 $(below <<< "$bill")" "$where: the room bills"
-  expect "$(roomrows "d-$at/Trelvo_Massen_Räume1.xlsx" R2.01 | cut -d' ' -f4) $(roombill "d-$at" |
-    sed -E 's/.* R2\.01 [0-9.]+ [0-9.]+ ([0-9.]+) .*/\1/' | tr '\n' ' ')" "68.78 68.778 68.778 " \
-    "$where: the attic's ceiling in the room workbook and both room bills"
+  expect "$(ceilings "d-$at")" "$ceiling" "$where: the attic's ceiling in the room workbook, both room bills and the room XML"
+  [ "$bri" = - ] || expect "$(attic "d-$at")" "$bri" "$where: the attic's gross volume in the BRI form and the area XML"
+  [ "$form $roof" = "Satteldachgaube joined" ] || continue
   expect "$(partfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss)" "$dormerparts" "$where: the building-part workbook"
   expect "$(partbills "d-$at" | sed -E 's/(Obergeschoss 94\.690);.*/\1/')" "x81 $dormerwalls
 p81 $dormerwalls" "$where: the building-part bills"
@@ -242,8 +301,14 @@ p81 $dormerwalls" "$where: the building-part bills"
     sed -E 's/.*Dachgeschoss: ([^ ]+ ){5}([^;]+);.*/\2/') $(xmlliving "d-$at" R2.01)"
   expect "$living" "54.28 54.28" "$where: the attic's living area in the form and the area XML"
 done << 'SITES'
-near|0|0
-east|3500000|5800000
+near|Satteldachgaube|joined|0|0|76.75 76.747 76.747 76.75|207.67 207.67
+east|Satteldachgaube|joined|3500000|5800000|76.75 76.747 76.747 76.75|207.67 207.67
+plain|Satteldachgaube|plain|0|0|76.75 76.747 76.747 76.75|-
+plain-east|Satteldachgaube|plain|3500000|5800000|76.75 76.747 76.747 76.75|207.67 207.67
+shed|Schleppgaube|joined|0|0|73.53 73.535 73.535 73.53|209.41 209.41
+shed-east|Schleppgaube|joined|3500000|5800000|73.53 73.535 73.535 73.53|209.41 209.41
+shed-plain|Schleppgaube|plain|0|0|73.53 73.535 73.535 73.53|209.41 209.41
+shed-plain-east|Schleppgaube|plain|3500000|5800000|73.53 73.535 73.535 73.53|209.41 209.41
 SITES
 before="$joined"
 echo "storeys-gable-sites: the T house (BRI 741.69, the attic's living area 52.34 under two gable roofs joined) beside the \

@@ -119,9 +119,14 @@ public:
     /// The face solids roofFaces takes from one object: a host roof's faces, a roof slab's
     /// shape, a composite roof's solid; none of any other object.
     static std::vector<Volumod::Body> roofFacesOf(const KvDbObject* object);
+    /// The spaces (world coordinates) the dormers of a roof (a host roof, a roof slab or a
+    /// composite roof) enclose above its outer surface, inside their walls' outer faces and
+    /// under their own roofs; none for another object.
+    static std::vector<Volumod::Body> dormerSpacesOf(const KvDbObject* object);
     /// A gross volume's main solid (world coordinates) up to the outer surface of the roofs
-    /// over it, where it reaches up to their top (within 1 cm); otherwise, under no roof or
-    /// when the modeler refuses the cut, the solid as it is.
+    /// over it and with what of their dormers' spaces lies in it, where it reaches up to their
+    /// top (within 1 cm); otherwise, under no roof or when the modeler refuses the cut, the
+    /// solid as it is.
     static Volumod::Body underTheRoofs(const Volumod::Body& main, KvDbDatabase* db);
     /// underTheRoofs of a volume room's main volume `main` (the member's solid in world
     /// coordinates; `group` the volume room), kept per drawing: the cut made before is given again while the member and

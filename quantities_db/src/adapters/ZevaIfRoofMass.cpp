@@ -2,6 +2,8 @@
 // over a room, and the part of a roof inside a mass element.
 #include "ZevaQuantitiesDb/ZevaIfRoof.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "QzAdapterMeasure.h"
@@ -94,29 +96,44 @@ Korv::ErrorStatus ZevaIfRoof::getRoomArea(const KvDbObject* object, const Volumo
         }
         if (united.isNull()) return Korv::eOk;
         united.transform(Volumod::Transf3d(toRoom));
+        // The cuts and the room's prism are made beside the origin and measured there: in site
+        // coordinates the intersection with the room failed and nothing was measured.
+        const Volumod::Vector3d home = QzDbBodyUtils::homeShift(united);
+        united.translate(home);
         // Dormer and roof-window openings.
         KvArray<Volumod::Body*> cuts;
         collectCutBodies(roof, true, false, false, QzArray<unsigned short>(), true, roof->thickness(), cuts);
         for (int k = 0; k < cuts.length(); ++k)
-            if (qzadapters::present(cuts[k])) cuts[k]->transform(Volumod::Transf3d(toRoom));
-        subtractInterferingBodies(united, cuts);
+            if (qzadapters::present(cuts[k])) {
+                cuts[k]->transform(Volumod::Transf3d(toRoom));
+                cuts[k]->translate(home);
+            }
+        // Bodies brought home from site coordinates keep those coordinates' last bits: a cut that
+        // ends on the underside lies that far off it and is still taken as ending there.
+        const double site = std::max({std::fabs(home.x), std::fabs(home.y), std::fabs(home.z)});
+        subtractInterferingBodies(united, cuts, std::max(1e-10, 8.0 * (std::nextafter(site, HUGE_VAL) - site)));
         qzadapters::freeBodies(cuts);
-        if (cutAtPlane) united.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        if (cutAtPlane) {
+            const Volumod::Vector3d& m = plane.normal();
+            united.section(Volumod::Plane(m.x, m.y, m.z, plane.d() - m.dot(home)),
+                           Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        }
         // Only what lies above the height along the roof's normal.
         KvGeVector3d normal = roof->normal();
         normal.transformBy(toRoom);
         const Volumod::Vector3d n = Volumod::Vector3d(normal).normal();
-        united.section(Volumod::Plane(Volumod::Point3d(0, 0, 0) + n * height, -n),
+        united.section(Volumod::Plane(Volumod::Point3d(0, 0, 0) + home + n * height, -n),
                        Volumod::keepInputBodiesWhenBooleanOperationsFail());
         if (united.isNull()) return Korv::eOk;
 
         const QzTolerance plain(nullptr, 1e-5, 1e-6, 1e-5);
         const Volumod::Interval3d box = united.interval(10.0 * Volumod::gEpsAbs);
-        const KvGeVector3d sweep = roof->normal() * box.upper().z;
+        const KvGeVector3d sweep = roof->normal() * (box.upper().z - home.z);
         const QelGeRing* ring = roomOutline->ringAt(0);
         Volumod::Body room;
         if (ring == nullptr || qelprofile::extrudeRing(*ring, sweep, 0.0, 128, false, room) != Korv::eOk)
             return Korv::eOk;
+        room.translate(home);
         inside = room.boolOper(united, Volumod::kBoolOperIntersect, true, nullptr,
                                Volumod::keepInputBodiesWhenBooleanOperationsFail());
     } catch (...) {

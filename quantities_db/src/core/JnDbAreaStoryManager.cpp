@@ -743,13 +743,121 @@ std::vector<Volumod::Body> JnDbAreaStoryManager::roofFacesOf(const KvDbObject* o
 
 namespace {
 
+// The space a dormer encloses above its roof (world coordinates): inside its walls' outer faces
+// and over the opening it cuts into the roof, up to its own roof's upper side. In plan it is
+// the box, along its front wall and across it, of the walls' outline and the opening's (the
+// convex hull of both for a dormer without walls); it reaches from below the opening up past
+// the dormer's roof and is cut by the planes of that roof's upper faces. Empty where the
+// dormer gives no opening or has no roof. Built beside the origin.
+Volumod::Body dormerSpace(ZevaIfDormex& service, const KvDbObjectId& dormer) {
+    KvDbObjectIdArray one;
+    one.append(dormer);
+    QzArray<Volumod::Body> openings;
+    QzArray<bool> interrupts;
+    if (!service.getDormerCutBodies(one, openings, interrupts, true) || openings.GetSize() == 0 || openings[0].isNull())
+        return Volumod::Body();
+    Volumod::Body cover;
+    {
+        QelDbMassElem* roof = nullptr;
+        if (kvdbOpenObject(roof, service.getDormerRoofId(dormer), KvDb::kForRead) != Korv::eOk) return Volumod::Body();
+        const Korv::ErrorStatus es = roof->bodyWorld(cover);
+        roof->close();
+        if (es != Korv::eOk || cover.isNull()) return Volumod::Body();
+    }
+    try {
+        Volumod::Body opening = openings[0].copy();
+        const Volumod::Vector3d home = QzDbBodyUtils::homeShift(opening);
+        opening.translate(home);
+        cover.translate(home);
+        QzArray<Volumod::Face*> top;
+        if (!service.getBodyTopFaces(cover, top) || top.GetSize() == 0) return Volumod::Body();
+        std::vector<KvGePoint2d> plan;
+        for (const Volumod::Face* f = opening.faceList(); f != nullptr; f = f->next()) {
+            const Volumod::Edge* e = f->edgeLoop();
+            for (int i = 0; i < f->edgeCount() && e != nullptr; ++i, e = e->next())
+                plan.emplace_back(e->point().x, e->point().y);
+        }
+        QelGeProfile walls;
+        if (service.getDormerWallsOutline(dormer, walls, true))
+            for (int r = 0; r < walls.numRings(); ++r) {
+                const QelGeRing* ring = walls.ringAt(r);
+                for (int i = 0; ring != nullptr && i < ring->numSegments(); ++i) {
+                    const KvGePoint2d p = ring->segmentAt(i)->startPoint();
+                    plan.emplace_back(p.x + home.x, p.y + home.y);
+                }
+            }
+        // The walls meet at the dormer's front corners inside its outer faces: with the front
+        // wall's direction known, the plan is the box of those points along it and across it.
+        KvGeVector2d along(0.0, 0.0);
+        {
+            KvDbObject* own = nullptr;
+            KvDbObjectIdArray wallIds;
+            if (kvdbOpenObject(own, dormer, KvDb::kForRead) == Korv::eOk) {
+                const bool listed = service.getWallIdsOfDormer(own, wallIds) == Korv::eOk && wallIds.length() > 0;
+                own->close();
+                QelDbWall* front = nullptr;
+                if (listed && kvdbOpenObject(front, wallIds[0], KvDb::kForRead) == Korv::eOk) {
+                    const KvGeVector3d d = front->endPoint() - front->startPoint();
+                    front->close();
+                    if (std::hypot(d.x, d.y) > 1e-9) along = KvGeVector2d(d.x, d.y) / std::hypot(d.x, d.y);
+                }
+            }
+        }
+        if (along.x != 0.0 || along.y != 0.0) {
+            const KvGeVector2d across(-along.y, along.x);
+            double lowU = HUGE_VAL, highU = -HUGE_VAL, lowV = HUGE_VAL, highV = -HUGE_VAL;
+            for (const KvGePoint2d& p : plan) {
+                const double u = p.x * along.x + p.y * along.y, v = p.x * across.x + p.y * across.y;
+                lowU = std::min(lowU, u), highU = std::max(highU, u), lowV = std::min(lowV, v),
+                highV = std::max(highV, v);
+            }
+            if (!plan.empty()) {
+                plan.clear();
+                for (const double u : {lowU, highU})
+                    for (const double v : {lowV, highV})
+                        plan.emplace_back(u * along.x + v * across.x, u * along.y + v * across.y);
+            }
+        }
+        const Volumod::Interval3d a = opening.interval(), b = cover.interval();
+        const double low = std::min(a.lower().z, b.lower().z) - 1.0, high = std::max(a.upper().z, b.upper().z) + 1.0;
+        std::vector<Volumod::Point3d> points;
+        for (const KvGePoint2d& p : plan) {
+            points.emplace_back(p.x, p.y, low);
+            points.emplace_back(p.x, p.y, high);
+        }
+        Volumod::Body space = Volumod::Body::convexHull(points.data(), static_cast<int>(points.size()));
+        // A section keeps what lies under the plane of an upper face.
+        for (INT_PTR i = 0; i < top.GetSize() && !space.isNull(); ++i) space.section(top[i]->plane());
+        if (space.isNull()) return space;
+        space.translate(-home);
+        return space;
+    } catch (...) {
+        return Volumod::Body(); // a space the modeler cannot build adds nothing
+    }
+}
+
+// The dormer spaces of every roof in the drawing's model space.
+std::vector<Volumod::Body> dormerSpaces(KvDbDatabase* db) {
+    std::vector<Volumod::Body> all;
+    KvDbBlockTableRecord* space = nullptr;
+    if (db == nullptr || kvdbOpenObject(space, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return all;
+    for (const KvDbObjectId& id : space->entityIds()) {
+        KvDbEntity* entity = nullptr;
+        if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) continue;
+        for (Volumod::Body& one : JnDbAreaStoryManager::dormerSpacesOf(entity)) all.push_back(std::move(one));
+        entity->close();
+    }
+    space->close();
+    return all;
+}
+
 // The main volume up to the outer surface of the roofs over it: the gross volume is
 // bounded by the building's outer faces, the roof's included. A solid under no roof, or
 // wholly below the roofs, is kept as it is; a cut the modeler cannot make keeps it too. The roofs'
 // face solids come in model-space order (the columns over them are united in that order).
 // `refused` is set where the roofs bound the volume but the modeler could not take them away.
-Volumod::Body cutNearTheOrigin(const Volumod::Body& main, const std::vector<Volumod::Body>& roofFaces, bool far,
-                               bool& refused) {
+Volumod::Body cutNearTheOrigin(const Volumod::Body& main, const std::vector<Volumod::Body>& roofFaces,
+                               const std::vector<Volumod::Body>& dormers, bool far, bool& refused) {
     const Volumod::Interval3d box = main.interval();
     // A volume that ends below the top of the roofs over it is a storey's prism of the height
     // the user gave (gross floor area times height) and is kept as given; only one that reaches
@@ -796,6 +904,19 @@ Volumod::Body cutNearTheOrigin(const Volumod::Body& main, const std::vector<Volu
     }
     try {
         Volumod::Body cut = main - above;
+        // A dormer's space rises above the roof's outer surface and is the building's all the
+        // same: what of it lies in the main volume is given back.
+        for (const Volumod::Body& space : dormers) {
+            try {
+                Volumod::Body own = main * space;
+                if (!own.isNull()) {
+                    Volumod::Body with = cut + own;
+                    cut = std::move(with);
+                }
+            } catch (...) {
+                refused = true;
+            }
+        }
         return cut;
     } catch (...) {
         refused = true;
@@ -804,7 +925,7 @@ Volumod::Body cutNearTheOrigin(const Volumod::Body& main, const std::vector<Volu
 }
 
 Volumod::Body cutByRoofs(const Volumod::Body& main, const std::vector<Volumod::Body>& roofFaces,
-                         bool* refused = nullptr) {
+                         const std::vector<Volumod::Body>& dormers, bool* refused = nullptr) {
     if (refused != nullptr) *refused = false;
     if (main.isNull()) return main;
     const Volumod::Interval3d box = main.interval();
@@ -816,7 +937,7 @@ Volumod::Body cutByRoofs(const Volumod::Body& main, const std::vector<Volumod::B
     bool failed = false;
     Volumod::Body cut;
     if (shift.x == 0.0 && shift.y == 0.0 && shift.z == 0.0) {
-        cut = cutNearTheOrigin(main, roofFaces, false, failed);
+        cut = cutNearTheOrigin(main, roofFaces, dormers, false, failed);
     } else {
         const Volumod::Transf3d there = Volumod::Transf3d::translation(-shift);
         Volumod::Body local = main.copy();
@@ -827,7 +948,12 @@ Volumod::Body cutByRoofs(const Volumod::Body& main, const std::vector<Volumod::B
             faces.push_back(face.copy());
             faces.back().transform(there);
         }
-        cut = cutNearTheOrigin(local, faces, true, failed);
+        std::vector<Volumod::Body> spaces;
+        for (const Volumod::Body& space : dormers) {
+            spaces.push_back(space.copy());
+            spaces.back().transform(there);
+        }
+        cut = cutNearTheOrigin(local, faces, spaces, true, failed);
         if (failed) cut = main.copy();
         else cut.transform(Volumod::Transf3d::translation(shift));
     }
@@ -875,13 +1001,15 @@ public:
             return kept->second.cut;
         }
         if (drawing() == nullptr || id.isNull() || main.isNull())
-            return cutByRoofs(main, JnDbAreaStoryManager::roofFaces(db), &refused);
+            return cutByRoofs(main, JnDbAreaStoryManager::roofFaces(db), dormerSpaces(db), &refused);
         if (!mRoofsRead) mRoofsRead = readRoofs();
-        if (!mRoofsRead) return cutByRoofs(main, JnDbAreaStoryManager::roofFaces(db), &refused);
+        if (!mRoofsRead) return cutByRoofs(main, JnDbAreaStoryManager::roofFaces(db), dormerSpaces(db), &refused);
         // Only the roofs whose plan extents meet the volume's are walked: a drawing of many
         // houses would otherwise build every roof's faces for every volume room it draws.
         bool read = true;
-        Volumod::Body cut = cutByRoofs(main, roofFacesMeeting(box, read), &refused);
+        std::vector<Volumod::Body> dormers;
+        const std::vector<Volumod::Body> faces = roofFacesMeeting(box, read, dormers);
+        Volumod::Body cut = cutByRoofs(main, faces, dormers, &refused);
         // A cut made while a roof over it could not be read is given but not kept; nor one made
         // inside a transaction, whose abort puts back what it changed without a word.
         KvDbTransactionManager* transactions = db->transactionManager();
@@ -916,8 +1044,10 @@ private:
         return composite;
     }
     // The face solids of the roofs of model space whose extents meet `box` in plan, in
-    // model-space order; `read` false where one of them could not be opened.
-    std::vector<Volumod::Body> roofFacesMeeting(const Volumod::Interval3d& box, bool& read) const {
+    // model-space order, and the spaces of their dormers into `dormers`; `read` false where one
+    // of them could not be opened.
+    std::vector<Volumod::Body> roofFacesMeeting(const Volumod::Interval3d& box, bool& read,
+                                                std::vector<Volumod::Body>& dormers) const {
         std::vector<Volumod::Body> faces;
         for (const KvDbObjectId& id : mOrder) {
             const auto seen = mRoofs.find(id);
@@ -929,6 +1059,8 @@ private:
                 continue;
             }
             for (Volumod::Body& face : JnDbAreaStoryManager::roofFacesOf(entity)) faces.push_back(std::move(face));
+            for (Volumod::Body& space : JnDbAreaStoryManager::dormerSpacesOf(entity))
+                dormers.push_back(std::move(space));
             entity->close();
         }
         return faces;
@@ -1016,7 +1148,25 @@ KeptRoofCuts& keptRoofCuts() {
 
 Volumod::Body JnDbAreaStoryManager::underTheRoofs(const Volumod::Body& main, KvDbDatabase* db) {
     if (main.isNull()) return main;
-    return cutByRoofs(main, roofFaces(db));
+    return cutByRoofs(main, roofFaces(db), dormerSpaces(db));
+}
+
+std::vector<Volumod::Body> JnDbAreaStoryManager::dormerSpacesOf(const KvDbObject* object) {
+    std::vector<Volumod::Body> spaces;
+    ZevaIfDormex* service = queryIfDormex();
+    if (service == nullptr || object == nullptr) return spaces;
+    const QelDbMassElem* composite = QelDbMassElem::cast(object);
+    if (QelDbRoof::cast(object) == nullptr && QelDbRoofSlab::cast(object) == nullptr &&
+        (composite == nullptr || !zq::isComplexRoof(composite, true, false, true)))
+        return spaces;
+    KvDbObjectIdArray dormers;
+    if (!service->getDormersOfRoof(object, dormers, false, false, false, true, QzArray<unsigned short>()))
+        return spaces;
+    for (int i = 0; i < dormers.length(); ++i) {
+        Volumod::Body space = dormerSpace(*service, dormers[i]);
+        if (!space.isNull()) spaces.push_back(std::move(space));
+    }
+    return spaces;
 }
 
 Volumod::Body JnDbAreaStoryManager::keptUnderTheRoofs(const KvDbObjectId& group, const QelDbMassElem* member,

@@ -1,13 +1,16 @@
 /// \file Roofs, composite roofs and roof slabs over a room: the roof's surface over the room
-/// with a sub-area per mass element (dormer and the like) of the roof standing in the room,
-/// and a roof slab's underside inside the room prism, cut by the other roof slabs it meets.
+/// (its underside, and where a dormer opens it the dormer's ceiling) with a sub-area per mass
+/// element of the roof standing in the room, and a roof slab's underside inside the room prism,
+/// cut by the other roof slabs it meets.
 #include <cmath>
 #include <memory>
 
 #include "core/ZevaQntSupportFiles.h"
 #include "JnDbQntRoomBoundary.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 #include "ZevaQuantitiesDb/ZevaIfFreeform.h"
@@ -17,13 +20,63 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelprofile/QelGeProfileExtrude.h"
 #include "volumod/Body.h"
+#include "volumod/Epsilon.h"
 #include "adapters/MissingMeasures.h"
 
 namespace {
 constexpr unsigned kRoomRoofText = 8058, kRoofSlabText = 8141, kMassElementStyle = 8158;
 // Roof slabs whose bottom planes meet at more than this angle cut each other (rad).
 constexpr double kRidgeAngle = 1e-6;
+
+// The ceiling the roof's dormers give the room. Where a dormer opens the roof the room looks up
+// into the dormer: its ceiling is the upper side of the space the dormer cuts out of the roof
+// (bounded above by the dormer roof's underside, below by the roof's underside), over the
+// room's outline less the dormer's walls, whose inner faces bound that ceiling. The roof's own
+// underside over the room has lost the opening already. The space is cut beside the origin, as
+// the roof's openings are.
+double dormerCeilings(const KvDbObject* roof, const QelGeProfile& outline, double base, const KvGeMatrix3d& t) {
+    ZevaIfDormex* service = queryIfDormex();
+    if (service == nullptr || roof == nullptr || outline.numRings() == 0) return 0.0;
+    KvDbObjectIdArray dormers;
+    (void)service->getDormersOfRoof(roof, dormers, false, true, false, false,
+                                    QzArray<unsigned short>()); // none: no dormer ceiling
+    if (dormers.length() == 0) return 0.0;
+    QzArray<Volumod::Body> spaces;
+    QzArray<bool> interrupts;
+    if (!service->getDormerBodiesForObject(roof, dormers, spaces, interrupts, true, true, true)) return 0.0;
+    QelGeProfile open(outline);
+    for (int i = 0; i < dormers.length(); ++i) {
+        QelGeProfile walls;
+        if (!service->getDormerWallsOutline(dormers[i], walls, true) || walls.numRings() == 0) continue;
+        walls.transformBy(t);
+        if (std::unique_ptr<QelGeProfile> rest(open.subtract(walls, KvGeTol(1e-6, 1e-6))); rest != nullptr)
+            open = *rest;
+    }
+    if (open.numRings() == 0) return 0.0;
+    const QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    double area = 0.0;
+    for (INT_PTR i = 0; i < spaces.GetSize(); ++i) {
+        Volumod::Body space = spaces[i].copy();
+        if (space.isNull()) continue;
+        try {
+            space.transform(Volumod::Transf3d(t));
+            const Volumod::Vector3d home = QzDbBodyUtils::homeShift(space);
+            space.translate(home);
+            const double top = space.interval(10.0 * Volumod::gEpsAbs).upper().z - home.z;
+            Volumod::Body prism;
+            if (top <= base || qelprofile::extrudeProfile(open, top - base + 1.0, 128, prism) != Korv::eOk) continue;
+            prism.translate(home + Volumod::Vector3d(0.0, 0.0, base));
+            const Volumod::Body seen = prism.boolOper(space, Volumod::kBoolOperIntersect);
+            for (const Volumod::Face* f = seen.faceList(); f != nullptr; f = f->next())
+                if (f->plane().normal().normal().z > 1e-6) area += f->area();
+        } catch (...) {
+            // a space the modeler cannot cut gives no ceiling
+        }
+    }
+    return area;
+}
 } // namespace
 
 void JnDbQntRoomCalculationManager::getFacesNotBelowPlane(const Volumod::Body& body, const Volumod::Plane& plane,
@@ -96,11 +149,13 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoofSurface(QzQntSubEn
         qzadapters::MissingMeasures::take(
             roofAdapter->getRoomArea(object, Volumod::Plane(), &mContext.roomOutline, 0.0, area, false, t), object,
             qzadapters::Measure::kArea);
+        area += dormerCeilings(object, mContext.roomOutline, mContext.baseElevation, t);
     } else {
         slabRecord.styleName = qnt::moduleCString(kMassElementStyle);
         freeform->setObject(object);
         (void)freeform->calcCompositeRoofRoomArea(mContext.workingOutline, mContext.baseElevation,
                                                   QzArray<Volumod::Plane>(), area, t);
+        area += dormerCeilings(object, mContext.workingOutline, mContext.baseElevation, t);
     }
     slabRecord.area = area;
     (void)setQuantityNumber(object, id, &slabRecord);
