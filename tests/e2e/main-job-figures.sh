@@ -925,13 +925,16 @@ FILLINGS
 # is one position (it used to be six: its part, its ply, the wall, the style, story and kind
 # totals), beside the opening (1.20 x 1.30 = 1.56) and window (1.26 x 1.51 = 1.903) the VOB
 # keeps in it; its ply and its wall state 25.000 in their texts. 397 positions of the building
-# parts' bill and 108 of the rooms' bill were sums and dimensions but 90 and 34.
+# parts' bill and 108 of the rooms' bill were sums and dimensions but 90 and 34. Of those, a
+# reveal or threshold of 0.000 m2 measures what the object lacks (the house's openings carry no
+# reveal style) and is no position either: the 10 inner and 10 outer reveals of the walls, and
+# the rooms' 13 reveals and one threshold, leave 70 and 20.
 python3 - "$WORK"/c/out/Gaeb <<'PRICED' || fail "a bill holds a sum or a dimension as a position"
 import os, re, sys, xml.etree.ElementTree as E
 folder = sys.argv[1]
 dims = {"Länge", "Breite", "Höhe", "Stückzahl", "Dicke", "Tiefe", "Stich", "Zargentiefe", "Neigung"}
 def local(e): return e.tag.split("}")[-1]
-for stem, count in (("house-tender_btm", 90), ("house-tender_rmm", 34)):
+for stem, count in (("house-tender_btm", 70), ("house-tender_rmm", 20)):
     root = E.parse(os.path.join(folder, stem + ".x81")).getroot()
     items = 0
     for ctgy in root.iter():
