@@ -322,13 +322,13 @@ void JnUiGaebBillOutput::writeWallItems(const QzQntSubAreaData& subArea) {
         if (const auto* d = dynamic_cast<const QzQntSlabData*>(record)) {
             if (k >= 0 && k < d->wallPlys.plies.GetSize()) {
                 const QzQntSlabPlyWallPlyData& e = d->wallPlys.plies[k];
+                // As high as the slab stands in the wall, as the workbook's row: its
+                // length x thickness x height x pieces is the volume it takes off.
                 length = e.length;
                 thickness = e.width;
+                height = e.depth();
                 area = e.area;
                 volume = e.volume;
-                // A ply index that names no ply of the slab gives height 0.
-                const int slabPly = d->wallPlys.index;
-                height = slabPly >= 0 && slabPly < d->plies.GetSize() ? d->plies[slabPly].thickness : 0.0;
                 found = true;
             }
         }
