@@ -26,15 +26,6 @@ declare -A slopes=([hip]="30 30 30 30" [gable]="30 gable 30 gable" [shed]="30 ga
   [hip2]="30 45 30 45" [gable2]="45 gable 20 gable" [hipgable]="30 30 30 gable" [gablehip]="30 gable 30 30")
 declare -A names=([hip]=Walmdach [gable]=Satteldach [shed]=Pultdach [hip2]=Walmdach [gable2]=Satteldach
   [hipgable]=Sonstiges [gablehip]=Sonstiges)
-# place DX DY DEG < SCENE: the scene turned DEG degrees about the origin and moved by (DX, DY).
-place() {
-  awk -v dx="$1" -v dy="$2" -v deg="$3" 'function xy(from, to,   k, x, y, c, s) {
-      c = cos(deg * atan2(0, -1) / 180); s = sin(deg * atan2(0, -1) / 180)
-      for (k = from; k < to; k += 2) { x = $k; y = $(k + 1); $k = sprintf("%.13g", dx + x * c - y * s); $(k + 1) = sprintf("%.13g", dy + x * s + y * c) }
-    }
-    $1 == "curtainwall" || $1 == "mass" { next }
-    $1 == "wall" { xy(2, 6) } $1 == "slab" { xy(4, NF + 1) } $1 == "roof" { xy(7, NF + 1) } { print }'
-}
 for row in hip gable shed hip2 gable2 hipgable gablehip "gable turned" "hipgable turned" "gablehip turned"; do
   set -- $row
   form="$1" case="${row// /-}"
@@ -44,7 +35,7 @@ for row in hip gable shed hip2 gable2 hipgable gablehip "gable turned" "hipgable
   grep -q "^roof    2.5  ${slopes[$form]} " my-house.scene || fail "$case: the sample house has no roof line to change"
   cp "$SAMPLES/own-takeoff.kvs" "$SAMPLES/own-gaeb-bill.kvs" .
   if [ $# -gt 1 ]; then
-    place 3500000 5800000 30 < my-house.scene > turned.scene && mv turned.scene my-house.scene
+    turn_scene 3500000 5800000 30 < my-house.scene > turned.scene && mv turned.scene my-house.scene
     grep -q "^roof 2.5 ${slopes[$form]} 3499999.9" my-house.scene || fail "$case: the house was not moved"
     # The bill script's two room picks go with the house.
     for pick in "3 4" "8 4"; do

@@ -20,14 +20,6 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=storeys-lib.sh
 source "$HERE/storeys-lib.sh"
 export PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$HERE${PYTHONPATH:+:$PYTHONPATH}"
-# place DX DY DEG < SCENE: the walls and the slab turned DEG degrees about the origin, moved by (DX, DY).
-place() {
-  awk -v dx="$1" -v dy="$2" -v deg="$3" 'function xy(from, to,   k, x, y, c, s) {
-      c = cos(deg * atan2(0, -1) / 180); s = sin(deg * atan2(0, -1) / 180)
-      for (k = from; k < to; k += 2) { x = $k; y = $(k + 1); $k = sprintf("%.13g", dx + x * c - y * s); $(k + 1) = sprintf("%.13g", dy + x * s + y * c) }
-    }
-    $1 == "wall" { xy(2, 6) } $1 == "slab" { xy(4, NF + 1) } { print }'
-}
 SCENE="units metres
 material M
 wallstyle W M=M
@@ -44,7 +36,7 @@ for site in "drawn 0 0 0" "turned 3500000 5800000 30"; do
   name="$1"
   mkdir -p "$WORK/$name/c/out/Gaeb"
   cd "$WORK/$name"
-  place "$2" "$3" "$4" <<< "$SCENE" > walls.scene
+  turn_scene "$2" "$3" "$4" <<< "$SCENE" > walls.scene
   "$PRODUCT/Bin/kvmksample" walls.scene walls.dwg > /dev/null || fail "$name: the walls were not built"
   printf '%s\n' "@load ZevaQuantitiesUi" "@load KvDemoQuantitiesUi" QNTUIBPWORKBOOK ZEVA_BPQUANTITIES > book.kvs
   run book.kvs book walls.dwg
