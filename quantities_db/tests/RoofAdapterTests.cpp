@@ -505,6 +505,7 @@ TEST_F(RoofAdapterTest, TheRecordNamesTheRoofFormAtAnyPlaceAndTurn) {
         bool hippedEnd;
         int recordShape;
         const wchar_t* text;
+        double eastSlope = 0.0; // the east edge's own slope, where it has one
     };
     const Form forms[] = {
         {"hip both ends", {false, false, false, false}, kSlope, true, 9, L"Walmdach"},
@@ -513,6 +514,13 @@ TEST_F(RoofAdapterTest, TheRecordNamesTheRoofFormAtAnyPlaceAndTurn) {
         {"gable east, hip west", {false, true, false, false}, kSlope, true, 0, L"Sonstiges"},
         {"mono-pitch", {false, true, true, true}, kSlope, false, 5, L"Pultdach"},
         {"flat", {false, true, true, true}, 1e-6, false, 2, L"Flachdach"},
+        {"hip east at 15 degrees reaching the west gable",
+         {false, false, false, true},
+         45 * kDeg,
+         true,
+         0,
+         L"Sonstiges",
+         15 * kDeg},
     };
     struct Place {
         const char* name;
@@ -530,6 +538,7 @@ TEST_F(RoofAdapterTest, TheRecordNamesTheRoofFormAtAnyPlaceAndTurn) {
             auto* made = new QelDbRoof;
             std::vector<QelRoofEdge> edges;
             for (bool g : form.gables) edges.push_back(QelRoofEdge{g ? 0.0 : form.slope, g});
+            if (form.eastSlope > 0.0) edges[1].slope = form.eastSlope;
             ASSERT_EQ(made->set(plan, edges, 0.0), Korv::eOk);
             QelDbRoof* roof = openRead<QelDbRoof>(add(made));
             EXPECT_EQ(ZevaIfRoof::hasHippedEnd(*roof), form.hippedEnd);
@@ -539,6 +548,43 @@ TEST_F(RoofAdapterTest, TheRecordNamesTheRoofFormAtAnyPlaceAndTurn) {
             ASSERT_NE(r, nullptr);
             EXPECT_EQ(r->shape, form.recordShape);
             EXPECT_EQ(std::wstring(QzQntRoofData::formName(r->shape).GetString()), form.text);
+            roof->close();
+        }
+    }
+}
+
+// Gable roofs over an L, a T and a U, each wing ending in a gable: the faces along the wings
+// meet at hips and valleys in the corners but close at no end, so each is a gable roof (3,
+// "Satteldach"); the U's bottom wing, between two sloped edges, reaches its ridge along a line.
+// The same outlines with the gables sloped instead are hip roofs.
+TEST_F(RoofAdapterTest, AGableRoofOverWingsIsHippedAtNoEnd) {
+    struct Outline {
+        const char* name;
+        std::vector<KvGePoint2d> plan;
+        std::vector<bool> gables;
+    };
+    const Outline outlines[] = {
+        {"L", {{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 4}, {0, 4}}, {false, false, true, false, false, true}},
+        {"T",
+         {{0, 0}, {12, 0}, {12, 4}, {8, 4}, {8, 10}, {4, 10}, {4, 4}, {0, 4}},
+         {false, true, false, false, true, false, false, true}},
+        {"U",
+         {{0, 0}, {12, 0}, {12, 10}, {8, 10}, {8, 4}, {4, 4}, {4, 10}, {0, 10}},
+         {false, false, true, false, false, false, true, false}},
+    };
+    for (const Outline& o : outlines) {
+        for (const bool gabled : {true, false}) {
+            SCOPED_TRACE(std::string(o.name) + (gabled ? ", gabled" : ", hipped"));
+            auto* made = new QelDbRoof;
+            std::vector<QelRoofEdge> edges;
+            for (bool g : o.gables) edges.push_back(QelRoofEdge{g && gabled ? 0.0 : kSlope, g && gabled});
+            ASSERT_EQ(made->set(o.plan, edges, 0.0), Korv::eOk);
+            QelDbRoof* roof = openRead<QelDbRoof>(add(made));
+            Korv::ErrorStatus es;
+            const auto record = roofQuantities(adapter, roof, 0x10000000, es);
+            const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->shape, gabled ? 3 : 9);
             roof->close();
         }
     }

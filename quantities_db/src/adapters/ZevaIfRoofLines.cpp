@@ -251,6 +251,18 @@ int roofPlanCorners(const std::vector<KvGePoint2d>& plan) {
     return corners;
 }
 
+// Whether a corner of the plan polygon lies on the outline's segment from a to b.
+bool roofPlanTouches(const std::vector<KvGePoint2d>& plan, const KvGePoint2d& a, const KvGePoint2d& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    if (length <= 1e-9) return false;
+    for (const KvGePoint2d& p : plan) {
+        const double along = ((p.x - a.x) * dx + (p.y - a.y) * dy) / length;
+        const double off = std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / length;
+        if (off <= 1e-6 && along >= -1e-6 && along <= length + 1e-6) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool ZevaIfRoof::hasHippedEnd(const QelDbRoof& roof) {
@@ -268,8 +280,18 @@ bool ZevaIfRoof::hasHippedEnd(const QelDbRoof& roof) {
         if (edge == nullptr || before == nullptr || after == nullptr) continue;
         if (edge->isGable(1e-6) || before->isGable(1e-6) || after->isGable(1e-6)) continue;
         // An end hipped up to the ridge is a triangle in plan; a face along the eave of a
-        // wing reaches the ridge along a line.
-        if (roofPlanCorners(face.planPolygon()) == 3) return true;
+        // wing reaches the ridge along a line. A hipped end flatter than the roof's sides may
+        // run on to the gable at the far end instead of closing at the ridge.
+        const std::vector<KvGePoint2d>& plan = face.planPolygon();
+        if (roofPlanCorners(plan) == 3) return true;
+        const std::vector<KvGePoint2d>& corners = outline.planPoints();
+        if (static_cast<int>(corners.size()) != n) continue;
+        for (int g = 0; g < n; ++g) {
+            const QelRoofOutlineEdge* gable = outline.edge(g);
+            if (gable != nullptr && gable->isGable(1e-6) &&
+                roofPlanTouches(plan, corners[static_cast<size_t>(g)], corners[static_cast<size_t>((g + 1) % n)]))
+                return true;
+        }
     }
     return false;
 }
