@@ -3,6 +3,7 @@
 // service.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "AdapterTestUtil.h"
@@ -377,6 +378,20 @@ TEST_F(FreeformTest, BreakThroughStyleNamesNameWhatTheyPassThrough) {
         const std::wstring name = nameOf();
         if (c.name != nullptr) EXPECT_EQ(name, c.name);
         else EXPECT_TRUE(name == L"Roof_Other" || name == L"Dach_Sonstiges") << name;
+    }
+    // A roof gabled at both ends is named by its form; one hipped at the east end and gabled at
+    // the west names no form of the list, as its quantity record does not.
+    const double slope = 30 * M_PI / 180;
+    for (const bool hippedEast : {false, true}) {
+        SCOPED_TRACE(hippedEast ? "hipped east, gabled west" : "gabled at both ends");
+        auto* made = new QelDbRoof;
+        ASSERT_EQ(made->set({{0, 0}, {12, 0}, {12, 7}, {0, 7}},
+                            {{slope, false}, {hippedEast ? slope : 0.0, !hippedEast}, {slope, false}, {0.0, true}},
+                            0.0),
+                  Korv::eOk);
+        refurbish.breakThroughData[cut] = {add(made), -1, L"", 0.0};
+        const std::wstring name = nameOf();
+        EXPECT_EQ(name == L"Roof_Other" || name == L"Dach_Sonstiges", hippedEast) << name;
     }
 }
 

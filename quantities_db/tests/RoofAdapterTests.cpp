@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
@@ -482,6 +485,108 @@ TEST_F(RoofAdapterTest, ShapeFollowsGablesEdgeKindsAndTheNumberOfFaces) {
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->shape, c.recordShape);
         roof->close();
+    }
+}
+
+// The form the record keeps and the name every output gives it, over a 12 x 7 plan (edges in
+// order: south 12, east 7, north 12, west 7), at the origin, far out and turned. By hand: with all
+// four edges sloped the east and west faces are triangles rising to the ridge's ends (hip, 9,
+// "Walmdach"); gables east and west leave two faces along the ridge (gable, 3, "Satteldach"); a
+// gable at one end only leaves the other end a triangle between two sloped edges: a roof hipped
+// at one end, which the form list does not name (0, "Sonstiges"), whichever end it is; one sloped
+// edge with three gables is one face (5, "Pultdach"), of slope 1e-6 flat (2, "Flachdach").
+// Turning or moving the roof changes none of this. (A hip roof is hipped at its ends too; only
+// with gables beside does that make a form of its own.)
+TEST_F(RoofAdapterTest, TheRecordNamesTheRoofFormAtAnyPlaceAndTurn) {
+    struct Form {
+        const char* name;
+        std::vector<bool> gables;
+        double slope;
+        bool hippedEnd;
+        int recordShape;
+        const wchar_t* text;
+        double eastSlope = 0.0; // the east edge's own slope, where it has one
+    };
+    const Form forms[] = {
+        {"hip both ends", {false, false, false, false}, kSlope, true, 9, L"Walmdach"},
+        {"gable both ends", {false, true, false, true}, kSlope, false, 3, L"Satteldach"},
+        {"hip east, gable west", {false, false, false, true}, kSlope, true, 0, L"Sonstiges"},
+        {"gable east, hip west", {false, true, false, false}, kSlope, true, 0, L"Sonstiges"},
+        {"mono-pitch", {false, true, true, true}, kSlope, false, 5, L"Pultdach"},
+        {"flat", {false, true, true, true}, 1e-6, false, 2, L"Flachdach"},
+        {"hip east at 15 degrees reaching the west gable",
+         {false, false, false, true},
+         45 * kDeg,
+         true,
+         0,
+         L"Sonstiges",
+         15 * kDeg},
+    };
+    struct Place {
+        const char* name;
+        double x, y, degrees;
+    };
+    const Place places[] = {
+        {"origin", 0, 0, 0}, {"far out", 3500000, 5800000, 0}, {"turned off the origin", 40, 20, 30}};
+    for (const Place& place : places) {
+        const double c = std::cos(place.degrees * kDeg), s = std::sin(place.degrees * kDeg);
+        std::vector<KvGePoint2d> plan;
+        for (const auto& [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {12, 0}, {12, 7}, {0, 7}})
+            plan.emplace_back(place.x + x * c - y * s, place.y + x * s + y * c);
+        for (const Form& form : forms) {
+            SCOPED_TRACE(std::string(place.name) + ", " + form.name);
+            auto* made = new QelDbRoof;
+            std::vector<QelRoofEdge> edges;
+            for (bool g : form.gables) edges.push_back(QelRoofEdge{g ? 0.0 : form.slope, g});
+            if (form.eastSlope > 0.0) edges[1].slope = form.eastSlope;
+            ASSERT_EQ(made->set(plan, edges, 0.0), Korv::eOk);
+            QelDbRoof* roof = openRead<QelDbRoof>(add(made));
+            EXPECT_EQ(ZevaIfRoof::hasHippedEnd(*roof), form.hippedEnd);
+            Korv::ErrorStatus es;
+            const auto record = roofQuantities(adapter, roof, 0x10000000, es);
+            const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->shape, form.recordShape);
+            EXPECT_EQ(std::wstring(QzQntRoofData::formName(r->shape).GetString()), form.text);
+            roof->close();
+        }
+    }
+}
+
+// Gable roofs over an L, a T and a U, each wing ending in a gable: the faces along the wings
+// meet at hips and valleys in the corners but close at no end, so each is a gable roof (3,
+// "Satteldach"); the U's bottom wing, between two sloped edges, reaches its ridge along a line.
+// The same outlines with the gables sloped instead are hip roofs.
+TEST_F(RoofAdapterTest, AGableRoofOverWingsIsHippedAtNoEnd) {
+    struct Outline {
+        const char* name;
+        std::vector<KvGePoint2d> plan;
+        std::vector<bool> gables;
+    };
+    const Outline outlines[] = {
+        {"L", {{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 4}, {0, 4}}, {false, false, true, false, false, true}},
+        {"T",
+         {{0, 0}, {12, 0}, {12, 4}, {8, 4}, {8, 10}, {4, 10}, {4, 4}, {0, 4}},
+         {false, true, false, false, true, false, false, true}},
+        {"U",
+         {{0, 0}, {12, 0}, {12, 10}, {8, 10}, {8, 4}, {4, 4}, {4, 10}, {0, 10}},
+         {false, false, true, false, false, false, true, false}},
+    };
+    for (const Outline& o : outlines) {
+        for (const bool gabled : {true, false}) {
+            SCOPED_TRACE(std::string(o.name) + (gabled ? ", gabled" : ", hipped"));
+            auto* made = new QelDbRoof;
+            std::vector<QelRoofEdge> edges;
+            for (bool g : o.gables) edges.push_back(QelRoofEdge{g && gabled ? 0.0 : kSlope, g && gabled});
+            ASSERT_EQ(made->set(o.plan, edges, 0.0), Korv::eOk);
+            QelDbRoof* roof = openRead<QelDbRoof>(add(made));
+            Korv::ErrorStatus es;
+            const auto record = roofQuantities(adapter, roof, 0x10000000, es);
+            const auto* r = dynamic_cast<const QzQntRoofData*>(record.get());
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->shape, gabled ? 3 : 9);
+            roof->close();
+        }
     }
 }
 

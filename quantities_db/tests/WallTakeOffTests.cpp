@@ -144,14 +144,14 @@ TEST_F(WallTakeOffTest, AThreePlyWallLosesTheWindowAreaOnEveryPlyAndVolumeOnlyWh
     }
 }
 
-TEST_F(WallTakeOffTest, ASlabTakesOffOnlyWhatOverlapsTheWallAndShowsItsOwnThickness) {
+TEST_F(WallTakeOffTest, ASlabTakesOffOnlyWhatOverlapsTheWallAsDeepAsItStandsInIt) {
     // Three walls 10.00 x 0.30 x 2.50 (z 0 to 2.50), each under a slab 0.40 thick that runs
     // 1.00 past it on every side, so the overlap is the wall's length and thickness:
     //   south: slab -0.20..0.20, overlap 0..0.20:  0.30 x 10.00 x 0.20 = 0.60 m3;
     //   middle: slab 1.00..1.40, all of it:        0.30 x 10.00 x 0.40 = 1.20 m3;
     //   north: slab 2.60..3.00, above the top:     no overlap, no slab sub-area.
-    // The row's height is the slab ply's thickness, 0.40 in both overlapping cases, as the
-    // sub-area grid and the bill show it beside the share's own length, width and volume.
+    // The share's depth, the height its rows state, is what it takes off: 0.20 and 0.40, so
+    // that width x length x depth is its volume, whatever the slab ply's thickness (0.40).
     build("units metres\nmaterial M\nwallstyle W M=M\n"
           "wall 0 0 10 0 0.3 2.5\nwall 0 5 10 5 0.3 2.5\nwall 0 10 10 10 0.3 2.5\n"
           "slab -0.2 0.4  -1 -1  11 -1  11 1  -1 1\n"
@@ -163,8 +163,8 @@ TEST_F(WallTakeOffTest, ASlabTakesOffOnlyWhatOverlapsTheWallAndShowsItsOwnThickn
     ASSERT_EQ(records.GetSize(), 3);
     struct Expected {
         int cuts;
-        double volume;
-    } expected[] = {{1, 0.60}, {1, 1.20}, {0, 0.0}};
+        double volume, depth;
+    } expected[] = {{1, 0.60, 0.20}, {1, 1.20, 0.40}, {0, 0.0, 0.0}};
     for (INT_PTR r = 0; r < 3; ++r) {
         SCOPED_TRACE(r);
         std::vector<const QzQntSubAreaData*> cuts;
@@ -181,6 +181,7 @@ TEST_F(WallTakeOffTest, ASlabTakesOffOnlyWhatOverlapsTheWallAndShowsItsOwnThickn
         EXPECT_NEAR(share.length, 10.0, 1e-6);
         EXPECT_NEAR(share.width, 0.30, 1e-6);
         EXPECT_NEAR(share.volume, expected[r].volume, 1e-6);
+        EXPECT_NEAR(share.depth(), expected[r].depth, 1e-6);
         EXPECT_NEAR(slab->plies[0].thickness, 0.40, 1e-9);
     }
 }

@@ -184,14 +184,14 @@ TEST_F(Gaeb2000WriterTest, SectionsOutlineNumbersAndTotals) {
 
     auto all = writer(settings());
     const std::string full = writeBill(*all, walls);
-    EXPECT_EQ(quantities(full, "1010102010"), Q({"0.000", "0.000", "10.000", "2.000"}));
-    EXPECT_EQ(sums(full, "1010103"), Q({"0.000", "0.000", "20.000", "4.000", "3.000"}));
-    EXPECT_EQ(sums(full, "102"), Q({"0.000", "0.000", "20.000", "4.000", "3.000"}));
+    EXPECT_EQ(quantities(full, "1010102010"), Q({"10.000", "2.000"}));
+    EXPECT_EQ(sums(full, "1010103"), Q({"20.000", "4.000", "3.000"}));
+    EXPECT_EQ(sums(full, "102"), Q({"20.000", "4.000", "3.000"}));
     // EG and eg form one story group: the kind's second story-level section is its total. It
     // states the sums in its text, one line each, and holds no position: a bidder would price
     // each one a second time.
-    const std::string kindTotalHead = "\r\n    #begin[LVBereich]\r\n     [OZ]102[end]\r\n     [Bez]" + uiText(5262) +
-                                      uiText(5007) + "\r\n    " + uiText(5023) + ": 0.000 m2\r\n     ";
+    const std::string kindTotalHead =
+        "\r\n    #begin[LVBereich]\r\n     [OZ]102[end]\r\n     [Bez]" + uiText(5262) + uiText(5007) + "\r\n    ";
     const size_t kindTotal = full.find(kindTotalHead);
     ASSERT_NE(kindTotal, std::string::npos);
     EXPECT_NE(full.find(uiText(5021) + ": 20.000 m2\r\n     " + uiText(5022) + ": 4.000 m3\r\n     " + uiText(5026) +
@@ -227,17 +227,17 @@ TEST_F(Gaeb2000WriterTest, SectionsOutlineNumbersAndTotals) {
 TEST_F(Gaeb2000WriterTest, EachSumAddsTheFiguresPrintedUnderIt) {
     auto w = writer(settings());
     const std::string file = writeBill(*w, thirdsWalls());
-    EXPECT_EQ(quantities(file, "1010101010"), Q({"0.000", "0.000", "8.333", "0.333"}));
-    EXPECT_EQ(quantities(file, "1010102010"), Q({"0.000", "0.000", "10.833", "0.333"}));
-    EXPECT_EQ(quantities(file, "1010103010"), Q({"0.000", "0.000", "13.333", "0.333"}));
-    EXPECT_EQ(quantities(file, "1020101010"), Q({"0.000", "0.000", "3.333", "0.333"}));
-    const Q eg({"0.000", "0.000", "32.499", "0.999", "3.000"});
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"8.333", "0.333"}));
+    EXPECT_EQ(quantities(file, "1010102010"), Q({"10.833", "0.333"}));
+    EXPECT_EQ(quantities(file, "1010103010"), Q({"13.333", "0.333"}));
+    EXPECT_EQ(quantities(file, "1020101010"), Q({"3.333", "0.333"}));
+    const Q eg({"32.499", "0.999", "3.000"});
     EXPECT_EQ(sums(file, "1010104"), eg) << "EG's style";
     EXPECT_EQ(sums(file, "10102"), eg) << "EG";
-    const Q og({"0.000", "0.000", "3.333", "0.333", "1.000"});
+    const Q og({"3.333", "0.333", "1.000"});
     EXPECT_EQ(sums(file, "1020102"), og) << "OG's style";
     EXPECT_EQ(sums(file, "10202"), og) << "OG";
-    EXPECT_EQ(sums(file, "103"), Q({"0.000", "0.000", "35.832", "1.332", "4.000"})) << "the walls";
+    EXPECT_EQ(sums(file, "103"), Q({"35.832", "1.332", "4.000"})) << "the walls";
 }
 
 // A ply's sum adds the positions printed above it, each signed as its deduction line states; the
@@ -248,14 +248,14 @@ TEST_F(Gaeb2000WriterTest, EachSumAddsTheFiguresPrintedUnderIt) {
 TEST_F(Gaeb2000WriterTest, PlyAndWholeWallSumsAddThePositionsPrintedAboveThem) {
     auto w = writer(settings());
     const std::string file = writeBill(*w, deductedAndPliedWalls());
-    EXPECT_EQ(quantities(file, "1010101010"), Q({"0.000", "0.000", "13.333", "3.000"}));
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"13.333", "3.000"}));
     EXPECT_EQ(quantities(file, "1010101020"), Q({"3.334", "1.001"}));
-    EXPECT_EQ(sums(file, "101010103"), Q({"0.000", "0.000", "9.999", "1.999", "1.000"})) << "A's ply";
-    EXPECT_EQ(sums(file, "101010201"), Q({"0.000", "0.000", "9.999", "1.999", "1.000"})) << "wall A";
-    EXPECT_EQ(sums(file, "101010302"), Q({"0.000", "0.000", "5.000", "1.000", "1.000"})) << "B's first ply";
-    EXPECT_EQ(sums(file, "101010402"), Q({"0.000", "0.000", "5.000", "2.000", "1.000"})) << "B's second ply";
-    EXPECT_EQ(sums(file, "101010501"), Q({"0.000", "0.000", "5.000", "3.000", "1.000"})) << "wall B";
-    EXPECT_EQ(sums(file, "1010106"), Q({"0.000", "0.000", "14.999", "4.999", "2.000"})) << "the style";
+    EXPECT_EQ(sums(file, "101010103"), Q({"9.999", "1.999", "1.000"})) << "A's ply";
+    EXPECT_EQ(sums(file, "101010201"), Q({"9.999", "1.999", "1.000"})) << "wall A";
+    EXPECT_EQ(sums(file, "101010302"), Q({"5.000", "1.000", "1.000"})) << "B's first ply";
+    EXPECT_EQ(sums(file, "101010402"), Q({"5.000", "2.000", "1.000"})) << "B's second ply";
+    EXPECT_EQ(sums(file, "101010501"), Q({"5.000", "3.000", "1.000"})) << "wall B";
+    EXPECT_EQ(sums(file, "1010106"), Q({"14.999", "4.999", "2.000"})) << "the style";
 }
 
 TEST_F(Gaeb2000WriterTest, IdentifierLinesAreUnsignedAndSkipALoneZero) {
@@ -296,18 +296,18 @@ TEST_F(Gaeb2000WriterTest, WallPlySectionsWholeWallAndTotals) {
     auto w = writer(settings());
     const std::string file = writeBill(*w, walls);
     // Ply section: the ply part (SP), the own-record part (S0), then the ply itself (P).
-    EXPECT_EQ(quantities(file, "1010101010"), Q({"0.000", "0.000", "37.500", "9.000"}));
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"37.500", "9.000"}));
     EXPECT_EQ(quantities(file, "1010101020"), Q({"12.500", "3.000"}));
-    EXPECT_EQ(sums(file, "101010103"), Q({"0.000", "0.000", "37.500", "9.000", "3.000"}));
+    EXPECT_EQ(sums(file, "101010103"), Q({"37.500", "9.000", "3.000"}));
     // Whole wall (W), then the style total: sums in their sections' texts, the dimensions of
     // the ply part in its section's text.
-    EXPECT_EQ(sums(file, "101010201"), Q({"0.000", "0.000", "37.500", "9.000", "3.000"}));
-    EXPECT_EQ(sums(file, "1010103"), Q({"0.000", "0.000", "37.500", "9.000", "3.000"}));
+    EXPECT_EQ(sums(file, "101010201"), Q({"37.500", "9.000", "3.000"}));
+    EXPECT_EQ(sums(file, "1010103"), Q({"37.500", "9.000", "3.000"}));
     const std::string note = "[Langtext]" + uiText(5251) + ": " +
                              u8(CString(gaebuitest::moduleText(L"ZevaGaebExportDb", 5142).c_str())) + "\r\n          " +
                              uiText(5252) + ": " + uiText(5256) + "[end]";
     EXPECT_EQ(sums(file, "101010101"), Q({"5.000", "0.240", "2.500", "3.000"}));
-    const size_t area = file.find("[OZ]1010101010003[end]");
+    const size_t area = file.find("[OZ]1010101010001[end]");
     ASSERT_NE(area, std::string::npos);
     EXPECT_EQ(file.find(note, area), file.find("[Langtext]", area));
 
@@ -375,7 +375,7 @@ TEST_F(Gaeb2000WriterTest, FillingsInATwoPlyWall) {
     // The window's dimensions and pieces stand in its section's text (1.26 x 1.51, 2 pieces).
     EXPECT_EQ(sums(file, "101010102"), Q({"1.260", "0.175", "1.510", "2.000"}));
     // The whole-wall section states the W set only, no window, and holds no position.
-    EXPECT_EQ(sums(file, "101010301").size(), 5u);
+    EXPECT_EQ(sums(file, "101010301").size(), 3u);
     EXPECT_EQ(quantities(file, "1010103010"), Q());
 }
 
@@ -491,10 +491,8 @@ TEST_F(Gaeb2000WriterTest, RoofItemsEdgesTotalsAndAShareOfOnePiece) {
     // The share: as stored, one piece.
     EXPECT_EQ(quantities(file, "1010101010"), Q({"10.000", "9.000", "2.000"}));
     // The whole roof: edges as stored, sums times three.
-    EXPECT_EQ(sums(file, "101010102"),
-              Q({"4.000", "10.000", "5.000", "0.000", "0.000", "30.000", "27.000", "6.000", "3.000"}));
-    EXPECT_EQ(sums(file, "1010102"),
-              Q({"12.000", "30.000", "15.000", "0.000", "0.000", "30.000", "27.000", "6.000", "3.000"}));
+    EXPECT_EQ(sums(file, "101010102"), Q({"4.000", "10.000", "5.000", "30.000", "27.000", "6.000", "3.000"}));
+    EXPECT_EQ(sums(file, "1010102"), Q({"12.000", "30.000", "15.000", "30.000", "27.000", "6.000", "3.000"}));
 }
 
 TEST_F(Gaeb2000WriterTest, ColumnWholeMemberAndBody) {
@@ -681,7 +679,7 @@ TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {
     auto w = writer(settings());
     const std::string file = writeBill(*w, walls);
     // The parts of the wrong class and without record write no section: the slab share takes
-    // the first number, with height 0 for the missing slab ply; the notes read "no VOB".
+    // the first number, though it names no slab ply; the notes read "no VOB".
     EXPECT_EQ(quantities(file, "1010101010"), Q({"0.800", "0.160"}));
     EXPECT_EQ(file.find("[OZ]1010101030"), std::string::npos);
     EXPECT_NE(file.find(": " + u8(CString(gaebuitest::moduleText(L"ZevaGaebExportDb", 5135).c_str())) + "\r\n"),
@@ -696,11 +694,11 @@ TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {
     bare.Add(entity(QzQntEntityType::kWall, wallRecord({2}, 1, 1)));
     auto w2 = writer(settings());
     const std::string totals = writeBill(*w2, bare);
-    EXPECT_EQ(quantities(totals, "1010101010"), Q({"0.000", "0.000", "10.000", "2.000"}));
+    EXPECT_EQ(quantities(totals, "1010101010"), Q({"10.000", "2.000"}));
     EXPECT_EQ(quantities(totals, "1010102010"), Q());
-    EXPECT_EQ(sums(totals, "101010201"), Q({"0.000", "0.000", "10.000", "2.000", "1.000"}));
-    EXPECT_EQ(quantities(totals, "1010103010"), Q({"0.000", "0.000", "1.000", "1.000"}));
-    EXPECT_EQ(sums(totals, "1010104"), Q({"0.000", "0.000", "11.000", "3.000", "2.000"}));
+    EXPECT_EQ(sums(totals, "101010201"), Q({"10.000", "2.000", "1.000"}));
+    EXPECT_EQ(quantities(totals, "1010103010"), Q({"1.000", "1.000"}));
+    EXPECT_EQ(sums(totals, "1010104"), Q({"11.000", "3.000", "2.000"}));
 }
 
 TEST_F(Gaeb2000WriterTest, FileLifecycle) {
@@ -856,7 +854,7 @@ protected:
 TEST_F(Gaeb2000RoomBillTest, SectionsItemsAndTotals) {
     const std::string file = writeRooms(31);
     EXPECT_TRUE(mSuccess);
-    EXPECT_EQ(quantities(file, "1010101010"), Q({"10.000", "0.000"}));
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"10.000"}));
     EXPECT_EQ(quantities(file, "1010105010"), Q({"20.000", "0.200"}));
     EXPECT_EQ(quantities(file, "1010106010"), Q({"20.000"}));
     EXPECT_EQ(quantities(file, "1010107010"), Q({"18.000"})) << "the perimeter by the metre, not as one piece";
@@ -951,10 +949,10 @@ TEST_F(Gaeb2000RoomBillTest, ARoomsSumIsTheSumOfThePositionsPrintedUnderIt) {
     ASSERT_TRUE(w->success);
     const std::string file = bytes(L"C:\\g2k\\rooms.p81");
     for (const std::string room : {"10101", "10102"}) {
-        // Area and reveal of each sub-area of the wall.
-        EXPECT_EQ(quantities(file, room + "01010"), Q({"10.000", "0.000"})) << "the wall";
-        EXPECT_EQ(quantities(file, room + "01020"), Q({"1.001", "0.000"})) << "the window";
-        EXPECT_EQ(quantities(file, room + "01030"), Q({"2.000", "0.000"})) << "the door";
+        // The area of each sub-area of the wall; none has a reveal, so none states one.
+        EXPECT_EQ(quantities(file, room + "01010"), Q({"10.000"})) << "the wall";
+        EXPECT_EQ(quantities(file, room + "01020"), Q({"1.001"})) << "the window";
+        EXPECT_EQ(quantities(file, room + "01030"), Q({"2.000"})) << "the door";
         EXPECT_EQ(quantities(file, room + "02010"), Q({"1.000"}));
         EXPECT_EQ(quantities(file, room + "02020"), Q({"2.000"}));
         EXPECT_EQ(sums(file, room + "03"), Q({"8.999", "3.000"})) << file;

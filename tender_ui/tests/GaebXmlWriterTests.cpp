@@ -646,10 +646,10 @@ TEST_F(GaebXmlWriterTest, WallLayersFillingsWholeWallAndTotals) {
     EXPECT_EQ(doc.nodes(GaebXmlDoc::category("1/01/01/01") + "/g:LblTx/g:p/g:br").size(), 0u);
     EXPECT_EQ(doc.nodes(GaebXmlDoc::category("1/01/01/02") + "/g:LblTx/g:p/g:br").size(), 0u);
     EXPECT_GT(doc.nodes(GaebXmlDoc::category("1/01/01/03") + "/g:LblTx/g:p/g:br").size(), 0u);
-    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"0.600", "0.000", "30.000", "5.250"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"0.600", "30.000", "5.250"}));
     EXPECT_EQ(doc.qty("1/01/01/01/02"), Q({"4.060", "0.711"}));
-    EXPECT_EQ(doc.sums("1/01/01/01/03"), Q({"0.600", "0.000", "30.000", "5.250", "2.000"}));
-    EXPECT_EQ(doc.qty("1/01/01/02/01"), Q({"0.000", "0.400", "30.000", "0.750"}));
+    EXPECT_EQ(doc.sums("1/01/01/01/03"), Q({"0.600", "30.000", "5.250", "2.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/02/01"), Q({"0.400", "30.000", "0.750"}));
     EXPECT_EQ(doc.qty("1/01/01/02/02"), Q({"4.060", "0.102"}));
     const Q whole({"0.600", "0.400", "30.000", "6.000", "2.000"});
     EXPECT_EQ(doc.sums("1/01/01/03/01"), whole);
@@ -717,7 +717,7 @@ TEST_F(GaebXmlWriterTest, RoofsMassElementRoofsAndStairs) {
     roofs.Add(entity(QzQntEntityType::kRoof, roof, L"Dach"));
     auto w = writer(xmlSettings());
     GaebXmlDoc doc(writeBill(*w, roofs));
-    const Q whole({"12.000", "30.000", "15.000", "0.000", "0.000", "30.000", "27.000", "6.000", "3.000"});
+    const Q whole({"12.000", "30.000", "15.000", "30.000", "27.000", "6.000", "3.000"});
     // The roof's three pieces describe it in its category's text; its edges, surfaces and
     // volume are priced.
     EXPECT_EQ(doc.qty("1/01/01/01/01"), Q(whole.begin(), whole.end() - 1));
@@ -951,7 +951,7 @@ TEST_F(GaebXmlRoomBillTest, GroupRoomPartsMaterialsAndTotals) {
     EXPECT_EQ(doc.value(GaebXmlDoc::category("1/01") + "/g:LblTx/g:p/g:span"), utf8Text(5327));
     EXPECT_EQ(doc.values(GaebXmlDoc::category("1/01/01") + "/g:LblTx/g:p/g:span"),
               Q({"0.01", "", utf8Text(5019) + ": Bad WC"}));
-    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"10.000", "0.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"10.000"}));
     EXPECT_EQ(doc.qty("1/01/01/05/01"), Q({"20.000", "0.200"})) << "the floor's threshold";
     EXPECT_EQ(doc.qty("1/01/01/06/01"), Q({"20.000"}));
     EXPECT_EQ(doc.qty("1/01/01/07/01"), Q({"18.000"})) << "the perimeter by the metre, not as one piece";
@@ -995,9 +995,9 @@ TEST_F(GaebXmlRoomBillTest, ARoomsSumIsTheSumOfThePositionsPrintedUnderIt) {
     ASSERT_TRUE(w->success);
     checkFile(native(L"C:\\g2k\\rooms.x81"));
     GaebXmlDoc doc(native(L"C:\\g2k\\rooms.x81"));
-    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"10.000", "0.000"}));
-    EXPECT_EQ(doc.qty("1/01/01/01/02"), Q({"1.001", "0.000"}));
-    EXPECT_EQ(doc.qty("1/01/01/01/03"), Q({"2.000", "0.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"10.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/02"), Q({"1.001"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/03"), Q({"2.000"}));
     EXPECT_EQ(doc.qty("1/01/01/02/01"), Q({"1.000"}));
     EXPECT_EQ(doc.qty("1/01/01/02/02"), Q({"2.000"}));
     const Q sums({"8.999", "3.000"});
@@ -1011,17 +1011,17 @@ TEST_F(GaebXmlRoomBillTest, ARoomsSumIsTheSumOfThePositionsPrintedUnderIt) {
 TEST_F(GaebXmlWriterTest, EachSumAddsTheFiguresPrintedUnderIt) {
     auto w = writer(xmlSettings());
     GaebXmlDoc doc(writeBill(*w, thirdsWalls()));
-    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"0.000", "0.000", "8.333", "0.333"}));
-    EXPECT_EQ(doc.qty("1/01/01/02/01"), Q({"0.000", "0.000", "10.833", "0.333"}));
-    EXPECT_EQ(doc.qty("1/01/01/03/01"), Q({"0.000", "0.000", "13.333", "0.333"}));
-    EXPECT_EQ(doc.qty("1/02/01/01/01"), Q({"0.000", "0.000", "3.333", "0.333"}));
-    const Q eg({"0.000", "0.000", "32.499", "0.999", "3.000"});
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"8.333", "0.333"}));
+    EXPECT_EQ(doc.qty("1/01/01/02/01"), Q({"10.833", "0.333"}));
+    EXPECT_EQ(doc.qty("1/01/01/03/01"), Q({"13.333", "0.333"}));
+    EXPECT_EQ(doc.qty("1/02/01/01/01"), Q({"3.333", "0.333"}));
+    const Q eg({"32.499", "0.999", "3.000"});
     EXPECT_EQ(doc.sums("1/01/01/04"), eg) << "EG's style";
     EXPECT_EQ(doc.sums("1/01/02"), eg) << "EG";
-    const Q og({"0.000", "0.000", "3.333", "0.333", "1.000"});
+    const Q og({"3.333", "0.333", "1.000"});
     EXPECT_EQ(doc.sums("1/02/01/02"), og) << "OG's style";
     EXPECT_EQ(doc.sums("1/02/02"), og) << "OG";
-    EXPECT_EQ(doc.sums("1/03"), Q({"0.000", "0.000", "35.832", "1.332", "4.000"})) << "the walls";
+    EXPECT_EQ(doc.sums("1/03"), Q({"35.832", "1.332", "4.000"})) << "the walls";
 }
 
 // As in GAEB 2000 (deductedAndPliedWalls,
@@ -1030,12 +1030,12 @@ TEST_F(GaebXmlWriterTest, EachSumAddsTheFiguresPrintedUnderIt) {
 TEST_F(GaebXmlWriterTest, PlyAndWholeWallSumsAddThePositionsPrintedAboveThem) {
     auto w = writer(xmlSettings());
     GaebXmlDoc doc(writeBill(*w, deductedAndPliedWalls()));
-    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"0.000", "0.000", "13.333", "3.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"13.333", "3.000"}));
     EXPECT_EQ(doc.qty("1/01/01/01/02"), Q({"3.334", "1.001"}));
-    EXPECT_EQ(doc.sums("1/01/01/01/03"), Q({"0.000", "0.000", "9.999", "1.999", "1.000"})) << "A's ply";
-    EXPECT_EQ(doc.sums("1/01/01/02/01"), Q({"0.000", "0.000", "9.999", "1.999", "1.000"})) << "wall A";
-    EXPECT_EQ(doc.sums("1/01/01/05/01"), Q({"0.000", "0.000", "5.000", "3.000", "1.000"})) << "wall B";
-    EXPECT_EQ(doc.sums("1/01/01/06"), Q({"0.000", "0.000", "14.999", "4.999", "2.000"})) << "the style";
+    EXPECT_EQ(doc.sums("1/01/01/01/03"), Q({"9.999", "1.999", "1.000"})) << "A's ply";
+    EXPECT_EQ(doc.sums("1/01/01/02/01"), Q({"9.999", "1.999", "1.000"})) << "wall A";
+    EXPECT_EQ(doc.sums("1/01/01/05/01"), Q({"5.000", "3.000", "1.000"})) << "wall B";
+    EXPECT_EQ(doc.sums("1/01/01/06"), Q({"14.999", "4.999", "2.000"})) << "the style";
 }
 
 // As in GAEB 2000 (Gaeb2000RoomBillTest.EachKindOfPositionIsSummedUnderItsOwnNameAndUnit):

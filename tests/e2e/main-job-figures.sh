@@ -375,10 +375,11 @@ assert got == [wall(25, "308.50"), wall(40, "493.60"), wall(25, "308.50"), wall(
 PRICED
 # The building-part workbook's slab rows, read back from house-bauteile.xlsx (house-parts.scene:
 # the slab 0.40 thick from -0.20 to 0.20, the walls 0.30 thick from 0 up, so each wall stands
-# 0.20 deep in it). A slab row takes off what of the slab lies in the wall and states the slab
-# ply's own thickness as its height, as the sub-area grid and the bill do: Breite 0.30, Höhe
-# 0.40, the depth 0.20 in its notes, and Volumen −(Anzahl × 0.30 × Länge × 0.20): south and north 10.00 long, −0.60 each;
-# east and west (two walls, 8.00 long) 2 × 0.48 = 0.96, kept under the VOB limit ("---").
+# 0.20 deep in it). A slab row takes off what of the slab lies in the wall and states the depth
+# it takes off as its height, as the sub-area grid and the bill do: Breite 0.30, Höhe 0.20 (not
+# the slab's 0.40), the depth 0.20 in its notes too, and Volumen −(Anzahl × Breite × Länge ×
+# Höhe): south and north 10.00 long, −0.60 each; east and west (two walls, 8.00 long)
+# 2 × 0.48 = 0.96, kept under the VOB limit ("---").
 python3 - "$WORK/house-bauteile.xlsx" <<'SLABS' || fail "the building-part workbook's slab rows differ"
 import sys
 from xlsxcells import sheet_cells
@@ -386,10 +387,10 @@ cells = sheet_cells(sys.argv[1], "Wände")
 rows = sorted(r for (col, r), v in cells.items() if col == "H" and isinstance(v, str) and v.startswith("Decke"))
 # The cells hold the figures whole (0.300000000000001 from the wall's body); six places compare.
 got = [tuple(round(v, 6) if isinstance(v, float) else v for v in (cells[(c, r)] for c in "CKLMP")) for r in rows]
-assert [(n, k, l, h) for n, k, l, h, _ in got] == [(1, 0.3, 10.0, 0.4), (2, 0.3, 8.0, 0.4), (1, 0.3, 10.0, 0.4)], got
+assert [(n, k, l, h) for n, k, l, h, _ in got] == [(1, 0.3, 10.0, 0.2), (2, 0.3, 8.0, 0.2), (1, 0.3, 10.0, 0.2)], got
 assert [p for *_, p in got] == [-0.6, "---", -0.6], got
 for n, k, l, h, p in got:
-    assert isinstance(p, str) or abs(-p - n * k * l * 0.20) < 1e-6, (n, k, l, p)
+    assert isinstance(p, str) or abs(-p - n * k * l * h) < 1e-6, (n, k, l, h, p)
 # The row names the slab and its ply without empty parts, and its notes ("Bemerkungen") give
 # the depth the volume takes off, so that the row can be worked out from its own cells.
 assert [cells[("H", r)] for r in rows] == ["Decke1_Schicht1"] * 3, [cells[("H", r)] for r in rows]
@@ -925,13 +926,16 @@ FILLINGS
 # is one position (it used to be six: its part, its ply, the wall, the style, story and kind
 # totals), beside the opening (1.20 x 1.30 = 1.56) and window (1.26 x 1.51 = 1.903) the VOB
 # keeps in it; its ply and its wall state 25.000 in their texts. 397 positions of the building
-# parts' bill and 108 of the rooms' bill were sums and dimensions but 90 and 34.
+# parts' bill and 108 of the rooms' bill were sums and dimensions but 90 and 34. Of those, a
+# reveal or threshold of 0.000 m2 measures what the object lacks (the house's openings carry no
+# reveal style) and is no position either: the 10 inner and 10 outer reveals of the walls, and
+# the rooms' 13 reveals and one threshold, leave 70 and 20.
 python3 - "$WORK"/c/out/Gaeb <<'PRICED' || fail "a bill holds a sum or a dimension as a position"
 import os, re, sys, xml.etree.ElementTree as E
 folder = sys.argv[1]
 dims = {"Länge", "Breite", "Höhe", "Stückzahl", "Dicke", "Tiefe", "Stich", "Zargentiefe", "Neigung"}
 def local(e): return e.tag.split("}")[-1]
-for stem, count in (("house-tender_btm", 90), ("house-tender_rmm", 34)):
+for stem, count in (("house-tender_btm", 70), ("house-tender_rmm", 20)):
     root = E.parse(os.path.join(folder, stem + ".x81")).getroot()
     items = 0
     for ctgy in root.iter():

@@ -67,6 +67,9 @@ public:
     virtual ~QzQntSlabPlyWallPlyData();
     /// The side areas, the larger area and the volume; not width or length.
     virtual bool isEqual(const QzQntSlabPlyWallPlyData* other) const;
+    /// How deep the slab stands in the wall ply: the height of what it takes off, so that
+    /// width x length x depth is its volume; 0 without a footprint.
+    double depth() const;
     double areaSideA = 0, area = 0, areaSideB = 0, volume = 0, width = 0, length = 0;
 };
 

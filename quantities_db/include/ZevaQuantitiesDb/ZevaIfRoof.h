@@ -97,6 +97,10 @@ public:
     /// The roof shape (-1 undetermined, 0 hipped, 1 flat, 2 with gables, 3 with kind-1
     /// edges, 4 one sloped face). 3 null, 46 not a roof, 335 a missing face, section or outline.
     [[nodiscard]] virtual Korv::ErrorStatus getShape(KvDbObject* object, short& shape);
+    /// Whether a roof is hipped at an end: one of its faces, between two sloped edges, rises to
+    /// a point. With gables beside (`getShape` 2, which its gables' measures go by) that is a
+    /// roof hipped at one end and gabled at another, which is no gable roof.
+    static bool hasHippedEnd(const QelDbRoof& roof);
     /// The roof slab's style name: 3 null, 46 not a roof slab, 335 no dictionary entry.
     [[nodiscard]] virtual Korv::ErrorStatus getStyle(KvDbObject* object, CString& name);
     /// The roof slab's style description: 15 not a roof slab or no style.

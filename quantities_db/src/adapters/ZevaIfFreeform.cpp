@@ -269,6 +269,8 @@ Korv::ErrorStatus ZevaIfFreeform::getStyleName(KvDbObject* object, QelRmCString&
         // A roof: its kind's text after the roof text.
         short shape = -1;
         (void)ZevaIfRoof::instance()->getShape(host, shape); // -1 stays: the plain roof text
+        // A roof hipped at one end and gabled at another is named as the records name it.
+        if (shape == 2 && ZevaIfRoof::hasHippedEnd(*QelDbRoof::cast(host))) shape = -1;
         name = (qnt::moduleText(8058) + L"_" + qnt::moduleText(roofShapeText(shape))).c_str();
     } else if (geo != nullptr && styleClass != nullptr) {
         (void)qzadapters::styleNameOf(geo->database(), styleClass, geo->styleId(), name);

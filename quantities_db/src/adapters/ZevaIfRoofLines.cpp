@@ -232,6 +232,70 @@ Korv::ErrorStatus ZevaIfRoof::getShape(KvDbObject* object, short& shape) {
     return Korv::eOk;
 }
 
+namespace {
+
+// The corners of a plan polygon: points where it turns, repeated points and points on a
+// straight run left out.
+int roofPlanCorners(const std::vector<KvGePoint2d>& plan) {
+    const size_t n = plan.size();
+    int corners = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const KvGePoint2d& p = plan[(k + n - 1) % n];
+        const KvGePoint2d& q = plan[k];
+        const KvGePoint2d& r = plan[(k + 1) % n];
+        const double ax = q.x - p.x, ay = q.y - p.y, bx = r.x - q.x, by = r.y - q.y;
+        const double a = std::hypot(ax, ay), b = std::hypot(bx, by);
+        if (a <= 1e-9 || b <= 1e-9) continue;
+        if (std::fabs(ax * by - ay * bx) > 1e-9 * a * b) ++corners;
+    }
+    return corners;
+}
+
+// Whether a corner of the plan polygon lies on the outline's segment from a to b.
+bool roofPlanTouches(const std::vector<KvGePoint2d>& plan, const KvGePoint2d& a, const KvGePoint2d& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    if (length <= 1e-9) return false;
+    for (const KvGePoint2d& p : plan) {
+        const double along = ((p.x - a.x) * dx + (p.y - a.y) * dy) / length;
+        const double off = std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / length;
+        if (off <= 1e-6 && along >= -1e-6 && along <= length + 1e-6) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ZevaIfRoof::hasHippedEnd(const QelDbRoof& roof) {
+    QelRoofOutline outline;
+    if (roof.getOutline(outline) != Korv::eOk) return false;
+    const int n = outline.numEdges();
+    if (n < 3) return false;
+    for (int i = 0; i < roof.numRoofFaces(); ++i) {
+        QelRoofFaceGeometry face;
+        if (roof.getRoofFace(i, face) != Korv::eOk || !face.isValid()) continue;
+        const int e = face.edgeIndex();
+        const QelRoofOutlineEdge* edge = outline.edge(e);
+        const QelRoofOutlineEdge* before = outline.edge((e + n - 1) % n);
+        const QelRoofOutlineEdge* after = outline.edge((e + 1) % n);
+        if (edge == nullptr || before == nullptr || after == nullptr) continue;
+        if (edge->isGable(1e-6) || before->isGable(1e-6) || after->isGable(1e-6)) continue;
+        // An end hipped up to the ridge is a triangle in plan; a face along the eave of a
+        // wing reaches the ridge along a line. A hipped end flatter than the roof's sides may
+        // run on to the gable at the far end instead of closing at the ridge.
+        const std::vector<KvGePoint2d>& plan = face.planPolygon();
+        if (roofPlanCorners(plan) == 3) return true;
+        const std::vector<KvGePoint2d>& corners = outline.planPoints();
+        if (static_cast<int>(corners.size()) != n) continue;
+        for (int g = 0; g < n; ++g) {
+            const QelRoofOutlineEdge* gable = outline.edge(g);
+            if (gable != nullptr && gable->isGable(1e-6) &&
+                roofPlanTouches(plan, corners[static_cast<size_t>(g)], corners[static_cast<size_t>((g + 1) % n)]))
+                return true;
+        }
+    }
+    return false;
+}
+
 Korv::ErrorStatus ZevaIfRoof::getEaves(const QelDbRoof* roof, short shape, const double& extension,
                                        QzArray<KvGeLineSeg3d>& segments) {
     segments.RemoveAll();

@@ -143,14 +143,15 @@ Korv::ErrorStatus ZevaIfRoof::roofQuantities(const QelDbRoof* roof, const uint64
     short shape = -1;
     if (getShape(object, shape) == Korv::eOk) {
         // The record keeps the form the roof is, so that every output names it: a hip roof
-        // 9 (as records always had it), flat 2, gable 3, mansard 1, shed 5.
+        // 9 (as records always had it), flat 2, gable 3, mansard 1, shed 5; a roof hipped at
+        // one end and gabled at another is neither a gable nor a hip roof: 0, "other".
         switch (shape) {
         case 0: rec->shape = 9; break;
         case 1:
             rec->shape = 2;
             rec->angle = 0.0;
             break;
-        case 2: rec->shape = 3; break;
+        case 2: rec->shape = hasHippedEnd(*QelDbRoof::cast(object)) ? 0 : 3; break;
         case 3: rec->shape = 1; break;
         case 4: rec->shape = 5; break;
         default: rec->shape = 0; break;

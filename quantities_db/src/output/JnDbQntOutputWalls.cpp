@@ -188,22 +188,19 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                             slab != nullptr && l < slab->wallPlys.plies.GetSize() ? &slab->wallPlys.plies[l] : nullptr;
                         keep = wp != nullptr && !(std::fabs(wp->area) < 1e-6 && std::fabs(wp->volume) < 1e-6);
                         if (keep) {
+                            // The row is what the slab ply takes off the wall ply: as wide and
+                            // long as their overlap and as high as the slab stands in the wall,
+                            // so that count x width x length x height is its volume (a slab ply
+                            // thicker than the wall's share of it takes off only that share).
                             c.width = wp->width * L;
                             c.length = wp->length * L;
-                            // The row is the deduction of one slab ply: its own thickness.
-                            INT_PTR p = slab->wallPlys.index;
-                            if (p < 0 || p >= slab->plies.GetSize()) p = 0;
-                            c.height = (slab->plies.GetSize() != 0 ? slab->plies[p].thickness : 0.0) * L;
+                            c.height = wp->depth() * L;
                             c.area = N * wp->area * A;
                             c.volume = N * wp->volume * V;
                             completeIds();
                             writeCut(cells, c, sub, ply, subNode);
-                            // The height states the slab ply's thickness; how deep the slab stands
-                            // in the wall is what the volume takes off (count x width x length x
-                            // depth): the notes say it, so that the row can be worked out again.
                             if (wp->width * wp->length > 1e-12)
-                                cells << addTextLeaf(L"_Notes",
-                                                     slabDepthNote(wp->volume / (wp->width * wp->length) * L), subNode);
+                                cells << addTextLeaf(L"_Notes", slabDepthNote(wp->depth() * L), subNode);
                         }
                     } else if (cut && kind == 11) {
                         const auto* solid = dynamic_cast<const QzQnt3dSolidData*>(q);

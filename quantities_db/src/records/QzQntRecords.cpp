@@ -66,6 +66,11 @@ QzQntWallPlyData::~QzQntWallPlyData() = default;
 QzQntRoofSlabPlyData::~QzQntRoofSlabPlyData() = default;
 QzQntSlabPlyData::~QzQntSlabPlyData() = default;
 QzQntSlabPlyWallPlyData::~QzQntSlabPlyWallPlyData() = default;
+
+double QzQntSlabPlyWallPlyData::depth() const {
+    const double footprint = width * length;
+    return std::fabs(footprint) > 1e-12 ? volume / footprint : 0.0;
+}
 QzQntSlabPlyWallPlysData::~QzQntSlabPlyWallPlysData() = default;
 
 bool QzQntSlabPlyData::isEqual(const QzQntSlabPlyData* o) const {

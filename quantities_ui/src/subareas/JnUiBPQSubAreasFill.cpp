@@ -237,11 +237,10 @@ void JnUiBPQSubAreasGrid::updateGridFromValue() {
                 auto* slab = dynamic_cast<const QzQntSlabData*>(q);
                 const auto& pairs = slab->wallPlys.plies;
                 const bool has = ply >= 0 && ply < pairs.GetSize();
-                const int slabPly = slab->wallPlys.index;
+                // The height the slab takes off, as the workbook and the bill state it.
                 cells.value(4, has ? pairs[ply].width : 0, CellWriter::kLength);
                 cells.value(5, has ? pairs[ply].length : 0, CellWriter::kLength);
-                cells.value(6, slabPly >= 0 && slabPly < slab->plies.GetSize() ? slab->plies[slabPly].thickness : 0,
-                            CellWriter::kLength);
+                cells.value(6, has ? pairs[ply].depth() : 0, CellWriter::kLength);
                 cells.value(7, 0, CellWriter::kLength);
                 cells.value(8, has ? pairs[ply].area : 0, CellWriter::kArea);
                 cells.value(10, has ? pairs[ply].volume : 0, CellWriter::kVolume);

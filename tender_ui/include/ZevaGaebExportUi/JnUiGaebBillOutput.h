@@ -112,6 +112,10 @@ public:
     /// The VOB and deduction lines of a calculation sub-area's long text (VOB flag `index`,
     /// entry 0 beyond the list, false for an empty list).
     static CString itemNote(const QzArray<bool>& vobFlags, int index, bool subtract);
+    /// Whether a row of short text `shortText` measures a part the object lacks: a reveal, a
+    /// threshold, or a gable, ridge, hip or valley line, of a figure the bill would write as
+    /// 0 in unit text `unit`. Such a row has nothing to price and is no position.
+    static bool measuresAbsentPart(unsigned shortText, double quantity, unsigned unit);
     /// The first or second option word of a kind's row; 0 for a row the run did not fill.
     unsigned int optionWord1(QzQntEntityType kind) const;
     unsigned int optionWord2(QzQntEntityType kind) const;

@@ -30,6 +30,7 @@ void gaebBillRoomRows(Writer& writer, const QzQntSubAreaData& subArea, std::init
     const bool vob = vobFlags.GetSize() > 0 && vobFlags[0];
     const double sign = !subArea.subtract() ? 1.0 : vob ? -1.0 : 0.0;
     for (const GaebBillRoomRow& row : rows) {
+        if (JnUiGaebBillOutput::measuresAbsentPart(row.shortText, row.quantity, row.unit)) continue;
         writer.putPosition(JnDbGAEBxmlItemData(zeva::gaebui::text(row.shortText), row.quantity,
                                                zeva::gaebui::text(row.unit), row.note ? note : CString(), 0.0, 0.0),
                            1, true);

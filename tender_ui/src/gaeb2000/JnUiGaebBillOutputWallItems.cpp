@@ -173,11 +173,21 @@ void JnUiGaebBillOutput::closeTotalsLevels(int depth) {
     for (int level = kItemDepth - 1; level >= depth; --level) leaveSection(level, false);
 }
 
+bool JnUiGaebBillOutput::measuresAbsentPart(unsigned shortText, double quantity, unsigned unit) {
+    // Only the rows that measure something an object may have or not: a wall without an
+    // opening has no reveal, a hip roof no gable. An area, a volume or a formula's figure of 0
+    // is kept: the object has it, and the 0 says something.
+    static constexpr unsigned kParts[] = {5023, 5024, 5068, 5174, 5058, 5059, 5060};
+    if (std::find(std::begin(kParts), std::end(kParts), shortText) == std::end(kParts)) return false;
+    return JnUiGaebRoomTotals::written(quantity, unitFactor(zeva::gaebui::text(unit))) == 0.0;
+}
+
 void JnUiGaebBillOutput::writeItemRows(std::initializer_list<ItemRow> rows, unsigned int word) {
     for (const ItemRow& row : rows)
-        putPosition(JnDbGAEBxmlItemData(itemText(row.shortText), row.quantity, itemText(row.unit),
-                                        row.longText != nullptr ? *row.longText : CString(), 0.0, 0.0),
-                    row.bit == 0 || (word & row.bit) != 0, true);
+        if (!measuresAbsentPart(row.shortText, row.quantity, row.unit))
+            putPosition(JnDbGAEBxmlItemData(itemText(row.shortText), row.quantity, itemText(row.unit),
+                                            row.longText != nullptr ? *row.longText : CString(), 0.0, 0.0),
+                        row.bit == 0 || (word & row.bit) != 0, true);
 }
 
 CString JnUiGaebBillOutput::itemNote(const QzArray<bool>& vobFlags, int index, bool subtract) {
@@ -312,13 +322,13 @@ void JnUiGaebBillOutput::writeWallItems(const QzQntSubAreaData& subArea) {
         if (const auto* d = dynamic_cast<const QzQntSlabData*>(record)) {
             if (k >= 0 && k < d->wallPlys.plies.GetSize()) {
                 const QzQntSlabPlyWallPlyData& e = d->wallPlys.plies[k];
+                // As high as the slab stands in the wall, as the workbook's row: its
+                // length x thickness x height x pieces is the volume it takes off.
                 length = e.length;
                 thickness = e.width;
+                height = e.depth();
                 area = e.area;
                 volume = e.volume;
-                // A ply index that names no ply of the slab gives height 0.
-                const int slabPly = d->wallPlys.index;
-                height = slabPly >= 0 && slabPly < d->plies.GetSize() ? d->plies[slabPly].thickness : 0.0;
                 found = true;
             }
         }
