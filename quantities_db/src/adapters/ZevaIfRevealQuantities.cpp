@@ -77,6 +77,31 @@ KvGeMatrix3d movedBy(const KvGeMatrix3d& placement, const KvGeVector3d& home) {
     return m;
 }
 
+// A point and a placement given in world coordinates, in the wall's own (its system's axes are
+// unit vectors at right angles). They are taken from the difference of the origins, which two
+// site coordinates close to each other give exactly, rather than through the world; a placement
+// standing square in the wall keeps exact axes (within 1e-9, what directions taken from site
+// coordinates keep: a frame tilted by less stands less than a nanometre off).
+KvGePoint3d inWall(const KvGeMatrix3d& wallEcs, const KvGePoint3d& p) {
+    const KvGeVector3d d = p - KvGePoint3d() - wallEcs.translation();
+    KvGePoint3d q;
+    for (int r = 0; r < 3; ++r) q[r] = wallEcs(0, r) * d.x + wallEcs(1, r) * d.y + wallEcs(2, r) * d.z;
+    return q;
+}
+KvGeMatrix3d inWall(const KvGeMatrix3d& wallEcs, const KvGeMatrix3d& placement) {
+    KvGeMatrix3d m;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            double v = 0.0;
+            for (int k = 0; k < 3; ++k) v += wallEcs(k, r) * placement(k, c);
+            const double axis = r == c ? 1.0 : 0.0;
+            m(r, c) = std::fabs(v - axis) <= 1e-9 ? axis : v;
+        }
+    const KvGePoint3d t = inWall(wallEcs, KvGePoint3d() + placement.translation());
+    m.setTranslation(t - KvGePoint3d());
+    return m;
+}
+
 // The hole (the union of the opening's pieces in each component) is built only where it is
 // measured: a window or door, and an opening in a curved wall, is lined from the cutter and the
 // plies' radii, and the union of pieces that meet on a curved ply's faceted face can be refused
@@ -84,14 +109,14 @@ KvGeMatrix3d movedBy(const KvGeMatrix3d& placement, const KvGeVector3d& home) {
 // refused the hole stays empty: it only tells a splay or rebate from the plain prism, so the
 // opening is measured as a plain prism rather than losing its reveals.
 Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wall, bool withHole, WallSide& out,
-                           const KvGeVector3d& home = KvGeVector3d()) {
+                           const KvGeVector3d& home = KvGeVector3d(), bool ownCoordinates = false) {
     KvArray<void*> raw;
     if (Korv::ErrorStatus es = wall->getComponentBodies(raw, true, false, false, false, false, false, false);
         es != Korv::eOk)
         return es;
     Volumod::Body cutter;
     const Korv::ErrorStatus cut = wall->openingCutter(opening, cutter);
-    const Volumod::Transf3d toWorld(movedBy(wall->getEcs(), home));
+    const Volumod::Transf3d toWorld(ownCoordinates ? KvGeMatrix3d() : movedBy(wall->getEcs(), home));
     const std::unique_ptr<KvGeCircArc3d> arc(wall->baselineKind() == 2 ? wall->getBaselineArc() : nullptr);
     bool holeRefused = false;
     for (int i = 0; i < raw.length(); ++i) {
@@ -131,6 +156,11 @@ Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wal
     const std::unique_ptr<KvDbLine> line(opening->planLine());
     const KvGePoint3d a = line->startPoint(), b = line->endPoint();
     out.mid = a + (b - a) * 0.5 + home;
+    if (ownCoordinates) {
+        out.mid = inWall(wall->getEcs(), a + (b - a) * 0.5);
+        out.outer = KvGeVector3d(1.0, 0.0, 0.0).perpVector();
+        return Korv::eOk;
+    }
     out.outer = wall->direction().perpVector();
     out.outer.z = 0;
     return Korv::eOk;
@@ -1356,9 +1386,9 @@ Korv::ErrorStatus ZevaIfReveals::getShapeBody(const KvDbObjectId& openingId, Vol
 namespace {
 // The frame solid of a window or door (getFrameBody), the object already at hand.
 Korv::ErrorStatus frameBodyOf(const QelDbOpeningBase* opening, Volumod::Body& body,
-                              const KvGeVector3d& home = KvGeVector3d()) {
+                              const KvGeMatrix3d* placement = nullptr) {
     body.init(true);
-    const KvGeMatrix3d ecs = movedBy(opening->getEcs(), home);
+    const KvGeMatrix3d ecs = placement != nullptr ? *placement : opening->getEcs();
     if (const auto* window = QelDbWindow::cast(opening)) {
         QelWindowParts parts;
         parts.sash = false;
@@ -1831,8 +1861,15 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
         // without a frame is (a splayed arch or oval too), and in a straight wall an arch or an
         // oval along its curve; the faceted measurement is what stands where that gives no
         // figures.
-        if (wallSide(opening, wall, plain && !(curved && !shapedHole), side) != Korv::eOk) return;
         const bool own = shape == QelOpenShape::kCustom;
+        // A window or door of plain shape in a straight wall is measured in the wall's own
+        // coordinates, where the hole, the frame and the plane that halves them stand square to
+        // the axes also in a turned wall and far from the origin: turned, the frame's faces met
+        // the hole's at an angle the modeler's section refused, and each half measured the whole
+        // hole; far out a door on the wall's foot lost all its reveals.
+        const bool square = !plain && !curved && !ownCurve && !own;
+        if (wallSide(opening, wall, plain && !(curved && !shapedHole), side, KvGeVector3d(), square) != Korv::eOk)
+            return;
         if (plain && (ownCurve || own || (curved && shape == QelOpenShape::kRectangular && !shapedHole)) &&
             plyLinedReveals(opening, wall, side, Volumod::Body(), shape, innerReveals, outerReveals, ownPoints))
             return;
@@ -1847,7 +1884,8 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
                 return;
         } else {
             // A window or door: the hole without the frame, halved at the wall's middle.
-            if (getFrameBody(opening->objectId(), frame) != Korv::eOk) frame.init(true);
+            const KvGeMatrix3d placement = square ? inWall(wall->getEcs(), opening->getEcs()) : opening->getEcs();
+            if (frameBodyOf(opening, frame, &placement) != Korv::eOk) frame.init(true);
             if ((ownCurve || own || (curved && shape == QelOpenShape::kRectangular)) &&
                 plyLinedReveals(opening, wall, side, frame, shape, innerReveals, outerReveals, ownPoints))
                 return;
@@ -1857,21 +1895,22 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             freeResbufAttrib(positioned);
             return;
         }
-        // What follows is measured beside the origin: the booleans and sections on site
-        // coordinates far from it lose thin pieces (a door standing on the wall's foot lost all
-        // its reveals) and the linings their last digits. The wall's side and the frame are
-        // taken again there, moved by the home shift of the hole; areas do not change.
+        // Anywhere else what follows is measured beside the origin: the booleans and sections
+        // on site coordinates far from it lose thin pieces and the linings their last digits.
+        // The wall's side and the frame are taken again there, moved by the home shift of the
+        // hole; areas do not change.
         const Volumod::Vector3d shift = QzDbBodyUtils::homeShift(side.opening);
         const KvGeVector3d home(shift.x, shift.y, shift.z);
-        if (home.x != 0.0 || home.y != 0.0 || home.z != 0.0) {
+        if (!square && (home.x != 0.0 || home.y != 0.0 || home.z != 0.0)) {
             WallSide near;
             if (wallSide(opening, wall, plain && !(curved && !shapedHole), near, home) != Korv::eOk) return;
             side = std::move(near);
             if (plain) {
                 measured.translate(shift);
                 positioned.translate(shift);
-            } else if (frameBodyOf(opening, frame, home) != Korv::eOk) {
-                frame.init(true);
+            } else {
+                const KvGeMatrix3d placement = movedBy(opening->getEcs(), home);
+                if (frameBodyOf(opening, frame, &placement) != Korv::eOk) frame.init(true);
             }
         }
         if (!plain) {
