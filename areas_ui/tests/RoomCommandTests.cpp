@@ -67,6 +67,18 @@ protected:
         for (int i = 0; i < ids.length(); ++i) out.push_back(ids[i]);
         return out;
     }
+    // The one room the script makes; null (and a failure naming the transcript) otherwise.
+    KvDbObjectId roomMadeBy(const std::string& script) {
+        const std::vector<KvDbObjectId> before = roomIds();
+        run(script);
+        const std::vector<KvDbObjectId> after = roomIds();
+        EXPECT_EQ(after.size(), before.size() + 1) << kv::toUtf8(transcript());
+        if (after.size() != before.size() + 1) return KvDbObjectId();
+        KvDbObjectId made;
+        for (const KvDbObjectId& id : after)
+            if (std::find(before.begin(), before.end(), id) == before.end()) made = id;
+        return made;
+    }
     KvDbHandle polylineInPart;
     int entityCount() {
         KvDbBlockTableRecord* ms = nullptr;
@@ -561,13 +573,8 @@ TEST_F(RoomCommandTest, ANewRoomsStampStandsAtItsOutlinesCentrePoint) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        const std::vector<KvDbObjectId> before = roomIds();
-        run(k.script());
-        const std::vector<KvDbObjectId> after = roomIds();
-        ASSERT_EQ(after.size(), before.size() + 1) << kv::toUtf8(transcript());
-        KvDbObjectId made;
-        for (const KvDbObjectId& id : after)
-            if (std::find(before.begin(), before.end(), id) == before.end()) made = id;
+        const KvDbObjectId made = roomMadeBy(k.script());
+        ASSERT_FALSE(made.isNull());
         KvArray<KvGePoint3d> grips;
         ASSERT_EQ(kvgrips::gripPoints(made, grips), Korv::eOk);
         ASSERT_GT(grips.length(), 0);
@@ -737,13 +744,8 @@ TEST_F(RoomCommandTest, ARoomFarFromTheOriginStandsAndDrawsItsStampAsNearTheOrig
                     std::snprintf(line, sizeof line, "%.9f,%.9f\n", q.x, q.y);
                     script += line;
                 }
-                const std::vector<KvDbObjectId> before = roomIds();
-                run(script + "\n\n");
-                const std::vector<KvDbObjectId> after = roomIds();
-                ASSERT_EQ(after.size(), before.size() + 1) << kv::toUtf8(transcript());
-                KvDbObjectId made;
-                for (const KvDbObjectId& id : after)
-                    if (std::find(before.begin(), before.end(), id) == before.end()) made = id;
+                const KvDbObjectId made = roomMadeBy(script + "\n\n");
+                ASSERT_FALSE(made.isNull());
                 KvArray<KvGePoint3d> grips;
                 ASSERT_EQ(kvgrips::gripPoints(made, grips), Korv::eOk);
                 ASSERT_GT(grips.length(), 0);
