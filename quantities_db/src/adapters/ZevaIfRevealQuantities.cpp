@@ -79,9 +79,11 @@ KvGeMatrix3d movedBy(const KvGeMatrix3d& placement, const KvGeVector3d& home) {
 
 // A point and a placement given in world coordinates, in the wall's own (its system's axes are
 // unit vectors at right angles). They are taken from the difference of the origins, which two
-// site coordinates close to each other give exactly, rather than through the world; a placement
-// standing square in the wall keeps exact axes (within 1e-9, what directions taken from site
-// coordinates keep: a frame tilted by less stands less than a nanometre off).
+// site coordinates close to each other give exactly, rather than through the world. A placement
+// keeps the nanometre site coordinates keep: its axes standing square in the wall within 1e-9
+// are exact, and its origin goes to the nearest nanometre (far out the window's and the wall's
+// origins differ by some 1e-11 from the offset along the wall, and the frame's faces then stood
+// that far beside the hole's, slivers the modeler's section refused).
 KvGePoint3d inWall(const KvGeMatrix3d& wallEcs, const KvGePoint3d& p) {
     const KvGeVector3d d = p - KvGePoint3d() - wallEcs.translation();
     KvGePoint3d q;
@@ -98,7 +100,8 @@ KvGeMatrix3d inWall(const KvGeMatrix3d& wallEcs, const KvGeMatrix3d& placement) 
             m(r, c) = std::fabs(v - axis) <= 1e-9 ? axis : v;
         }
     const KvGePoint3d t = inWall(wallEcs, KvGePoint3d() + placement.translation());
-    m.setTranslation(t - KvGePoint3d());
+    auto nanometre = [](double v) { return std::round(v * 1e9) / 1e9; };
+    m.setTranslation(KvGeVector3d(nanometre(t.x), nanometre(t.y), nanometre(t.z)));
     return m;
 }
 
