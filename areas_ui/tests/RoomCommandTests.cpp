@@ -2,6 +2,7 @@
 // saves, the draw-order variable, renumbering, and where the stamp stands and breaks.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "AreasUiTestSupport.h"
@@ -26,6 +27,7 @@
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeRing.h"
+#include "testkit/RecordingStream.h"
 
 namespace {
 
@@ -64,6 +66,18 @@ protected:
         std::vector<KvDbObjectId> out;
         for (int i = 0; i < ids.length(); ++i) out.push_back(ids[i]);
         return out;
+    }
+    // The one room the script makes; null (and a failure naming the transcript) otherwise.
+    KvDbObjectId roomMadeBy(const std::string& script) {
+        const std::vector<KvDbObjectId> before = roomIds();
+        run(script);
+        const std::vector<KvDbObjectId> after = roomIds();
+        EXPECT_EQ(after.size(), before.size() + 1) << kv::toUtf8(transcript());
+        if (after.size() != before.size() + 1) return KvDbObjectId();
+        KvDbObjectId made;
+        for (const KvDbObjectId& id : after)
+            if (std::find(before.begin(), before.end(), id) == before.end()) made = id;
+        return made;
     }
     KvDbHandle polylineInPart;
     int entityCount() {
@@ -559,13 +573,8 @@ TEST_F(RoomCommandTest, ANewRoomsStampStandsAtItsOutlinesCentrePoint) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        const std::vector<KvDbObjectId> before = roomIds();
-        run(k.script());
-        const std::vector<KvDbObjectId> after = roomIds();
-        ASSERT_EQ(after.size(), before.size() + 1) << kv::toUtf8(transcript());
-        KvDbObjectId made;
-        for (const KvDbObjectId& id : after)
-            if (std::find(before.begin(), before.end(), id) == before.end()) made = id;
+        const KvDbObjectId made = roomMadeBy(k.script());
+        ASSERT_FALSE(made.isNull());
         KvArray<KvGePoint3d> grips;
         ASSERT_EQ(kvgrips::gripPoints(made, grips), Korv::eOk);
         ASSERT_GT(grips.length(), 0);
@@ -687,6 +696,90 @@ TEST_F(RoomCommandTest, ASubAreaDrawnThroughTheRoomSheetStandsItsStampAtItsOwnCe
         EXPECT_NEAR(grips[mainVertices + 1].x, k.stamp.x, k.tol);
         EXPECT_NEAR(grips[mainVertices + 1].y, k.stamp.y, k.tol);
     }
+}
+
+// A room drawn far from the origin, at (3,500,000, 5,800,000), stands its stamp where the same
+// room near the origin does, turned or not, and its stamp is drawn and found there: the stamp
+// point, every text of the stamp relative to it, and the stamp outline that room groups find
+// by its middle. Far out the centroid of an outline taken on its site coordinates sums products
+// of about 2e13 that cancel, so the point landed metres off (and the stamp's middle no longer
+// matched its outline). Each room is given by its corners from its first one, turned about
+// it; the stamp by hand, from the first corner before the turn:
+// - rectangle 6 x 4: its centroid (3, 2);
+// - U 8 x 6 with a notch 2 wide and 2 deep in the north side: area 48 - 4 = 44, centroid
+//   x 4 by symmetry, y (48 * 3 - 4 * 5) / 44 = 124 / 44 = 31 / 11, which lies inside.
+TEST_F(RoomCommandTest, ARoomFarFromTheOriginStandsAndDrawsItsStampAsNearTheOrigin) {
+    struct Shape {
+        const char* name;
+        std::vector<KvGePoint2d> corners;
+        KvGePoint2d stamp;
+    };
+    const Shape shapes[] = {
+        {"rectangle", {{0, 0}, {6, 0}, {6, 4}, {0, 4}}, {3, 2}},
+        {"U", {{0, 0}, {8, 0}, {8, 6}, {5, 6}, {5, 4}, {3, 4}, {3, 6}, {0, 6}}, {4, 31.0 / 11}},
+    };
+    struct Site {
+        const char* name;
+        KvGePoint2d at;
+    };
+    const Site sites[] = {{"near", {20, 10}}, {"far", {3500020, 5800010}}};
+    struct Drawn {
+        KvGePoint2d stamp;
+        std::vector<std::pair<std::wstring, KvGePoint2d>> texts; // relative to the stamp point
+    };
+    int row = 0;
+    for (const Shape& shape : shapes)
+        for (const double degrees : {0.0, 35.0}) {
+            const double a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+            auto turned = [&](const KvGePoint2d& p) { return KvGeVector2d(p.x * c - p.y * s, p.x * s + p.y * c); };
+            std::vector<Drawn> drawn;
+            for (const Site& site : sites) {
+                SCOPED_TRACE(std::string(shape.name) + " turned " + std::to_string(degrees) + " " + site.name);
+                // Each row on its own ground, 30 m east of the one before.
+                const KvGePoint2d base = site.at + KvGeVector2d(30.0 * row, 0);
+                std::string script = "ZEVA_AREA_ROOM\nZeichnen\n";
+                char line[96];
+                for (const KvGePoint2d& p : shape.corners) {
+                    const KvGePoint2d q = base + turned(p);
+                    std::snprintf(line, sizeof line, "%.9f,%.9f\n", q.x, q.y);
+                    script += line;
+                }
+                const KvDbObjectId made = roomMadeBy(script + "\n\n");
+                ASSERT_FALSE(made.isNull());
+                KvArray<KvGePoint3d> grips;
+                ASSERT_EQ(kvgrips::gripPoints(made, grips), Korv::eOk);
+                ASSERT_GT(grips.length(), 0);
+                Drawn d;
+                d.stamp = KvGePoint2d(grips[0].x, grips[0].y);
+                const KvGePoint2d expected = base + turned(shape.stamp);
+                EXPECT_NEAR(d.stamp.x, expected.x, 1e-6);
+                EXPECT_NEAR(d.stamp.y, expected.y, 1e-6);
+
+                ZevaDbAreaRoom* room = nullptr;
+                ASSERT_EQ(ZevaDbAreaRoom::open(room, made, KvDb::kForRead), Korv::eOk);
+                testkit::RecordingStream stream;
+                const bool shown = QelDispRepManager::drawThroughDispRep(room, &stream);
+                room->close();
+                ASSERT_TRUE(shown);
+                for (const auto& t : stream.ofKind("text"))
+                    if (!t.points.empty())
+                        d.texts.emplace_back(t.text,
+                                             KvGePoint2d() + (KvGePoint2d(t.points[0].x, t.points[0].y) - d.stamp));
+                EXPECT_FALSE(d.texts.empty());
+                // The stamp outline kept by that drawing is found at the stamp point by its middle.
+                EXPECT_TRUE(JnDbAreaRoomGroupManager::instance().hasGroupingAtPoint(d.stamp, d.stamp));
+                drawn.push_back(d);
+            }
+            ++row;
+            ASSERT_EQ(drawn.size(), 2u);
+            SCOPED_TRACE(std::string(shape.name) + " turned " + std::to_string(degrees));
+            // The same texts in the same order (the room number steps from row to row).
+            ASSERT_EQ(drawn[1].texts.size(), drawn[0].texts.size());
+            for (size_t i = 0; i < drawn[0].texts.size(); ++i) {
+                EXPECT_NEAR(drawn[1].texts[i].second.x, drawn[0].texts[i].second.x, 1e-6) << i;
+                EXPECT_NEAR(drawn[1].texts[i].second.y, drawn[0].texts[i].second.y, 1e-6) << i;
+            }
+        }
 }
 
 // A long name stands in the stamp as the name itself breaks it: the stamp's only rule for it is

@@ -28,12 +28,34 @@
 #   B Mauer -2.942696, -0.701997   B Daemm -2.965604
 #   C Mauer -2.801189, -0.672282   C Daemm -2.801161
 #   D -2.806737, -0.841951;        E -2.80, -0.84
+# The same drawings may be turned about the origin and moved (arguments TURN_DEGREES X0 Y0):
+# every figure stays the arcs', far from the origin too, where a site coordinate holds millions
+# of metres.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
+TURN="${2:-0}" X0="${3:-0}" Y0="${4:-0}"
+AT="${2:+turned $TURN degrees and moved to ($X0, $Y0): }"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
+# place < SCENE > SCENE: the scene's walls and beams turned by TURN about the origin and moved by
+# (X0, Y0); a bulge stays as it is under such a move. pt X,Y: a point moved the same way.
+place() {
+  python3 -c '
+import math, sys
+a, x0, y0 = math.radians(float(sys.argv[1])), float(sys.argv[2]), float(sys.argv[3])
+def moved(x, y):
+    x, y = float(x), float(y)
+    return "%.9f %.9f" % (x0 + x * math.cos(a) - y * math.sin(a), y0 + x * math.sin(a) + y * math.cos(a))
+for line in sys.stdin:
+    w = line.split()
+    if w and w[0] in ("wall", "arcbeam"):
+        line = " ".join([w[0], moved(w[1], w[2]), moved(w[3], w[4])] + w[5:]) + "\n"
+    sys.stdout.write(line)
+' "$TURN" "$X0" "$Y0"
+}
+pt() { echo "wall ${1/,/ } 0 0" | place | awk '{ printf "%s,%s", $2, $3 }'; }
 mkdir -p "$WORK/registry" "$WORK/c/road"
-cat > "$WORK/curved.scene" <<'SCENE'
+place > "$WORK/curved.scene" <<'SCENE'
 units metres
 material M
 material A
@@ -52,9 +74,9 @@ window 3 10 0.9 2 1.4
 window 4 5 0.9 2 1.4
 window 5 3 0.9 2 1.4
 SCENE
-"$PRODUCT/Bin/kvmksample" "$WORK/curved.scene" "$WORK/c/road/curved.dwg" > /dev/null || fail "the drawing was not built"
+"$PRODUCT/Bin/kvmksample" "$WORK/curved.scene" "$WORK/c/road/curved.dwg" > /dev/null || fail "${AT}the drawing was not built"
 bp_workbook curved
-python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the curved walls' figures are not the arcs'"
+python3 - "$book" "$(dirname "$0")" <<'PY' || fail "${AT}the curved walls' figures are not the arcs'"
 import sys
 sys.path.insert(0, sys.argv[2])
 import xlsxcells
@@ -108,7 +130,7 @@ PY
 # they cut the room's face (4.85) in the arc 4.85 (asin((2 - c/2) / 4.85) + asin((c/2) / 4.85))
 # = 2.014451 wide: 2.014451 x 1.40 = 2.820231 (the window's own 2.80 was deducted before, and the
 # gross face came out 37.3215, the face measured with the hole plus 2.80).
-cat > "$WORK/room.scene" <<'SCENE'
+place > "$WORK/room.scene" <<'SCENE'
 units metres
 material M
 windowstyle F
@@ -122,7 +144,7 @@ SCENE
 # the room workbook's wall sheet: (wall, part) -> (length or width, area).
 room_rows() {
   local scene="$1" pick="$2" want="$3"
-  "$PRODUCT/Bin/kvmksample" "$WORK/$scene.scene" "$WORK/c/road/$scene.dwg" > /dev/null || fail "$scene: the drawing was not built"
+  "$PRODUCT/Bin/kvmksample" "$WORK/$scene.scene" "$WORK/c/road/$scene.dwg" > /dev/null || fail "${AT}$scene: the drawing was not built"
   cat > "$WORK/$scene.kvs" <<KVS
 @load ZevaAreasUi
 @load KvDemoAreasUi
@@ -138,11 +160,11 @@ ZEVA_ROOMQUANTITIES
 KVS
   rm -rf "$WORK/xl"
   korvex --script "$WORK/$scene.kvs" --transcript "$WORK/$scene.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/$scene.err" \
-    || fail "$scene: the room workbook run failed: $(cat "$WORK/$scene.err")"
+    || fail "${AT}$scene: the room workbook run failed: $(cat "$WORK/$scene.err")"
   local book
   book=$(ls "$WORK/xl"/Trelvo_Massen_R*.xlsx 2> /dev/null | head -1)
-  [ -s "$book" ] || fail "$scene: no room workbook was saved"
-  python3 - "$book" "$(dirname "$0")" "$want" <<'PY' || fail "$scene: the room's faces are not measured on the arc"
+  [ -s "$book" ] || fail "${AT}$scene: no room workbook was saved"
+  python3 - "$book" "$(dirname "$0")" "$want" <<'PY' || fail "${AT}$scene: the room's faces are not measured on the arc"
 import json
 import sys
 from decimal import Decimal, ROUND_HALF_UP
@@ -174,7 +196,7 @@ PY
 # The faces are numbered round the room from its lowest corner (the leftmost of the lowest),
 # anticlockwise: that corner is the straight face's west end, so the straight face is Wand1 and
 # the curved one Wand2.
-room_rows room 25,32 '{"Wand1_W/Gesamtfläche": [9.695360, 24.238399], "Wand2_W/Gesamtfläche": [14.936677, 37.341691],
+room_rows room "$(pt 25,32)" '{"Wand1_W/Gesamtfläche": [9.695360, 24.238399], "Wand2_W/Gesamtfläche": [14.936677, 37.341691],
   "Wand1_W/Fenster": [2.0, -2.8], "Wand2_W/Fenster": [2.014451, -2.820231]}'
 # A room on the convex side: a 22 x 10 rectangle of walls (14, 30)-(36, 40), 0.30 thick, 2.50
 # high, with the same half-round wall standing on its south wall (its ends (30, 30) and (20, 30)
@@ -184,7 +206,7 @@ room_rows room 25,32 '{"Wand1_W/Gesamtfläche": [9.695360, 24.238399], "Wand2_W/
 # 28.510925; the window 5.00 along the curved wall cuts the face 5.15 in
 # 5.15 (asin((2 - c/2) / 5.15) + asin((c/2) / 5.15)) = 2.012788 (c/2 = 0.993347 as above),
 # 2.012788 x 1.40 = 2.817903.
-cat > "$WORK/convex.scene" <<'SCENE'
+place > "$WORK/convex.scene" <<'SCENE'
 units metres
 material M
 windowstyle F
@@ -199,14 +221,14 @@ SCENE
 # Numbered round the room from its lowest corner (the leftmost of the lowest, (14.15, 30.15)),
 # anticlockwise: the south face's two pieces as one (Wand1, its first piece runs from that
 # corner), the curved face (Wand2), then the east, north and west faces.
-room_rows convex 15,38 '{"Wand1_W/Gesamtfläche": [11.404370, 28.510925], "Wand2_W/Gesamtfläche": [15.879160, 39.697899],
+room_rows convex "$(pt 15,38)" '{"Wand1_W/Gesamtfläche": [11.404370, 28.510925], "Wand2_W/Gesamtfläche": [15.879160, 39.697899],
   "Wand2_W/Fenster": [2.012788, -2.817903]}'
 # The same half round without windows under a beam bent along the curved wall's room side: its
 # axis on r 4.75 about (25, 30) from 30 to 150 degrees (bulge tan 30), 0.20 wide, 0.40 deep at
 # 1.50, so its outer face lies on the wall's face r 4.85. Its row deducts what it covers of the
 # curved face, on the arc: 4.85 x 2 pi / 3 x 0.40 = 4.063127 (beam rows carry no length there,
 # as straight ones). On the faceted faces the beam was not found and the face kept its 37.34.
-cat > "$WORK/beamroom.scene" <<'SCENE'
+place > "$WORK/beamroom.scene" <<'SCENE'
 units metres
 material M
 wallstyle W M=M
@@ -215,7 +237,7 @@ wall 30 30 20 30 0.3 2.5 1
 arcbeam 29.113620667976084 32.375 20.886379332023916 32.375 1.5 0.2 0.4 0.5773502691896257
 SCENE
 # Numbered as the first room: the straight face Wand1, the curved one Wand2.
-room_rows beamroom 25,32 '{"Wand1_W/Gesamtfläche": [9.695360, 24.238399], "Wand2_W/Gesamtfläche": [14.936677, 37.341691],
+room_rows beamroom "$(pt 25,32)" '{"Wand1_W/Gesamtfläche": [9.695360, 24.238399], "Wand2_W/Gesamtfläche": [14.936677, 37.341691],
   "Wand2_W/Träger": [0.0, -4.063127]}'
 # The gross floor area and gross volume of a house with a half-round bay: a 10 x 8 rectangle of
 # walls 0.30 thick from (50, -20), its south wall broken by a half-round wall on the centre
@@ -224,7 +246,7 @@ room_rows beamroom 25,32 '{"Wand1_W/Gesamtfläche": [9.695360, 24.238399], "Wand
 # 2.15^2 acos(0.15 / 2.15) - 0.15 sqrt(2.15^2 - 0.15^2) = 6.616530, in all 92.106530; the gross
 # volume 3.00 high 276.319589, the form's height 3.00. The form holds each figure as its
 # column shows it, to two decimals: 92.11, 3.00, 276.32.
-cat > "$WORK/bay.scene" <<'SCENE'
+place > "$WORK/bay.scene" <<'SCENE'
 units metres
 material M
 wallstyle W M=M
@@ -235,33 +257,33 @@ wall 60 -20 60 -12 0.3 2.5
 wall 60 -12 50 -12 0.3 2.5
 wall 50 -12 50 -20 0.3 2.5
 SCENE
-"$PRODUCT/Bin/kvmksample" "$WORK/bay.scene" "$WORK/c/road/bay.dwg" > /dev/null || fail "the bay drawing was not built"
-cat > "$WORK/bay.kvs" <<'KVS'
+"$PRODUCT/Bin/kvmksample" "$WORK/bay.scene" "$WORK/c/road/bay.dwg" > /dev/null || fail "${AT}the bay drawing was not built"
+cat > "$WORK/bay.kvs" <<KVS
 @load ZevaAreasUi
 @load KvDemoAreasUi
-@open C:\road\bay.dwg
+@open C:\\road\\bay.dwg
 ZEVA_AREA_ROOM
-55,-16
+$(pt 55,-16)
 
 @dialog ZevaAreasUi:11072 { click 1073; page 1; click 1310; page 2; click 1090; ok }
 ZEVA_AREA_NETGROSS
-@pick class:QelDbWall#1 @ 51,-20.15
+@pick class:QelDbWall#1 @ $(pt 51,-20.15)
 
 @select class:QelDbWall
 
-55,-16
+$(pt 55,-16)
 @dialog ZevaAreasUi:11068 { set 2135 "3.00"; ok }
 ZEVA_AREA_GRV
-@pick class:QelDbWall#1 @ 51,-20.15
+@pick class:QelDbWall#1 @ $(pt 51,-20.15)
 @dialog ZevaAreasUi:1011 { select 1344 4; check 1357; check 1348; page 1; click 1167; ok }
 ZEVA_AREA_EVAL
 KVS
 rm -rf "$WORK/xl"
 korvex --script "$WORK/bay.kvs" --transcript "$WORK/bay.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bay.err" \
-  || fail "the gross volume run failed: $(cat "$WORK/bay.err")"
+  || fail "${AT}the gross volume run failed: $(cat "$WORK/bay.err")"
 book=$(ls "$WORK/xl"/DIN277_2016_BRI*.xlsx 2> /dev/null | head -1)
-[ -s "$book" ] || fail "no gross-volume workbook was saved"
-python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the gross volume is not the arc's"
+[ -s "$book" ] || fail "${AT}no gross-volume workbook was saved"
+python3 - "$book" "$(dirname "$0")" <<'PY' || fail "${AT}the gross volume is not the arc's"
 import sys
 sys.path.insert(0, sys.argv[2])
 import xlsxcells
@@ -299,7 +321,7 @@ PY
 #   B  180 deg cw, centre (-20, -5), r 2.00, 3.00 high, window at 1.00, door at 4.00: Mauer
 #      1.94 .. 2.18 lined on 1.94 .. 1.95 (inner) 0.126197 and 2.05 .. 2.18 (outer) 1.621585;
 #      Daemm 1.82 .. 1.94 (inner) 1.522961.
-cat > "$WORK/reveals.scene" <<'SCENE'
+place > "$WORK/reveals.scene" <<'SCENE'
 units metres
 material A
 material B
@@ -316,13 +338,13 @@ door 2 4 0 1 2
 window 3 3 0.9 2 1.4
 door 3 7 0 1 2
 SCENE
-"$PRODUCT/Bin/kvmksample" "$WORK/reveals.scene" "$WORK/c/road/curved.dwg" > /dev/null || fail "the reveals drawing was not built"
+"$PRODUCT/Bin/kvmksample" "$WORK/reveals.scene" "$WORK/c/road/curved.dwg" > /dev/null || fail "${AT}the reveals drawing was not built"
 rm -rf "$WORK/xl"
 korvex --script "$WORK/bp.kvs" --transcript "$WORK/reveals.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/reveals.err" \
-  || fail "the reveals workbook run failed: $(cat "$WORK/reveals.err")"
+  || fail "${AT}the reveals workbook run failed: $(cat "$WORK/reveals.err")"
 book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
-[ -s "$book" ] || fail "no building-part workbook was saved for the reveals"
-python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the reveals are not the arcs'"
+[ -s "$book" ] || fail "${AT}no building-part workbook was saved for the reveals"
+python3 - "$book" "$(dirname "$0")" <<'PY' || fail "${AT}the reveals are not the arcs'"
 import sys
 sys.path.insert(0, sys.argv[2])
 import xlsxcells
@@ -377,10 +399,10 @@ ZEVA_BPQUANTITIES
 @close
 KVS
 mkdir -p "$WORK/c/out"
-"$PRODUCT/Bin/kvmksample" "$WORK/curved.scene" "$WORK/c/road/curved-xml.dwg" > /dev/null || fail "the drawing was not built"
+"$PRODUCT/Bin/kvmksample" "$WORK/curved.scene" "$WORK/c/road/curved-xml.dwg" > /dev/null || fail "${AT}the drawing was not built"
 korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open 'C:\road\curved-xml.dwg' --script "$WORK/xml.kvs" \
-  --transcript "$WORK/xml.txt" > /dev/null 2> "$WORK/xml.err" || fail "the XML run failed: $(cat "$WORK/xml.err")"
-python3 - "$WORK/c/out/curved-xml_btm.xml" <<'PY' || fail "a wall's volume or area in the building-part XML is not its plies' sum"
+  --transcript "$WORK/xml.txt" > /dev/null 2> "$WORK/xml.err" || fail "${AT}the XML run failed: $(cat "$WORK/xml.err")"
+python3 - "$WORK/c/out/curved-xml_btm.xml" <<'PY' || fail "${AT}a wall's volume or area in the building-part XML is not its plies' sum"
 import sys
 import xml.etree.ElementTree as ET
 walls = list(ET.parse(sys.argv[1]).getroot().iter("Wall"))

@@ -9,6 +9,7 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -396,7 +397,7 @@ void pickRoofRegions(const Context& context) {
             if (holdsPoint(candidates[i], point, room)) found = candidates[i];
         if (found.isNull() && !candidates.isEmpty() && room.ringAt(0) != nullptr) {
             // The mass element nearest to the room's middle.
-            const KvGePoint2d middle = room.ringAt(0)->centroid();
+            const KvGePoint2d middle = QzDbProfileUtils::centroid(*room.ringAt(0));
             double best = 0.0;
             for (int i = 0; i < candidates.length(); ++i) {
                 QelDbMassElem* mass = nullptr;

@@ -79,6 +79,16 @@ public:
                                                      KvArray<void*>& newEntities);
 
     // ---- whole profiles ---------------------------------------------------------------
+    /// The area centroid of the profile (of the ring), taken about a point beside the outline
+    /// and moved back: the plain centroid sums products of coordinates, which at site
+    /// coordinates of millions of metres cancel to nothing and put the point metres off a
+    /// small outline. The move is QzDbBodyUtils::homeShift of the outline's lower extents
+    /// corner, so an outline near the origin gives the plain figure bit for bit.
+    static KvGePoint2d centroid(const QelGeProfile& profile);
+    static KvGePoint2d centroid(const QelGeRing& ring);
+    /// QelGeProfile::centerPoint (a point well inside) taken beside the outline in the same
+    /// way; false for an empty profile.
+    static bool centerPoint(const QelGeProfile& profile, KvGePoint2d& point);
     /// Replaces the rings by their union (every ring a filled region); unchanged when a
     /// union fails.
     static void joinRings(QelGeProfile& profile);

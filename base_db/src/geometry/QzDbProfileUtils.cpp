@@ -3,11 +3,13 @@
 #include "ZevaBaseDb/QzDbProfileUtils.h"
 
 #include "QzGeomInternal.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 
 #include <kvge/KvGeCircArc2d.h>
 #include <kvge/KvGeLinearEnt2d.h>
 #include <qelprofile/QelGeProfile.h>
+#include <qelprofile/QelGeRing.h>
 
 #include <cmath>
 #include <memory>
@@ -142,6 +144,40 @@ Korv::ErrorStatus QzDbProfileUtils::getCurvePoint(KvGePoint3d& p1, KvGePoint3d& 
 }
 
 // ================================================================ whole profiles
+namespace {
+// The whole-metre move that takes the outline's lower corner beside the origin; nothing for an
+// outline there already.
+template <class Outline>
+KvGeVector2d homeOf(const Outline& outline) {
+    KvGePoint2d lo, hi;
+    outline.getExtents(lo, hi);
+    const KvGeVector3d home = QzDbBodyUtils::homeShift(KvGePoint3d(lo.x, lo.y, 0.0));
+    return KvGeVector2d(home.x, home.y);
+}
+bool stays(const KvGeVector2d& home) { return home.x == 0.0 && home.y == 0.0; }
+template <class Outline>
+KvGePoint2d centroidAtHome(const Outline& outline) {
+    const KvGeVector2d home = homeOf(outline);
+    if (stays(home)) return outline.centroid();
+    Outline moved(outline);
+    moved.translateBy(home);
+    return moved.centroid() - home;
+}
+} // namespace
+
+KvGePoint2d QzDbProfileUtils::centroid(const QelGeProfile& profile) { return centroidAtHome(profile); }
+KvGePoint2d QzDbProfileUtils::centroid(const QelGeRing& ring) { return centroidAtHome(ring); }
+
+bool QzDbProfileUtils::centerPoint(const QelGeProfile& profile, KvGePoint2d& point) {
+    const KvGeVector2d home = homeOf(profile);
+    if (stays(home)) return profile.centerPoint(point);
+    QelGeProfile moved(profile);
+    moved.translateBy(home);
+    if (!moved.centerPoint(point)) return false;
+    point -= home;
+    return true;
+}
+
 void QzDbProfileUtils::joinRings(QelGeProfile& profile) {
     KvGeTol tol = qzgeom::toleranceForDatabase(qzgeom::workingDatabase(), 1e-5, 1e-6);
     QelGeProfile saved(profile);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "JnRoofPlanGeometry.h"
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -278,7 +279,7 @@ void JnDbRoofReprDataMgrImp::computeClipBoundariesOutsideRoofs(const KvDbEntity*
     }
     // Cut regions with holes open along lines through the roofs, into pieces a boundary can hold.
     for (int i = 0; i < roofRegion->numRings(); ++i) {
-        const KvGePoint2d c = roofRegion->ringAt(i)->centroid();
+        const KvGePoint2d c = QzDbProfileUtils::centroid(*roofRegion->ringAt(i));
         QelGeProfile* right = nullptr;
         QelGeProfile* left = nullptr;
         if (!g.splitByLine(c, KvGePoint2d(lo.x, lo.y), right, left)) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "JnRoofPlanGeometry.h"
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -406,7 +407,7 @@ void JnDbRoofReprDataMgrImp::snapToCutEdge(QelGeProfile& v, const QzArray<KvGeLi
                                            QelGeProfile& region) {
     keepLargestRing(v);
     KvGePoint2d c;
-    if (!v.centerPoint(c)) return;
+    if (!QzDbProfileUtils::centerPoint(v, c)) return;
     const KvGeLineSeg2d* s = nullptr;
     double best = kStartDistance;
     for (INT_PTR i = 0; i < cutEdges.GetSize(); ++i) {

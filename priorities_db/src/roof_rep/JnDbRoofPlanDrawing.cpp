@@ -5,6 +5,7 @@
 
 #include "JnRoofPlanGeometry.h"
 #include "disp_reps/ZpStreamSupport.h"
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaPrioritiesDb/JnDbRoofReprDataManager.h"
@@ -202,7 +203,7 @@ void JnDbRoofReprDataMgrImp::drawComplexRoofPlan(const QelDbMassElem* massElemen
         for (int i = 0; i < below.numRings(); ++i) {
             const QelGeRing& h = *below.ringAt(i);
             const QelGeProfile piece = single(h);
-            KvGePoint2d g = h.centroid();
+            KvGePoint2d g = QzDbProfileUtils::centroid(h);
             if (h.pointLocation(g) != QelGeRing::kInside && h.numSegments() > 0) {
                 // An L-shaped ring: a point just beside the middle of its first edge.
                 const QelGeSegment2d& first = *h.segmentAt(0);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "JnRoofPlanGeometry.h"
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -196,7 +197,7 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeWallClipBoundaries(
             QelGeProfile& piece = underRoof[p];
             KvGePoint2d c;
             int kind = 0; // 0 unclassified, 1 below, 2 above, 3 mixed
-            if (piece.centerPoint(c)) {
+            if (QzDbProfileUtils::centerPoint(piece, c)) {
                 const Volumod::Plane cut(Volumod::Point3d(c.x, c.y, 0), Volumod::Vector3d(along.x, along.y, along.z));
                 bool anyBelow = false, anyAbove = false;
                 for (const Volumod::Point3d& q : body.slice(cut)) (q.z > h + 1e-6 ? anyAbove : anyBelow) = true;

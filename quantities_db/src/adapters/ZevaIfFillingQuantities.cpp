@@ -636,17 +636,29 @@ Korv::ErrorStatus ZevaIfFilling::sideAreasByFaces(QelDbWall* wall, const Volumod
     const KvGePoint3d centre = arc != nullptr ? arc->center() : KvGePoint3d();
     // The wall adapter sorts faces in drawing coordinates.
     const Volumod::Transf3d toWorld(wall->getEcs());
+    // Far from the origin the modeler's interference test and intersection go wrong on site
+    // coordinates (a hole in a curved wall met its ply only at the boundary, and the opening
+    // took nothing off the faces): both are made beside the origin, moved there by the home
+    // shift of the filling, and the pieces moved back, which loses nothing.
     Volumod::Body filling(body);
-    if (!filling.isNull()) filling.transform(toWorld);
+    Volumod::Vector3d home(0.0, 0.0, 0.0);
+    if (!filling.isNull()) {
+        filling.transform(toWorld);
+        home = QzDbBodyUtils::homeShift(filling);
+        filling.translate(home);
+    }
     for (int k = 0; k < bodies.length(); ++k) {
         std::unique_ptr<Volumod::Body> comp(static_cast<Volumod::Body*>(bodies[k]));
         double a1 = 0.0, a2 = 0.0, r1 = 0.0, r2 = 0.0;
         if (comp != nullptr && !comp->isNull() && !filling.isNull()) {
             comp->transform(toWorld);
+            comp->translate(home);
             if (comp->interfere(filling) == 2) {
                 try {
                     Volumod::Body part(*comp);
                     part *= filling;
+                    part.translate(-home);
+                    comp->translate(-home);
                     QzArray<Volumod::Face*> side1, side2, paired, pairedPart;
                     OwnedProfiles owned;
                     QzArray<QelGeProfile*>& overlaps = owned.list;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QzAdapterMeasure.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaQuantitiesDb/ZevaIfFilling.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvge/KvGeCircArc3d.h"
@@ -52,7 +53,8 @@ struct Overlaps {
     }
 };
 
-// What a measurement of one opening needs of its wall, in world coordinates.
+// What a measurement of one opening needs of its wall, in world coordinates (moved by a home
+// shift where one is given).
 struct WallSide {
     RevealBodyList components; // with this opening's hole cut
     Volumod::Body opening;     // the hole through the wall (its ends outside the wall's faces)
@@ -66,20 +68,58 @@ struct WallSide {
 
 std::pair<double, double> radialSpan(const Volumod::Body& body, const KvGePoint3d& centre);
 
+// The placement followed by the home shift, its translation moved by the shift before it is
+// applied: far from the origin the points then keep the digits a placement there and the move
+// afterwards would round away (a lining 0.01 deep came out some 1e-9 off).
+KvGeMatrix3d movedBy(const KvGeMatrix3d& placement, const KvGeVector3d& home) {
+    KvGeMatrix3d m = placement;
+    m.setTranslation(placement.translation() + home);
+    return m;
+}
+
+// A point and a placement given in world coordinates, in the wall's own (its system's axes are
+// unit vectors at right angles). They are taken from the difference of the origins, which two
+// site coordinates close to each other give exactly, rather than through the world. A placement
+// keeps the nanometre site coordinates keep: its axes standing square in the wall within 1e-9
+// are exact, and its origin goes to the nearest nanometre (far out the window's and the wall's
+// origins differ by some 1e-11 from the offset along the wall, and the frame's faces then stood
+// that far beside the hole's, slivers the modeler's section refused).
+KvGePoint3d inWall(const KvGeMatrix3d& wallEcs, const KvGePoint3d& p) {
+    const KvGeVector3d d = p - KvGePoint3d() - wallEcs.translation();
+    KvGePoint3d q;
+    for (int r = 0; r < 3; ++r) q[r] = wallEcs(0, r) * d.x + wallEcs(1, r) * d.y + wallEcs(2, r) * d.z;
+    return q;
+}
+KvGeMatrix3d inWall(const KvGeMatrix3d& wallEcs, const KvGeMatrix3d& placement) {
+    KvGeMatrix3d m;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            double v = 0.0;
+            for (int k = 0; k < 3; ++k) v += wallEcs(k, r) * placement(k, c);
+            const double axis = r == c ? 1.0 : 0.0;
+            m(r, c) = std::fabs(v - axis) <= 1e-9 ? axis : v;
+        }
+    const KvGePoint3d t = inWall(wallEcs, KvGePoint3d() + placement.translation());
+    auto nanometre = [](double v) { return std::round(v * 1e9) / 1e9; };
+    m.setTranslation(KvGeVector3d(nanometre(t.x), nanometre(t.y), nanometre(t.z)));
+    return m;
+}
+
 // The hole (the union of the opening's pieces in each component) is built only where it is
 // measured: a window or door, and an opening in a curved wall, is lined from the cutter and the
 // plies' radii, and the union of pieces that meet on a curved ply's faceted face can be refused
 // by the modeler (an arched door turned so lost all its reveals to it). Where the union is
 // refused the hole stays empty: it only tells a splay or rebate from the plain prism, so the
 // opening is measured as a plain prism rather than losing its reveals.
-Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wall, bool withHole, WallSide& out) {
+Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wall, bool withHole, WallSide& out,
+                           const KvGeVector3d& home = KvGeVector3d(), bool ownCoordinates = false) {
     KvArray<void*> raw;
     if (Korv::ErrorStatus es = wall->getComponentBodies(raw, true, false, false, false, false, false, false);
         es != Korv::eOk)
         return es;
     Volumod::Body cutter;
     const Korv::ErrorStatus cut = wall->openingCutter(opening, cutter);
-    const Volumod::Transf3d toWorld(wall->getEcs());
+    const Volumod::Transf3d toWorld(ownCoordinates ? KvGeMatrix3d() : movedBy(wall->getEcs(), home));
     const std::unique_ptr<KvGeCircArc3d> arc(wall->baselineKind() == 2 ? wall->getBaselineArc() : nullptr);
     bool holeRefused = false;
     for (int i = 0; i < raw.length(); ++i) {
@@ -88,7 +128,7 @@ Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wal
             if (arc != nullptr) {
                 Volumod::Body whole(*body);
                 whole.transform(toWorld);
-                out.spans.push_back(radialSpan(whole, arc->center()));
+                out.spans.push_back(radialSpan(whole, arc->center() + home));
             }
             if (cut == Korv::eOk && body->interfere(cutter) == 2) {
                 // The hole is what the opening takes out of the wall's components.
@@ -118,7 +158,12 @@ Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wal
     if (!out.hole.isNull()) out.hole.transform(toWorld);
     const std::unique_ptr<KvDbLine> line(opening->planLine());
     const KvGePoint3d a = line->startPoint(), b = line->endPoint();
-    out.mid = a + (b - a) * 0.5;
+    out.mid = a + (b - a) * 0.5 + home;
+    if (ownCoordinates) {
+        out.mid = inWall(wall->getEcs(), a + (b - a) * 0.5);
+        out.outer = KvGeVector3d(1.0, 0.0, 0.0).perpVector();
+        return Korv::eOk;
+    }
     out.outer = wall->direction().perpVector();
     out.outer.z = 0;
     return Korv::eOk;
@@ -1343,9 +1388,10 @@ Korv::ErrorStatus ZevaIfReveals::getShapeBody(const KvDbObjectId& openingId, Vol
 
 namespace {
 // The frame solid of a window or door (getFrameBody), the object already at hand.
-Korv::ErrorStatus frameBodyOf(const QelDbOpeningBase* opening, Volumod::Body& body) {
+Korv::ErrorStatus frameBodyOf(const QelDbOpeningBase* opening, Volumod::Body& body,
+                              const KvGeMatrix3d* placement = nullptr) {
     body.init(true);
-    const KvGeMatrix3d ecs = opening->getEcs();
+    const KvGeMatrix3d ecs = placement != nullptr ? *placement : opening->getEcs();
     if (const auto* window = QelDbWindow::cast(opening)) {
         QelWindowParts parts;
         parts.sash = false;
@@ -1818,15 +1864,21 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
         // without a frame is (a splayed arch or oval too), and in a straight wall an arch or an
         // oval along its curve; the faceted measurement is what stands where that gives no
         // figures.
-        if (wallSide(opening, wall, plain && !(curved && !shapedHole), side) != Korv::eOk) return;
         const bool own = shape == QelOpenShape::kCustom;
+        // A window or door of plain shape in a straight wall is measured in the wall's own
+        // coordinates, where the hole, the frame and the plane that halves them stand square to
+        // the axes also in a turned wall and far from the origin: turned, the frame's faces met
+        // the hole's at an angle the modeler's section refused, and each half measured the whole
+        // hole; far out a door on the wall's foot lost all its reveals.
+        const bool square = !plain && !curved && !ownCurve && !own;
+        if (wallSide(opening, wall, plain && !(curved && !shapedHole), side, KvGeVector3d(), square) != Korv::eOk)
+            return;
         if (plain && (ownCurve || own || (curved && shape == QelOpenShape::kRectangular && !shapedHole)) &&
             plyLinedReveals(opening, wall, side, Volumod::Body(), shape, innerReveals, outerReveals, ownPoints))
             return;
         // Nothing else measures an outline of one's own.
         if (plain && own) return;
-        const std::vector<Volumod::Body*> components = side.components.present();
-        Volumod::Body measured, positioned;
+        Volumod::Body measured, positioned, frame;
         if (plain) {
             // A plain opening: its clear shape, halved at the wall's middle, and its outline
             // with the sides tagged.
@@ -1835,19 +1887,40 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
                 return;
         } else {
             // A window or door: the hole without the frame, halved at the wall's middle.
-            Volumod::Body frame;
-            if (getFrameBody(opening->objectId(), frame) != Korv::eOk) frame.init(true);
+            const KvGeMatrix3d placement = square ? inWall(wall->getEcs(), opening->getEcs()) : opening->getEcs();
+            if (frameBodyOf(opening, frame, &placement) != Korv::eOk) frame.init(true);
             if ((ownCurve || own || (curved && shape == QelOpenShape::kRectangular)) &&
                 plyLinedReveals(opening, wall, side, frame, shape, innerReveals, outerReveals, ownPoints))
                 return;
             if (own) return;
-            measured = side.opening;
-            if (!frame.isNull()) measured -= frame;
         }
         if (plain && curved && splayedCurvedWallReveals(opening, wall, side, innerReveals, outerReveals)) {
             freeResbufAttrib(positioned);
             return;
         }
+        // Anywhere else what follows is measured beside the origin: the booleans and sections
+        // on site coordinates far from it lose thin pieces and the linings their last digits.
+        // The wall's side and the frame are taken again there, moved by the home shift of the
+        // hole; areas do not change.
+        const Volumod::Vector3d shift = QzDbBodyUtils::homeShift(side.opening);
+        const KvGeVector3d home(shift.x, shift.y, shift.z);
+        if (!square && (home.x != 0.0 || home.y != 0.0 || home.z != 0.0)) {
+            WallSide near;
+            if (wallSide(opening, wall, plain && !(curved && !shapedHole), near, home) != Korv::eOk) return;
+            side = std::move(near);
+            if (plain) {
+                measured.translate(shift);
+                positioned.translate(shift);
+            } else {
+                const KvGeMatrix3d placement = movedBy(opening->getEcs(), home);
+                if (frameBodyOf(opening, frame, &placement) != Korv::eOk) frame.init(true);
+            }
+        }
+        if (!plain) {
+            measured = side.opening;
+            if (!frame.isNull()) measured -= frame;
+        }
+        const std::vector<Volumod::Body*> components = side.components.present();
         if (plain) {
             (void)getOpeningReveal(components, side.hole, positioned, measured, sides,
                                    KvGeVector2d(side.outer.x, side.outer.y), side.mid, innerReveals,

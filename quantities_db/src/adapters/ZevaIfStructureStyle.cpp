@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
 #include "ZevaBaseDb/ZevaDbStatus.h"
@@ -157,7 +158,7 @@ void ZevaIfStructure::repairSection(const QelsDbMember& member, QelGeProfile& se
         QelGeRing* ring = section.ringAt(0);
         if (ring == nullptr) return;
         // The faceted circle of the body's section becomes two exact half arcs.
-        const KvGePoint2d centre = ring->centroid();
+        const KvGePoint2d centre = QzDbProfileUtils::centroid(*ring);
         const double radius = data.regular.width;
         KvArray<KvGePoint2d> points;
         points.append(KvGePoint2d(centre.x + radius, centre.y));

@@ -204,8 +204,12 @@ Korv::ErrorStatus ZevaIfWall::getArcArea(QelDbWall* wall, Volumod::Body* body, c
         const double phi = a.angleTo(b), distance = centre.distanceTo(c);
         if (b.isEqualTo(a, tol) || (rightEdge && phi < wallsupport::kFacetAngle)) left.Add(f);
         else if ((-b).isEqualTo(a, tol) || (leftEdge && a.angleTo(-b) < wallsupport::kFacetAngle)) right.Add(f);
-        else if (std::fabs(b.angleTo(a) - 1e-10) > Volumod::kHalfPi && distance < meanRadius) right.Add(f);
-        else if (std::fabs(b.angleTo(a) + 1e-10) < Volumod::kHalfPi && distance > meanRadius) left.Add(f);
+        // An end face stands square to the radius. Its normal, taken from corners at site
+        // coordinates, strays from the right angle by some 1e-9, so the margin is 1e-6: with
+        // 1e-10 the ends of a turned wall far out fell to its convex side, and their cuts took
+        // two facets off the middle (22.03 for 22.15).
+        else if (b.angleTo(a) > Volumod::kHalfPi + 1e-6 && distance < meanRadius) right.Add(f);
+        else if (b.angleTo(a) < Volumod::kHalfPi - 1e-6 && distance > meanRadius) left.Add(f);
     }
     // The middle: each convex face's plane moved half the width towards the centre cuts.
     Volumod::Body inner(*body);

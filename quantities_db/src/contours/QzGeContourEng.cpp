@@ -4,6 +4,7 @@
 #include "QzGeContourTols.h"
 #include "QzGeRingSearch.h"
 #include "core/ZevaQntDrawing.h"
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaQuantitiesDb/QzGeContour2dEng.h"
 
 #include <algorithm>
@@ -606,7 +607,7 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
             // A boundary strip is united again at the fine tolerance when its middle
             // lies inside the coarse union.
             KvGePoint2d c;
-            if (profile.centerPoint(c) && u->pointLocation(c) == QelGeProfile::kInside) u.reset();
+            if (QzDbProfileUtils::centerPoint(profile, c) && u->pointLocation(c) == QelGeProfile::kInside) u.reset();
         }
         if (!u) u.reset(target.unite(profile, fine));
         const LocalRings::Box near = LocalRings::boxOf(profile);

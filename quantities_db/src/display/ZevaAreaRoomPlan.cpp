@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaAreaRoomStampTexts.h"
@@ -192,7 +193,7 @@ void drawSubArea(const Pass& pass, RoomStampTexts& texts, int j) {
     const double angle = axisAngle(pass.roomMatrix);
     {
         PushedTransform roomTransform(stream, pass.roomMatrix);
-        const KvGePoint3d c = zq::to3d(ringInRoom.centroid());
+        const KvGePoint3d c = zq::to3d(QzDbProfileUtils::centroid(ringInRoom));
         const KvGeMatrix3d rotation = KvGeMatrix3d::rotation(room->defRotation(), KvGeVector3d::kZAxis, c) *
                                       KvGeMatrix3d::rotation(angle, KvGeVector3d::kZAxis, c);
         // A sub-area that takes its whole area away is neither hatched nor cut.
@@ -215,7 +216,7 @@ void drawSubArea(const Pass& pass, RoomStampTexts& texts, int j) {
     StampFrame placed = frame;
     placed.origin.z = pass.elevation.translation().z;
     const QelGeRing ringWorld = transformedRing(ringInRoom, pass.roomMatrix);
-    const KvGePoint3d cw = zq::to3d(ringWorld.centroid());
+    const KvGePoint3d cw = zq::to3d(QzDbProfileUtils::centroid(ringWorld));
     const KvGeMatrix3d rotation = KvGeMatrix3d::rotation(room->defRotation(), KvGeVector3d::kZAxis, cw) *
                                   KvGeMatrix3d::rotation(angle, KvGeVector3d::kZAxis, cw);
     {
@@ -285,8 +286,8 @@ bool drawAreaRoomPlan(const AreaRoomPlanInput& input, AreaRoomPlanText& text) {
         PushedMarker marker(stream, text.baseMarker());
         // The stamp turns about its frame's centre in the room's plane.
         const KvGeMatrix3d stampRotation =
-            pass.roomMatrix *
-            KvGeMatrix3d::rotation(room->defRotation(), KvGeVector3d::kZAxis, zq::to3d(frame.ring.centroid()));
+            pass.roomMatrix * KvGeMatrix3d::rotation(room->defRotation(), KvGeVector3d::kZAxis,
+                                                     zq::to3d(QzDbProfileUtils::centroid(frame.ring)));
         // Room groups find the stamp outline by points of the drawing; neither a
         // plot nor a preview nor a collecting stream changes what they find.
         if (!special && !isPreviewStream(stream) && !stream->isPlotting())
@@ -384,7 +385,7 @@ void drawDissection(const Pass& pass) {
             for (int f = 0; f < profile.numRings(); ++f, ++number) {
                 CString name;
                 name.Format(L"TF%d", number);
-                KvGePoint3d point = pass.roomMatrix * zq::to3d(profile.ringAt(f)->centroid());
+                KvGePoint3d point = pass.roomMatrix * zq::to3d(QzDbProfileUtils::centroid(*profile.ringAt(f)));
                 double w = 0.0, h = 0.0;
                 if (!pass.text.textExtents(label, name, w, h)) continue;
                 point.x -= w / 2.0;

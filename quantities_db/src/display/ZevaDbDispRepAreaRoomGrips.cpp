@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaPlanGeometry.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
@@ -212,7 +213,7 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoom::getGripPoints(const QelDbEntity* entity
     for (int j = 0; j < static_cast<int>(offsets.GetSize()); ++j) {
         const QelGeProfile* pieces = dissectionOf(room, j);
         for (int m = 0; m < pieceLabelCount(room, offsets, j); ++m) {
-            KvGePoint3d p = toWorld * zq::to3d(pieces->ringAt(m)->centroid());
+            KvGePoint3d p = toWorld * zq::to3d(QzDbProfileUtils::centroid(*pieces->ringAt(m)));
             p += offsets[j][m].asVector();
             p.z = stamp.z;
             points.append(p);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaQuantitiesDb/ZevaDbAreasGroupingManager.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
@@ -84,7 +85,7 @@ bool groupingAtPoint(const KvGePoint2d& pick, const KvGePoint2d& reference) {
         for (INT_PTR i = 0; i < ids.GetSize() && !found; ++i) {
             QelGeRing ring;
             if (!groupings->findGrouping(ids[i], inserts[i], paths[i], ring)) continue;
-            const KvGePoint2d c = ring.centroid();
+            const KvGePoint2d c = QzDbProfileUtils::centroid(ring);
             found = std::fabs(c.x - reference.x) <= 1e-5 && std::fabs(c.y - reference.y) <= 1e-5;
         }
     }

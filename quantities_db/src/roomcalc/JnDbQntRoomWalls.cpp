@@ -12,7 +12,7 @@
 #include "JnDbQntRoomBoundary.h"
 #include "../adapters/EpsAbsScope.h"
 #include "../adapters/WallAdapterSupport.h"
-#include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -727,15 +727,9 @@ bool hostedReferencePoint(const KvDbEntity* object, const QelDbWall* wall, const
         if (qelarch::openingPlanSection(base, std::max(wall->width(), 1e-3), outline) != Korv::eOk ||
             outline.numRings() == 0)
             return false;
-        // The centroid sums products of coordinates: far from the origin (a site coordinate of
-        // millions of metres) they cancel to nothing, and the point lands metres off the
-        // opening. It is taken beside the origin and moved back.
-        KvGePoint2d lo, hi;
-        outline.getExtents(lo, hi);
-        const KvGeVector3d home = QzDbBodyUtils::homeShift(KvGePoint3d(lo.x, lo.y, 0.0));
-        outline.translateBy(KvGeVector2d(home.x, home.y));
-        const KvGePoint2d c = outline.centroid();
-        r = KvGePoint3d(c.x - home.x, c.y - home.y, 0.0);
+        // Taken beside the outline: far from the origin the plain centroid lands metres off.
+        const KvGePoint2d c = QzDbProfileUtils::centroid(outline);
+        r = KvGePoint3d(c.x, c.y, 0.0);
     } else {
         // An assembly's plan outline is the strip along its baseline: its centroid is the
         // baseline's middle.

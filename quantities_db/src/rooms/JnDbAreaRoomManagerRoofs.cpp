@@ -10,6 +10,7 @@
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "core/ZevaQntTolerances.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaQuantitiesDb/JnBoundaryDetector.h"
@@ -228,7 +229,7 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::getEnclosingBody(const void* enabl
         Volumod::Body prism;
         if (qelprofile::extrudeProfile(roofs.outline, height, kChordsPerTurn, prism) == Korv::eOk) {
             KvGePoint2d ref;
-            if (!roofs.outline.centerPoint(ref)) ref = roofs.outline.centroid();
+            if (!QzDbProfileUtils::centerPoint(roofs.outline, ref)) ref = QzDbProfileUtils::centroid(roofs.outline);
             const Volumod::Point3d inside(ref.x, ref.y, roofs.lowest.z);
             try {
                 prism.translate(Volumod::Vector3d(0, 0, roofs.lowest.z));

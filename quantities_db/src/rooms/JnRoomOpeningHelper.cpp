@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/ZevaQntTolerances.h"
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -454,7 +455,8 @@ bool JnRoomOpeningHelper::assemblyMiddle(const QelDbWindowAssembly* assembly, co
     // The centre of the assembly's plan outline.
     QelGeProfile plan;
     KvGePoint2d centre;
-    if (assembly == nullptr || assembly->planOutline(plan) != Korv::eOk || !plan.centerPoint(centre)) return false;
+    if (assembly == nullptr || assembly->planOutline(plan) != Korv::eOk || !QzDbProfileUtils::centerPoint(plan, centre))
+        return false;
     middle = ZevaDbApp::getMatFor(assemblyId) * KvGePoint3d(centre.x, centre.y, assembly->location().z);
     return true;
 }

@@ -2,6 +2,7 @@
 #include "ZevaQuantitiesDb/ZevaDbAnchors.h"
 
 #include "core/ZevaQntObjectKinds.h"
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
@@ -165,7 +166,7 @@ void ZevaDbAnchorQuantityIdToGeo::updateEcs(QelEcsData& ecs) {
         placed = qelarch::referencePoint(static_cast<const QelDbSlab*>(object), origin) == Korv::eOk;
     } else if (const ZevaDbAreaRoom* room = ZevaDbAreaRoom::cast(object)) {
         KvGePoint2d inner;
-        if (room->profile().isValid() && room->profile().centerPoint(inner)) {
+        if (room->profile().isValid() && QzDbProfileUtils::centerPoint(room->profile(), inner)) {
             origin = inWorld(room, inner);
             placed = true;
         }

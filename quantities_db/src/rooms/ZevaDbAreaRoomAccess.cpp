@@ -2,6 +2,7 @@
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 
 
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -89,7 +90,7 @@ ZQ_ROOM_REF(QzArray<KvArray<KvGePoint3d>>, disRPosArray, setDisRPosArray, mF.dis
 
 KvGePoint2d ZevaDbAreaRoom::referencePointOf(const QelGeProfile& outline) {
     KvGePoint2d centre;
-    return outline.centerPoint(centre) ? centre : outline.startPoint();
+    return QzDbProfileUtils::centerPoint(outline, centre) ? centre : outline.startPoint();
 }
 
 void ZevaDbAreaRoom::followOutline(const QelGeProfile& before) {

@@ -13,6 +13,7 @@
 #include "JnDbAreaRoomSearch.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "ZevaBaseDb/QzDbProfileUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -205,7 +206,7 @@ bool searchContour(ZevaDbAreaRoom* room, const QzGeContourEng& engine, bool from
         searchAt(engine, room->insertPoint(), found) == QzGeContourEng::kContourOk)
         return true;
     if (fromInsertPointOnly) return false;
-    const KvGePoint2d centroid = first->centroid();
+    const KvGePoint2d centroid = QzDbProfileUtils::centroid(*first);
     if (first->pointLocation(centroid) == QelGeRing::kInside &&
         searchAt(engine, centroid, found) == QzGeContourEng::kContourOk) {
         room->setInsertPoint(centroid);
@@ -422,7 +423,7 @@ bool searchNearOutline(ZevaDbAreaRoom* room, const RecalcSettings& s, JnDbAreaRo
     KvGePoint2d at = room->insertPoint();
     bool atCentroid = false;
     if (!fromInsertPointOnly && first->pointLocation(at) != QelGeRing::kInside) {
-        at = first->centroid();
+        at = QzDbProfileUtils::centroid(*first);
         if (first->pointLocation(at) != QelGeRing::kInside) return false;
         atCentroid = true;
     }
