@@ -20,6 +20,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGePlane.h"
 #include "qelbase/QelObjRelGraph.h"
+#include "qelbase/QelResMgr.h"
 
 namespace {
 
@@ -350,7 +351,7 @@ namespace {
 
 // "Status 72: already open for write", the host's status for the user's support.
 std::wstring statusText(Korv::ErrorStatus es) {
-    return L"Status " + std::to_wstring(static_cast<int>(es)) + L": " + Korv::korvErrorStatusText(es);
+    return L"Status " + std::to_wstring(static_cast<int>(es)) + L": " + QelResMgr::statusText(es);
 }
 
 // The module text `id` with its %s filled in order.
