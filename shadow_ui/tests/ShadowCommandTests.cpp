@@ -568,7 +568,9 @@ TEST_F(ShadowCommandTest, AShadowThatCannotBeWrittenIsNamedAndCountedAsFailed) {
     } cases[] = {
         {"a direction of no length", true, nullptr, nullptr, text(1013), 0, 0},
         {"a layer the drawing cannot take", false, L"Schatten<1>", nullptr,
-         fill(text(1022), {L"Schatten<1>", L"Status 24: invalid key", L"0"}), 1, 8.25},
+         fill(text(1022),
+              {L"Schatten<1>", L"Status 24: " + std::wstring(QelResMgr::statusText(Korv::eInvalidKey)), L"0"}),
+         1, 8.25},
         {"the block table refused", false, nullptr,
          [this] { kvdbTestAnswerNextOpen(db->blockTableId(), Korv::eLockViolation); },
          fill(text(1021), {L"Status 320: " + std::wstring(QelResMgr::statusText(Korv::eLockViolation))}), 0, 0},
