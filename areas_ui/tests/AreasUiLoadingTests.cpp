@@ -25,6 +25,7 @@
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxService.h"
 #include "qelbase/QelCore.h"
+#include "qelbase/QelResMgr.h"
 #include "qelbase/QelRmCString.h"
 #include "volumod/Body.h"
 
@@ -245,7 +246,7 @@ TEST_F(AreasUiLoadingTest, ExceptionsOfAHandlerArePrintedByKind) {
         const wchar_t* detail;
     } cases[] = {
         {[] { throw Volumod::eBooleanFailed; }, 10417, L"boolean operation failed"},
-        {[] { throw Korv::eInvalidIndex; }, 10418, Korv::korvErrorStatusText(Korv::eInvalidIndex)},
+        {[] { throw Korv::eInvalidIndex; }, 10418, QelResMgr::statusText(Korv::eInvalidIndex)},
         {[] { throw std::runtime_error("x"); }, 10419, nullptr},
     };
     for (const Case& c : cases) {

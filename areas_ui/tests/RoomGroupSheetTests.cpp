@@ -22,6 +22,7 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvui/UiDriver.h"
+#include "qelbase/QelResMgr.h"
 #include "testkit/TempDir.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 
@@ -184,7 +185,7 @@ TEST_F(RoomGroupSheetTest, AGroupWhoseRecordCannotBeReadOpensNoSheet) {
     }
     ASSERT_FALSE(style.isNull()) << "the group takes the standard style";
     CString unread;
-    unread.Format(zeva::areas::text(4060).GetString(), 44, Korv::korvErrorStatusText(Korv::eNeedsReadOpen));
+    unread.Format(zeva::areas::text(4060).GetString(), 44, QelResMgr::statusText(Korv::eNeedsReadOpen));
     for (const bool held : {true, false}) {
         SCOPED_TRACE(held ? "style held for write" : "nothing held");
         KvDbObject* holder = nullptr;

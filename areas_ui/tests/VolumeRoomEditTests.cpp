@@ -18,6 +18,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvui/UiDriver.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelbase/QelResMgr.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST_F(VolumeRoomEditTest, TheSheetsValuesAreWrittenOnOkAndCancelKeepsTheGrossVo
 // refused and counts as such; with nothing held "Foyer" is written, silently.
 TEST_F(VolumeRoomEditTest, SheetValuesTheDrawingDoesNotTakeAreNamedAndCountedAsFailed) {
     CString refused;
-    refused.Format(zeva::areas::text(4053).GetString(), 94, Korv::korvErrorStatusText(Korv::eCannotRead));
+    refused.Format(zeva::areas::text(4053).GetString(), 94, QelResMgr::statusText(Korv::eCannotRead));
     for (const bool refuse : {true, false}) {
         SCOPED_TRACE(refuse ? "held by a reader" : "written");
         const KvDbObjectId room = volumeRoom4x3();

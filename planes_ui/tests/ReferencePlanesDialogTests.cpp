@@ -19,6 +19,7 @@
 #include "kvwin/user.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbProject.h"
+#include "qelbase/QelResMgr.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ TEST_F(ReferencePlanesDialogTest, PlanesTheDrawingRefusesToStoreAreNamedAndCount
         m->close();
     }
     CString refused;
-    refused.Format(zeva::planes::text(4004).GetString(), 320, Korv::korvErrorStatusText(Korv::eLockViolation));
+    refused.Format(zeva::planes::text(4004).GetString(), 320, QelResMgr::statusText(Korv::eLockViolation));
     const struct Case {
         const char* what;
         bool refused;
@@ -284,7 +285,7 @@ TEST_F(ReferencePlanesDialogTest, PlanesTheDrawingRefusesToStoreAreNamedAndCount
 // wall keeps 3.00, and the command names the status (94) and counts as refused.
 TEST_F(ReferencePlanesDialogTest, AConnectedObjectThatCannotFollowThePlanesIsNamedAndCountedAsFailed) {
     CString failed;
-    failed.Format(zeva::planes::text(4005).GetString(), 94, Korv::korvErrorStatusText(Korv::eCannotRead));
+    failed.Format(zeva::planes::text(4005).GetString(), 94, QelResMgr::statusText(Korv::eCannotRead));
     const auto height = [](const KvDbObjectId& id) {
         QelDbWall* w = nullptr;
         if (kvdbOpenObject(w, id, KvDb::kForRead) != Korv::eOk) return -1.0;

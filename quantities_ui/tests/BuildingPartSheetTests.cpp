@@ -31,6 +31,7 @@
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
 #include "kvbase/Clock.h"
 #include "kvbase/WinPath.h"
+#include "qelbase/QelResMgr.h"
 #include "testkit/CompoundFile.h"
 #include "kvwin/user.h"
 
@@ -170,7 +171,7 @@ TEST_F(BuildingPartSheetTest, ACalculationTheDrawingDoesNotTakeIsNamedCountedAnd
               Korv::eOk);
     CString said;
     said.Format(zeva::quantities::text(4043).GetString(), L"Standard",
-                (L"Status 72: " + std::wstring(Korv::korvErrorStatusText(Korv::eAlreadyWriteOpen))).c_str());
+                (L"Status 72: " + std::wstring(QelResMgr::statusText(Korv::eAlreadyWriteOpen))).c_str());
     std::vector<std::wstring> boxes;
     const auto collect = [&boxes](const kvui::MessageBoxRequest& request) {
         boxes.push_back(request.text);

@@ -38,6 +38,7 @@
 #include "ZevaQuantitiesUi/ZevaUiAppQuantities.h"
 #include "kvbase/Clock.h"
 #include "kvbase/WinPath.h"
+#include "qelbase/QelResMgr.h"
 #include "testkit/CompoundFile.h"
 #include "testkit/FixedClock.h"
 
@@ -532,7 +533,7 @@ TEST_F(RoomSheetTest, ACalculationTheDrawingDoesNotGiveIsNamedAndCountedAsTheShe
     ZevaDbQntRoomCalculation* holder = nullptr;
     ASSERT_EQ(kvdbOpenObject(holder, id, KvDb::kForWrite), Korv::eOk);
     CString reason, said;
-    reason.Format(L"Status %d: %s", static_cast<int>(Korv::eKeyAbsent), Korv::korvErrorStatusText(Korv::eKeyAbsent));
+    reason.Format(L"Status %d: %s", static_cast<int>(Korv::eKeyAbsent), QelResMgr::statusText(Korv::eKeyAbsent));
     said.Format(zeva::quantities::text(4047).GetString(), L"Standard", reason.GetString());
     std::vector<std::wstring> boxes;
     ui().expectMessageBox([&boxes](const kvui::MessageBoxRequest& request) {

@@ -21,6 +21,7 @@
 #include "kvcore/KvEdInput.h"
 #include "kvui/UiDriver.h"
 #include "qelarch/QelDbSlab.h"
+#include "qelbase/QelResMgr.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "testkit/WindowPixels.h"
@@ -294,7 +295,7 @@ TEST_F(RoofWindowCommandTest, AnEditWhoseWindowCannotBeReadSaysSoAndCountsAsRefu
         EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, c.status == Korv::eOk ? 0 : 1);
         if (c.status != Korv::eOk) {
             CString line;
-            line.Format(format.c_str(), static_cast<int>(c.status), Korv::korvErrorStatusText(c.status));
+            line.Format(format.c_str(), static_cast<int>(c.status), QelResMgr::statusText(c.status));
             EXPECT_NE(transcript().find(line.GetString()), std::wstring::npos) << kv::toUtf8(transcript());
         }
         EXPECT_NEAR(read(a).width(), 0.78, 1e-9);

@@ -568,13 +568,15 @@ TEST_F(ShadowCommandTest, AShadowThatCannotBeWrittenIsNamedAndCountedAsFailed) {
     } cases[] = {
         {"a direction of no length", true, nullptr, nullptr, text(1013), 0, 0},
         {"a layer the drawing cannot take", false, L"Schatten<1>", nullptr,
-         fill(text(1022), {L"Schatten<1>", L"Status 24: invalid key", L"0"}), 1, 8.25},
+         fill(text(1022),
+              {L"Schatten<1>", L"Status 24: " + std::wstring(QelResMgr::statusText(Korv::eInvalidKey)), L"0"}),
+         1, 8.25},
         {"the block table refused", false, nullptr,
          [this] { kvdbTestAnswerNextOpen(db->blockTableId(), Korv::eLockViolation); },
-         fill(text(1021), {L"Status 320: " + std::wstring(Korv::korvErrorStatusText(Korv::eLockViolation))}), 0, 0},
+         fill(text(1021), {L"Status 320: " + std::wstring(QelResMgr::statusText(Korv::eLockViolation))}), 0, 0},
         {"the model space held by a reader", false, nullptr,
          [this, &heldSpace] { ASSERT_EQ(kvdbOpenObject(heldSpace, db->modelSpaceId(), KvDb::kForRead), Korv::eOk); },
-         fill(text(1021), {L"Status 94: " + std::wstring(Korv::korvErrorStatusText(Korv::eCannotRead))}), 0, 0},
+         fill(text(1021), {L"Status 94: " + std::wstring(QelResMgr::statusText(Korv::eCannotRead))}), 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -637,7 +639,7 @@ TEST_F(ShadowCommandTest, AStyleChangeTheDrawingRefusesToStoreIsNamedAndCountedA
     const std::wstring standard = QelDict::standardEntryName();
     message.replace(message.find(L"%s"), 2, standard);
     message.replace(message.find(L"%d"), 2, L"320");
-    message.replace(message.find(L"%s"), 2, Korv::korvErrorStatusText(Korv::eLockViolation));
+    message.replace(message.find(L"%s"), 2, QelResMgr::statusText(Korv::eLockViolation));
     const struct Case {
         const char* what;
         bool refused;

@@ -61,7 +61,7 @@ run nowhere 'select 1013 0; set 1012 "0"; set 1015 "0"; set 1016 "0"; uncheck 10
 failed nowhere 'Die Richtung zum Licht hat keine Länge oder ist keine gültige Richtung: es wird kein Schatten berechnet.' 0
 
 DRAWING=keyed run keyed 'select 1013 0; set 1012 "0"; set 1015 "-1"; set 1016 "1"'
-failed keyed 'Der Layer „Schatten<1>“ konnte nicht angelegt werden (Status 24: invalid key): der Schatten liegt auf Layer „0“.' 1
+failed keyed 'Der Layer „Schatten<1>“ konnte nicht angelegt werden (Status 24: ungültiger Schlüssel): der Schatten liegt auf Layer „0“.' 1
 
 run sun 'select 1013 0; set 1012 "0"; set 1015 "-1"; set 1016 "1"'
 [ "$rc" = 0 ] || fail "sun: korvex ended with $rc, not 0: $(cat "$WORK/sun.err")"

@@ -368,7 +368,7 @@ TEST_F(ConversionRunTest, AFailedRunInPlaceIsSaidAndCountsAsRefused) {
         const std::wstring said = transcript().substr(transcriptBefore);
         const std::vector<std::wstring> after = modelSpace(db);
         if (row.refuseLocks) {
-            EXPECT_NE(said.find(failedText + L" (" + Korv::korvErrorStatusText(Korv::eInvalidContext) + L")"),
+            EXPECT_NE(said.find(failedText + L" (" + QelResMgr::statusText(Korv::eInvalidContext) + L")"),
                       std::wstring::npos)
                 << kv::toUtf8(said).substr(0, 400);
             EXPECT_EQ(kv::refusedCommandCount(), refusedBefore + 1);

@@ -273,7 +273,7 @@ TEST_F(DetachCommandTest, AnEdgeTwoObjectsShareIsWrittenOnceInTheDetail) {
 TEST_F(DetachCommandTest, ADetailWhoseObjectsCannotBeCollectedIsNotWrittenAndTheCommandSaysWhy) {
     const auto refused = static_cast<Korv::ErrorStatus>(123);
     CString expected;
-    expected.Format(QelResMgr::getString(L"ZevaUtilUi", 4011).c_str(), 123, Korv::korvErrorStatusText(refused));
+    expected.Format(QelResMgr::getString(L"ZevaUtilUi", 4011).c_str(), 123, QelResMgr::statusText(refused));
     const struct {
         const wchar_t* name;
         bool locksRefused;

@@ -38,6 +38,7 @@
 #include "qelarch/QelStyleSupport.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
 #include "qelbase/QelDict.h"
+#include "qelbase/QelResMgr.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeRing.h"
@@ -376,8 +377,7 @@ TEST_F(MemberStyleSheetTest, AChangedPriorityAsksWhenThePageIsLeftAndCancelKeeps
 TEST_F(MemberStyleSheetTest, AStyleTheSheetCannotStoreIsNamedCountedAndKeepsTheEdits) {
     const auto said = [](const wchar_t* name) {
         CString message;
-        message.Format(zeva::window::text(5021).GetString(), name, 320,
-                       Korv::korvErrorStatusText(Korv::eLockViolation));
+        message.Format(zeva::window::text(5021).GetString(), name, 320, QelResMgr::statusText(Korv::eLockViolation));
         return std::wstring(message.GetString());
     };
     const struct Case {
@@ -570,8 +570,8 @@ TEST_F(MemberStyleSheetTest, AStyleChangeThatDoesNotReachTheStyleOrAMemberIsName
     } cases[] = {
         {"the sheet cancelled", false, kNone, L""},
         {"all written", true, kNone, L""},
-        {"the style refused", true, kStyleRefused, said(320, Korv::korvErrorStatusText(Korv::eLockViolation))},
-        {"a member held by a reader", true, kMemberHeld, said(94, Korv::korvErrorStatusText(Korv::eCannotRead))},
+        {"the style refused", true, kStyleRefused, said(320, QelResMgr::statusText(Korv::eLockViolation))},
+        {"a member held by a reader", true, kMemberHeld, said(94, QelResMgr::statusText(Korv::eCannotRead))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -618,7 +618,7 @@ TEST_F(MemberStyleSheetTest, AHandedMemberThatCannotTakeTheStyleIsNamedAndCounte
         return style;
     };
     CString expected;
-    expected.Format(zeva::window::text(5021).GetString(), L"Stahl", 94, Korv::korvErrorStatusText(Korv::eCannotRead));
+    expected.Format(zeva::window::text(5021).GetString(), L"Stahl", 94, QelResMgr::statusText(Korv::eCannotRead));
     for (const bool hold : {true, false}) {
         SCOPED_TRACE(hold ? "the Holz member held by a reader" : "nothing held");
         KvDbObjectIdArray ids;

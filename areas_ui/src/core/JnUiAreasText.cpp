@@ -5,6 +5,7 @@
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdInput.h"
 #include "mfcx/controls.h"
+#include "qelbase/QelResMgr.h"
 #include "qelbase/QelRmCString.h"
 
 namespace {
@@ -26,7 +27,7 @@ void zeva::areas::refuseAnswer(unsigned id) {
 
 void zeva::areas::reportUnsaved(unsigned id, Korv::ErrorStatus status) {
     CString message;
-    message.Format(text(id).GetString(), static_cast<int>(status), Korv::korvErrorStatusText(status));
+    message.Format(text(id).GetString(), static_cast<int>(status), QelResMgr::statusText(status));
     kv::reportCommandRefused(message.GetString());
 }
 

@@ -13,6 +13,7 @@
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvwin/user.h"
+#include "qelbase/QelResMgr.h"
 #include "qelbase/QelRmCString.h"
 #include "volumod/Body.h"
 
@@ -128,7 +129,7 @@ bool JnUiCmdAreas::runCaught(const std::function<void()>& body) {
         kvutPrintf(L"\n%s", message.GetString());
     } catch (const Korv::ErrorStatus& es) {
         CString message;
-        message.Format(zeva::areas::text(10418).GetString(), Korv::korvErrorStatusText(es));
+        message.Format(zeva::areas::text(10418).GetString(), QelResMgr::statusText(es));
         kvutPrintf(L"\n%s", message.GetString());
     } catch (...) {
         kvutPrintf(L"\n%s", zeva::areas::text(10419).GetString());

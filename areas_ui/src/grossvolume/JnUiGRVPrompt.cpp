@@ -29,6 +29,7 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelbase/QelResMgr.h"
 
 namespace {
 
@@ -272,7 +273,7 @@ int JnUiGRVPrompt::finishVolumeRoom(const KvDbObjectId& picked, Source source, b
     if (mUnsaved != Korv::eOk) {
         CString message;
         message.Format(zeva::areas::text(4057).GetString(), static_cast<int>(mUnsaved),
-                       Korv::korvErrorStatusText(mUnsaved));
+                       QelResMgr::statusText(mUnsaved));
         kv::reportCommandRefused(message.GetString());
         mUnsaved = Korv::eOk;
     }

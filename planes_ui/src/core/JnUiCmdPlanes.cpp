@@ -109,7 +109,7 @@ void JnUiCmdPlanes::referencePlanes() {
     if (status == Korv::eOk) return;
     CString message;
     message.Format(zeva::planes::text(written ? 4005 : 4004).GetString(), static_cast<int>(status),
-                   Korv::korvErrorStatusText(status));
+                   QelResMgr::statusText(status));
     kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
 }
 

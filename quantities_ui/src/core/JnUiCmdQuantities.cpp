@@ -21,6 +21,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelbase/QelGeTol.h"
+#include "qelbase/QelResMgr.h"
 #include "qelbase/QelRmCString.h"
 
 namespace {
@@ -61,8 +62,7 @@ void zeva::quantities::reportNotStored(unsigned id, const CString& name, Korv::E
     CWnd* sheet = page != nullptr && page->GetSafeHwnd() ? page->GetParent() : nullptr;
     const HWND owner = sheet != nullptr ? sheet->GetSafeHwnd() : page != nullptr ? page->GetSafeHwnd() : nullptr;
     CString reason = text(4046);
-    if (status != Korv::eOk)
-        reason.Format(L"Status %d: %s", static_cast<int>(status), Korv::korvErrorStatusText(status));
+    if (status != Korv::eOk) reason.Format(L"Status %d: %s", static_cast<int>(status), QelResMgr::statusText(status));
     CString message;
     message.Format(text(id).GetString(), name.GetString(), reason.GetString());
     kv::reportCommandRefused(message.GetString());

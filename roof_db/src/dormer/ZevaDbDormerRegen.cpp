@@ -14,6 +14,7 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelResMgr.h"
 #include "qelprofile/QelGeProfile.h"
 
 namespace {
@@ -128,7 +129,7 @@ Korv::ErrorStatus ZevaDbDormer::regenerate(bool second, bool noWallRefit) {
                 constexpr int kDoesNotFitThere = 10009;
                 const CString text =
                     JnDormerErrorStatus::errorMessageDormer(es == Korv::eNothingThere ? kDoesNotFitThere : es);
-                kvutPrintf(L"%ls\n", text.IsEmpty() ? Korv::korvErrorStatusText(es) : text.GetString());
+                kvutPrintf(L"%ls\n", text.IsEmpty() ? QelResMgr::statusText(es) : text.GetString());
             }
         }
         if (ownElementsMissing && !second) {

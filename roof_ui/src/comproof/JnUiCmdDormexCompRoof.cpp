@@ -21,6 +21,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelbase/QelDict.h"
+#include "qelbase/QelResMgr.h"
 #include "qelbase/QelUiPrompts.h"
 
 namespace {
@@ -128,7 +129,7 @@ void eraseReplaced(const KvDbObjectId& id, Korv::ErrorStatus& firstFailure) {
 void reportUnerased(Korv::ErrorStatus firstFailure) {
     if (firstFailure == Korv::eOk) return;
     CString message;
-    message.Format(text(4049).GetString(), static_cast<int>(firstFailure), Korv::korvErrorStatusText(firstFailure));
+    message.Format(text(4049).GetString(), static_cast<int>(firstFailure), QelResMgr::statusText(firstFailure));
     kv::reportCommandRefused(message.GetString());
 }
 

@@ -28,6 +28,7 @@
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDict.h"
+#include "qelbase/QelResMgr.h"
 #include "qelbase/QelUiPrompts.h"
 
 namespace {
@@ -421,7 +422,7 @@ bool QzUiJigPromptDormer::createDormer() {
         dormerJigPrint(4002);
         // The dormer's own text for the refusal, else the status the service answered.
         std::wstring reason = zeva::roofui::getDormerErrorText(static_cast<int>(mPreviewRefusal)).GetString();
-        if (reason.empty()) reason = L"(" + std::wstring(Korv::korvErrorStatusText(mPreviewRefusal)) + L")";
+        if (reason.empty()) reason = L"(" + std::wstring(QelResMgr::statusText(mPreviewRefusal)) + L")";
         kvutPrintf(L"%s\n", reason.c_str());
         const std::wstring message = std::wstring(zeva::roofui::text(4002).GetString()) + L" " + reason;
         kvedAnswerRefused(message.c_str());

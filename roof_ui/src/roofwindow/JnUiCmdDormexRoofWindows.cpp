@@ -18,6 +18,7 @@
 #include "kvcore/KvEdFrame.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelbase/QelDbGeo.h"
+#include "qelbase/QelResMgr.h"
 #include "qelbase/QelRmCString.h"
 #include "qelbase/QelUiSelection.h"
 
@@ -42,7 +43,7 @@ Korv::ErrorStatus readWindow(const KvDbObjectId& id, JnDbRoofWindowData& data) {
 // script run ends non-zero at its line.
 int tellNotRead(Korv::ErrorStatus es) {
     CString message;
-    message.Format(zeva::roofui::text(4052).GetString(), static_cast<int>(es), Korv::korvErrorStatusText(es));
+    message.Format(zeva::roofui::text(4052).GetString(), static_cast<int>(es), QelResMgr::statusText(es));
     kv::reportCommandRefused(message.GetString());
     return 0;
 }
@@ -146,7 +147,7 @@ void zeva::roofui::applyRoofWindowEdit(const KvDbObjectIdArray& ids, const JnDbR
     }
     if (firstFailure != Korv::eOk) {
         CString message;
-        message.Format(text(4048).GetString(), static_cast<int>(firstFailure), Korv::korvErrorStatusText(firstFailure));
+        message.Format(text(4048).GetString(), static_cast<int>(firstFailure), QelResMgr::statusText(firstFailure));
         kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
     }
 }

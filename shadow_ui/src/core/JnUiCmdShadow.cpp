@@ -23,6 +23,7 @@
 #include "kvrx/KvRxObject.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelObjRelGraph.h"
+#include "qelbase/QelResMgr.h"
 #include "qelbase/QelUnit.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
@@ -221,7 +222,7 @@ void JnUiCmdShadow::shadowCommand() {
     if (dialog.unsavedStatus != Korv::eOk) {
         CString message;
         message.Format(sui::text(1012).GetString(), dialog.unsavedStyle.c_str(), static_cast<int>(dialog.unsavedStatus),
-                       Korv::korvErrorStatusText(dialog.unsavedStatus));
+                       QelResMgr::statusText(dialog.unsavedStatus));
         kv::reportCommandRefused(message.GetString());
     }
     if (answer != IDOK) return;
@@ -256,7 +257,7 @@ void JnUiCmdShadow::shadowCommand() {
     // run with status 1.
     if (status != Korv::eOk && kv::refusedCommandCount() == refusedBefore) {
         CString message;
-        message.Format(sui::text(1011).GetString(), static_cast<int>(status), Korv::korvErrorStatusText(status));
+        message.Format(sui::text(1011).GetString(), static_cast<int>(status), QelResMgr::statusText(status));
         kv::reportCommandRefused(message.GetString());
     }
 }

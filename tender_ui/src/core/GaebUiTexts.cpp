@@ -5,6 +5,7 @@
 #include "kvcore/KvEdFrame.h"
 #include "kvwin/user.h"
 #include "mfcx/CWnd.h"
+#include "qelbase/QelResMgr.h"
 #include "qelbase/QelRmCString.h"
 
 namespace {
@@ -32,7 +33,7 @@ int zeva::gaebui::messageBox(unsigned id, unsigned type, HWND owner, const CStri
 bool zeva::gaebui::materialsWritten(Korv::ErrorStatus es, const CString& object) {
     if (es == Korv::eOk) return true;
     CString message;
-    message.Format(text(4067).GetString(), object.GetString(), static_cast<int>(es), Korv::korvErrorStatusText(es));
+    message.Format(text(4067).GetString(), object.GetString(), static_cast<int>(es), QelResMgr::statusText(es));
     kv::reportCommandRefused(message.GetString());
     return false;
 }

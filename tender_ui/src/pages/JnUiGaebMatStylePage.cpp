@@ -19,6 +19,7 @@
 #include "ZevaGaebExportUi/JnUiGaebObjSelStylePage.h"
 #include "kvbase/WriteFailure.h"
 #include "mfcx/controls.h"
+#include "qelbase/QelResMgr.h"
 
 namespace {
 using zeva::gaebui::childControl;
@@ -166,7 +167,7 @@ bool JnUiGaebMatStylePage::writeStyle(const JnDbExtMaterialStyleData& record) {
     // command counts as refused, so a script run ends non-zero.
     CString message;
     message.Format(zeva::gaebui::text(4066).GetString(), record.getName().GetString(), static_cast<int>(es),
-                   Korv::korvErrorStatusText(es));
+                   QelResMgr::statusText(es));
     kv::reportCommandRefused(message.GetString());
     return false;
 }

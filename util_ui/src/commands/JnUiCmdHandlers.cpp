@@ -289,7 +289,7 @@ void conversions() {
         JnUiObjectFreeJob job;
         job.settings = dialog.settings;
         if (const Korv::ErrorStatus es = job.run(); es != Korv::eOk) {
-            kvutPrintf(L"\n%s (%s)\n", baseText(10448).c_str(), Korv::korvErrorStatusText(es));
+            kvutPrintf(L"\n%s (%s)\n", baseText(10448).c_str(), QelResMgr::statusText(es));
             // No file was written: it is named with the reason and counted as a failed write, so
             // a script ends at this command.
             kv::reportFailedWrite(job.settings.fileName.GetString(), es);

@@ -189,11 +189,11 @@ bool detachOutlined(const KvDbPolyline* marker, const std::function<Korv::ErrorS
         } else {
             CString message;
             message.Format(detachCommandText(4011).c_str(), static_cast<int>(collected),
-                           Korv::korvErrorStatusText(collected));
+                           QelResMgr::statusText(collected));
             kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
         }
     }
-    if (written != Korv::eOk) kvutPrintf(L"\n%s\n", Korv::korvErrorStatusText(written));
+    if (written != Korv::eOk) kvutPrintf(L"\n%s\n", QelResMgr::statusText(written));
 
     ZevaDbDetailMarker* placed = nullptr;
     if (!markerId.isNull() && kvdbOpenObject(placed, markerId, KvDb::kForWrite) == Korv::eOk) {

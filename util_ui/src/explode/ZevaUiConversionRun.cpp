@@ -84,7 +84,7 @@ void ZevaUiConversionJob::run() {
         kvutPrintf(L"\n%s\n", written.GetString());
     } else if (es != Korv::eOk) {
         CString failed;
-        failed.Format(L"%s (%s)", conversionRunText(10591).GetString(), Korv::korvErrorStatusText(es));
+        failed.Format(L"%s (%s)", conversionRunText(10591).GetString(), QelResMgr::statusText(es));
         // A run into a file has counted its failed write already; a run in place writes no file,
         // so its failure counts as a refusal, and a script run does not end as a success.
         if (mode == 1) kv::reportCommandRefused(failed.GetString());

@@ -18,6 +18,7 @@
 #include "kvwin/user.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbProfileDef.h"
+#include "qelbase/QelResMgr.h"
 
 namespace {
 
@@ -288,7 +289,7 @@ Korv::ErrorStatus JnUiParamWDADialog::saveStyle(bool fromChooser, bool ask) {
         mStoreRefused = true;
         CString message;
         message.Format(zeva::window::text(5021).GetString(), mRecord.getName().GetString(), static_cast<int>(es),
-                       Korv::korvErrorStatusText(es));
+                       QelResMgr::statusText(es));
         kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
         (void)::MessageBoxW(GetSafeHwnd(), message.GetString(), zeva::window::text(5019).GetString(),
                             MB_OK | MB_ICONWARNING);

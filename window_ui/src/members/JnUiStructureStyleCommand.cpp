@@ -12,6 +12,7 @@
 #include "kvwin/user.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelbase/QelResMgr.h"
 #include "qeldisplay/QelDispRepManager.h"
 
 namespace {
@@ -75,7 +76,7 @@ void zeva::window::editStructureStyle(const KvDbObjectIdArray& ids) {
         if (!QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), style, name, nullptr)) name.Empty();
         CString message;
         message.Format(zeva::window::text(5021).GetString(), name.GetString(), static_cast<int>(status),
-                       Korv::korvErrorStatusText(status));
+                       QelResMgr::statusText(status));
         kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
     };
     const KvDbObjectId edited = member.styleId();

@@ -33,6 +33,7 @@
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbStyles.h"
+#include "qelbase/QelResMgr.h"
 
 namespace {
 
@@ -315,7 +316,7 @@ void QzUiStructuralMembersStylePage::refuseStore(const CString& name, Korv::Erro
     setModified(true);
     CString message;
     message.Format(zeva::window::text(5021).GetString(), name.GetString(), static_cast<int>(status),
-                   Korv::korvErrorStatusText(status));
+                   QelResMgr::statusText(status));
     kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
     QzUiStructuralMembersSheet* owner = sheet();
     (void)::MessageBoxW(owner != nullptr ? owner->GetSafeHwnd() : GetSafeHwnd(), message.GetString(),
