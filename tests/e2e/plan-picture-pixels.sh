@@ -67,8 +67,8 @@ SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/house.scene" "$WORK/my-house.dwg" > /dev/null
 # The same house once more with the roof given its German representation by the roof module's
 # command ("Dachdarstellung", cut 3.00 above the slab's top 0.00, the objects under the roof
-# chosen), saved, and own-priorities.kvs run on it with the roof module loaded (without it a roof
-# keeps its standard plan). The cut lies 3.00 - 2.80 = 0.20 above the plate, 0.20 / tan 30 =
+# chosen), saved, and own-priorities.kvs run on it as before (the script loads the roof module,
+# without which such a roof keeps its standard plan). The cut lies 3.00 - 2.80 = 0.20 above the plate, 0.20 / tan 30 =
 # 0.34641 inside each eave: x 39.69641 and 48.30359, y 24.69641 and 31.30359 (rows 281 and 18,
 # columns 29 and 370). The strip between eave and cut is hatched, ANSI31 at scale 0.05 turned
 # to its eave: lines across the strip 3.175 x 0.05 = 0.15875 apart, 6.31 pixels; above the cut
@@ -90,9 +90,12 @@ ZEVA_ROOFREP
 @saveas C:\german.dwg
 KVS
 
-picture() {  # picture DRAWING ROW [OPTIONS]: own-priorities.kvs on DRAWING, its 1:50 picture kept as ROW.bmp
+# Each run takes a registry of its own, as the README runs a script: what a module loaded in an
+# earlier run left in the registry is not there for the next.
+picture() {  # picture DRAWING ROW: own-priorities.kvs on DRAWING, its 1:50 picture kept as ROW.bmp
   rm -f "$WORK/c/out/my-house-plan-1-50.bmp"
-  korvex --load ZevaBaseDb --load ZevaQuantitiesDb "${@:3}" --open "$1" --script "$SAMPLES/own-priorities.kvs" \
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry-$2" --drive "C=$WORK/c" \
+    --load ZevaBaseDb --load ZevaQuantitiesDb --open "$1" --script "$SAMPLES/own-priorities.kvs" \
     > "$WORK/$2.out" 2> "$WORK/$2.err" || fail "$2: own-priorities.kvs ended with status $?: $(cat "$WORK/$2.err")"
   grep -qxF 'Bitmap of 8 object(s), 400 x 300 pixels, written: C:\out\my-house-plan-1-50.bmp' "$WORK/$2.out" ||
     fail "$2: the 1:50 plan picture was not written of the 8 objects: $(grep 'my-house-plan-1-50' "$WORK/$2.out")"
@@ -101,7 +104,7 @@ picture() {  # picture DRAWING ROW [OPTIONS]: own-priorities.kvs on DRAWING, its
 picture "$WORK/my-house.dwg" standard
 korvex --load ZevaBaseDb --open "$WORK/my-house.dwg" --script "$WORK/german.kvs" > "$WORK/german.out" 2> "$WORK/german.err" ||
   fail "the roof's German representation was not given: $(cat "$WORK/german.err")"
-picture "$WORK/c/german.dwg" german --load ZevaRoofDb
+picture "$WORK/c/german.dwg" german
 
 for row in standard german; do
   python3 - "$WORK/$row.bmp" "$(dirname "$0")" "$row" <<'PY' || fail "$row: the 1:50 plan picture differs"
@@ -166,7 +169,8 @@ for side in cuts:
         bad.append(f"the {side} cut line is {'missing' if german else 'drawn'}")
     if hatched[side] != german:
         bad.append(f"the {side} strip below the cut is {'not ' if german else ''}hatched")
-print("\n".join(bad), file=sys.stderr)
+if bad:
+    print("\n".join(bad), file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
 done
