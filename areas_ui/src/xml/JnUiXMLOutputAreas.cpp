@@ -162,8 +162,28 @@ bool JnUiXMLOutput::collectFloorAreasOfDwg(int dwgIndex, QzArray<XmlRFLData>& rf
                 data.floorAreas.Add(line);
             }
         }
+        // A computed net area is the rooms' own figures where they account for it, as the forms
+        // print it; the construction lines then state what the gross area leaves.
+        std::vector<double> statedConstruction;
+        if (autoN && !autoC && !autoG && current) {
+            std::vector<double> construction;
+            for (INT_PTR i : cOrder)
+                if (matches(C.dwgData[i].story, s)) construction.push_back(C.dwgData[i].area * f2);
+            double gross = 0.0;
+            std::size_t grossRows = 0;
+            for (INT_PTR i : gOrder) {
+                const JnDbFloorPlanAreaDwgData& p = G.dwgData[i];
+                if (!matches(p.story, s) || slotOf(p.areaClass) < 0) continue;
+                gross += shown(p.area * f2);
+                ++grossRows;
+            }
+            const std::vector<double> rooms = storyRoomAreas(CString(s.c_str()), collectionType_, f2);
+            statedConstruction = shownStoryNet(rooms, construction, gross, grossRows, areaPrecision_, 0).construction;
+        }
         auto plans = [&](const QzArray<JnDbFloorPlanAreaDwgData>& list, const std::vector<INT_PTR>& order,
-                         const CString& label, const CString& prefix, bool automatic, double* sums) {
+                         const CString& label, const CString& prefix, bool automatic, double* sums,
+                         const std::vector<double>* stated) {
+            std::size_t next = 0;
             for (INT_PTR i : order) {
                 const JnDbFloorPlanAreaDwgData& p = list[i];
                 if (!matches(p.story, s)) continue;
@@ -171,7 +191,8 @@ bool JnUiXMLOutput::collectFloorAreasOfDwg(int dwgIndex, QzArray<XmlRFLData>& rf
                 line.name = prefix + p.name;
                 line.description = p.remark;
                 if (!automatic) {
-                    line.area = p.area * f2;
+                    line.area = stated != nullptr && next < stated->size() ? (*stated)[next] : p.area * f2;
+                    ++next;
                     line.sector = p.areaClass;
                     if (slotOf(p.areaClass) >= 0) sums[slotOf(p.areaClass)] += shown(line.area);
                 } else {
@@ -181,8 +202,9 @@ bool JnUiXMLOutput::collectFloorAreasOfDwg(int dwgIndex, QzArray<XmlRFLData>& rf
                 data.floorAreas.Add(line);
             }
         };
-        plans(C.dwgData, cOrder, cfaLabel, zeva::areas::text(8032), autoC, c);
-        plans(G.dwgData, gOrder, gfaLabel, zeva::areas::text(8031), autoG, g);
+        plans(C.dwgData, cOrder, cfaLabel, zeva::areas::text(8032), autoC, c,
+              statedConstruction.empty() ? nullptr : &statedConstruction);
+        plans(G.dwgData, gOrder, gfaLabel, zeva::areas::text(8031), autoG, g, nullptr);
         if (autoN || autoC || autoG) {
             line.description.Empty();
             if (autoN) {
