@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <tuple>
 
@@ -654,6 +655,44 @@ TEST_F(FloorAreaXmlTest, ComputedNetAreaTotalsAndShares) {
     // GFA plans are listed by descending name.
     EXPECT_EQ(xml.values(story + "/FloorArea/@Area"), (std::vector<std::string>{"15", "30", "120", "135"}));
 }
+
+// A computed net area states the rooms' figures, as the forms print them, and the construction
+// line what the gross area leaves. Rooms 1 x 2.004 and 1 x 3.004 state 2.00 and 3.00 (5.00; 5.008
+// rounds to 5.01), BGF 10, KGF 10 - 5.008 = 4.992: before, KGF 4.99 and NRF 10 - 4.99 = 5.01; now
+// NRF 5 and KGF 5, beside the origin and in surveyor's coordinates.
+struct XmlNetCase {
+    const char* name;
+    double x, y;
+};
+void PrintTo(const XmlNetCase& c, std::ostream* os) { *os << c.name; }
+
+class FloorAreaXmlNetTest : public FloorAreaXmlTest, public ::testing::WithParamInterface<XmlNetCase> {};
+
+TEST_P(FloorAreaXmlNetTest, AComputedNetAreaIsTheRoomsFiguresAndConstructionTakesTheRest) {
+    for (int k = 0; k < 2; ++k) {
+        auto* r = new ZevaDbAreaRoom;
+        r->setProfile(box(GetParam().x + 2.0 * k, GetParam().y, 1.0, k == 0 ? 2.004 : 3.004));
+        r->setRoomNumber(k == 0 ? L"1" : L"2");
+        r->setSector(L'a');
+        r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(collectionType));
+        (void)testkit::addEntity(db, r);
+    }
+    QzArray<FloorPlan> gfa, cfa;
+    gfa.Add(plan(L"1", L'a', 10, noStory()));
+    cfa.Add(plan(L"2", L'a', 4.992, noStory()));
+    (void)floorArea(db, gfa, cfa, true);
+    Xml xml(write({}, {}));
+    ASSERT_TRUE(xml.ok());
+    const std::string story = "/Drawing/RFL/Story";
+    EXPECT_EQ(xml.values(story + "/FloorArea/@Area"), (std::vector<std::string>{"5", "10", "5"}));
+    EXPECT_EQ(xml.value(story + "/TotalRFL[1]/Distribution[1]/@Total"), "5") << "NRF";
+    EXPECT_EQ(xml.value(story + "/TotalRFL[2]/Distribution[1]/@Total"), "5") << "KGF";
+    EXPECT_EQ(xml.value(story + "/TotalRFL[3]/Distribution[1]/@Total"), "10") << "BGF";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, FloorAreaXmlNetTest,
+                         ::testing::Values(XmlNetCase{"Origin", 0, 0}, XmlNetCase{"FarOut", 3500000, 5800000}),
+                         [](const ::testing::TestParamInfo<XmlNetCase>& info) { return info.param.name; });
 
 TEST_F(FloorAreaXmlTest, AreasOfACentimetreDrawingAreConverted) {
     ASSERT_EQ(db->setInsunits(5), Korv::eOk);

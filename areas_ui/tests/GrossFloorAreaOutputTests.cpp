@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 
 #include "TemplateOutputTestSupport.h"
 #include "ZevaAreasUi/JnOutputGFADIN277Template.h"
@@ -367,5 +368,66 @@ TEST_F(GrossFloorAreaTest, NoFloorAreaTellsTheUserAndOpensNothing) {
     EXPECT_EQ(seen.owner, nullptr);
     EXPECT_TRUE(xlauto::openWorkbookNames().empty());
 }
+
+} // namespace
+
+// A story whose net area is computed as BGF - KGF gives it the rooms' printed figures, as the net
+// floor area form does, and KGF prints what the BGF leaves. Rooms 1 x 2.004 and 1 x 3.004 print
+// 2.00 and 3.00 (5.00), though 5.008 rounds to 5.01; BGF 10 measured, KGF 10 - 5.008 = 4.992
+// (4.99): before, NRF 10.00 - 4.99 = 5.01 against the rooms' 5.00. Now NRF 5.00, KGF 10.00 - 5.00
+// = 5.00 (the one wall row takes the cent), beside the origin and in surveyor's coordinates.
+// Rooms that cover the story only in part (one room, 2.00 of 5.01) leave the computed figures.
+namespace {
+
+struct ComputedNetCase {
+    const char* name;
+    double x, y;
+    bool bothRooms;
+    double nrf, kgf;
+};
+
+// The case's name, so that the test's name is the same in every build.
+void PrintTo(const ComputedNetCase& c, std::ostream* os) { *os << c.name; }
+
+class GrossFloorAreaNetTest : public GrossFloorAreaTest, public ::testing::WithParamInterface<ComputedNetCase> {};
+
+TEST_P(GrossFloorAreaNetTest, AComputedNetAreaIsTheRoomsPrintedFiguresAndConstructionTakesTheRest) {
+    const ComputedNetCase& c = GetParam();
+    for (int k = 0; k < (c.bothRooms ? 2 : 1); ++k) {
+        auto* r = new ZevaDbAreaRoom;
+        r->setProfile(xmltest::box(c.x + 2.0 * k, c.y, 1.0, k == 0 ? 2.004 : 3.004));
+        r->setRoomNumber(k == 0 ? L"1" : L"2");
+        r->setSector(L'a');
+        r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(collectionType));
+        EXPECT_EQ(r->setLevel(L"EG"), Korv::eOk);
+        (void)testkit::addEntity(db, r);
+    }
+    QzArray<Plan> gfa, cfa;
+    cfa.Add(plan(L"Wand1", L'a', 4.992));
+    gfa.Add(plan(L"B1", L'a', 10.0));
+    const KvDbObjectId id = floorArea(gfa, cfa, {}, false, false);
+    ZevaDbFloorArea* f = nullptr;
+    ASSERT_EQ(ZevaDbFloorArea::open(f, id, KvDb::kForWrite), Korv::eOk);
+    JnDbAreaFloorData::FloorAreaNFA n = f->getNFA();
+    n.byDifference = 1;
+    f->setNFA(n);
+    f->close();
+    ASSERT_TRUE(runOutput());
+    OpenWorkbook book;
+    ASSERT_TRUE(book);
+    SheetCells one(book.sheet(L"BGF"));
+    // Rows: the wall (11), the outline (12), the computed NRF (13); the story's totals (15).
+    EXPECT_DOUBLE_EQ(one.number(L"K11"), c.kgf) << "the wall row";
+    EXPECT_DOUBLE_EQ(one.number(L"G13"), c.nrf) << "the computed NRF row";
+    EXPECT_DOUBLE_EQ(one.number(L"G15"), c.nrf);
+    EXPECT_DOUBLE_EQ(one.number(L"K15"), c.kgf);
+    EXPECT_DOUBLE_EQ(one.number(L"O15"), 10.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, GrossFloorAreaNetTest,
+                         ::testing::Values(ComputedNetCase{"Origin", 0, 0, true, 5.00, 5.00},
+                                           ComputedNetCase{"FarOut", 3500000, 5800000, true, 5.00, 5.00},
+                                           ComputedNetCase{"FarOutOneRoom", 3500000, 5800000, false, 5.01, 4.99}),
+                         [](const ::testing::TestParamInfo<ComputedNetCase>& info) { return info.param.name; });
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "ZevaAreasUi/JnOutput2BVTemplate.h"
 #include "ZevaAreasUi/JnUiFormWoflOutput.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "xlauto/xlauto.h"
 
 namespace {
@@ -255,6 +257,44 @@ TEST_F(LivingAreaFilesTest, EveryFileGivesTheRoomOneLivingAreaAndPrintsRowsThatA
                 xlauto::quitAll();
             }
         }
+    }
+}
+
+// With the areas rounded to steps (0.25, halves up) every file gives the room one figure: its
+// living area added up and rounded once, as the stamp rounds it. A 4 x 5 room with one zone of two
+// balconies 1.00 x 1.10 counted half: 20 + 2.20 / 2 = 21.10, 84.4 steps, 21.00. Before, the area
+// XML stated 21.10 (to decimals) and the forms took half of the zone as rounded to a step first
+// (2.20 to 2.25, 20 + 1.125 = 21.125, 84.5 steps, 21.25); the stamp said 21.00. Beside the origin
+// and far out.
+TEST_F(LivingAreaFilesTest, RoundedToStepsEveryFileGivesTheRoomItsLivingAreaRoundedOnce) {
+    {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setUseAreaRounding(true);
+        vars->setAreaRoundingType(ZevaDbVarsAreasQuantities::kRoundNearest);
+        vars->setAreaRoundingValue(0.25);
+        vars->close();
+    }
+    const Place places[] = {{"origin", 0, 0, 0}, {"far", 0, 3500000, 5800000}};
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        const KvDbObjectId id = placedRoom(place, 4, 5, {{'+', 50, {{4, 0}, {4, 2}}, 1, 1.10}}, 0);
+        const QzArray<AreaEvalData> rooms = list({entry(id, L"DG", L"1")});
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForRead), Korv::eOk);
+        CString stamp;
+        EXPECT_EQ(JnDbAreaRoomManager::instance().formatRoundedValue(3, 0.25, r->livingArea(), stamp), Korv::eOk);
+        r->close();
+        EXPECT_EQ(std::wstring(stamp.GetString()), L"21.00") << "the stamp's text";
+        EXPECT_NEAR(xmlLiving(rooms), 21.0, 1e-9) << "the area XML";
+        JnUiFormWoflOutput wofl(formTemplate(8073), L"C:\\out.xls", rooms, {});
+        ASSERT_TRUE(wofl.run());
+        OpenWorkbook book;
+        ASSERT_TRUE(book);
+        SheetCells form(book.sheet(zeva::areas::text(8033)));
+        EXPECT_NEAR(form.number(L"I6"), 21.0, 1e-9) << "the living-area form's result";
+        EXPECT_NEAR(form.number(L"I24"), 21.0, 1e-9) << "the form's living area";
+        xlauto::quitAll();
     }
 }
 

@@ -14,8 +14,8 @@ mkdir -p "$WORK/storeys-far-shapes/c/out/Gaeb"
 cd "$WORK/storeys-far-shapes"
 
 # The L (storeys-road-l.scene, turned 30 degrees; its figures derived in storeys-road.sh): BGF
-# 102.69 / 102.69 / 64.89 = 270.27, KGF 38.13, BRI 282.40 + 318.34 + 229.73 = 830.47; the curved
-# wall's rooms 58.87 and 30.02.
+# 102.69 / 102.69 / 64.89 = 270.27, KGF 38.14 (the ground floor's NRF the rooms' 88.89), BRI
+# 282.40 + 318.34 + 229.73 = 830.47; the curved wall's rooms 58.87 and 30.02.
 lrows() {
   printf '%s\n' "0|Erdgeschoss|R0.01|3,5 10,3|1-7|5,-0.15|3,8|yes|" "2.75|1. Obergeschoss|R1.01|2,5 8,3|8-14|5,-0.15|2,8|yes|" \
     "5.85|Dachgeschoss|R2.01|3,2 3,7|15-19|3,-0.15|3,5|yes|" | place 30 "$1" "$2"
@@ -23,8 +23,8 @@ lrows() {
 lparts="Erdgeschoss 7.00 128.13; 1. Obergeschoss 7.00 156.60; Dachgeschoss 5.00 91.20; sheet 375.93"
 lpartbill="Erdgeschoss 128.130; 1. Obergeschoss 156.600; Dachgeschoss 91.200; Erdgeschoss 205.380; 1. Obergeschoss 102.690; \
 Dachgeschoss 74.929"
-lforms="Erdgeschoss: 88.90 13.79 102.69 282.40 88.89 88.89; 1. Obergeschoss: 88.52 14.17 102.69 318.34 88.52 88.52; \
-Dachgeschoss: 54.72 10.17 64.89 229.73 54.72 54.72; building: 270.27 38.13 830.47"
+lforms="Erdgeschoss: 88.89 13.80 102.69 282.40 88.89 88.89; 1. Obergeschoss: 88.52 14.17 102.69 318.34 88.52 88.52; \
+Dachgeschoss: 54.72 10.17 64.89 229.73 54.72 54.72; building: 270.27 38.14 830.47"
 # The hip house (storeys-road-hip.scene, turned -20 degrees, the hip roof joined with the
 # garage's and converted into roof slabs first; derived in storeys-road.sh): centre lines 11 x 9,
 # the outline 11.30 x 9.30 = 105.09 on each storey, BGF 315.27; KGF 12.87 + 13.65 + 12.00 = 38.52;

@@ -20,7 +20,10 @@
 #   5.905718 = 37.039100. NRF 80.899068, KGF 94.69 - 80.899068 = 13.790932. The NRF form prints
 #   each room's shapes so that they add up to the room's figure (2.60 + 16.37 = 18.97, 64.48 -
 #   2.56 = 61.92: 80.89, as the living area's 18.97 + 61.92, and so does the area XML's story
-#   total), the BGF form 94.69 - 13.79 = 80.90.
+#   total). The BGF form and the XML's floor areas compute NRF as BGF - KGF: it is the rooms'
+#   printed 80.89 too (the walls' printed 13.79 would give 80.90), and KGF prints what the BGF
+#   measured on its outline leaves, 94.69 - 80.89 = 13.80 (the curved wall's 0.590932, rounded
+#   furthest down, printed 0.60).
 #   BRI 94.69 x 2.80 = 265.132.
 #   Walls x 2.60 row by row: R0.01 7.466 + 14.820 + 7.466 + 15.374 = 45.126 (the workbook's shown
 #   rows 45.13); R0.02 22.663 + 14.820 + 3 x 10.400 + 9.620 + 2.643 + 15.355 = 96.301 (96.29).
@@ -42,7 +45,7 @@
 #   to the roof's upper side, 0.60 + 0.20 / cos 30 = 0.830940 + d tan 30 above the floor over
 #   the outline 12.30 x 6.30: 6.30 x (12.30 x 0.830940 + tan 30 x 6.15^2) = 6.30 x (10.220562 +
 #   21.836977) = 201.962495. Ceiling the two faces over the room, 66.69 / cos 30 = 77.006979.
-#   The building: BGF 266.87, KGF 13.79 + 13.77 + 10.80 = 38.36, BRI 265.13 + 274.60 + 201.96 =
+#   The building: BGF 266.87, KGF 13.80 + 13.77 + 10.80 = 38.37, BRI 265.13 + 274.60 + 201.96 =
 #   741.69.
 # The 2. BV form closes each room with its living area as the area XML and the stamp state it
 #   (each share of the part as shown, the sum shown once), and its rows add up to it: where each
@@ -86,10 +89,10 @@ rows() {
 before=$(printf '%s\n' "@load ZevaRoofDb" "@load ZevaRoofUi" ZEVA_COMPROOF "@pick class:QelDbRoof#1" "@pick class:QelDbRoof#2")
 # The living area once more on the 2. BV form, after the road's own forms.
 after=$(printf '%s\n' '@dialog ZevaAreasUi:1011 { select 1344 0; check 1158; check 1162; page 1; select 1168 "Wohnflaeche_II_BV.xlt"; click 1167; ok }' ZEVA_AREA_EVAL)
-forms="Erdgeschoss: 80.90 13.79 94.69 265.13 80.89 80.89; 1. Obergeschoss: 80.92 13.77 94.69 274.60 80.92 80.92; \
-Dachgeschoss: 66.69 10.80 77.49 201.96 66.69 LIVING; building: 266.87 38.36 741.69"
+forms="Erdgeschoss: 80.89 13.80 94.69 265.13 80.89 80.89; 1. Obergeschoss: 80.92 13.77 94.69 274.60 80.92 80.92; \
+Dachgeschoss: 66.69 10.80 77.49 201.96 66.69 LIVING; building: 266.87 38.37 741.69"
 xml="Erdgeschoss: R0.01 18.97 R0.02 61.92 = 80.89; 1. Obergeschoss: R1.01 15.96 R1.02 64.96 = 80.92; \
-Dachgeschoss: R2.01 66.69 = 66.69; Erdgeschoss: NRF 80.9 KGF 13.79 BGF 94.69; 1. Obergeschoss: NRF 80.92 KGF 13.77 \
+Dachgeschoss: R2.01 66.69 = 66.69; Erdgeschoss: NRF 80.89 KGF 13.8 BGF 94.69; 1. Obergeschoss: NRF 80.92 KGF 13.77 \
 BGF 94.69; Dachgeschoss: NRF 66.69 KGF 10.8 BGF 77.49; Erdgeschoss: BRI 265.13; 1. Obergeschoss: BRI 274.6; \
 Dachgeschoss: BRI 201.96; building: BGF 266.87 BRI 741.69"
 rooms="R0.01 45.13 18.97 18.97 17.36;R0.02 96.29 61.92 61.92 37.04;R1.01 45.90 15.96 15.96 17.00;\

@@ -35,7 +35,9 @@ cd "$WORK/storeys-road"
 #   curved wall 89.49 - 88.8991 = 0.5909); KGF 13.20 + 0.5909 = 13.7909. Each part shown to two
 #   decimals would add up to a cent over each room (R0.01 2.61 + 0.98 + 55.29 = 58.88, R0.02 32.59
 #   - 2.56 = 30.03), so one part of each gives the cent back: the rooms' 58.87 and 30.02, the NRF
-#   form's and the XML's storey 88.89, as the living area; the BGF form's NRF 102.69 - 13.79 = 88.90.
+#   form's and the XML's storey 88.89, as the living area. The BGF form and the XML's floor areas
+#   compute NRF as BGF - KGF: the rooms' printed 88.89 too (the walls' printed 13.79 would give
+#   88.90), and KGF prints what the BGF leaves, 102.69 - 88.89 = 13.80 (the curved wall 0.60).
 #   BRI 102.69 x 2.75 = 282.3975 (the next walls start at 2.75).
 #   1. Obergeschoss on 2.75 (walls 2.90, slab 5.65..5.85), inner wall x = 4: R1.01 3.80 x 9.70 =
 #   36.86, perimeter 27.00; R1.02 the L east of it, 7.80 x 5.70 + 1.80 x 4.00 = 44.46 + 7.20 =
@@ -47,7 +49,7 @@ cd "$WORK/storeys-road"
 #   23.00; NRF 54.72, BGF 6.30 x 10.30 = 64.89, KGF 10.17; BRI up to the roof's upper side, 2.40 +
 #   0.20 / cos 30 + d tan 30 above the floor (d from the nearer eave): 64.89 x 2.630940 + tan 30
 #   x 10.30 x 6.30^2 / 4 = 170.7217 + 59.0068 = 229.7285.
-#   The building: BGF 270.27, KGF 13.79 + 14.17 + 10.17 = 38.13, BRI 282.40 + 318.34 + 229.73 = 830.47.
+#   The building: BGF 270.27, KGF 13.80 + 14.17 + 10.17 = 38.14, BRI 282.40 + 318.34 + 229.73 = 830.47.
 # The room workbook and the room bill (walls perimeter x wall height, floor, ceiling, perimeter):
 #   R1.01 27.00 x 2.90 = 78.30, R1.02 35.00 x 2.90 = 101.50 (ceilings the slab: as the floors);
 #   R2.01 19.00 x 2.40 = 45.60, ceiling 21.66 / cos 30 = 25.0108; R2.02 55.20, 33.06 / cos 30 =
@@ -72,11 +74,11 @@ mapfile -t rows < <(printf '%s\n' "0|Erdgeschoss|R0.01|3,5 10,3|1-7|5,-0.15|3,8|
   place 30 40 -25)
 wholeroad l l.scene "${rows[@]}"
 expect "$(storeyfigures l Erdgeschoss "1. Obergeschoss" Dachgeschoss)" \
-  "Erdgeschoss: 88.90 13.79 102.69 282.40 88.89 88.89; 1. Obergeschoss: 88.52 14.17 102.69 318.34 88.52 88.52; \
-Dachgeschoss: 54.72 10.17 64.89 229.73 54.72 54.72; building: 270.27 38.13 830.47" "the L's storeys in the forms"
+  "Erdgeschoss: 88.89 13.80 102.69 282.40 88.89 88.89; 1. Obergeschoss: 88.52 14.17 102.69 318.34 88.52 88.52; \
+Dachgeschoss: 54.72 10.17 64.89 229.73 54.72 54.72; building: 270.27 38.14 830.47" "the L's storeys in the forms"
 expect "$(on R0.01 I l/ngf.tsv 4) $(on R0.02 I l/ngf.tsv 3)" "58.87 30.02" "the curved wall's rooms in the NRF form"
 expect "$(areaxml l)" "Erdgeschoss: R0.01 58.87 R0.02 30.02 = 88.89; 1. Obergeschoss: R1.01 36.86 R1.02 51.66 = 88.52; \
-Dachgeschoss: R2.01 21.66 R2.02 33.06 = 54.72; Erdgeschoss: NRF 88.9 KGF 13.79 BGF 102.69; \
+Dachgeschoss: R2.01 21.66 R2.02 33.06 = 54.72; Erdgeschoss: NRF 88.89 KGF 13.8 BGF 102.69; \
 1. Obergeschoss: NRF 88.52 KGF 14.17 BGF 102.69; Dachgeschoss: NRF 54.72 KGF 10.17 BGF 64.89; Erdgeschoss: BRI 282.4; \
 1. Obergeschoss: BRI 318.34; Dachgeschoss: BRI 229.73; building: BGF 270.27 BRI 830.47" "the L's area XML"
 expect "$(roomrows l/Trelvo_Massen_Räume1.xlsx "R1.01 R1.02 R2.01 R2.02")" "R1.01 78.30 36.86 36.86 27.00;\

@@ -44,6 +44,24 @@ KV_EXPORT double shownCellNumber(double value, double precision, short roundingT
 KV_EXPORT std::vector<double> shownCellParts(const std::vector<double>& parts, double total, double precision,
                                              short roundingType);
 
+/// The printed figures of a story whose net area is computed as gross minus construction area.
+struct ShownStoryNet {
+    double net = 0.0;                 ///< the story's net area as printed
+    std::vector<double> construction; ///< the construction rows as printed
+    bool fromRooms = false;           ///< the net area is the sum of the rooms' printed figures
+};
+/// A story's net area is the sum of its rooms' figures, each printed once (`shownCellNumber`), where
+/// those account for gross minus construction to within the rounding of every printed figure; the
+/// gross area, measured on its own outline, keeps its printed figure `grossShown`, and the
+/// construction rows are printed (`shownCellParts`) to add up to gross minus net. Rooms that cover
+/// the story only in part (or none) leave the computed figures: net = gross - the rows as printed.
+/// `grossRows` is the number of printed gross rows `grossShown` adds.
+KV_EXPORT ShownStoryNet shownStoryNet(const std::vector<double>& rooms, const std::vector<double>& construction,
+                                      double grossShown, std::size_t grossRows, double precision, short roundingType);
+/// The areas of the working drawing's rooms on `story` ("" = on none), times `areaFactor`, in the
+/// order the drawing holds them; rooms of another collection type than `collectionType` are left out.
+KV_EXPORT std::vector<double> storyRoomAreas(const CString& story, int collectionType, double areaFactor);
+
 class KV_EXPORT JnOutputTemplate {
 public:
     /// Status `fillSheet` returns when a group's drawing file cannot be read.

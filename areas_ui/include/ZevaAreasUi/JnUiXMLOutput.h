@@ -220,6 +220,9 @@ private:
     // ---- collection ----
     void collect();
     void collectSettings();
+    /// An area as the file states it: rounded to the drawing's area rounding step where the
+    /// setting is on (as the forms and the room stamp show it), else to the area precision.
+    double statedArea(double value) const;
     void collectSubRoomGroups(QzArray<XmlSubRoomGroup>& refs);
     void collectNestedGroups(ZevaDbRoomGroup* group, KvDbDatabase* db, QzArray<XmlSubRoomGroup>& found,
                              QzArray<KvDbObjectId>& chain);
@@ -284,6 +287,9 @@ private:
     bool neglectBelowFlag_ = false;
     // Decimals of the drawing's lengths, areas and volumes: every number is written to them.
     double lengthPrecision_ = 2.0, areaPrecision_ = 2.0, volumePrecision_ = 2.0;
+    /// The area rounding (0 = to `areaPrecision_`), its step, and the decimals areas are written with.
+    short areaRounding_ = 0;
+    double areaStep_ = 0.0, areaDecimals_ = 2.0;
     int templateIndex_ = 0;
     QzArray<JnGFA_XL_Dwgs> rflDwgs_;
     QzArray<XmlRFLData> rflData_;

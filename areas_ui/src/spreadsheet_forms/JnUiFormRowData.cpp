@@ -46,6 +46,9 @@ void JnUiFormOutput::fillRowData(KvDbDatabase* db, const ZevaDbAreaRoom* room, F
     short rounding = 0;
     JnUiAreasDialogManager::instance().getPrecisions(cellLength, cellArea, cellVolume, &rounding);
     const auto shown = [cellArea, rounding](double v) { return shownCellNumber(v, cellArea, rounding); };
+    // Rounded to steps, the living area is the parts' shares added and rounded once, as the room
+    // stamp and the area XML state it; to decimals each share is of the part as shown.
+    const auto part = [&shown, rounding](double v) { return rounding > 0 ? v : shown(v); };
 
     CString label = room->description();
     label.Replace(L'|', L' ');
@@ -71,7 +74,7 @@ void JnUiFormOutput::fillRowData(KvDbDatabase* db, const ZevaDbAreaRoom* room, F
                                     : areaFormula;
     if (room->accountability() != 100 && !areaFormula.IsEmpty())
         areaFormula = formWrap(length, accountability, areaFormula);
-    double living = shown(roomArea) * accountability;
+    double living = part(roomArea) * accountability;
     roomArea *= accountability;
 
     CString deductionFormula;
@@ -110,7 +113,7 @@ void JnUiFormOutput::fillRowData(KvDbDatabase* db, const ZevaDbAreaRoom* room, F
             formAppendPart(deductionFormula, factor != 1.0 ? formWrap(length, factor, minus) : minus);
             deduction += minusSum * factor;
         }
-        if (!plus.IsEmpty() || !minus.IsEmpty()) living += shown(plusSum - minusSum) * factor;
+        if (!plus.IsEmpty() || !minus.IsEmpty()) living += part(plusSum - minusSum) * factor;
     }
     living = shown(living);
     // The room's finishing deduction (proportional or fixed), which the room's living area

@@ -9,6 +9,7 @@
 
 #include "JnOutputGFASupport.h"
 #include "ZevaAreasUi/JnOutputDrawings.h"
+#include "ZevaAreasUi/JnOutputTemplate.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -271,8 +272,27 @@ bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDisp
                 row1 += 1;
             }
         }
+        // A computed net area is the rooms' own printed figures where they account for it; the
+        // construction rows then print what the gross area leaves (see `shownStoryNet`).
+        std::vector<double> printedConstruction;
+        if (derivedN && !derivedC && !derivedG && current) {
+            std::vector<double> construction;
+            for (INT_PTR i : cOrder)
+                if (matches(C.dwgData[i].story, story)) construction.push_back(C.dwgData[i].area * areaFactor);
+            double gross = 0.0;
+            std::size_t grossRows = 0;
+            for (INT_PTR i : gOrder) {
+                const JnDbFloorPlanAreaDwgData& e = G.dwgData[i];
+                if (!matches(e.story, story)) continue;
+                gross += gfa::shownArea(e.sign == '-' ? -e.area * areaFactor : e.area * areaFactor, n);
+                ++grossRows;
+            }
+            const std::vector<double> rooms = storyRoomAreas(CString(story.c_str()), drawingType, areaFactor);
+            printedConstruction = shownStoryNet(rooms, construction, gross, grossRows, n.area, n.rounding).construction;
+        }
         auto plans = [&](const Plans& list, const std::vector<INT_PTR>& order, int kind, unsigned prefix,
-                         bool signedArea) {
+                         bool signedArea, const std::vector<double>* printed) {
+            std::size_t next = 0;
             for (INT_PTR i : order) {
                 const JnDbFloorPlanAreaDwgData& e = list[i];
                 if (!matches(e.story, story)) continue;
@@ -285,13 +305,17 @@ bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDisp
                 zeros(row1);
                 double value = e.area * areaFactor;
                 if (signedArea && e.sign == '-') value = -value;
+                if (printed != nullptr && next < printed->size()) value = (*printed)[next];
+                ++next;
                 place(kind, e.areaClass, value, row1, sums);
                 Xl::frame(sheet1, span(L'B', row1, last, row1));
                 row1 += 1;
             }
         };
-        if (!derivedC) plans(C.dwgData, cOrder, gfa::kCfa, kTextCfaPrefix, false);
-        if (!derivedG) plans(G.dwgData, gOrder, gfa::kGfa, kTextGfaPrefix, true);
+        if (!derivedC)
+            plans(C.dwgData, cOrder, gfa::kCfa, kTextCfaPrefix, false,
+                  printedConstruction.empty() ? nullptr : &printedConstruction);
+        if (!derivedG) plans(G.dwgData, gOrder, gfa::kGfa, kTextGfaPrefix, true, nullptr);
 
         if (derivedN || derivedC || derivedG) {
             Xl::frame(sheet1, span(L'B', row1, last, row1));

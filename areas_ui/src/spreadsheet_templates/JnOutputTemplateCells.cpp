@@ -13,7 +13,9 @@
 #include "ZevaAreasUi/JnUiRoomShape.h"
 #include "ZevaBaseDb/QzDbTmpFileManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "kvbase/transcript.h"
 #include "kvcom/dispatch.h"
@@ -88,6 +90,45 @@ std::vector<double> shownCellParts(const std::vector<double>& parts, double tota
         shown[taken] = QzDbUtils::shownValue(shown[taken] + way * step, places);
     }
     return shown;
+}
+
+ShownStoryNet shownStoryNet(const std::vector<double>& rooms, const std::vector<double>& construction,
+                            double grossShown, std::size_t grossRows, double precision, short roundingType) {
+    ShownStoryNet out;
+    double roomsShown = 0.0, constructionShown = 0.0;
+    for (double r : rooms) roomsShown += shownCellNumber(r, precision, roundingType);
+    for (double c : construction) {
+        out.construction.push_back(shownCellNumber(c, precision, roundingType));
+        constructionShown += out.construction.back();
+    }
+    out.net = grossShown - constructionShown;
+    if (rooms.empty()) return out;
+    double decimals = precision;
+    (void)templateCellValue(grossShown, precision, roundingType, decimals);
+    const double step = roundingType > 0 && precision > 0.0 ? precision : std::pow(10.0, -cellPlaces(decimals));
+    // Each printed figure is off its measure by at most half a step: a larger miss means rooms
+    // that do not cover the story, and the computed net area stands.
+    const double bound = 0.5 * step * static_cast<double>(rooms.size() + construction.size() + grossRows);
+    if (std::fabs(roomsShown - out.net) > bound + step * 1e-6) return out;
+    out.construction = shownCellParts(construction, grossShown - roomsShown, precision, roundingType);
+    out.net = roomsShown;
+    out.fromRooms = true;
+    return out;
+}
+
+std::vector<double> storyRoomAreas(const CString& story, int collectionType, double areaFactor) {
+    std::vector<double> areas;
+    KvArray<KvDbObjectId> ids;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
+    for (int i = 0; i < ids.length(); ++i) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (ids[i].isNull() || ids[i].isErased() || ZevaDbAreaRoom::open(room, ids[i], KvDb::kForRead) != Korv::eOk)
+            continue;
+        if (static_cast<int>(room->collectionType()) == collectionType && CString(room->level().c_str()) == story)
+            areas.push_back(room->area() * areaFactor);
+        room->close();
+    }
+    return areas;
 }
 
 long setExcelCellNumber(IDispatch* sheet, const CString& cell, double value, double precision, short roundingType) {

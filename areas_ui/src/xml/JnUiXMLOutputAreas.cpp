@@ -142,7 +142,7 @@ bool JnUiXMLOutput::collectFloorAreasOfDwg(int dwgIndex, QzArray<XmlRFLData>& rf
         XmlFloorArea line;
         double n[3] = {0, 0, 0}, c[3] = {0, 0, 0}, g[3] = {0, 0, 0};
         // The story's sums add the lines as the file states them.
-        const auto shown = [this](double v) { return QzDbUtils::shownValue(v, static_cast<int>(areaPrecision_)); };
+        const auto shown = [this](double v) { return statedArea(v); };
         if (!autoN) {
             for (INT_PTR i : nOrder) {
                 const JnDbFloorPlanAreaDwgDataNFA& p = N.dwgData[i];
@@ -162,8 +162,30 @@ bool JnUiXMLOutput::collectFloorAreasOfDwg(int dwgIndex, QzArray<XmlRFLData>& rf
                 data.floorAreas.Add(line);
             }
         }
+        // A computed net area is the rooms' own figures where they account for it, as the forms
+        // print it; the construction lines then state what the gross area leaves.
+        std::vector<double> statedConstruction;
+        if (autoN && !autoC && !autoG && current) {
+            std::vector<double> construction;
+            for (INT_PTR i : cOrder)
+                if (matches(C.dwgData[i].story, s)) construction.push_back(C.dwgData[i].area * f2);
+            double gross = 0.0;
+            std::size_t grossRows = 0;
+            for (INT_PTR i : gOrder) {
+                const JnDbFloorPlanAreaDwgData& p = G.dwgData[i];
+                if (!matches(p.story, s) || slotOf(p.areaClass) < 0) continue;
+                gross += shown(p.area * f2);
+                ++grossRows;
+            }
+            const std::vector<double> rooms = storyRoomAreas(CString(s.c_str()), collectionType_, f2);
+            statedConstruction = shownStoryNet(rooms, construction, gross, grossRows,
+                                               areaRounding_ > 0 ? areaStep_ : areaPrecision_, areaRounding_)
+                                     .construction;
+        }
         auto plans = [&](const QzArray<JnDbFloorPlanAreaDwgData>& list, const std::vector<INT_PTR>& order,
-                         const CString& label, const CString& prefix, bool automatic, double* sums) {
+                         const CString& label, const CString& prefix, bool automatic, double* sums,
+                         const std::vector<double>* stated) {
+            std::size_t next = 0;
             for (INT_PTR i : order) {
                 const JnDbFloorPlanAreaDwgData& p = list[i];
                 if (!matches(p.story, s)) continue;
@@ -171,7 +193,8 @@ bool JnUiXMLOutput::collectFloorAreasOfDwg(int dwgIndex, QzArray<XmlRFLData>& rf
                 line.name = prefix + p.name;
                 line.description = p.remark;
                 if (!automatic) {
-                    line.area = p.area * f2;
+                    line.area = stated != nullptr && next < stated->size() ? (*stated)[next] : p.area * f2;
+                    ++next;
                     line.sector = p.areaClass;
                     if (slotOf(p.areaClass) >= 0) sums[slotOf(p.areaClass)] += shown(line.area);
                 } else {
@@ -181,8 +204,9 @@ bool JnUiXMLOutput::collectFloorAreasOfDwg(int dwgIndex, QzArray<XmlRFLData>& rf
                 data.floorAreas.Add(line);
             }
         };
-        plans(C.dwgData, cOrder, cfaLabel, zeva::areas::text(8032), autoC, c);
-        plans(G.dwgData, gOrder, gfaLabel, zeva::areas::text(8031), autoG, g);
+        plans(C.dwgData, cOrder, cfaLabel, zeva::areas::text(8032), autoC, c,
+              statedConstruction.empty() ? nullptr : &statedConstruction);
+        plans(G.dwgData, gOrder, gfaLabel, zeva::areas::text(8031), autoG, g, nullptr);
         if (autoN || autoC || autoG) {
             line.description.Empty();
             if (autoN) {
@@ -242,7 +266,7 @@ bool countsInFloorArea(const XmlSubArea& sub) { return sub.area >= 0.0 || (sub.f
 } // namespace
 
 void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoomData>& rooms, bool byUsage) const {
-    const auto shownArea = [this](double v) { return QzDbUtils::shownValue(v, static_cast<int>(areaPrecision_)); };
+    const auto shownArea = [this](double v) { return statedArea(v); };
     const bool rs = collectionType_ == 2;
     auto keyOf = [byUsage](const XmlRoomData& r) -> const CString& { return byUsage ? r.usageType : r.NFADivision; };
     auto keysOf = [&](const wchar_t* height) {
@@ -267,7 +291,7 @@ void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoom
                 whole += values.back();
             }
         }
-        return shownCellParts(values, whole, areaPrecision_, 0);
+        return shownCellParts(values, whole, areaRounding_ > 0 ? areaStep_ : areaPrecision_, areaRounding_);
     };
     // The sum of one key and sector, the room's reduction applied once per sum.
     auto sum = [&](const CString& key, wchar_t sector, const wchar_t* height) {
@@ -330,21 +354,24 @@ void JnUiXMLOutput::computeTotals(QzArray<XmlRoomData>& rooms, QzArray<XmlGroupD
                                   QzArray<XmlRFLData>& rflData, QzArray<XmlGRVData>& grvData) {
     // Each figure counts as the file states it (to its precision, half away from zero), so
     // that every total is the sum of the stated figures it adds.
-    const auto shownArea = [this](double v) { return QzDbUtils::shownValue(v, static_cast<int>(areaPrecision_)); };
+    const auto shownArea = [this](double v) { return statedArea(v); };
     const auto shownLength = [this](double v) { return QzDbUtils::shownValue(v, static_cast<int>(lengthPrecision_)); };
     // 1. Each room's areas.
     for (INT_PTR i = 0; i < rooms.GetSize(); ++i) {
         XmlRoomData& r = rooms[i];
-        double U = 0.0, L = 0.0;
+        double U = 0.0, L = 0.0, whole = 0.0;
         for (INT_PTR s = 0; s < r.subAreas.GetSize(); ++s) {
             const XmlSubArea& sub = r.subAreas[s];
-            if (countsInFloorArea(sub)) U += shownArea(sub.area);
+            if (countsInFloorArea(sub)) U += shownArea(sub.area), whole += sub.area;
             // A counted share is taken of the area as stated, not rounded again after the
             // factor: two zones of 9.87 counted half take 9.87 off, not 2 x 4.94.
             const double share = sub.area < 0.0 && sub.factor == 0 ? 1.0 : sub.factor / 100.0;
-            L += shownArea(sub.area) * share;
+            L += (areaRounding_ > 0 ? sub.area : shownArea(sub.area)) * share;
         }
         L = shownArea(L);
+        // Rounded to steps, the room's areas are its whole areas rounded once, as the room stamp,
+        // the net floor area form and the living-area forms state them.
+        if (areaRounding_ > 0) U = shownArea(whole);
         if (std::fabs(r.propReduction) > 0.00001) {
             r.areaReduction = shownArea(U * r.propReduction / 100.0);
             r.livingAreaReduction = shownArea(L * r.propReduction / 100.0);

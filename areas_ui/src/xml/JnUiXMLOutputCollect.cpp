@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaAreasUi/JnOutputTemplate.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -99,7 +101,22 @@ void JnUiXMLOutput::collectSettings() {
     lengthPrecision_ = vars->lengthPrecision();
     areaPrecision_ = vars->areaPrecision();
     volumePrecision_ = vars->volumePrecision();
+    areaRounding_ = vars->useAreaRounding() ? static_cast<short>(vars->areaRoundingType()) : 0;
+    areaStep_ = vars->areaRoundingValue();
     vars->close();
+    areaDecimals_ = areaPrecision_;
+    if (areaRounding_ > 0 && areaStep_ > 0.0) {
+        double rounded = 0.0, decimals = areaPrecision_;
+        JnUiAreasDialogManager::instance().roundArea(areaRounding_, areaStep_, 0.0, rounded, &decimals);
+        if (decimals <= 9.0) areaDecimals_ = decimals;
+    } else {
+        areaRounding_ = 0;
+    }
+}
+
+double JnUiXMLOutput::statedArea(double value) const {
+    return areaRounding_ > 0 ? shownCellNumber(value, areaStep_, areaRounding_)
+                             : QzDbUtils::shownValue(value, static_cast<int>(areaPrecision_));
 }
 
 KvDbDatabase* JnUiXMLOutput::getExternalDatabase(CString path, KvDbHandle handle, KvDbObjectId& id) {

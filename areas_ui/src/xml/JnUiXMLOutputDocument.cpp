@@ -101,9 +101,9 @@ long JnUiXMLOutput::writeAreaTotals(IXMLDOMDocument* doc, IXMLDOMNode* parent, c
     auto area = [&](const XmlTotalSectors& t, bool withReduction) {
         NodeRef line = zeva::xmlout::createElement(doc, L"TotalArea");
         setAttrString(line.get(), L"Type", t.name);
-        setAttrDouble(line.get(), L"SubTotal", t.a, areaPrecision_);
-        if (withReduction) setAttrDouble(line.get(), L"LessArea", -t.c, areaPrecision_);
-        setAttrDouble(line.get(), L"Total", t.b, areaPrecision_);
+        setAttrDouble(line.get(), L"SubTotal", statedArea(t.a), areaDecimals_);
+        if (withReduction) setAttrDouble(line.get(), L"LessArea", statedArea(-t.c), areaDecimals_);
+        setAttrDouble(line.get(), L"Total", statedArea(t.b), areaDecimals_);
         hr = zeva::xmlout::append(element.get(), line);
     };
     if (hr >= 0) {
@@ -115,7 +115,7 @@ long JnUiXMLOutput::writeAreaTotals(IXMLDOMDocument* doc, IXMLDOMNode* parent, c
                 for (INT_PTR i = 0; i < list.GetSize() && hr >= 0; ++i) {
                     NodeRef line = zeva::xmlout::createElement(doc, name);
                     setAttrString(line.get(), L"Type", list[i].name);
-                    setAttrDouble(line.get(), L"Total", list[i].total, areaPrecision_);
+                    setAttrDouble(line.get(), L"Total", statedArea(list[i].total), areaDecimals_);
                     setAttrInt(line.get(), L"Number", list[i].count);
                     hr = zeva::xmlout::append(element.get(), line);
                 }
@@ -137,10 +137,10 @@ long JnUiXMLOutput::writeStoryTotals(IXMLDOMDocument* doc, IXMLDOMNode* parent, 
     auto line = [&](IXMLDOMNode* under, const XmlTotalSectors& t) {
         NodeRef l = zeva::xmlout::createElement(doc, part1 ? L"TotalAreaType" : L"TotalNFADiv");
         setAttrString(l.get(), L"Name", t.name);
-        setAttrDouble(l.get(), rs ? L"RTotal" : L"aTotal", t.a, areaPrecision_);
-        setAttrDouble(l.get(), rs ? L"STotal" : L"bTotal", t.b, areaPrecision_);
-        if (!rs) setAttrDouble(l.get(), L"cTotal", t.c, areaPrecision_);
-        setAttrDouble(l.get(), L"Total", t.a + t.b + t.c, areaPrecision_);
+        setAttrDouble(l.get(), rs ? L"RTotal" : L"aTotal", statedArea(t.a), areaDecimals_);
+        setAttrDouble(l.get(), rs ? L"STotal" : L"bTotal", statedArea(t.b), areaDecimals_);
+        if (!rs) setAttrDouble(l.get(), L"cTotal", statedArea(t.c), areaDecimals_);
+        setAttrDouble(l.get(), L"Total", statedArea(t.a + t.b + t.c), areaDecimals_);
         hr = zeva::xmlout::append(under, l);
     };
     auto height = [&](const CString& name, const QzArray<XmlTotalSectors>& entries) {
@@ -168,10 +168,10 @@ long JnUiXMLOutput::writeRFLTotals(IXMLDOMDocument* doc, IXMLDOMNode* parent, co
         if (hr < 0) break;
         NodeRef l = zeva::xmlout::createElement(doc, L"Distribution");
         setAttrBool(l.get(), L"Type", d->flag);
-        setAttrDouble(l.get(), rs ? L"RArea" : L"aArea", d->a, areaPrecision_);
-        setAttrDouble(l.get(), rs ? L"SArea" : L"bArea", d->b, areaPrecision_);
-        if (!rs) setAttrDouble(l.get(), L"cArea", d->c, areaPrecision_);
-        setAttrDouble(l.get(), L"Total", d->a + d->b + d->c, areaPrecision_);
+        setAttrDouble(l.get(), rs ? L"RArea" : L"aArea", statedArea(d->a), areaDecimals_);
+        setAttrDouble(l.get(), rs ? L"SArea" : L"bArea", statedArea(d->b), areaDecimals_);
+        if (!rs) setAttrDouble(l.get(), L"cArea", statedArea(d->c), areaDecimals_);
+        setAttrDouble(l.get(), L"Total", statedArea(d->a + d->b + d->c), areaDecimals_);
         hr = zeva::xmlout::append(element.get(), l);
     }
     if (hr < 0) kvutPrintf(L"Error adding RFLTotals node!");
@@ -216,13 +216,13 @@ long JnUiXMLOutput::writeRoom(IXMLDOMDocument* doc, IXMLDOMNode* parent, const X
         NodeRef sub = zeva::xmlout::createElement(doc, L"SubArea");
         setAttrString(sub.get(), L"Description", s.name);
         setAttrString(sub.get(), L"Height", s.height);
-        setAttrDouble(sub.get(), L"Area", s.area, areaPrecision_);
+        setAttrDouble(sub.get(), L"Area", statedArea(s.area), areaDecimals_);
         hr = zeva::xmlout::append(element.get(), sub);
         for (INT_PTR d = 0; d < s.factorDissections.GetSize() && hr >= 0; ++d) {
             NodeRef dis = zeva::xmlout::createElement(doc, L"SADissection");
             setAttrString(dis.get(), L"Number", s.factorDissections[d].number);
             setAttrString(dis.get(), L"Formula", s.factorDissections[d].formula);
-            setAttrDouble(dis.get(), L"Area", s.factorDissections[d].value, areaPrecision_);
+            setAttrDouble(dis.get(), L"Area", statedArea(s.factorDissections[d].value), areaDecimals_);
             hr = zeva::xmlout::append(sub.get(), dis);
         }
     }
@@ -391,13 +391,13 @@ long JnUiXMLOutput::buildDocument(IXMLDOMDocument* doc) {
                     setAttrString(l, L"Name", fa.name);
                     setAttrString(l, L"Description", barsToBlanks(fa.description));
                     if (fa.sector == L'-') {
-                        setAttrDouble(l, rs ? L"RArea" : L"aArea", fa.distribution.a, areaPrecision_);
-                        setAttrDouble(l, rs ? L"SArea" : L"bArea", fa.distribution.b, areaPrecision_);
-                        if (!rs) setAttrDouble(l, L"cArea", fa.distribution.c, areaPrecision_);
+                        setAttrDouble(l, rs ? L"RArea" : L"aArea", statedArea(fa.distribution.a), areaDecimals_);
+                        setAttrDouble(l, rs ? L"SArea" : L"bArea", statedArea(fa.distribution.b), areaDecimals_);
+                        if (!rs) setAttrDouble(l, L"cArea", statedArea(fa.distribution.c), areaDecimals_);
                     } else {
                         setAttrChar(l, L"Sector", fa.sector);
                     }
-                    setAttrDouble(l, L"Area", fa.area, areaPrecision_);
+                    setAttrDouble(l, L"Area", statedArea(fa.area), areaDecimals_);
                     result.record(zeva::xmlout::append(story.get(), line));
                     if (result.last < 0) break;
                 }
@@ -434,7 +434,7 @@ long JnUiXMLOutput::buildDocument(IXMLDOMDocument* doc) {
                         NodeRef row = zeva::xmlout::createElement(doc, L"SubVolume");
                         IXMLDOMNode* r = row.get();
                         setAttrString(r, L"Name", sv.name);
-                        setAttrDouble(r, L"Area", sv.area, areaPrecision_);
+                        setAttrDouble(r, L"Area", statedArea(sv.area), areaDecimals_);
                         setAttrDouble(r, L"Finishing", sv.finishing, lengthPrecision_);
                         setAttrBool(r, L"IsFixedFinishing", sv.isFixedFinishing);
                         setAttrDouble(r, L"Height", sv.height, lengthPrecision_);
