@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -954,6 +955,13 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     // For a curved one, the other curved one's first facet and how far it runs.
     BandAtCorner otherFacet;
     double otherLimit = 0.0;
+    // Every curved curtain wall's first facet at the point, how far it runs, and whether it could be had.
+    struct CurvedFacet {
+        BandAtCorner band;
+        double limit = 0.0;
+        bool ok = false;
+    };
+    std::vector<CurvedFacet> curvedFacets;
     for (const KvDbObjectId& id : ids) {
         if (id == wall.objectId()) {
             before = false;
@@ -972,6 +980,11 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                     else if (curved && cw->chordLength() > 0.0 && cw->depth() > 0.0)
                         curvedMet = firstFacet(*cw, otherStart, otherFacet, otherLimit);
                     if (curved) otherBefore = before;
+                    CurvedFacet facet;
+                    facet.ok = cw->chordLength() > 0.0 && cw->depth() > 0.0 &&
+                               firstFacet(*cw, otherStart, facet.band, facet.limit);
+                    facet.band.before = before;
+                    curvedFacets.push_back(facet);
                 }
         if (const auto* cw = QelDbCurtainWallLayout::cast(ent);
             cw != nullptr && cw->bulge() == 0.0 && cw->chordLength() > 0.0 && cw->depth() > 0.0) {
@@ -1044,6 +1057,41 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                                c + facet.out * reach + facet.left * (facet.hi + across),
                                c + facet.out * behind + facet.left * (facet.hi + across)};
     };
+    // Three or more curtain walls' ends, curved ones among them, and nothing else at the point: one
+    // member as where straight ones meet, each curved one's band its first facet. It is drawn by the
+    // first straight one in the block (a curved one's plan is the cut of its body), or where all are
+    // curved by the first of them, whose body takes it in; each curved one gives up its first facet up
+    // to where the member begins, which must lie within that facet.
+    if ((curved || curvedEnds > 0) && 1 + found + curvedEnds >= 3 && walls == 0 && wallsThrough == 0 && !length.found &&
+        !onWall.found) {
+        std::vector<BandAtCorner> all = bands;
+        std::vector<double> limits(all.size(), std::numeric_limits<double>::infinity());
+        if (curved && !firstFacet(wall, atStart, all[0], limits[0])) return CurtainWallEnd();
+        bool curvedBefore = false;
+        for (const CurvedFacet& f : curvedFacets) {
+            if (!f.ok) return CurtainWallEnd();
+            all.push_back(f.band);
+            limits.push_back(f.limit);
+            curvedBefore = curvedBefore || f.band.before;
+        }
+        std::vector<P2> ring;
+        std::vector<double> reach;
+        if (!junctionMember(c, all, ring, reach)) return CurtainWallEnd();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (reach[i] > limits[i]) return CurtainWallEnd();
+        end.joined = true;
+        end.reach = reach.front();
+        if (!curved) {
+            end.draws = !anyBefore;
+            end.ring = ring;
+            return end;
+        }
+        end.draws = found == 0 && !curvedBefore;
+        end.facetCut = true;
+        end.wallFootprint = facetUpTo(all[0], end.reach);
+        if (end.draws) end.ring = ring;
+        return end;
+    }
     // Two ends alone, one of them a curved curtain wall's: with a straight curtain wall one member, the
     // straight one's, the curved one's body giving up its first facet up to where that member begins;
     // with a wall's end the curved one's member, as against a wall a straight one's.

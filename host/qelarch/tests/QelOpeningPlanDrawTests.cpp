@@ -1509,3 +1509,178 @@ TEST(QelOpeningPlanDraw, TwoCurvedCurtainWallsMeetingAtTheirEndsShareOneMember) 
         }
     }
 }
+
+// Three curtain walls' ends at one point, curved ones among them: one member closes the point as
+// where straight ones meet, each curved one's band its first facet, drawn by the first straight one
+// in the block; each curved one gives up its first facet up to where the member begins.
+// Frame P + X e + Y f, e and f the scene's axes turned by psi. A straight, from P - 4e to P; B
+// straight from P to P + 4e, or curved with its first facet along e; C curved with its first facet at
+// theta from e. Every curved one is a quarter circle of radius r turning clockwise, faceted 8 chords
+// to the quarter, so its first facet turns d = 5.625° clockwise from its tangent at P, its faces
+// k = 0.1 cos d off P across the facet (the end side lies on the radius through P), and its chord
+// runs at facet + d - 45°, r sqrt 2 long. Depth 0.2, members 0.05. A's faces Y = -/+0.1 (its left
+// normal -f), B's straight Y = -/+0.1, curved Y = -/+k; C's out c = (cos theta, sin theta), left
+// n = (-sin theta, cos theta), faces p.n = -/+k.
+// theta 90°: B's left face meets C's right face X = k at (k, 0.1) (B curved: (k, k)), C's left face
+// X = -k meets A's right face Y = 0.1 at (-k, 0.1); the lower faces run on (B curved: a step at X = 0
+// from -0.1 to -k). Reaches: A k, B k, C 0.1, so the member is [-k, k] x [-0.1, 0.1] (B curved: its
+// corner (k, -k), the step (0, -k), (0, -0.1)), C cut on Y = 0.1.
+// theta 120°: with Y = 0.1, C's right face -(sqrt3 / 2) X - 0.05 = -k at X = b1 = 2 (k - 0.05) / sqrt3,
+// C's left face at X = -a1, a1 = 2 (k + 0.05) / sqrt3, a1 / 2 + 0.05 sqrt3 = g along C. B reaches
+// b1, A a1, C g: the member (b1, -0.1), (b1, 0.1), g c - k n, (-a1, 0.1), (-a1, -0.1); C cut from
+// g c - k n to g c + k n = (-a1, 0.1). B curved: its left face Y = k meets C's right face at
+// X = k / sqrt3, which B reaches; the member (k / sqrt3, -k), (k / sqrt3, k), g c - k n, (-a1, 0.1),
+// (-a1, -0.1), (0, -0.1), (0, -k), B cut on X = k / sqrt3.
+TEST(QelOpeningPlanDraw, CurvedCurtainWallsAmongThreeEndsShareTheJunctionsOneMember) {
+    const double d = M_PI / 32.0, k = 0.1 * std::cos(d), s3 = std::sqrt(3.0), bulge = -std::tan(M_PI / 8.0);
+    const double b1 = 2.0 * (k - 0.05) / s3, a1 = 2.0 * (k + 0.05) / s3, g = a1 / 2.0 + 0.05 * s3, kb = k / s3;
+    const double c120 = -0.5, s120 = s3 / 2.0;
+    const std::pair<double, double> gLo{g * c120 + k * s120, g * s120 - k * c120},
+        gHi{g * c120 - k * s120, g * s120 + k * c120};
+    using Pts = std::vector<std::pair<double, double>>;
+    const struct {
+        const char* name;
+        double r, theta, x, y, psi;
+        bool bCurved, curvedFirst;
+        Pts member;
+        double aReach, bReach, cReach;
+    } cases[] = {
+        {"T, 90°, r 3", 3, 90, 0, 0, 0, false, false, {{-k, -0.1}, {k, -0.1}, {k, 0.1}, {-k, 0.1}}, k, k, 0.1},
+        {"T, 90°, r 5.7, turned 30° off the origin, C and B first",
+         5.7,
+         90,
+         2,
+         7,
+         30,
+         false,
+         true,
+         {{-k, -0.1}, {k, -0.1}, {k, 0.1}, {-k, 0.1}},
+         k,
+         k,
+         0.1},
+        {"T, 120°, r 3",
+         3,
+         120,
+         0,
+         0,
+         0,
+         false,
+         false,
+         {{b1, -0.1}, {b1, 0.1}, gLo, {-a1, 0.1}, {-a1, -0.1}},
+         a1,
+         b1,
+         g},
+        {"T, 120°, r 5.7, turned 30° off the origin, C and B first",
+         5.7,
+         120,
+         2,
+         7,
+         30,
+         false,
+         true,
+         {{b1, -0.1}, {b1, 0.1}, gLo, {-a1, 0.1}, {-a1, -0.1}},
+         a1,
+         b1,
+         g},
+        {"two curved, 90°, r 3",
+         3,
+         90,
+         0,
+         0,
+         0,
+         true,
+         false,
+         {{k, -k}, {k, 0.1}, {-k, 0.1}, {-k, -0.1}, {0, -0.1}, {0, -k}},
+         k,
+         k,
+         0.1},
+        {"two curved, 120°, r 5.7, turned 30° off the origin, curved first",
+         5.7,
+         120,
+         2,
+         7,
+         30,
+         true,
+         true,
+         {{kb, -k}, {kb, k}, gLo, {-a1, 0.1}, {-a1, -0.1}, {0, -0.1}, {0, -k}},
+         a1,
+         kb,
+         g},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        const double psi = c.psi * M_PI / 180.0, theta = c.theta * M_PI / 180.0;
+        auto at = [&](double X, double Y) {
+            return KvGePoint3d(c.x + X * std::cos(psi) - Y * std::sin(psi), c.y + X * std::sin(psi) + Y * std::cos(psi),
+                               0);
+        };
+        auto segment = [&](double X0, double Y0, double X1, double Y1) {
+            const KvGePoint3d p = at(X0, Y0), q = at(X1, Y1);
+            return Segment{p.x, p.y, q.x, q.y};
+        };
+        auto ring = [&](const Pts& pts) {
+            std::vector<Segment> out;
+            for (size_t i = 0; i < pts.size(); ++i)
+                out.push_back(segment(pts[i].first, pts[i].second, pts[(i + 1) % pts.size()].first,
+                                      pts[(i + 1) % pts.size()].second));
+            return out;
+        };
+        auto add = [&](const KvGePoint3d& from, const KvGePoint3d& to, double b) {
+            auto* cw = new QelDbCurtainWallLayout;
+            EXPECT_EQ(cw->setBaseline(from, to, b), Korv::eOk);
+            EXPECT_EQ(cw->setHeight(2.75), Korv::eOk);
+            EXPECT_EQ(cw->setDepth(0.2), Korv::eOk);
+            EXPECT_EQ(cw->setFrameWidth(0.05), Korv::eOk);
+            return append(scene.db, cw);
+        };
+        // A curved one from P whose first facet leaves at phi from e.
+        auto curved = [&](double phi) {
+            const double chord = phi + d - M_PI / 4.0, len = c.r * std::sqrt(2.0);
+            return add(at(0, 0), at(len * std::cos(chord), len * std::sin(chord)), bulge);
+        };
+        KvDbObjectId a, b, cId;
+        if (c.curvedFirst) cId = curved(theta);
+        if (c.curvedFirst && c.bCurved) b = curved(0.0);
+        // With C first, a straight B comes before A too, drawn towards the point.
+        if (c.curvedFirst && !c.bCurved) b = add(at(4, 0), at(0, 0), 0.0);
+        a = add(at(-4, 0), at(0, 0), 0.0);
+        if (!c.curvedFirst && !c.bCurved) b = add(at(0, 0), at(4, 0), 0.0);
+        if (!c.curvedFirst) cId = curved(theta);
+        if (!c.curvedFirst && c.bCurved) b = curved(0.0);
+        // The first straight one in the block draws the member.
+        const bool aDraws = c.bCurved || !c.curvedFirst;
+        std::vector<Segment> aLines = joinedLines({rectangleLines(-4, -0.1, -3.95, 0.1), {{-3.95, 0, -c.aReach, 0}}});
+        std::vector<Segment> aWanted;
+        for (const Segment& s : aLines) aWanted.push_back(segment(s.x0, s.y0, s.x1, s.y1));
+        if (aDraws) aWanted = joinedLines({aWanted, ring(c.member)});
+        expectLines(scene.plan(a).ofKind("line"), aWanted);
+        if (!c.bCurved) {
+            std::vector<Segment> bWanted = {segment(c.bReach, 0, 3.95, 0)};
+            bWanted = joinedLines({bWanted, ring({{3.95, -0.1}, {4, -0.1}, {4, 0.1}, {3.95, 0.1}})});
+            if (!aDraws) bWanted = joinedLines({bWanted, ring(c.member)});
+            expectLines(scene.plan(b).ofKind("line"), bWanted);
+        }
+        // Each curved one's outline is cut across its first facet where the member begins, once, and
+        // has nothing of it nearer the point.
+        auto checkCut = [&](KvDbObjectId id, double phi, double reach, double half) {
+            const double ux = std::cos(phi), uy = std::sin(phi);
+            const Segment cut =
+                segment(reach * ux + half * uy, reach * uy - half * ux, reach * ux - half * uy, reach * uy + half * ux);
+            int cuts = 0;
+            for (const auto& l : scene.plan(id).ofKind("line")) {
+                cuts += sameSegment({l.points[0].x, l.points[0].y, l.points[1].x, l.points[1].y}, cut) ? 1 : 0;
+                for (const auto& q : {l.points[0], l.points[1]}) {
+                    const double X = (q.x - c.x) * std::cos(psi) + (q.y - c.y) * std::sin(psi);
+                    const double Y = -(q.x - c.x) * std::sin(psi) + (q.y - c.y) * std::cos(psi);
+                    if (std::hypot(X, Y) > 0.5) continue;
+                    EXPECT_GE(X * ux + Y * uy, reach - 1e-9) << "a corner at " << q.x << "," << q.y;
+                }
+            }
+            EXPECT_EQ(cuts, 1) << "cut at " << reach << " along " << phi;
+        };
+        checkCut(cId, theta, c.cReach, k);
+        if (c.bCurved) checkCut(b, 0.0, c.bReach, k);
+    }
+}
