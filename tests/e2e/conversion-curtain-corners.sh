@@ -236,6 +236,10 @@
 # the square [2002.95, 2003.05] x [-0.05, 0.05], 0.01; the panels (1999.05, 0)-(2002.95, 0) and
 # (2003.05, 0)-(2006.95, 0). C's outline is cut on y = 0.05 from (2002.950241, 0.05) to
 # (2003.049759, 0.05), nothing of it below near S.
+# Curtain walls on either side of a wall's length: the wall (2100, 0)-(2106, 0) 0.30 thick, the curved
+# one as at (1200, 0) from (2103, 0) about (2107, 0) to (2107, 4), cut on y = 0.15 as there; a straight
+# one from the same point to (2103, -3), on the other side, stops on the face y = -0.15 as at (603, 0):
+# its member [2102.95, 2103.05] x [-0.20, -0.15], 0.005, the panel (2103, -0.2)-(2103, -2.95).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -325,6 +329,9 @@ curtainwall 1903 0  1907 -4  2.75  -0.41421356237309503
 curtainwall 1999 0  2003 0  2.75
 curtainwall 2003 0  2007 0  2.75
 curtainwall 2003 0  2006.58867034 4.37280747  2.75  -0.41421356237309503
+wall    2100 0  2106 0   0.3 2.5
+curtainwall 2103 0  2107 4  2.75  -0.41421356237309503
+curtainwall 2103 0  2103 -3  2.75
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -435,6 +442,8 @@ corners = [
      [((1702.950241, 0.004901), (1699.06902, 0.387168))]),
     ("a T with a curved stem", (2003, 0), [(2002.95, -0.05), (2003.05, -0.05), (2003.05, 0.05), (2002.95, 0.05)], 0.01,
      [((1999.05, 0), (2002.95, 0)), ((2003.05, 0), (2006.95, 0))]),
+    ("a straight one across a wall from a curved one", (2103, 0),
+     [(2102.95, -0.2), (2103.05, -0.2), (2103.05, -0.15), (2102.95, -0.15)], 0.005, [((2103, -0.2), (2103, -2.95))]),
 ]
 for name, p, member, size, panels in corners:
     # The members meeting there: one, or a list of several with their areas.
@@ -458,7 +467,7 @@ for name, p, member, size, panels in corners:
             problems.append("%s: the panel %s-%s is drawn %d times" % (name, a, b, n))
 
 # A curved curtain wall's outline (its body's cut) on a wall's length: cut on the face, nothing below it.
-for x in (1200, 1400):
+for x in (1200, 1400, 2100):
     ends = [(R(x + 2.964774), 0.15), (R(x + 3.064774), 0.15)]
     hits = [k for k, q in enumerate(polys) if all(e in q for e in ends)]
     if len(hits) != 1:
@@ -519,12 +528,13 @@ elif min(y for x, y in raw[hits[0]] if math.hypot(x - 2003, y) <= 0.5) < 0.05 - 
 # three (one member for both), the two continuing an L's walls four, and the three at the end of a
 # wall 0.20 thick five (one member for the two leaving through its face), the two outside an L
 # three, the two within 20° of a wall reaching into each other three, the straight one at a curved
-# one's end two, the T with a curved stem three. A member's longest side is
+# one's end two, the T with a curved stem three, the straight one across a wall from a curved one two.
+# A member's longest side is
 # 0.89 (the last one's along the wall's face), a wall's 3 or more; a member has at most 8 corners, a
 # curved curtain wall's outline 18.
 members = [q for q in polys if len(q) <= 8 and max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 1.0]
-if len(members) != 76:
-    problems.append("%d members in all, not 76: %s" % (len(members), members))
+if len(members) != 78:
+    problems.append("%d members in all, not 78: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

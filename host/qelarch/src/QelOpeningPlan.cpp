@@ -250,6 +250,8 @@ struct BandAtCorner {
     bool wall = false;
     // It stands before the curtain wall whose end is looked at in the block.
     bool before = false;
+    // A curved curtain wall's first facet.
+    bool curved = false;
 };
 
 // Bands closer than this round a point meet sharply: their faces on the far side would meet far
@@ -742,6 +744,8 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
         end = alone;
         return true;
     }
+    // A curved curtain wall's body has no end member of its own to share with the others.
+    if (std::any_of(group.begin(), group.end(), [](const BandAtCorner& b) { return b.curved; })) return false;
     // The member as without the walls, every band's end member grown to its reach against them.
     std::vector<P2> ring;
     std::vector<double> reach;
@@ -864,6 +868,7 @@ bool firstFacet(const QelDbGridAssembly& wall, bool atStart, BandAtCorner& band,
     if (faces.size() != 2) return false;
     const V2 out = (faces[0].second - faces[0].first).normal();
     band = BandAtCorner();
+    band.curved = true;
     band.out = out;
     band.left = V2(-out.y, out.x);
     const double a = (faces[0].first - end).dotProduct(band.left), b = (faces[1].first - end).dotProduct(band.left);
@@ -1090,6 +1095,29 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         end.facetCut = true;
         end.wallFootprint = facetUpTo(all[0], end.reach);
         if (end.draws) end.ring = ring;
+        return end;
+    }
+    // Curtain walls ending on one wall's length, curved ones among them: each stops on the wall as
+    // where walls meet, a curved one's band its first facet, the wall dividing the plan round the
+    // point into its two sides. A curved one is joined only where no other one's band overlaps it
+    // outside the wall; its body then gives up what lies in the wall, as where it ends there alone.
+    if ((curved || curvedEnds > 0) && wallsThrough == 1 && walls == 0 && found + curvedEnds >= 1 && !length.found &&
+        onWall.found && footprintsKnown) {
+        std::vector<BandAtCorner> all = bands;
+        double limit = 0.0;
+        if (curved && !firstFacet(wall, atStart, all[0], limit)) return CurtainWallEnd();
+        for (const CurvedFacet& f : curvedFacets) {
+            if (!f.ok) return CurtainWallEnd();
+            all.push_back(f.band);
+        }
+        CurtainWallEnd onWalls;
+        if (!curtainWallsOnWalls(all, wallBands, c, footprints, atStart, L, onWalls)) return CurtainWallEnd();
+        if (!curved) return onWalls;
+        const double face = own.out.dotProduct(onWall.n) > 0.0 ? onWall.hi : onWall.lo;
+        if (!cutOnFace(own, c, onWall.n, face, std::sin(kSharp), atStart, L, end, sLo, sHi) ||
+            !memberOnWallFace(own, c, sLo, sHi, end))
+            return CurtainWallEnd();
+        end.wallFootprint = onWall.footprint;
         return end;
     }
     // Two ends alone, one of them a curved curtain wall's: with a straight curtain wall one member, the

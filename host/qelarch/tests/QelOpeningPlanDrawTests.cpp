@@ -1684,3 +1684,92 @@ TEST(QelOpeningPlanDraw, CurvedCurtainWallsAmongThreeEndsShareTheJunctionsOneMem
         if (c.bCurved) checkCut(b, 0.0, c.bReach, k);
     }
 }
+
+// Curtain walls ending on either side of a wall's length, a curved one among them: each stops on the
+// wall's face as it would there alone. Frame P + X e + Y f, e and f the scene's axes turned by psi;
+// the wall from P - 3e to P + 3e, 0.30 thick, faces Y = -/+0.15. C curved, a quarter circle of radius
+// r from P turning clockwise, its tangent at P at theta from e (its chord at theta - 45°, r sqrt 2
+// long), faceted 8 chords to the quarter: its first facet runs along u = (cos p, sin p), p = theta - d,
+// d = 5.625°, its faces k = 0.1 cos d off P across the facet (depth 0.2). A face at offset o,
+// P + s u + o (-sin p, cos p), reaches Y = 0.15 at X = (0.15 cos p - o) / sin p, well within the first
+// facet: C's body gives up what lies in the wall, so its outline is cut on Y = 0.15 from
+// X = (0.15 cos p + k) / sin p to (0.15 cos p - k) / sin p and has nothing below it. The other is
+// straight from P along -f, 3 long, members 0.05: cut on Y = -0.15, its own member
+// [-0.1, 0.1] x [-0.2, -0.15] below the face, its free end's [-0.1, 0.1] x [-3, -2.95], the panel
+// from -0.2 to -2.95; or curved too, C turned a half-turn about P, cut on Y = -0.15 as C is.
+TEST(QelOpeningPlanDraw, CurtainWallsOnBothSidesOfAWallsLengthACurvedOneAmongThemStopOnItsFaces) {
+    const double d = M_PI / 32.0, k = 0.1 * std::cos(d), bulge = -std::tan(M_PI / 8.0);
+    const struct {
+        const char* name;
+        double r, theta, x, y, psi;
+        bool otherCurved, curvedFirst;
+    } cases[] = {
+        {"90°, r 3", 3, 90, 0, 0, 0, false, false},
+        {"120°, r 5.7, turned 30° off the origin, the curved one first", 5.7, 120, 2, 7, 30, false, true},
+        {"120°, r 3, turned 30° off the origin", 3, 120, -4, 1, 30, false, false},
+        {"90°, r 5.7, two curved", 5.7, 90, 0, 0, 0, true, false},
+        {"120°, r 3, two curved, turned 30° off the origin", 3, 120, 2, 7, 30, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        const double psi = c.psi * M_PI / 180.0, theta = c.theta * M_PI / 180.0;
+        auto at = [&](double X, double Y) {
+            return KvGePoint3d(c.x + X * std::cos(psi) - Y * std::sin(psi), c.y + X * std::sin(psi) + Y * std::cos(psi),
+                               0);
+        };
+        auto segment = [&](double X0, double Y0, double X1, double Y1) {
+            const KvGePoint3d p = at(X0, Y0), q = at(X1, Y1);
+            return Segment{p.x, p.y, q.x, q.y};
+        };
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(at(-3, 0), at(3, 0), 0.3, 2.5), Korv::eOk);
+        scene.wall = append(scene.db, w);
+        auto add = [&](const KvGePoint3d& from, const KvGePoint3d& to, double b) {
+            auto* cw = new QelDbCurtainWallLayout;
+            EXPECT_EQ(cw->setBaseline(from, to, b), Korv::eOk);
+            EXPECT_EQ(cw->setHeight(2.75), Korv::eOk);
+            EXPECT_EQ(cw->setDepth(0.2), Korv::eOk);
+            EXPECT_EQ(cw->setFrameWidth(0.05), Korv::eOk);
+            return append(scene.db, cw);
+        };
+        // A curved one from P, its tangent at phi from e.
+        auto curved = [&](double phi) {
+            const double chord = phi - M_PI / 4.0, len = c.r * std::sqrt(2.0);
+            return add(at(0, 0), at(len * std::cos(chord), len * std::sin(chord)), bulge);
+        };
+        auto other = [&]() { return c.otherCurved ? curved(theta + M_PI) : add(at(0, 0), at(0, -3), 0.0); };
+        KvDbObjectId cId, oId;
+        if (c.curvedFirst) cId = curved(theta);
+        oId = other();
+        if (!c.curvedFirst) cId = curved(theta);
+        // A curved one's outline near P: cut on the face at `side` (Y = side 0.15), nothing beyond it.
+        auto checkCut = [&](KvDbObjectId id, double side) {
+            const double p = theta - d, sp = std::sin(p), cp = std::cos(p);
+            const Segment cut = side > 0 ? segment((0.15 * cp + k) / sp, 0.15, (0.15 * cp - k) / sp, 0.15)
+                                         : segment(-(0.15 * cp + k) / sp, -0.15, -(0.15 * cp - k) / sp, -0.15);
+            int cuts = 0;
+            for (const auto& l : scene.plan(id).ofKind("line")) {
+                cuts += sameSegment({l.points[0].x, l.points[0].y, l.points[1].x, l.points[1].y}, cut) ? 1 : 0;
+                for (const auto& q : {l.points[0], l.points[1]}) {
+                    const double X = (q.x - c.x) * std::cos(psi) + (q.y - c.y) * std::sin(psi);
+                    const double Y = -(q.x - c.x) * std::sin(psi) + (q.y - c.y) * std::cos(psi);
+                    if (std::hypot(X, Y) > 0.5) continue;
+                    EXPECT_GE(Y * side, 0.15 - 1e-9) << "a corner at " << q.x << "," << q.y;
+                }
+            }
+            EXPECT_EQ(cuts, 1) << "cut on the face at " << side * 0.15;
+        };
+        checkCut(cId, 1.0);
+        if (c.otherCurved) {
+            checkCut(oId, -1.0);
+        } else {
+            std::vector<Segment> wanted = {segment(0, -0.2, 0, -2.95)};
+            for (const Segment& s :
+                 joinedLines({rectangleLines(-0.1, -0.2, 0.1, -0.15), rectangleLines(-0.1, -3, 0.1, -2.95)}))
+                wanted.push_back(segment(s.x0, s.y0, s.x1, s.y1));
+            expectLines(scene.plan(oId).ofKind("line"), wanted);
+        }
+    }
+}
