@@ -1512,8 +1512,8 @@ TEST(QelOpeningPlanDraw, TwoCurvedCurtainWallsMeetingAtTheirEndsShareOneMember) 
 
 // Three curtain walls' ends at one point, curved ones among them: one member closes the point as
 // where straight ones meet, each curved one's band its first facet, drawn by the first straight one
-// in the block; each curved one gives up its first facet up to where the member begins.
-// Frame P + X e + Y f, e and f the scene's axes turned by psi. A straight, from P - 4e to P; B
+// in the block (all curved: in the body of the first); each curved one gives up its first facet up to
+// where the member begins. Frame P + X e + Y f, e and f the scene's axes turned by psi. A straight, from P - 4e to P; B
 // straight from P to P + 4e, or curved with its first facet along e; C curved with its first facet at
 // theta from e. Every curved one is a quarter circle of radius r turning clockwise, faceted 8 chords
 // to the quarter, so its first facet turns d = 5.625° clockwise from its tangent at P, its faces
@@ -1531,6 +1531,9 @@ TEST(QelOpeningPlanDraw, TwoCurvedCurtainWallsMeetingAtTheirEndsShareOneMember) 
 // g c - k n to g c + k n = (-a1, 0.1). B curved: its left face Y = k meets C's right face at
 // X = k / sqrt3, which B reaches; the member (k / sqrt3, -k), (k / sqrt3, k), g c - k n, (-a1, 0.1),
 // (-a1, -0.1), (0, -0.1), (0, -k), B cut on X = k / sqrt3.
+// All three curved at 90°, A's first facet along -e: every face lies k off P, neighbouring faces meet
+// at (k, k) and (-k, k), the lower ones run on at Y = -k; every reach is k (more than the members):
+// the member [-k, k]^2, in C's body (C first), A and B cut on X = -/+k, C's outline closed on Y = -k.
 TEST(QelOpeningPlanDraw, CurvedCurtainWallsAmongThreeEndsShareTheJunctionsOneMember) {
     const double d = M_PI / 32.0, k = 0.1 * std::cos(d), s3 = std::sqrt(3.0), bulge = -std::tan(M_PI / 8.0);
     const double b1 = 2.0 * (k - 0.05) / s3, a1 = 2.0 * (k + 0.05) / s3, g = a1 / 2.0 + 0.05 * s3, kb = k / s3;
@@ -1606,6 +1609,8 @@ TEST(QelOpeningPlanDraw, CurvedCurtainWallsAmongThreeEndsShareTheJunctionsOneMem
          a1,
          kb,
          g},
+        // All three curved, A's first facet along -e: every face at k, all meet at (+/-k, +/-k).
+        {"three curved, 90°, r 3, C first", 3, 90, 0, 0, 0, true, true, {}, k, k, -k},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1645,23 +1650,11 @@ TEST(QelOpeningPlanDraw, CurvedCurtainWallsAmongThreeEndsShareTheJunctionsOneMem
         if (c.curvedFirst && c.bCurved) b = curved(0.0);
         // With C first, a straight B comes before A too, drawn towards the point.
         if (c.curvedFirst && !c.bCurved) b = add(at(4, 0), at(0, 0), 0.0);
-        a = add(at(-4, 0), at(0, 0), 0.0);
+        const bool allCurved = c.member.empty();
+        a = allCurved ? curved(M_PI) : add(at(-4, 0), at(0, 0), 0.0);
         if (!c.curvedFirst && !c.bCurved) b = add(at(0, 0), at(4, 0), 0.0);
         if (!c.curvedFirst) cId = curved(theta);
         if (!c.curvedFirst && c.bCurved) b = curved(0.0);
-        // The first straight one in the block draws the member.
-        const bool aDraws = c.bCurved || !c.curvedFirst;
-        std::vector<Segment> aLines = joinedLines({rectangleLines(-4, -0.1, -3.95, 0.1), {{-3.95, 0, -c.aReach, 0}}});
-        std::vector<Segment> aWanted;
-        for (const Segment& s : aLines) aWanted.push_back(segment(s.x0, s.y0, s.x1, s.y1));
-        if (aDraws) aWanted = joinedLines({aWanted, ring(c.member)});
-        expectLines(scene.plan(a).ofKind("line"), aWanted);
-        if (!c.bCurved) {
-            std::vector<Segment> bWanted = {segment(c.bReach, 0, 3.95, 0)};
-            bWanted = joinedLines({bWanted, ring({{3.95, -0.1}, {4, -0.1}, {4, 0.1}, {3.95, 0.1}})});
-            if (!aDraws) bWanted = joinedLines({bWanted, ring(c.member)});
-            expectLines(scene.plan(b).ofKind("line"), bWanted);
-        }
         // Each curved one's outline is cut across its first facet where the member begins, once, and
         // has nothing of it nearer the point.
         auto checkCut = [&](KvDbObjectId id, double phi, double reach, double half) {
@@ -1680,6 +1673,27 @@ TEST(QelOpeningPlanDraw, CurvedCurtainWallsAmongThreeEndsShareTheJunctionsOneMem
             }
             EXPECT_EQ(cuts, 1) << "cut at " << reach << " along " << phi;
         };
+        if (allCurved) {
+            // All three curved: the member [-k, k]^2 lies in C's body, the first in the block, whose
+            // outline closes along its far side Y = -k; A and B are cut on X = -/+k.
+            checkCut(a, M_PI, c.aReach, k);
+            checkCut(b, 0.0, c.bReach, k);
+            checkCut(cId, theta, c.cReach, k);
+            continue;
+        }
+        // The first straight one in the block draws the member.
+        const bool aDraws = c.bCurved || !c.curvedFirst;
+        std::vector<Segment> aLines = joinedLines({rectangleLines(-4, -0.1, -3.95, 0.1), {{-3.95, 0, -c.aReach, 0}}});
+        std::vector<Segment> aWanted;
+        for (const Segment& s : aLines) aWanted.push_back(segment(s.x0, s.y0, s.x1, s.y1));
+        if (aDraws) aWanted = joinedLines({aWanted, ring(c.member)});
+        expectLines(scene.plan(a).ofKind("line"), aWanted);
+        if (!c.bCurved) {
+            std::vector<Segment> bWanted = {segment(c.bReach, 0, 3.95, 0)};
+            bWanted = joinedLines({bWanted, ring({{3.95, -0.1}, {4, -0.1}, {4, 0.1}, {3.95, 0.1}})});
+            if (!aDraws) bWanted = joinedLines({bWanted, ring(c.member)});
+            expectLines(scene.plan(b).ofKind("line"), bWanted);
+        }
         checkCut(cId, theta, c.cReach, k);
         if (c.bCurved) checkCut(b, 0.0, c.bReach, k);
     }
