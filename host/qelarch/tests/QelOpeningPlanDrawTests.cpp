@@ -1787,3 +1787,67 @@ TEST(QelOpeningPlanDraw, CurtainWallsOnBothSidesOfAWallsLengthACurvedOneAmongThe
         }
     }
 }
+
+// A curved wall whose end meets a straight wall's end: the plan's clean-up joins them as two straight
+// walls at an L, each face running to its corner, no line across the joint. Frame P + X e + Y f, e and
+// f the scene's axes turned by psi; the straight wall from P - 4e to P, 0.30 thick, faces Y = -/+0.15;
+// the curved one a quarter circle of radius r from P turning clockwise, its tangent at P at alpha from
+// e (the walls meet at 180° - alpha), its centre O = P + r (sin alpha, -cos alpha), its left face the
+// circle of r + 0.15 about O, its right face r - 0.15. Left faces meet where Y = 0.15 crosses the
+// circle of r + 0.15, right faces where Y = -0.15 crosses the circle of r - 0.15, at the crossing
+// nearer P: X = O.x - sqrt(R^2 - (Y - O.y)^2). The straight wall's faces run from X = -4 to those
+// corners and its end closes them; the curved wall's two face arcs start there and its far radial end
+// closes them; neither draws a line between the two corners.
+TEST(QelWallPlanJoin, ACurvedWallAtAStraightWallsEndJoinsAsAnL) {
+    const struct {
+        double r, alpha, x, y, psi;
+    } cases[] = {{3, 90, 0, 0, 0}, {5.7, 90, 2, 7, 30}, {3, 60, 2, 7, 30}, {5.7, 60, 0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "r " << c.r << ", " << 180 - c.alpha << "° between the walls, turned "
+                                        << c.psi);
+        PlanScene scene;
+        const double psi = c.psi * M_PI / 180.0, alpha = c.alpha * M_PI / 180.0;
+        auto at = [&](double X, double Y) {
+            return KvGePoint3d(c.x + X * std::cos(psi) - Y * std::sin(psi), c.y + X * std::sin(psi) + Y * std::cos(psi),
+                               0);
+        };
+        const double ox = c.r * std::sin(alpha), oy = -c.r * std::cos(alpha);
+        auto corner = [&](double Y, double R) { return ox - std::sqrt(R * R - (Y - oy) * (Y - oy)); };
+        const double xl = corner(0.15, c.r + 0.15), xr = corner(-0.15, c.r - 0.15);
+        // Distances in plan: the drawing lies at the cut's height.
+        auto inPlan = [](const KvGePoint3d& p, const KvGePoint3d& q) { return std::hypot(p.x - q.x, p.y - q.y); };
+        const KvDbObjectId straight = addWall(scene.db, at(-4, 0).x, at(-4, 0).y, c.x, c.y, 0.3);
+        auto* w = new QelDbWall;
+        const double chord = alpha - M_PI / 4.0, len = c.r * std::sqrt(2.0);
+        ASSERT_EQ(w->set(at(0, 0), at(len * std::cos(chord), len * std::sin(chord)), 0.3, 2.5, -std::tan(M_PI / 8.0)),
+                  Korv::eOk);
+        const KvDbObjectId curved = append(scene.db, w);
+        auto segment = [&](double X0, double Y0, double X1, double Y1) {
+            const KvGePoint3d p = at(X0, Y0), q = at(X1, Y1);
+            return Segment{p.x, p.y, q.x, q.y};
+        };
+        expectLines(scene.plan(straight).ofKind("line"),
+                    {segment(-4, 0.15, xl, 0.15), segment(-4, -0.15, -4, 0.15), segment(-4, -0.15, xr, -0.15)});
+        const testkit::RecordingStream drawn = scene.plan(curved);
+        // Its lines: the far end only, nowhere near P.
+        const auto lines = drawn.ofKind("line");
+        EXPECT_EQ(lines.size(), 1u);
+        for (const auto& l : lines)
+            for (const auto& q : l.points)
+                EXPECT_GT(q.distanceTo(at(0, 0)), 1.0) << "a line end at " << q.x << "," << q.y;
+        // Its arcs (centre, start, end): the two faces about O, each from its corner.
+        const auto arcs = drawn.ofKind("arc");
+        ASSERT_EQ(arcs.size(), 2u);
+        const KvGePoint3d o = at(ox, oy), cl = at(xl, 0.15), cr = at(xr, -0.15);
+        int left = 0, right = 0;
+        for (const auto& a : arcs) {
+            EXPECT_NEAR(inPlan(a.points[0], o), 0.0, 1e-9);
+            for (const auto& q : {a.points[1], a.points[2]}) {
+                left += inPlan(q, cl) <= 1e-9 ? 1 : 0;
+                right += inPlan(q, cr) <= 1e-9 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(left, 1);
+        EXPECT_EQ(right, 1);
+    }
+}
