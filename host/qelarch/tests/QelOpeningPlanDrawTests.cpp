@@ -1510,6 +1510,53 @@ TEST(QelOpeningPlanDraw, TwoCurvedCurtainWallsMeetingAtTheirEndsShareOneMember) 
     }
 }
 
+namespace {
+
+// A plan frame P + X e + Y f, e the x axis turned by psi (radians) about P = (x, y).
+struct TurnedFrame {
+    double x, y, psi;
+    KvGePoint3d at(double X, double Y) const {
+        return KvGePoint3d(x + X * std::cos(psi) - Y * std::sin(psi), y + X * std::sin(psi) + Y * std::cos(psi), 0);
+    }
+    Segment segment(double X0, double Y0, double X1, double Y1) const {
+        const KvGePoint3d p = at(X0, Y0), q = at(X1, Y1);
+        return Segment{p.x, p.y, q.x, q.y};
+    }
+    // A drawn point's (X, Y).
+    std::pair<double, double> local(const KvGePoint3d& q) const {
+        return {(q.x - x) * std::cos(psi) + (q.y - y) * std::sin(psi),
+                -(q.x - x) * std::sin(psi) + (q.y - y) * std::cos(psi)};
+    }
+};
+
+// A curtain wall 0.2 deep and 2.75 high with members 0.05 wide.
+KvDbObjectId addCurtainWall(KvDbDatabase& db, const KvGePoint3d& from, const KvGePoint3d& to, double bulge) {
+    auto* cw = new QelDbCurtainWallLayout;
+    EXPECT_EQ(cw->setBaseline(from, to, bulge), Korv::eOk);
+    EXPECT_EQ(cw->setHeight(2.75), Korv::eOk);
+    EXPECT_EQ(cw->setDepth(0.2), Korv::eOk);
+    EXPECT_EQ(cw->setFrameWidth(0.05), Korv::eOk);
+    return append(db, cw);
+}
+
+// A curved curtain wall's plan (the cut of its body) cut along `cut` once, no corner of it within 0.5
+// of P lying where (X, Y).(nx, ny) < least.
+void expectCutOnce(const testkit::RecordingStream& drawn, const TurnedFrame& f, const Segment& cut, double nx,
+                   double ny, double least) {
+    int cuts = 0;
+    for (const auto& l : drawn.ofKind("line")) {
+        cuts += sameSegment({l.points[0].x, l.points[0].y, l.points[1].x, l.points[1].y}, cut) ? 1 : 0;
+        for (const auto& q : {l.points[0], l.points[1]}) {
+            const auto [X, Y] = f.local(q);
+            if (std::hypot(X, Y) > 0.5) continue;
+            EXPECT_GE(X * nx + Y * ny, least - 1e-9) << "a corner at " << q.x << "," << q.y;
+        }
+    }
+    EXPECT_EQ(cuts, 1) << "cut " << cut.x0 << "," << cut.y0 << " - " << cut.x1 << "," << cut.y1;
+}
+
+} // namespace
+
 // Three curtain walls' ends at one point, curved ones among them: one member closes the point as
 // where straight ones meet, each curved one's band its first facet, drawn by the first straight one
 // in the block (all curved: in the body of the first); each curved one gives up its first facet up to
@@ -1617,14 +1664,9 @@ TEST(QelOpeningPlanDraw, CurvedCurtainWallsAmongThreeEndsShareTheJunctionsOneMem
         PlanScene scene;
         ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
         const double psi = c.psi * M_PI / 180.0, theta = c.theta * M_PI / 180.0;
-        auto at = [&](double X, double Y) {
-            return KvGePoint3d(c.x + X * std::cos(psi) - Y * std::sin(psi), c.y + X * std::sin(psi) + Y * std::cos(psi),
-                               0);
-        };
-        auto segment = [&](double X0, double Y0, double X1, double Y1) {
-            const KvGePoint3d p = at(X0, Y0), q = at(X1, Y1);
-            return Segment{p.x, p.y, q.x, q.y};
-        };
+        const TurnedFrame f{c.x, c.y, psi};
+        auto at = [&](double X, double Y) { return f.at(X, Y); };
+        auto segment = [&](double X0, double Y0, double X1, double Y1) { return f.segment(X0, Y0, X1, Y1); };
         auto ring = [&](const Pts& pts) {
             std::vector<Segment> out;
             for (size_t i = 0; i < pts.size(); ++i)
@@ -1633,12 +1675,7 @@ TEST(QelOpeningPlanDraw, CurvedCurtainWallsAmongThreeEndsShareTheJunctionsOneMem
             return out;
         };
         auto add = [&](const KvGePoint3d& from, const KvGePoint3d& to, double b) {
-            auto* cw = new QelDbCurtainWallLayout;
-            EXPECT_EQ(cw->setBaseline(from, to, b), Korv::eOk);
-            EXPECT_EQ(cw->setHeight(2.75), Korv::eOk);
-            EXPECT_EQ(cw->setDepth(0.2), Korv::eOk);
-            EXPECT_EQ(cw->setFrameWidth(0.05), Korv::eOk);
-            return append(scene.db, cw);
+            return addCurtainWall(scene.db, from, to, b);
         };
         // A curved one from P whose first facet leaves at phi from e.
         auto curved = [&](double phi) {
@@ -1659,19 +1696,10 @@ TEST(QelOpeningPlanDraw, CurvedCurtainWallsAmongThreeEndsShareTheJunctionsOneMem
         // has nothing of it nearer the point.
         auto checkCut = [&](KvDbObjectId id, double phi, double reach, double half) {
             const double ux = std::cos(phi), uy = std::sin(phi);
-            const Segment cut =
-                segment(reach * ux + half * uy, reach * uy - half * ux, reach * ux - half * uy, reach * uy + half * ux);
-            int cuts = 0;
-            for (const auto& l : scene.plan(id).ofKind("line")) {
-                cuts += sameSegment({l.points[0].x, l.points[0].y, l.points[1].x, l.points[1].y}, cut) ? 1 : 0;
-                for (const auto& q : {l.points[0], l.points[1]}) {
-                    const double X = (q.x - c.x) * std::cos(psi) + (q.y - c.y) * std::sin(psi);
-                    const double Y = -(q.x - c.x) * std::sin(psi) + (q.y - c.y) * std::cos(psi);
-                    if (std::hypot(X, Y) > 0.5) continue;
-                    EXPECT_GE(X * ux + Y * uy, reach - 1e-9) << "a corner at " << q.x << "," << q.y;
-                }
-            }
-            EXPECT_EQ(cuts, 1) << "cut at " << reach << " along " << phi;
+            expectCutOnce(
+                scene.plan(id), f,
+                segment(reach * ux + half * uy, reach * uy - half * ux, reach * ux - half * uy, reach * uy + half * ux),
+                ux, uy, reach);
         };
         if (allCurved) {
             // All three curved: the member [-k, k]^2 lies in C's body, the first in the block, whose
@@ -1729,24 +1757,14 @@ TEST(QelOpeningPlanDraw, CurtainWallsOnBothSidesOfAWallsLengthACurvedOneAmongThe
         PlanScene scene;
         ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
         const double psi = c.psi * M_PI / 180.0, theta = c.theta * M_PI / 180.0;
-        auto at = [&](double X, double Y) {
-            return KvGePoint3d(c.x + X * std::cos(psi) - Y * std::sin(psi), c.y + X * std::sin(psi) + Y * std::cos(psi),
-                               0);
-        };
-        auto segment = [&](double X0, double Y0, double X1, double Y1) {
-            const KvGePoint3d p = at(X0, Y0), q = at(X1, Y1);
-            return Segment{p.x, p.y, q.x, q.y};
-        };
+        const TurnedFrame f{c.x, c.y, psi};
+        auto at = [&](double X, double Y) { return f.at(X, Y); };
+        auto segment = [&](double X0, double Y0, double X1, double Y1) { return f.segment(X0, Y0, X1, Y1); };
         auto* w = new QelDbWall;
         ASSERT_EQ(w->set(at(-3, 0), at(3, 0), 0.3, 2.5), Korv::eOk);
         scene.wall = append(scene.db, w);
         auto add = [&](const KvGePoint3d& from, const KvGePoint3d& to, double b) {
-            auto* cw = new QelDbCurtainWallLayout;
-            EXPECT_EQ(cw->setBaseline(from, to, b), Korv::eOk);
-            EXPECT_EQ(cw->setHeight(2.75), Korv::eOk);
-            EXPECT_EQ(cw->setDepth(0.2), Korv::eOk);
-            EXPECT_EQ(cw->setFrameWidth(0.05), Korv::eOk);
-            return append(scene.db, cw);
+            return addCurtainWall(scene.db, from, to, b);
         };
         // A curved one from P, its tangent at phi from e.
         auto curved = [&](double phi) {
@@ -1763,17 +1781,7 @@ TEST(QelOpeningPlanDraw, CurtainWallsOnBothSidesOfAWallsLengthACurvedOneAmongThe
             const double p = theta - d, sp = std::sin(p), cp = std::cos(p);
             const Segment cut = side > 0 ? segment((0.15 * cp + k) / sp, 0.15, (0.15 * cp - k) / sp, 0.15)
                                          : segment(-(0.15 * cp + k) / sp, -0.15, -(0.15 * cp - k) / sp, -0.15);
-            int cuts = 0;
-            for (const auto& l : scene.plan(id).ofKind("line")) {
-                cuts += sameSegment({l.points[0].x, l.points[0].y, l.points[1].x, l.points[1].y}, cut) ? 1 : 0;
-                for (const auto& q : {l.points[0], l.points[1]}) {
-                    const double X = (q.x - c.x) * std::cos(psi) + (q.y - c.y) * std::sin(psi);
-                    const double Y = -(q.x - c.x) * std::sin(psi) + (q.y - c.y) * std::cos(psi);
-                    if (std::hypot(X, Y) > 0.5) continue;
-                    EXPECT_GE(Y * side, 0.15 - 1e-9) << "a corner at " << q.x << "," << q.y;
-                }
-            }
-            EXPECT_EQ(cuts, 1) << "cut on the face at " << side * 0.15;
+            expectCutOnce(scene.plan(id), f, cut, 0.0, side, 0.15);
         };
         checkCut(cId, 1.0);
         if (c.otherCurved) {
@@ -1807,10 +1815,8 @@ TEST(QelWallPlanJoin, ACurvedWallAtAStraightWallsEndJoinsAsAnL) {
                                         << c.psi);
         PlanScene scene;
         const double psi = c.psi * M_PI / 180.0, alpha = c.alpha * M_PI / 180.0;
-        auto at = [&](double X, double Y) {
-            return KvGePoint3d(c.x + X * std::cos(psi) - Y * std::sin(psi), c.y + X * std::sin(psi) + Y * std::cos(psi),
-                               0);
-        };
+        const TurnedFrame f{c.x, c.y, psi};
+        auto at = [&](double X, double Y) { return f.at(X, Y); };
         const double ox = c.r * std::sin(alpha), oy = -c.r * std::cos(alpha);
         auto corner = [&](double Y, double R) { return ox - std::sqrt(R * R - (Y - oy) * (Y - oy)); };
         const double xl = corner(0.15, c.r + 0.15), xr = corner(-0.15, c.r - 0.15);
@@ -1822,10 +1828,7 @@ TEST(QelWallPlanJoin, ACurvedWallAtAStraightWallsEndJoinsAsAnL) {
         ASSERT_EQ(w->set(at(0, 0), at(len * std::cos(chord), len * std::sin(chord)), 0.3, 2.5, -std::tan(M_PI / 8.0)),
                   Korv::eOk);
         const KvDbObjectId curved = append(scene.db, w);
-        auto segment = [&](double X0, double Y0, double X1, double Y1) {
-            const KvGePoint3d p = at(X0, Y0), q = at(X1, Y1);
-            return Segment{p.x, p.y, q.x, q.y};
-        };
+        auto segment = [&](double X0, double Y0, double X1, double Y1) { return f.segment(X0, Y0, X1, Y1); };
         expectLines(scene.plan(straight).ofKind("line"),
                     {segment(-4, 0.15, xl, 0.15), segment(-4, -0.15, -4, 0.15), segment(-4, -0.15, xr, -0.15)});
         const testkit::RecordingStream drawn = scene.plan(curved);
