@@ -227,6 +227,19 @@
 # (1902.945603, -0.044642) and (0.05, -0.049759) = (1903.044882, -0.05442), nothing of it below
 # V = -0.049759 or left of U = -0.049759; B's outline is cut on U = 0.05, from (1903.044882, -0.05442)
 # to (1903.054636, 0.044619), and has nothing nearer R.
+# A T of curtain walls with a curved stem: A (1999, 0)-(2003, 0), B (2003, 0)-(2007, 0) and C the
+# quarter circle of radius 4 from S = (2003, 0) about S + 4 (cos d, sin d) to S + 4 sqrt 2 (cos(45° + d),
+# sin(45° + d)) = (2006.58867, 4.372807), its tangent at S at 90° + d, so its first facet (8 chords to
+# the quarter) runs along +y, its faces X = -/+0.049759 (0.05 cos d). B's left face y = 0.05 meets C's
+# right face at (0.049759, 0.05), C's left face A's right face at (-0.049759, 0.05): 0.05 along C and
+# 0.049759 along A and B, less than their member width: the one member, A's (first in the drawing), is
+# the square [2002.95, 2003.05] x [-0.05, 0.05], 0.01; the panels (1999.05, 0)-(2002.95, 0) and
+# (2003.05, 0)-(2006.95, 0). C's outline is cut on y = 0.05 from (2002.950241, 0.05) to
+# (2003.049759, 0.05), nothing of it below near S.
+# Curtain walls on either side of a wall's length: the wall (2100, 0)-(2106, 0) 0.30 thick, the curved
+# one as at (1200, 0) from (2103, 0) about (2107, 0) to (2107, 4), cut on y = 0.15 as there; a straight
+# one from the same point to (2103, -3), on the other side, stops on the face y = -0.15 as at (603, 0):
+# its member [2102.95, 2103.05] x [-0.20, -0.15], 0.005, the panel (2103, -0.2)-(2103, -2.95).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -313,6 +326,12 @@ wall    1803 0  1799.019261 0.392069   0.3 2.5
 curtainwall 1803 0  1807 4  2.75  -0.41421356237309503
 curtainwall 1903 0  1907 4  2.75  -0.41421356237309503
 curtainwall 1903 0  1907 -4  2.75  -0.41421356237309503
+curtainwall 1999 0  2003 0  2.75
+curtainwall 2003 0  2007 0  2.75
+curtainwall 2003 0  2006.58867034 4.37280747  2.75  -0.41421356237309503
+wall    2100 0  2106 0   0.3 2.5
+curtainwall 2103 0  2107 4  2.75  -0.41421356237309503
+curtainwall 2103 0  2103 -3  2.75
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -421,6 +440,10 @@ corners = [
     ("a straight curtain wall at a curved one's end", (1703, 0),
      [(1703.044619, -0.054636), (1703.05442, 0.044882), (1702.955142, 0.05466), (1702.94534, -0.044858)], 0.009976,
      [((1702.950241, 0.004901), (1699.06902, 0.387168))]),
+    ("a T with a curved stem", (2003, 0), [(2002.95, -0.05), (2003.05, -0.05), (2003.05, 0.05), (2002.95, 0.05)], 0.01,
+     [((1999.05, 0), (2002.95, 0)), ((2003.05, 0), (2006.95, 0))]),
+    ("a straight one across a wall from a curved one", (2103, 0),
+     [(2102.95, -0.2), (2103.05, -0.2), (2103.05, -0.15), (2102.95, -0.15)], 0.005, [((2103, -0.2), (2103, -2.95))]),
 ]
 for name, p, member, size, panels in corners:
     # The members meeting there: one, or a list of several with their areas.
@@ -444,7 +467,7 @@ for name, p, member, size, panels in corners:
             problems.append("%s: the panel %s-%s is drawn %d times" % (name, a, b, n))
 
 # A curved curtain wall's outline (its body's cut) on a wall's length: cut on the face, nothing below it.
-for x in (1200, 1400):
+for x in (1200, 1400, 2100):
     ends = [(R(x + 2.964774), 0.15), (R(x + 3.064774), 0.15)]
     hits = [k for k, q in enumerate(polys) if all(e in q for e in ends)]
     if len(hits) != 1:
@@ -489,6 +512,14 @@ for name, pts, least in (("A", [(1902.945603, -0.044642), (1903.044882, -0.05442
     if any(u < least[0] - 1e-6 or v < least[1] - 1e-6 for u, v in near):
         problems.append("two curved, %s: the outline runs past the member: %s" % (name, polys[hits[0]]))
 
+# The curved stem of the T: cut where the member begins, nothing of it below.
+ends = [(R(2002.950241), 0.05), (R(2003.049759), 0.05)]
+hits = [k for k, q in enumerate(polys) if all(e in q for e in ends) and len(q) > 8]
+if len(hits) != 1:
+    problems.append("the T's curved stem: %d outlines cut there" % len(hits))
+elif min(y for x, y in raw[hits[0]] if math.hypot(x - 2003, y) <= 0.5) < 0.05 - 1e-6:
+    problems.append("the T's curved stem: the outline runs into the member: %s" % polys[hits[0]])
+
 # Members in all: the two Ls three each (two free ends and the corner), the third curtain wall two,
 # the T four (three free ends and the point), the X five, the sharp L and the T on a wall's end
 # three each, each T on the length four (three free ends and the run's member at the meeting), each
@@ -497,12 +528,13 @@ for name, pts, least in (("A", [(1902.945603, -0.044642), (1903.044882, -0.05442
 # three (one member for both), the two continuing an L's walls four, and the three at the end of a
 # wall 0.20 thick five (one member for the two leaving through its face), the two outside an L
 # three, the two within 20° of a wall reaching into each other three, the straight one at a curved
-# one's end two. A member's longest side is
+# one's end two, the T with a curved stem three, the straight one across a wall from a curved one two.
+# A member's longest side is
 # 0.89 (the last one's along the wall's face), a wall's 3 or more; a member has at most 8 corners, a
 # curved curtain wall's outline 18.
 members = [q for q in polys if len(q) <= 8 and max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 1.0]
-if len(members) != 73:
-    problems.append("%d members in all, not 73: %s" % (len(members), members))
+if len(members) != 78:
+    problems.append("%d members in all, not 78: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

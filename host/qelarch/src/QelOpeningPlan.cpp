@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -249,6 +250,8 @@ struct BandAtCorner {
     bool wall = false;
     // It stands before the curtain wall whose end is looked at in the block.
     bool before = false;
+    // A curved curtain wall's first facet.
+    bool curved = false;
 };
 
 // Bands closer than this round a point meet sharply: their faces on the far side would meet far
@@ -741,6 +744,8 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
         end = alone;
         return true;
     }
+    // A curved curtain wall's body has no end member of its own to share with the others.
+    if (std::any_of(group.begin(), group.end(), [](const BandAtCorner& b) { return b.curved; })) return false;
     // The member as without the walls, every band's end member grown to its reach against them.
     std::vector<P2> ring;
     std::vector<double> reach;
@@ -863,6 +868,7 @@ bool firstFacet(const QelDbGridAssembly& wall, bool atStart, BandAtCorner& band,
     if (faces.size() != 2) return false;
     const V2 out = (faces[0].second - faces[0].first).normal();
     band = BandAtCorner();
+    band.curved = true;
     band.out = out;
     band.left = V2(-out.y, out.x);
     const double a = (faces[0].first - end).dotProduct(band.left), b = (faces[1].first - end).dotProduct(band.left);
@@ -954,6 +960,13 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     // For a curved one, the other curved one's first facet and how far it runs.
     BandAtCorner otherFacet;
     double otherLimit = 0.0;
+    // Every curved curtain wall's first facet at the point, how far it runs, and whether it could be had.
+    struct CurvedFacet {
+        BandAtCorner band;
+        double limit = 0.0;
+        bool ok = false;
+    };
+    std::vector<CurvedFacet> curvedFacets;
     for (const KvDbObjectId& id : ids) {
         if (id == wall.objectId()) {
             before = false;
@@ -972,6 +985,11 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                     else if (curved && cw->chordLength() > 0.0 && cw->depth() > 0.0)
                         curvedMet = firstFacet(*cw, otherStart, otherFacet, otherLimit);
                     if (curved) otherBefore = before;
+                    CurvedFacet facet;
+                    facet.ok = cw->chordLength() > 0.0 && cw->depth() > 0.0 &&
+                               firstFacet(*cw, otherStart, facet.band, facet.limit);
+                    facet.band.before = before;
+                    curvedFacets.push_back(facet);
                 }
         if (const auto* cw = QelDbCurtainWallLayout::cast(ent);
             cw != nullptr && cw->bulge() == 0.0 && cw->chordLength() > 0.0 && cw->depth() > 0.0) {
@@ -1044,6 +1062,64 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                                c + facet.out * reach + facet.left * (facet.hi + across),
                                c + facet.out * behind + facet.left * (facet.hi + across)};
     };
+    // Three or more curtain walls' ends, curved ones among them, and nothing else at the point: one
+    // member as where straight ones meet, each curved one's band its first facet. It is drawn by the
+    // first straight one in the block (a curved one's plan is the cut of its body), or where all are
+    // curved by the first of them, whose body takes it in; each curved one gives up its first facet up
+    // to where the member begins, which must lie within that facet.
+    if ((curved || curvedEnds > 0) && 1 + found + curvedEnds >= 3 && walls == 0 && wallsThrough == 0 && !length.found &&
+        !onWall.found) {
+        std::vector<BandAtCorner> all = bands;
+        std::vector<double> limits(all.size(), std::numeric_limits<double>::infinity());
+        if (curved && !firstFacet(wall, atStart, all[0], limits[0])) return CurtainWallEnd();
+        bool curvedBefore = false;
+        for (const CurvedFacet& f : curvedFacets) {
+            if (!f.ok) return CurtainWallEnd();
+            all.push_back(f.band);
+            limits.push_back(f.limit);
+            curvedBefore = curvedBefore || f.band.before;
+        }
+        std::vector<P2> ring;
+        std::vector<double> reach;
+        if (!junctionMember(c, all, ring, reach)) return CurtainWallEnd();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (reach[i] > limits[i]) return CurtainWallEnd();
+        end.joined = true;
+        end.reach = reach.front();
+        if (!curved) {
+            end.draws = !anyBefore;
+            end.ring = ring;
+            return end;
+        }
+        end.draws = found == 0 && !curvedBefore;
+        end.facetCut = true;
+        end.wallFootprint = facetUpTo(all[0], end.reach);
+        if (end.draws) end.ring = ring;
+        return end;
+    }
+    // Curtain walls ending on one wall's length, curved ones among them: each stops on the wall as
+    // where walls meet, a curved one's band its first facet, the wall dividing the plan round the
+    // point into its two sides. A curved one is joined only where no other one's band overlaps it
+    // outside the wall; its body then gives up what lies in the wall, as where it ends there alone.
+    if ((curved || curvedEnds > 0) && wallsThrough == 1 && walls == 0 && found + curvedEnds >= 1 && !length.found &&
+        onWall.found && footprintsKnown) {
+        std::vector<BandAtCorner> all = bands;
+        double limit = 0.0;
+        if (curved && !firstFacet(wall, atStart, all[0], limit)) return CurtainWallEnd();
+        for (const CurvedFacet& f : curvedFacets) {
+            if (!f.ok) return CurtainWallEnd();
+            all.push_back(f.band);
+        }
+        CurtainWallEnd onWalls;
+        if (!curtainWallsOnWalls(all, wallBands, c, footprints, atStart, L, onWalls)) return CurtainWallEnd();
+        if (!curved) return onWalls;
+        const double face = own.out.dotProduct(onWall.n) > 0.0 ? onWall.hi : onWall.lo;
+        if (!cutOnFace(own, c, onWall.n, face, std::sin(kSharp), atStart, L, end, sLo, sHi) ||
+            !memberOnWallFace(own, c, sLo, sHi, end))
+            return CurtainWallEnd();
+        end.wallFootprint = onWall.footprint;
+        return end;
+    }
     // Two ends alone, one of them a curved curtain wall's: with a straight curtain wall one member, the
     // straight one's, the curved one's body giving up its first facet up to where that member begins;
     // with a wall's end the curved one's member, as against a wall a straight one's.

@@ -1502,3 +1502,348 @@ TEST(QelOpeningPlanDraw, TwoCurvedCurtainWallsMeetingAtTheirEndsShareOneMember) 
         }
     }
 }
+
+namespace {
+
+// A plan frame P + X e + Y f, e the x axis turned by psi (radians) about P = (x, y).
+struct TurnedFrame {
+    double x, y, psi;
+    KvGePoint3d at(double X, double Y) const {
+        return KvGePoint3d(x + X * std::cos(psi) - Y * std::sin(psi), y + X * std::sin(psi) + Y * std::cos(psi), 0);
+    }
+    Segment segment(double X0, double Y0, double X1, double Y1) const {
+        const KvGePoint3d p = at(X0, Y0), q = at(X1, Y1);
+        return Segment{p.x, p.y, q.x, q.y};
+    }
+    // A drawn point's (X, Y).
+    std::pair<double, double> local(const KvGePoint3d& q) const {
+        return {(q.x - x) * std::cos(psi) + (q.y - y) * std::sin(psi),
+                -(q.x - x) * std::sin(psi) + (q.y - y) * std::cos(psi)};
+    }
+};
+
+// A curtain wall 0.2 deep and 2.75 high with members 0.05 wide.
+KvDbObjectId addCurtainWall(KvDbDatabase& db, const KvGePoint3d& from, const KvGePoint3d& to, double bulge) {
+    auto* cw = new QelDbCurtainWallLayout;
+    EXPECT_EQ(cw->setBaseline(from, to, bulge), Korv::eOk);
+    EXPECT_EQ(cw->setHeight(2.75), Korv::eOk);
+    EXPECT_EQ(cw->setDepth(0.2), Korv::eOk);
+    EXPECT_EQ(cw->setFrameWidth(0.05), Korv::eOk);
+    return append(db, cw);
+}
+
+// A curved curtain wall's plan (the cut of its body) cut along `cut` once, no corner of it within 0.5
+// of P lying where (X, Y).(nx, ny) < least.
+void expectCutOnce(const testkit::RecordingStream& drawn, const TurnedFrame& f, const Segment& cut, double nx,
+                   double ny, double least) {
+    int cuts = 0;
+    for (const auto& l : drawn.ofKind("line")) {
+        cuts += sameSegment({l.points[0].x, l.points[0].y, l.points[1].x, l.points[1].y}, cut) ? 1 : 0;
+        for (const auto& q : {l.points[0], l.points[1]}) {
+            const auto [X, Y] = f.local(q);
+            if (std::hypot(X, Y) > 0.5) continue;
+            EXPECT_GE(X * nx + Y * ny, least - 1e-9) << "a corner at " << q.x << "," << q.y;
+        }
+    }
+    EXPECT_EQ(cuts, 1) << "cut " << cut.x0 << "," << cut.y0 << " - " << cut.x1 << "," << cut.y1;
+}
+
+} // namespace
+
+// Three curtain walls' ends at one point, curved ones among them: one member closes the point as
+// where straight ones meet, each curved one's band its first facet, drawn by the first straight one
+// in the block (all curved: in the body of the first); each curved one gives up its first facet up to
+// where the member begins. Frame P + X e + Y f, e and f the scene's axes turned by psi. A straight, from P - 4e to P; B
+// straight from P to P + 4e, or curved with its first facet along e; C curved with its first facet at
+// theta from e. Every curved one is a quarter circle of radius r turning clockwise, faceted 8 chords
+// to the quarter, so its first facet turns d = 5.625° clockwise from its tangent at P, its faces
+// k = 0.1 cos d off P across the facet (the end side lies on the radius through P), and its chord
+// runs at facet + d - 45°, r sqrt 2 long. Depth 0.2, members 0.05. A's faces Y = -/+0.1 (its left
+// normal -f), B's straight Y = -/+0.1, curved Y = -/+k; C's out c = (cos theta, sin theta), left
+// n = (-sin theta, cos theta), faces p.n = -/+k.
+// theta 90°: B's left face meets C's right face X = k at (k, 0.1) (B curved: (k, k)), C's left face
+// X = -k meets A's right face Y = 0.1 at (-k, 0.1); the lower faces run on (B curved: a step at X = 0
+// from -0.1 to -k). Reaches: A k, B k, C 0.1, so the member is [-k, k] x [-0.1, 0.1] (B curved: its
+// corner (k, -k), the step (0, -k), (0, -0.1)), C cut on Y = 0.1.
+// theta 120°: with Y = 0.1, C's right face -(sqrt3 / 2) X - 0.05 = -k at X = b1 = 2 (k - 0.05) / sqrt3,
+// C's left face at X = -a1, a1 = 2 (k + 0.05) / sqrt3, a1 / 2 + 0.05 sqrt3 = g along C. B reaches
+// b1, A a1, C g: the member (b1, -0.1), (b1, 0.1), g c - k n, (-a1, 0.1), (-a1, -0.1); C cut from
+// g c - k n to g c + k n = (-a1, 0.1). B curved: its left face Y = k meets C's right face at
+// X = k / sqrt3, which B reaches; the member (k / sqrt3, -k), (k / sqrt3, k), g c - k n, (-a1, 0.1),
+// (-a1, -0.1), (0, -0.1), (0, -k), B cut on X = k / sqrt3.
+// All three curved at 90°, A's first facet along -e: every face lies k off P, neighbouring faces meet
+// at (k, k) and (-k, k), the lower ones run on at Y = -k; every reach is k (more than the members):
+// the member [-k, k]^2, in C's body (C first), A and B cut on X = -/+k, C's outline closed on Y = -k.
+TEST(QelOpeningPlanDraw, CurvedCurtainWallsAmongThreeEndsShareTheJunctionsOneMember) {
+    const double d = M_PI / 32.0, k = 0.1 * std::cos(d), s3 = std::sqrt(3.0), bulge = -std::tan(M_PI / 8.0);
+    const double b1 = 2.0 * (k - 0.05) / s3, a1 = 2.0 * (k + 0.05) / s3, g = a1 / 2.0 + 0.05 * s3, kb = k / s3;
+    const double c120 = -0.5, s120 = s3 / 2.0;
+    const std::pair<double, double> gLo{g * c120 + k * s120, g * s120 - k * c120},
+        gHi{g * c120 - k * s120, g * s120 + k * c120};
+    using Pts = std::vector<std::pair<double, double>>;
+    const struct {
+        const char* name;
+        double r, theta, x, y, psi;
+        bool bCurved, curvedFirst;
+        Pts member;
+        double aReach, bReach, cReach;
+    } cases[] = {
+        {"T, 90°, r 3", 3, 90, 0, 0, 0, false, false, {{-k, -0.1}, {k, -0.1}, {k, 0.1}, {-k, 0.1}}, k, k, 0.1},
+        {"T, 90°, r 5.7, turned 30° off the origin, C and B first",
+         5.7,
+         90,
+         2,
+         7,
+         30,
+         false,
+         true,
+         {{-k, -0.1}, {k, -0.1}, {k, 0.1}, {-k, 0.1}},
+         k,
+         k,
+         0.1},
+        {"T, 120°, r 3",
+         3,
+         120,
+         0,
+         0,
+         0,
+         false,
+         false,
+         {{b1, -0.1}, {b1, 0.1}, gLo, {-a1, 0.1}, {-a1, -0.1}},
+         a1,
+         b1,
+         g},
+        {"T, 120°, r 5.7, turned 30° off the origin, C and B first",
+         5.7,
+         120,
+         2,
+         7,
+         30,
+         false,
+         true,
+         {{b1, -0.1}, {b1, 0.1}, gLo, {-a1, 0.1}, {-a1, -0.1}},
+         a1,
+         b1,
+         g},
+        {"two curved, 90°, r 3",
+         3,
+         90,
+         0,
+         0,
+         0,
+         true,
+         false,
+         {{k, -k}, {k, 0.1}, {-k, 0.1}, {-k, -0.1}, {0, -0.1}, {0, -k}},
+         k,
+         k,
+         0.1},
+        {"two curved, 120°, r 5.7, turned 30° off the origin, curved first",
+         5.7,
+         120,
+         2,
+         7,
+         30,
+         true,
+         true,
+         {{kb, -k}, {kb, k}, gLo, {-a1, 0.1}, {-a1, -0.1}, {0, -0.1}, {0, -k}},
+         a1,
+         kb,
+         g},
+        // All three curved, A's first facet along -e: every face at k, all meet at (+/-k, +/-k).
+        {"three curved, 90°, r 3, C first", 3, 90, 0, 0, 0, true, true, {}, k, k, -k},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        const double psi = c.psi * M_PI / 180.0, theta = c.theta * M_PI / 180.0;
+        const TurnedFrame f{c.x, c.y, psi};
+        auto at = [&](double X, double Y) { return f.at(X, Y); };
+        auto segment = [&](double X0, double Y0, double X1, double Y1) { return f.segment(X0, Y0, X1, Y1); };
+        auto ring = [&](const Pts& pts) {
+            std::vector<Segment> out;
+            for (size_t i = 0; i < pts.size(); ++i)
+                out.push_back(segment(pts[i].first, pts[i].second, pts[(i + 1) % pts.size()].first,
+                                      pts[(i + 1) % pts.size()].second));
+            return out;
+        };
+        auto add = [&](const KvGePoint3d& from, const KvGePoint3d& to, double b) {
+            return addCurtainWall(scene.db, from, to, b);
+        };
+        // A curved one from P whose first facet leaves at phi from e.
+        auto curved = [&](double phi) {
+            const double chord = phi + d - M_PI / 4.0, len = c.r * std::sqrt(2.0);
+            return add(at(0, 0), at(len * std::cos(chord), len * std::sin(chord)), bulge);
+        };
+        KvDbObjectId a, b, cId;
+        if (c.curvedFirst) cId = curved(theta);
+        if (c.curvedFirst && c.bCurved) b = curved(0.0);
+        // With C first, a straight B comes before A too, drawn towards the point.
+        if (c.curvedFirst && !c.bCurved) b = add(at(4, 0), at(0, 0), 0.0);
+        const bool allCurved = c.member.empty();
+        a = allCurved ? curved(M_PI) : add(at(-4, 0), at(0, 0), 0.0);
+        if (!c.curvedFirst && !c.bCurved) b = add(at(0, 0), at(4, 0), 0.0);
+        if (!c.curvedFirst) cId = curved(theta);
+        if (!c.curvedFirst && c.bCurved) b = curved(0.0);
+        // Each curved one's outline is cut across its first facet where the member begins, once, and
+        // has nothing of it nearer the point.
+        auto checkCut = [&](KvDbObjectId id, double phi, double reach, double half) {
+            const double ux = std::cos(phi), uy = std::sin(phi);
+            expectCutOnce(
+                scene.plan(id), f,
+                segment(reach * ux + half * uy, reach * uy - half * ux, reach * ux - half * uy, reach * uy + half * ux),
+                ux, uy, reach);
+        };
+        if (allCurved) {
+            // All three curved: the member [-k, k]^2 lies in C's body, the first in the block, whose
+            // outline closes along its far side Y = -k; A and B are cut on X = -/+k.
+            checkCut(a, M_PI, c.aReach, k);
+            checkCut(b, 0.0, c.bReach, k);
+            checkCut(cId, theta, c.cReach, k);
+            continue;
+        }
+        // The first straight one in the block draws the member.
+        const bool aDraws = c.bCurved || !c.curvedFirst;
+        std::vector<Segment> aLines = joinedLines({rectangleLines(-4, -0.1, -3.95, 0.1), {{-3.95, 0, -c.aReach, 0}}});
+        std::vector<Segment> aWanted;
+        for (const Segment& s : aLines) aWanted.push_back(segment(s.x0, s.y0, s.x1, s.y1));
+        if (aDraws) aWanted = joinedLines({aWanted, ring(c.member)});
+        expectLines(scene.plan(a).ofKind("line"), aWanted);
+        if (!c.bCurved) {
+            std::vector<Segment> bWanted = {segment(c.bReach, 0, 3.95, 0)};
+            bWanted = joinedLines({bWanted, ring({{3.95, -0.1}, {4, -0.1}, {4, 0.1}, {3.95, 0.1}})});
+            if (!aDraws) bWanted = joinedLines({bWanted, ring(c.member)});
+            expectLines(scene.plan(b).ofKind("line"), bWanted);
+        }
+        checkCut(cId, theta, c.cReach, k);
+        if (c.bCurved) checkCut(b, 0.0, c.bReach, k);
+    }
+}
+
+// Curtain walls ending on either side of a wall's length, a curved one among them: each stops on the
+// wall's face as it would there alone. Frame P + X e + Y f, e and f the scene's axes turned by psi;
+// the wall from P - 3e to P + 3e, 0.30 thick, faces Y = -/+0.15. C curved, a quarter circle of radius
+// r from P turning clockwise, its tangent at P at theta from e (its chord at theta - 45°, r sqrt 2
+// long), faceted 8 chords to the quarter: its first facet runs along u = (cos p, sin p), p = theta - d,
+// d = 5.625°, its faces k = 0.1 cos d off P across the facet (depth 0.2). A face at offset o,
+// P + s u + o (-sin p, cos p), reaches Y = 0.15 at X = (0.15 cos p - o) / sin p, well within the first
+// facet: C's body gives up what lies in the wall, so its outline is cut on Y = 0.15 from
+// X = (0.15 cos p + k) / sin p to (0.15 cos p - k) / sin p and has nothing below it. The other is
+// straight from P along -f, 3 long, members 0.05: cut on Y = -0.15, its own member
+// [-0.1, 0.1] x [-0.2, -0.15] below the face, its free end's [-0.1, 0.1] x [-3, -2.95], the panel
+// from -0.2 to -2.95; or curved too, C turned a half-turn about P, cut on Y = -0.15 as C is.
+TEST(QelOpeningPlanDraw, CurtainWallsOnBothSidesOfAWallsLengthACurvedOneAmongThemStopOnItsFaces) {
+    const double d = M_PI / 32.0, k = 0.1 * std::cos(d), bulge = -std::tan(M_PI / 8.0);
+    const struct {
+        const char* name;
+        double r, theta, x, y, psi;
+        bool otherCurved, curvedFirst;
+    } cases[] = {
+        {"90°, r 3", 3, 90, 0, 0, 0, false, false},
+        {"120°, r 5.7, turned 30° off the origin, the curved one first", 5.7, 120, 2, 7, 30, false, true},
+        {"120°, r 3, turned 30° off the origin", 3, 120, -4, 1, 30, false, false},
+        {"90°, r 5.7, two curved", 5.7, 90, 0, 0, 0, true, false},
+        {"120°, r 3, two curved, turned 30° off the origin", 3, 120, 2, 7, 30, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        const double psi = c.psi * M_PI / 180.0, theta = c.theta * M_PI / 180.0;
+        const TurnedFrame f{c.x, c.y, psi};
+        auto at = [&](double X, double Y) { return f.at(X, Y); };
+        auto segment = [&](double X0, double Y0, double X1, double Y1) { return f.segment(X0, Y0, X1, Y1); };
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(at(-3, 0), at(3, 0), 0.3, 2.5), Korv::eOk);
+        scene.wall = append(scene.db, w);
+        auto add = [&](const KvGePoint3d& from, const KvGePoint3d& to, double b) {
+            return addCurtainWall(scene.db, from, to, b);
+        };
+        // A curved one from P, its tangent at phi from e.
+        auto curved = [&](double phi) {
+            const double chord = phi - M_PI / 4.0, len = c.r * std::sqrt(2.0);
+            return add(at(0, 0), at(len * std::cos(chord), len * std::sin(chord)), bulge);
+        };
+        auto other = [&]() { return c.otherCurved ? curved(theta + M_PI) : add(at(0, 0), at(0, -3), 0.0); };
+        KvDbObjectId cId, oId;
+        if (c.curvedFirst) cId = curved(theta);
+        oId = other();
+        if (!c.curvedFirst) cId = curved(theta);
+        // A curved one's outline near P: cut on the face at `side` (Y = side 0.15), nothing beyond it.
+        auto checkCut = [&](KvDbObjectId id, double side) {
+            const double p = theta - d, sp = std::sin(p), cp = std::cos(p);
+            const Segment cut = side > 0 ? segment((0.15 * cp + k) / sp, 0.15, (0.15 * cp - k) / sp, 0.15)
+                                         : segment(-(0.15 * cp + k) / sp, -0.15, -(0.15 * cp - k) / sp, -0.15);
+            expectCutOnce(scene.plan(id), f, cut, 0.0, side, 0.15);
+        };
+        checkCut(cId, 1.0);
+        if (c.otherCurved) {
+            checkCut(oId, -1.0);
+        } else {
+            std::vector<Segment> wanted = {segment(0, -0.2, 0, -2.95)};
+            for (const Segment& s :
+                 joinedLines({rectangleLines(-0.1, -0.2, 0.1, -0.15), rectangleLines(-0.1, -3, 0.1, -2.95)}))
+                wanted.push_back(segment(s.x0, s.y0, s.x1, s.y1));
+            expectLines(scene.plan(oId).ofKind("line"), wanted);
+        }
+    }
+}
+
+// A curved wall whose end meets a straight wall's end: the plan's clean-up joins them as two straight
+// walls at an L, each face running to its corner, no line across the joint. Frame P + X e + Y f, e and
+// f the scene's axes turned by psi; the straight wall from P - 4e to P, 0.30 thick, faces Y = -/+0.15;
+// the curved one a quarter circle of radius r from P turning clockwise, its tangent at P at alpha from
+// e (the walls meet at 180° - alpha), its centre O = P + r (sin alpha, -cos alpha), its left face the
+// circle of r + 0.15 about O, its right face r - 0.15. Left faces meet where Y = 0.15 crosses the
+// circle of r + 0.15, right faces where Y = -0.15 crosses the circle of r - 0.15, at the crossing
+// nearer P: X = O.x - sqrt(R^2 - (Y - O.y)^2). The straight wall's faces run from X = -4 to those
+// corners and its end closes them; the curved wall's two face arcs start there and its far radial end
+// closes them; neither draws a line between the two corners.
+TEST(QelWallPlanJoin, ACurvedWallAtAStraightWallsEndJoinsAsAnL) {
+    const struct {
+        double r, alpha, x, y, psi;
+    } cases[] = {{3, 90, 0, 0, 0}, {5.7, 90, 2, 7, 30}, {3, 60, 2, 7, 30}, {5.7, 60, 0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "r " << c.r << ", " << 180 - c.alpha << "° between the walls, turned "
+                                        << c.psi);
+        PlanScene scene;
+        const double psi = c.psi * M_PI / 180.0, alpha = c.alpha * M_PI / 180.0;
+        const TurnedFrame f{c.x, c.y, psi};
+        auto at = [&](double X, double Y) { return f.at(X, Y); };
+        const double ox = c.r * std::sin(alpha), oy = -c.r * std::cos(alpha);
+        auto corner = [&](double Y, double R) { return ox - std::sqrt(R * R - (Y - oy) * (Y - oy)); };
+        const double xl = corner(0.15, c.r + 0.15), xr = corner(-0.15, c.r - 0.15);
+        // Distances in plan: the drawing lies at the cut's height.
+        auto inPlan = [](const KvGePoint3d& p, const KvGePoint3d& q) { return std::hypot(p.x - q.x, p.y - q.y); };
+        const KvDbObjectId straight = addWall(scene.db, at(-4, 0).x, at(-4, 0).y, c.x, c.y, 0.3);
+        auto* w = new QelDbWall;
+        const double chord = alpha - M_PI / 4.0, len = c.r * std::sqrt(2.0);
+        ASSERT_EQ(w->set(at(0, 0), at(len * std::cos(chord), len * std::sin(chord)), 0.3, 2.5, -std::tan(M_PI / 8.0)),
+                  Korv::eOk);
+        const KvDbObjectId curved = append(scene.db, w);
+        auto segment = [&](double X0, double Y0, double X1, double Y1) { return f.segment(X0, Y0, X1, Y1); };
+        expectLines(scene.plan(straight).ofKind("line"),
+                    {segment(-4, 0.15, xl, 0.15), segment(-4, -0.15, -4, 0.15), segment(-4, -0.15, xr, -0.15)});
+        const testkit::RecordingStream drawn = scene.plan(curved);
+        // Its lines: the far end only, nowhere near P.
+        const auto lines = drawn.ofKind("line");
+        EXPECT_EQ(lines.size(), 1u);
+        for (const auto& l : lines)
+            for (const auto& q : l.points)
+                EXPECT_GT(q.distanceTo(at(0, 0)), 1.0) << "a line end at " << q.x << "," << q.y;
+        // Its arcs (centre, start, end): the two faces about O, each from its corner.
+        const auto arcs = drawn.ofKind("arc");
+        ASSERT_EQ(arcs.size(), 2u);
+        const KvGePoint3d o = at(ox, oy), cl = at(xl, 0.15), cr = at(xr, -0.15);
+        int left = 0, right = 0;
+        for (const auto& a : arcs) {
+            EXPECT_NEAR(inPlan(a.points[0], o), 0.0, 1e-9);
+            for (const auto& q : {a.points[1], a.points[2]}) {
+                left += inPlan(q, cl) <= 1e-9 ? 1 : 0;
+                right += inPlan(q, cr) <= 1e-9 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(left, 1);
+        EXPECT_EQ(right, 1);
+    }
+}
