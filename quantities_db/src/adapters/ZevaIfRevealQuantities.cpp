@@ -603,15 +603,12 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // lined along its pieces as an arch along its curve: as a plain prism where it is neither
     // splayed nor rebated, or not convex (the host cuts it so whatever its settings), along its
     // whole and its narrowed outline where it is convex and rebated, and where it is convex and
-    // splayed along its pieces as they lean with the splay (an arch's way), about the column that
-    // stands from its foot to its top; without such a column, or both splayed and rebated, it is
-    // not lined here.
+    // splayed along its pieces as they lean with the splay (an arch's way): each piece out to the
+    // side its outward normal looks to, whether or not a column stands from its foot to its top.
+    // Both splayed and rebated, the splay is lined so and the rest as a rebated hole's.
     const OwnOutline ownShape = shapeCode == QelOpenShape::kCustom ? ownOutlineOf(ownPoints) : OwnOutline();
     const bool mine = !ownShape.pieces.empty();
-    const bool ownRebated = opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0;
-    if (shapeCode == QelOpenShape::kCustom &&
-        (!mine || (ownShape.convex && opening->splay() > 0.0 && (!ownShape.upright || ownRebated))))
-        return false;
+    if (shapeCode == QelOpenShape::kCustom && !mine) return false;
     if (straight && !(shapeCode == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shapeCode) || mine)) return false;
     const std::unique_ptr<KvGeCircArc3d> arc(straight ? nullptr : wall->getBaselineArc());
     if (!straight && (arc == nullptr || side.spans.empty())) return false;
@@ -651,7 +648,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // between the rebate's face and the splay's start.
     const HoleZone rebateZone = zone;
     const bool leaning = ownCurve || (mine && ownShape.convex);
-    const bool bothShaped = ownCurve && zone.splayed && zone.rebated;
+    const bool bothShaped = leaning && zone.splayed && zone.rebated;
     if (bothShaped) {
         zone.rebated = false;
         zone.onSecond = !rebateZone.onSecond;
@@ -987,10 +984,12 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
             return sum;
         };
         const double footStrip = sills > 0.0 ? 1.0 : 0.0;
-        // An outline of one's own along its pieces, each leaning out on its side of the middle
-        // column (its slant from its own rise, dz/ds); its level stretches at the foot and the top
-        // are the strips (the top's where the wall's top leaves one), as an arch's sill. In a
-        // door's band only what lies where the frame has no bar.
+        // An outline of one's own along its pieces, each leaning out to the side its outward
+        // normal looks to (the host widens a convex outline as the hull of its copies moved both
+        // ways along the wall: counter-clockwise, a rising piece moves right, a falling one left),
+        // its slant from its own rise, dz/ds; its level stretches at the foot and the top are the
+        // strips (the top's where the wall's top leaves one), as an arch's sill. In a door's band
+        // only what lies where the frame has no bar.
         const double levelTol = 1e-7 * ((ownShape.x1 - ownShape.x0) + (ownShape.top - ownShape.foot));
         auto ownPiecesLining = [&](bool band) {
             double sum = 0.0;
@@ -1004,9 +1003,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
                     band ? clippedBelow(whole, barX0, barX1, barTop) : std::optional<OutlinePiece>(whole);
                 if (!piece) continue;
                 const double len = piece->length(), dz = (piece->zb - piece->za) / len;
-                sum += lineAt(piece->midX(), piece->midX() < ownShape.middle ? -1.0 : 1.0,
-                              std::sqrt(1.0 + k * k * dz * dz)) *
-                       len;
+                sum += lineAt(piece->midX(), whole.zb > whole.za ? 1.0 : -1.0, std::sqrt(1.0 + k * k * dz * dz)) * len;
             }
             return sum;
         };
@@ -1761,9 +1758,8 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
     QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
     if (filling->getShape(const_cast<QelDbOpeningBase*>(opening), shape) != Korv::eOk) return;
     // An outline of the user's own is lined along its pieces where its hole is a plain prism (neither
-    // splayed nor rebated, or not convex), rebated or splayed, and gives no reveals where it is
-    // convex and splayed but has no column standing from its foot to its top or is rebated too,
-    // nor in a corner window.
+    // splayed nor rebated, or not convex), rebated, splayed or both; it gives no reveals in a corner
+    // window.
     std::vector<std::pair<double, double>> ownPoints;
     if (shape == QelOpenShape::kCustom) {
         const auto* window = QelDbWindow::cast(opening);
@@ -1773,9 +1769,6 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             return;
         ownPoints = trueoutline::outlinePoints(own);
         if (ownPoints.empty()) return;
-        if (const OwnOutline outline = ownOutlineOf(ownPoints);
-            opening->splay() > 0.0 && outline.convex && !outline.upright)
-            return;
     }
     // A corner window is measured for the wall it is asked for, cut at the corner.
     if (const QelDbWindow* window = QelDbWindow::cast(opening);
