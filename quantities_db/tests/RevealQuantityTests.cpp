@@ -3722,4 +3722,60 @@ TEST_F(RevealTest, SplayedOutlinesOfTheirOwnThatLeanOrAreRebatedTooAreLinedByThe
         }
     }
 }
+// An outline of the user's own whose hole is open to the wall's end (the gable 1.00 wide, its eaves at 1.20 and its
+// ridge at 1.50 over x 0.50, on a sill of 0.90 in the straight walls 4.00 long): only the faces the modeler's hole
+// keeps in the plies are reveals, halved at the wall's middle (Mauer y -0.06 .. 0.18, Daemm -0.18 .. -0.06, the
+// halves parting at y 0, the second face's the outer one). Set at 3.40 the wall ends at x 0.60 of it: the left
+// jamb 1.20, the sill 0.60, the left slope sqrt(0.25 + 0.09) = 0.583095 and a fifth of the right one, 0.116619:
+// 2.499714 per unit of depth, Mauer outer 0.18 x that = 0.449949, inner 0.149983, Daemm inner 0.299966. Set at
+// -0.40 the wall starts at x 0.40 of it: the mirror image, the same figures. Before, such holes had no reveals at
+// all.
+TEST_F(RevealTest, OutlinesOfTheirOwnOpenToTheWallsEndAreLinedWhereTheirFacesStand) {
+    struct Row {
+        KvGePoint3d at;
+        double turn, offset;
+    };
+    const Row rows[] = {
+        {{26.0, -41.0, 0.0}, 0.6, 3.4},
+        {{-52.0, 17.0, 0.0}, 2.3, -0.4},
+    };
+    const double W = 1.0, H = 1.5, L = 1.2 + 0.6 + std::hypot(0.5, 0.3) * 1.2;
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n);
+        const std::wstring name = L"Giebel " + std::to_wstring(n);
+        ++n;
+        const KvDbObjectId wallId = straightTwoPlyWall(row.at, row.turn, 2.75);
+        const KvDbObjectId outline = adaptertest::ownOutline(
+            db.get(), (L"Umriss " + name).c_str(),
+            {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.2), KvGePoint2d(0.5, 1.5), KvGePoint2d(0, 1.2)},
+            {0.0, 0.0, 0.0, 0.0, 0.0});
+        QelDbOpeningBase* o = shapedOpening(kPlain, QelOpenShape::kCustom, name, outline);
+        ASSERT_EQ(o->setSize(W, H), Korv::eOk);
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), row.offset, 0.9), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        const double plies[2][2] = {{-0.06, 0.18}, {-0.18, -0.06}};
+        for (int k = 0; k < 2; ++k) {
+            const double lo = plies[k][0], hi = plies[k][1];
+            const double wantOuter = std::max(0.0, hi - std::max(lo, 0.0)) * L,
+                         wantInner = std::max(0.0, std::min(hi, 0.0) - lo) * L;
+            EXPECT_NEAR(inner[k], wantInner, 1e-6) << k;
+            EXPECT_NEAR(outer[k], wantOuter, 1e-6) << k;
+        }
+    }
+}
 } // namespace

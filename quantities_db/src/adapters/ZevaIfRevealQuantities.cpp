@@ -1816,11 +1816,14 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
         if (plain && (ownCurve || own || (curved && shape == QelOpenShape::kRectangular && !shapedHole)) &&
             plyLinedReveals(opening, wall, side, Volumod::Body(), shape, innerReveals, outerReveals, ownPoints))
             return;
-        // Nothing else measures an outline of one's own.
-        if (plain && own) return;
         const std::vector<Volumod::Body*> components = side.components.present();
         Volumod::Body measured, positioned;
-        if (plain) {
+        // An outline of one's own the lining along its pieces does not take (its hole open to the
+        // wall's end, a body or sweep modifier, a hole that does not fit it) takes the faces of the
+        // modeler's hole that stand in each ply, halved at the wall's middle as a window's.
+        if (plain && own) {
+            measured = side.opening;
+        } else if (plain) {
             // A plain opening: its clear shape, halved at the wall's middle, and its outline
             // with the sides tagged.
             if (getShapeBody(opening->objectId(), measured, wallId, false) != Korv::eOk ||
@@ -1833,15 +1836,14 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             if ((ownCurve || own || (curved && shape == QelOpenShape::kRectangular)) &&
                 plyLinedReveals(opening, wall, side, frame, shape, innerReveals, outerReveals, ownPoints))
                 return;
-            if (own) return;
             measured = side.opening;
             if (!frame.isNull()) measured -= frame;
         }
-        if (plain && curved && splayedCurvedWallReveals(opening, wall, side, innerReveals, outerReveals)) {
+        if (plain && !own && curved && splayedCurvedWallReveals(opening, wall, side, innerReveals, outerReveals)) {
             freeResbufAttrib(positioned);
             return;
         }
-        if (plain) {
+        if (plain && !own) {
             (void)getOpeningReveal(components, side.hole, positioned, measured, sides,
                                    KvGeVector2d(side.outer.x, side.outer.y), side.mid, innerReveals,
                                    outerReveals); // a side it cannot measure keeps 0 reveals
@@ -1850,11 +1852,9 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
         }
         Volumod::Plane plane;
         const Volumod::Body inner = half(measured, side.mid, side.outer, plane);
-        for (Volumod::Body* c : components)
-            innerReveals.Add(area(c, const_cast<Volumod::Body*>(&inner), plain ? nullptr : &plane));
+        for (Volumod::Body* c : components) innerReveals.Add(area(c, const_cast<Volumod::Body*>(&inner), &plane));
         const Volumod::Body outer = half(measured, side.mid, -side.outer, plane);
-        for (Volumod::Body* c : components)
-            outerReveals.Add(area(c, const_cast<Volumod::Body*>(&outer), plain ? nullptr : &plane));
+        for (Volumod::Body* c : components) outerReveals.Add(area(c, const_cast<Volumod::Body*>(&outer), &plane));
     } catch (...) {
         qzadapters::diagnostic(L"reveals: the modeler failed while measuring an opening; its reveals are left out");
         innerReveals.RemoveAll();
