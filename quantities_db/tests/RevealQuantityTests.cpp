@@ -3514,4 +3514,268 @@ TEST_F(RevealTest, SplayedOutlinesOfTheirOwnAreLinedAlongTheirPiecesAsTheyLean) 
         }
     }
 }
+// Outlines of the user's own splayed by 0.10 from the face y = s 0.18 over the depth d (k = 0.10 / d, the splay's
+// start y0 = s (0.18 - d)), plain openings on a sill of 0.90, the splay's part to the splayed face's side, the rest
+// to the other. Two outlines: the leaning parallelogram (0, 0) (0.40, 0) (1.00, 1.20) (0.60, 1.20), whose foot
+// (0 .. 0.40) and top (0.60 .. 1.00) share no column, and the box 1.00 x 1.50 whose upper right corner is a quarter
+// round of 0.50. The host widens a convex outline as the hull of its copies moved by c(y) = k s (y - y0) both ways
+// along the wall, so in front of y0 each piece leans to the side its outward normal looks to (counter-clockwise a
+// rising piece to the right, a falling one to the left), lined per unit of y sqrt(1 + (k dz/ds)^2) long per unit of
+// its length, and the level foot and top are strips widened by c on both sides (each wing k times the integral of
+// |y - y0| over the ply's stretch in front). Rows 2 .. 4 are rebated as well, 0.05 on the jambs 0.12 deep from the
+// first face (the step at y = -0.06, the plies' joint): in front of the step the narrowed outline (the copies moved
+// by 0.05 both ways intersected) is lined, between the step and y0 the whole one, and the step (whole less
+// narrowed section) counts to the ply in front; all of it goes to the rebate's side. In the curved walls each
+// line runs across the ring (CurvedHoleByHand::leanedLineIn, lineIn, splayStrip), the step in the plane y = -0.06
+// within the ring. E.g. row 0, the parallelogram in a straight wall splayed through it from the first face (k =
+// 0.277778, all of it in front): per unit of y the slanted sides 2 x sqrt 1.8 = 2.683282 times sqrt(1 + 0.8 k^2) =
+// 1.030393, 2.764836, and the strips 0.40 + 0.40: 3.564836; Mauer inner 0.24 x that + 4 k 0.24^2 / 2 = 0.887561,
+// Daemm inner 0.12 x that + 4 k (0.36^2 - 0.24^2) / 2 = 0.467780. Row 2, the parallelogram rebated and splayed from
+// the second face over 0.22 (y0 = -0.04, k = 0.454545): Mauer outer the splay over 0.22, 0.22 x (2.683282 x
+// sqrt(1 + 0.8 k^2) + 0.80) + 4 k 0.22^2 / 2 = 0.857390; Mauer inner the whole outline (3.483282) over -0.06 ..
+// -0.04, 0.069666; Daemm inner the narrowed outline (foot and top 0.30 each, 3.283282) over 0.12 and the step 2 x
+// 0.05 x 1.20: 0.513994. Before, none of these had reveals.
+TEST_F(RevealTest, SplayedOutlinesOfTheirOwnThatLeanOrAreRebatedTooAreLinedByTheSameRule) {
+    enum Outline { kParallelogram, kRoundCorner, kPentagon };
+    struct Row {
+        Outline shape;
+        KvGePoint3d at;
+        double r, turn, depth; // r 0: a straight wall from `at` along `turn`
+        bool second, rebated;
+    };
+    const Row rows[] = {
+        {kParallelogram, {48.0, -27.0, 0.0}, 0.0, 0.9, 0.36, false, false},
+        {kParallelogram, {-63.0, 41.0, 0.0}, 5.7, 3.6, 0.22, true, false},
+        {kParallelogram, {-21.0, -84.0, 0.0}, 0.0, 2.2, 0.22, true, true},
+        {kParallelogram, {117.0, 29.0, 0.0}, 5.7, 5.3, 0.22, true, true},
+        {kRoundCorner, {-98.0, -52.0, 0.0}, 5.7, 0.4, 0.20, true, true},
+        {kPentagon, {74.0, 88.0, 0.0}, 5.7, 1.9, 0.36, false, false},
+    };
+    const double W = 1.0, w = 0.05, ys = -0.06, sill = 0.9;
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << " r " << row.r);
+        const std::wstring name = L"Lehnt " + std::to_wstring(n);
+        ++n;
+        const bool curved = row.r > 0.0;
+        const double H = row.shape == kRoundCorner ? 1.5 : 1.2;
+        const KvDbObjectId wallId =
+            curved ? curvedTwoPlyWall(row.at, row.r, row.turn) : straightTwoPlyWall(row.at, row.turn, 2.75);
+        const std::wstring outlineName = L"Umriss " + name;
+        const KvDbObjectId outline =
+            row.shape == kRoundCorner ? adaptertest::roundCornerOutline(db.get(), outlineName.c_str(), H)
+            : row.shape == kParallelogram
+                ? adaptertest::ownOutline(
+                      db.get(), outlineName.c_str(),
+                      {KvGePoint2d(0, 0), KvGePoint2d(0.4, 0), KvGePoint2d(1.0, 1.2), KvGePoint2d(0.6, 1.2)},
+                      {0.0, 0.0, 0.0, 0.0})
+                : adaptertest::ownOutline(db.get(), outlineName.c_str(),
+                                          {KvGePoint2d(0, 0), KvGePoint2d(0.2, 0), KvGePoint2d(1.0, 1.2),
+                                           KvGePoint2d(0.9, 1.2), KvGePoint2d(0.5, 1.0)},
+                                          {0.0, 0.0, 0.0, 0.0, 0.0});
+        QelDbOpeningBase* o = shapedOpening(kPlain, QelOpenShape::kCustom, name, outline);
+        ASSERT_EQ(o->setSize(W, H), Korv::eOk);
+        ASSERT_EQ(o->setSplay(0.10, row.second, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
+        if (row.rebated) {
+            ASSERT_EQ(o->setRebate(w, 0.12, false, 2), Korv::eOk);
+        }
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), curved ? 1.0 : 1.2, sill), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        const CurvedHoleByHand ring(curved ? row.r : 1.0, W, H);
+        const double s = row.second ? 1.0 : -1.0, y0 = s * (0.18 - row.depth), k = 0.10 / row.depth;
+        // A piece of an outline: a chord (xa, za) .. (xb, zb), or a quarter round of 0.50 about (0.50, H - 0.50)
+        // from the angle 0 to pi / 2, shifted by dx.
+        struct Piece {
+            double xa, za, xb, zb;
+            bool round;
+            double dx;
+        };
+        auto point = [&](const Piece& p, double u) {
+            if (!p.round) return std::pair(p.xa + (p.xb - p.xa) * u, p.za + (p.zb - p.za) * u);
+            const double t = u * M_PI / 2;
+            return std::pair(p.dx + 0.5 + 0.5 * std::cos(t), H - 0.5 + 0.5 * std::sin(t));
+        };
+        auto simpson = [](double a, double b, const auto& g) {
+            const int steps = 2000;
+            double sum = g(a) + g(b);
+            for (int i = 1; i < steps; ++i) sum += (i % 2 != 0 ? 4.0 : 2.0) * g(a + (b - a) * i / steps);
+            return sum * (b - a) / steps / 3.0;
+        };
+        // Along a piece the line across [p, q] at each point times its length element: leaning (the splay's part in
+        // front of y0), or straight across ya .. yb.
+        auto along = [&](const Piece& pc, double p, double q, bool lean, double ya, double yb) {
+            return simpson(0.0, 1.0, [&](double u) {
+                const auto [x, z] = point(pc, u);
+                const double len = pc.round ? 0.5 * M_PI / 2 : std::hypot(pc.xb - pc.xa, pc.zb - pc.za);
+                const double dzds = pc.round ? std::cos(u * M_PI / 2) : (pc.zb - pc.za) / len;
+                if (!lean) {
+                    if (curved) return ring.lineIn(x, ya, yb, p, q) * len;
+                    return std::max(0.0, std::min(q, yb) - std::max(p, ya)) * len;
+                }
+                const double side = dzds > 0 ? 1.0 : -1.0, slant = std::sqrt(1 + k * k * dzds * dzds);
+                if (curved) return ring.leanedLineIn(row.second, row.depth, x, side, p, q, true) * len * slant;
+                const double a = s > 0 ? std::max(p, y0) : p, b = s > 0 ? q : std::min(q, y0);
+                return std::max(0.0, b - a) * len * slant;
+            });
+        };
+        // A level strip xa .. xb, widened by c in front of y0.
+        auto strip = [&](double xa, double xb, double p, double q) {
+            if (curved) return ring.splayStrip(row.second, row.depth, xa, xb, p, q, true);
+            const double a = s > 0 ? std::max(p, y0) : p, b = s > 0 ? q : std::min(q, y0);
+            if (!(b > a)) return 0.0;
+            return (xb - xa) * (b - a) + k * std::fabs((b - y0) * (b - y0) - (a - y0) * (a - y0));
+        };
+        // The outline's sides (no level foot or top), moved in by d at its jambs: the rebate's narrowed outline.
+        auto sides = [&](double d) {
+            if (row.shape == kParallelogram)
+                return std::vector<Piece>{{0.4 - d, 0.0, 1.0 - d, 1.2, false, 0.0}, {0.6 + d, 1.2, d, 0.0, false, 0.0}};
+            if (row.shape == kPentagon)
+                return std::vector<Piece>{{0.2, 0.0, 1.0, 1.2, false, 0.0},
+                                          {0.9, 1.2, 0.5, 1.0, false, 0.0},
+                                          {0.5, 1.0, 0.0, 0.0, false, 0.0}};
+            return std::vector<Piece>{{1.0 - d, 0.0, 1.0 - d, H - 0.5, false, 0.0},
+                                      {0.0, 0.0, 0.0, 0.0, true, -d},
+                                      {d, H, d, 0.0, false, 0.0}};
+        };
+        const double footEnd = row.shape == kParallelogram ? 0.4
+                               : row.shape == kPentagon    ? 0.2
+                                                           : 1.0,
+                     topFrom = row.shape == kParallelogram ? 0.6
+                               : row.shape == kPentagon    ? 0.9
+                                                           : 0.0,
+                     topTo = row.shape == kRoundCorner ? 0.5 : 1.0;
+        auto splayPart = [&](double p, double q) {
+            double sum = strip(0.0, footEnd, p, q) + strip(topFrom, topTo, p, q);
+            for (const Piece& pc : sides(0.0)) sum += along(pc, p, q, true, 0.0, 0.0);
+            return sum;
+        };
+        // Straight across ya .. yb, the outline moved in by d at its jambs with its foot and top.
+        auto straightPart = [&](double d, double p, double q, double ya, double yb) {
+            double sum = 0.0;
+            for (const Piece& pc : sides(d)) sum += along(pc, p, q, false, ya, yb);
+            sum += along({d, 0.0, footEnd - d, 0.0, false, 0.0}, p, q, false, ya, yb) +
+                   along({topTo - d, H, topFrom + d, H, false, 0.0}, p, q, false, ya, yb);
+            return sum;
+        };
+        // The step in the ply [p, q] where it holds y = ys - 1e-7: the whole section less the narrowed one, the
+        // jambs' strips 0.05 wide (over x the height of the whole column less the narrowed one's), in the ring.
+        auto step = [&](double p, double q) {
+            const double yq = ys - 1e-7;
+            if (!curved) return yq >= p && yq < q ? 2 * w * H : 0.0;
+            auto foot = [&](double x) { return row.shape == kParallelogram ? std::max(0.0, 2 * (x - 0.4)) : 0.0; };
+            auto head = [&](double x) {
+                if (row.shape == kParallelogram) return std::min(1.2, 2 * x);
+                return x <= 0.5 ? H : H - 0.5 + std::sqrt(std::max(0.0, 0.25 - (x - 0.5) * (x - 0.5)));
+            };
+            // The whole outline's column at x (over 0 .. W) less the narrowed one's (over w .. W - w), in the ring.
+            auto inRing = [&](double x) {
+                const double rho = std::hypot(x - ring.f, yq - ring.yc);
+                return rho >= p && rho < q ? 1.0 : 0.0;
+            };
+            auto whole = [&](double x) { return std::max(0.0, head(x) - foot(x)) * inRing(x); };
+            auto narrowed = [&](double x) {
+                return std::max(0.0, std::min(head(x - w), head(x + w)) - std::max(foot(x - w), foot(x + w))) *
+                       inRing(x);
+            };
+            // The columns change their rule at the corners and their copies 0.05 either way, and the ring's
+            // circles cross the plane: Simpson piece by piece between those x.
+            std::vector<double> cuts{0.0, 0.05, 0.35, 0.4, 0.45, 0.5, 0.55, 0.6, 0.65, 0.95, 1.0};
+            const double d = ring.yc - yq;
+            for (const double R : {p, q})
+                if (R > std::fabs(d))
+                    for (const double x : {ring.f - std::sqrt(R * R - d * d), ring.f + std::sqrt(R * R - d * d)})
+                        if (x > 0.0 && x < W) cuts.push_back(x);
+            std::sort(cuts.begin(), cuts.end());
+            double sum = 0.0;
+            for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+                sum += simpson(cuts[i], cuts[i + 1], whole);
+                if (cuts[i] >= w && cuts[i + 1] <= W - w) sum -= simpson(cuts[i], cuts[i + 1], narrowed);
+            }
+            return sum;
+        };
+        const double r = row.r;
+        const double plies[2][2] = {{-0.06, 0.18}, {-0.18, -0.06}};
+        const double curvedPlies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        for (int j = 0; j < 2; ++j) {
+            const double lo = curved ? curvedPlies[j][0] : plies[j][0], hi = curved ? curvedPlies[j][1] : plies[j][1];
+            const double splay = splayPart(lo, hi);
+            const double rest =
+                row.rebated ? straightPart(w, lo, hi, -1.0, ys) + step(lo, hi) + straightPart(0.0, lo, hi, ys, y0)
+                            : (s > 0 ? straightPart(0.0, lo, hi, -1.0, y0) : straightPart(0.0, lo, hi, y0, 1.0));
+            const double wantOuter = row.second ? splay : rest, wantInner = row.second ? rest : splay;
+            EXPECT_NEAR(inner[j], wantInner, 1e-6 * std::max(1.0, wantInner)) << j;
+            EXPECT_NEAR(outer[j], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << j;
+        }
+    }
+}
+// An outline of the user's own whose hole is open to the wall's end (the gable 1.00 wide, its eaves at 1.20 and its
+// ridge at 1.50 over x 0.50, on a sill of 0.90 in the straight walls 4.00 long): only the faces the modeler's hole
+// keeps in the plies are reveals, halved at the wall's middle (Mauer y -0.06 .. 0.18, Daemm -0.18 .. -0.06, the
+// halves parting at y 0, the second face's the outer one). Set at 3.40 the wall ends at x 0.60 of it: the left
+// jamb 1.20, the sill 0.60, the left slope sqrt(0.25 + 0.09) = 0.583095 and a fifth of the right one, 0.116619:
+// 2.499714 per unit of depth, Mauer outer 0.18 x that = 0.449949, inner 0.149983, Daemm inner 0.299966. Set at
+// -0.40 the wall starts at x 0.40 of it: the mirror image, the same figures. Before, such holes had no reveals at
+// all.
+TEST_F(RevealTest, OutlinesOfTheirOwnOpenToTheWallsEndAreLinedWhereTheirFacesStand) {
+    struct Row {
+        KvGePoint3d at;
+        double turn, offset;
+    };
+    const Row rows[] = {
+        {{26.0, -41.0, 0.0}, 0.6, 3.4},
+        {{-52.0, 17.0, 0.0}, 2.3, -0.4},
+    };
+    const double W = 1.0, H = 1.5, L = 1.2 + 0.6 + std::hypot(0.5, 0.3) * 1.2;
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n);
+        const std::wstring name = L"Giebel " + std::to_wstring(n);
+        ++n;
+        const KvDbObjectId wallId = straightTwoPlyWall(row.at, row.turn, 2.75);
+        const KvDbObjectId outline = adaptertest::ownOutline(
+            db.get(), (L"Umriss " + name).c_str(),
+            {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.2), KvGePoint2d(0.5, 1.5), KvGePoint2d(0, 1.2)},
+            {0.0, 0.0, 0.0, 0.0, 0.0});
+        QelDbOpeningBase* o = shapedOpening(kPlain, QelOpenShape::kCustom, name, outline);
+        ASSERT_EQ(o->setSize(W, H), Korv::eOk);
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), row.offset, 0.9), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        const double plies[2][2] = {{-0.06, 0.18}, {-0.18, -0.06}};
+        for (int k = 0; k < 2; ++k) {
+            const double lo = plies[k][0], hi = plies[k][1];
+            const double wantOuter = std::max(0.0, hi - std::max(lo, 0.0)) * L,
+                         wantInner = std::max(0.0, std::min(hi, 0.0) - lo) * L;
+            EXPECT_NEAR(inner[k], wantInner, 1e-6) << k;
+            EXPECT_NEAR(outer[k], wantOuter, 1e-6) << k;
+        }
+    }
+}
 } // namespace

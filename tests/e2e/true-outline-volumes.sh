@@ -63,6 +63,23 @@
 #     sides, 4 k 0.24^2 / 2 = 0.048. The splay's faces go to the left face's (outer) side: Mauer S 0.24 x 7.743450
 #     + 0.048 = 1.906428, R 0; behind the start the whole outline: Daemm R 0.12 x 7.385398 = 0.886248, S 0.
 #     Before, a splayed outline of one's own had no reveals at all.
+#   K, a straight wall from (-70, 90), 4.60 long at 120 deg: the outline of I at 1.20 on a sill of 0.30, splayed 0.10
+#     over 0.20 from the left face (k = 0.50, the splay's start y = -0.02) and rebated 0.05 on the jambs 0.12 deep
+#     from the right face (the step y = -0.06, the plies' joint). The splay as in J over 0.20: per unit of y the jambs
+#     3.90 sqrt(1.25) = 4.360334, the quarter round 0.50 x the integral of sqrt(1 + 0.25 cos^2 t) over 0 .. pi / 2 =
+#     0.832396, head and sill 2.70: 7.892728, and the strips' wings 4 k 0.20^2 / 2 = 0.04: Mauer S 0.20 x 7.892728 +
+#     0.04 = 1.618546; the rest to the right face's (inner) side: Mauer R the whole outline over -0.06 .. -0.02, 0.04
+#     x 7.385398 = 0.295416; Daemm R the narrowed outline and the step as I's Mauer S, 1.082248; Daemm S 0.
+#   L, a straight wall from (90, 110), 4.80 long at 15 deg: the leaning outline (0, 0) (0.64, 0) (1.60, 1.80) (0.96,
+#     1.80), whose foot and top share no column, at 1.20 on a sill of 0.30, splayed as J (k = 0.416667): the host
+#     widens it as the hull of its copies moved along the wall, each slanted side (2.04 long, dz/ds = 0.882353) leaning
+#     to the side it faces, sqrt(1 + k^2 0.778547) = 1.065441 per unit of its length, the foot and the top (0.64
+#     each) level strips widened on both sides: Mauer S 0.24 x (4.08 x 1.065441 + 1.28) + 4 k 0.24^2 / 2 = 1.398480;
+#     Daemm R 0.12 x 5.36 = 0.6432.
+#   M, 60 deg ccw about (-120, 70) from 10 deg, r 5.7 (Mauer 5.906194 long, Daemm 6.094690): the outline of L at 1.00 on a sill of
+#     0.30, splayed as J, each line across the ring (its plan line x + side c(y), the side the piece faces; the strips'
+#     wings where c reaches them), Simpson: Mauer S 1.203800, Mauer R 0.207288, Daemm R 0.645111, Daemm S 0.
+#     Before, splayed outlines of one's own that lean or are rebated too had no reveals at all.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -83,6 +100,9 @@ wall 112.598076211 -58.5 108.5 -57.401923789 0.36 2.75 0.414213562373
 wall 30 50 33.181980515 53.181980515 0.36 2.75
 wall 40 -60 43.637306696 -57.9 0.36 2.75
 wall 70 -90 72.2 -86.189488223 0.36 2.75
+wall -70 90 -72.3 93.983716857 0.36 2.75
+wall 90 110 94.636443966 111.242331416 0.36 2.75
+wall -114.386595808 70.989794613 -118.050485183 75.356247938 0.36 2.75 0.267949192431
 openingshape arched 0.8
 openingrebate 0.06 0.12 left 2
 opening 1 1.2 0.3 1.6 2
@@ -114,6 +134,14 @@ opening 9 1.2 0.3 1.6 2.2
 openingrebate none
 openingsplay 0.1 left 0.24
 opening 10 1.2 0.3 1.6 2.2
+openingrebate 0.05 0.12 right 2
+openingsplay 0.1 left 0.2
+opening 11 1.2 0.3 1.6 2.2
+openingrebate none
+openingsplay 0.1 left 0.24
+openingshape custom 0 0 0 0.64 0 0 1.6 1.8 0 0.96 1.8 0
+opening 12 1.2 0.3 1.6 1.8
+opening 13 1 0.3 1.6 1.8
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/volumes.scene" "$WORK/c/road/volumes.dwg" > /dev/null || fail "the drawing was not built"
 bp_workbook volumes
@@ -126,13 +154,16 @@ cells = xlsxcells.sheet_cells(sys.argv[1], "Wände")
 expected = [(4.0, -0.673285), (8.859291, -0.705093), (3.0, -0.614575), (3.047345, -0.644999), (6.188937, -0.535317),
             (4.125958, -0.595538), (4.618141, -0.565611), (4.5, -0.685366), (4.2, -0.805524)]
 bad = xlsxcells.opening_volume_misses(cells, "1. Mauer", expected)
-# The outlines of one's own, rebated (I) and splayed (J): each ply's inner and outer reveal (R, S) on its row.
+# The outlines of one's own, rebated (I), splayed (J, L, M) or both (K): each ply's inner and outer reveal (R, S) on its row.
+# A cell holds the figure rounded as shown, or a product of short factors (0.12 x 5.36) as it is.
 def near(value, want):
-    want = xlsxcells.shown(want)
-    return isinstance(value, float) and abs(value - want) <= 1e-4 * abs(want) + 1e-6
+    return isinstance(value, float) and any(abs(value - w) <= 1e-4 * abs(w) + 1e-6 for w in (xlsxcells.shown(want), want))
 rows = sorted({r for (_, r) in cells})
 for length, ply, inner, outer in ((4.2, "1. Mauer", 0.886248, 1.082248), (4.2, "2. Daemm", 0.886248, 0.0),
-                                  (4.4, "1. Mauer", 0.0, 1.906428), (4.4, "2. Daemm", 0.886248, 0.0)):
+                                  (4.4, "1. Mauer", 0.0, 1.906428), (4.4, "2. Daemm", 0.886248, 0.0),
+                                  (4.6, "1. Mauer", 0.295416, 1.618546), (4.6, "2. Daemm", 1.082248, 0.0),
+                                  (4.8, "1. Mauer", 0.0, 1.398480), (4.8, "2. Daemm", 0.6432, 0.0),
+                                  (5.906194, "1. Mauer", 0.207288, 1.203800), (6.094690, "2. Daemm", 0.645111, 0.0)):
     row = next((r for r in rows if cells.get(("H", r)) == "Bauteilfläche" and cells.get(("E", r)) == ply
                 and near(cells.get(("L", r)), length)), None)
     if row is None:

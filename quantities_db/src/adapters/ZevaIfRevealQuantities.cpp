@@ -648,15 +648,12 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // lined along its pieces as an arch along its curve: as a plain prism where it is neither
     // splayed nor rebated, or not convex (the host cuts it so whatever its settings), along its
     // whole and its narrowed outline where it is convex and rebated, and where it is convex and
-    // splayed along its pieces as they lean with the splay (an arch's way), about the column that
-    // stands from its foot to its top; without such a column, or both splayed and rebated, it is
-    // not lined here.
+    // splayed along its pieces as they lean with the splay (an arch's way): each piece out to the
+    // side its outward normal looks to, whether or not a column stands from its foot to its top.
+    // Both splayed and rebated, the splay is lined so and the rest as a rebated hole's.
     const OwnOutline ownShape = shapeCode == QelOpenShape::kCustom ? ownOutlineOf(ownPoints) : OwnOutline();
     const bool mine = !ownShape.pieces.empty();
-    const bool ownRebated = opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0;
-    if (shapeCode == QelOpenShape::kCustom &&
-        (!mine || (ownShape.convex && opening->splay() > 0.0 && (!ownShape.upright || ownRebated))))
-        return false;
+    if (shapeCode == QelOpenShape::kCustom && !mine) return false;
     if (straight && !(shapeCode == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shapeCode) || mine)) return false;
     const std::unique_ptr<KvGeCircArc3d> arc(straight ? nullptr : wall->getBaselineArc());
     if (!straight && (arc == nullptr || side.spans.empty())) return false;
@@ -696,7 +693,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // between the rebate's face and the splay's start.
     const HoleZone rebateZone = zone;
     const bool leaning = ownCurve || (mine && ownShape.convex);
-    const bool bothShaped = ownCurve && zone.splayed && zone.rebated;
+    const bool bothShaped = leaning && zone.splayed && zone.rebated;
     if (bothShaped) {
         zone.rebated = false;
         zone.onSecond = !rebateZone.onSecond;
@@ -1032,10 +1029,12 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
             return sum;
         };
         const double footStrip = sills > 0.0 ? 1.0 : 0.0;
-        // An outline of one's own along its pieces, each leaning out on its side of the middle
-        // column (its slant from its own rise, dz/ds); its level stretches at the foot and the top
-        // are the strips (the top's where the wall's top leaves one), as an arch's sill. In a
-        // door's band only what lies where the frame has no bar.
+        // An outline of one's own along its pieces, each leaning out to the side its outward
+        // normal looks to (the host widens a convex outline as the hull of its copies moved both
+        // ways along the wall: counter-clockwise, a rising piece moves right, a falling one left),
+        // its slant from its own rise, dz/ds; its level stretches at the foot and the top are the
+        // strips (the top's where the wall's top leaves one), as an arch's sill. In a door's band
+        // only what lies where the frame has no bar.
         const double levelTol = 1e-7 * ((ownShape.x1 - ownShape.x0) + (ownShape.top - ownShape.foot));
         auto ownPiecesLining = [&](bool band) {
             double sum = 0.0;
@@ -1049,9 +1048,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
                     band ? clippedBelow(whole, barX0, barX1, barTop) : std::optional<OutlinePiece>(whole);
                 if (!piece) continue;
                 const double len = piece->length(), dz = (piece->zb - piece->za) / len;
-                sum += lineAt(piece->midX(), piece->midX() < ownShape.middle ? -1.0 : 1.0,
-                              std::sqrt(1.0 + k * k * dz * dz)) *
-                       len;
+                sum += lineAt(piece->midX(), whole.zb > whole.za ? 1.0 : -1.0, std::sqrt(1.0 + k * k * dz * dz)) * len;
             }
             return sum;
         };
@@ -1807,9 +1804,8 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
     QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
     if (filling->getShape(const_cast<QelDbOpeningBase*>(opening), shape) != Korv::eOk) return;
     // An outline of the user's own is lined along its pieces where its hole is a plain prism (neither
-    // splayed nor rebated, or not convex), rebated or splayed, and gives no reveals where it is
-    // convex and splayed but has no column standing from its foot to its top or is rebated too,
-    // nor in a corner window.
+    // splayed nor rebated, or not convex), rebated, splayed or both; it gives no reveals in a corner
+    // window.
     std::vector<std::pair<double, double>> ownPoints;
     if (shape == QelOpenShape::kCustom) {
         const auto* window = QelDbWindow::cast(opening);
@@ -1819,9 +1815,6 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             return;
         ownPoints = trueoutline::outlinePoints(own);
         if (ownPoints.empty()) return;
-        if (const OwnOutline outline = ownOutlineOf(ownPoints);
-            opening->splay() > 0.0 && outline.convex && !outline.upright)
-            return;
     }
     // A corner window is measured for the wall it is asked for, cut at the corner.
     if (const QelDbWindow* window = QelDbWindow::cast(opening);
@@ -1876,25 +1869,25 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
         if (plain && (ownCurve || own || (curved && shape == QelOpenShape::kRectangular && !shapedHole)) &&
             plyLinedReveals(opening, wall, side, Volumod::Body(), shape, innerReveals, outerReveals, ownPoints))
             return;
-        // Nothing else measures an outline of one's own.
-        if (plain && own) return;
         Volumod::Body measured, positioned, frame;
-        if (plain) {
+        if (plain && !own) {
             // A plain opening: its clear shape, halved at the wall's middle, and its outline
             // with the sides tagged.
             if (getShapeBody(opening->objectId(), measured, wallId, false) != Korv::eOk ||
                 getShapeBody(opening->objectId(), positioned, wallId, true) != Korv::eOk)
                 return;
-        } else {
+        } else if (!plain) {
             // A window or door: the hole without the frame, halved at the wall's middle.
             const KvGeMatrix3d placement = square ? inWall(wall->getEcs(), opening->getEcs()) : opening->getEcs();
             if (frameBodyOf(opening, frame, &placement) != Korv::eOk) frame.init(true);
             if ((ownCurve || own || (curved && shape == QelOpenShape::kRectangular)) &&
                 plyLinedReveals(opening, wall, side, frame, shape, innerReveals, outerReveals, ownPoints))
                 return;
+            // Halved by the section below, such a hole's frame gave both halves the whole: a wrong
+            // figure is worse than none.
             if (own) return;
         }
-        if (plain && curved && splayedCurvedWallReveals(opening, wall, side, innerReveals, outerReveals)) {
+        if (plain && !own && curved && splayedCurvedWallReveals(opening, wall, side, innerReveals, outerReveals)) {
             freeResbufAttrib(positioned);
             return;
         }
@@ -1908,20 +1901,23 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             WallSide near;
             if (wallSide(opening, wall, plain && !(curved && !shapedHole), near, home) != Korv::eOk) return;
             side = std::move(near);
-            if (plain) {
+            if (plain && !own) {
                 measured.translate(shift);
                 positioned.translate(shift);
-            } else {
+            } else if (!plain) {
                 const KvGeMatrix3d placement = movedBy(opening->getEcs(), home);
                 if (frameBodyOf(opening, frame, &placement) != Korv::eOk) frame.init(true);
             }
         }
-        if (!plain) {
+        // An outline of one's own the lining along its pieces does not take (its hole open to the
+        // wall's end, a body or sweep modifier, a hole that does not fit it) takes the faces of the
+        // modeler's hole that stand in each ply, halved at the wall's middle as a window's.
+        if (!plain || own) {
             measured = side.opening;
             if (!frame.isNull()) measured -= frame;
         }
         const std::vector<Volumod::Body*> components = side.components.present();
-        if (plain) {
+        if (plain && !own) {
             (void)getOpeningReveal(components, side.hole, positioned, measured, sides,
                                    KvGeVector2d(side.outer.x, side.outer.y), side.mid, innerReveals,
                                    outerReveals); // a side it cannot measure keeps 0 reveals
@@ -1930,11 +1926,9 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
         }
         Volumod::Plane plane;
         const Volumod::Body inner = half(measured, side.mid, side.outer, plane);
-        for (Volumod::Body* c : components)
-            innerReveals.Add(area(c, const_cast<Volumod::Body*>(&inner), plain ? nullptr : &plane));
+        for (Volumod::Body* c : components) innerReveals.Add(area(c, const_cast<Volumod::Body*>(&inner), &plane));
         const Volumod::Body outer = half(measured, side.mid, -side.outer, plane);
-        for (Volumod::Body* c : components)
-            outerReveals.Add(area(c, const_cast<Volumod::Body*>(&outer), plain ? nullptr : &plane));
+        for (Volumod::Body* c : components) outerReveals.Add(area(c, const_cast<Volumod::Body*>(&outer), &plane));
     } catch (...) {
         qzadapters::diagnostic(L"reveals: the modeler failed while measuring an opening; its reveals are left out");
         innerReveals.RemoveAll();
