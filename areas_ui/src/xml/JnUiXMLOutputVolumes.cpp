@@ -7,6 +7,7 @@
 #include "JnGrossVolumes.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -181,11 +182,14 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
         if (memberKind(member, v) && v == 0 && member->bodyWorld(placed) == Korv::eOk)
             bounded = JnDbAreaStoryManager::keptUnderTheRoofs(volumeRoom, member, placed, &refused);
         // The figure then counts the volume up to the height it was given, over the roof:
-        // the user is told which room's figure that is.
+        // the user is told which volume's and storey's figure that is, and the command that
+        // writes it fails (a script stops there), as it could not measure what it was asked.
         if (refused) {
+            const CString story = data.story().GetString();
             CString message;
-            message.Format(zeva::areas::text(4061).GetString(), name.GetString());
-            kvutPrintf(L"\n%ls\n", message.GetString());
+            if (story.IsEmpty()) message.Format(zeva::areas::text(4061).GetString(), name.GetString());
+            else message.Format(zeva::areas::text(4067).GetString(), name.GetString(), story.GetString());
+            QzUiUtils::printFailure(L"\n" + message + L"\n");
         }
         member->close();
     }
