@@ -25,6 +25,7 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
 #include "kvbase/WinPath.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvcom/objbase.h"
@@ -945,7 +946,7 @@ namespace {
 // A gross volume that reaches up to the roof over it is bounded by the roof's outer face. Where the
 // modeler refuses that cut (here every boolean is made to fail) the row keeps the volume up to the
 // height given, 4 x 3 x 4 = 48, and the user is told which volume's figure that is, by its name
-// and its storey's.
+// and its storey's; the command counts as refused.
 TEST_F(GrossVolumeXmlTest, ARoofCutTheModelerRefusesKeepsTheGivenHeightAndSaysWhichVolume) {
     const KvDbObjectId id = volumeRoom(4, 3, 4, 0, false);
     // A saddle over the 4 x 3 volume: eaves at y -0.5 and 3.5, plate 0.5, 45 degrees, gables at
@@ -958,6 +959,7 @@ TEST_F(GrossVolumeXmlTest, ARoofCutTheModelerRefusesKeepsTheGivenHeightAndSaysWh
     ASSERT_EQ(roof->set({{-0.5, -0.5}, {4.5, -0.5}, {4.5, 3.5}, {-0.5, 3.5}}, {slope, gable, slope, gable}, 0.5),
               Korv::eOk);
     testkit::addEntity(db, roof);
+    const int refusedBefore = kv::refusedCommandCount();
     Volumod::testing::failNextBooleans(1000000);
     JnUiXMLOutput* out = output(id);
     Volumod::testing::failNextBooleans(0);
@@ -969,5 +971,6 @@ TEST_F(GrossVolumeXmlTest, ARoofCutTheModelerRefusesKeepsTheGivenHeightAndSaysWh
     ASSERT_FALSE(expected.IsEmpty());
     EXPECT_NE(transcript().find(expected.GetString()), std::wstring::npos) << transcript();
     EXPECT_NE(transcript().find(L"\"Hall\" im Geschoss \"EG\""), std::wstring::npos) << "the volume and storey named";
+    EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, 1) << "counted as refused: a script run does not succeed";
 }
 } // namespace

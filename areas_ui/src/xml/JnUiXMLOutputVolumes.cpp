@@ -7,7 +7,6 @@
 #include "JnGrossVolumes.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
-#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -15,6 +14,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
+#include "kvbase/WriteFailure.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/resbuf.h"
@@ -183,13 +183,13 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
             bounded = JnDbAreaStoryManager::keptUnderTheRoofs(volumeRoom, member, placed, &refused);
         // The figure then counts the volume up to the height it was given, over the roof:
         // the user is told which volume's and storey's figure that is, and the command that
-        // writes it fails (a script stops there), as it could not measure what it was asked.
+        // writes it counts as refused (a script run does not end as a success).
         if (refused) {
             const CString story = data.story().GetString();
             CString message;
             if (story.IsEmpty()) message.Format(zeva::areas::text(4061).GetString(), name.GetString());
             else message.Format(zeva::areas::text(4067).GetString(), name.GetString(), story.GetString());
-            QzUiUtils::printFailure(L"\n" + message + L"\n");
+            kv::reportCommandRefused(message.GetString());
         }
         member->close();
     }
