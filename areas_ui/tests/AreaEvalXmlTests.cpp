@@ -26,6 +26,7 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
 #include "kvbase/WinPath.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvcom/objbase.h"
@@ -983,7 +984,8 @@ TEST_F(GrossVolumeXmlTest, ACentimetreDrawingIsConvertedAndAFlatMemberStaysFinit
 namespace {
 // A gross volume that reaches up to the roof over it is bounded by the roof's outer face. Where the
 // modeler refuses that cut (here every boolean is made to fail) the row keeps the volume up to the
-// height given, 4 x 3 x 4 = 48, and the user is told which volume's figure that is, by its name.
+// height given, 4 x 3 x 4 = 48, and the user is told which volume's figure that is, by its name
+// and its storey's; the command counts as refused.
 TEST_F(GrossVolumeXmlTest, ARoofCutTheModelerRefusesKeepsTheGivenHeightAndSaysWhichVolume) {
     const KvDbObjectId id = volumeRoom(4, 3, 4, 0, false);
     // A saddle over the 4 x 3 volume: eaves at y -0.5 and 3.5, plate 0.5, 45 degrees, gables at
@@ -996,6 +998,7 @@ TEST_F(GrossVolumeXmlTest, ARoofCutTheModelerRefusesKeepsTheGivenHeightAndSaysWh
     ASSERT_EQ(roof->set({{-0.5, -0.5}, {4.5, -0.5}, {4.5, 3.5}, {-0.5, 3.5}}, {slope, gable, slope, gable}, 0.5),
               Korv::eOk);
     testkit::addEntity(db, roof);
+    const int refusedBefore = kv::refusedCommandCount();
     Volumod::testing::failNextBooleans(1000000);
     JnUiXMLOutput* out = output(id);
     Volumod::testing::failNextBooleans(0);
@@ -1003,9 +1006,10 @@ TEST_F(GrossVolumeXmlTest, ARoofCutTheModelerRefusesKeepsTheGivenHeightAndSaysWh
     ASSERT_EQ(out->grvData()[0].subVolumes.GetSize(), 1);
     EXPECT_NEAR(out->grvData()[0].subVolumes[0].volume, 48.0, 1e-6);
     CString expected;
-    expected.Format(zeva::areas::text(4061).GetString(), L"Hall");
+    expected.Format(zeva::areas::text(4067).GetString(), L"Hall", L"EG");
     ASSERT_FALSE(expected.IsEmpty());
     EXPECT_NE(transcript().find(expected.GetString()), std::wstring::npos) << transcript();
-    EXPECT_NE(transcript().find(L"\"Hall\""), std::wstring::npos) << "the volume named";
+    EXPECT_NE(transcript().find(L"\"Hall\" im Geschoss \"EG\""), std::wstring::npos) << "the volume and storey named";
+    EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, 1) << "counted as refused: a script run does not succeed";
 }
 } // namespace

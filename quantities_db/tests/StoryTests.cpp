@@ -1,4 +1,5 @@
 // The story manager: the dummy stories file, stories of drawings and the story band.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelBoundSpace.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbProject.h"
 #include "qelbase/QelResMgr.h"
@@ -497,6 +499,60 @@ TEST_F(StoryTest, TheGrossVolumeUnderARoofTakesTheSpaceItsDormerEnclosesAboveIt)
         const double with = JnDbAreaStoryManager::underTheRoofs(main, db.get()).volume();
         EXPECT_NEAR(with - alone, 1.939207, 1e-6);
     }
+}
+
+// A dormer's own roof bounds nothing of the gross volume: what lies over it lies over the main
+// roof's upper side too. Its faces meet that side along their valleys, where the columns over
+// the two touch edge to face; beside the origin the modeler refused the cut, and the attic kept
+// its prism up to the ridge. The gable roof of 30 degrees over (-0.15, -0.15) .. (12.15, 6.15),
+// plate 6.30, 0.20 thick, gables south and north: its upper side 6.530940 + d tan 30 at the
+// distance d from the nearer eave, the ridge at 10.081644. The dormer's roof (45 degrees, plate
+// 7.50, 0.10 thick, eaves on y = 1.9 and 4.1, gable in front on x = -0.13) ends at the back on
+// the lines where its upper side meets the main roof's: z = 7.641421 + s', s' = 1.1 - |y - 3|,
+// on x = (z - 6.530940) / tan 30 - 0.15. The storey's prism 12.30 x 6.30 from 5.70 up to 10.09:
+// under the main roof 6.30 x (12.30 x 0.830940 + tan 30 x 6.15^2) = 201.962495 (the roof's
+// faces as the host builds them give it within a litre), the same with the dormer's roof as
+// without it (the dormer gives no space of its own here: no opening). Before, 340.1811: the prism
+// 12.30 x 6.30 x 4.39.
+TEST_F(StoryTest, ADormersOwnRoofLeavesTheGrossVolumeUnderTheMainRoof) {
+    testkit::RoofDouble service;
+    testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &service);
+    const double slope30 = 0.5235987755982988, slope45 = 0.7853981633974483;
+    QelRoofEdge slope, gable;
+    gable.gable = true;
+    auto* main = new QelDbRoof;
+    slope.slope = slope30;
+    gable.slope = slope30;
+    ASSERT_EQ(
+        main->set({{-0.15, -0.15}, {12.15, -0.15}, {12.15, 6.15}, {-0.15, 6.15}}, {gable, slope, gable, slope}, 6.30),
+        Korv::eOk);
+    const KvDbObjectId mainId = add(main);
+    std::vector<Volumod::Point3d> corners;
+    for (const double x : {-0.15, 12.15})
+        for (const double y : {-0.15, 6.15})
+            for (const double z : {5.70, 10.09}) corners.emplace_back(x, y, z);
+    const Volumod::Body prism = Volumod::Body::convexHull(corners.data(), static_cast<int>(corners.size()));
+    const double alone = JnDbAreaStoryManager::underTheRoofs(prism, db.get()).volume();
+    const double tan30 = std::tan(slope30), top = 7.50 + 0.10 * std::sqrt(2.0);
+    auto back = [&](double y) {
+        const double z = top + (1.1 - std::fabs(y - 3.0));
+        return KvGePoint2d((z - 6.30 - 0.20 / std::cos(slope30)) / tan30 - 0.15, y);
+    };
+    auto* cover = new QelDbRoof;
+    slope.slope = slope45;
+    gable.slope = slope45;
+    ASSERT_EQ(cover->set({{-0.13, 1.9}, back(1.9), back(3.0), back(4.1), {-0.13, 4.1}},
+                         {slope, gable, gable, slope, gable}, 7.50),
+              Korv::eOk);
+    ASSERT_EQ(cover->setThickness(0.10), Korv::eOk);
+    const KvDbObjectId coverId = add(cover);
+    auto* marker = new QelDbMassElem;
+    ASSERT_EQ(marker->setBox(0.1, 0.1, 0.1), Korv::eOk);
+    const KvDbObjectId dormer = add(marker);
+    service.dormersOfRoof[mainId] = {dormer};
+    service.dormerRoofIds[dormer] = coverId;
+    EXPECT_NEAR(alone, 201.962495, 1e-3);
+    EXPECT_NEAR(JnDbAreaStoryManager::underTheRoofs(prism, db.get()).volume(), alone, 1e-6);
 }
 
 } // namespace

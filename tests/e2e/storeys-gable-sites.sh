@@ -208,10 +208,11 @@ SITES
 # 1.24)^3) / (3 tan 30) = 5.708194: 201.962495 + 5.708194 = 207.670689. Shed: its top rises
 # 1.131941 above the roof's top at x = -0.15 and meets it at x_r: 2.48 x 1.131941 x (x_r +
 # 0.15) / 2 = 7.445874: 209.408369. Before, the dormer's space was cut away with everything
-# over the roof's upper side (201.96). The gable dormer on the plain roof beside the origin is
-# not checked for it ("-"): there the modeler refuses to take the space over the roof's faces
-# out of the storey's prism at all (339.53, the prism up to the ridge, with or without the
-# dormer's space).
+# over the roof's upper side (201.96). The dormer's own roof bounds nothing of it: what lies over
+# it lies over the main roof's upper side too. Before, the gable dormer on the plain roof beside
+# the origin kept the whole prism up to the ridge (339.53, without a word in the files): the
+# columns over the dormer roof's faces touch the main roof's along its valleys, and the modeler
+# refused to take them away.
 # The attic's living area. The dormer: base 2.00 wide at 6.60, 1.00 high (eaves 7.60), its side
 # walls 0.24 outside the base line (inner faces on y = 2 and 4) running back 1.24 / tan 30 =
 # 2.147743 to x = 2.117358, its roof at 45 degrees with the underside 7.60 over the inner faces
@@ -306,7 +307,7 @@ p81 $dormerwalls" "$where: the building-part bills"
 done << 'SITES'
 near|Satteldachgaube|joined|0|0|76.75 76.747 76.747 76.75|207.67 207.67
 east|Satteldachgaube|joined|3500000|5800000|76.75 76.747 76.747 76.75|207.67 207.67
-plain|Satteldachgaube|plain|0|0|76.75 76.747 76.747 76.75|-
+plain|Satteldachgaube|plain|0|0|76.75 76.747 76.747 76.75|207.67 207.67
 plain-east|Satteldachgaube|plain|3500000|5800000|76.75 76.747 76.747 76.75|207.67 207.67
 shed|Schleppgaube|joined|0|0|73.53 73.535 73.535 73.53|209.41 209.41
 shed-east|Schleppgaube|joined|3500000|5800000|73.53 73.535 73.535 73.53|209.41 209.41

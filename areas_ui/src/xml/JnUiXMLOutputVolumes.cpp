@@ -14,6 +14,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
+#include "kvbase/WriteFailure.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/resbuf.h"
@@ -181,11 +182,14 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
         if (memberKind(member, v) && v == 0 && member->bodyWorld(placed) == Korv::eOk)
             bounded = JnDbAreaStoryManager::keptUnderTheRoofs(volumeRoom, member, placed, &refused);
         // The figure then counts the volume up to the height it was given, over the roof:
-        // the user is told which room's figure that is.
+        // the user is told which volume's and storey's figure that is, and the command that
+        // writes it counts as refused (a script run does not end as a success).
         if (refused) {
+            const CString story = data.story().GetString();
             CString message;
-            message.Format(zeva::areas::text(4061).GetString(), name.GetString());
-            kvutPrintf(L"\n%ls\n", message.GetString());
+            if (story.IsEmpty()) message.Format(zeva::areas::text(4061).GetString(), name.GetString());
+            else message.Format(zeva::areas::text(4067).GetString(), name.GetString(), story.GetString());
+            kv::reportCommandRefused(message.GetString());
         }
         member->close();
     }

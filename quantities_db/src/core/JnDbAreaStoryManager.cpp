@@ -17,6 +17,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -836,19 +837,60 @@ Volumod::Body dormerSpace(ZevaIfDormex& service, const KvDbObjectId& dormer) {
     }
 }
 
-// The dormer spaces of every roof in the drawing's model space.
-std::vector<Volumod::Body> dormerSpaces(KvDbDatabase* db) {
-    std::vector<Volumod::Body> all;
-    KvDbBlockTableRecord* space = nullptr;
-    if (db == nullptr || kvdbOpenObject(space, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return all;
-    for (const KvDbObjectId& id : space->entityIds()) {
+// The roofs of the dormers of a roof, added to `into`.
+void dormerRoofsOf(const KvDbObject* roof, std::set<KvDbObjectId>& into) {
+    ZevaIfDormex* service = queryIfDormex();
+    KvDbObjectIdArray dormers;
+    if (service == nullptr || roof == nullptr ||
+        !service->getDormersOfRoof(roof, dormers, false, false, false, true, QzArray<unsigned short>()))
+        return;
+    for (int i = 0; i < dormers.length(); ++i) {
+        const KvDbObjectId own = service->getDormerRoofId(dormers[i]);
+        if (!own.isNull()) into.insert(own);
+    }
+}
+
+// The face solids of the roofs of a list of roof objects (in its order) and the spaces of
+// their dormers. A dormer's own roof is left out: it lies over the roof's upper side, so what
+// is above it is above that side too, and the space under it is given back by the dormer's
+// space. Its faces meet the roof's upper side along its valleys, where the columns over the
+// two would touch edge to face, which the modeler cannot take away. `read` false where one of
+// the objects could not be opened.
+std::vector<Volumod::Body> roofsOfTheCut(const std::vector<KvDbObjectId>& roofs, std::vector<Volumod::Body>& dormers,
+                                         bool& read) {
+    std::set<KvDbObjectId> dormerRoofs;
+    std::vector<std::pair<KvDbObjectId, std::vector<Volumod::Body>>> faces;
+    for (const KvDbObjectId& id : roofs) {
         KvDbEntity* entity = nullptr;
-        if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) continue;
-        for (Volumod::Body& one : JnDbAreaStoryManager::dormerSpacesOf(entity)) all.push_back(std::move(one));
+        const Korv::ErrorStatus es = kvdbOpenObject(entity, id, KvDb::kForRead);
+        if (es != Korv::eOk) {
+            read = read && es == Korv::eWasErased; // an erased roof bounds nothing
+            continue;
+        }
+        std::vector<Volumod::Body> own = JnDbAreaStoryManager::roofFacesOf(entity);
+        if (!own.empty()) {
+            faces.emplace_back(id, std::move(own));
+            for (Volumod::Body& space : JnDbAreaStoryManager::dormerSpacesOf(entity))
+                dormers.push_back(std::move(space));
+            dormerRoofsOf(entity, dormerRoofs);
+        }
         entity->close();
     }
-    space->close();
+    std::vector<Volumod::Body> all;
+    for (auto& [id, own] : faces)
+        if (dormerRoofs.count(id) == 0)
+            for (Volumod::Body& face : own) all.push_back(std::move(face));
     return all;
+}
+
+// roofsOfTheCut of every object in the drawing's model space.
+std::vector<Volumod::Body> roofsOfTheCut(KvDbDatabase* db, std::vector<Volumod::Body>& dormers) {
+    KvDbBlockTableRecord* space = nullptr;
+    if (db == nullptr || kvdbOpenObject(space, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return {};
+    const KvDbObjectIdArray ids = space->entityIds();
+    space->close();
+    bool read = true;
+    return roofsOfTheCut(std::vector<KvDbObjectId>(ids.begin(), ids.end()), dormers, read);
 }
 
 // The main volume up to the outer surface of the roofs over it: the gross volume is
@@ -1000,10 +1042,12 @@ public:
             refused = kept->second.refused;
             return kept->second.cut;
         }
-        if (drawing() == nullptr || id.isNull() || main.isNull())
-            return cutByRoofs(main, JnDbAreaStoryManager::roofFaces(db), dormerSpaces(db), &refused);
-        if (!mRoofsRead) mRoofsRead = readRoofs();
-        if (!mRoofsRead) return cutByRoofs(main, JnDbAreaStoryManager::roofFaces(db), dormerSpaces(db), &refused);
+        if (drawing() != nullptr && !id.isNull() && !main.isNull() && !mRoofsRead) mRoofsRead = readRoofs();
+        if (drawing() == nullptr || id.isNull() || main.isNull() || !mRoofsRead) {
+            std::vector<Volumod::Body> dormers;
+            const std::vector<Volumod::Body> faces = roofsOfTheCut(db, dormers);
+            return cutByRoofs(main, faces, dormers, &refused);
+        }
         // Only the roofs whose plan extents meet the volume's are walked: a drawing of many
         // houses would otherwise build every roof's faces for every volume room it draws.
         bool read = true;
@@ -1048,22 +1092,12 @@ private:
     // of them could not be opened.
     std::vector<Volumod::Body> roofFacesMeeting(const Volumod::Interval3d& box, bool& read,
                                                 std::vector<Volumod::Body>& dormers) const {
-        std::vector<Volumod::Body> faces;
+        std::vector<KvDbObjectId> meeting;
         for (const KvDbObjectId& id : mOrder) {
             const auto seen = mRoofs.find(id);
-            if (seen == mRoofs.end() || !metInPlan(seen->second, box)) continue;
-            KvDbEntity* entity = nullptr;
-            const Korv::ErrorStatus es = kvdbOpenObject(entity, id, KvDb::kForRead);
-            if (es != Korv::eOk) {
-                read = read && es == Korv::eWasErased; // an erased roof bounds nothing
-                continue;
-            }
-            for (Volumod::Body& face : JnDbAreaStoryManager::roofFacesOf(entity)) faces.push_back(std::move(face));
-            for (Volumod::Body& space : JnDbAreaStoryManager::dormerSpacesOf(entity))
-                dormers.push_back(std::move(space));
-            entity->close();
+            if (seen != mRoofs.end() && metInPlan(seen->second, box)) meeting.push_back(id);
         }
-        return faces;
+        return roofsOfTheCut(meeting, dormers, read);
     }
     // The extents of every roof of model space, which the cuts about to be kept see.
     bool readRoofs() {
@@ -1148,7 +1182,9 @@ KeptRoofCuts& keptRoofCuts() {
 
 Volumod::Body JnDbAreaStoryManager::underTheRoofs(const Volumod::Body& main, KvDbDatabase* db) {
     if (main.isNull()) return main;
-    return cutByRoofs(main, roofFaces(db), dormerSpaces(db));
+    std::vector<Volumod::Body> dormers;
+    const std::vector<Volumod::Body> faces = roofsOfTheCut(db, dormers);
+    return cutByRoofs(main, faces, dormers);
 }
 
 std::vector<Volumod::Body> JnDbAreaStoryManager::dormerSpacesOf(const KvDbObject* object) {
