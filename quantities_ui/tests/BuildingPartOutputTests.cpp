@@ -103,6 +103,13 @@ TEST_F(BuildingPartOutputTest, CellWritingByPrecision) {
         // its last digits: 8 x 0.10 x 2.67 = 2.136 measured 4e-9 long, 58.74 x 0.30 = 17.622 short.
         {L"A20", _variant_t(2.136 + 4e-9), 2, VT_R8, dec(L"0.000"), L"2.136000"},
         {L"A21", _variant_t(17.622 - 6e-9), 2, VT_R8, dec(L"0.000"), L"17.622000"},
+        // An irrational figure a hundredth of a step beside one of more decimals is shown at the
+        // precision however its last digits fall: a curved wall's face 3 pi / 2 x 19.94 x 2.75 =
+        // 258.40384974, and figures 2.5e-7 (1e-9 of the figure) short of 258.40385 or 3e-9 nearer
+        // still, as the last digits of site coordinates leave it: all 258.40.
+        {L"A22", _variant_t(258.40384974), 2, VT_R8, dec(L"0.00"), L"258.400000"},
+        {L"A23", _variant_t(258.40385 - 2.5e-7), 2, VT_R8, dec(L"0.00"), L"258.400000"},
+        {L"A24", _variant_t(258.40385 - 2.5e-7 + 3e-9), 2, VT_R8, dec(L"0.00"), L"258.400000"},
     };
     JnUiTXLOutput sink(sheet());
     long row = 0;

@@ -47,7 +47,9 @@ public:
 
     /// A number as a cell of `precision` decimals shows it: its own decimals when it has up to
     /// three more (0.175 at two decimals stays 0.175), else rounded half away from zero to the
-    /// precision (10/3 at two decimals is 3.33). A negative precision keeps the number. The cell
+    /// precision (10/3 at two decimals is 3.33). A value has those decimals within a thousandth
+    /// of their step at most, so a figure's last digits (site coordinates) never change how many
+    /// it shows. A negative precision keeps the number. The cell
     /// holds this value and every sum adds it, so the cells read back add up to the sums.
     static double shownNumber(double value, double precision);
 

@@ -140,7 +140,12 @@ double txlShownDecimals(double value, double precision) {
     for (int i = 0; i < least; ++i) scaled *= 10.0;
     for (int decimals = least; decimals <= least + 3; ++decimals, scaled *= 10.0) {
         // A measure far from the origin keeps fewer digits: within its own it has the decimals.
-        const double tol = std::max(1e-9 * std::max(1.0, std::fabs(scaled)), QzDbUtils::shownMeasureTol(scaled));
+        // Never more than a thousandth of the step those decimals show: a figure a few
+        // hundredths of a step off (258.40384975 at five) is an irrational one, and a tolerance
+        // of a share of the value would let the last digits' noise decide how many decimals the
+        // same figure shows (258.40 at the origin, 258.40385 in site coordinates).
+        const double tol =
+            std::min(1e-3, std::max(1e-9 * std::max(1.0, std::fabs(scaled)), QzDbUtils::shownMeasureTol(scaled)));
         if (std::fabs(scaled - std::round(scaled)) <= tol) return static_cast<double>(decimals);
     }
     return precision;
