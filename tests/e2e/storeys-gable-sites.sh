@@ -202,6 +202,11 @@ below() {
     s/Dachgeschoss: (R2\.01|BRI) [^;]*; //g; s/ BRI [0-9.]+$//; s/; (Dachgeschoss [0-9.]+|R2\.01 [^;]*|03 [^;]*|Raumbuch .*)//g;
     s/; sheet .*//'
 }
+# The attic's floor: 66.69 less the floor its dormer's side walls stand on inside the room, each
+# 0.24 thick and 2.117358 - 0.15 = 1.967358 long (from the knee wall's inner face to the wall's
+# end), 0.472166, so 65.745668: 65.746 in the bills, 65.75 in the room workbook with -0.47 on
+# each "Gaubenwand" row. Before, the workbook stated those rows as 0.00 (a piece without a
+# number counted no times) and the floor as 66.69.
 # The attic's walls in the building-part workbook and both part bills: the knee walls 36 x 0.60
 # = 21.60 (layer "1. Wand"), the dormer's three walls of its own style (0.24, layer "1. Wall"):
 # the front wall 2.00 between the side walls' inner faces, 1.00 up to the eaves and its gable
@@ -235,6 +240,10 @@ p81 $(below <<< "$bill")" "$where: the room bills"
   expect "$(roomrows "d-$at/Trelvo_Massen_Räume1.xlsx" R2.01 | cut -d' ' -f4) $(roombill "d-$at" |
     sed -E 's/.* R2\.01 [0-9.]+ [0-9.]+ ([0-9.]+) .*/\1/' | tr '\n' ' ')" "68.78 68.778 68.778 " \
     "$where: the attic's ceiling in the room workbook and both room bills"
+  expect "$(roomrows "d-$at/Trelvo_Massen_Räume1.xlsx" R2.01 | cut -d' ' -f3) $(cells "d-$at/Trelvo_Massen_Räume1.xlsx" \
+    Bodenflächen | awk -F'\t' '$1 == "F" && $3 ~ /^Gaubenwand/ { row[$2] = 1 } $1 == "I" && row[$2] { printf "%s ", $3 }')$(
+    roombill "d-$at" | sed -E 's/.* R2\.01 [0-9.]+ ([0-9.]+) .*/\1/' | tr '\n' ' ')" "65.75 -0.47 -0.47 65.746 65.746 " \
+    "$where: the attic's floor and its dormer-wall sub-areas in the room workbook, its floor in both room bills"
   expect "$(partfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss)" "$dormerparts" "$where: the building-part workbook"
   expect "$(partbills "d-$at" | sed -E 's/(Obergeschoss 94\.690);.*/\1/')" "x81 $dormerwalls
 p81 $dormerwalls" "$where: the building-part bills"
