@@ -181,6 +181,50 @@ TEST_F(OutputSurfaceTest, FloorThresholdOnTheFirstPartOnlyAndVobAsSquareUnits) {
     }
 }
 
+TEST_F(OutputSurfaceTest, AnOutlinePieceWithoutANumberIsOnePiece) {
+    // The floor under a wall inside the room (the room's own sub-area, code 12) carries no number
+    // when the room has none: 0.24 x 1.967358 = 0.472166 m2, one piece, as the bill states it.
+    // Numbered pieces count their numbers: two equal polyline pieces merged, 2 x 1.5 = 3.0.
+    QzQntPLineData wallFloor;
+    wallFloor.area = 240.0 * 1967.358;
+    QzQntPLineData merged;
+    merged.mainIds.Add(61);
+    merged.mainIds.Add(62);
+    merged.area = 1500000;
+    QzQntPLineData numbered;
+    numbered.mainIds.Add(63);
+    numbered.area = 250000;
+    const struct {
+        int code;
+        const QzQntPLineData* record;
+        short pieces;
+        double area;
+    } cases[] = {{12, &wallFloor, 1, 0.47216592},
+                 {4, &wallFloor, 1, 0.47216592},
+                 {4, &merged, 2, 3.0},
+                 {12, &numbered, 1, 0.25}};
+    for (const auto& c : cases) {
+        QzQntSlabData slab;
+        slab.mainIds.Add(41);
+        QzQntSubEntityData s;
+        s.setType(QzQntEntityType::kSlab);
+        s.setRoomObjType(2);
+        s.setDescription(L"Boden");
+        s.setQuantities(&slab);
+        s.addSubArea(surfacePart(L"Boden", 1, 1, filling({51}, 0, 20000000)));
+        QzQntSubAreaData piece = surfacePart(L"Wand", 2, c.code, *c.record);
+        piece.setSubtract(true);
+        s.addSubArea(piece);
+        QzAttrNode node;
+        const auto list = surfaces(takeOff(s, 0), 2, node, L"_AreaName");
+        ASSERT_EQ(list.size(), 1u);
+        const auto parts = all(list[0], L"_SubArea");
+        ASSERT_EQ(parts.size(), 2u);
+        EXPECT_EQ(integer(at(parts[1], L"_Number")), c.pieces) << "code " << c.code << ", " << c.area;
+        EXPECT_NEAR(real(at(parts[1], L"_Area")), c.area, 1e-9) << "code " << c.code;
+    }
+}
+
 TEST_F(OutputSurfaceTest, EveryNodeOrCellASurfaceWriterLosesIsTold) {
     // A wall surface with a window, an assembly and a beam; a floor surface with a
     // threshold, an opening and a column, written as floor and as slab surfaces.

@@ -238,6 +238,11 @@ below() {
     s/Dachgeschoss: (R2\.01|BRI) [^;]*; //g; s/ BRI [0-9.]+$//; s/; (Dachgeschoss [0-9.]+|R2\.01 [^;]*|03 [^;]*|Raumbuch .*)//g;
     s/; sheet .*//'
 }
+# The attic's floor: 66.69 less the floor its dormer's side walls stand on inside the room, each
+# 0.24 thick and 2.117358 - 0.15 = 1.967358 long (from the knee wall's inner face to the wall's
+# end), 0.472166, so 65.745668: 65.746 in the bills, 65.75 in the room workbook with -0.47 on
+# each "Gaubenwand" row. Before, the workbook stated those rows as 0.00 (a piece without a
+# number counted no times) and the floor as 66.69.
 # The attic's walls in the building-part workbook and both part bills: the knee walls 36 x 0.60
 # = 21.60 (layer "1. Wand"), the dormer's three walls of its own style (0.24, layer "1. Wall"):
 # the front wall 2.00 between the side walls' inner faces, 1.00 up to the eaves and its gable
@@ -298,6 +303,10 @@ p81 $(below <<< "$bill")" "$where: the room bills"
   expect "$(ceilings "d-$at")" "$ceiling" "$where: the attic's ceiling in the room workbook, both room bills and the room XML"
   [ "$bri" = - ] || expect "$(attic "d-$at")" "$bri" "$where: the attic's gross volume in the BRI form and the area XML"
   [ "$form $roof" = "Satteldachgaube joined" ] || continue
+  expect "$(roomrows "d-$at/Trelvo_Massen_Räume1.xlsx" R2.01 | cut -d' ' -f3) $(cells "d-$at/Trelvo_Massen_Räume1.xlsx" \
+    Bodenflächen | awk -F'\t' '$1 == "F" && $3 ~ /^Gaubenwand/ { row[$2] = 1 } $1 == "I" && row[$2] { printf "%s ", $3 }')$(
+    roombill "d-$at" | sed -E 's/.* R2\.01 [0-9.]+ ([0-9.]+) .*/\1/' | tr '\n' ' ')" "65.75 -0.47 -0.47 65.746 65.746 " \
+    "$where: the attic's floor and its dormer-wall sub-areas in the room workbook, its floor in both room bills"
   expect "$(partfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss)" "$dormerparts" "$where: the building-part workbook"
   expect "$(partbills "d-$at" | sed -E 's/(Obergeschoss 94\.690);.*/\1/')" "x81 $dormerwalls
 p81 $dormerwalls" "$where: the building-part bills"
@@ -314,6 +323,29 @@ shed-east|Schleppgaube|joined|3500000|5800000|73.53 73.535 73.535 73.53|209.41 2
 shed-plain|Schleppgaube|plain|0|0|73.53 73.535 73.535 73.53|209.41 209.41
 shed-plain-east|Schleppgaube|plain|3500000|5800000|73.53 73.535 73.535 73.53|209.41 209.41
 SITES
+before="$joined"
+# The same house whose attic roof is two gable roofs meeting at y = 3 (-0.15..3 and 3..6.15, 30
+# degrees, eaves 6.30), joined, with the dormer placed across their joint (picked at (1,3.5) on
+# the joined roof, base line (1,4) to (1,2)): it stands as on the roof of one piece. The attic's
+# gross volume is the one without the dormer, 201.96, as under one roof (the dormer's roof lies
+# over the main roof's upper side, so the space over it is the space over the main roof; before,
+# the columns over both, in the same planes, made the cut fail and the attic kept its whole
+# prism up to the ridge, 77.49 x (10.081644 - 5.70) = 339.53). The floor 65.745668 (above), the
+# ceiling the underside less the dormer's opening, 77.006979 - 7.019241 = 69.987738, the living
+# area 54.28 as with the dormer on one piece (no roof window here, which takes nothing off it).
+awk '$1 == "roof" && $2 == "6.3" { print "roof 6.3 gable 30 gable 30  -0.15 -0.15  12.15 -0.15  12.15 3  -0.15 3"
+  print "roof 6.3 gable 30 gable 30  -0.15 3  12.15 3  12.15 6.15  -0.15 6.15"; next } $1 == "roof" { next } 1' \
+  "$HERE/storeys-road-t.scene" > split.scene
+before=$(printf '%s\n' "$joined" ZEVA_DORMER Form Satteldachgaube Einfügehöhe 0.3 "@pick class:QelDbMassElem#1 @ 1,3.5" \
+  1,4 1,2 "" ELEVATION 0)
+mapfile -t road < <(rows "+2 0.3,5 11.7,5 1.5,5* 10.5,5*" 0 0 0)
+wholeroad split split.scene "${road[@]}"
+where="the dormer across the joint of two roofs"
+expect "$(storeyfigures split Erdgeschoss "1. Obergeschoss" Dachgeschoss | sed -E 's/.*(Dachgeschoss: [^;]*);.*/\1/') $(
+  xmlliving split R2.01)" "Dachgeschoss: 66.69 10.80 77.49 201.96 65.75 54.28 54.28" "$where: the attic in the form and the area XML"
+expect "$(roomrows split/Trelvo_Massen_Räume1.xlsx R2.01) $(roombill split | sed -E 's/.* (R2\.01 [0-9.]+ [0-9.]+ [0-9.]+) .*/\1/' |
+  tr '\n' ' ')" "R2.01 20.88 65.75 69.99 34.80; R2.01 20.880 65.746 69.988 R2.01 20.880 65.746 69.988 " \
+  "$where: the attic's walls, floor and ceiling in the room workbook and both room bills"
 before="$joined"
 echo "storeys-gable-sites: the T house (BRI 741.69, the attic's living area 52.34 under two gable roofs joined) beside the \
 origin, at 3,500 / 5,800 km and turned at 700 / 5,300 km"

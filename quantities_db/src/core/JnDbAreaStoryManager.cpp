@@ -32,6 +32,7 @@
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbDatabase.h"
+#include "qelprofile/QelGeRing.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbTransactionManager.h"
@@ -559,6 +560,37 @@ void mergeFlatNeighbours(std::vector<Loop>& loops, std::vector<Side>& sides) {
     }
 }
 
+// Leaves out the upper sides that lie wholly over another's, in plan inside it and nowhere
+// below its plane (a dormer's roof standing on the roof it opens): the column over such a side
+// lies within the other's as far up as the volume reaches, so it takes nothing more away, while
+// its faces, meeting the other's in the same planes, can make the modeler refuse the whole cut.
+template <typename Side>
+void dropCoveredSides(std::vector<Loop>& loops, std::vector<Side>& sides) {
+    constexpr double kOn = 1e-6;
+    auto ringOf = [](const Loop& loop) {
+        KvArray<KvGePoint2d> points;
+        for (const Volumod::Point3d& p : loop) points.append(KvGePoint2d(p.x, p.y));
+        return QelGeRing(points);
+    };
+    std::vector<bool> covered(loops.size(), false);
+    for (size_t k = 0; k < loops.size(); ++k) {
+        const QelGeRing own = ringOf(loops[k]);
+        for (size_t m = 0; m < loops.size() && !covered[k]; ++m) {
+            if (m == k || covered[m]) continue;
+            const Volumod::Vector3d n = sides[m].normal;
+            const Volumod::Point3d& origin = loops[m][0];
+            bool above = true;
+            for (const Volumod::Point3d& p : loops[k]) above = above && n.dot(p - origin) > -kOn;
+            covered[k] = above && own.isInside(ringOf(loops[m]), KvGeTol(kOn, kOn));
+        }
+    }
+    for (size_t k = loops.size(); k-- > 0;)
+        if (covered[k]) {
+            loops.erase(loops.begin() + static_cast<std::ptrdiff_t>(k));
+            sides.erase(sides.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+}
+
 std::vector<RoofColumn> spaceAboveRoofs(const std::vector<Volumod::Body>& roofFaces, const Volumod::Interval3d& volume,
                                         bool far) {
     const double base = volume.lower().z, top = volume.upper().z;
@@ -611,6 +643,7 @@ std::vector<RoofColumn> spaceAboveRoofs(const std::vector<Volumod::Body>& roofFa
             }
         mergeFlatNeighbours(loops, sides);
     }
+    dropCoveredSides(loops, sides);
     std::vector<RoofColumn> above;
     for (size_t k = 0; k < loops.size(); ++k) {
         const Loop loop = grownLoop(loops, k, sides[k].normal, kPast);

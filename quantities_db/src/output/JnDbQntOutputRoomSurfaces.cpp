@@ -100,13 +100,16 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputFloorSurfaces(const JnD
                     if (R == nullptr) R = beam;
                     if (R == nullptr) R = column;
                     if (A.type() >= 1 && A.type() <= 3 && R != nullptr) {
-                        const double c = count16(*R);
+                        // A part counts its numbers (equal pieces merged carry one each). A piece of an
+                        // outline without a number, such as the floor a wall inside the room stands on
+                        // (the room's own sub-area), is still one piece, as the bill counts it.
+                        const double c = pline != nullptr && R->mainIds.GetSize() == 0 ? 1.0 : count16(*R);
                         const double area = filling != nullptr ? filling->area
                                             : pline != nullptr ? pline->area
                                             : beam != nullptr  ? beam->area
                                                                : column->footingArea;
                         cells << addIdListLeaf(L"_ID", R->mainIds, part);
-                        cells << addShortLeaf(L"_Number", count16(*R), part);
+                        cells << addShortLeaf(L"_Number", static_cast<short>(c), part);
                         cells << addTextLeaf(finishKey, filling != nullptr && A.type() == 1 ? S.surface() : A.surface(),
                                              part);
                         if (filling != nullptr && !polylineSurface && code != 2) {
