@@ -327,12 +327,13 @@ before="$joined"
 # The same house whose attic roof is two gable roofs meeting at y = 3 (-0.15..3 and 3..6.15, 30
 # degrees, eaves 6.30), joined, with the dormer placed across their joint (picked at (1,3.5) on
 # the joined roof, base line (1,4) to (1,2)): it stands as on the roof of one piece. The attic's
-# gross volume is the one without the dormer, 201.96, as under one roof (the dormer's roof lies
-# over the main roof's upper side, so the space over it is the space over the main roof; before,
-# the columns over both, in the same planes, made the cut fail and the attic kept its whole
-# prism up to the ridge, 77.49 x (10.081644 - 5.70) = 339.53). The floor 65.745668 (above), the
-# ceiling the underside less the dormer's opening, 77.006979 - 7.019241 = 69.987738, the living
-# area 54.28 as with the dormer on one piece (no roof window here, which takes nothing off it).
+# gross volume is the one under one roof with the dormer's space, 201.962495 + 5.708194 =
+# 207.670689 (above; the dormer's roof lies over the main roof's upper side, so it bounds
+# nothing; before, the columns over both, in the same planes, made the cut fail and the attic
+# kept its whole prism up to the ridge, 77.49 x (10.081644 - 5.70) = 339.53). The floor
+# 65.745668 (above), the ceiling the underside less the dormer's opening plus the dormer roof's
+# underside over the room as on one piece, 77.006979 - 7.019241 + 7.969635 = 77.957373 (no roof
+# window here: its 1.21 stays), the living area 54.28 as with the dormer on one piece.
 awk '$1 == "roof" && $2 == "6.3" { print "roof 6.3 gable 30 gable 30  -0.15 -0.15  12.15 -0.15  12.15 3  -0.15 3"
   print "roof 6.3 gable 30 gable 30  -0.15 3  12.15 3  12.15 6.15  -0.15 6.15"; next } $1 == "roof" { next } 1' \
   "$HERE/storeys-road-t.scene" > split.scene
@@ -342,9 +343,9 @@ mapfile -t road < <(rows "+2 0.3,5 11.7,5 1.5,5* 10.5,5*" 0 0 0)
 wholeroad split split.scene "${road[@]}"
 where="the dormer across the joint of two roofs"
 expect "$(storeyfigures split Erdgeschoss "1. Obergeschoss" Dachgeschoss | sed -E 's/.*(Dachgeschoss: [^;]*);.*/\1/') $(
-  xmlliving split R2.01)" "Dachgeschoss: 66.69 10.80 77.49 201.96 65.75 54.28 54.28" "$where: the attic in the form and the area XML"
+  xmlliving split R2.01)" "Dachgeschoss: 66.69 10.80 77.49 207.67 65.75 54.28 54.28" "$where: the attic in the form and the area XML"
 expect "$(roomrows split/Trelvo_Massen_Räume1.xlsx R2.01) $(roombill split | sed -E 's/.* (R2\.01 [0-9.]+ [0-9.]+ [0-9.]+) .*/\1/' |
-  tr '\n' ' ')" "R2.01 20.88 65.75 69.99 34.80; R2.01 20.880 65.746 69.988 R2.01 20.880 65.746 69.988 " \
+  tr '\n' ' ')" "R2.01 20.88 65.75 77.96 34.80; R2.01 20.880 65.746 77.957 R2.01 20.880 65.746 77.957 " \
   "$where: the attic's walls, floor and ceiling in the room workbook and both room bills"
 before="$joined"
 echo "storeys-gable-sites: the T house (BRI 741.69, the attic's living area 52.34 under two gable roofs joined) beside the \
