@@ -240,6 +240,16 @@
 # one as at (1200, 0) from (2103, 0) about (2107, 0) to (2107, 4), cut on y = 0.15 as there; a straight
 # one from the same point to (2103, -3), on the other side, stops on the face y = -0.15 as at (603, 0):
 # its member [2102.95, 2103.05] x [-0.20, -0.15], 0.005, the panel (2103, -0.2)-(2103, -2.95).
+# Two straight ones from both sides of a wall's length: the wall (2200, 0)-(2206, 0) 0.30 thick, the
+# curtain walls (2203, 0)-(2203, 3) and (2203, 0)-(2203, -3). Each stops on the face it comes from
+# as one alone at (603, 0): the members [2202.95, 2203.05] x [0.15, 0.20] and its mirror in y = 0,
+# 0.005 each, the panels (2203, 0.2)-(2203, 2.95) and (2203, -0.2)-(2203, -2.95); nothing is drawn
+# inside the wall.
+# The same turned 30° about its own point: the wall (2300, 0)-(2305.196152, 3), P = (2302.598076,
+# 1.5) its middle, e = (cos 30°, sin 30°), f = (-sin 30°, cos 30°), the curtain walls P-P + 3 f =
+# (2301.098076, 4.098076) and P-P - 3 f = (2304.098076, -1.098076). The members P + X e + Y f for
+# X in [-0.05, 0.05], Y in [0.15, 0.20] (and [-0.20, -0.15]); the panels from Y = 0.2 to 2.95 (and
+# their mirrors).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -332,6 +342,12 @@ curtainwall 2003 0  2006.58867034 4.37280747  2.75  -0.41421356237309503
 wall    2100 0  2106 0   0.3 2.5
 curtainwall 2103 0  2107 4  2.75  -0.41421356237309503
 curtainwall 2103 0  2103 -3  2.75
+wall    2200 0  2206 0   0.3 2.5
+curtainwall 2203 0  2203 3  2.75
+curtainwall 2203 0  2203 -3  2.75
+wall    2300 0  2305.196152 3   0.3 2.5
+curtainwall 2302.598076 1.5  2301.098076 4.098076  2.75
+curtainwall 2302.598076 1.5  2304.098076 -1.098076  2.75
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -444,6 +460,14 @@ corners = [
      [((1999.05, 0), (2002.95, 0)), ((2003.05, 0), (2006.95, 0))]),
     ("a straight one across a wall from a curved one", (2103, 0),
      [(2102.95, -0.2), (2103.05, -0.2), (2103.05, -0.15), (2102.95, -0.15)], 0.005, [((2103, -0.2), (2103, -2.95))]),
+    ("two straight ones from both sides of a wall's length", (2203, 0),
+     [([(2202.95, 0.15), (2203.05, 0.15), (2203.05, 0.2), (2202.95, 0.2)], 0.005),
+      ([(2202.95, -0.2), (2203.05, -0.2), (2203.05, -0.15), (2202.95, -0.15)], 0.005)], None,
+     [((2203, 0.2), (2203, 2.95)), ((2203, -0.2), (2203, -2.95))]),
+    ("the same turned 30°", (2302.598076, 1.5),
+     [([(2302.479775, 1.604904), (2302.566377, 1.654904), (2302.541377, 1.698205), (2302.454775, 1.648205)], 0.005),
+      ([(2302.654775, 1.301795), (2302.741377, 1.351795), (2302.716377, 1.395096), (2302.629775, 1.345096)], 0.005)],
+     None, [((2302.498076, 1.673205), (2301.123076, 4.054775)), ((2302.698076, 1.326795), (2304.073076, -1.054775))]),
 ]
 for name, p, member, size, panels in corners:
     # The members meeting there: one, or a list of several with their areas.
@@ -528,13 +552,14 @@ elif min(y for x, y in raw[hits[0]] if math.hypot(x - 2003, y) <= 0.5) < 0.05 - 
 # three (one member for both), the two continuing an L's walls four, and the three at the end of a
 # wall 0.20 thick five (one member for the two leaving through its face), the two outside an L
 # three, the two within 20° of a wall reaching into each other three, the straight one at a curved
-# one's end two, the T with a curved stem three, the straight one across a wall from a curved one two.
+# one's end two, the T with a curved stem three, the straight one across a wall from a curved one two,
+# the two pairs from both sides of a wall's length four each.
 # A member's longest side is
 # 0.89 (the last one's along the wall's face), a wall's 3 or more; a member has at most 8 corners, a
 # curved curtain wall's outline 18.
 members = [q for q in polys if len(q) <= 8 and max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 1.0]
-if len(members) != 78:
-    problems.append("%d members in all, not 78: %s" % (len(members), members))
+if len(members) != 86:
+    problems.append("%d members in all, not 86: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

@@ -177,6 +177,12 @@
 # what lies in the wall as on its own there: 12.19 (not joined: 12.49); a straight one 12.00 high from
 # there to (2103, -3) stops on the other face, its member within its band: 2.85 x 0.10 x 12 = 3.42
 # (not joined: 3.60).
+# Two straight ones from both sides of a wall's length (conversion-curtain-corners.sh draws the same):
+# the wall (2200, 0)-(2206, 0) 0.30 thick, the curtain walls (2203, 0)-(2203, 3) and (2203, 0)-(2203, -3),
+# 12.00 high; each stops on the face it comes from, its member within its band: 2.85 x 0.10 x 12 =
+# 3.42 each. The same turned 30° about the middle (2302.598076, 1.5) of the wall (2300, 0) along 30°:
+# 3.42 and 3.42. Ignoring the wall they would meet as two in line, the first taking the square
+# member 0.10 x 0.10 over the wall: (2.95 x 0.10 + 0.01) x 12 = 3.66, and 2.95 x 0.10 x 12 = 3.54.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -284,6 +290,12 @@ curtainwall 2003 0  2006.58867034 4.37280747  20  -0.41421356237309503
 wall    2100 0  2106 0   0.3 2.5
 curtainwall 2103 0  2107 4  20  -0.41421356237309503
 curtainwall 2103 0  2103 -3  12
+wall    2200 0  2206 0   0.3 2.5
+curtainwall 2203 0  2203 3  12
+curtainwall 2203 0  2203 -3  12
+wall    2300 0  2305.196152 3   0.3 2.5
+curtainwall 2302.598076 1.5  2301.098076 4.098076  12
+curtainwall 2302.598076 1.5  2304.098076 -1.098076  12
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/corners.dwg" > /dev/null || fail "the scene was not built"
 printf '@open C:\\corners.dwg\nLIST\n@select all\n\n' > "$WORK/list.kvs"
@@ -291,7 +303,7 @@ korvex --script "$WORK/list.kvs" > "$WORK/list.out" 2> "$WORK/list.err" || fail 
 # The volume of each curtain wall, in the drawing's order.
 awk '/^[A-Za-z]/ { cw = ($1 == "QelDbCurtainWallLayout") } cw && $1 == "volume" { print $2 }' "$WORK/list.out" \
   > "$WORK/volumes.txt"
-printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 4.52 3.75 4.58 4.10 3.60 3.75 3.91 3.78 4.62 4.62 4.75 2.72 3.00 12.19 12.49 12.19 8.01 7.73 5.00 3.89 12.39 4.86 12.49 12.59 12.39 4.86 4.74 12.39 12.19 3.42 > "$WORK/want.txt"
+printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 4.52 3.75 4.58 4.10 3.60 3.75 3.91 3.78 4.62 4.62 4.75 2.72 3.00 12.19 12.49 12.19 8.01 7.73 5.00 3.89 12.39 4.86 12.49 12.59 12.39 4.86 4.74 12.39 12.19 3.42 3.42 3.42 3.42 3.42 > "$WORK/want.txt"
 diff "$WORK/want.txt" "$WORK/volumes.txt" > "$WORK/volumes.diff" ||
-  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94; where walls meet: 4.52, 3.75, 4.58, 4.10 3.60, 3.75, 3.91 3.78, 4.62 4.62, 4.75 2.72 3.00; curved on a wall's length: 12.19 (12.49 alone), 12.19; outside an L: 8.01 7.73; two within 20° of a wall: 5.00 3.89; curved and straight: 12.39 4.86; curved at a wall's end: 12.49; two curved: 12.59 12.39; a T with a curved stem: 4.86 4.74 12.39; either side of a wall's length: 12.19 3.42 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
+  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94; where walls meet: 4.52, 3.75, 4.58, 4.10 3.60, 3.75, 3.91 3.78, 4.62 4.62, 4.75 2.72 3.00; curved on a wall's length: 12.19 (12.49 alone), 12.19; outside an L: 8.01 7.73; two within 20° of a wall: 5.00 3.89; curved and straight: 12.39 4.86; curved at a wall's end: 12.49; two curved: 12.59 12.39; a T with a curved stem: 4.86 4.74 12.39; either side of a wall's length: 12.19 3.42; two straight ones from both sides of a wall's length: 3.42 3.42, 3.42 3.42 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
 echo "curtain-wall bodies joined at their corners: $(tr '\n' ' ' < "$WORK/volumes.txt")"

@@ -1097,12 +1097,13 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         if (end.draws) end.ring = ring;
         return end;
     }
-    // Curtain walls ending on one wall's length, curved ones among them: each stops on the wall as
-    // where walls meet, a curved one's band its first facet, the wall dividing the plan round the
-    // point into its two sides. A curved one is joined only where no other one's band overlaps it
-    // outside the wall; its body then gives up what lies in the wall, as where it ends there alone.
-    if ((curved || curvedEnds > 0) && wallsThrough == 1 && walls == 0 && found + curvedEnds >= 1 && !length.found &&
-        onWall.found && footprintsKnown) {
+    // Two or more curtain walls ending on one wall's length: each stops on the wall as where walls
+    // meet, a curved one's band its first facet, the wall dividing the plan round the point into its
+    // two sides, so that no member is drawn inside the wall. A curved one is joined only where no
+    // other one's band overlaps it outside the wall; its body then gives up what lies in the wall, as
+    // where it ends there alone.
+    if (wallsThrough == 1 && walls == 0 && found + curvedEnds >= 1 && !length.found && onWall.found &&
+        footprintsKnown) {
         std::vector<BandAtCorner> all = bands;
         double limit = 0.0;
         if (curved && !firstFacet(wall, atStart, all[0], limit)) return CurtainWallEnd();

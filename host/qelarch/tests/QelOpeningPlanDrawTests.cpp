@@ -1789,6 +1789,60 @@ TEST(QelOpeningPlanDraw, CurtainWallsOnBothSidesOfAWallsLengthACurvedOneAmongThe
     }
 }
 
+// Straight curtain walls ending on a wall's length, one or one from each side: each stops on the face
+// it comes from with its own end member, as where it ends there alone; none draws a member inside the
+// wall. Frame P + X e + Y f, e and f the scene's axes turned by psi; the wall from P - 3e to P + 3e,
+// 0.30 thick, faces Y = -/+0.15; curtain walls 0.2 deep, members 0.05, 3 long from P along
+// a = (cos phi, sin phi), left normal n = (-sin phi, cos phi). The face crossed is Y = 0.15 sgn(sin
+// phi); the face at offset o across the band (s a + o n) crosses it at s(o) = (0.15 sgn(sin phi) -
+// o cos phi) / sin phi. The member runs from the cut s(-0.1) a - 0.1 n, s(0.1) a + 0.1 n to
+// R = max s(o) + 0.05 along a; the panel from R a to 2.95 a; the free end's member 2.95 a -/+ 0.1 n,
+// 3 a -/+ 0.1 n. At right angles s = 0.15 either way: the member [-0.1, 0.1] x [0.15, 0.2] above,
+// [-0.1, 0.1] x [-0.2, -0.15] below. At 60°: s(-0.1) = 0.2 / sin 60° = 0.230940, s(0.1) = 0.1 /
+// sin 60° = 0.115470, R = 0.280940.
+TEST(QelOpeningPlanDraw, StraightCurtainWallsOnAWallsLengthStopOnItsFacesWithNoMemberInside) {
+    const struct {
+        const char* name;
+        double x, y, psi;
+        std::vector<double> phis;
+    } cases[] = {
+        {"one from above, at right angles", 0, 0, 0, {90}},
+        {"one at 60°, turned 30° off the origin", 2, 7, 30, {60}},
+        {"one from each side at right angles", 0, 0, 0, {90, -90}},
+        {"one from each side, turned 30° off the origin", 2, 7, 30, {90, -90}},
+        {"60° above and right angles below, turned 30° off the origin", -4, 1, 30, {60, -90}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        const TurnedFrame f{c.x, c.y, c.psi * M_PI / 180.0};
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(f.at(-3, 0), f.at(3, 0), 0.3, 2.5), Korv::eOk);
+        scene.wall = append(scene.db, w);
+        std::vector<KvDbObjectId> ids;
+        for (const double phi : c.phis) {
+            const double ax = std::cos(phi * M_PI / 180.0), ay = std::sin(phi * M_PI / 180.0);
+            ids.push_back(addCurtainWall(scene.db, f.at(0, 0), f.at(3 * ax, 3 * ay), 0.0));
+        }
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const double ax = std::cos(c.phis[i] * M_PI / 180.0), ay = std::sin(c.phis[i] * M_PI / 180.0);
+            const double face = ay > 0 ? 0.15 : -0.15;
+            auto s = [&](double o) { return (face - o * ax) / ay; };
+            const double R = std::max(s(-0.1), s(0.1)) + 0.05;
+            // The frame point t a + o n.
+            auto pt = [&](double t, double o) { return std::make_pair(t * ax - o * ay, t * ay + o * ax); };
+            std::vector<Segment> local =
+                joinedLines({ringLines({pt(s(-0.1), -0.1), pt(R, -0.1), pt(R, 0.1), pt(s(0.1), 0.1)}),
+                             ringLines({pt(2.95, -0.1), pt(3, -0.1), pt(3, 0.1), pt(2.95, 0.1)}),
+                             {{pt(R, 0).first, pt(R, 0).second, pt(2.95, 0).first, pt(2.95, 0).second}}});
+            std::vector<Segment> wanted;
+            for (const Segment& l : local) wanted.push_back(f.segment(l.x0, l.y0, l.x1, l.y1));
+            SCOPED_TRACE(testing::Message() << "the curtain wall at " << c.phis[i] << "°");
+            expectLines(scene.plan(ids[i]).ofKind("line"), wanted);
+        }
+    }
+}
+
 // A curved wall whose end meets a straight wall's end: the plan's clean-up joins them as two straight
 // walls at an L, each face running to its corner, no line across the joint. Frame P + X e + Y f, e and
 // f the scene's axes turned by psi; the straight wall from P - 4e to P, 0.30 thick, faces Y = -/+0.15;
