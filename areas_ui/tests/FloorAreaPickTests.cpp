@@ -174,6 +174,16 @@ TEST_F(FloorAreaPickTest, OneWallOfARingGivesTheOuterContourWithEveryRingWallOnc
     EXPECT_TRUE(nothingHighlighted());
 }
 
+// The record names exactly the given walls, each once.
+void expectEachNamedOnce(const JnDbFloorPlanAreaDwgData& r, const std::vector<KvDbObjectId>& walls) {
+    ASSERT_EQ(r.partIds.length(), static_cast<int>(walls.size()));
+    for (const KvDbObjectId& wall : walls) {
+        int seen = 0;
+        for (int i = 0; i < r.partIds.length(); ++i) seen += r.partIds[i] == wall ? 1 : 0;
+        EXPECT_EQ(seen, 1);
+    }
+}
+
 // Walls 0.3 thick, the south and north walls the whole 11 m, the east and west walls butting in
 // between them (7.4 m): each of the outline's east and west sides runs along the end face of the
 // south wall (0.3), the side of the east or west wall (7.4) and the end face of the north wall
@@ -199,12 +209,7 @@ TEST_F(FloorAreaPickTest, AnOutlineSideAlongWallsInOneLineNamesEachOfThem) {
         ASSERT_EQ(records.GetSize(), 1) << kv::toUtf8(transcript());
         const JnDbFloorPlanAreaDwgData& r = records[0];
         EXPECT_NEAR(r.area, 88.0, 1e-6);
-        ASSERT_EQ(r.partIds.length(), 4);
-        for (const KvDbObjectId& wall : house) {
-            int seen = 0;
-            for (int i = 0; i < r.partIds.length(); ++i) seen += r.partIds[i] == wall ? 1 : 0;
-            EXPECT_EQ(seen, 1);
-        }
+        expectEachNamedOnce(r, house);
     }
 }
 
@@ -240,12 +245,7 @@ TEST_F(FloorAreaPickTest, AnOutlineArcAlongCurvedWallsOnOneCircleNamesEachOfThem
         ASSERT_EQ(records.GetSize(), 1) << kv::toUtf8(transcript());
         const JnDbFloorPlanAreaDwgData& r = records[0];
         EXPECT_NEAR(r.area, 44.75, 1e-9);
-        ASSERT_EQ(r.partIds.length(), 4);
-        for (const KvDbObjectId& wall : house) {
-            int seen = 0;
-            for (int i = 0; i < r.partIds.length(); ++i) seen += r.partIds[i] == wall ? 1 : 0;
-            EXPECT_EQ(seen, 1);
-        }
+        expectEachNamedOnce(r, house);
     }
 }
 
