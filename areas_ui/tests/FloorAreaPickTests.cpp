@@ -174,6 +174,16 @@ TEST_F(FloorAreaPickTest, OneWallOfARingGivesTheOuterContourWithEveryRingWallOnc
     EXPECT_TRUE(nothingHighlighted());
 }
 
+// The record names exactly the given walls, each once.
+void expectEachNamedOnce(const JnDbFloorPlanAreaDwgData& r, const std::vector<KvDbObjectId>& walls) {
+    ASSERT_EQ(r.partIds.length(), static_cast<int>(walls.size()));
+    for (const KvDbObjectId& wall : walls) {
+        int seen = 0;
+        for (int i = 0; i < r.partIds.length(); ++i) seen += r.partIds[i] == wall ? 1 : 0;
+        EXPECT_EQ(seen, 1);
+    }
+}
+
 // Walls 0.3 thick, the south and north walls the whole 11 m, the east and west walls butting in
 // between them (7.4 m): each of the outline's east and west sides runs along the end face of the
 // south wall (0.3), the side of the east or west wall (7.4) and the end face of the north wall
@@ -199,12 +209,43 @@ TEST_F(FloorAreaPickTest, AnOutlineSideAlongWallsInOneLineNamesEachOfThem) {
         ASSERT_EQ(records.GetSize(), 1) << kv::toUtf8(transcript());
         const JnDbFloorPlanAreaDwgData& r = records[0];
         EXPECT_NEAR(r.area, 88.0, 1e-6);
-        ASSERT_EQ(r.partIds.length(), 4);
-        for (const KvDbObjectId& wall : house) {
-            int seen = 0;
-            for (int i = 0; i < r.partIds.length(); ++i) seen += r.partIds[i] == wall ? 1 : 0;
-            EXPECT_EQ(seen, 1);
+        expectEachNamedOnce(r, house);
+    }
+}
+
+// A house whose north side is half a circle of three curved walls: a straight wall (-5.15, -0.15)
+// to (5.15, -0.15), 0.3 thick (faces y -0.3 and 0), and on its north face curved walls of
+// centre-line radius 5, 0.3 thick, from 0 to 50, 50 to 110 and 110 to 180 degrees about the
+// origin. Their outer faces make one arc r 5.15 of the outline. The gross outline picked at the
+// straight wall is the half disc 5.15^2 pi / 2 = 41.661446 and the 10.3 x 0.3 strip under it,
+// 44.751446 (the record holds it to two decimals, 44.75), and names all four walls, each once. At the origin and turned
+// 35 degrees about (40, 20).
+TEST_F(FloorAreaPickTest, AnOutlineArcAlongCurvedWallsOnOneCircleNamesEachOfThem) {
+    for (const double turn : {0.0, 35.0}) {
+        SCOPED_TRACE(turn);
+        const double c = std::cos(turn * M_PI / 180), s = std::sin(turn * M_PI / 180);
+        const double ox = turn == 0 ? 0.0 : 40.0, oy = turn == 0 ? 0.0 : 20.0;
+        const auto at = [&](double x, double y) { return KvGePoint3d(ox + c * x - s * y, oy + s * x + c * y, 0); };
+        std::vector<KvDbObjectId> house;
+        auto* straight = new QelDbWall;
+        ASSERT_EQ(straight->set(at(-5.15, -0.15), at(5.15, -0.15), 0.3, 2.8), Korv::eOk);
+        house.push_back(testkit::addEntity(db, straight));
+        const double stops[] = {0, 50, 110, 180};
+        for (int k = 0; k < 3; ++k) {
+            const double a = stops[k] * M_PI / 180, b = stops[k + 1] * M_PI / 180;
+            auto* wall = new QelDbWall;
+            ASSERT_EQ(wall->set(at(5 * std::cos(a), 5 * std::sin(a)), at(5 * std::cos(b), 5 * std::sin(b)), 0.3, 2.8,
+                                std::tan((b - a) / 4)),
+                      Korv::eOk);
+            house.push_back(testkit::addEntity(db, wall));
         }
+        input().pick(house[0], at(0, -0.15));
+        input().enter();
+        const QzArray<JnDbFloorPlanAreaDwgData> records = pickGross();
+        ASSERT_EQ(records.GetSize(), 1) << kv::toUtf8(transcript());
+        const JnDbFloorPlanAreaDwgData& r = records[0];
+        EXPECT_NEAR(r.area, 44.75, 1e-9);
+        expectEachNamedOnce(r, house);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -269,6 +270,65 @@ TEST_F(ContourEngineTest, AnExteriorContourNamesEveryWallOfAStraightRun) {
             }
         }
     }
+    QzGeContourEng::setDirty(true);
+}
+
+// A house whose north side is half a circle of three curved walls: a straight wall (-5.15, -0.15)
+// to (5.15, -0.15), 0.3 thick (faces y -0.3 and 0), and on its north face the walls of centre-line
+// radius 5, 0.3 thick, from 0 to 50, 50 to 110 and 110 to 180 degrees about the origin. The union
+// makes the outer face r 5.15 one arc; the exterior contour of a pick of the straight wall
+// (clean-up off) must name all four walls, each curved wall on its own stretch of the arc:
+// 5.15 x 50, 60 and 70 degrees = 4.494223, 5.393067, 6.291912. The area is the half disc
+// 5.15^2 pi / 2 = 41.661446 and the 10.3 x 0.3 strip under it, 44.751446. Drawn counter-clockwise
+// and clockwise (the arcs then run the other way), about the origin (or 30 m east of it) and
+// turned 35 degrees about (40, 20) (or 30 m east of that).
+TEST_F(ContourEngineTest, AnExteriorContourNamesEveryCurvedWallOfAnArc) {
+    const double stops[] = {0, 50, 110, 180};
+    for (const double turn : {0.0, 35.0})
+        for (const bool clockwise : {false, true}) {
+            SCOPED_TRACE(std::to_string(turn) + (clockwise ? " clockwise" : " counter-clockwise"));
+            const double c = std::cos(turn * M_PI / 180), s = std::sin(turn * M_PI / 180);
+            // Each row stands apart from the others in the one drawing.
+            const double ox = (turn == 0 ? 0.0 : 40.0) + (clockwise ? 30.0 : 0.0), oy = turn == 0 ? 0.0 : 20.0;
+            const auto at = [&](double x, double y) { return KvGePoint3d(ox + c * x - s * y, oy + s * x + c * y, 0); };
+            const auto place = [&](KvGePoint3d a, KvGePoint3d b, double bulge) {
+                if (clockwise) std::swap(a, b), bulge = -bulge;
+                auto* w = new QelDbWall;
+                EXPECT_EQ(w->set(a, b, 0.3, 2.8, bulge), Korv::eOk);
+                return add(w);
+            };
+            const KvDbObjectId straight = place(at(-5.15, -0.15), at(5.15, -0.15), 0);
+            std::vector<KvDbObjectId> curved;
+            for (int k = 0; k < 3; ++k) {
+                const double a = stops[k] * M_PI / 180, b = stops[k + 1] * M_PI / 180;
+                curved.push_back(place(at(5 * std::cos(a), 5 * std::sin(a)), at(5 * std::cos(b), 5 * std::sin(b)),
+                                       std::tan((b - a) / 4)));
+            }
+            QzGeContourEng::setDirty(true);
+            const QzGeContourEng engine(straight, true, false, false, false, true, KvDbObjectId());
+            ASSERT_EQ(engine.isValid(), QzGeContourEng::kContourOk);
+            QelGeProfile outline;
+            ASSERT_EQ(engine.getExteriorContour(outline, ZevaGeSegment2d::desc()), QzGeContourEng::kContourOk);
+            ASSERT_EQ(outline.numRings(), 1);
+            const QelGeRing& ring = *outline.ringAt(0);
+            EXPECT_NEAR(std::fabs(ring.area()), 44.751446, 1e-6);
+            std::vector<double> along(3, 0.0);
+            for (int i = 0; i < ring.numSegments(); ++i) {
+                const auto* z = dynamic_cast<const ZevaGeSegment2d*>(ring.segmentAt(i));
+                ASSERT_NE(z, nullptr);
+                const auto k = std::find(curved.begin(), curved.end(), z->crtId()) - curved.begin();
+                if (k < 3) {
+                    EXPECT_TRUE(z->isArc()) << k;
+                    along[static_cast<size_t>(k)] += z->length();
+                }
+            }
+            EXPECT_NEAR(along[0], 4.494223, 1e-6);
+            EXPECT_NEAR(along[1], 5.393067, 1e-6);
+            EXPECT_NEAR(along[2], 6.291912, 1e-6);
+            std::set<KvDbObjectId> walls(curved.begin(), curved.end());
+            walls.insert(straight);
+            EXPECT_EQ(creators(outline), walls);
+        }
     QzGeContourEng::setDirty(true);
 }
 

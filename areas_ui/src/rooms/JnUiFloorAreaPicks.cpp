@@ -3,7 +3,6 @@
 /// per outer contour around a picked part or closed polyline. Objects may lie
 /// inside external references.
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -312,74 +311,6 @@ bool polylineContour(const KvDbPolyline* polyline, const KvGeMatrix3d& toDrawing
     return ok;
 }
 
-// The stretch of a circle an arc covers, counter-clockwise: the angle of its first point and its
-// sweep.
-void ccwSpan(const QelGeSegment2d& arc, const KvGePoint2d& centre, double& from, double& sweep) {
-    const KvGePoint2d first = arc.bulge() < 0 ? arc.endPoint() : arc.startPoint();
-    from = std::atan2(first.y - centre.y, first.x - centre.x);
-    sweep = 4.0 * std::atan(std::fabs(arc.bulge()));
-}
-
-// Whether two arcs lie on one circle and share a stretch longer than `tol`. The union joins the
-// faces of walls drawn on one circle into one arc of the outline, naming the first wall only; the
-// contour engine names each object of a straight run itself but leaves arcs as they are.
-bool sharesArc(const QelGeSegment2d& a, const QelGeSegment2d& b, double tol) {
-    if (!a.isArc() || !b.isArc()) return false;
-    const KvGeCircArc2d* ca = a.arc();
-    const KvGeCircArc2d* cb = b.arc();
-    const double radius = ca->radius();
-    if (radius <= tol || std::fabs(radius - cb->radius()) > tol || (ca->center() - cb->center()).length() > tol)
-        return false;
-    double fromA = 0, sweepA = 0, fromB = 0, sweepB = 0;
-    ccwSpan(a, ca->center(), fromA, sweepA);
-    ccwSpan(b, ca->center(), fromB, sweepB);
-    // b's span measured from a's first point, once as it stands and once a turn back.
-    const double turn = 2.0 * M_PI;
-    double offset = std::fmod(fromB - fromA, turn);
-    if (offset < 0) offset += turn;
-    double common = 0;
-    for (const double start : {offset, offset - turn})
-        common += std::max(0.0, std::min(sweepA, start + sweepB) - std::max(0.0, start));
-    return common * radius > tol;
-}
-
-// The walls of the engine's result (every ring) with a curved face along an arc of the outline.
-std::vector<KvDbObjectId> wallsAlong(const QelGeProfile& result, const QelGeProfile& outline) {
-    bool curved = false;
-    for (int o = 0; !curved && o < outline.numRings(); ++o)
-        for (int s = 0; !curved && s < outline.ringAt(o)->numSegments(); ++s)
-            curved = outline.ringAt(o)->segmentAt(s)->isArc();
-    if (!curved) return {};
-    std::vector<KvDbObjectId> candidates;
-    for (int r = 0; r < result.numRings(); ++r) {
-        const QelGeRing* ring = result.ringAt(r);
-        for (int s = 0; ring != nullptr && s < ring->numSegments(); ++s) {
-            const auto* segment = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(s));
-            if (segment != nullptr && !segment->crtId().isNull() &&
-                std::find(candidates.begin(), candidates.end(), segment->crtId()) == candidates.end())
-                candidates.push_back(segment->crtId());
-        }
-    }
-    double tol = 0.001;
-    QzDbUtils::transfFromMetersInDWGUnit(tol);
-    std::vector<KvDbObjectId> walls;
-    for (const KvDbObjectId& id : candidates) {
-        QelDbWall* wall = nullptr;
-        if (kvdbOpenObject(wall, id, KvDb::kForRead) != Korv::eOk) continue;
-        QelGeProfile faces;
-        const bool ok = QzGeContourEng::getWallBaseContour(wall, faces, false) == QzGeContourEng::kContourOk;
-        wall->close();
-        bool on = false;
-        for (int r = 0; ok && !on && r < faces.numRings(); ++r)
-            for (int f = 0; !on && f < faces.ringAt(r)->numSegments(); ++f)
-                for (int o = 0; !on && o < outline.numRings(); ++o)
-                    for (int s = 0; !on && s < outline.ringAt(o)->numSegments(); ++s)
-                        on = sharesArc(*outline.ringAt(o)->segmentAt(s), *faces.ringAt(r)->segmentAt(f), tol);
-        if (on) walls.push_back(id);
-    }
-    return walls;
-}
-
 class GrossContourPicker {
 public:
     std::vector<GrossContour> contours;
@@ -428,8 +359,6 @@ public:
         GrossContour contour;
         // A contour that cannot be made stays empty and is refused below (4007).
         if (rings >= 2) (void)engine.getExteriorContour(contour.profile, ZevaGeSegment2d::desc());
-        const std::vector<KvDbObjectId> along =
-            rings >= 2 ? wallsAlong(*found, contour.profile) : std::vector<KvDbObjectId>();
         // The engine's temporary objects and the pick's own copy go at once.
         copies.eraseAll();
         if (!made.empty()) JnDbAreaRoomManager::instance().eraseObjects(made);
@@ -437,9 +366,8 @@ public:
             zeva::areas::refuseAnswer(4007);
             return;
         }
-        // Each side of the outline names its object (the engine splits a straight run where
-        // the wall changes); an arc names only the first of the walls on its circle, so every wall
-        // with a face along an arc is added: the outline rebuilt from its walls is the same.
+        // Each side of the outline names its object: the engine splits a straight run or an arc
+        // where the wall changes.
         std::vector<KvDbObjectId> sides;
         for (int r = 0; r < contour.profile.numRings(); ++r) {
             const QelGeRing* ring = contour.profile.ringAt(r);
@@ -448,8 +376,6 @@ public:
                 if (segment != nullptr && !segment->crtId().isNull()) sides.push_back(segment->crtId());
             }
         }
-        for (const KvDbObjectId& id : along)
-            if (std::find(sides.begin(), sides.end(), id) == sides.end()) sides.push_back(id);
         const QzXRefObjMap* objects = ZevaDbApp::getObjFromXRefsMap();
         for (const KvDbObjectId& side : sides) {
             KvDbObjectId id = side;

@@ -106,11 +106,17 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::findOuterWallSide(KvDbEntity* en
         if (seg == nullptr) continue;
         const KvGePoint2d m = middleOf(*seg);
         if (sides.curved) {
-            if (isPointOnArc(sides.arcA, m)) {
+            // One arc of the contour may run along several walls drawn on one circle: its middle
+            // then lies on one of them only, so a side whose own middle lies on the arc counts too.
+            const auto along = [&](const KvGeCircArc2d& side) {
+                return isPointOnArc(side, m) ||
+                       (seg->isArc() && seg->isOn(side.evalPoint(0.5 * (side.startAng() + side.endAng())), tol));
+            };
+            if (along(sides.arcA)) {
                 outerSide = true;
                 return Korv::eOk;
             }
-            if (isPointOnArc(sides.arcB, m)) {
+            if (along(sides.arcB)) {
                 outerSide = false;
                 return Korv::eOk;
             }

@@ -23,6 +23,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeLineSeg2d.h"
 #include "kvge/KvGePlanGrid.h"
 #include "qelbase/QelGeTol.h"
@@ -45,15 +46,17 @@ std::uint64_t QzGeContourEng::mRoomListSerial = 0;
 namespace {
 
 // Where the union ran the faces of several objects on in one line (a wall whose end face is in
-// line with the side of the wall it butts into), it made one segment naming the first object
-// only. Each such segment is split where an object's own outline starts or ends along it, every
-// piece a copy of the outline segment it lies on: the ring keeps its shape and names each
-// object on it. Arcs and segments no other outline runs along stay as they are.
+// line with the side of the wall it butts into) or on one circle (curved walls drawn one after
+// the other on the same arc), it made one segment naming the first object only. Each such
+// segment is split where an object's own outline starts or ends along it, every piece a copy of
+// the outline segment it lies on: the ring keeps its shape and names each object on it. Segments
+// no other outline runs along stay as they are.
 void splitAtObjects(QelGeProfile& united, const QelGeProfile& outlines, double tol) {
     struct Along {
         double from, to;
         const QelGeSegment2d* seg;
     };
+    constexpr double kTurn = 2.0 * M_PI;
     for (int r = 0; r < united.numRings(); ++r) {
         const QelGeRing& ring = *united.ringAt(r);
         auto rebuilt = std::make_unique<QelGeRing>();
@@ -62,9 +65,27 @@ void splitAtObjects(QelGeProfile& united, const QelGeProfile& outlines, double t
         for (int i = 0; i < ring.numSegments(); ++i) {
             const QelGeSegment2d* seg = ring.segmentAt(i);
             const KvGePoint2d a = seg->startPoint(), b = seg->endPoint();
-            const double length = a.distanceTo(b);
+            const double length = seg->length();
             std::vector<Along> along;
             std::vector<double> cuts{0.0, 1.0};
+            const auto keep = [&](double from, double to, const QelGeSegment2d* o) {
+                from = std::max(from, 0.0), to = std::min(to, 1.0);
+                if ((to - from) * length <= tol) return;
+                along.push_back({from, to, o});
+                cuts.push_back(from);
+                cuts.push_back(to);
+            };
+            // An arc is walked by its sweep from its start point: the share of the sweep at the
+            // angle of p about the centre, in the arc's own sense.
+            const KvGeCircArc2d* circle = seg->isArc() ? seg->arc() : nullptr;
+            const double sense = seg->bulge() < 0 ? -1.0 : 1.0;
+            const double sweep = circle != nullptr ? 4.0 * std::atan(std::fabs(seg->bulge())) : 0.0;
+            const auto angleOf = [&](const KvGePoint2d& p) {
+                const KvGeVector2d u = a - circle->center(), v = p - circle->center();
+                double t = sense * std::atan2(u.crossProduct(v), u.dotProduct(v));
+                if (t < 0) t += kTurn;
+                return t;
+            };
             if (seg->isLine() && length > tol) {
                 const KvGeVector2d d = (b - a) / length;
                 for (int k = 0; k < outlines.numRings(); ++k)
@@ -75,11 +96,24 @@ void splitAtObjects(QelGeProfile& united, const QelGeProfile& outlines, double t
                         if (std::fabs(d.crossProduct(p - a)) > tol || std::fabs(d.crossProduct(q - a)) > tol) continue;
                         double from = d.dotProduct(p - a) / length, to = d.dotProduct(q - a) / length;
                         if (from > to) std::swap(from, to);
-                        from = std::max(from, 0.0), to = std::min(to, 1.0);
-                        if ((to - from) * length <= tol) continue;
-                        along.push_back({from, to, o});
-                        cuts.push_back(from);
-                        cuts.push_back(to);
+                        keep(from, to, o);
+                    }
+            } else if (circle != nullptr && length > tol && sweep > 0) {
+                for (int k = 0; k < outlines.numRings(); ++k)
+                    for (int j = 0; j < outlines.ringAt(k)->numSegments(); ++j) {
+                        const QelGeSegment2d* o = outlines.ringAt(k)->segmentAt(j);
+                        if (!o->isArc()) continue;
+                        const KvGeCircArc2d* other = o->arc();
+                        if (std::fabs(other->radius() - circle->radius()) > tol ||
+                            (other->center() - circle->center()).length() > tol)
+                            continue;
+                        // The other arc's first point in this arc's sense, and its sweep; a
+                        // stretch across this arc's start counts once as it stands and once a
+                        // turn back.
+                        const bool same = (o->bulge() < 0) == (sense < 0);
+                        const double from = angleOf(same ? o->startPoint() : o->endPoint());
+                        const double span = 4.0 * std::atan(std::fabs(o->bulge()));
+                        for (const double start : {from, from - kTurn}) keep(start / sweep, (start + span) / sweep, o);
                     }
             }
             std::sort(cuts.begin(), cuts.end());
@@ -109,6 +143,15 @@ void splitAtObjects(QelGeProfile& united, const QelGeProfile& outlines, double t
                 const auto* z = dynamic_cast<const ZevaGeSegment2d*>(x);
                 return z != nullptr ? z->crtId() : KvDbObjectId();
             };
+            // The point at the share t of the segment: along the line, or turned about the
+            // centre by that share of the sweep.
+            const auto pointAt = [&](double t) {
+                if (circle == nullptr) return a + (b - a) * t;
+                const KvGeVector2d u = a - circle->center();
+                const double w = sense * t * sweep;
+                return circle->center() +
+                       KvGeVector2d(u.x * std::cos(w) - u.y * std::sin(w), u.x * std::sin(w) + u.y * std::cos(w));
+            };
             std::vector<std::pair<double, const QelGeSegment2d*>> pieces; // start, source
             for (size_t c = 0; c + 1 < cuts.size(); ++c) {
                 const QelGeSegment2d* source = sourceOf(0.5 * (cuts[c] + cuts[c + 1]));
@@ -116,9 +159,11 @@ void splitAtObjects(QelGeProfile& united, const QelGeProfile& outlines, double t
             }
             for (size_t k = 0; k < pieces.size(); ++k) {
                 QelGeSegment2d* piece = pieces[k].second->clone();
-                const KvGePoint2d s = k == 0 ? a : a + (b - a) * pieces[k].first;
-                const KvGePoint2d e = k + 1 == pieces.size() ? b : a + (b - a) * pieces[k + 1].first;
-                piece->setCurve(new KvGeLineSeg2d(s, e));
+                const double from = pieces[k].first, to = k + 1 == pieces.size() ? 1.0 : pieces[k + 1].first;
+                const KvGePoint2d s = k == 0 ? a : pointAt(from);
+                const KvGePoint2d e = k + 1 == pieces.size() ? b : pointAt(to);
+                if (circle == nullptr) piece->setCurve(new KvGeLineSeg2d(s, e));
+                else piece->setCurve(new KvGeCircArc2d(s, e, sense * std::tan((to - from) * sweep / 4.0)));
                 (void)rebuilt->appendSegment(piece);
             }
             split = split || pieces.size() > 1;

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# End to end: the take-off by the exterior contour (the sheet's single mode, a pick of the
+# straight wall) of a house whose outline is half a circle made of three curved walls.
+# The house: a straight wall (59.85, 29.85)-(70.15, 29.85), 0.3 thick (faces y 29.70 and 30.00),
+# and on its north face three curved walls on the circle about (65, 30) of centre-line radius 5,
+# 0.3 thick (faces r 4.85 and 5.15), counter-clockwise from 0 to 50, 50 to 110 and 110 to 180
+# degrees (bulge tan(sweep / 4)); every wall 2.8 high. The curved walls' end faces at 0 and 180
+# degrees lie on the straight wall's north face, so the outline is the south face, the straight
+# wall's two end faces and the outer arc r 5.15 from 0 to 180 degrees, which the union makes one
+# arc of the first curved wall.
+# Each wall on the contour is measured on its outer side (figures by hand):
+#   straight wall: 10.3 x 2.8 = 28.84, both end faces on the contour add 2 x 0.3 x 2.8: 30.52,
+#     volume 10.3 x 0.3 x 2.8 = 8.652;
+#   a curved wall over the angle t: outer face 5.15 t x 2.8, volume (5.15^2 - 4.85^2) / 2 t x 2.8
+#     = 4.2 t:  50 deg 12.583824 / 3.665191,  60 deg 15.100589 / 4.398230,
+#               70 deg 17.617353 / 5.131268;
+# A cell holds an arc's figure to two decimals (12.58, 3.67, ...), and the sheet's sum adds the
+# rows as they show: 12.58 + 15.10 + 17.62 + 30.52 = 75.82, 3.67 + 4.40 + 5.13 + 8.652 = 21.852.
+# Rows: as drawn, and turned 35 degrees and moved to (3500, -1200).
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=common.sh
+source "$HERE/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/Samples"
+xlpy=""
+for p in python3 /usr/bin/python3; do
+  if "$p" -c 'import openpyxl' 2> /dev/null; then xlpy="$p"; break; fi
+done
+[ -n "$xlpy" ] || fail "no python3 with openpyxl (scripts/install-deps.sh installs it)"
+# The workbook's wall rows (count, area, volume) and its sheet sum, each checked against the
+# figures by hand as their cells show them.
+check() {
+  "$xlpy" - "$1" "$HERE" << 'PY'
+import sys, openpyxl
+sys.path.insert(0, sys.argv[2])
+import xlsxcells
+ws = openpyxl.load_workbook(sys.argv[1], data_only=True)["Wände Standard"]
+rows = [[v for v in r if v is not None] for r in ws.iter_rows(values_only=True)]
+head = next(i for i, r in enumerate(rows) if r[:2] == ["Geschoss", "Stil"])
+walls, total = [], None
+for r in rows[head + 1:]:
+    if not r:
+        continue
+    count = next(v for v in r if isinstance(v, int))
+    if r[0] == "Summe Blatt":  # ..., count, style, area, volume, positions
+        total = (count, r[-3], r[-2])
+    elif not str(r[0]).startswith("Summe") and "gesamt" not in str(r[0]):  # ..., area, volume
+        walls.append((count, r[-2], r[-1]))
+want = [(1, 12.583824, 3.665191), (1, 15.100589, 4.398230), (1, 17.617353, 5.131268), (1, 30.52, 8.652)]
+walls.sort(key=lambda w: w[1])
+near = lambda a, b: isinstance(a, (int, float)) and abs(a - xlsxcells.shown(b)) <= 1e-9
+ok = len(walls) == len(want) and all(w[0] == c and near(w[1], a) and near(w[2], v) for w, (c, a, v) in zip(walls, want))
+ok = ok and total is not None and total[0] == 4 and near(total[1], 75.82) and near(total[2], 21.852)
+if not ok:
+    print("walls %r, sum %r" % (walls, total), file=sys.stderr)
+sys.exit(0 if ok else 1)
+PY
+}
+while read -r turn dx dy; do
+  row="turned $turn, moved to ($dx, $dy)"
+  turn_scene "$dx" "$dy" "$turn" > "$WORK/house.scene" << 'SCENE'
+units metres
+wall 59.85 29.85  70.15 29.85  0.3 2.8
+wall 70 30  68.2139380484327 33.83022221559489  0.3 2.8 0.22169466264293988
+wall 68.2139380484327 33.83022221559489  63.28989928337165 34.69846310392954  0.3 2.8 0.2679491924311227
+wall 63.28989928337165 34.69846310392954  60 30  0.3 2.8 0.3152987888789835
+SCENE
+  "$PRODUCT/Bin/kvmksample" "$WORK/house.scene" "$WORK/c/Samples/house.dwg" > /dev/null \
+    || fail "$row: the house was not built"
+  at="$(echo "wall 65 29.75 0 0" | turn_scene "$dx" "$dy" "$turn" | awk '{ printf "%s,%s", $2, $3 }')"
+  rm -rf "$WORK/xl"
+  {
+    printf '@load %s\n' ZevaQuantitiesDb KvDemoPartRecords ZevaQuantitiesUi KvDemoQuantitiesUi
+    printf '@open C:\\Samples\\house.dwg\n'
+    printf 'PARTRECORDS\n@msgbox yes if "Jetzt speichern?"\n'
+    printf '@dialog ZevaQuantitiesUi:1015 { check 1102; page 1; check 1041; click 1043; page 0; click 1046; click 1045; ok }\n'
+    printf 'ZEVA_BPQUANTITIES\n@pick class:QelDbWall#1 @ %s\n\n@close\n' "$at"
+  } > "$WORK/t.kvs"
+  korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/t.kvs" --transcript "$WORK/t.txt" \
+    --xl-save "$WORK/xl" > /dev/null 2> "$WORK/err.txt" || fail "$row: korvex failed: $(cat "$WORK/err.txt")"
+  book="$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)"
+  [ -s "$book" ] || fail "$row: no building-part workbook was saved"
+  check "$book" 2> "$WORK/check.txt" || fail "$row: the walls by the exterior contour: $(cat "$WORK/check.txt")"
+done << 'ROWS'
+0 0 0
+35 3500 -1200
+ROWS
+echo "curved walls on the exterior contour: ok"
