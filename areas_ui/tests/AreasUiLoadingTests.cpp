@@ -245,7 +245,7 @@ TEST_F(AreasUiLoadingTest, ExceptionsOfAHandlerArePrintedByKind) {
         unsigned message;
         const wchar_t* detail;
     } cases[] = {
-        {[] { throw Volumod::eBooleanFailed; }, 10417, L"boolean operation failed"},
+        {[] { throw Volumod::eBooleanFailed; }, 10417, L"boolesche Operation fehlgeschlagen"},
         {[] { throw Korv::eInvalidIndex; }, 10418, QelResMgr::statusText(Korv::eInvalidIndex)},
         {[] { throw std::runtime_error("x"); }, 10419, nullptr},
     };

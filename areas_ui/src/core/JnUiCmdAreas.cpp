@@ -125,7 +125,7 @@ bool JnUiCmdAreas::runCaught(const std::function<void()>& body) {
         return true;
     } catch (const Volumod::ErrorCode& code) {
         CString message;
-        message.Format(zeva::areas::text(10417).GetString(), Volumod::errorCodeText(code));
+        message.Format(zeva::areas::text(10417).GetString(), Volumod::errorCodeText(code, QelResMgr::germanTexts()));
         kvutPrintf(L"\n%s", message.GetString());
     } catch (const Korv::ErrorStatus& es) {
         CString message;

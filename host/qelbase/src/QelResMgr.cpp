@@ -193,8 +193,10 @@ std::wstring QelResMgr::language() {
 
 void QelResMgr::setLanguage(const wchar_t* language) { state().language = language ? language : L""; }
 
+bool QelResMgr::germanTexts() { return language().rfind(L"de", 0) == 0; }
+
 const wchar_t* QelResMgr::statusText(Korv::ErrorStatus es) {
-    if (language().rfind(L"de", 0) != 0) return Korv::korvErrorStatusText(es);
+    if (!germanTexts()) return Korv::korvErrorStatusText(es);
     using namespace Korv;
     switch (es) {
     case eOk: return L"in Ordnung";

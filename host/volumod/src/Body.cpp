@@ -1120,3 +1120,16 @@ const wchar_t* Volumod::errorCodeText(ErrorCode code) {
     }
     return L"unknown error";
 }
+
+const wchar_t* Volumod::errorCodeText(ErrorCode code, bool german) {
+    if (!german) return errorCodeText(code);
+    switch (code) {
+    case eOk: return L"kein Fehler";
+    case eInvalidInput: return L"ungültige Eingabe";
+    case eBooleanFailed: return L"boolesche Operation fehlgeschlagen";
+    case eSectionFailed: return L"Schnitt fehlgeschlagen";
+    case eNotImplemented: return L"nicht umgesetzt";
+    case eInjectedFailure: return L"herbeigeführter Fehler";
+    }
+    return L"unbekannter Fehler";
+}

@@ -743,3 +743,28 @@ TEST_F(BodyTest, PointsLocatedByBoxesAnswerAsTheWalkOverEveryFace) {
     EXPECT_GT(asked, 1000);
     EXPECT_GT(onBoundary, asked / 2);
 }
+
+TEST_F(BodyTest, ErrorCodesHaveAnEnglishAndAGermanText) {
+    struct Case {
+        int code;
+        const wchar_t* english;
+        const wchar_t* german;
+    } cases[] = {
+        {eOk, L"no error", L"kein Fehler"},
+        {eInvalidInput, L"invalid input", L"ungültige Eingabe"},
+        {eBooleanFailed, L"boolean operation failed", L"boolesche Operation fehlgeschlagen"},
+        {eSectionFailed, L"section failed", L"Schnitt fehlgeschlagen"},
+        {eNotImplemented, L"not implemented", L"nicht umgesetzt"},
+        {eInjectedFailure, L"injected failure", L"herbeigeführter Fehler"},
+        {99, L"unknown error", L"unbekannter Fehler"},
+    };
+    for (const Case& c : cases) {
+        const auto code = static_cast<ErrorCode>(c.code);
+        EXPECT_STREQ(errorCodeText(code), c.english) << c.code;
+        EXPECT_STREQ(errorCodeText(code, false), c.english) << c.code;
+        EXPECT_STREQ(errorCodeText(code, true), c.german) << c.code;
+    }
+    // A code added to the enum without a German text would fall to the unknown one.
+    for (int code = eOk; code <= eInjectedFailure; ++code)
+        EXPECT_STRNE(errorCodeText(static_cast<ErrorCode>(code), true), L"unbekannter Fehler") << code;
+}

@@ -51,6 +51,8 @@ public:
     // variable KORVEX_LANGUAGE, else "de-DE".
     static std::wstring language();
     static void setLanguage(const wchar_t* language);
+    // Whether the texts are German: the language folder starts with "de".
+    static bool germanTexts();
     // A status's short text in the language of the texts (German in a "de" language folder,
     // else korvErrorStatusText's English), for a module's line that names a status.
     static const wchar_t* statusText(Korv::ErrorStatus es);

@@ -41,6 +41,9 @@ enum ErrorCode {
 
 // The modeler's text for an error code (an English sentence; "unknown error" for others).
 KV_EXPORT const wchar_t* errorCodeText(ErrorCode code);
+// The same in German when `german` ("unbekannter Fehler" for others), for a line of German text;
+// the caller decides the language (the modeler knows none).
+KV_EXPORT const wchar_t* errorCodeText(ErrorCode code, bool german);
 
 enum BoolOperType { kBoolOperUnite = 0, kBoolOperSubtract = 1, kBoolOperIntersect = 2 };
 
