@@ -57,8 +57,22 @@ void splitAtObjects(QelGeProfile& united, const QelGeProfile& outlines, double t
         const QelGeSegment2d* seg;
     };
     constexpr double kTurn = 2.0 * M_PI;
+    // Only an outline whose box meets the ring's can run along it. The outlines are every
+    // object's of the drawing: tested against each segment of each ring, a pick on a large
+    // storey tested every wall of the building for every segment of its room.
+    std::vector<std::pair<KvGePoint2d, KvGePoint2d>> boxes(static_cast<size_t>(outlines.numRings()));
+    for (int k = 0; k < outlines.numRings(); ++k) outlines.ringAt(k)->getExtents(boxes[k].first, boxes[k].second);
+    std::vector<int> near;
     for (int r = 0; r < united.numRings(); ++r) {
         const QelGeRing& ring = *united.ringAt(r);
+        KvGePoint2d lo, hi;
+        ring.getExtents(lo, hi);
+        near.clear();
+        for (int k = 0; k < outlines.numRings(); ++k) {
+            const auto& [olo, ohi] = boxes[static_cast<size_t>(k)];
+            if (olo.x <= hi.x + tol && ohi.x >= lo.x - tol && olo.y <= hi.y + tol && ohi.y >= lo.y - tol)
+                near.push_back(k);
+        }
         auto rebuilt = std::make_unique<QelGeRing>();
         rebuilt->setId(ring.id());
         bool split = false;
@@ -88,7 +102,7 @@ void splitAtObjects(QelGeProfile& united, const QelGeProfile& outlines, double t
             };
             if (seg->isLine() && length > tol) {
                 const KvGeVector2d d = (b - a) / length;
-                for (int k = 0; k < outlines.numRings(); ++k)
+                for (const int k : near)
                     for (int j = 0; j < outlines.ringAt(k)->numSegments(); ++j) {
                         const QelGeSegment2d* o = outlines.ringAt(k)->segmentAt(j);
                         if (!o->isLine()) continue;
@@ -99,7 +113,7 @@ void splitAtObjects(QelGeProfile& united, const QelGeProfile& outlines, double t
                         keep(from, to, o);
                     }
             } else if (circle != nullptr && length > tol && sweep > 0) {
-                for (int k = 0; k < outlines.numRings(); ++k)
+                for (const int k : near)
                     for (int j = 0; j < outlines.ringAt(k)->numSegments(); ++j) {
                         const QelGeSegment2d* o = outlines.ringAt(k)->segmentAt(j);
                         if (!o->isArc()) continue;
