@@ -1901,3 +1901,108 @@ TEST(QelWallPlanJoin, ACurvedWallAtAStraightWallsEndJoinsAsAnL) {
         EXPECT_EQ(right, 1);
     }
 }
+
+// Two curtain walls ending on one side of a wall's length whose bands overlap outside it: they meet
+// as at a corner, one member less what lies in the wall, each band stopping where it begins; none
+// draws over the other. Frame P + X e + Y f, e and f the scene's axes turned by psi; the wall from
+// P - 3e to P + 3e, 0.30 thick, faces Y = -/+0.15; curtain walls 0.2 deep, members 0.05. The first
+// leaves P at 60° to e, the second at 120°: straight ones 3 long along their direction, curved ones
+// quarter circles of radius r turning clockwise with their tangent there, faceted 8 chords to the
+// quarter, whose band is their first facet, turned d = 5.625° clockwise from the tangent, its faces
+// k = 0.1 cos d off P (straight: 0.1). Band i runs along u_i = (cos a_i, sin a_i), a_i the
+// direction less d where curved, left normal n_i = (-sin a_i, cos a_i), half-width h_i.
+// Alone on the wall a face at offset o crosses Y = 0.15 at s_i(o) = (0.15 - o cos a_i) / sin a_i and
+// the end member reaches R_i = max s_i(+/-h_i) + 0.05 (straight at 60°: 0.2 / sin 60° + 0.05 =
+// 0.280940; at 120° the same). The faces facing each other (the first's left, the second's right)
+// meet, g = a_2 - a_1 apart, m_1 = (h_2 + h_1 cos g) / sin g along the first and m_2 = (h_1 + h_2
+// cos g) / sin g along the second (two straight ones: on X = 0 at Y = 0.2, 0.173205 along each),
+// short of R_i here, so each band stops at r_i = max(R_i, m_i); the other faces meet behind P, in the
+// wall. The member less the wall: the first's right face at Y = 0.15, its corners at r_1, the meeting
+// point m_1 u_1 + h_1 n_1, the second's corners at r_2, its left face at Y = 0.15 (7 corners). The
+// first straight one in the block draws it, with its panel from r_i to 2.95 and its free end's member;
+// a curved one's outline is cut square across its facet at r_i, nothing of it nearer P; where both
+// are curved the first in the block takes the member into its body, whose outline then runs along
+// Y = 0.15 between the two faces' crossings and has nothing below.
+TEST(QelOpeningPlanDraw, CurtainWallsWhoseBandsOverlapOnOneSideOfAWallsLengthShareOneMember) {
+    const double d = M_PI / 32.0, bulge = -std::tan(M_PI / 8.0);
+    const struct {
+        const char* name;
+        double x, y, psi;
+        // Radius where curved (0: straight), the first and the second; which is first in the block.
+        double r1, r2;
+        bool secondFirst;
+    } cases[] = {
+        {"two straight", 0, 0, 0, 0, 0, false},
+        {"two straight, turned 30° off the origin, the second first", 103, 50, 30, 0, 0, true},
+        {"curved r 3 and straight", 0, 0, 0, 3, 0, false},
+        {"straight and curved r 5.7, turned 30° off the origin", 103, 50, 30, 0, 5.7, false},
+        {"curved r 5.7 and straight, turned 30° off the origin, the straight one first", 103, 50, 30, 5.7, 0, true},
+        {"two curved, r 3 and 5.7", 0, 0, 0, 3, 5.7, false},
+        {"two curved, r 5.7 and 3, turned 30° off the origin, the second first", 103, 50, 30, 5.7, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        const TurnedFrame f{c.x, c.y, c.psi * M_PI / 180.0};
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(f.at(-3, 0), f.at(3, 0), 0.3, 2.5), Korv::eOk);
+        scene.wall = append(scene.db, w);
+        const double dir[2] = {M_PI / 3.0, 2.0 * M_PI / 3.0}, radius[2] = {c.r1, c.r2};
+        double a[2], h[2], R[2];
+        for (int i = 0; i < 2; ++i) {
+            a[i] = radius[i] > 0 ? dir[i] - d : dir[i];
+            h[i] = radius[i] > 0 ? 0.1 * std::cos(d) : 0.1;
+            auto s = [&](double o) { return (0.15 - o * std::cos(a[i])) / std::sin(a[i]); };
+            R[i] = std::max(s(-h[i]), s(h[i])) + 0.05;
+        }
+        const double g = a[1] - a[0];
+        const double m[2] = {(h[1] + h[0] * std::cos(g)) / std::sin(g), (h[0] + h[1] * std::cos(g)) / std::sin(g)};
+        const double reach[2] = {std::max(R[0], m[0]), std::max(R[1], m[1])};
+        // The frame point t u_i + o n_i.
+        auto pt = [&](int i, double t, double o) {
+            return std::make_pair(t * std::cos(a[i]) - o * std::sin(a[i]), t * std::sin(a[i]) + o * std::cos(a[i]));
+        };
+        auto crossing = [&](int i, double o) { return pt(i, (0.15 - o * std::cos(a[i])) / std::sin(a[i]), o); };
+        const std::vector<std::pair<double, double>> member = {
+            crossing(0, -h[0]),     pt(0, reach[0], -h[0]), pt(0, reach[0], h[0]), pt(0, m[0], h[0]),
+            pt(1, reach[1], -h[1]), pt(1, reach[1], h[1]),  crossing(1, h[1])};
+        KvDbObjectId ids[2];
+        auto add = [&](int i) {
+            const double r = radius[i];
+            if (r > 0) {
+                const double chord = dir[i] - M_PI / 4.0, len = r * std::sqrt(2.0);
+                ids[i] =
+                    addCurtainWall(scene.db, f.at(0, 0), f.at(len * std::cos(chord), len * std::sin(chord)), bulge);
+            } else {
+                ids[i] = addCurtainWall(scene.db, f.at(0, 0), f.at(3 * std::cos(a[i]), 3 * std::sin(a[i])), 0.0);
+            }
+        };
+        add(c.secondFirst ? 1 : 0);
+        add(c.secondFirst ? 0 : 1);
+        const int firstInBlock = c.secondFirst ? 1 : 0;
+        const bool anyStraight = c.r1 == 0 || c.r2 == 0;
+        const int drawer = anyStraight ? (radius[firstInBlock] == 0 ? firstInBlock : 1 - firstInBlock) : firstInBlock;
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(testing::Message() << "the curtain wall at " << (i == 0 ? 60 : 120) << "°");
+            if (radius[i] == 0) {
+                std::vector<Segment> local =
+                    joinedLines({ringLines({pt(i, 2.95, -0.1), pt(i, 3, -0.1), pt(i, 3, 0.1), pt(i, 2.95, 0.1)}),
+                                 {{pt(i, reach[i], 0).first, pt(i, reach[i], 0).second, pt(i, 2.95, 0).first,
+                                   pt(i, 2.95, 0).second}}});
+                if (i == drawer) local = joinedLines({local, ringLines(member)});
+                std::vector<Segment> wanted;
+                for (const Segment& l : local) wanted.push_back(f.segment(l.x0, l.y0, l.x1, l.y1));
+                expectLines(scene.plan(ids[i]).ofKind("line"), wanted);
+            } else if (!anyStraight && i == drawer) {
+                const auto lo = crossing(0, -h[0]), hi = crossing(1, h[1]);
+                expectCutOnce(scene.plan(ids[i]), f, f.segment(lo.first, lo.second, hi.first, hi.second), 0.0, 1.0,
+                              0.15);
+            } else {
+                const auto lo = pt(i, reach[i], -h[i]), hi = pt(i, reach[i], h[i]);
+                expectCutOnce(scene.plan(ids[i]), f, f.segment(lo.first, lo.second, hi.first, hi.second),
+                              std::cos(a[i]), std::sin(a[i]), reach[i]);
+            }
+        }
+    }
+}
