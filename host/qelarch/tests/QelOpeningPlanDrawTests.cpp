@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -1928,9 +1929,11 @@ TEST(QelOpeningPlanDraw, CurtainWallsWhoseBandsOverlapOnOneSideOfAWallsLengthSha
     const struct {
         const char* name;
         double x, y, psi;
-        // Radius where curved (0: straight), the first and the second; which is first in the block.
+        // Radius where curved (0: straight), the first and the second; which is first in the block;
+        // a wall from P along -f too, which makes the wall a T's run and the curtain walls' side its
+        // open side.
         double r1, r2;
-        bool secondFirst;
+        bool secondFirst, stem = false;
     } cases[] = {
         {"two straight", 0, 0, 0, 0, 0, false},
         {"two straight, turned 30° off the origin, the second first", 103, 50, 30, 0, 0, true},
@@ -1939,6 +1942,8 @@ TEST(QelOpeningPlanDraw, CurtainWallsWhoseBandsOverlapOnOneSideOfAWallsLengthSha
         {"curved r 5.7 and straight, turned 30° off the origin, the straight one first", 103, 50, 30, 5.7, 0, true},
         {"two curved, r 3 and 5.7", 0, 0, 0, 3, 5.7, false},
         {"two curved, r 5.7 and 3, turned 30° off the origin, the second first", 103, 50, 30, 5.7, 3, true},
+        {"two curved out of a T's open side, r 3 and 5.7", 0, 0, 0, 3, 5.7, false, true},
+        {"straight and curved r 3 out of a T's open side, turned 30° off the origin", 103, 50, 30, 0, 3, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1948,6 +1953,7 @@ TEST(QelOpeningPlanDraw, CurtainWallsWhoseBandsOverlapOnOneSideOfAWallsLengthSha
         auto* w = new QelDbWall;
         ASSERT_EQ(w->set(f.at(-3, 0), f.at(3, 0), 0.3, 2.5), Korv::eOk);
         scene.wall = append(scene.db, w);
+        if (c.stem) addWall(scene.db, f.at(0, 0).x, f.at(0, 0).y, f.at(0, -3).x, f.at(0, -3).y, 0.3);
         const double dir[2] = {M_PI / 3.0, 2.0 * M_PI / 3.0}, radius[2] = {c.r1, c.r2};
         double a[2], h[2], R[2];
         for (int i = 0; i < 2; ++i) {
@@ -2003,6 +2009,64 @@ TEST(QelOpeningPlanDraw, CurtainWallsWhoseBandsOverlapOnOneSideOfAWallsLengthSha
                 expectCutOnce(scene.plan(ids[i]), f, f.segment(lo.first, lo.second, hi.first, hi.second),
                               std::cos(a[i]), std::sin(a[i]), reach[i]);
             }
+        }
+    }
+}
+
+// A curved curtain wall ending where two or more walls meet (an L's corner, a T, a cross) is cut as a
+// straight one there: its band, the first facet of its faceted body, stops on the first wall face it
+// meets, round the walls' corner where that lies within it, and its body gives up what lies in the
+// walls. Frame P + X e + Y f, e and f the scene's axes turned by psi; walls 0.30 thick, so their
+// faces lie 0.15 off their baselines; the curtain wall 0.2 deep, a quarter circle of radius r from P
+// turning clockwise, its tangent at P at theta from e, faceted 8 chords to the quarter: its first
+// facet runs along u = (cos p, sin p), p = theta - d, d = 5.625°, left normal n = (-sin p, cos p),
+// faces k = 0.1 cos d off P. The line s u + o n meets X = 0.15 at sX(o) = (0.15 + o sin p) / cos p
+// and Y = 0.15 at sY(o) = (0.15 - o cos p) / sin p.
+// Into the corner X, Y >= 0.15 (an L of walls along e and f ending at P, a T's run along e with its
+// stem along f, a cross), theta 60°: the corner (0.15, 0.15) lies at o* = 0.15 (cos p - sin p) =
+// -0.034555 across the band, within it; lines below it leave the walls on Y = 0.15, those above on
+// X = 0.15. The outline so runs from the right face's crossing sY(-k) u - k n on Y = 0.15 to the
+// corner and up X = 0.15 to the left face's crossing sX(k) u + k n, nothing of it nearer P.
+// Out of a T's open side (Y <= -0.15), theta -120°: all lines leave on Y = -0.15, at
+// s(o) = (-0.15 - o cos p) / sin p; the outline cut there between the two faces' crossings.
+TEST(QelOpeningPlanDraw, ACurvedCurtainWallWhereWallsMeetStopsOnTheirFaces) {
+    const double d = M_PI / 32.0, k = 0.1 * std::cos(d), bulge = -std::tan(M_PI / 8.0);
+    using Walls = std::vector<std::array<double, 4>>;
+    const Walls ell = {{0, 0, 4, 0}, {0, 0, 0, 4}}, tee = {{-3, 0, 3, 0}, {0, 0, 0, 3}},
+                cross = {{-3, 0, 3, 0}, {0, -3, 0, 3}};
+    const struct {
+        const char* name;
+        Walls walls;
+        double r, theta, x, y, psi;
+        bool towards;
+    } cases[] = {
+        {"an L's corner, r 3", ell, 3, 60, 0, 0, 0, false},
+        {"an L's corner, r 5.7, drawn towards it, turned 30° off the origin", ell, 5.7, 60, 103, 50, 30, true},
+        {"a T's corner, r 5.7, turned 30° off the origin", tee, 5.7, 60, 103, 50, 30, false},
+        {"a cross's corner, r 3, turned 30° off the origin", cross, 3, 60, 103, 50, 30, false},
+        {"a T's open side, r 3", tee, 3, -120, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        const TurnedFrame f{c.x, c.y, c.psi * M_PI / 180.0};
+        for (const auto& w : c.walls)
+            addWall(scene.db, f.at(w[0], w[1]).x, f.at(w[0], w[1]).y, f.at(w[2], w[3]).x, f.at(w[2], w[3]).y, 0.3);
+        const double theta = c.theta * M_PI / 180.0, p = theta - d, cp = std::cos(p), sp = std::sin(p);
+        const double chord = theta - M_PI / 4.0, len = c.r * std::sqrt(2.0);
+        const KvGePoint3d far = f.at(len * std::cos(chord), len * std::sin(chord));
+        const KvDbObjectId id = c.towards ? addCurtainWall(scene.db, far, f.at(0, 0), -bulge)
+                                          : addCurtainWall(scene.db, f.at(0, 0), far, bulge);
+        auto pt = [&](double t, double o) { return std::make_pair(t * cp - o * sp, t * sp + o * cp); };
+        const testkit::RecordingStream drawn = scene.plan(id);
+        if (c.theta > 0) {
+            const auto right = pt((0.15 + k * cp) / sp, -k), left = pt((0.15 + k * sp) / cp, k);
+            expectCutOnce(drawn, f, f.segment(right.first, right.second, 0.15, 0.15), 0.0, 1.0, 0.15);
+            expectCutOnce(drawn, f, f.segment(0.15, 0.15, left.first, left.second), 1.0, 0.0, 0.15);
+        } else {
+            const auto right = pt((-0.15 + k * cp) / sp, -k), left = pt((-0.15 - k * cp) / sp, k);
+            expectCutOnce(drawn, f, f.segment(right.first, right.second, left.first, left.second), 0.0, -1.0, 0.15);
         }
     }
 }
