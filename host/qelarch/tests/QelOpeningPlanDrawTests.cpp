@@ -2010,6 +2010,29 @@ TEST(QelOpeningPlanDraw, CurtainWallsWhoseBandsOverlapOnOneSideOfAWallsLengthSha
                               std::cos(a[i]), std::sin(a[i]), reach[i]);
             }
         }
+        // The bodies, 2.75 high, do not overlap, and each is its plan: a straight one's band from its cut
+        // to its far end, 0.2 wide; a curved one's faceted band, 8 chords of sin(11.25°) / 2 ((r + 0.1)^2 -
+        // (r - 0.1)^2) = 1.6 r sin(11.25°), less its first facet up to its cut, 2 h_i r_i (its end side lies
+        // on the radius, as far behind P at one face as before it at the other); the member (shoelace) in
+        // the one that takes it in.
+        double memberArea = 0.0;
+        for (size_t j = 0; j < member.size(); ++j) {
+            const auto& [x0, y0] = member[j];
+            const auto& [x1, y1] = member[(j + 1) % member.size()];
+            memberArea += (x0 * y1 - x1 * y0) / 2.0;
+        }
+        Volumod::Body bodies[2];
+        for (int i = 0; i < 2; ++i) {
+            QelDbGeo* g = nullptr;
+            ASSERT_EQ(kvdbOpenObject(g, ids[i], KvDb::kForRead), Korv::eOk);
+            EXPECT_EQ(g->bodyWorld(bodies[i]), Korv::eOk);
+            g->close();
+            const double band = radius[i] > 0 ? 1.6 * radius[i] * std::sin(M_PI / 16.0) - 2.0 * h[i] * reach[i]
+                                              : (3.0 - reach[i]) * 0.2;
+            EXPECT_NEAR(bodies[i].volume(), (band + (i == drawer ? std::fabs(memberArea) : 0.0)) * 2.75, 1e-6)
+                << "the curtain wall at " << (i == 0 ? 60 : 120) << "°";
+        }
+        EXPECT_NEAR((bodies[0] * bodies[1]).volume(), 0.0, 1e-9);
     }
 }
 
@@ -2060,13 +2083,23 @@ TEST(QelOpeningPlanDraw, ACurvedCurtainWallWhereWallsMeetStopsOnTheirFaces) {
                                           : addCurtainWall(scene.db, f.at(0, 0), far, bulge);
         auto pt = [&](double t, double o) { return std::make_pair(t * cp - o * sp, t * sp + o * cp); };
         const testkit::RecordingStream drawn = scene.plan(id);
+        // What its body gives up: the integral of the cut's distance along the band over its width (the
+        // end side lies on the radius, as far behind P at one face as before it at the other).
+        double givenUp = 0.0;
         if (c.theta > 0) {
             const auto right = pt((0.15 + k * cp) / sp, -k), left = pt((0.15 + k * sp) / cp, k);
             expectCutOnce(drawn, f, f.segment(right.first, right.second, 0.15, 0.15), 0.0, 1.0, 0.15);
             expectCutOnce(drawn, f, f.segment(0.15, 0.15, left.first, left.second), 1.0, 0.0, 0.15);
+            auto sX = [&](double o) { return (0.15 + o * sp) / cp; };
+            auto sY = [&](double o) { return (0.15 - o * cp) / sp; };
+            const double o = 0.15 * (cp - sp);
+            givenUp = (sY(-k) + sY(o)) / 2.0 * (o + k) + (sX(o) + sX(k)) / 2.0 * (k - o);
         } else {
             const auto right = pt((-0.15 + k * cp) / sp, -k), left = pt((-0.15 - k * cp) / sp, k);
             expectCutOnce(drawn, f, f.segment(right.first, right.second, left.first, left.second), 0.0, -1.0, 0.15);
+            givenUp = ((-0.15 + k * cp) / sp + (-0.15 - k * cp) / sp) * k;
         }
+        // Its faceted band, 8 chords of sin(11.25°) / 2 ((r + 0.1)^2 - (r - 0.1)^2), 2.75 high.
+        EXPECT_NEAR(qelarchtest::worldVolume(id), (1.6 * c.r * std::sin(M_PI / 16.0) - givenUp) * 2.75, 1e-6);
     }
 }
