@@ -2103,3 +2103,26 @@ TEST(QelOpeningPlanDraw, ACurvedCurtainWallWhereWallsMeetStopsOnTheirFaces) {
         EXPECT_NEAR(qelarchtest::worldVolume(id), (1.6 * c.r * std::sin(M_PI / 16.0) - givenUp) * 2.75, 1e-6);
     }
 }
+
+// The same two on one side of a wall's length, the curved one so tight (radius 0.5) that their member
+// would reach beyond its first facet (its inner face 2 x 0.4 sin 5.625° = 0.078 long, the member
+// 0.30 along it): neither is joined, so that neither draws over the other. The straight one along
+// 120° keeps its square end members [0, 0.05] and [2.95, 3] along it, 0.2 across, its panel between;
+// the curved one keeps its whole faceted band, 1.6 x 0.5 sin(11.25°) x 2.75.
+TEST(QelOpeningPlanDraw, CurtainWallsOverlappingOnAWallsSideAreNotJoinedWhereTheMemberOutrunsAFirstFacet) {
+    PlanScene scene;
+    ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+    scene.wall = addWall(scene.db, -3, 0, 3, 0, 0.3);
+    const double chord = M_PI / 3.0 - M_PI / 4.0, len = 0.5 * std::sqrt(2.0);
+    const KvDbObjectId curved =
+        addCurtainWall(scene.db, KvGePoint3d(0, 0, 0), KvGePoint3d(len * std::cos(chord), len * std::sin(chord), 0),
+                       -std::tan(M_PI / 8.0));
+    const double ax = -0.5, ay = std::sqrt(3.0) / 2.0;
+    const KvDbObjectId straight = addCurtainWall(scene.db, KvGePoint3d(0, 0, 0), KvGePoint3d(3 * ax, 3 * ay, 0), 0.0);
+    auto pt = [&](double t, double o) { return std::make_pair(t * ax - o * ay, t * ay + o * ax); };
+    expectLines(scene.plan(straight).ofKind("line"),
+                joinedLines({ringLines({pt(0, -0.1), pt(0.05, -0.1), pt(0.05, 0.1), pt(0, 0.1)}),
+                             ringLines({pt(2.95, -0.1), pt(3, -0.1), pt(3, 0.1), pt(2.95, 0.1)}),
+                             {{pt(0.05, 0).first, pt(0.05, 0).second, pt(2.95, 0).first, pt(2.95, 0).second}}}));
+    EXPECT_NEAR(qelarchtest::worldVolume(curved), 1.6 * 0.5 * std::sin(M_PI / 16.0) * 2.75, 1e-6);
+}
