@@ -250,6 +250,21 @@
 # (2301.098076, 4.098076) and P-P - 3 f = (2304.098076, -1.098076). The members P + X e + Y f for
 # X in [-0.05, 0.05], Y in [0.15, 0.20] (and [-0.20, -0.15]); the panels from Y = 0.2 to 2.95 (and
 # their mirrors).
+# A curved curtain wall and a straight one on one side of a wall's length whose bands overlap outside
+# it (curtain-corner-bodies.sh derives the figures): the wall (3000, 0)-(3006, 0) 0.12 thick, from
+# P = (3003, 0) the quarter circle of radius 4 turning clockwise with its tangent at 60°, its first
+# facet along p = 60° - d (u = (0.582478, 0.812847)), and the straight one along 120°, 3 long. They
+# share one member, the straight one's: the curved one's right face at y = 0.06, its corners
+# P + 0.159472 u -/+ k n, the faces' meeting point, the straight one's corners at 0.148150 along it,
+# its left face at y = 0.06: (3003.104211, 0.06), (3003.133335, 0.100642), (3003.052442, 0.15861),
+# (3003.00466, 0.091929), (3002.969226, 0.153301), (3002.882624, 0.103301), (3002.907624, 0.06),
+# 0.015752; the straight one's panel (3002.925925, 0.128301)-(3001.525, 2.554775); the curved one's
+# outline cut square from (3003.133335, 0.100642) to (3003.052442, 0.15861), nothing of it nearer
+# P than 0.159472 along u. The same mirrored in y = 0 out of a T's open side at (3103, 0).
+# A curved curtain wall into the corner of an L of walls 0.30 thick along x and y from (3200, 0), its
+# tangent at 60°: its outline runs along y = 0.15 from the right face's crossing (3200.168704, 0.15) to
+# the corner (3200.15, 0.15) and up x = 0.15 to the left face's (3200.15, 0.294752), nothing of it in
+# the walls; the same at the corner of a cross of walls at (3303, 0).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -348,6 +363,19 @@ curtainwall 2203 0  2203 -3  2.75
 wall    2300 0  2305.196152 3   0.3 2.5
 curtainwall 2302.598076 1.5  2301.098076 4.098076  2.75
 curtainwall 2302.598076 1.5  2304.098076 -1.098076  2.75
+wall    3000 0  3006 0   0.12 2.5
+curtainwall 3003 0  3008.464102 1.464102  2.75  -0.41421356237309503
+curtainwall 3003 0  3001.5 2.598076  2.75
+wall    3100 0  3106 0   0.12 2.5
+wall    3103 0  3103 4   0.12 2.5
+curtainwall 3103 0  3108.464102 -1.464102  2.75  0.41421356237309503
+curtainwall 3103 0  3101.5 -2.598076  2.75
+wall    3200 0  3204 0   0.3 2.5
+wall    3200 0  3200 4   0.3 2.5
+curtainwall 3200 0  3205.464102 1.464102  2.75  -0.41421356237309503
+wall    3300 0  3306 0   0.3 2.5
+wall    3303 -3  3303 3   0.3 2.5
+curtainwall 3303 0  3308.464102 1.464102  2.75  -0.41421356237309503
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -468,6 +496,14 @@ corners = [
      [([(2302.479775, 1.604904), (2302.566377, 1.654904), (2302.541377, 1.698205), (2302.454775, 1.648205)], 0.005),
       ([(2302.654775, 1.301795), (2302.741377, 1.351795), (2302.716377, 1.395096), (2302.629775, 1.345096)], 0.005)],
      None, [((2302.498076, 1.673205), (2301.123076, 4.054775)), ((2302.698076, 1.326795), (2304.073076, -1.054775))]),
+    ("a curved one and a straight one overlapping on one side of a wall", (3003, 0),
+     [(3003.104211, 0.06), (3003.133335, 0.100642), (3003.052442, 0.15861), (3003.00466, 0.091929),
+      (3002.969226, 0.153301), (3002.882624, 0.103301), (3002.907624, 0.06)], 0.015752,
+     [((3002.925925, 0.128301), (3001.525, 2.554775))]),
+    ("the same out of a T's open side", (3103, 0),
+     [(3103.104211, -0.06), (3103.133335, -0.100642), (3103.052442, -0.15861), (3103.00466, -0.091929),
+      (3102.969226, -0.153301), (3102.882624, -0.103301), (3102.907624, -0.06)], 0.015752,
+     [((3102.925925, -0.128301), (3101.525, -2.554775))]),
 ]
 for name, p, member, size, panels in corners:
     # The members meeting there: one, or a list of several with their areas.
@@ -544,6 +580,30 @@ if len(hits) != 1:
 elif min(y for x, y in raw[hits[0]] if math.hypot(x - 2003, y) <= 0.5) < 0.05 - 1e-6:
     problems.append("the T's curved stem: the outline runs into the member: %s" % polys[hits[0]])
 
+# The curved ones sharing the straight one's member: cut square where it begins, nothing nearer P.
+u = (math.cos(math.pi / 3 - d), math.sin(math.pi / 3 - d))
+for x, sy in ((3003, 1), (3103, -1)):
+    ends = [(R(x + 0.133335), R(sy * 0.100642)), (R(x + 0.052442), R(sy * 0.15861))]
+    hits = [k for k, q in enumerate(polys) if all(e in q for e in ends) and len(q) > 8]
+    if len(hits) != 1:
+        problems.append("curved sharing a member at %d: %d outlines cut there" % (x, len(hits)))
+    elif min((px - x) * u[0] + sy * py * u[1] for px, py in raw[hits[0]] if math.hypot(px - x, py) <= 0.5) < 0.159472 - 1e-6:
+        problems.append("curved sharing a member at %d: the outline runs into the member: %s" % (x, polys[hits[0]]))
+
+# The curved ones into a corner of walls: along both faces round the corner, nothing in the walls.
+for x in (3200, 3303):
+    cut = [(R(x + 0.168704), 0.15), (R(x + 0.15), 0.15), (R(x + 0.15), R(0.294752))]
+    hits = [k for k, q in enumerate(polys) if len(q) > 8 and all(e in q for e in cut)]
+    if len(hits) != 1:
+        problems.append("curved into a corner of walls at %d: %d outlines cut on its faces" % (x, len(hits)))
+        continue
+    q = polys[hits[0]]
+    at = [q.index(e) for e in cut]
+    if any((at[i + 1] - at[i]) % len(q) not in (1, len(q) - 1) for i in range(2)):
+        problems.append("curved into a corner of walls at %d: the cut's corners do not follow each other: %s" % (x, q))
+    if any(px - x < 0.15 - 1e-6 or py < 0.15 - 1e-6 for px, py in raw[hits[0]] if math.hypot(px - x, py) <= 0.5):
+        problems.append("curved into a corner of walls at %d: the outline runs into the walls: %s" % (x, q))
+
 # Members in all: the two Ls three each (two free ends and the corner), the third curtain wall two,
 # the T four (three free ends and the point), the X five, the sharp L and the T on a wall's end
 # three each, each T on the length four (three free ends and the run's member at the meeting), each
@@ -553,13 +613,14 @@ elif min(y for x, y in raw[hits[0]] if math.hypot(x - 2003, y) <= 0.5) < 0.05 - 
 # wall 0.20 thick five (one member for the two leaving through its face), the two outside an L
 # three, the two within 20° of a wall reaching into each other three, the straight one at a curved
 # one's end two, the T with a curved stem three, the straight one across a wall from a curved one two,
-# the two pairs from both sides of a wall's length four each.
+# the two pairs from both sides of a wall's length four each, the two pairs of a curved one and a
+# straight one sharing a member two each (the shared one and the straight one's free end).
 # A member's longest side is
 # 0.89 (the last one's along the wall's face), a wall's 3 or more; a member has at most 8 corners, a
 # curved curtain wall's outline 18.
 members = [q for q in polys if len(q) <= 8 and max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 1.0]
-if len(members) != 86:
-    problems.append("%d members in all, not 86: %s" % (len(members), members))
+if len(members) != 90:
+    problems.append("%d members in all, not 90: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

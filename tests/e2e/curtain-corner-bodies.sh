@@ -183,6 +183,31 @@
 # 3.42 each. The same turned 30° about the middle (2302.598076, 1.5) of the wall (2300, 0) along 30°:
 # 3.42 and 3.42. Ignoring the wall they would meet as two in line, the first taking the square
 # member 0.10 x 0.10 over the wall: (2.95 x 0.10 + 0.01) x 12 = 3.66, and 2.95 x 0.10 x 12 = 3.54.
+# A curved curtain wall and a straight one on one side of a wall's length whose bands overlap outside
+# it, 10.00 high (conversion-curtain-corners.sh draws the same): the wall (3000, 0)-(3006, 0) 0.12
+# thick, faces y = -/+0.06; from P = (3003, 0) the quarter circle of radius 4 turning clockwise, its
+# tangent at 60°, its first facet (8 chords to the quarter) along p = 60° - d, d = 5.625°, its faces
+# k = 0.05 cos d = 0.049759 off P; the straight one along 120°, 3 long. Alone on the face y = 0.06 a
+# face at offset o crosses it (0.06 - o cos p) / sin p along the band: the curved one's at 0.109472
+# and 0.038158, its member reaching 0.159472; the straight one's at 0.098150 and 0.040415, reaching
+# 0.148150. The faces facing each other meet at (0.004660, 0.091929), 0.077439 and 0.077283 along
+# them, above the face: the bands overlap outside the wall and share one member, the straight one's,
+# of 7 corners, 0.015752 (its corners in conversion-curtain-corners.sh), each band stopping where it
+# begins. The straight one: ((3 - 0.148150) x 0.10 + 0.015752) x 10 = 3.0094 = 3.01 (not joined:
+# 3.00). The curved one gives up its first facet up to 0.159472, 2k x 0.159472 = 0.015870 (the end
+# side lies on the radius, as far behind P at one face as before it at the other), and what lies in
+# the wall, which is within that piece: (0.624289 - 0.015870) x 10 = 6.0842 = 6.08 (not joined:
+# 6.24). The same mirrored in y = 0 out of the open side of a T, the run (3100, 0)-(3106, 0) and the
+# stem (3103, 0)-(3103, 4), both 0.12: the curved one turning counter-clockwise, its tangent at
+# -60°: 6.08 and 3.01.
+# A curved curtain wall where walls meet, 20.00 high: the quarter circle as above from P = (3200, 0),
+# its tangent at 60°, into the corner of an L of walls 0.30 thick along x and y from P. The corner
+# (0.15, 0.15) lies o* = 0.15 (cos p - sin p) = -0.034555 across its first facet; lines below it
+# leave the walls on y = 0.15, at sY(o) = (0.15 - o cos p) / sin p, those above on x = 0.15, at
+# sX(o) = (0.15 + o sin p) / cos p: sY(-k) = 0.220194, sY(o*) = sX(o*) = 0.209299, sX(k) = 0.326960.
+# It gives up (0.220194 + 0.209299) / 2 x (k + o*) + (0.209299 + 0.326960) / 2 x (k - o*) = 0.025872:
+# (0.624289 - 0.025872) x 20 = 11.9683 = 11.97 (not joined: 12.49). The same into a corner of a
+# cross of walls at (3303, 0): 11.97.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -296,6 +321,19 @@ curtainwall 2203 0  2203 -3  12
 wall    2300 0  2305.196152 3   0.3 2.5
 curtainwall 2302.598076 1.5  2301.098076 4.098076  12
 curtainwall 2302.598076 1.5  2304.098076 -1.098076  12
+wall    3000 0  3006 0   0.12 2.5
+curtainwall 3003 0  3008.464102 1.464102  10  -0.41421356237309503
+curtainwall 3003 0  3001.5 2.598076  10
+wall    3100 0  3106 0   0.12 2.5
+wall    3103 0  3103 4   0.12 2.5
+curtainwall 3103 0  3108.464102 -1.464102  10  0.41421356237309503
+curtainwall 3103 0  3101.5 -2.598076  10
+wall    3200 0  3204 0   0.3 2.5
+wall    3200 0  3200 4   0.3 2.5
+curtainwall 3200 0  3205.464102 1.464102  20  -0.41421356237309503
+wall    3300 0  3306 0   0.3 2.5
+wall    3303 -3  3303 3   0.3 2.5
+curtainwall 3303 0  3308.464102 1.464102  20  -0.41421356237309503
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/corners.dwg" > /dev/null || fail "the scene was not built"
 printf '@open C:\\corners.dwg\nLIST\n@select all\n\n' > "$WORK/list.kvs"
@@ -303,7 +341,7 @@ korvex --script "$WORK/list.kvs" > "$WORK/list.out" 2> "$WORK/list.err" || fail 
 # The volume of each curtain wall, in the drawing's order.
 awk '/^[A-Za-z]/ { cw = ($1 == "QelDbCurtainWallLayout") } cw && $1 == "volume" { print $2 }' "$WORK/list.out" \
   > "$WORK/volumes.txt"
-printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 4.52 3.75 4.58 4.10 3.60 3.75 3.91 3.78 4.62 4.62 4.75 2.72 3.00 12.19 12.49 12.19 8.01 7.73 5.00 3.89 12.39 4.86 12.49 12.59 12.39 4.86 4.74 12.39 12.19 3.42 3.42 3.42 3.42 3.42 > "$WORK/want.txt"
+printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 4.52 3.75 4.58 4.10 3.60 3.75 3.91 3.78 4.62 4.62 4.75 2.72 3.00 12.19 12.49 12.19 8.01 7.73 5.00 3.89 12.39 4.86 12.49 12.59 12.39 4.86 4.74 12.39 12.19 3.42 3.42 3.42 3.42 3.42 6.08 3.01 6.08 3.01 11.97 11.97 > "$WORK/want.txt"
 diff "$WORK/want.txt" "$WORK/volumes.txt" > "$WORK/volumes.diff" ||
-  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94; where walls meet: 4.52, 3.75, 4.58, 4.10 3.60, 3.75, 3.91 3.78, 4.62 4.62, 4.75 2.72 3.00; curved on a wall's length: 12.19 (12.49 alone), 12.19; outside an L: 8.01 7.73; two within 20° of a wall: 5.00 3.89; curved and straight: 12.39 4.86; curved at a wall's end: 12.49; two curved: 12.59 12.39; a T with a curved stem: 4.86 4.74 12.39; either side of a wall's length: 12.19 3.42; two straight ones from both sides of a wall's length: 3.42 3.42, 3.42 3.42 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
+  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94; where walls meet: 4.52, 3.75, 4.58, 4.10 3.60, 3.75, 3.91 3.78, 4.62 4.62, 4.75 2.72 3.00; curved on a wall's length: 12.19 (12.49 alone), 12.19; outside an L: 8.01 7.73; two within 20° of a wall: 5.00 3.89; curved and straight: 12.39 4.86; curved at a wall's end: 12.49; two curved: 12.59 12.39; a T with a curved stem: 4.86 4.74 12.39; either side of a wall's length: 12.19 3.42; two straight ones from both sides of a wall's length: 3.42 3.42, 3.42 3.42; curved and straight overlapping on one side of a wall: 6.08 3.01, out of a T's open side: 6.08 3.01; curved into an L's corner: 11.97, a cross's: 11.97 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
 echo "curtain-wall bodies joined at their corners: $(tr '\n' ' ' < "$WORK/volumes.txt")"

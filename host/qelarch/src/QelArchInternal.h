@@ -116,8 +116,9 @@ struct CurtainWallAtWallEnd {
 /// cut where the corner's member begins at an end joined in plan to another curtain wall, and
 /// that member added at the ends where this curtain wall draws it. At an end that meets a wall's
 /// end the band runs on to the end point, and `atWallEnds` says what the body adds and gives up
-/// there. Empty when curved; then `atWallEnds` holds, at an end on a straight wall's length, the
-/// wall's footprint the faceted band gives up.
+/// there. Empty when curved; then `atWallEnds` holds, at an end on a straight wall's length or where
+/// walls meet, the walls' footprints the faceted band gives up, and where it shares a member with
+/// other curtain walls, the piece of its first facet it gives up and the member it takes in.
 std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
                                                 std::vector<CurtainWallAtWallEnd>& atWallEnds);
 /// The gross body of a straight wall cut on the lines its plan outline is cut on where it joins

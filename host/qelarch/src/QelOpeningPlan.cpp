@@ -250,8 +250,9 @@ struct BandAtCorner {
     bool wall = false;
     // It stands before the curtain wall whose end is looked at in the block.
     bool before = false;
-    // A curved curtain wall's first facet.
+    // A curved curtain wall's first facet, and how far that facet runs along it (its shorter face).
     bool curved = false;
+    double facetRun = std::numeric_limits<double>::infinity();
 };
 
 // Bands closer than this round a point meet sharply: their faces on the far side would meet far
@@ -514,6 +515,9 @@ struct CurtainWallEnd {
     // A curved curtain wall's end whose body gives up its first facet up to `reach` (`wallFootprint`
     // then holds that piece), taking in `ring` after where it draws the member.
     bool facetCut = false;
+    // A curved curtain wall's end where walls meet or run through: the walls' footprints its body
+    // gives up before anything else.
+    std::vector<std::vector<P2>> wallsGivenUp;
 };
 
 // Cuts the band `own` of a curtain wall (length L) leaving the point c on the face at `face` across
@@ -744,12 +748,14 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
         end = alone;
         return true;
     }
-    // A curved curtain wall's body has no end member of its own to share with the others.
-    if (std::any_of(group.begin(), group.end(), [](const BandAtCorner& b) { return b.curved; })) return false;
-    // The member as without the walls, every band's end member grown to its reach against them.
+    // The member as without the walls, every band's end member grown to its reach against them; a
+    // curved one's band (its first facet) gives up that facet up to where the member begins, which
+    // must lie within it.
     std::vector<P2> ring;
     std::vector<double> reach;
     if (!sharedMember(c, grown, ring, reach)) return false;
+    for (size_t i = 0; i < group.size(); ++i)
+        if (reach[i] > group[i].facetRun) return false;
     // The corner where the sector's two faces meet.
     double s1 = 0.0, s2 = 0.0;
     if (!convex && !facesMeet(w1, w1.hi, w2, w2.lo, s1, s2)) return false;
@@ -760,7 +766,14 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
     // In a sector wider than a half-turn the walls take the corner between the two faces out of
     // the member, which so keeps the faces' outer corner as a corner of its own.
     end.ring = withoutSpikes(convex ? beyondLast(beyondFirst(ring)) : withoutWedge(ring, corner, w1.left, -w2.left));
-    end.draws = !anyBefore;
+    // The first straight one in the block draws it (a curved one's plan is the cut of its body), or
+    // where all are curved the first of them takes it into its body.
+    const bool anyStraight =
+        std::any_of(group.begin() + 1, group.end(), [](const BandAtCorner& b) { return !b.curved; });
+    const bool straightBefore =
+        std::any_of(group.begin() + 1, group.end(), [](const BandAtCorner& b) { return !b.curved && b.before; });
+    end.draws = group.front().curved ? !anyStraight && !anyBefore : !straightBefore;
+    end.facetCut = group.front().curved;
     return end.ring.size() > 2;
 }
 
@@ -879,6 +892,7 @@ bool firstFacet(const QelDbGridAssembly& wall, bool atStart, BandAtCorner& band,
     band.member = std::isfinite(wall.frameWidth()) ? std::clamp(wall.frameWidth(), 0.0, band.length / 2.0) : 0.0;
     reachLimit = std::min((faces[0].second - faces[0].first).dotProduct(out),
                           (faces[1].second - faces[1].first).dotProduct(out));
+    band.facetRun = reachLimit;
     return true;
 }
 
@@ -1097,11 +1111,18 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         if (end.draws) end.ring = ring;
         return end;
     }
+    // A curved one's end as the walls at the point have it: its body gives up their footprints and,
+    // where it shares a member with the others, its first facet up to where that member begins.
+    auto curvedOnWalls = [&](const BandAtCorner& facet, CurtainWallEnd& onWalls) {
+        onWalls.wallsGivenUp = footprints;
+        if (onWalls.facetCut) onWalls.wallFootprint = facetUpTo(facet, onWalls.reach);
+        return onWalls;
+    };
     // Two or more curtain walls ending on one wall's length: each stops on the wall as where walls
     // meet, a curved one's band its first facet, the wall dividing the plan round the point into its
-    // two sides, so that no member is drawn inside the wall. A curved one is joined only where no
-    // other one's band overlaps it outside the wall; its body then gives up what lies in the wall, as
-    // where it ends there alone.
+    // two sides, so that no member is drawn inside the wall. A curved one whose band overlaps no other
+    // one's outside the wall gives up what lies in the wall, as where it ends there alone; one whose
+    // band does shares their member, as a straight one does.
     if (wallsThrough == 1 && walls == 0 && found + curvedEnds >= 1 && !length.found && onWall.found &&
         footprintsKnown) {
         std::vector<BandAtCorner> all = bands;
@@ -1114,6 +1135,7 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         CurtainWallEnd onWalls;
         if (!curtainWallsOnWalls(all, wallBands, c, footprints, atStart, L, onWalls)) return CurtainWallEnd();
         if (!curved) return onWalls;
+        if (onWalls.facetCut) return curvedOnWalls(all[0], onWalls);
         const double face = own.out.dotProduct(onWall.n) > 0.0 ? onWall.hi : onWall.lo;
         if (!cutOnFace(own, c, onWall.n, face, std::sin(kSharp), atStart, L, end, sLo, sHi) ||
             !memberOnWallFace(own, c, sLo, sHi, end))
@@ -1186,20 +1208,26 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         end.draws = true;
         return end;
     }
-    // A curved curtain wall is joined otherwise only where its end lies on a straight wall's length alone.
-    if (curved && (found != 0 || wallsThrough != 1 || length.found || !onWall.found)) return CurtainWallEnd();
     if (walls + wallsThrough >= 2) {
         // Where two or more walls meet (an L, a T or a cross of walls) each curtain wall ending there
-        // stops on the first wall face its band meets; those between the same two walls meet each
-        // other as without the walls.
+        // stops on the first wall face its band meets, a curved one's band its first facet; those
+        // between the same two walls meet each other as without the walls.
         std::vector<BandAtCorner> curtains;
         for (const BandAtCorner& b : bands)
             if (!b.wall) curtains.push_back(b);
+        double limit = 0.0;
+        if (curved && !firstFacet(wall, atStart, curtains[0], limit)) return CurtainWallEnd();
+        for (const CurvedFacet& f : curvedFacets) {
+            if (!f.ok) return CurtainWallEnd();
+            curtains.push_back(f.band);
+        }
         if (length.found || !footprintsKnown ||
             !curtainWallsOnWalls(curtains, wallBands, c, footprints, atStart, L, end))
             return CurtainWallEnd();
-        return end;
+        return curved ? curvedOnWalls(curtains[0], end) : end;
     }
+    // A curved curtain wall is joined otherwise only where its end lies on a straight wall's length alone.
+    if (curved && (found != 0 || wallsThrough != 1 || length.found || !onWall.found)) return CurtainWallEnd();
     if (found == 0 && length.found) {
         // A T on the length: the band runs up to the other's near face, crossing it at 20° or
         // more and leaving itself at least half its length; the other's member closes it.
@@ -1475,7 +1503,9 @@ std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
         // wall's length it gives up what lies in the wall, so that it stops on the wall's face; at a
         // wall's end it takes in the corner's member and gives up the wall's footprint.
         for (const CurtainWallEnd* end : {&first, &last}) {
-            if (!end->joined || end->wallFootprint.size() < 3) continue;
+            if (!end->joined) continue;
+            for (const std::vector<P2>& footprint : end->wallsGivenUp) atWallEnds.push_back({{}, local(footprint)});
+            if (end->wallFootprint.size() < 3) continue;
             if (end->facetCut) {
                 // Its first facet given up first, then the member taken in where it draws it.
                 atWallEnds.push_back({{}, local(end->wallFootprint)});

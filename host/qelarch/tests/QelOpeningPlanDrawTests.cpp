@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -1900,4 +1901,228 @@ TEST(QelWallPlanJoin, ACurvedWallAtAStraightWallsEndJoinsAsAnL) {
         EXPECT_EQ(left, 1);
         EXPECT_EQ(right, 1);
     }
+}
+
+// Two curtain walls ending on one side of a wall's length whose bands overlap outside it: they meet
+// as at a corner, one member less what lies in the wall, each band stopping where it begins; none
+// draws over the other. Frame P + X e + Y f, e and f the scene's axes turned by psi; the wall from
+// P - 3e to P + 3e, 0.30 thick, faces Y = -/+0.15; curtain walls 0.2 deep, members 0.05. The first
+// leaves P at 60° to e, the second at 120°: straight ones 3 long along their direction, curved ones
+// quarter circles of radius r turning clockwise with their tangent there, faceted 8 chords to the
+// quarter, whose band is their first facet, turned d = 5.625° clockwise from the tangent, its faces
+// k = 0.1 cos d off P (straight: 0.1). Band i runs along u_i = (cos a_i, sin a_i), a_i the
+// direction less d where curved, left normal n_i = (-sin a_i, cos a_i), half-width h_i.
+// Alone on the wall a face at offset o crosses Y = 0.15 at s_i(o) = (0.15 - o cos a_i) / sin a_i and
+// the end member reaches R_i = max s_i(+/-h_i) + 0.05 (straight at 60°: 0.2 / sin 60° + 0.05 =
+// 0.280940; at 120° the same). The faces facing each other (the first's left, the second's right)
+// meet, g = a_2 - a_1 apart, m_1 = (h_2 + h_1 cos g) / sin g along the first and m_2 = (h_1 + h_2
+// cos g) / sin g along the second (two straight ones: on X = 0 at Y = 0.2, 0.173205 along each),
+// short of R_i here, so each band stops at r_i = max(R_i, m_i); the other faces meet behind P, in the
+// wall. The member less the wall: the first's right face at Y = 0.15, its corners at r_1, the meeting
+// point m_1 u_1 + h_1 n_1, the second's corners at r_2, its left face at Y = 0.15 (7 corners). The
+// first straight one in the block draws it, with its panel from r_i to 2.95 and its free end's member;
+// a curved one's outline is cut square across its facet at r_i, nothing of it nearer P; where both
+// are curved the first in the block takes the member into its body, whose outline then runs along
+// Y = 0.15 between the two faces' crossings and has nothing below.
+TEST(QelOpeningPlanDraw, CurtainWallsWhoseBandsOverlapOnOneSideOfAWallsLengthShareOneMember) {
+    const double d = M_PI / 32.0, bulge = -std::tan(M_PI / 8.0);
+    const struct {
+        const char* name;
+        double x, y, psi;
+        // Radius where curved (0: straight), the first and the second; which is first in the block;
+        // a wall from P along -f too, which makes the wall a T's run and the curtain walls' side its
+        // open side.
+        double r1, r2;
+        bool secondFirst, stem = false;
+    } cases[] = {
+        {"two straight", 0, 0, 0, 0, 0, false},
+        {"two straight, turned 30° off the origin, the second first", 103, 50, 30, 0, 0, true},
+        {"curved r 3 and straight", 0, 0, 0, 3, 0, false},
+        {"straight and curved r 5.7, turned 30° off the origin", 103, 50, 30, 0, 5.7, false},
+        {"curved r 5.7 and straight, turned 30° off the origin, the straight one first", 103, 50, 30, 5.7, 0, true},
+        {"two curved, r 3 and 5.7", 0, 0, 0, 3, 5.7, false},
+        {"two curved, r 5.7 and 3, turned 30° off the origin, the second first", 103, 50, 30, 5.7, 3, true},
+        {"two curved out of a T's open side, r 3 and 5.7", 0, 0, 0, 3, 5.7, false, true},
+        {"straight and curved r 3 out of a T's open side, turned 30° off the origin", 103, 50, 30, 0, 3, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        const TurnedFrame f{c.x, c.y, c.psi * M_PI / 180.0};
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(f.at(-3, 0), f.at(3, 0), 0.3, 2.5), Korv::eOk);
+        scene.wall = append(scene.db, w);
+        if (c.stem) addWall(scene.db, f.at(0, 0).x, f.at(0, 0).y, f.at(0, -3).x, f.at(0, -3).y, 0.3);
+        const double dir[2] = {M_PI / 3.0, 2.0 * M_PI / 3.0}, radius[2] = {c.r1, c.r2};
+        double a[2], h[2], R[2];
+        for (int i = 0; i < 2; ++i) {
+            a[i] = radius[i] > 0 ? dir[i] - d : dir[i];
+            h[i] = radius[i] > 0 ? 0.1 * std::cos(d) : 0.1;
+            auto s = [&](double o) { return (0.15 - o * std::cos(a[i])) / std::sin(a[i]); };
+            R[i] = std::max(s(-h[i]), s(h[i])) + 0.05;
+        }
+        const double g = a[1] - a[0];
+        const double m[2] = {(h[1] + h[0] * std::cos(g)) / std::sin(g), (h[0] + h[1] * std::cos(g)) / std::sin(g)};
+        const double reach[2] = {std::max(R[0], m[0]), std::max(R[1], m[1])};
+        // The frame point t u_i + o n_i.
+        auto pt = [&](int i, double t, double o) {
+            return std::make_pair(t * std::cos(a[i]) - o * std::sin(a[i]), t * std::sin(a[i]) + o * std::cos(a[i]));
+        };
+        auto crossing = [&](int i, double o) { return pt(i, (0.15 - o * std::cos(a[i])) / std::sin(a[i]), o); };
+        const std::vector<std::pair<double, double>> member = {
+            crossing(0, -h[0]),     pt(0, reach[0], -h[0]), pt(0, reach[0], h[0]), pt(0, m[0], h[0]),
+            pt(1, reach[1], -h[1]), pt(1, reach[1], h[1]),  crossing(1, h[1])};
+        KvDbObjectId ids[2];
+        auto add = [&](int i) {
+            const double r = radius[i];
+            if (r > 0) {
+                const double chord = dir[i] - M_PI / 4.0, len = r * std::sqrt(2.0);
+                ids[i] =
+                    addCurtainWall(scene.db, f.at(0, 0), f.at(len * std::cos(chord), len * std::sin(chord)), bulge);
+            } else {
+                ids[i] = addCurtainWall(scene.db, f.at(0, 0), f.at(3 * std::cos(a[i]), 3 * std::sin(a[i])), 0.0);
+            }
+        };
+        add(c.secondFirst ? 1 : 0);
+        add(c.secondFirst ? 0 : 1);
+        const int firstInBlock = c.secondFirst ? 1 : 0;
+        const bool anyStraight = c.r1 == 0 || c.r2 == 0;
+        const int drawer = anyStraight ? (radius[firstInBlock] == 0 ? firstInBlock : 1 - firstInBlock) : firstInBlock;
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(testing::Message() << "the curtain wall at " << (i == 0 ? 60 : 120) << "°");
+            if (radius[i] == 0) {
+                std::vector<Segment> local =
+                    joinedLines({ringLines({pt(i, 2.95, -0.1), pt(i, 3, -0.1), pt(i, 3, 0.1), pt(i, 2.95, 0.1)}),
+                                 {{pt(i, reach[i], 0).first, pt(i, reach[i], 0).second, pt(i, 2.95, 0).first,
+                                   pt(i, 2.95, 0).second}}});
+                if (i == drawer) local = joinedLines({local, ringLines(member)});
+                std::vector<Segment> wanted;
+                for (const Segment& l : local) wanted.push_back(f.segment(l.x0, l.y0, l.x1, l.y1));
+                expectLines(scene.plan(ids[i]).ofKind("line"), wanted);
+            } else if (!anyStraight && i == drawer) {
+                const auto lo = crossing(0, -h[0]), hi = crossing(1, h[1]);
+                expectCutOnce(scene.plan(ids[i]), f, f.segment(lo.first, lo.second, hi.first, hi.second), 0.0, 1.0,
+                              0.15);
+            } else {
+                const auto lo = pt(i, reach[i], -h[i]), hi = pt(i, reach[i], h[i]);
+                expectCutOnce(scene.plan(ids[i]), f, f.segment(lo.first, lo.second, hi.first, hi.second),
+                              std::cos(a[i]), std::sin(a[i]), reach[i]);
+            }
+        }
+        // The bodies, 2.75 high, do not overlap, and each is its plan: a straight one's band from its cut
+        // to its far end, 0.2 wide; a curved one's faceted band, 8 chords of sin(11.25°) / 2 ((r + 0.1)^2 -
+        // (r - 0.1)^2) = 1.6 r sin(11.25°), less its first facet up to its cut, 2 h_i r_i (its end side lies
+        // on the radius, as far behind P at one face as before it at the other); the member (shoelace) in
+        // the one that takes it in.
+        double memberArea = 0.0;
+        for (size_t j = 0; j < member.size(); ++j) {
+            const auto& [x0, y0] = member[j];
+            const auto& [x1, y1] = member[(j + 1) % member.size()];
+            memberArea += (x0 * y1 - x1 * y0) / 2.0;
+        }
+        Volumod::Body bodies[2];
+        for (int i = 0; i < 2; ++i) {
+            QelDbGeo* g = nullptr;
+            ASSERT_EQ(kvdbOpenObject(g, ids[i], KvDb::kForRead), Korv::eOk);
+            EXPECT_EQ(g->bodyWorld(bodies[i]), Korv::eOk);
+            g->close();
+            const double band = radius[i] > 0 ? 1.6 * radius[i] * std::sin(M_PI / 16.0) - 2.0 * h[i] * reach[i]
+                                              : (3.0 - reach[i]) * 0.2;
+            EXPECT_NEAR(bodies[i].volume(), (band + (i == drawer ? std::fabs(memberArea) : 0.0)) * 2.75, 1e-6)
+                << "the curtain wall at " << (i == 0 ? 60 : 120) << "°";
+        }
+        EXPECT_NEAR((bodies[0] * bodies[1]).volume(), 0.0, 1e-9);
+    }
+}
+
+// A curved curtain wall ending where two or more walls meet (an L's corner, a T, a cross) is cut as a
+// straight one there: its band, the first facet of its faceted body, stops on the first wall face it
+// meets, round the walls' corner where that lies within it, and its body gives up what lies in the
+// walls. Frame P + X e + Y f, e and f the scene's axes turned by psi; walls 0.30 thick, so their
+// faces lie 0.15 off their baselines; the curtain wall 0.2 deep, a quarter circle of radius r from P
+// turning clockwise, its tangent at P at theta from e, faceted 8 chords to the quarter: its first
+// facet runs along u = (cos p, sin p), p = theta - d, d = 5.625°, left normal n = (-sin p, cos p),
+// faces k = 0.1 cos d off P. The line s u + o n meets X = 0.15 at sX(o) = (0.15 + o sin p) / cos p
+// and Y = 0.15 at sY(o) = (0.15 - o cos p) / sin p.
+// Into the corner X, Y >= 0.15 (an L of walls along e and f ending at P, a T's run along e with its
+// stem along f, a cross), theta 60°: the corner (0.15, 0.15) lies at o* = 0.15 (cos p - sin p) =
+// -0.034555 across the band, within it; lines below it leave the walls on Y = 0.15, those above on
+// X = 0.15. The outline so runs from the right face's crossing sY(-k) u - k n on Y = 0.15 to the
+// corner and up X = 0.15 to the left face's crossing sX(k) u + k n, nothing of it nearer P.
+// Out of a T's open side (Y <= -0.15), theta -120°: all lines leave on Y = -0.15, at
+// s(o) = (-0.15 - o cos p) / sin p; the outline cut there between the two faces' crossings.
+TEST(QelOpeningPlanDraw, ACurvedCurtainWallWhereWallsMeetStopsOnTheirFaces) {
+    const double d = M_PI / 32.0, k = 0.1 * std::cos(d), bulge = -std::tan(M_PI / 8.0);
+    using Walls = std::vector<std::array<double, 4>>;
+    const Walls ell = {{0, 0, 4, 0}, {0, 0, 0, 4}}, tee = {{-3, 0, 3, 0}, {0, 0, 0, 3}},
+                cross = {{-3, 0, 3, 0}, {0, -3, 0, 3}};
+    const struct {
+        const char* name;
+        Walls walls;
+        double r, theta, x, y, psi;
+        bool towards;
+    } cases[] = {
+        {"an L's corner, r 3", ell, 3, 60, 0, 0, 0, false},
+        {"an L's corner, r 5.7, drawn towards it, turned 30° off the origin", ell, 5.7, 60, 103, 50, 30, true},
+        {"a T's corner, r 5.7, turned 30° off the origin", tee, 5.7, 60, 103, 50, 30, false},
+        {"a cross's corner, r 3, turned 30° off the origin", cross, 3, 60, 103, 50, 30, false},
+        {"a T's open side, r 3", tee, 3, -120, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        const TurnedFrame f{c.x, c.y, c.psi * M_PI / 180.0};
+        for (const auto& w : c.walls)
+            addWall(scene.db, f.at(w[0], w[1]).x, f.at(w[0], w[1]).y, f.at(w[2], w[3]).x, f.at(w[2], w[3]).y, 0.3);
+        const double theta = c.theta * M_PI / 180.0, p = theta - d, cp = std::cos(p), sp = std::sin(p);
+        const double chord = theta - M_PI / 4.0, len = c.r * std::sqrt(2.0);
+        const KvGePoint3d far = f.at(len * std::cos(chord), len * std::sin(chord));
+        const KvDbObjectId id = c.towards ? addCurtainWall(scene.db, far, f.at(0, 0), -bulge)
+                                          : addCurtainWall(scene.db, f.at(0, 0), far, bulge);
+        auto pt = [&](double t, double o) { return std::make_pair(t * cp - o * sp, t * sp + o * cp); };
+        const testkit::RecordingStream drawn = scene.plan(id);
+        // What its body gives up: the integral of the cut's distance along the band over its width (the
+        // end side lies on the radius, as far behind P at one face as before it at the other).
+        double givenUp = 0.0;
+        if (c.theta > 0) {
+            const auto right = pt((0.15 + k * cp) / sp, -k), left = pt((0.15 + k * sp) / cp, k);
+            expectCutOnce(drawn, f, f.segment(right.first, right.second, 0.15, 0.15), 0.0, 1.0, 0.15);
+            expectCutOnce(drawn, f, f.segment(0.15, 0.15, left.first, left.second), 1.0, 0.0, 0.15);
+            auto sX = [&](double o) { return (0.15 + o * sp) / cp; };
+            auto sY = [&](double o) { return (0.15 - o * cp) / sp; };
+            const double o = 0.15 * (cp - sp);
+            givenUp = (sY(-k) + sY(o)) / 2.0 * (o + k) + (sX(o) + sX(k)) / 2.0 * (k - o);
+        } else {
+            const auto right = pt((-0.15 + k * cp) / sp, -k), left = pt((-0.15 - k * cp) / sp, k);
+            expectCutOnce(drawn, f, f.segment(right.first, right.second, left.first, left.second), 0.0, -1.0, 0.15);
+            givenUp = ((-0.15 + k * cp) / sp + (-0.15 - k * cp) / sp) * k;
+        }
+        // Its faceted band, 8 chords of sin(11.25°) / 2 ((r + 0.1)^2 - (r - 0.1)^2), 2.75 high.
+        EXPECT_NEAR(qelarchtest::worldVolume(id), (1.6 * c.r * std::sin(M_PI / 16.0) - givenUp) * 2.75, 1e-6);
+    }
+}
+
+// The same two on one side of a wall's length, the curved one so tight (radius 0.5) that their member
+// would reach beyond its first facet (its inner face 2 x 0.4 sin 5.625° = 0.078 long, the member
+// 0.30 along it): neither is joined, so that neither draws over the other. The straight one along
+// 120° keeps its square end members [0, 0.05] and [2.95, 3] along it, 0.2 across, its panel between;
+// the curved one keeps its whole faceted band, 1.6 x 0.5 sin(11.25°) x 2.75.
+TEST(QelOpeningPlanDraw, CurtainWallsOverlappingOnAWallsSideAreNotJoinedWhereTheMemberOutrunsAFirstFacet) {
+    PlanScene scene;
+    ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+    scene.wall = addWall(scene.db, -3, 0, 3, 0, 0.3);
+    const double chord = M_PI / 3.0 - M_PI / 4.0, len = 0.5 * std::sqrt(2.0);
+    const KvDbObjectId curved =
+        addCurtainWall(scene.db, KvGePoint3d(0, 0, 0), KvGePoint3d(len * std::cos(chord), len * std::sin(chord), 0),
+                       -std::tan(M_PI / 8.0));
+    const double ax = -0.5, ay = std::sqrt(3.0) / 2.0;
+    const KvDbObjectId straight = addCurtainWall(scene.db, KvGePoint3d(0, 0, 0), KvGePoint3d(3 * ax, 3 * ay, 0), 0.0);
+    auto pt = [&](double t, double o) { return std::make_pair(t * ax - o * ay, t * ay + o * ax); };
+    expectLines(scene.plan(straight).ofKind("line"),
+                joinedLines({ringLines({pt(0, -0.1), pt(0.05, -0.1), pt(0.05, 0.1), pt(0, 0.1)}),
+                             ringLines({pt(2.95, -0.1), pt(3, -0.1), pt(3, 0.1), pt(2.95, 0.1)}),
+                             {{pt(0.05, 0).first, pt(0.05, 0).second, pt(2.95, 0).first, pt(2.95, 0).second}}}));
+    EXPECT_NEAR(qelarchtest::worldVolume(curved), 1.6 * 0.5 * std::sin(M_PI / 16.0) * 2.75, 1e-6);
 }
