@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # End to end: window assemblies far from the origin. Two walls (0, 0)-(6, 0) and (6, 0)-(6, 4),
-# 0.30 thick and 2.50 high, turned 30 degrees about the origin; a three-part assembly style made
-# in the parametric assembly dialog (a door 1.10 and two windows 1.10 and 0.80 wide, 3.00 x 2.01)
-# and an assembly of it added by the command's add keyword at the first wall's middle, (3, 0)
-# turned: (2.598076, 1.5); the second wall carries an assembly without a style 1.50 x 1.20 on a
-# 0.90 sill, 1.00 along it. The same drawing is built beside the origin and moved by
-# (3,500,000, 5,800,000), and each is drawn in plan by the 2D conversion, taken off into the
-# building-part workbook and listed (LIST). Far out the plan must be the near plan moved by the
-# offset (every point of every line, arc, polyline and hatch to 1e-6), the workbook must state
-# the same in every cell (texts byte for byte, figures equal with the same number format), and
-# the listed boxes of the assemblies' bodies must be the near ones moved by the offset.
+# 0.30 thick (masonry 0.25, plaster 0.05) and 2.50 high; a three-part assembly style made in the
+# parametric assembly dialog (a door 1.10 and two windows 1.10 and 0.80 wide, 3.00 x 2.01) and an
+# assembly of it added by the command's add keyword at the first wall's middle, (3, 0); the second
+# wall carries an assembly without a style 1.50 x 1.20 on a 0.90 sill, 1.00 along it. The drawing
+# is turned about the origin (30, 120 and 0 degrees) and built there and moved by a site
+# coordinate, and each is taken off into the building-part workbook and drawn in the 1:50 plan by
+# the 2D conversion. Far out the plan must be the near plan moved by the offset (every point of
+# every line, polyline, hatch and text to 1e-6, the texts' attachment alike), and the workbook
+# must state the same in every cell (texts byte for byte, figures equal with the same number
+# format), the assemblies' bodies cut with the plies among them. Near the origin the assemblies'
+# bands and the workbook's figures are checked by hand. (LIST gives an assembly no box.)
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -19,12 +20,13 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 
 need_ezdxf "the plans of the assemblies are not compared"
 mkdir -p "$WORK/c/out"
-# drawing NAME DX DY: the scene turned 30 degrees and moved by DX, DY, then the user's commands.
+# drawing NAME ANGLE DX DY: the scene turned ANGLE degrees and moved by DX, DY, then the user's
+# commands.
 drawing() {
-  "$py" - "$2" "$3" > "$WORK/$1.scene" <<'PY'
+  "$py" - "$2" "$3" "$4" > "$WORK/$1.scene" <<'PY'
 import math, sys
-dx, dy = float(sys.argv[1]), float(sys.argv[2])
-c, s = math.cos(math.radians(30)), math.sin(math.radians(30))
+a, dx, dy = math.radians(float(sys.argv[1])), float(sys.argv[2]), float(sys.argv[3])
+c, s = math.cos(a), math.sin(a)
 at = lambda x, y: "%r %r" % (x * c - y * s + dx, x * s + y * c + dy)
 print("units metres")
 print("material Mauerwerk")
@@ -37,8 +39,8 @@ PY
   "$PRODUCT/Bin/kvmksample" "$WORK/$1.scene" "$WORK/c/out/$1.dwg" > /dev/null || fail "the $1 scene was not built"
   local pick
   pick=$("$py" -c 'import math, sys
-dx, dy = float(sys.argv[1]), float(sys.argv[2])
-print("%r,%r" % (3 * math.cos(math.radians(30)) + dx, 3 * math.sin(math.radians(30)) + dy))' "$2" "$3")
+a, dx, dy = math.radians(float(sys.argv[1])), float(sys.argv[2]), float(sys.argv[3])
+print("%r,%r" % (3 * math.cos(a) + dx, 3 * math.sin(a) + dy))' "$2" "$3" "$4")
   cat > "$WORK/$1.kvs" <<KVS
 @load ZevaBaseDb
 @load ZevaUtilDb
@@ -65,25 +67,26 @@ ZEVA_BPQUANTITIES
 PRIOUICONFIG
 TRELVO DIN 1-50
 $notice
-@dialog ZevaUtilUi:10056 { click 12198; select 12206 5; set 12204 "C:\\out\\$1-plan.dxf"; ok }
+@dialog ZevaUtilUi:10056 { click 12198; select 12206 5; set 12204 "C:\\out\\$1.dxf"; ok }
 ZEVA_2DCONVERSIONS
 @close
 KVS
   korvex --script "$WORK/$1.kvs" --transcript "$WORK/$1.txt" --xl-save "$WORK/$1" > "$WORK/$1.out" 2> "$WORK/$1.err" \
     || fail "the $1 run failed: $(cat "$WORK/$1.err")"
-  [ -s "$WORK/c/out/$1-plan.dxf" ] || fail "no $1 plan written: $(tail -20 "$WORK/$1.txt")"
+  [ -s "$WORK/c/out/$1.dxf" ] || fail "no $1 plan written: $(tail -20 "$WORK/$1.txt")"
   [ "$(grep -c '^QelDbWindowAssembly h:' "$WORK/$1.txt")" = 2 ] || fail "$1: not two assemblies listed: $(cat "$WORK/$1.txt")"
 }
-# The conversion's first run in a registry says once what it does.
-notice="@msgbox ok"
-drawing near 0 0
-notice=""
-drawing far 3500000 5800000
-# The plan: each object of the far plan is one of the near plan moved by the offset, point for
-# point to 1e-6 (what it is, its layer, its closing, bulges and texts alike), and none is left over.
-"$py" - "$WORK/c/out/near-plan.dxf" "$WORK/c/out/far-plan.dxf" > "$WORK/plan.txt" 2>&1 <<'PY' ||
+# pair ANGLE DX DY: the drawing turned ANGLE degrees beside the origin (nearANGLE) and moved by
+# DX, DY (farANGLE), compared.
+pair() {
+  drawing "near$1" "$1" 0 0
+  notice=""
+  drawing "far$1" "$@"
+  # The plan: each object of the far plan is one of the near plan moved by the offset, point for
+  # point to 1e-6 (what it is, its layer, its closing, bulges and texts alike), and none is left over.
+  "$py" - "$WORK/c/out/near$1.dxf" "$WORK/c/out/far$1.dxf" "$@" > "$WORK/plan.txt" 2>&1 <<'PY' ||
 import math, sys, ezdxf
-OFFSET = (3500000.0, 5800000.0)
+ANGLE, OFFSET = math.radians(float(sys.argv[3])), (float(sys.argv[4]), float(sys.argv[5]))
 def shapes(path, dx, dy):
     out = []
     for e in ezdxf.readfile(path).modelspace():
@@ -122,8 +125,8 @@ problems = [] if len(near) == len(far) else ["%d objects far out, %d near the or
 # Near the origin each assembly is drawn as its band, the frame depth 0.10 centred on the wall's
 # baseline, solid-hatched: the three-part one 3.00 wide about the first wall's middle, from 1.50 to
 # 4.50 along it; the one without a style from 1.00 to 2.50 along the second wall, x 5.95 to 6.05
-# before the turn. Turned: (x cos 30 - y sin 30, x sin 30 + y cos 30).
-c, s = math.cos(math.radians(30)), math.sin(math.radians(30))
+# before the turn. Turned by a: (x cos a - y sin a, x sin a + y cos a).
+c, s = math.cos(ANGLE), math.sin(ANGLE)
 turned = lambda x, y: (x * c - y * s, x * s + y * c)
 for name, (x0, y0, x1, y1) in (("three-part", (1.5, -0.05, 4.5, 0.05)), ("unstyled", (5.95, 1.0, 6.05, 2.5))):
     band = [turned(x, y) for x, y in ((x0, y0), (x1, y0), (x1, y1), (x0, y1))]
@@ -143,18 +146,27 @@ kinds = sorted(set(n[0] for n in near))
 print("\n".join(problems) if problems else "%d objects (%s) moved by the offset" % (len(near), ", ".join(kinds)))
 sys.exit(1 if problems else 0)
 PY
-  fail "the far plan is not the near one moved: $(cat "$WORK/plan.txt")"
-# The take-off near the origin, by hand: the three-part assembly 3.00 x 2.01 = 6.03, its
-# circumference 2 x (3.00 + 2.01) = 10.02, taken off the first wall's masonry 6.03 and
-# 6.03 x 0.25 = 1.5075 (its body cut with the ply); the one without a style 1.50 x 1.20 = 1.80,
-# 2 x (1.50 + 1.20) = 5.40. Far out: the same workbook cell for cell.
-dump="$WORK/near/Trelvo_Massen_Bauteile1.txt"
-cell() { grep -m1 "^$1 = " "$dump" | sed "s/^$1 = //; s/ \[.*//"; }
-for expected in "Fensterelemente!L12 6.03" "Fensterelemente!M12 10.02" "Fensterelemente!L10 1.80" \
-  "Fensterelemente!M10 5.40" "Wände!H11 \"Fensterelement1_Dreiteilig\"" "Wände!N11 -6.03" "Wände!P11 -1.5075"; do
-  read -r at figure <<< "$expected"
-  [ "$(cell "$at")" = "$figure" ] || fail "$at is '$(cell "$at")', not $figure"
-done
-python3 "$HERE/booktexts.py" "$WORK/near" "$WORK/far" 2> "$WORK/books.txt" ||
-  fail "the far workbook differs: $(cat "$WORK/books.txt")"
-echo "window assemblies at 3,500 / 5,800 km turned 30 degrees: $(cat "$WORK/plan.txt"), the workbook the same"
+    fail "the far plan is not the near one moved: $(cat "$WORK/plan.txt")"
+  # The take-off near the origin, by hand: the three-part assembly 3.00 x 2.01 = 6.03, its
+  # circumference 2 x (3.00 + 2.01) = 10.02, taken off the first wall's masonry 6.03 and
+  # 6.03 x 0.25 = 1.5075 (its body cut with the ply); the one without a style 1.50 x 1.20 = 1.80,
+  # 2 x (1.50 + 1.20) = 5.40. Far out: the same workbook cell for cell.
+  dump="$WORK/near$1/Trelvo_Massen_Bauteile1.txt"
+  cell() { grep -m1 "^$1 = " "$dump" | sed "s/^$1 = //; s/ \[.*//"; }
+  for expected in "Fensterelemente!L12 6.03" "Fensterelemente!M12 10.02" "Fensterelemente!L10 1.80" \
+    "Fensterelemente!M10 5.40" "Wände!H11 \"Fensterelement1_Dreiteilig\"" "Wände!N11 -6.03" "Wände!P11 -1.5075"; do
+    read -r at figure <<< "$expected"
+    [ "$(cell "$at")" = "$figure" ] || fail "$at is '$(cell "$at")', not $figure"
+  done
+  python3 "$HERE/booktexts.py" "$WORK/near$1" "$WORK/far$1" 2> "$WORK/books.txt" ||
+    fail "the far workbook differs: $(cat "$WORK/books.txt")"
+  echo "turned $1 degrees at $2 / $3: $(cat "$WORK/plan.txt"), the workbook the same"
+}
+# The conversion's first run in a registry says once what it does.
+notice="@msgbox ok"
+# Turned 30 and 120 degrees the quantity labels' leaders lie on 30 degrees from the x axis, the
+# border between a text beside and above them.
+pair 30 3500000 5800000
+pair 120 3500000 5800000
+pair 0 1000000 5400000
+echo "window assemblies at 3,500 / 5,800 km and 1,000 / 5,400 km: plans, take-off and ply cuts as beside the origin"
