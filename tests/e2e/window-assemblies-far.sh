@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# End to end: window assemblies far from the origin. Two walls (0, 0)-(6, 0) and (6, 0)-(6, 4),
-# 0.30 thick (masonry 0.25, plaster 0.05) and 2.50 high; a three-part assembly style made in the
-# parametric assembly dialog (a door 1.10 and two windows 1.10 and 0.80 wide, 3.00 x 2.01) and an
-# assembly of it added by the command's add keyword at the first wall's middle, (3, 0); the second
-# wall carries an assembly without a style 1.50 x 1.20 on a 0.90 sill, 1.00 along it. The drawing
-# is turned about the origin (30, 120 and 0 degrees) and built there and moved by a site
-# coordinate, and each is taken off into the building-part workbook and drawn in the 1:50 plan by
-# the 2D conversion. Far out the plan must be the near plan moved by the offset (every point of
-# every line, polyline, hatch and text to 1e-6, the texts' attachment alike), and the workbook
+# End to end: window assemblies far from the origin. Four walls on the centre lines (0, 0)-(6, 0)-
+# (6, 4)-(0, 4), 0.30 thick (masonry 0.25, plaster 0.05) and 2.50 high; a three-part assembly
+# style made in the parametric assembly dialog (a door 1.10 and two windows 1.10 and 0.80 wide,
+# 3.00 x 2.01) and an assembly of it added by the command's add keyword at the first wall's
+# middle, (3, 0); the second wall carries an assembly without a style 1.50 x 1.20 on a 0.90 sill,
+# 1.00 along it. The drawing is turned about the origin (30, 120 and 0 degrees) and built there
+# and moved by a site coordinate; each is taken off into the building-part workbook, a room drawn
+# inside the walls is taken off into the room workbook, and the whole is drawn in the 1:50 plan
+# by the 2D conversion. Far out the plan must be the near plan moved by the offset (every point of
+# every line, polyline, hatch and text to 1e-6, the texts' attachment alike), and the workbooks
 # must state the same in every cell (texts byte for byte, figures equal with the same number
 # format), the assemblies' bodies cut with the plies among them. Near the origin the assemblies'
-# bands and the workbook's figures are checked by hand. (LIST gives an assembly no box.)
+# bands and the workbooks' figures are checked by hand. (LIST gives an assembly no box.)
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -34,13 +35,18 @@ print("material Putz")
 print("wallstyle Aussen Mauerwerk=Mauerwerk:0.25 Putz=Putz:0.05")
 print("wall %s %s 0.3 2.5" % (at(0, 0), at(6, 0)))
 print("wall %s %s 0.3 2.5" % (at(6, 0), at(6, 4)))
+print("wall %s %s 0.3 2.5" % (at(6, 4), at(0, 4)))
+print("wall %s %s 0.3 2.5" % (at(0, 4), at(0, 0)))
 print("assembly 2 1.0 0.9 1.5 1.2")
 PY
   "$PRODUCT/Bin/kvmksample" "$WORK/$1.scene" "$WORK/c/out/$1.dwg" > /dev/null || fail "the $1 scene was not built"
-  local pick
+  local pick inside
   pick=$("$py" -c 'import math, sys
 a, dx, dy = math.radians(float(sys.argv[1])), float(sys.argv[2]), float(sys.argv[3])
 print("%r,%r" % (3 * math.cos(a) + dx, 3 * math.sin(a) + dy))' "$2" "$3" "$4")
+  inside=$("$py" -c 'import math, sys
+a, dx, dy = math.radians(float(sys.argv[1])), float(sys.argv[2]), float(sys.argv[3])
+print("%r,%r" % (3 * math.cos(a) - 2 * math.sin(a) + dx, 3 * math.sin(a) + 2 * math.cos(a) + dy))' "$2" "$3" "$4")
   cat > "$WORK/$1.kvs" <<KVS
 @load ZevaBaseDb
 @load ZevaUtilDb
@@ -64,6 +70,16 @@ LIST
 @echo == end ==
 QNTUIBPWORKBOOK
 ZEVA_BPQUANTITIES
+@load ZevaAreasUi
+@load KvDemoQuantities
+@load KvDemoAreasUi
+AREASSTART
+R1
+ZEVA_AREA_ROOM
+$inside
+
+ROOMQNTWORKBOOK
+ZEVA_ROOMQUANTITIES
 PRIOUICONFIG
 TRELVO DIN 1-50
 $notice
@@ -147,17 +163,23 @@ print("\n".join(problems) if problems else "%d objects (%s) moved by the offset"
 sys.exit(1 if problems else 0)
 PY
     fail "the far plan is not the near one moved: $(cat "$WORK/plan.txt")"
-  # The take-off near the origin, by hand: the three-part assembly 3.00 x 2.01 = 6.03, its
+  # The take-offs near the origin, by hand: the three-part assembly 3.00 x 2.01 = 6.03, its
   # circumference 2 x (3.00 + 2.01) = 10.02, taken off the first wall's masonry 6.03 and
-  # 6.03 x 0.25 = 1.5075 (its body cut with the ply); the one without a style 1.50 x 1.20 = 1.80,
-  # 2 x (1.50 + 1.20) = 5.40. Far out: the same workbook cell for cell.
-  dump="$WORK/near$1/Trelvo_Massen_Bauteile1.txt"
-  cell() { grep -m1 "^$1 = " "$dump" | sed "s/^$1 = //; s/ \[.*//"; }
-  for expected in "Fensterelemente!L12 6.03" "Fensterelemente!M12 10.02" "Fensterelemente!L10 1.80" \
-    "Fensterelemente!M10 5.40" "Wände!H11 \"Fensterelement1_Dreiteilig\"" "Wände!N11 -6.03" "Wände!P11 -1.5075"; do
-    read -r at figure <<< "$expected"
-    [ "$(cell "$at")" = "$figure" ] || fail "$at is '$(cell "$at")', not $figure"
+  # 6.03 x 0.25 = 1.5075 (its body cut with the ply) and off the room's face of that wall 6.03;
+  # the one without a style 1.50 x 1.20 = 1.80, 2 x (1.50 + 1.20) = 5.40. Far out: the same
+  # workbooks cell for cell.
+  for expected in "Bauteile Fensterelemente!L12 6.03" "Bauteile Fensterelemente!M12 10.02" \
+    "Bauteile Fensterelemente!L10 1.80" "Bauteile Fensterelemente!M10 5.40" \
+    "Bauteile Wände!H11 \"Fensterelement1_Dreiteilig\"" "Bauteile Wände!N11 -6.03" "Bauteile Wände!P11 -1.5075"; do
+    read -r book at figure <<< "$expected"
+    got=$(grep -m1 "^$at = " "$WORK/near$1/Trelvo_Massen_$book""1.txt" | sed "s/^$at = //; s/ \[.*//")
+    [ "$got" = "$figure" ] || fail "turned $1 degrees: $book $at is '$got', not $figure"
   done
+  # The room's faces come in the order the room's outline starts: the assembly's row by its name.
+  row=$(sed -n 's/^Wandflächen!G\([0-9]*\) = "Fensterelement1_Dreiteilig".*/\1/p' "$WORK/near$1/Trelvo_Massen_Räume1.txt" | head -1)
+  got=$(for c in J K M; do grep -m1 "^Wandflächen!$c$row = " "$WORK/near$1/Trelvo_Massen_Räume1.txt" |
+    sed "s/^[^=]*= //; s/ \[.*//"; done | paste -sd' ')
+  [ "$got" = "3.00 2.01 -6.03" ] || fail "turned $1 degrees: the room's assembly row ${row:-(none)} is '$got'"
   python3 "$HERE/booktexts.py" "$WORK/near$1" "$WORK/far$1" 2> "$WORK/books.txt" ||
     fail "the far workbook differs: $(cat "$WORK/books.txt")"
   echo "turned $1 degrees at $2 / $3: $(cat "$WORK/plan.txt"), the workbook the same"
