@@ -726,6 +726,66 @@ TEST_F(LabelDisplayTest, LeaderNumberAndFrameBeyondTheLeadersEnd) {
     EXPECT_NEAR(box[1], 1.0 + 0.05 / std::sqrt(2.0) - 0.05, 1e-9) << "45 degrees: bottom centre";
 }
 
+// A label of an object turned 30 degrees has its leader on the border between a text beside
+// the leader's end and one above or below it. The label's offset (1, 0) runs along the wall,
+// whose coordinate system is turned by the row's angle and stands at the row's site; the label
+// stands at the site, so the leader ends at site + (cos a, sin a) and the text point lies
+// h / 2 = 0.05 further on, p = site + 1.05 (cos a, sin a). A text above (bottom centre) has its
+// frame centred on p.x with its lower side 0.05 under p.y, one below (top centre) its upper
+// side 0.05 over p.y, one beside to the right (middle left) its left side 0.05 before p.x. At
+// 30, 150, 210 and 330 degrees the text stands above or below, at the origin as 3,500 / 5,800 km
+// out (there the leader comes from site coordinates and was taken on either side of the
+// border: the same label beside its leader at some sites, above it at others).
+TEST_F(LabelDisplayTest, ALeaderAtThirtyDegreesPutsItsTextAboveOrBelowWhereverTheObjectStands) {
+    enum Place { kAbove, kBelow, kBeside };
+    struct Row {
+        double degrees;
+        KvGePoint3d site;
+        Place place;
+    };
+    const KvGePoint3d far(3500000, 5800000, 0);
+    const Row rows[] = {{30, KvGePoint3d::kOrigin, kAbove},
+                        {150, KvGePoint3d::kOrigin, kAbove},
+                        {210, KvGePoint3d::kOrigin, kBelow},
+                        {330, KvGePoint3d::kOrigin, kBelow},
+                        {30, far, kAbove},
+                        {150, far, kAbove},
+                        {210, far, kBelow},
+                        {330, far, kBelow},
+                        {120, far, kAbove},
+                        {29, far, kBeside},
+                        {31, far, kAbove}};
+    for (const Row& row : rows) {
+        const double a = row.degrees * M_PI / 180.0;
+        QelDbWall* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(w->setEcs(KvGeMatrix3d::translation(row.site.asVector()) *
+                            KvGeMatrix3d::rotation(a, KvGeVector3d(0, 0, 1))),
+                  Korv::eOk);
+        w->close();
+        ZevaDbQuantityId* l = nullptr;
+        ASSERT_EQ(ZevaDbQuantityId::open(l, labelId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(l->setLocation(row.site), Korv::eOk);
+        l->close();
+        const std::vector<double> box = frameBox(drawn());
+        const double px = 1.05 * std::cos(a), py = 1.05 * std::sin(a);
+        const double x0 = box[0] - row.site.x, y0 = box[1] - row.site.y, x1 = box[2] - row.site.x,
+                     y1 = box[3] - row.site.y;
+        SCOPED_TRACE(testing::Message() << row.degrees << " degrees at (" << row.site.x << ", " << row.site.y << ")");
+        switch (row.place) {
+        case kAbove:
+            EXPECT_NEAR((x0 + x1) / 2, px, 1e-6) << "centred over the leader's end";
+            EXPECT_NEAR(y0, py - 0.05, 1e-6) << "above it";
+            break;
+        case kBelow:
+            EXPECT_NEAR((x0 + x1) / 2, px, 1e-6) << "centred under the leader's end";
+            EXPECT_NEAR(y1, py + 0.05, 1e-6) << "below it";
+            break;
+        case kBeside: EXPECT_NEAR(x0, px - 0.05, 1e-6) << "beside it, to the right"; break;
+        }
+    }
+}
+
 TEST_F(LabelDisplayTest, TheGripMovesTheOffsetInTheObjectsCoordinates) {
     QelDbWall* w = nullptr;
     ASSERT_EQ(kvdbOpenObject(w, wallId, KvDb::kForWrite), Korv::eOk);

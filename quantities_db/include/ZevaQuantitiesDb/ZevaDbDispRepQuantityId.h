@@ -44,6 +44,11 @@ public:
     /// label text style's open status (the fallback height stored first).
     [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;
     void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
+    /// The text's attachment for a leader along `leader` (plan direction): within 30 degrees of
+    /// the x axis the text stands beside its end (6 left of it, 4 right), else above (8) or
+    /// below (2). A leader at 30 degrees stands above or below, also when the last digits of site
+    /// coordinates turn it a hair off that line.
+    static int textAttachment(const KvGeVector3d& leader);
     /// The text point; 15 for an entity that is no label.
     [[nodiscard]] Korv::ErrorStatus getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points,
                                                   KvArray<int>& osnapModes, KvArray<int>& geomIds) const override;

@@ -156,6 +156,18 @@ Korv::ErrorStatus ZevaDbDispRepQuantityId::preDraw(QelStreamKorv* stream, QelDis
     return Korv::eOk;
 }
 
+int ZevaDbDispRepQuantityId::textAttachment(const KvGeVector3d& leader) {
+    KvGeVector3d u = leader;
+    if (!u.isZeroLength()) u.normalize();
+    const double a = KvGeVector3d(std::abs(u.x), std::abs(u.y), u.z).angleTo(KvGeVector3d(1, 0, 0));
+    // A leader of an object turned 30 degrees lies on the border; far from the origin its
+    // direction comes from site coordinates and is off by up to a few 1e-9 either way. A
+    // ten-millionth of a radian is no turn anyone sees, and wider than that noise.
+    constexpr double kBorderTol = 1e-7;
+    if (a < M_PI / 6.0 - kBorderTol) return leader.x < 0 ? 6 : 4;
+    return leader.y < 0 ? 2 : 8;
+}
+
 void ZevaDbDispRepQuantityId::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
     const auto* pass = dynamic_cast<ZevaDispRepTDataQuantityId*>(data);
     if (pass == nullptr || pass->label == nullptr || stream == nullptr) return;
@@ -195,11 +207,7 @@ void ZevaDbDispRepQuantityId::draw(QelStreamKorv* stream, QelDispRepTData* data)
     if (!u.isZeroLength()) u.normalize();
     p1 = p1 + u * (h / 2.0);
     (void)text.setLocation(p1);
-    const double a = KvGeVector3d(std::abs(u.x), std::abs(u.y), u.z).angleTo(KvGeVector3d(1, 0, 0));
-    int attachment = 8;
-    if (a < M_PI / 6.0) attachment = v.x < 0 ? 6 : 4;
-    else attachment = v.y < 0 ? 2 : 8;
-    (void)text.setAttachment(attachment);
+    (void)text.setAttachment(textAttachment(v));
     KvArray<KvGePoint3d> box;
     text.getBoundingPoints(box);
     KvArray<KvGePoint3d> frame;
