@@ -11,7 +11,7 @@
 # north. The roof's upper side stands 0.60 + 0.20 / cos 30 = 0.830940 + d tan 30 above the attic's
 # floor at the distance d from the nearer eave, its top 0.830940 + 6.15 tan 30 = 4.381644 over the
 # ridge; the sheet offers the attic that height.
-#   Cut: 6.30 x (12.30 x 0.830940 + tan 30 x 6.15^2) = 6.30 x (10.220562 + 21.836977) = 201.962495,
+#   Cut: 6.30 x (12.30 x 0.830940 + tan 30 x 6.15^2) = 6.30 x (10.220563 + 21.836831) = 201.961581,
 #   201.96 in the area XML and the BRI form; the run ends 0.
 #   Refused: the volume up to the height given, 77.49 x 4.381644 = 339.534, 339.53 in the file the
 #   command still writes; the command's line prints text 4067 naming the volume ("Brutto-Rauminhalt")
