@@ -710,6 +710,18 @@ protected:
         return testkit::addEntity(in, f);
     }
     CString noStory() const { return zeva::areas::qntDbText(5039); }
+    // The rooms 1 x 2.004 and 1 x 3.004 on no story, their first corners at (x, y) and (x + 2, y),
+    // in `in`: they state 2 + 3 = 5, though 5.008 rounds to 5.01.
+    void netRooms(KvDbDatabase* in, double x, double y) {
+        for (int k = 0; k < 2; ++k) {
+            auto* r = new ZevaDbAreaRoom;
+            r->setProfile(box(x + 2.0 * k, y, 1.0, k == 0 ? 2.004 : 3.004));
+            r->setRoomNumber(k == 0 ? L"1" : L"2");
+            r->setSector(L'a');
+            r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(collectionType));
+            (void)testkit::addEntity(in, r);
+        }
+    }
 };
 
 TEST_F(FloorAreaXmlTest, ComputedNetAreaTotalsAndShares) {
@@ -753,14 +765,7 @@ void PrintTo(const XmlNetCase& c, std::ostream* os) { *os << c.name; }
 class FloorAreaXmlNetTest : public FloorAreaXmlTest, public ::testing::WithParamInterface<XmlNetCase> {};
 
 TEST_P(FloorAreaXmlNetTest, AComputedNetAreaIsTheRoomsFiguresAndConstructionTakesTheRest) {
-    for (int k = 0; k < 2; ++k) {
-        auto* r = new ZevaDbAreaRoom;
-        r->setProfile(box(GetParam().x + 2.0 * k, GetParam().y, 1.0, k == 0 ? 2.004 : 3.004));
-        r->setRoomNumber(k == 0 ? L"1" : L"2");
-        r->setSector(L'a');
-        r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(collectionType));
-        (void)testkit::addEntity(db, r);
-    }
+    netRooms(db, GetParam().x, GetParam().y);
     QzArray<FloorPlan> gfa, cfa;
     gfa.Add(plan(L"1", L'a', 10, noStory()));
     cfa.Add(plan(L"2", L'a', 4.992, noStory()));
@@ -790,14 +795,7 @@ TEST_P(FloorAreaXmlNetTest, AComputedNetAreaOfAnotherDrawingIsThatDrawingsRooms)
     {
         KvDbDatabase other(true, true);
         ASSERT_EQ(other.setInsunits(6), Korv::eOk);
-        for (int k = 0; k < 2; ++k) {
-            auto* r = new ZevaDbAreaRoom;
-            r->setProfile(box(GetParam().x + 2.0 * k, GetParam().y, 1.0, k == 0 ? 2.004 : 3.004));
-            r->setRoomNumber(k == 0 ? L"1" : L"2");
-            r->setSector(L'a');
-            r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(collectionType));
-            (void)testkit::addEntity(&other, r);
-        }
+        netRooms(&other, GetParam().x, GetParam().y);
         QzArray<FloorPlan> gfa, cfa;
         gfa.Add(plan(L"1", L'a', 10, noStory()));
         cfa.Add(plan(L"2", L'a', 4.992, noStory()));

@@ -48,6 +48,20 @@ RoomEntry roomEntry(const wchar_t* number, wchar_t category, double area) {
     return e;
 }
 
+// The first `count` of the rooms 1 x 2.004 and 1 x 3.004 on "EG", their first corners at (x, y)
+// and (x + 2, y), in `in`: they print 2.00 + 3.00 = 5.00, though 5.008 rounds to 5.01.
+void netRooms(KvDbDatabase* in, double x, double y, int collectionType, int count = 2) {
+    for (int k = 0; k < count; ++k) {
+        auto* r = new ZevaDbAreaRoom;
+        r->setProfile(xmltest::box(x + 2.0 * k, y, 1.0, k == 0 ? 2.004 : 3.004));
+        r->setRoomNumber(k == 0 ? L"1" : L"2");
+        r->setSector(L'a');
+        r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(collectionType));
+        EXPECT_EQ(r->setLevel(L"EG"), Korv::eOk);
+        (void)testkit::addEntity(in, r);
+    }
+}
+
 class GrossFloorAreaTest : public templatetest::TemplateOutputTest {
 protected:
     void TearDown() override {
@@ -393,15 +407,7 @@ class GrossFloorAreaNetTest : public GrossFloorAreaTest, public ::testing::WithP
 
 TEST_P(GrossFloorAreaNetTest, AComputedNetAreaIsTheRoomsPrintedFiguresAndConstructionTakesTheRest) {
     const ComputedNetCase& c = GetParam();
-    for (int k = 0; k < (c.bothRooms ? 2 : 1); ++k) {
-        auto* r = new ZevaDbAreaRoom;
-        r->setProfile(xmltest::box(c.x + 2.0 * k, c.y, 1.0, k == 0 ? 2.004 : 3.004));
-        r->setRoomNumber(k == 0 ? L"1" : L"2");
-        r->setSector(L'a');
-        r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(collectionType));
-        EXPECT_EQ(r->setLevel(L"EG"), Korv::eOk);
-        (void)testkit::addEntity(db, r);
-    }
+    netRooms(db, c.x, c.y, collectionType, c.bothRooms ? 2 : 1);
     QzArray<Plan> gfa, cfa;
     cfa.Add(plan(L"Wand1", L'a', 4.992));
     gfa.Add(plan(L"B1", L'a', 10.0));
@@ -457,15 +463,7 @@ TEST_F(GrossFloorAreaTest, AComputedNetAreaOfAnotherDrawingIsThatDrawingsRoomsPr
             ASSERT_NE(vars, nullptr);
             vars->setCollectionType(static_cast<ZevaDbVarsAreasQuantities::CollectionType>(collectionType));
             vars->close();
-            for (int k = 0; k < 2; ++k) {
-                auto* r = new ZevaDbAreaRoom;
-                r->setProfile(xmltest::box(site.x + 2.0 * k, site.y, 1.0, k == 0 ? 2.004 : 3.004));
-                r->setRoomNumber(k == 0 ? L"1" : L"2");
-                r->setSector(L'a');
-                r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(collectionType));
-                EXPECT_EQ(r->setLevel(L"EG"), Korv::eOk);
-                (void)testkit::addEntity(&side, r);
-            }
+            netRooms(&side, site.x, site.y, collectionType);
             auto* f = new ZevaDbFloorArea;
             JnDbAreaFloorData::FloorArea g, c;
             g.dwgData.Add(plan(L"B2", L'a', 10.0));
