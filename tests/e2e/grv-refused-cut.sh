@@ -104,5 +104,12 @@ done << 'SITES'
 near|0|0
 far|3500000|5800000
 SITES
+# The switch takes a count and nothing else: a word fails its line, and nothing fails after it.
+printf '%s\n' '@load KvFaultsCmd' '@failbooleans all' > count.kvs
+rc=0
+korvex --script count.kvs > count.out 2> count.err || rc=$?
+[ "$rc" = 1 ] || fail "@failbooleans all: status $rc, not 1"
+expect "$(cat count.err)" 'korvex: error: count.kvs:2: @failbooleans failed: the number of booleans that fail is a count from 0 to 999999999, not "all"' \
+  "@failbooleans all"
 echo "grv-refused-cut: the attic's gross volume 201.96 under the roof; a refused cut writes 339.53, prints text 4067 and \
 ends the run at the output's line (area XML and BRI form, near and far)"

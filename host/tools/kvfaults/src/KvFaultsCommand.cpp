@@ -20,7 +20,7 @@ bool failBooleansCommand(kvhost::Host&, const std::wstring& args, std::wstring& 
     bool digits = !count.empty() && count.size() <= 9;
     for (wchar_t c : count) digits = digits && c >= L'0' && c <= L'9';
     if (!digits) {
-        error = L"@failbooleans wants the number of booleans that fail (0 to 999999999), not \"" + count + L"\"";
+        error = L"the number of booleans that fail is a count from 0 to 999999999, not \"" + count + L"\"";
         return false;
     }
     const int n = std::stoi(count);
