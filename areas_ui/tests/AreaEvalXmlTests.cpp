@@ -17,6 +17,7 @@
 #include "ZevaAreasUi/JnUiXMLOutput.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
+#include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
@@ -391,6 +392,88 @@ TEST_F(AreaEvalXmlTest, ZonesCountedHalfAreHalvedAsStatedAndTheRoomGivesOneLivin
     r->close();
 }
 
+// With the areas rounded to steps (0.25, halves up) the file states each room as its stamp does,
+// and the parts it lists add up to that figure: the floor area's sub-areas to the room's area
+// rounded once, each sub-area's shapes to its line, the step the parts miss by going to the part
+// rounding moved furthest the other way (the first on a tie), as the forms print their rows. By
+// hand (step figures in brackets):
+// - A, 4 x 5 = 20 with five sub-areas: two balconies 1.00 x 1.10 in one (2.20, two shapes), three
+//   of 1.00 x 1.10 (1.10 each), a shaft 0.50 x 0.50 taken off (0.25): 20 + 2.20 + 3.30 - 0.25 =
+//   25.25 (101 steps). On their own the lines state 20 + 2.25 + 3 x 1.00 - 0.25 = 25.00, a step
+//   short: the first 1.10 (0.10 under it, as are the other two) states 1.25. The balconies' two
+//   shapes 1.00 + 1.00 miss their 2.25 by a step: the first states 1.25.
+// - B, 4 x 5.10 = 20.40 (81.6 steps, 20.50) less 3 %: the stamp rounds 20.40 x 0.97 = 19.788 once,
+//   79.152 steps, 19.75; the file took 3 % of the step figure, 0.615 (0.50), and stated 20.00. Now
+//   20.50 less 0.75 is 19.75, and so is its living area.
+// - C, 2.50 x 1.75 = 4.375 (17.5 steps, 4.50): one part, the same as before.
+// The rooms add up to 25.25 + 19.75 + 4.50 = 49.50, in the rooms' total and the story's.
+TEST_F(AreaEvalXmlTest, RoundedToStepsTheRoomsPartsAddUpToTheFigureOfItsStamp) {
+    setVars(0, 0);
+    {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setUseAreaRounding(true);
+        vars->setAreaRoundingType(ZevaDbVarsAreasQuantities::kRoundNearest);
+        vars->setAreaRoundingValue(0.25);
+        vars->close();
+    }
+    QzArray<RoomSubArea> many;
+    RoomSubArea balconies = sub('+', 100, 1, 1.1);
+    QelGeProfile two = box(20, 20, 1, 1.1);
+    ASSERT_EQ(two.appendRing(*box(30, 20, 1, 1.1).ringAt(0)), Korv::eOk);
+    balconies.profile = two;
+    many.Add(balconies);
+    for (int k = 0; k < 3; ++k) many.Add(sub('+', 100, 1, 1.1));
+    many.Add(sub('-', 100, 0.5, 0.5));
+    const KvDbObjectId a = room(L"A", L"EG", 4, 5, many), b = room(L"B", L"EG", 4, 5.1),
+                       c = room(L"C", L"EG", 2.5, 1.75);
+    {
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, b, KvDb::kForWrite), Korv::eOk);
+        r->setIsFixedReduction(false);
+        r->setPropReduction(3);
+        r->close();
+    }
+    const struct {
+        KvDbObjectId id;
+        const char* stamp;
+        std::vector<std::string> lines, shapes;
+        const char *subTotal, *less, *total;
+    } rooms[] = {
+        {a,
+         "25.25",
+         {"20", "2.25", "1.25", "1", "1", "-0.25"},
+         {"20", "1.25", "1", "1.25", "1", "1", "-0.25"},
+         "25.25",
+         "0",
+         "25.25"},
+        {b, "19.75", {"20.5"}, {"20.5"}, "20.5", "-0.75", "19.75"},
+        {c, "4.50", {"4.5"}, {"4.5"}, "4.5", "0", "4.5"},
+    };
+    Xml xml(write(list({entry(a, L"EG"), entry(b, L"EG"), entry(c, L"EG")}), {}));
+    ASSERT_TRUE(xml.ok());
+    for (std::size_t i = 0; i < std::size(rooms); ++i) {
+        SCOPED_TRACE(i);
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, rooms[i].id, KvDb::kForRead), Korv::eOk);
+        CString stamp;
+        // The stamp's own call: the room's area rounded once to the step.
+        EXPECT_EQ(JnDbAreaRoomManager::instance().formatRoundedValue(3, 0.25, r->area(), stamp), Korv::eOk);
+        r->close();
+        EXPECT_EQ(std::string(kv::toUtf8(stamp.GetString())), rooms[i].stamp) << "the stamp";
+        const std::string room = "/Drawing/Story/Room[" + std::to_string(i + 1) + "]";
+        EXPECT_EQ(xml.values(room + "/SubArea/@Area"), rooms[i].lines) << "the sub-area lines";
+        EXPECT_EQ(xml.values(room + "/SubArea/SADissection/@Area"), rooms[i].shapes) << "the shapes";
+        const std::string real = room + "/TotalRoom/TotalArea[@Type='Real Area']";
+        EXPECT_EQ(xml.value(real + "/@SubTotal"), rooms[i].subTotal);
+        EXPECT_EQ(xml.value(real + "/@LessArea"), rooms[i].less);
+        EXPECT_EQ(xml.value(real + "/@Total"), rooms[i].total) << "the stamp's figure";
+        EXPECT_EQ(xml.value(room + "/TotalRoom/TotalArea[@Type='Living Area']/@Total"), rooms[i].total);
+    }
+    EXPECT_EQ(xml.value("/Drawing/NotAttached/TotalGroup/TotalArea[@Type='Real Area']/@Total"), "49.5");
+    EXPECT_EQ(xml.value("/Drawing/Story/TotalStory[@Part='1']/TotalAreaType/@Total"), "49.5") << "the story's sum";
+}
+
 TEST_F(AreaEvalXmlTest, GlobalReductionOfAGroup) {
     const KvDbObjectId r = room(L"1", L"EG", 10, 10);
     const KvDbObjectId g = group(L"G", L"EG", {r}, true, 8.0);
@@ -627,6 +710,18 @@ protected:
         return testkit::addEntity(in, f);
     }
     CString noStory() const { return zeva::areas::qntDbText(5039); }
+    // The rooms 1 x 2.004 and 1 x 3.004 on no story, their first corners at (x, y) and (x + 2, y),
+    // in `in`: they state 2 + 3 = 5, though 5.008 rounds to 5.01.
+    void netRooms(KvDbDatabase* in, double x, double y) {
+        for (int k = 0; k < 2; ++k) {
+            auto* r = new ZevaDbAreaRoom;
+            r->setProfile(box(x + 2.0 * k, y, 1.0, k == 0 ? 2.004 : 3.004));
+            r->setRoomNumber(k == 0 ? L"1" : L"2");
+            r->setSector(L'a');
+            r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(collectionType));
+            (void)testkit::addEntity(in, r);
+        }
+    }
 };
 
 TEST_F(FloorAreaXmlTest, ComputedNetAreaTotalsAndShares) {
@@ -670,14 +765,7 @@ void PrintTo(const XmlNetCase& c, std::ostream* os) { *os << c.name; }
 class FloorAreaXmlNetTest : public FloorAreaXmlTest, public ::testing::WithParamInterface<XmlNetCase> {};
 
 TEST_P(FloorAreaXmlNetTest, AComputedNetAreaIsTheRoomsFiguresAndConstructionTakesTheRest) {
-    for (int k = 0; k < 2; ++k) {
-        auto* r = new ZevaDbAreaRoom;
-        r->setProfile(box(GetParam().x + 2.0 * k, GetParam().y, 1.0, k == 0 ? 2.004 : 3.004));
-        r->setRoomNumber(k == 0 ? L"1" : L"2");
-        r->setSector(L'a');
-        r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(collectionType));
-        (void)testkit::addEntity(db, r);
-    }
+    netRooms(db, GetParam().x, GetParam().y);
     QzArray<FloorPlan> gfa, cfa;
     gfa.Add(plan(L"1", L'a', 10, noStory()));
     cfa.Add(plan(L"2", L'a', 4.992, noStory()));
@@ -694,6 +782,42 @@ TEST_P(FloorAreaXmlNetTest, AComputedNetAreaIsTheRoomsFiguresAndConstructionTake
 INSTANTIATE_TEST_SUITE_P(Sites, FloorAreaXmlNetTest,
                          ::testing::Values(XmlNetCase{"Origin", 0, 0}, XmlNetCase{"FarOut", 3500000, 5800000}),
                          [](const ::testing::TestParamInfo<XmlNetCase>& info) { return info.param.name; });
+
+// The same story read from another drawing that the working drawing's floor area lists: its
+// computed NRF is that drawing's rooms as stated, 2 + 3 = 5, and its wall line states what the BGF
+// leaves, 10 - 5 = 5. Before, a floor area of another drawing kept 10 - 4.99 = 5.01 and KGF 4.99.
+// The working drawing's own story (BGF 20, KGF 4, no rooms) keeps its computed 16.
+TEST_P(FloorAreaXmlNetTest, AComputedNetAreaOfAnotherDrawingIsThatDrawingsRooms) {
+    const std::string folder = dir.native("other");
+    std::filesystem::create_directories(folder);
+    JnDbFloorPlanAreaExtData listed;
+    listed.path = kv::WinPath::toWindows(folder + "/other.dwg").c_str();
+    {
+        KvDbDatabase other(true, true);
+        ASSERT_EQ(other.setInsunits(6), Korv::eOk);
+        netRooms(&other, GetParam().x, GetParam().y);
+        QzArray<FloorPlan> gfa, cfa;
+        gfa.Add(plan(L"1", L'a', 10, noStory()));
+        cfa.Add(plan(L"2", L'a', 4.992, noStory()));
+        listed.floorAreaHandle = floorArea(&other, gfa, cfa, true).handle();
+        ASSERT_EQ(other.saveAs(listed.path.GetString()), Korv::eOk);
+    }
+    QzArray<FloorPlan> gfa, cfa;
+    gfa.Add(plan(L"3", L'a', 20, noStory()));
+    cfa.Add(plan(L"4", L'a', 4, noStory()));
+    QzArray<JnDbFloorPlanAreaExtData> taken;
+    taken.Add(listed);
+    (void)floorArea(db, gfa, cfa, true, taken);
+    Xml xml(write({}, {}));
+    ASSERT_TRUE(xml.ok());
+    ASSERT_EQ(xml.count("/Drawing/RFL/Story"), 2) << "the working drawing's story, then the other's";
+    const std::string mine = "/Drawing/RFL/Story[1]", theirs = "/Drawing/RFL/Story[2]";
+    EXPECT_EQ(xml.values(theirs + "/FloorArea/@Area"), (std::vector<std::string>{"5", "10", "5"}));
+    EXPECT_EQ(xml.value(theirs + "/TotalRFL[1]/Distribution[1]/@Total"), "5") << "NRF";
+    EXPECT_EQ(xml.value(theirs + "/TotalRFL[2]/Distribution[1]/@Total"), "5") << "KGF";
+    EXPECT_EQ(xml.value(theirs + "/TotalRFL[3]/Distribution[1]/@Total"), "10") << "BGF";
+    EXPECT_EQ(xml.value(mine + "/TotalRFL[1]/Distribution[1]/@Total"), "16") << "the working drawing's NRF";
+}
 
 TEST_F(FloorAreaXmlTest, AreasOfACentimetreDrawingAreConverted) {
     ASSERT_EQ(db->setInsunits(5), Korv::eOk);

@@ -48,6 +48,20 @@ RoomEntry roomEntry(const wchar_t* number, wchar_t category, double area) {
     return e;
 }
 
+// The first `count` of the rooms 1 x 2.004 and 1 x 3.004 on "EG", their first corners at (x, y)
+// and (x + 2, y), in `in`: they print 2.00 + 3.00 = 5.00, though 5.008 rounds to 5.01.
+void netRooms(KvDbDatabase* in, double x, double y, int collectionType, int count = 2) {
+    for (int k = 0; k < count; ++k) {
+        auto* r = new ZevaDbAreaRoom;
+        r->setProfile(xmltest::box(x + 2.0 * k, y, 1.0, k == 0 ? 2.004 : 3.004));
+        r->setRoomNumber(k == 0 ? L"1" : L"2");
+        r->setSector(L'a');
+        r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(collectionType));
+        EXPECT_EQ(r->setLevel(L"EG"), Korv::eOk);
+        (void)testkit::addEntity(in, r);
+    }
+}
+
 class GrossFloorAreaTest : public templatetest::TemplateOutputTest {
 protected:
     void TearDown() override {
@@ -393,15 +407,7 @@ class GrossFloorAreaNetTest : public GrossFloorAreaTest, public ::testing::WithP
 
 TEST_P(GrossFloorAreaNetTest, AComputedNetAreaIsTheRoomsPrintedFiguresAndConstructionTakesTheRest) {
     const ComputedNetCase& c = GetParam();
-    for (int k = 0; k < (c.bothRooms ? 2 : 1); ++k) {
-        auto* r = new ZevaDbAreaRoom;
-        r->setProfile(xmltest::box(c.x + 2.0 * k, c.y, 1.0, k == 0 ? 2.004 : 3.004));
-        r->setRoomNumber(k == 0 ? L"1" : L"2");
-        r->setSector(L'a');
-        r->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(collectionType));
-        EXPECT_EQ(r->setLevel(L"EG"), Korv::eOk);
-        (void)testkit::addEntity(db, r);
-    }
+    netRooms(db, c.x, c.y, collectionType, c.bothRooms ? 2 : 1);
     QzArray<Plan> gfa, cfa;
     cfa.Add(plan(L"Wand1", L'a', 4.992));
     gfa.Add(plan(L"B1", L'a', 10.0));
@@ -429,5 +435,91 @@ INSTANTIATE_TEST_SUITE_P(Sites, GrossFloorAreaNetTest,
                                            ComputedNetCase{"FarOut", 3500000, 5800000, true, 5.00, 5.00},
                                            ComputedNetCase{"FarOutOneRoom", 3500000, 5800000, false, 5.01, 4.99}),
                          [](const ::testing::TestParamInfo<ComputedNetCase>& info) { return info.param.name; });
+
+} // namespace
+
+// The same story read from another drawing, whose floor area the working drawing's lists: the
+// computed NRF is the rooms of that drawing as printed, 2.00 + 3.00 = 5.00, and the wall row prints
+// what its BGF leaves, 10.00 - 5.00 = 5.00. Before, a floor area of another drawing kept BGF - KGF,
+// 10.00 - 4.99 = 5.01 (its rooms were not looked at). The working drawing's own story (BGF 20, KGF
+// 4, no rooms) keeps its computed 16.00. Beside the origin and in surveyor's coordinates.
+namespace {
+
+TEST_F(GrossFloorAreaTest, AComputedNetAreaOfAnotherDrawingIsThatDrawingsRoomsPrintedFigures) {
+    const struct {
+        const char* name;
+        double x, y;
+    } sites[] = {{"origin", 0, 0}, {"far", 3500000, 5800000}};
+    for (const auto& site : sites) {
+        SCOPED_TRACE(site.name);
+        const std::wstring other = dir.file(std::string("other-") + site.name + ".dwg");
+        JnDbFloorPlanAreaExtData listed;
+        listed.path = other.c_str();
+        {
+            KvDbDatabase side(true, true);
+            ASSERT_EQ(side.setInsunits(6), Korv::eOk);
+            ASSERT_EQ(side.saveAs(other.c_str()), Korv::eOk);
+            ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite, &side);
+            ASSERT_NE(vars, nullptr);
+            vars->setCollectionType(static_cast<ZevaDbVarsAreasQuantities::CollectionType>(collectionType));
+            vars->close();
+            netRooms(&side, site.x, site.y, collectionType);
+            auto* f = new ZevaDbFloorArea;
+            JnDbAreaFloorData::FloorArea g, c;
+            g.dwgData.Add(plan(L"B2", L'a', 10.0));
+            c.dwgData.Add(plan(L"Wand2", L'a', 4.992));
+            JnDbAreaFloorData::FloorAreaNFA n;
+            n.byDifference = 1;
+            f->setGFA(g);
+            f->setCFA(c);
+            f->setNFA(n);
+            listed.floorAreaHandle = testkit::addEntity(&side, f).handle();
+            ASSERT_EQ(side.saveAs(other.c_str()), Korv::eOk);
+        }
+        QzArray<Plan> gfa, cfa;
+        cfa.Add(plan(L"Wand1", L'a', 4.0));
+        gfa.Add(plan(L"B1", L'a', 20.0));
+        const KvDbObjectId area = floorArea(gfa, cfa, {}, false, false);
+        {
+            ZevaDbFloorArea* f = nullptr;
+            ASSERT_EQ(ZevaDbFloorArea::open(f, area, KvDb::kForWrite), Korv::eOk);
+            JnDbAreaFloorData::FloorAreaNFA n = f->getNFA();
+            n.byDifference = 1;
+            f->setNFA(n);
+            JnDbAreaFloorData::FloorArea g = f->getGFA();
+            g.extData.Add(listed);
+            f->setGFA(g);
+            f->close();
+        }
+        ASSERT_TRUE(runOutput());
+        {
+            OpenWorkbook book;
+            ASSERT_TRUE(book);
+            SheetCells one(book.sheet(L"BGF"));
+            // Each drawing's block: its rows, then the story's label and the totals under it.
+            int wall = 0;
+            std::vector<int> totals;
+            for (int row = 1; row < 80; ++row) {
+                const std::wstring r = std::to_wstring(row);
+                if (one.text((L"B" + r).c_str()) == t(8032) + L"Wand2") wall = row;
+                if (one.text((L"A" + r).c_str()) == L"EG " + t(8021)) totals.push_back(row + 1);
+            }
+            ASSERT_NE(wall, 0) << "the other drawing's wall row";
+            ASSERT_EQ(totals.size(), 2u) << "one story in each drawing";
+            EXPECT_DOUBLE_EQ(one.number((L"K" + std::to_wstring(wall)).c_str()), 5.0) << "its wall row";
+            const std::wstring mine = std::to_wstring(totals[0]), theirs = std::to_wstring(totals[1]);
+            EXPECT_DOUBLE_EQ(one.number((L"G" + theirs).c_str()), 5.0) << "NRF, the other drawing's rooms";
+            EXPECT_DOUBLE_EQ(one.number((L"K" + theirs).c_str()), 5.0) << "KGF";
+            EXPECT_DOUBLE_EQ(one.number((L"O" + theirs).c_str()), 10.0) << "BGF";
+            EXPECT_DOUBLE_EQ(one.number((L"G" + mine).c_str()), 16.0) << "the working drawing's computed NRF";
+            EXPECT_DOUBLE_EQ(one.number((L"K" + mine).c_str()), 4.0);
+        }
+        xlauto::quitAll();
+        KvDbObject* o = nullptr;
+        ASSERT_EQ(kvdbOpenObject(o, area, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(o->erase(), Korv::eOk);
+        o->close();
+    }
+}
 
 } // namespace

@@ -264,8 +264,9 @@ TEST_F(LivingAreaFilesTest, EveryFileGivesTheRoomOneLivingAreaAndPrintsRowsThatA
 // living area added up and rounded once, as the stamp rounds it. A 4 x 5 room with one zone of two
 // balconies 1.00 x 1.10 counted half: 20 + 2.20 / 2 = 21.10, 84.4 steps, 21.00. Before, the area
 // XML stated 21.10 (to decimals) and the forms took half of the zone as rounded to a step first
-// (2.20 to 2.25, 20 + 1.125 = 21.125, 84.5 steps, 21.25); the stamp said 21.00. Beside the origin
-// and far out.
+// (2.20 to 2.25, 20 + 1.125 = 21.125, 84.5 steps, 21.25); the stamp said 21.00. A 4 x 5.10 room
+// less 3 %: 20.40 x 0.97 = 19.788, 79.152 steps, 19.75 once rounded; before, the XML and the form
+// took 3 % of the step figure 20.50, 0.615 (0.50), and gave 20.00. Beside the origin and far out.
 TEST_F(LivingAreaFilesTest, RoundedToStepsEveryFileGivesTheRoomItsLivingAreaRoundedOnce) {
     {
         ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
@@ -275,27 +276,40 @@ TEST_F(LivingAreaFilesTest, RoundedToStepsEveryFileGivesTheRoomItsLivingAreaRoun
         vars->setAreaRoundingValue(0.25);
         vars->close();
     }
+    const struct {
+        const char* name;
+        double h;
+        std::vector<Zone> zones;
+        double reduction, living;
+        const wchar_t* stamp;
+    } cases[] = {{"zone", 5, {{'+', 50, {{4, 0}, {4, 2}}, 1, 1.10}}, 0, 21.0, L"21.00"},
+                 {"reduced", 5.10, {}, 3, 19.75, L"19.75"}};
     const Place places[] = {{"origin", 0, 0, 0}, {"far", 0, 3500000, 5800000}};
-    for (const Place& place : places) {
-        SCOPED_TRACE(place.name);
-        const KvDbObjectId id = placedRoom(place, 4, 5, {{'+', 50, {{4, 0}, {4, 2}}, 1, 1.10}}, 0);
-        const QzArray<AreaEvalData> rooms = list({entry(id, L"DG", L"1")});
-        ZevaDbAreaRoom* r = nullptr;
-        ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForRead), Korv::eOk);
-        CString stamp;
-        EXPECT_EQ(JnDbAreaRoomManager::instance().formatRoundedValue(3, 0.25, r->livingArea(), stamp), Korv::eOk);
-        r->close();
-        EXPECT_EQ(std::wstring(stamp.GetString()), L"21.00") << "the stamp's text";
-        EXPECT_NEAR(xmlLiving(rooms), 21.0, 1e-9) << "the area XML";
-        JnUiFormWoflOutput wofl(formTemplate(8073), L"C:\\out.xls", rooms, {});
-        ASSERT_TRUE(wofl.run());
-        OpenWorkbook book;
-        ASSERT_TRUE(book);
-        SheetCells form(book.sheet(zeva::areas::text(8033)));
-        EXPECT_NEAR(form.number(L"I6"), 21.0, 1e-9) << "the living-area form's result";
-        EXPECT_NEAR(form.number(L"I24"), 21.0, 1e-9) << "the form's living area";
-        xlauto::quitAll();
-    }
+    for (const auto& c : cases)
+        for (const Place& place : places) {
+            SCOPED_TRACE(std::string(c.name) + " " + place.name);
+            const KvDbObjectId id = placedRoom(place, 4, c.h, c.zones, c.reduction);
+            const QzArray<AreaEvalData> rooms = list({entry(id, L"DG", L"1")});
+            ZevaDbAreaRoom* r = nullptr;
+            ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForRead), Korv::eOk);
+            CString stamp;
+            EXPECT_EQ(JnDbAreaRoomManager::instance().formatRoundedValue(3, 0.25, r->livingArea(), stamp), Korv::eOk);
+            r->close();
+            EXPECT_EQ(std::wstring(stamp.GetString()), c.stamp) << "the stamp's text";
+            EXPECT_NEAR(xmlLiving(rooms), c.living, 1e-9) << "the area XML";
+            JnUiFormWoflOutput wofl(formTemplate(8073), L"C:\\out.xls", rooms, {});
+            ASSERT_TRUE(wofl.run());
+            OpenWorkbook book;
+            ASSERT_TRUE(book);
+            SheetCells form(book.sheet(zeva::areas::text(8033)));
+            EXPECT_NEAR(form.number(L"I6"), c.living, 1e-9) << "the living-area form's result";
+            EXPECT_NEAR(form.number(L"I24"), c.living, 1e-9) << "the form's living area";
+            xlauto::quitAll();
+            KvDbObject* o = nullptr;
+            ASSERT_EQ(kvdbOpenObject(o, id, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(o->erase(), Korv::eOk);
+            o->close();
+        }
 }
 
 } // namespace

@@ -510,10 +510,11 @@ TEST_F(StoryTest, TheGrossVolumeUnderARoofTakesTheSpaceItsDormerEnclosesAboveIt)
 // 7.50, 0.10 thick, eaves on y = 1.9 and 4.1, gable in front on x = -0.13) ends at the back on
 // the lines where its upper side meets the main roof's: z = 7.641421 + s', s' = 1.1 - |y - 3|,
 // on x = (z - 6.530940) / tan 30 - 0.15. The storey's prism 12.30 x 6.30 from 5.70 up to 10.09:
-// under the main roof 6.30 x (12.30 x 0.830940 + tan 30 x 6.15^2) = 201.962495 (the roof's
-// faces as the host builds them give it within a litre), the same with the dormer's roof as
-// without it (the dormer gives no space of its own here: no opening). Before, 340.1811: the prism
-// 12.30 x 6.30 x 4.39.
+// under the main roof 6.30 x (12.30 x 0.830940 + tan 30 x 6.15^2) = 6.30 x (10.220563 +
+// 21.836831) = 201.961581, the same with the dormer's roof as without it (the dormer gives no
+// space of its own here: no opening). Before, 340.1811: the prism 12.30 x 6.30 x 4.39. (This
+// figure was once worked out as 201.962495, tan 30 x 6.15^2 taken for 21.836977: the 0.000914
+// between it and the cut was that slip, not the modeler's.)
 TEST_F(StoryTest, ADormersOwnRoofLeavesTheGrossVolumeUnderTheMainRoof) {
     testkit::RoofDouble service;
     testkit::AttachedService<ZevaIfDormex> attached(L"ZevaDbVarsRoof", &service);
@@ -551,7 +552,7 @@ TEST_F(StoryTest, ADormersOwnRoofLeavesTheGrossVolumeUnderTheMainRoof) {
     const KvDbObjectId dormer = add(marker);
     service.dormersOfRoof[mainId] = {dormer};
     service.dormerRoofIds[dormer] = coverId;
-    EXPECT_NEAR(alone, 201.962495, 1e-3);
+    EXPECT_NEAR(alone, 201.961581, 1e-6);
     EXPECT_NEAR(JnDbAreaStoryManager::underTheRoofs(prism, db.get()).volume(), alone, 1e-6);
 }
 

@@ -43,8 +43,8 @@
 #   4.478148 - 9.872690 = 52.339162 (the form 52.34; the area XML takes half of each band as it
 #   states it, 9.87: 66.69 - 2 x 2.24 - 2 x 9.87 / 2 = 52.34, not 2 x 4.94 off, 52.33). BRI up
 #   to the roof's upper side, 0.60 + 0.20 / cos 30 = 0.830940 + d tan 30 above the floor over
-#   the outline 12.30 x 6.30: 6.30 x (12.30 x 0.830940 + tan 30 x 6.15^2) = 6.30 x (10.220562 +
-#   21.836977) = 201.962495. Ceiling the two faces over the room, 66.69 / cos 30 = 77.006979.
+#   the outline 12.30 x 6.30: 6.30 x (12.30 x 0.830940 + tan 30 x 6.15^2) = 6.30 x (10.220563 +
+#   21.836831) = 201.961581. Ceiling the two faces over the room, 66.69 / cos 30 = 77.006979.
 #   The building: BGF 266.87, KGF 13.80 + 13.77 + 10.80 = 38.37, BRI 265.13 + 274.60 + 201.96 =
 #   741.69.
 # The 2. BV form closes each room with its living area as the area XML and the stamp state it
@@ -205,9 +205,9 @@ SITES
 # upper side), over the storey's outline (x >= -0.15). Gable: the dormer roof's top 8.741421 - s
 # (0.10 x sqrt 2 over the underside), a = 8.741421 - 6.530940 = 2.210481 above the roof's top
 # at the eave, so 2 x the integral over s of 0..1.24 of (a - s)^2 / (2 tan 30) = (a^3 - (a -
-# 1.24)^3) / (3 tan 30) = 5.708194: 201.962495 + 5.708194 = 207.670689. Shed: its top rises
+# 1.24)^3) / (3 tan 30) = 5.708194: 201.961581 + 5.708194 = 207.669775. Shed: its top rises
 # 1.131941 above the roof's top at x = -0.15 and meets it at x_r: 2.48 x 1.131941 x (x_r +
-# 0.15) / 2 = 7.445874: 209.408369. Before, the dormer's space was cut away with everything
+# 0.15) / 2 = 7.445874: 209.407455. Before, the dormer's space was cut away with everything
 # over the roof's upper side (201.96). The dormer's own roof bounds nothing of it: what lies over
 # it lies over the main roof's upper side too. Before, the gable dormer on the plain roof beside
 # the origin kept the whole prism up to the ridge (339.53, without a word in the files): the
@@ -327,8 +327,8 @@ before="$joined"
 # The same house whose attic roof is two gable roofs meeting at y = 3 (-0.15..3 and 3..6.15, 30
 # degrees, eaves 6.30), joined, with the dormer placed across their joint (picked at (1,3.5) on
 # the joined roof, base line (1,4) to (1,2)): it stands as on the roof of one piece. The attic's
-# gross volume is the one under one roof with the dormer's space, 201.962495 + 5.708194 =
-# 207.670689 (above; the dormer's roof lies over the main roof's upper side, so it bounds
+# gross volume is the one under one roof with the dormer's space, 201.961581 + 5.708194 =
+# 207.669775 (above; the dormer's roof lies over the main roof's upper side, so it bounds
 # nothing; before, the columns over both, in the same planes, made the cut fail and the attic
 # kept its whole prism up to the ridge, 77.49 x (10.081644 - 5.70) = 339.53). The floor
 # 65.745668 (above), the ceiling the underside less the dormer's opening plus the dormer roof's

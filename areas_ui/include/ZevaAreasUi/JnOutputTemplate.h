@@ -10,6 +10,7 @@
 /// output names and calls the derived steps on them in a fixed order; it never
 /// saves. Automation failures end the run with the error dump on standard
 /// output and a message to the user.
+#include <functional>
 #include <vector>
 
 #include "ZevaAreasUi/JnOutputDrawings.h"
@@ -23,6 +24,7 @@
 #include "kvwin/windows.h"
 #include "mfcx/CString.h"
 
+class JnDbFloorPlanAreaDwgData;
 class KvDbDatabase;
 class KvDbObject;
 class ZevaDbRoomGroup;
@@ -58,9 +60,22 @@ struct ShownStoryNet {
 /// `grossRows` is the number of printed gross rows `grossShown` adds.
 KV_EXPORT ShownStoryNet shownStoryNet(const std::vector<double>& rooms, const std::vector<double>& construction,
                                       double grossShown, std::size_t grossRows, double precision, short roundingType);
-/// The areas of the working drawing's rooms on `story` ("" = on none), times `areaFactor`, in the
-/// order the drawing holds them; rooms of another collection type than `collectionType` are left out.
-KV_EXPORT std::vector<double> storyRoomAreas(const CString& story, int collectionType, double areaFactor);
+/// The areas of the rooms on `story` ("" = on none) of `drawing` (null: the working drawing), times
+/// `areaFactor`, in the order the drawing holds them; rooms of another collection type than
+/// `collectionType` are left out.
+KV_EXPORT std::vector<double> storyRoomAreas(const CString& story, int collectionType, double areaFactor,
+                                             KvDbDatabase* drawing = nullptr);
+/// The construction rows, as printed, of a story whose net area is computed as gross minus
+/// construction area (`shownStoryNet` of the story's rooms in `drawing`, null: the working one).
+/// The story's rows are those of `construction` and `gross`, in their orders, that `onStory` takes;
+/// of the gross rows, those `grossCounts` takes add to the story's gross area as printed, each
+/// with its sign where `signedGross`. Areas are the rows' times `areaFactor`.
+KV_EXPORT std::vector<double> computedStoryConstruction(
+    const QzArray<JnDbFloorPlanAreaDwgData>& construction, const std::vector<INT_PTR>& constructionOrder,
+    const QzArray<JnDbFloorPlanAreaDwgData>& gross, const std::vector<INT_PTR>& grossOrder,
+    const std::function<bool(const JnDbFloorPlanAreaDwgData&)>& onStory,
+    const std::function<bool(const JnDbFloorPlanAreaDwgData&)>& grossCounts, bool signedGross, const CString& story,
+    int collectionType, double areaFactor, KvDbDatabase* drawing, double precision, short roundingType);
 
 class KV_EXPORT JnOutputTemplate {
 public:

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "ZevaAreasUi/JnOutputDrawings.h"
 #include "ZevaBaseDb/QzArray.h"
@@ -223,6 +224,14 @@ private:
     /// An area as the file states it: rounded to the drawing's area rounding step where the
     /// setting is on (as the forms and the room stamp show it), else to the area precision.
     double statedArea(double value) const;
+    /// The figures the file states for a room's sub-areas (`areas`, one per sub-area) and for their
+    /// shapes (`shapes`, one list per sub-area, of its plain `dissections`), each as `statedArea`.
+    /// With the area rounding in steps the sub-areas the floor area counts are stated so that they
+    /// add up to the room's floor area rounded once, and each such sub-area's shapes so that they
+    /// add up to its stated figure: each step the parts miss by goes to the part rounding moved
+    /// furthest the other way (`shownCellParts`).
+    void statedParts(const XmlRoomData& room, std::vector<double>& areas,
+                     std::vector<std::vector<double>>& shapes) const;
     void collectSubRoomGroups(QzArray<XmlSubRoomGroup>& refs);
     void collectNestedGroups(ZevaDbRoomGroup* group, KvDbDatabase* db, QzArray<XmlSubRoomGroup>& found,
                              QzArray<KvDbObjectId>& chain);

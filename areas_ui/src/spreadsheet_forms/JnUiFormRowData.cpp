@@ -115,6 +115,7 @@ void JnUiFormOutput::fillRowData(KvDbDatabase* db, const ZevaDbAreaRoom* room, F
         }
         if (!plus.IsEmpty() || !minus.IsEmpty()) living += part(plusSum - minusSum) * factor;
     }
+    const double counted = living;
     living = shown(living);
     // The room's finishing deduction (proportional or fixed), which the room's living area
     // takes off its outline, is listed with the deductions so that the row's result is the
@@ -127,8 +128,11 @@ void JnUiFormOutput::fillRowData(KvDbDatabase* db, const ZevaDbAreaRoom* room, F
         else (void)QzUiUtils::round(area, finishing, part, true);
         formAppendPart(deductionFormula, part);
         deduction += finishing;
-        // A proportional reduction is taken of the parts as shown, as the stamp and the XML take it.
-        living -= shown(room->isFixedReduction() ? finishing : living * room->propReduction() / 100.0);
+        // A proportional reduction is taken of the parts as shown, as the stamp and the XML take it;
+        // rounded to steps the reduced living area is rounded once, as the stamp rounds it.
+        if (rounding > 0)
+            living = shown(counted - (room->isFixedReduction() ? finishing : counted * room->propReduction() / 100.0));
+        else living -= shown(room->isFixedReduction() ? finishing : living * room->propReduction() / 100.0);
     }
     row.areaFormula = areaFormula;
     row.deductionFormula = deductionFormula;

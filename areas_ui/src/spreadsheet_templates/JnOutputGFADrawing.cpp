@@ -272,23 +272,15 @@ bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDisp
                 row1 += 1;
             }
         }
-        // A computed net area is the rooms' own printed figures where they account for it; the
-        // construction rows then print what the gross area leaves (see `shownStoryNet`).
+        // A computed net area is the rooms' own printed figures where they account for it, the
+        // rooms of the drawing the floor area is read from; the construction rows then print what
+        // the gross area leaves (see `shownStoryNet`).
         std::vector<double> printedConstruction;
-        if (derivedN && !derivedC && !derivedG && current) {
-            std::vector<double> construction;
-            for (INT_PTR i : cOrder)
-                if (matches(C.dwgData[i].story, story)) construction.push_back(C.dwgData[i].area * areaFactor);
-            double gross = 0.0;
-            std::size_t grossRows = 0;
-            for (INT_PTR i : gOrder) {
-                const JnDbFloorPlanAreaDwgData& e = G.dwgData[i];
-                if (!matches(e.story, story)) continue;
-                gross += gfa::shownArea(e.sign == '-' ? -e.area * areaFactor : e.area * areaFactor, n);
-                ++grossRows;
-            }
-            const std::vector<double> rooms = storyRoomAreas(CString(story.c_str()), drawingType, areaFactor);
-            printedConstruction = shownStoryNet(rooms, construction, gross, grossRows, n.area, n.rounding).construction;
+        if (derivedN && !derivedC && !derivedG) {
+            const auto onStory = [&](const JnDbFloorPlanAreaDwgData& e) { return matches(e.story, story); };
+            printedConstruction = computedStoryConstruction(
+                C.dwgData, cOrder, G.dwgData, gOrder, onStory, [](const JnDbFloorPlanAreaDwgData&) { return true; },
+                true, CString(story.c_str()), drawingType, areaFactor, current ? nullptr : db, n.area, n.rounding);
         }
         auto plans = [&](const Plans& list, const std::vector<INT_PTR>& order, int kind, unsigned prefix,
                          bool signedArea, const std::vector<double>* printed) {

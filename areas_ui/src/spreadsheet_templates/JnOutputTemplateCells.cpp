@@ -15,10 +15,13 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "kvbase/transcript.h"
 #include "kvcom/dispatch.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvwin/files.h"
 
 namespace {
@@ -116,10 +119,18 @@ ShownStoryNet shownStoryNet(const std::vector<double>& rooms, const std::vector<
     return out;
 }
 
-std::vector<double> storyRoomAreas(const CString& story, int collectionType, double areaFactor) {
+std::vector<double> storyRoomAreas(const CString& story, int collectionType, double areaFactor, KvDbDatabase* drawing) {
     std::vector<double> areas;
     KvArray<KvDbObjectId> ids;
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
+    if (drawing == nullptr) {
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
+    } else {
+        // Another drawing, read for its floor area: its model space, in the drawing's order.
+        KvDbBlockTableRecord* space = nullptr;
+        if (kvdbOpenObject(space, drawing->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return areas;
+        for (const KvDbObjectId& id : space->entityIds()) ids.append(id);
+        space->close();
+    }
     for (int i = 0; i < ids.length(); ++i) {
         ZevaDbAreaRoom* room = nullptr;
         if (ids[i].isNull() || ids[i].isErased() || ZevaDbAreaRoom::open(room, ids[i], KvDb::kForRead) != Korv::eOk)
@@ -129,6 +140,28 @@ std::vector<double> storyRoomAreas(const CString& story, int collectionType, dou
         room->close();
     }
     return areas;
+}
+
+std::vector<double> computedStoryConstruction(
+    const QzArray<JnDbFloorPlanAreaDwgData>& construction, const std::vector<INT_PTR>& constructionOrder,
+    const QzArray<JnDbFloorPlanAreaDwgData>& gross, const std::vector<INT_PTR>& grossOrder,
+    const std::function<bool(const JnDbFloorPlanAreaDwgData&)>& onStory,
+    const std::function<bool(const JnDbFloorPlanAreaDwgData&)>& grossCounts, bool signedGross, const CString& story,
+    int collectionType, double areaFactor, KvDbDatabase* drawing, double precision, short roundingType) {
+    std::vector<double> rows;
+    for (INT_PTR i : constructionOrder)
+        if (onStory(construction[i])) rows.push_back(construction[i].area * areaFactor);
+    double grossShown = 0.0;
+    std::size_t grossRows = 0;
+    for (INT_PTR i : grossOrder) {
+        const JnDbFloorPlanAreaDwgData& e = gross[i];
+        if (!onStory(e) || !grossCounts(e)) continue;
+        const double area = signedGross && e.sign == '-' ? -e.area * areaFactor : e.area * areaFactor;
+        grossShown += shownCellNumber(area, precision, roundingType);
+        ++grossRows;
+    }
+    const std::vector<double> rooms = storyRoomAreas(story, collectionType, areaFactor, drawing);
+    return shownStoryNet(rooms, rows, grossShown, grossRows, precision, roundingType).construction;
 }
 
 long setExcelCellNumber(IDispatch* sheet, const CString& cell, double value, double precision, short roundingType) {

@@ -163,24 +163,16 @@ bool JnUiXMLOutput::collectFloorAreasOfDwg(int dwgIndex, QzArray<XmlRFLData>& rf
             }
         }
         // A computed net area is the rooms' own figures where they account for it, as the forms
-        // print it; the construction lines then state what the gross area leaves.
+        // print it (the rooms of the drawing the floor area is read from); the construction lines
+        // then state what the gross area leaves. The gross area adds the classes the file states.
         std::vector<double> statedConstruction;
-        if (autoN && !autoC && !autoG && current) {
-            std::vector<double> construction;
-            for (INT_PTR i : cOrder)
-                if (matches(C.dwgData[i].story, s)) construction.push_back(C.dwgData[i].area * f2);
-            double gross = 0.0;
-            std::size_t grossRows = 0;
-            for (INT_PTR i : gOrder) {
-                const JnDbFloorPlanAreaDwgData& p = G.dwgData[i];
-                if (!matches(p.story, s) || slotOf(p.areaClass) < 0) continue;
-                gross += shown(p.area * f2);
-                ++grossRows;
-            }
-            const std::vector<double> rooms = storyRoomAreas(CString(s.c_str()), collectionType_, f2);
-            statedConstruction = shownStoryNet(rooms, construction, gross, grossRows,
-                                               areaRounding_ > 0 ? areaStep_ : areaPrecision_, areaRounding_)
-                                     .construction;
+        if (autoN && !autoC && !autoG) {
+            statedConstruction = computedStoryConstruction(
+                C.dwgData, cOrder, G.dwgData, gOrder,
+                [&](const JnDbFloorPlanAreaDwgData& p) { return matches(p.story, s); },
+                [](const JnDbFloorPlanAreaDwgData& p) { return slotOf(p.areaClass) >= 0; }, false, CString(s.c_str()),
+                collectionType_, f2, current ? nullptr : db, areaRounding_ > 0 ? areaStep_ : areaPrecision_,
+                areaRounding_);
         }
         auto plans = [&](const QzArray<JnDbFloorPlanAreaDwgData>& list, const std::vector<INT_PTR>& order,
                          const CString& label, const CString& prefix, bool automatic, double* sums,
@@ -265,6 +257,39 @@ bool countsInFloorArea(const XmlSubArea& sub) { return sub.area >= 0.0 || (sub.f
 
 } // namespace
 
+void JnUiXMLOutput::statedParts(const XmlRoomData& room, std::vector<double>& areas,
+                                std::vector<std::vector<double>>& shapes) const {
+    const INT_PTR count = room.subAreas.GetSize();
+    areas.assign(static_cast<std::size_t>(count), 0.0);
+    shapes.assign(static_cast<std::size_t>(count), {});
+    std::vector<double> counted;
+    std::vector<std::size_t> at;
+    double whole = 0.0;
+    for (INT_PTR k = 0; k < count; ++k) {
+        const XmlSubArea& sub = room.subAreas[k];
+        const auto i = static_cast<std::size_t>(k);
+        areas[i] = statedArea(sub.area);
+        for (INT_PTR d = 0; d < sub.dissections.GetSize(); ++d)
+            shapes[i].push_back(statedArea(sub.dissections[d].value));
+        if (countsInFloorArea(sub)) {
+            counted.push_back(sub.area);
+            at.push_back(i);
+            whole += sub.area;
+        }
+    }
+    // To decimals every part is stated on its own, as it always was.
+    if (areaRounding_ <= 0) return;
+    const std::vector<double> shown = shownCellParts(counted, whole, areaStep_, areaRounding_);
+    for (std::size_t j = 0; j < at.size(); ++j) {
+        const std::size_t i = at[j];
+        areas[i] = shown[j];
+        const XmlSubArea& sub = room.subAreas[static_cast<INT_PTR>(i)];
+        std::vector<double> values;
+        for (INT_PTR d = 0; d < sub.dissections.GetSize(); ++d) values.push_back(sub.dissections[d].value);
+        if (!values.empty()) shapes[i] = shownCellParts(values, areas[i], areaStep_, areaRounding_);
+    }
+}
+
 void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoomData>& rooms, bool byUsage) const {
     const auto shownArea = [this](double v) { return statedArea(v); };
     const bool rs = collectionType_ == 2;
@@ -280,18 +305,21 @@ void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoom
         return keys;
     };
     // A room's shapes as the totals take them: rounded so that they add up to the room's floor
-    // area rounded once, as the net floor area form prints them.
-    auto shapesOf = [&](const XmlRoomData& r) {
+    // area rounded once, as the net floor area form prints them; in steps, as the file states
+    // them (`statedParts`).
+    auto shapesOf = [&](const XmlRoomData& r, const std::vector<std::vector<double>>& stated) {
         std::vector<double> values;
         double whole = 0.0;
         for (INT_PTR k = 0; k < r.subAreas.GetSize(); ++k) {
             if (!countsInFloorArea(r.subAreas[k])) continue;
             for (INT_PTR d = 0; d < r.subAreas[k].dissections.GetSize(); ++d) {
-                values.push_back(r.subAreas[k].dissections[d].value);
+                values.push_back(areaRounding_ > 0 ? stated[static_cast<std::size_t>(k)][static_cast<std::size_t>(d)]
+                                                   : r.subAreas[k].dissections[d].value);
                 whole += values.back();
             }
         }
-        return shownCellParts(values, whole, areaRounding_ > 0 ? areaStep_ : areaPrecision_, areaRounding_);
+        if (areaRounding_ > 0) return values;
+        return shownCellParts(values, whole, areaPrecision_, areaRounding_);
     };
     // The sum of one key and sector, the room's reduction applied once per sum.
     auto sum = [&](const CString& key, wchar_t sector, const wchar_t* height) {
@@ -299,7 +327,10 @@ void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoom
         for (INT_PTR i = 0; i < rooms.GetSize(); ++i) {
             const XmlRoomData& r = rooms[i];
             if (keyOf(r) != key || r.sector != sector) continue;
-            const std::vector<double> shapes = sumDissections_ ? shapesOf(r) : std::vector<double>();
+            std::vector<double> areas;
+            std::vector<std::vector<double>> stated;
+            statedParts(r, areas, stated);
+            const std::vector<double> shapes = sumDissections_ ? shapesOf(r, stated) : std::vector<double>();
             std::size_t next = 0;
             double s = 0.0;
             for (INT_PTR k = 0; k < r.subAreas.GetSize(); ++k) {
@@ -311,11 +342,15 @@ void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoom
                         if (taken) s += shapes[next];
                 } else if (taken) {
                     // Each part as the file states it.
-                    s += shownArea(sub.area);
+                    s += areas[static_cast<std::size_t>(k)];
                 }
             }
-            s = std::fabs(r.propReduction) > 0.000001 ? s - shownArea(s * r.propReduction / 100.0)
-                                                      : s - shownArea(r.areaReduction);
+            // In steps the whole room takes off the reduction it states, so that its sum is its
+            // stated total (the stamp's figure).
+            if (areaRounding_ > 0 && height == nullptr) s -= r.realAreaTotal.c;
+            else
+                s = std::fabs(r.propReduction) > 0.000001 ? s - shownArea(s * r.propReduction / 100.0)
+                                                          : s - shownArea(r.areaReduction);
             total += s;
         }
         return total;
@@ -368,11 +403,19 @@ void JnUiXMLOutput::computeTotals(QzArray<XmlRoomData>& rooms, QzArray<XmlGroupD
             const double share = sub.area < 0.0 && sub.factor == 0 ? 1.0 : sub.factor / 100.0;
             L += (areaRounding_ > 0 ? sub.area : shownArea(sub.area)) * share;
         }
+        const double wholeLiving = L;
         L = shownArea(L);
         // Rounded to steps, the room's areas are its whole areas rounded once, as the room stamp,
-        // the net floor area form and the living-area forms state them.
-        if (areaRounding_ > 0) U = shownArea(whole);
-        if (std::fabs(r.propReduction) > 0.00001) {
+        // the net floor area form and the living-area forms state them; so are its reduced
+        // areas, and the reduction is what the rounded figures leave between them.
+        if (areaRounding_ > 0) {
+            U = shownArea(whole);
+            const bool proportional = std::fabs(r.propReduction) > 0.00001;
+            const double cut = proportional ? whole * r.propReduction / 100.0 : r.areaReduction;
+            const double livingCut = proportional ? wholeLiving * r.propReduction / 100.0 : r.livingAreaReduction;
+            r.areaReduction = U - shownArea(whole - cut);
+            r.livingAreaReduction = L - shownArea(wholeLiving - livingCut);
+        } else if (std::fabs(r.propReduction) > 0.00001) {
             r.areaReduction = shownArea(U * r.propReduction / 100.0);
             r.livingAreaReduction = shownArea(L * r.propReduction / 100.0);
         }

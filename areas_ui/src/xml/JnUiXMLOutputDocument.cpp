@@ -211,18 +211,27 @@ long JnUiXMLOutput::writeRoom(IXMLDOMDocument* doc, IXMLDOMNode* parent, const X
         setAttrString(a.get(), L"Description", CString(room.freeAttributes[i].value.GetString()));
         hr = zeva::xmlout::append(element.get(), a);
     }
+    std::vector<double> areas;
+    std::vector<std::vector<double>> shapes;
+    statedParts(room, areas, shapes);
     for (INT_PTR i = 0; i < room.subAreas.GetSize() && hr >= 0; ++i) {
         const XmlSubArea& s = room.subAreas[i];
         NodeRef sub = zeva::xmlout::createElement(doc, L"SubArea");
         setAttrString(sub.get(), L"Description", s.name);
         setAttrString(sub.get(), L"Height", s.height);
-        setAttrDouble(sub.get(), L"Area", statedArea(s.area), areaDecimals_);
+        setAttrDouble(sub.get(), L"Area", areas[static_cast<std::size_t>(i)], areaDecimals_);
         hr = zeva::xmlout::append(element.get(), sub);
         for (INT_PTR d = 0; d < s.factorDissections.GetSize() && hr >= 0; ++d) {
             NodeRef dis = zeva::xmlout::createElement(doc, L"SADissection");
             setAttrString(dis.get(), L"Number", s.factorDissections[d].number);
             setAttrString(dis.get(), L"Formula", s.factorDissections[d].formula);
-            setAttrDouble(dis.get(), L"Area", statedArea(s.factorDissections[d].value), areaDecimals_);
+            // A shape counted in full is stated as its sub-area's share; one weighed by a factor
+            // on its own.
+            const double value = s.factorDissections[d].value;
+            const bool full = d < s.dissections.GetSize() && value == s.dissections[d].value;
+            setAttrDouble(dis.get(), L"Area",
+                          full ? shapes[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)] : statedArea(value),
+                          areaDecimals_);
             hr = zeva::xmlout::append(sub.get(), dis);
         }
     }

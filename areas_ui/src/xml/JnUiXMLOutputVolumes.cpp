@@ -15,6 +15,7 @@
 #include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "kvbase/WriteFailure.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/resbuf.h"
@@ -183,13 +184,15 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
             bounded = JnDbAreaStoryManager::keptUnderTheRoofs(volumeRoom, member, placed, &refused);
         // The figure then counts the volume up to the height it was given, over the roof:
         // the user is told which volume's and storey's figure that is, and the command that
-        // writes it counts as refused (a script run does not end as a success).
+        // writes it counts as refused. It still writes its files; a script that runs it ends
+        // at its line, as the figure written is not the one asked for.
         if (refused) {
             const CString story = data.story().GetString();
             CString message;
             if (story.IsEmpty()) message.Format(zeva::areas::text(4061).GetString(), name.GetString());
             else message.Format(zeva::areas::text(4067).GetString(), name.GetString(), story.GetString());
             kv::reportCommandRefused(message.GetString());
+            kvedCommandFailed(message.GetString());
         }
         member->close();
     }

@@ -1,0 +1,44 @@
+// KvFaultsCmd.mox: a host module for test scripts that adds the script command
+// "@failbooleans N": the solid modeler's next N booleans fail as the modeler fails
+// them (0 ends it). A script reaches what a command does when the modeler refuses
+// a cut only so: no drawing a user makes is meant to make it fail.
+#include <cwctype>
+#include <string>
+
+#include "korvex/Host.h"
+#include "kvbase/transcript.h"
+#include "kvrx/KvRxApp.h"
+#include "volumod/Body.h"
+
+namespace {
+
+bool failBooleansCommand(kvhost::Host&, const std::wstring& args, std::wstring& error) {
+    std::size_t from = 0, to = args.size();
+    while (from < to && std::iswspace(args[from])) ++from;
+    while (to > from && std::iswspace(args[to - 1])) --to;
+    const std::wstring count = args.substr(from, to - from);
+    bool digits = !count.empty() && count.size() <= 9;
+    for (wchar_t c : count) digits = digits && c >= L'0' && c <= L'9';
+    if (!digits) {
+        error = L"the number of booleans that fail is a count from 0 to 999999999, not \"" + count + L"\"";
+        return false;
+    }
+    const int n = std::stoi(count);
+    Volumod::testing::failNextBooleans(n);
+    kv::Transcript::instance().write(n == 0 ? std::wstring(L"The modeler's booleans no longer fail.\n")
+                                            : L"The modeler's next " + count + L" boolean(s) fail.\n");
+    return true;
+}
+
+} // namespace
+
+extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
+    if (msg == KvRx::kInitAppMsg) {
+        kvhost::registerScriptCommand(L"failbooleans", &failBooleansCommand);
+    } else if (msg == KvRx::kUnloadAppMsg) {
+        // Nothing fails once the module is gone.
+        Volumod::testing::failNextBooleans(0);
+        kvhost::registerScriptCommand(L"failbooleans", nullptr);
+    }
+    return KvRx::kRetOK;
+}
