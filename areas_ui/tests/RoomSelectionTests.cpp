@@ -133,6 +133,18 @@ protected:
         if (part == nullptr || part->getKvDbObjectId(id, false, handle) != Korv::eOk) return KvDbObjectId();
         return id;
     }
+    // Presses the select button of the prompt's palette; outside a command the text it sends
+    // waits for the host's next idle: it is handed over as that would.
+    void pressPaletteSelect(JnUiRoomPrompt& prompt) {
+        JnUiRoomModeless* palette = prompt.palette();
+        ASSERT_NE(palette, nullptr);
+        kvui::DialogDriver d(palette->GetSafeHwnd(), kvui::UiDriver::instance());
+        d.click(1176);
+        std::vector<std::wstring> sent;
+        KvApDocManager::instance().runPendingCommandText([&](const std::wstring& line, bool) { sent.push_back(line); });
+        ASSERT_EQ(sent, std::vector<std::wstring>{txt(2003)});
+        input().type(sent[0]);
+    }
     void setRefurbishmentFilter(bool ignoreDemolished) {
         ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
         ASSERT_NE(vars, nullptr);
@@ -281,15 +293,7 @@ TEST_F(RoomSelectionTest, TheRefurbishmentFilterRefusesObjectsAndLeavesTheDrawin
 TEST_F(RoomSelectionTest, ThePalettesSelectButtonReachesTheSelectionKeyword) {
     (void)wallsAround(db, 0, 0, 4, 3);
     JnUiRoomPrompt prompt;
-    JnUiRoomModeless* palette = prompt.palette();
-    ASSERT_NE(palette, nullptr);
-    kvui::DialogDriver d(palette->GetSafeHwnd(), kvui::UiDriver::instance());
-    d.click(1176);
-    // Outside a command the text waits for the host's next idle; hand it over as that would.
-    std::vector<std::wstring> sent;
-    KvApDocManager::instance().runPendingCommandText([&](const std::wstring& line, bool) { sent.push_back(line); });
-    ASSERT_EQ(sent, std::vector<std::wstring>{txt(2003)});
-    input().type(sent[0]);
+    ASSERT_NO_FATAL_FAILURE(pressPaletteSelect(prompt));
     input().selectClass(L"QelDbWall");
     EXPECT_EQ(prompt.doPrompt(), JnUiRoomPrompt::kDone);
     ASSERT_EQ(rooms().size(), 1u) << kv::toUtf8(transcript());
@@ -343,14 +347,7 @@ TEST_F(RoomSelectionTest, SelectionsAfterTheRenovationServiceWentMakeTheirRoomAn
         const FailingModeler modeler(r.failing);
 
         JnUiRoomPrompt prompt;
-        JnUiRoomModeless* palette = prompt.palette();
-        ASSERT_NE(palette, nullptr);
-        kvui::DialogDriver d(palette->GetSafeHwnd(), kvui::UiDriver::instance());
-        d.click(1176);
-        std::vector<std::wstring> sent;
-        KvApDocManager::instance().runPendingCommandText([&](const std::wstring& line, bool) { sent.push_back(line); });
-        ASSERT_EQ(sent, std::vector<std::wstring>{txt(2003)});
-        input().type(sent[0]);
+        ASSERT_NO_FATAL_FAILURE(pressPaletteSelect(prompt));
         input().select(box);
         EXPECT_EQ(prompt.doPrompt(), JnUiRoomPrompt::kDone);
         const std::vector<KvDbObjectId> ids = roomIds();
