@@ -4,6 +4,7 @@
 // and sub-area selections through external references.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "qelarch/QelDbMembers.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
+#include "volumod/Body.h"
 
 namespace {
 
@@ -130,6 +132,18 @@ protected:
         KvDbObjectId id;
         if (part == nullptr || part->getKvDbObjectId(id, false, handle) != Korv::eOk) return KvDbObjectId();
         return id;
+    }
+    // Presses the select button of the prompt's palette; outside a command the text it sends
+    // waits for the host's next idle: it is handed over as that would.
+    void pressPaletteSelect(JnUiRoomPrompt& prompt) {
+        JnUiRoomModeless* palette = prompt.palette();
+        ASSERT_NE(palette, nullptr);
+        kvui::DialogDriver d(palette->GetSafeHwnd(), kvui::UiDriver::instance());
+        d.click(1176);
+        std::vector<std::wstring> sent;
+        KvApDocManager::instance().runPendingCommandText([&](const std::wstring& line, bool) { sent.push_back(line); });
+        ASSERT_EQ(sent, std::vector<std::wstring>{txt(2003)});
+        input().type(sent[0]);
     }
     void setRefurbishmentFilter(bool ignoreDemolished) {
         ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
@@ -279,20 +293,91 @@ TEST_F(RoomSelectionTest, TheRefurbishmentFilterRefusesObjectsAndLeavesTheDrawin
 TEST_F(RoomSelectionTest, ThePalettesSelectButtonReachesTheSelectionKeyword) {
     (void)wallsAround(db, 0, 0, 4, 3);
     JnUiRoomPrompt prompt;
-    JnUiRoomModeless* palette = prompt.palette();
-    ASSERT_NE(palette, nullptr);
-    kvui::DialogDriver d(palette->GetSafeHwnd(), kvui::UiDriver::instance());
-    d.click(1176);
-    // Outside a command the text waits for the host's next idle; hand it over as that would.
-    std::vector<std::wstring> sent;
-    KvApDocManager::instance().runPendingCommandText([&](const std::wstring& line, bool) { sent.push_back(line); });
-    ASSERT_EQ(sent, std::vector<std::wstring>{txt(2003)});
-    input().type(sent[0]);
+    ASSERT_NO_FATAL_FAILURE(pressPaletteSelect(prompt));
     input().selectClass(L"QelDbWall");
     EXPECT_EQ(prompt.doPrompt(), JnUiRoomPrompt::kDone);
     ASSERT_EQ(rooms().size(), 1u) << kv::toUtf8(transcript());
     EXPECT_NEAR(rooms()[0].unfinishedArea, 12.0, 1e-6);
     EXPECT_EQ(prompt.undoGroups().size(), 1u);
+}
+
+// A modeler that refuses every boolean and query while it lives.
+struct FailingModeler {
+    explicit FailingModeler(bool on) {
+        if (!on) return;
+        Volumod::testing::failNextBooleans(1 << 24);
+        Volumod::testing::failNextQueries(1 << 24);
+    }
+    ~FailingModeler() {
+        Volumod::testing::failNextBooleans(0);
+        Volumod::testing::failNextQueries(0);
+    }
+    FailingModeler(const FailingModeler&) = delete;
+    FailingModeler& operator=(const FailingModeler&) = delete;
+};
+
+// The renovation service is asked for on every selection: one an earlier selection found and
+// that went since (its module unloaded) is not called again. Each row selects with the modeler
+// working or refusing every boolean and query; walls bound a room or a sub-area by their faces,
+// which need neither, so both rows give the same figures:
+// - the palette's select button on walls whose inner faces enclose 4 x 3: a room of 12.00;
+// - the room sheet's sub-area button on walls whose inner faces enclose 1 x 1 inside the first
+//   room: a sub-area between their outer faces, 0.2 further out, (1 + 2 * 0.2)^2 = 1.96.
+TEST_F(RoomSelectionTest, SelectionsAfterTheRenovationServiceWentMakeTheirRoomAndSubArea) {
+    setRefurbishmentFilter(false);
+    (void)wallsAround(db, 0, 0, 4, 3);
+    {
+        auto refurbish = std::make_unique<testkit::RefurbishDouble>();
+        testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", refurbish.get());
+        run("ZEVA_AREA_ROOM\nAuswahl\n@select class:QelDbWall\n");
+    }
+    const std::vector<KvDbObjectId> first = roomIds();
+    ASSERT_EQ(first.size(), 1u) << kv::toUtf8(transcript());
+    const struct {
+        const char* what;
+        bool failing;
+        double x; // where the row's room and sub-area lie
+    } rows[] = {{"modeler working", false, 0}, {"modeler failing", true, 2}};
+    for (size_t row = 0; row < std::size(rows); ++row) {
+        const auto& r = rows[row];
+        SCOPED_TRACE(r.what);
+        const double x0 = 10 * (row + 1);
+        const std::vector<KvDbObjectId> box = wallsAround(db, x0, 0, x0 + 4, 3);
+        const std::vector<KvDbObjectId> inner = wallsAround(db, r.x + 0.5, 0.5, r.x + 1.5, 1.5);
+        const FailingModeler modeler(r.failing);
+
+        JnUiRoomPrompt prompt;
+        ASSERT_NO_FATAL_FAILURE(pressPaletteSelect(prompt));
+        input().select(box);
+        EXPECT_EQ(prompt.doPrompt(), JnUiRoomPrompt::kDone);
+        const std::vector<KvDbObjectId> ids = roomIds();
+        ASSERT_EQ(ids.size(), row + 2) << kv::toUtf8(transcript());
+        EXPECT_EQ(wallsOf(ids.back()), std::set<KvDbObjectId>(box.begin(), box.end()));
+
+        std::string walls;
+        for (const KvDbObjectId& w : inner) walls += (walls.empty() ? "h:" : ",h:") + hex(w);
+        run("@pickfirst h:" + hex(first[0]) + "\n@dialog ZevaAreasUi:11070 { page 2; click 1301; ok }\n" +
+            "ZEVA_MODIFY\n@select " + walls + "\n\n");
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, first[0], KvDb::kForRead), Korv::eOk);
+        const QzArray<ZevaDbAreaRoom::SubAreaData> subAreas = room->subAreas();
+        room->close();
+        ASSERT_EQ(subAreas.GetSize(), static_cast<INT_PTR>(row + 1)) << kv::toUtf8(transcript());
+        const QelGeProfile& made = subAreas[subAreas.GetSize() - 1].profile;
+        EXPECT_NEAR(made.area(), 1.96, 1e-6);
+        KvGePoint2d lo, hi;
+        made.getExtents(lo, hi);
+        EXPECT_NEAR(lo.x, r.x + 0.3, 1e-6);
+        EXPECT_NEAR(lo.y, 0.3, 1e-6);
+        EXPECT_NEAR(hi.x, r.x + 1.7, 1e-6);
+        EXPECT_NEAR(hi.y, 1.7, 1e-6);
+    }
+    for (const KvDbObjectId& id : roomIds()) {
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, id, KvDb::kForRead), Korv::eOk);
+        EXPECT_NEAR(room->unfinishedArea(), 12.0, 1e-6);
+        room->close();
+    }
 }
 
 TEST_F(RoomSelectionTest, AClosedPolylineOfAGoneReferenceMakesNoRoom) {

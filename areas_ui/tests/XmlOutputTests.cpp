@@ -7,6 +7,8 @@
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "volumod/Body.h"
 
 namespace {
 
@@ -52,6 +54,25 @@ TEST_F(XmlOutputTest, OutputWritesThreeWellFormedFilesWithoutStylesheet) {
         EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u) << name;
     }
     EXPECT_NE(readAll(driveC() + "/out/Haus_EG_fla.xml").find("Number=\"R1.01\""), std::string::npos);
+}
+
+// A quantity collection the modeler cannot finish ends the command, and the progress bar it
+// lent the calculation goes with it: left there, the next output's rooms stepped a bar in a
+// frame long gone. The next output, with the modeler whole again, writes its three files.
+TEST_F(XmlOutputTest, AnOutputTheModelerCannotFinishLeavesNoProgressBarBehind) {
+    {
+        QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(reg.setString(L"XMLPath", L"C:\\out\\"));
+    }
+    Volumod::testing::failNextSections(1 << 24);
+    std::wstring error;
+    const bool ran = runScriptText("ZEVA_XML_OUTPUT\n", &error);
+    Volumod::testing::failNextSections(0);
+    EXPECT_FALSE(ran) << "the command could not write its files";
+    EXPECT_EQ(JnDbQntCalculationManager::instance().progressMeter(), nullptr);
+    run("ZEVA_XML_OUTPUT\n");
+    for (const char* name : {"Haus_EG_fla.xml", "Haus_EG_rmm.xml", "Haus_EG_btm.xml"})
+        EXPECT_TRUE(wellFormed(driveC() + "/out/" + name)) << name << "\n" << kv::toUtf8(transcript());
 }
 
 TEST_F(XmlOutputTest, EvaluationWithATemplateGoesBelowTheBaseFolder) {

@@ -12,8 +12,12 @@
 #include <vector>
 
 #include "TenderUiTestSupport.h"
+#include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
+#include "ZevaGaebExportDb/JnDbPropertySetManager.h"
+#include "ZevaGaebExportDb/JnDbUtils.h"
 #include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
 #include "ZevaGaebExportUi/JnUiDlgGaebSettings.h"
 #include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
@@ -24,14 +28,21 @@
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "kvbase/WriteFailure.h"
+#include "kvbase/strings.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdSysVars.h"
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbEntities.h"
+#include "kvdb/KvDbProxy.h"
+#include "kvdb/resbuf.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvbase/WinPath.h"
 #include "kvwin/files.h"
 #include "mfcx/CFile.h"
 #include "mfcx/CWnd.h"
 #include "qelbase/QelCore.h"
+#include "qelproject/QelPropertySets.h"
+#include "testkit/ModelSpace.h"
 #include "testkit/TempDir.h"
 
 namespace {
@@ -43,6 +54,20 @@ class FakeTenderAreas : public ZevaIfAreas {
 public:
     Korv::ErrorStatus collectBpQuantities(QzArray<QzQntEntityData>& records, const CString&,
                                           QzProgressMeter*) override {
+        if (!element.isNull()) {
+            // The drawing's 2D element, 5 x 2.5, as the take-off gives it.
+            QzQntEntityData record;
+            record.setType(QzQntEntityType::k2dElement);
+            record.setDescription(L"Fläche");
+            QzQnt2dElementsData q;
+            q.length = 15;
+            q.area = 12.5;
+            q.mainIds.Add(1);
+            q.objectId = element;
+            record.setQuantities(&q);
+            record.setEntityId(QzDbObjectId(element, KvDbHandle(), QzArray<KvDbHandle>()));
+            records.Add(record);
+        }
         for (int i = 0; i < walls; ++i) {
             QzQntEntityData wall;
             wall.setType(QzQntEntityType::kWall);
@@ -62,6 +87,7 @@ public:
         return Korv::eOk;
     }
     int walls = 1;
+    KvDbObjectId element; ///< a 2D element of the drawing handed out before the walls, none when null
 };
 
 // Puts the fake in place of the areas service for the life of the object.
@@ -93,6 +119,34 @@ public:
     void written(const JnUiGaebOutputWriter::Handed& write) override { writes.Add(write); }
     QzArray<JnUiGaebOutputWriter::Handed> writes;
 };
+
+
+// A work position "NAME" (unit m2, AREA) for objects of `kind`, as the tender sheet assigns it.
+JnDbExtCatalogData positionFor(const wchar_t* name, const wchar_t* code, int kind) {
+    JnDbExtCatalogData position;
+    position.setCatalogType(0);
+    position.setName(name);
+    position.setCode(code);
+    position.setQuantityUnit(L"m2");
+    position.setFormula(L"AREA");
+    JnDbMatId key = position.getMatId();
+    key.setApplySrc(JnDbMatId::kObjectSelection);
+    key.setObjectType(kind);
+    position.setMatId(key);
+    return position;
+}
+
+// The short texts of the positions a GAEB 2000 bill holds, in its order.
+std::vector<std::string> billPositions(const CString& path) {
+    std::ifstream in(kv::WinPath::toNative(path.GetString()), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> out;
+    for (size_t at = text.find("[Kurztext]"); at != std::string::npos; at = text.find("[Kurztext]", at + 1)) {
+        const size_t start = at + 10;
+        out.push_back(text.substr(start, text.find("[end]", start) - start));
+    }
+    return out;
+}
 
 class TenderOutputRunTest : public gaebuitest::TenderHostTest {
 protected:
@@ -383,6 +437,141 @@ TEST_F(TenderOutputRunTest, ABillThatCannotBeWrittenKeepsItsOldFileAndIsNamed) {
         EXPECT_EQ(kv::failedWriteCount(), failedBefore + 1) << "a korvex script run ends with status 1";
         std::ifstream in(old, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "old bill");
+    }
+}
+
+// The bills are written from the work positions of the objects' sets; a set the run cannot
+// read is named with the drawing, the set and its object, counted, and the run ends as a
+// command that could not do what it was asked. A 2D element carries "Mauerwerk" and
+// "Sockelleiste"; the second set is damaged in each row and the bill keeps "Mauerwerk". The
+// statuses: 3 for a record that ends before its items, 80 for the erased definition, 46 for
+// an object of another class where the set was filed. A set that holds no work position
+// (objects carry such sets of their own) is no fault.
+TEST_F(TenderOutputRunTest, ASetThatCannotBeReadIsNamedCountedAndTheOthersAreBilled) {
+    enum class Damage { kNone, kNotAWorkPosition, kRecordCut, kDefinitionGone, kFiledUnreadable };
+    const struct {
+        const char* what;
+        Damage damage;
+        bool named; // the row's line names the definition (else the set's handle alone)
+        int status;
+    } rows[] = {
+        {"both sets whole", Damage::kNone, false, 0},
+        {"a set that holds no work position", Damage::kNotAWorkPosition, false, 0},
+        {"its work-position record cut short", Damage::kRecordCut, true, 3},
+        {"its definition erased", Damage::kDefinitionGone, false, 80},
+        {"a set filed so that it could not be read", Damage::kFiledUnreadable, false, 46},
+    };
+    db->setFilename(L"C:\\Plans\\House.dwg");
+    setTenderFolder(L"C:\\Out\\");
+    ASSERT_TRUE(output().saveOutputSettings(settings(L"D81", 2)));
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        auto* outline = new KvDbPolyline;
+        const KvGePoint2d corners[4] = {{0, 0}, {5, 0}, {5, 2.5}, {0, 2.5}};
+        for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
+        outline->setClosed(true);
+        const KvDbObjectId outlineId = testkit::addEntity(db, outline);
+        const int kind = QzDbDefinesManager::instance().objectFromKvDbObject(outlineId, true);
+        JnDbPropertySetManager& sets = JnDbPropertySetManager::instance();
+        KvDbObjectId kept, damaged;
+        ASSERT_EQ(sets.setPropertySetDefinitionOnObject(outlineId, positionFor(L"Mauerwerk", L"012.100", kind), kept),
+                  Korv::eOk);
+        ASSERT_EQ(
+            sets.setPropertySetDefinitionOnObject(outlineId, positionFor(L"Sockelleiste", L"012.200", kind), damaged),
+            Korv::eOk);
+        QzVoDRecordManager& records = QzVoDRecordManager::instance();
+        switch (r.damage) {
+        case Damage::kNone: break;
+        case Damage::kNotAWorkPosition:
+            ASSERT_EQ(records.removeXRecord(damaged, L"QZ_WORK_POSITION"), Korv::eOk);
+            break;
+        case Damage::kRecordCut: {
+            resbuf* head = nullptr;
+            resbuf* tail = nullptr;
+            ASSERT_EQ(records.appendInt16(tail, 6), Korv::eOk);
+            head = tail;
+            ASSERT_EQ(records.appendInt8(tail, 0), Korv::eOk);
+            const Korv::ErrorStatus es = records.setXRecordAt(damaged, 0, head, L"QZ_WORK_POSITION");
+            kvutRelRb(head);
+            ASSERT_EQ(es, Korv::eOk);
+            break;
+        }
+        case Damage::kDefinitionGone: {
+            QelDbPropertySet* set = nullptr;
+            ASSERT_EQ(kvdbOpenObject(set, damaged, KvDb::kForRead), Korv::eOk);
+            const KvDbObjectId definition = set->propertySetDef();
+            set->close();
+            KvDbObject* def = nullptr;
+            ASSERT_EQ(kvdbOpenObject(def, definition, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(def->erase(), Korv::eOk);
+            def->close();
+            break;
+        }
+        case Damage::kFiledUnreadable: {
+            // What the reader makes of a set whose filed data it could not read: a proxy in its place.
+            KvDbObjectId extension;
+            ASSERT_EQ(JnDbUtils::getExtDictId(outlineId, extension, false), Korv::eOk);
+            KvDbDictionary* dictionary = nullptr;
+            ASSERT_EQ(JnDbUtils::getQelPropertySetsDictId(extension, dictionary, KvDb::kForWrite, false), Korv::eOk);
+            ASSERT_NE(dictionary, nullptr);
+            std::wstring key;
+            for (std::unique_ptr<KvDbDictionaryIterator> it(dictionary->newIterator()); !it->done(); it->next())
+                if (it->objectId() == damaged) key = it->name();
+            auto* proxy = new KvDbProxyObject;
+            proxy->proxyData().className = L"QelDbPropertySet";
+            proxy->proxyData().reason = 50;
+            const Korv::ErrorStatus es = dictionary->setAt(key.c_str(), proxy, damaged);
+            proxy->close();
+            dictionary->close();
+            ASSERT_EQ(es, Korv::eOk);
+            break;
+        }
+        }
+        FakeTenderAreas areas;
+        areas.element = outlineId;
+        areas.walls = 0;
+        AreasServiceSwap swap(&areas);
+        const size_t mark = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        std::wstring said;
+        ASSERT_TRUE(runScriptText(
+            "@msgbox ok\n@dialog ZevaGaebExportUi:1026 { check 1073; click 1074; ok }\nZEVA_GAEB_OUTPUT\n", &said))
+            << kv::toUtf8(said);
+        const std::wstring printed = transcript().substr(mark);
+        const std::vector<std::string> billed = billPositions(L"C:\\Out\\House_btm.p81");
+        // The element's own area item, then the positions of its sets.
+        std::vector<std::string> expected = {"Fl\xE4"
+                                             "che",
+                                             "Mauerwerk"};
+        if (r.damage == Damage::kNone) expected.push_back("Sockelleiste");
+        EXPECT_EQ(billed, expected);
+        const bool fault = r.status != 0;
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, fault ? 1 : 0) << "a korvex script run ends with status 1";
+        wchar_t outlineHandle[17] = {0}, setHandle[17] = {0};
+        ASSERT_TRUE(outlineId.handle().getIntoAsciiBuffer(outlineHandle));
+        ASSERT_TRUE(damaged.handle().getIntoAsciiBuffer(setHandle));
+        const std::wstring line = L"Fehler: C:\\Plans\\House.dwg: Der Positionssatz ";
+        if (!fault) {
+            EXPECT_EQ(printed.find(line), std::wstring::npos) << kv::toUtf8(printed);
+            continue;
+        }
+        const size_t at = printed.find(line);
+        ASSERT_NE(at, std::wstring::npos) << kv::toUtf8(printed);
+        const std::wstring named = printed.substr(at, printed.find(L'\n', at) - at);
+        const std::wstring set = std::wstring(setHandle);
+        // The definition's name where the set still names it, and the set's handle either way.
+        if (r.named) {
+            EXPECT_NE(named.find(L"Sockelleiste"), std::wstring::npos) << kv::toUtf8(named);
+        }
+        EXPECT_NE(named.find(r.named ? L"\" (" + set + L") des" : L"Positionssatz " + set + L" des"),
+                  std::wstring::npos)
+            << kv::toUtf8(named);
+        EXPECT_NE(named.find(std::wstring(L"des Objekts KvDbPolyline ") + outlineHandle), std::wstring::npos)
+            << kv::toUtf8(named);
+        EXPECT_NE(named.find(L"(Status " + std::to_wstring(r.status) + L": "), std::wstring::npos) << kv::toUtf8(named);
+        EXPECT_EQ(printed.find(line, at + 1), std::wstring::npos) << "one line for the one set";
+        EXPECT_NE(printed.find(L"Positionssätze, die nicht gelesen werden konnten: 1."), std::wstring::npos)
+            << kv::toUtf8(printed);
     }
 }
 

@@ -60,13 +60,6 @@ QelRmCString quantitiesText(int id) {
     return text;
 }
 
-// The found refurbishment service is kept for later pictures.
-ZevaIfRefurbish* roomShapeRefurbishService() {
-    static ZevaIfRefurbish* service = nullptr;
-    if (service == nullptr) service = queryIfRefurbish();
-    return service;
-}
-
 // The background of the picture as 0x00BBGGRR.
 unsigned long roomShapeBackground(int colorIndex) {
     if (colorIndex == -1) {
@@ -119,7 +112,7 @@ Korv::ErrorStatus updateFixedReductionProfiles(ZevaDbAreaRoom* room) {
 
 Korv::ErrorStatus drawRoomShape(const KvDbObjectId& roomId, int colorIndex, const RECT& rect, CDC* dc, bool uniform,
                                 double distance) {
-    ZevaIfRefurbish* refurbish = roomShapeRefurbishService();
+    ZevaIfRefurbish* refurbish = queryIfRefurbish();
     if (dc == nullptr) return kRoomShapeFailed;
 
     // The copy lives outside the drawing until it is drawn.

@@ -34,22 +34,11 @@ using SubAreaData = JnDbAreaRoomData::SubAreaData;
 
 namespace zeva::areas::subareas {
 
-namespace {
-
-// The refurbishment service is looked up once and kept for later calls.
-ZevaIfRefurbish* refurbishService() {
-    static ZevaIfRefurbish* service = nullptr;
-    if (service == nullptr) service = queryIfRefurbish();
-    return service;
-}
-
-} // namespace
-
 Context makeContext(bool onlyBoundingObjects) {
     Context context;
     context.onlyBoundingObjects = onlyBoundingObjects;
     context.references = ZevaDbApp::getObjFromXRefsMap();
-    context.refurbish = refurbishService();
+    context.refurbish = queryIfRefurbish();
     if (context.refurbish != nullptr) {
         if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
             context.considerRefurbishment = vars->considerRFBToContour();

@@ -16,12 +16,6 @@ constexpr unsigned kTextFixedReduction = 8064;
 
 } // namespace
 
-ZevaIfRefurbish* refurbishService() {
-    static ZevaIfRefurbish* service = nullptr;
-    if (service == nullptr) service = queryIfRefurbish();
-    return service;
-}
-
 QzArray<Entry> entriesOf(const ZevaDbAreaRoom& room) {
     QzArray<Entry> entries;
     Entry main;
@@ -62,7 +56,7 @@ double shareOf(const Entry& entry, INT_PTR index) {
 }
 
 bool isDropped(const Entry& entry, INT_PTR index, const ZevaDbAreaRoom& room, double areaFactor, const Filter& filter) {
-    if (filter.considerRefurbish && refurbishService() != nullptr &&
+    if (filter.considerRefurbish && queryIfRefurbish() != nullptr &&
         ((entry.refurbishClass == 1 && filter.ignoreDemolished) ||
          (entry.refurbishClass == 2 && !filter.ignoreDemolished)))
         return true;

@@ -8,7 +8,6 @@
 
 class KvDbDatabase;
 class ZevaDbAreaRoom;
-class ZevaIfRefurbish;
 
 namespace JnOutputRooms {
 
@@ -25,9 +24,6 @@ struct Entry {
     int refurbishClass = 0;
     bool noArea() const { return contour.name() == kNoAreaTag; }
 };
-
-/// The refurbishment service, looked up until one look-up found it (then kept).
-ZevaIfRefurbish* refurbishService();
 
 /// The room's main area (from its own contour and accountability), then its sub-areas.
 QzArray<Entry> entriesOf(const ZevaDbAreaRoom& room);

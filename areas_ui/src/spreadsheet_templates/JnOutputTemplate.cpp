@@ -42,7 +42,7 @@ JnXl::Ref sheetNamed(IDispatch* sheets, unsigned textId) {
 JnOutputTemplate::JnOutputTemplate(const CString& templatePath, CString* outputPath, const QzArray<AreaEvalData>& rooms,
                                    const QzArray<AreaEvalData>& groups)
     : m_groups(groups), m_rooms(rooms), m_templatePath(templatePath), m_outputPath(outputPath) {
-    ZevaIfRefurbish* refurbish = JnOutputRooms::refurbishService();
+    ZevaIfRefurbish* refurbish = queryIfRefurbish();
 
     KvDbDatabase* db = workingDatabase();
     if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {

@@ -17,6 +17,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/JnDbQntMeterScope.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
@@ -78,8 +79,7 @@ template <class Collect>
 int collectWithBar(const KvRxClass* dictionaryClass, Collect collect) {
     JnDbQntCalculationManager& manager = JnDbQntCalculationManager::instance();
     QzProgressBar bar;
-    const bool installed = manager.progressMeter() == nullptr;
-    if (installed) manager.setProgressMeter(&bar);
+    const JnDbQntMeterScope scope(manager, &bar);
     // The stored calculation is the one the areas plug-in names, whichever plug-in
     // writes: text 8501 of the quantities plug-in is a column header.
     QelRmCString name;
@@ -87,9 +87,7 @@ int collectWithBar(const KvRxClass* dictionaryClass, Collect collect) {
     KvDbObjectId calculation;
     const bool found = QzUiStyleManager::instance().getStyleId(dictionaryClass, CString(name.GetString()), calculation,
                                                                kvdbHostApplicationServices()->workingDatabase());
-    const int result = collect(found, calculation);
-    if (installed) manager.setProgressMeter(nullptr);
-    return result;
+    return collect(found, calculation);
 }
 
 } // namespace

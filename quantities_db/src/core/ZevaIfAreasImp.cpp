@@ -6,6 +6,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/JnDbQntMeterScope.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/ZevaQntSupport.h"
@@ -279,24 +280,6 @@ bool ZevaIfAreasImp::getRoomRangeType(const KvDbObjectId& range, unsigned short&
 }
 
 namespace {
-// Installs the caller's meter for one collection when the manager has none.
-class MeterScope {
-public:
-    MeterScope(JnDbQntCalculationManager* manager, QzProgressMeter* meter)
-        : mManager(manager), mInstalled(manager->progressMeter() == nullptr) {
-        if (mInstalled) mManager->setProgressMeter(meter);
-    }
-    ~MeterScope() {
-        if (mInstalled) mManager->setProgressMeter(nullptr);
-    }
-    MeterScope(const MeterScope&) = delete;
-    MeterScope& operator=(const MeterScope&) = delete;
-
-private:
-    JnDbQntCalculationManager* mManager;
-    bool mInstalled;
-};
-
 // The stored calculation of that name, else the last one used (per-user
 // setting `value` of `section`, the standard name by default); null when neither.
 KvDbObjectId storedCalculation(ZevaIfAreas* service, KvRxClass* dictClass, const CString& name, const wchar_t* section,
@@ -314,7 +297,7 @@ KvDbObjectId storedCalculation(ZevaIfAreas* service, KvRxClass* dictClass, const
 Korv::ErrorStatus ZevaIfAreasImp::collectBpQuantities(QzArray<QzQntEntityData>& records, const CString& name,
                                                       QzProgressMeter* meter) {
     JnDbQntCalculationManager* manager = &JnDbQntCalculationManager::instance();
-    MeterScope scope(manager, meter);
+    const JnDbQntMeterScope scope(*manager, meter);
     const KvDbObjectId calculation =
         storedCalculation(this, ZevaDictQntBpCalculation::desc(), name, L"BP_QUANTITIES", "Bp_Calculation");
     if (calculation.isNull()) return manager->collectEntitiesByStandardSelection(records);
@@ -324,7 +307,7 @@ Korv::ErrorStatus ZevaIfAreasImp::collectBpQuantities(QzArray<QzQntEntityData>& 
 Korv::ErrorStatus ZevaIfAreasImp::collectRoomQuantities(JnDbQntRoomCalculationData& records, const CString& name,
                                                         QzProgressMeter* meter) {
     JnDbQntCalculationManager* manager = &JnDbQntCalculationManager::instance();
-    MeterScope scope(manager, meter);
+    const JnDbQntMeterScope scope(*manager, meter);
     const KvDbObjectId calculation =
         storedCalculation(this, ZevaDictRoomCalculation::desc(), name, L"QUANTITIES", "Room_Calculation");
     return manager->collectRoomsOfCalculation(calculation, records);

@@ -2,7 +2,10 @@
 /// \file The object-material cache of tender work: per drawing object its display name,
 /// whether it is an entity, its component plies and the materials assigned to it through
 /// its work-position property sets, found by object identifier and material key.
+#include <vector>
+
 #include "ZevaGaebExportDb/JnDbExtCatalogData.h"
+#include "ZevaGaebExportDb/JnDbPropertySetManager.h"
 #include "ZevaGaebExportDb/JnFastList.h"
 
 /// One material of a cached object, ordered by its material key.
@@ -47,6 +50,8 @@ public:
     bool getIsEntity() const { return mIsEntity; }
     bool getHasPlies() const { return mHasPlies; }
     const JnFastList<JnDbDataCacheMaterial>& materials() const { return mMaterials; }
+    /// The object's work-position sets that could not be read: their materials are missing.
+    const std::vector<JnDbPropertySetManager::UnreadableSet>& unreadableSets() const { return mUnreadable; }
     static void setGetName(bool on) { mbGetName = on; }
     static bool getGetName() { return mbGetName; }
 
@@ -60,6 +65,7 @@ private:
     KvDbObjectId mId;
     JnDbDataPlies mPlies;
     JnFastList<JnDbDataCacheMaterial> mMaterials{true, 0};
+    std::vector<JnDbPropertySetManager::UnreadableSet> mUnreadable;
     bool mIsEntity = false;
     bool mHasPlies = false;
 };
@@ -75,6 +81,8 @@ public:
     JnDbDataCacheObject* getObject(const KvDbObjectId& id);
     void clear() { mObjects.clear(); }
     const JnFastList<JnDbDataCacheObject>& objects() const { return mObjects; }
+    /// The work-position sets of the cached objects that could not be read, in the cache's order.
+    std::vector<JnDbPropertySetManager::UnreadableSet> unreadableSets() const;
 
 private:
     JnFastList<JnDbDataCacheObject> mObjects{true, 0};

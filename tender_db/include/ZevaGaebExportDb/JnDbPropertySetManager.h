@@ -4,6 +4,7 @@
 /// material and kind of owner, the xrecords that hold the whole position, the cache of
 /// definitions, purging, renaming, the repair of old sources, and reading back.
 #include <cstdint>
+#include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaGaebExportDb/JnDbDataCacheDefinitions.h"
@@ -22,6 +23,13 @@ struct QzPropSetData;
 
 class ZEVA_GAEBDB_API JnDbPropertySetManager {
 public:
+    /// A work-position set of an object that could not be opened or read, and why.
+    struct UnreadableSet {
+        KvDbObjectId object;
+        KvDbObjectId set;
+        Korv::ErrorStatus status = Korv::eOk;
+    };
+
     static JnDbPropertySetManager& instance();
     JnDbPropertySetManager(const JnDbPropertySetManager&) = delete;
     JnDbPropertySetManager& operator=(const JnDbPropertySetManager&) = delete;
@@ -66,9 +74,13 @@ public:
     [[nodiscard]] Korv::ErrorStatus getPropertySetDataFromObject(const KvDbObjectId& setId,
                                                                  JnDbExtCatalogData& material);
     /// Every material the object carries, as positions appended to `group`, with the ids of their sets.
+    /// A set that holds no work position is passed over; one that cannot be opened, or whose work
+    /// position cannot be read, is appended to `unreadable` (when given) and its positions are missing.
+    /// The status: the sets lookup's (15 without sets), else the first unreadable set's, else 0.
     [[nodiscard]] Korv::ErrorStatus getPropertySetDataFromObject(const KvDbObjectId& objectId,
                                                                  JnDbExtCatalogDataGroup& group,
-                                                                 KvDbObjectIdArray& setIds);
+                                                                 KvDbObjectIdArray& setIds,
+                                                                 std::vector<UnreadableSet>* unreadable = nullptr);
     /// The same with the definitions' record names; 3 when no name was appended.
     [[nodiscard]] Korv::ErrorStatus getPropertySetDataNamedFromObject(const KvDbObjectId& objectId,
                                                                       JnDbExtCatalogDataGroup& group,

@@ -72,9 +72,10 @@ void JnDbDataCacheObject::init() {
     // The materials are the object's work positions, read from its property sets.
     JnDbExtCatalogDataGroup positions;
     KvDbObjectIdArray sets;
-    // It appends every work position it can read; its status is only the last set's (3 for a set that holds none, which
-    // objects carry besides), so the positions appended are the answer.
-    (void)JnDbPropertySetManager::instance().getPropertySetDataFromObject(mId, positions, sets);
+    mUnreadable.clear();
+    // Every work position it can read is appended; a set it cannot read is kept in the list for the
+    // runs to name, and its status (the first such set's) says no more than that list.
+    (void)JnDbPropertySetManager::instance().getPropertySetDataFromObject(mId, positions, sets, &mUnreadable);
     for (INT_PTR i = 0; i < positions.getChilds().GetSize() && i < sets.length(); ++i)
         // False only for a material already cached: the first set that carries it stays its source.
         (void)addMaterial(positions.getChilds()[i], sets[static_cast<int>(i)]);
@@ -120,4 +121,11 @@ JnDbDataCacheObject* JnDbDataCacheObjects::getObject(const KvDbObjectId& id) {
     mObjects.insert(fresh);
     fresh->init();
     return fresh;
+}
+
+std::vector<JnDbPropertySetManager::UnreadableSet> JnDbDataCacheObjects::unreadableSets() const {
+    std::vector<JnDbPropertySetManager::UnreadableSet> out;
+    for (const JnDbDataCacheObject* o = mObjects.first(); o != nullptr; o = o->next())
+        out.insert(out.end(), o->unreadableSets().begin(), o->unreadableSets().end());
+    return out;
 }

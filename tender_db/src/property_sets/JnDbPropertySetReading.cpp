@@ -39,6 +39,40 @@ Korv::ErrorStatus definitionName(const QelDbPropertySet* set, std::wstring& name
     return QelDict::recordName(set->propertySetDef(), name);
 }
 
+/// One set's work position into the material. `workPosition` tells whether the set holds one
+/// (false too for a set that cannot be opened, which cannot tell): 3 for a set that holds none,
+/// else the first failing step's status (the open, its definition, the record).
+Korv::ErrorStatus readWorkPosition(const KvDbObjectId& setId, JnDbExtCatalogData& material, bool switchCodes,
+                                   bool& workPosition) {
+    workPosition = false;
+    QelDbPropertySet* set = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(set, setId, KvDb::kForRead); es != Korv::eOk) return es;
+    KvDbObject* object = set;
+    if (!QzVoDRecordManager::instance().hasXRecord(object, zgps::kWorkPositionKey)) {
+        set->close();
+        return Korv::eBadInput;
+    }
+    workPosition = true;
+    std::wstring name;
+    int count = 0;
+    if (Korv::ErrorStatus es = definitionName(set, name, count); es != Korv::eOk) {
+        set->close();
+        return es;
+    }
+    // Properties by caption while the set has at most the members, else by position;
+    // the xrecord then gives what it holds over them.
+    const bool byName = count <= JnDbExtCatalogData::kMemberCount - 1;
+    for (int i = 0; i < count && i < set->numProperties(); ++i) {
+        _variant_t value;
+        if (set->getValueAt(i, value) != Korv::eOk) continue;
+        if (byName) (void)material.setMember(set->propertyNameAt(i), value);
+        else (void)material.setMember(i, value);
+    }
+    const Korv::ErrorStatus es = zgps::readSetXRecord(set, material, switchCodes);
+    set->close();
+    return es;
+}
+
 } // namespace
 
 Korv::ErrorStatus JnDbPropertySetManager::getPropertySetData(const KvDbObjectId& setId, QelRmCString& name,
@@ -54,49 +88,34 @@ Korv::ErrorStatus JnDbPropertySetManager::getPropertySetData(const KvDbObjectId&
 
 Korv::ErrorStatus JnDbPropertySetManager::getPropertySetDataFromObject(const KvDbObjectId& setId,
                                                                        JnDbExtCatalogData& material) {
-    QelDbPropertySet* set = nullptr;
-    if (Korv::ErrorStatus es = kvdbOpenObject(set, setId, KvDb::kForRead); es != Korv::eOk) return es;
-    std::wstring name;
-    int count = 0;
-    if (Korv::ErrorStatus es = definitionName(set, name, count); es != Korv::eOk) {
-        set->close();
-        return es;
-    }
-    KvDbObject* object = set;
-    if (!QzVoDRecordManager::instance().hasXRecord(object, zgps::kWorkPositionKey)) {
-        set->close();
-        return Korv::eBadInput;
-    }
-    // Properties by caption while the set has at most the members, else by position;
-    // the xrecord then gives what it holds over them.
-    const bool byName = count <= JnDbExtCatalogData::kMemberCount - 1;
-    for (int i = 0; i < count && i < set->numProperties(); ++i) {
-        _variant_t value;
-        if (set->getValueAt(i, value) != Korv::eOk) continue;
-        if (byName) (void)material.setMember(set->propertyNameAt(i), value);
-        else (void)material.setMember(i, value);
-    }
-    const Korv::ErrorStatus es = zgps::readSetXRecord(set, material, mbSwitchCodes);
-    set->close();
-    return es;
+    bool workPosition = false;
+    return readWorkPosition(setId, material, mbSwitchCodes, workPosition);
 }
 
 Korv::ErrorStatus JnDbPropertySetManager::getPropertySetDataFromObject(const KvDbObjectId& objectId,
                                                                        JnDbExtCatalogDataGroup& group,
-                                                                       KvDbObjectIdArray& setIds) {
+                                                                       KvDbObjectIdArray& setIds,
+                                                                       std::vector<UnreadableSet>* unreadable) {
     std::vector<KvDbObjectId> entries;
     if (Korv::ErrorStatus es = setsOf(objectId, entries); es != Korv::eOk) return es;
-    Korv::ErrorStatus es = Korv::eOk;
+    Korv::ErrorStatus first = Korv::eOk;
     for (const KvDbObjectId& entry : entries) {
         JnDbExtCatalogDataGroup position;
         position.reset();
-        es = getPropertySetDataFromObject(entry, position);
-        if (es != Korv::eOk) continue;
-        position.setType(JnDbExtCatalogDataGroup::kPosition);
-        group.getChilds().Add(position);
-        setIds.append(entry);
+        bool workPosition = false;
+        const Korv::ErrorStatus es = readWorkPosition(entry, position, mbSwitchCodes, workPosition);
+        if (es == Korv::eOk) {
+            position.setType(JnDbExtCatalogDataGroup::kPosition);
+            group.getChilds().Add(position);
+            setIds.append(entry);
+            continue;
+        }
+        // Objects carry sets of their own besides their work positions: those are not ours.
+        if (es == Korv::eBadInput && !workPosition) continue;
+        if (first == Korv::eOk) first = es;
+        if (unreadable != nullptr) unreadable->push_back(UnreadableSet{objectId, entry, es});
     }
-    return es;
+    return first;
 }
 
 Korv::ErrorStatus JnDbPropertySetManager::getPropertySetDataNamedFromObject(const KvDbObjectId& objectId,
