@@ -767,6 +767,55 @@ TEST_F(DormerServiceTest, OnlyTheFrontWallIsCutUnderADormerRoofWithoutTheUmbrell
     EXPECT_FALSE(service->getDormerWallCuttingPlanes(nullptr, planes));
 }
 
+// Measured, a dormer's side wall stands between the master roof's upper side and the dormer
+// roof, whatever the roof's umbrella flag says of the display: its planes are the dormer roof's
+// planes that cut it under the flag, then the plane of the roof face it stands on, facing down
+// (a section keeps what lies above it). The dormer stands on the hip roof's south face (30
+// degrees, 0.20 thick, plate 0): z = y tan 30 + 0.20 / cos 30, normal (0, -sin 30, cos 30), so
+// the plane faces (0, 0.5, -0.866025) and holds (x, y, y tan 30 + 0.230940) for every x and y.
+// The front wall keeps the planes it is cut by on display.
+TEST_F(DormerServiceTest, ASideWallIsMeasuredBetweenTheRoofFaceAndTheDormerRoofWhateverTheUmbrellaFlag) {
+    struct Umbrellas : testkit::PrioritiesDouble {
+        bool umbrella = false;
+        bool hasUmbrella(const KvDbObject*) override { return umbrella; }
+    } priorities;
+    testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &priorities);
+    const KvDbObjectId id = makeGable();
+    KvDbObjectIdArray own;
+    withDormer(id, KvDb::kForRead, [&](ZevaDbDormer* d) { own = d->wallIds(); });
+    ASSERT_GE(own.length(), 3);
+    const double tan30 = std::tan(std::atan(1.0) * 2 / 3);
+    for (int w = 0; w < 3; ++w) {
+        SCOPED_TRACE(w);
+        QzArray<KvGePlane> shown, underUmbrella, standing[2];
+        priorities.umbrella = false;
+        withOpen<KvDbObject>(own[w], [&](KvDbObject* o) {
+            EXPECT_EQ(service->getDormerWallCuttingPlanes(o, shown), w == 0);
+            EXPECT_TRUE(service->getDormerWallStandingPlanes(o, standing[0]));
+        });
+        priorities.umbrella = true;
+        withOpen<KvDbObject>(own[w], [&](KvDbObject* o) {
+            EXPECT_TRUE(service->getDormerWallCuttingPlanes(o, underUmbrella));
+            EXPECT_TRUE(service->getDormerWallStandingPlanes(o, standing[1]));
+        });
+        ASSERT_GT(underUmbrella.GetSize(), 0);
+        for (const QzArray<KvGePlane>& planes : standing) {
+            ASSERT_EQ(planes.GetSize(), underUmbrella.GetSize() + (w == 0 ? 0 : 1));
+            for (INT_PTR i = 0; i < underUmbrella.GetSize(); ++i)
+                EXPECT_TRUE(planes[i].isCoplanarTo(underUmbrella[i]) &&
+                            planes[i].normal().isCodirectionalTo(underUmbrella[i].normal()));
+            if (w == 0) continue;
+            const KvGePlane& face = planes[planes.GetSize() - 1];
+            EXPECT_NEAR(face.normal().x, 0.0, 1e-9);
+            EXPECT_NEAR(face.normal().y, 0.5, 1e-9);
+            EXPECT_NEAR(face.normal().z, -std::sqrt(3.0) / 2, 1e-9);
+            for (const auto& [x, y] : {std::pair{3.0, 0.5}, std::pair{5.0, 1.5}})
+                EXPECT_NEAR(face.distanceTo(KvGePoint3d(x, y, y * tan30 + 0.2 / std::cos(std::atan(1.0) * 2 / 3))), 0.0,
+                            1e-9);
+        }
+    }
+}
+
 TEST_F(DormerServiceTest, SectionsAtAHeightCutEachDormerBodyAndLeaveANullEntryAtItsTopOrAbove) {
     const KvDbObjectId id = makeGable();
     KvDbObjectIdArray dormers;
