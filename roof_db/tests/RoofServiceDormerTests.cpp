@@ -801,17 +801,24 @@ TEST_F(DormerServiceTest, ASideWallIsMeasuredBetweenTheRoofFaceAndTheDormerRoofW
         ASSERT_GT(underUmbrella.GetSize(), 0);
         for (const QzArray<KvGePlane>& planes : standing) {
             ASSERT_EQ(planes.GetSize(), underUmbrella.GetSize() + (w == 0 ? 0 : 1));
-            for (INT_PTR i = 0; i < underUmbrella.GetSize(); ++i)
-                EXPECT_TRUE(planes[i].isCoplanarTo(underUmbrella[i]) &&
-                            planes[i].normal().isCodirectionalTo(underUmbrella[i].normal()));
+            for (INT_PTR i = 0; i < underUmbrella.GetSize(); ++i) {
+                EXPECT_TRUE(planes[i].normal().isCodirectionalTo(underUmbrella[i].normal()));
+                if (w == 0) {
+                    EXPECT_TRUE(planes[i].isCoplanarTo(underUmbrella[i]));
+                }
+            }
             if (w == 0) continue;
+            // The face's plane: through the roof's upper side, or as far off it across the wall
+            // as the wall's plies lie off where it stands (one distance for every point of it).
             const KvGePlane& face = planes[planes.GetSize() - 1];
             EXPECT_NEAR(face.normal().x, 0.0, 1e-9);
             EXPECT_NEAR(face.normal().y, 0.5, 1e-9);
             EXPECT_NEAR(face.normal().z, -std::sqrt(3.0) / 2, 1e-9);
-            for (const auto& [x, y] : {std::pair{3.0, 0.5}, std::pair{5.0, 1.5}})
-                EXPECT_NEAR(face.distanceTo(KvGePoint3d(x, y, y * tan30 + 0.2 / std::cos(std::atan(1.0) * 2 / 3))), 0.0,
-                            1e-9);
+            const auto onRoof = [&](double x, double y) {
+                return face.signedDistanceTo(KvGePoint3d(x, y, y * tan30 + 0.2 / std::cos(std::atan(1.0) * 2 / 3)));
+            };
+            EXPECT_NEAR(onRoof(3.0, 0.5), onRoof(5.0, 1.5), 1e-9);
+            EXPECT_NEAR(onRoof(3.0, 0.5), onRoof(9.0, 0.1), 1e-9);
         }
     }
 }

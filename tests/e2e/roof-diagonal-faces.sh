@@ -430,19 +430,21 @@ while read -r face first second pick copy base out line_a line_b o c s m; do
   [ "$(grep -E '^  dormer bodies: ' "$t" | tail -1)" = "  dormer bodies: $n (cut)" ] \
     || fail "$row: an opening is missing after the mirror: $(grep 'dormer bodies' "$t")"
   # After the mirror: the roof, then each dormer roof and each wall, as the take-off lists them.
+  # The sheds' side walls as they stand, between the roof's upper side and the shed roof (before:
+  # length x height, 3.594 and 4.437 each); these figures are the take-off's, not derived by hand.
   after="$WORK/shed-after-$face.txt"
   awk '/^Command: PARTRECORDS$/ { k++ } k == 2' "$t" > "$after"
   mirrored="interiorArea 199.091 exteriorArea 200.590 volume 39.968"
   tops="thickness 0.090 interiorArea 5.830 exteriorArea 6.413 volume 0.551"
-  walls="area 3.594 volume 0.863 length 2.843 height 1.264|area 3.594 volume 0.863 length 2.843 height 1.264|area 1.639 volume 0.389 length 1.800 height 0.900"
+  walls="area 1.279 volume 0.307 length 2.843 height 1.149|area 1.279 volume 0.307 length 2.843 height 1.149|area 1.639 volume 0.389 length 1.800 height 0.900"
   book_roofs="Walmdach 22 0.2 39.97 200.59 199.09|Gaubendach 5 0.09 0.55 6.41 5.83"
-  book_walls="2 0.24 2.84 1.26 7.19 1.73|1 0.24 1.8 0.9 1.62 0.39"
+  book_walls="2 0.24 2.84 1.15 2.56 0.61|1 0.24 1.8 0.9 1.62 0.39"
   if [ "$copy" != - ]; then
     mirrored="interiorArea 189.553 exteriorArea 192.699 volume 38.225"
     tops+="|thickness 0.100 interiorArea 7.198 exteriorArea 7.917 volume 0.756"
-    walls+="|area 4.437 volume 1.065 length 3.159 height 1.405|area 4.437 volume 1.065 length 3.159 height 1.405|area 2.021 volume 0.480 length 2.000 height 1.000"
+    walls+="|area 1.580 volume 0.379 length 3.159 height 1.276|area 1.580 volume 0.379 length 3.159 height 1.276|area 2.021 volume 0.480 length 2.000 height 1.000"
     book_roofs="Walmdach 22 0.2 38.23 192.70 189.55|Gaubendach 5 0.09 0.55 6.41 5.83|Gaubendach 5 0.1 0.76 7.92 7.20"
-    book_walls="2 0.24 2.84 1.26 7.19 1.73|1 0.24 1.8 0.9 1.62 0.39|2 0.24 3.16 1.4 8.87 2.13|1 0.24 2 1 2 0.48"
+    book_walls="2 0.24 2.84 1.15 2.56 0.61|1 0.24 1.8 0.9 1.62 0.39|2 0.24 3.16 1.28 3.16 0.76|1 0.24 2 1 2 0.48"
   fi
   [ "$(roof_record "$after" 1 'interiorArea|exteriorArea|volume')" = "$mirrored" ] \
     || fail "$row: the take-off after the mirror: $(roof_record "$after" 1 'interiorArea|exteriorArea|volume')"

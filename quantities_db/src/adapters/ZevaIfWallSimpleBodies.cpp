@@ -388,17 +388,9 @@ void wallsupport::cutByDormerPlanes(QelDbWall* wall, QzArray<Volumod::Body*>& bo
     // roof, whatever the master roof's umbrella flag says of the display.
     (void)dormex->getDormerWallStandingPlanes(wall, planes); // a wall under no dormer has none
     if (planes.GetSize() == 0) return;
-    // The component bodies stay centred on the base line where a straight wall stands to one
-    // side of it (a dormer's walls do): the planes go the other way, so that each body is cut
-    // where the wall stands.
-    const int justification = wall->justification();
-    const double across = wall->baselineKind() != 1 || justification == 1 ? 0.0
-                          : justification == 0                            ? wall->width() / 2.0
-                                                                          : -wall->width() / 2.0;
-    const KvGeVector3d shift = wall->yAxis().normal() * -across;
     EpsAbsScope fine(1e-6);
     for (INT_PTR p = 0; p < planes.GetSize(); ++p) {
-        const KvGePoint3d o = planes[p].pointOnPlane() + shift;
+        const KvGePoint3d o = planes[p].pointOnPlane();
         const KvGeVector3d n = planes[p].normal();
         const Volumod::Plane plane(Volumod::Point3d(o.x, o.y, o.z), Volumod::Vector3d(n.x, n.y, n.z));
         for (INT_PTR i = 0; i < bodies.GetSize(); ++i) {

@@ -481,9 +481,18 @@ bool ZevaIfDormexImp::wallPlanes(KvDbObject* object, bool standing, QzArray<KvGe
     const bool side = position == 1 || position == 2;
     if (side && !umbrella && !standing) return false;
     QelGeProfile outline;
+    KvGeVector3d shift;
     if (side && standing) {
         const QelDbWall* sideWall = QelDbWall::cast(object);
         if (sideWall == nullptr || !getWallOutline(sideWall, outline)) return false;
+        // A side wall stands to one side of its base line, and the plies it is measured by
+        // stay centred on it: the planes go the other way, so that each ply is cut as the
+        // wall stands.
+        const int justification = sideWall->justification();
+        const double across = sideWall->baselineKind() != 1 || justification == 1 ? 0.0
+                              : justification == 0                                ? sideWall->width() / 2.0
+                                                                                  : -sideWall->width() / 2.0;
+        shift = sideWall->yAxis().normal() * -across;
     }
     if (ZevaDbDormer::open(dormer, dormerId, KvDb::kForRead) != Korv::eOk) return false;
     JnDbDormerData data;
@@ -495,7 +504,11 @@ bool ZevaIfDormexImp::wallPlanes(KvDbObject* object, bool standing, QzArray<KvGe
     if (es == Korv::eOk) {
         QzArray<KvGePlane> found;
         cut = JnDbDormerRoofManager::instance().getDormerWallCuttingPlanes(data, kind, found) == Korv::eOk;
-        if (cut && side && standing) standingPlanes(data.selectedFaces(), outline, found);
+        if (cut && side && standing) {
+            standingPlanes(data.selectedFaces(), outline, found);
+            for (INT_PTR i = 0; i < found.GetSize(); ++i)
+                found[i] = KvGePlane(found[i].pointOnPlane() + shift, found[i].normal());
+        }
         if (cut) planes.Copy(found);
     }
     dormer->close();
