@@ -482,17 +482,16 @@ bool ZevaIfDormexImp::wallPlanes(KvDbObject* object, bool standing, QzArray<KvGe
     if (side && !umbrella && !standing) return false;
     QelGeProfile outline;
     KvGeVector3d shift;
-    if (side && standing) {
-        const QelDbWall* sideWall = QelDbWall::cast(object);
-        if (sideWall == nullptr || !getWallOutline(sideWall, outline)) return false;
-        // A side wall stands to one side of its base line, and the plies it is measured by
-        // stay centred on it: the planes go the other way, so that each ply is cut as the
-        // wall stands.
-        const int justification = sideWall->justification();
-        const double across = sideWall->baselineKind() != 1 || justification == 1 ? 0.0
-                              : justification == 0                                ? sideWall->width() / 2.0
-                                                                                  : -sideWall->width() / 2.0;
-        shift = sideWall->yAxis().normal() * -across;
+    if (const QelDbWall* measured = QelDbWall::cast(object); standing && measured != nullptr) {
+        if (side && !getWallOutline(measured, outline)) return false;
+        // A dormer's wall stands to one side of its base line (the dormer's outline), and the
+        // plies it is measured by stay centred on it: the planes go the other way, so that
+        // each ply is cut as the wall stands.
+        const int justification = measured->justification();
+        const double across = measured->baselineKind() != 1 || justification == 1 ? 0.0
+                              : justification == 0                                ? measured->width() / 2.0
+                                                                                  : -measured->width() / 2.0;
+        shift = measured->yAxis().normal() * -across;
     }
     if (ZevaDbDormer::open(dormer, dormerId, KvDb::kForRead) != Korv::eOk) return false;
     JnDbDormerData data;
@@ -504,11 +503,10 @@ bool ZevaIfDormexImp::wallPlanes(KvDbObject* object, bool standing, QzArray<KvGe
     if (es == Korv::eOk) {
         QzArray<KvGePlane> found;
         cut = JnDbDormerRoofManager::instance().getDormerWallCuttingPlanes(data, kind, found) == Korv::eOk;
-        if (cut && side && standing) {
-            standingPlanes(data.selectedFaces(), outline, found);
+        if (cut && side && standing) standingPlanes(data.selectedFaces(), outline, found);
+        if (cut && standing)
             for (INT_PTR i = 0; i < found.GetSize(); ++i)
                 found[i] = KvGePlane(found[i].pointOnPlane() + shift, found[i].normal());
-        }
         if (cut) planes.Copy(found);
     }
     dormer->close();
