@@ -261,8 +261,10 @@ below() {
 # closing at x - x0 = 1 / (tan 30 - tan 20) = 4.686474 (its length), 4.686474 / 2 = 2.343237 on
 # every plane along it (from 6.60 up to 6.60 + 4.686474 tan 30 = 9.305737, 2.705737 high), the
 # body 0.24 x 2.343237 = 0.562377: the two 4.686474 and 1.124754 (the row "2.00 4.69 2.71 4.69
-# 1.12"). Its front wall as before, 2.00 x 1.00 = 2.000: the attic 21.60 + 2.000 + 4.686474 =
-# 28.286474, in the workbook 21.60 + 4.69 + 2.00 = 28.29, the sheet 293.93. Before, a side wall was taken off as
+# 1.12"). Its front wall (x from -0.270385 to x0) 2.00 wide under the underside at the wall's
+# middle, 1.00 - 0.12 tan 20 high, 1.912647: the attic 21.60 + 1.912647 + 4.686474 = 28.199121,
+# in the workbook 21.60 + 4.69 + 1.91 = 28.20, the sheet 293.84 (before, the front wall 2.000: its
+# plies were cut 0.12 behind where it stands). Before, a side wall was taken off as
 # the wall's length x height, 2.147743 x 2.141421 = 4.599222 (the gable's attic 33.798): it was
 # cut only under a master roof with the umbrella flag, and then 0.12 off where it stands (the
 # wall stands to one side of its base line, its plies were cut as if centred on it: 0.866025 on
@@ -322,7 +324,7 @@ p81 $(below <<< "$bill")" "$where: the room bills"
   if [ "$form" = Satteldachgaube ]; then
     side="2.00 1.52 0.88 1.34 0.32" atticrow="7.00 25.94; sheet 291.58" atticbill="25.941"
   else
-    side="2.00 4.69 2.71 4.69 1.12" atticrow="7.00 28.29; sheet 293.93" atticbill="28.286"
+    side="2.00 4.69 2.71 4.69 1.12" atticrow="7.00 28.20; sheet 293.84" atticbill="28.199"
   fi
   partwalls="Erdgeschoss 130.642; 1. Obergeschoss 135.000; Dachgeschoss $atticbill; Erdgeschoss 189.380; 1. Obergeschoss 94.690"
   expect "$(partfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss) $(sidewalls "d-$at")" \
