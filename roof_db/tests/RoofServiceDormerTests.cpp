@@ -1,6 +1,7 @@
 // The dormer half of the roof service as other modules reach it: which objects are dormers and
 // dormer elements, the slope text, the cut bodies with their cache and walls-on-top mode, the
 // top faces of a body, the dormer roof bodies and the thickness of a mass-element roof.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -765,6 +766,147 @@ TEST_F(DormerServiceTest, OnlyTheFrontWallIsCutUnderADormerRoofWithoutTheUmbrell
         EXPECT_EQ(planes.GetSize(), 0);
     });
     EXPECT_FALSE(service->getDormerWallCuttingPlanes(nullptr, planes));
+}
+
+// Measured, a dormer's side wall stands between the master roof's upper side and the dormer
+// roof, whatever the roof's umbrella flag says of the display: its planes are the dormer roof's
+// planes that cut it under the flag, then the plane of the roof face it stands on, facing down
+// (a section keeps what lies above it). On display a side wall is cut only under the flag.
+TEST_F(DormerServiceTest, ASideWallIsMeasuredBetweenTheRoofFaceAndTheDormerRoofWhateverTheUmbrellaFlag) {
+    struct Umbrellas : testkit::PrioritiesDouble {
+        bool umbrella = false;
+        bool hasUmbrella(const KvDbObject*) override { return umbrella; }
+    } priorities;
+    testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &priorities);
+    const KvDbObjectId id = makeGable();
+    KvDbObjectIdArray own;
+    withDormer(id, KvDb::kForRead, [&](ZevaDbDormer* d) { own = d->wallIds(); });
+    ASSERT_GE(own.length(), 3);
+    for (int w = 1; w < 3; ++w) {
+        SCOPED_TRACE(w);
+        QzArray<KvGePlane> shown, underUmbrella, standing[2];
+        priorities.umbrella = false;
+        withOpen<KvDbObject>(own[w], [&](KvDbObject* o) {
+            EXPECT_FALSE(service->getDormerWallCuttingPlanes(o, shown));
+            EXPECT_TRUE(service->getDormerWallStandingPlanes(o, standing[0]));
+        });
+        priorities.umbrella = true;
+        withOpen<KvDbObject>(own[w], [&](KvDbObject* o) {
+            EXPECT_TRUE(service->getDormerWallCuttingPlanes(o, underUmbrella));
+            EXPECT_TRUE(service->getDormerWallStandingPlanes(o, standing[1]));
+        });
+        ASSERT_GT(underUmbrella.GetSize(), 0);
+        for (const QzArray<KvGePlane>& planes : standing) {
+            ASSERT_EQ(planes.GetSize(), underUmbrella.GetSize() + 1);
+            for (INT_PTR i = 0; i < planes.GetSize(); ++i)
+                EXPECT_TRUE(planes[i].isCoplanarTo(standing[0][i]) &&
+                            planes[i].normal().isCodirectionalTo(standing[0][i].normal()));
+        }
+    }
+}
+
+// A gable dormer's side wall as the take-off measures it: the wall's plies (the host keeps them
+// centred on the base line; the walls stand on the dormer's outline, to one side of it) cut by
+// the standing planes. By hand: the dormer's base line lies on the roof face of pitch a, its
+// side walls (W = 0.10 thick, standing outside the base line's ends, as long as the dormer) run
+// up the face; the dormer roof's underside of pitch b over a side wall is e = 0.30 (its front
+// elevation) above the base line's end on the wall's inner face and falls outwards, e - u tan b
+// at u outside it. A face of the wall at u stands on the roof face, as high as that at the
+// front and closing up the face where the roof reaches the underside: a triangle of
+// (e - u tan b)^2 / (2 tan a). Inner face (u = 0) e^2 / (2 tan a), outer (u = W) (e - W tan b)^2 /
+// (2 tan a), the body the integral over u: (e^3 - (e - W tan b)^3) / (6 tan a tan b).
+//   a 30 (the hip roof 10 x 6, tan 30 = 0.577350), b 30: inner 0.077942, outer 0.050829, body
+//   0.006391; b 20 (tan 20 = 0.363970, e - W tan b = 0.263603): inner 0.077942, outer 0.060177,
+//   body 0.006887. The dormer's width and the face it stands on do not enter: base lines 2.0
+//   and 3.0 long, on the south, north, east and west faces, beside the origin and on the roof
+//   turned 30 degrees at (3,500,000, 5,800,000). Before, nothing cut a side wall without the
+//   umbrella flag (the wall's whole blank), and under the flag the plies were cut 0.05 off where
+//   the wall stands.
+TEST_F(DormerServiceTest, ASideWallsFacesAndBodyAreThoseBetweenTheRoofFaceAndTheDormerRoof) {
+    struct Row {
+        const char* name;
+        double b;                  // the dormer roof's side pitch, degrees
+        KvGePoint2d first, second; // the base line on the roof as it is drawn at the origin
+        KvGeVector2d into;         // up the face
+        bool far;
+    };
+    const double d30 = 30.0, d20 = 20.0;
+    const Row rows[] = {
+        {"south 2.0, b 30", d30, {3.0, 0.5}, {5.0, 0.5}, {0, 1}, false},
+        {"south 3.0, b 30", d30, {3.0, 0.5}, {6.0, 0.5}, {0, 1}, false},
+        {"south 2.0, b 20", d20, {3.0, 0.5}, {5.0, 0.5}, {0, 1}, false},
+        {"north 2.0, b 30", d30, {6.0, 5.5}, {4.0, 5.5}, {0, -1}, false},
+        {"east 2.0, b 30", d30, {9.5, 2.0}, {9.5, 4.0}, {-1, 0}, false},
+        {"west 2.0, b 20", d20, {0.5, 4.0}, {0.5, 2.0}, {1, 0}, false},
+        {"south 3.0, b 20, far and turned", d20, {3.0, 0.5}, {6.0, 0.5}, {0, 1}, true},
+    };
+    const double tanA = std::tan(std::atan(1.0) * 2 / 3), e = 0.3, W = 0.1;
+    const KvGePoint3d site(3500000, 5800000, 0);
+    const KvGeMatrix3d turn = KvGeMatrix3d::translation(site.asVector()) *
+                              KvGeMatrix3d::rotation(std::atan(1.0) * 4 / 6, KvGeVector3d::kZAxis);
+    KvDbObjectId farRoof = addRoof(0.0);
+    {
+        KvDbEntity* roof = nullptr;
+        ASSERT_EQ(kvdbOpenObject(roof, farRoof, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(roof->transformBy(turn), Korv::eOk);
+        roof->close();
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const double tanB = std::tan(row.b * std::atan(1.0) / 45.0);
+        const double inner = e * e / (2 * tanA), outer = (e - W * tanB) * (e - W * tanB) / (2 * tanA);
+        const double body = (e * e * e - std::pow(e - W * tanB, 3)) / (6 * tanA * tanB);
+        const auto at = [&](const KvGePoint2d& p) {
+            KvGePoint3d q(p.x, p.y, 0);
+            if (row.far) q.transformBy(turn);
+            return KvGePoint2d(q.x, q.y);
+        };
+        KvGeVector3d into(row.into.x, row.into.y, 0);
+        if (row.far) into.transformBy(turn);
+        JnDbDormerData data;
+        fillGable(data);
+        if (row.far) data.setMasterRoofId(farRoof);
+        data.setFirstPoint(at(row.first));
+        data.setSecondPoint(at(row.second));
+        data.setLength(row.first.distanceTo(row.second));
+        data.setWallsDirection(KvGeVector2d(into.x, into.y));
+        JnDbDormerRoofData roof = data.roofData();
+        roof.setSide1stAngle(row.b * std::atan(1.0) / 45.0);
+        data.setRoofData(roof);
+        const KvDbObjectId id = makeDormer(data);
+        ASSERT_FALSE(id.isNull());
+        KvDbObjectIdArray own;
+        withDormer(id, KvDb::kForRead, [&](ZevaDbDormer* d) { own = d->wallIds(); });
+        ASSERT_GE(own.length(), 3);
+        for (int w = 1; w < 3; ++w) {
+            SCOPED_TRACE(w);
+            withOpen<QelDbWall>(own[w], [&](QelDbWall* wall) {
+                EXPECT_NEAR(wall->width(), W, 1e-12);
+                QzArray<KvGePlane> planes;
+                ASSERT_TRUE(service->getDormerWallStandingPlanes(wall, planes));
+                KvArray<void*> plies;
+                ASSERT_EQ(wall->getComponentBodies(plies, false, true, false, false, false, true, false), Korv::eOk);
+                ASSERT_EQ(plies.length(), 1);
+                std::unique_ptr<Volumod::Body> ply(static_cast<Volumod::Body*>(plies[0]));
+                ply->transform(Volumod::Transf3d(wall->getEcs()));
+                for (INT_PTR i = 0; i < planes.GetSize(); ++i) {
+                    const KvGePoint3d o = planes[i].pointOnPlane();
+                    const KvGeVector3d n = planes[i].normal();
+                    ply->section(Volumod::Plane(Volumod::Point3d(o.x, o.y, o.z), Volumod::Vector3d(n.x, n.y, n.z)));
+                }
+                EXPECT_NEAR(ply->volume(), body, 1e-6);
+                const KvGeVector3d across = wall->yAxis().normal();
+                std::vector<double> sides;
+                for (Volumod::Face* f = ply->faceList(); f != nullptr; f = f->next())
+                    if (std::fabs(KvGeVector3d(f->plane().normal()).dotProduct(across)) > 1 - 1e-9)
+                        sides.push_back(f->area());
+                ASSERT_EQ(sides.size(), 2U);
+                std::sort(sides.begin(), sides.end());
+                EXPECT_NEAR(sides[1], inner, 1e-6);
+                EXPECT_NEAR(sides[0], outer, 1e-6);
+            });
+        }
+    }
 }
 
 TEST_F(DormerServiceTest, SectionsAtAHeightCutEachDormerBodyAndLeaveANullEntryAtItsTopOrAbove) {

@@ -101,15 +101,17 @@ ROWS
 # sides, its ply also the middle surface. Gable: below the roof's underside, base + 1.0 at
 # x = +-1 rising at 45 degrees to base + 2.0 in the middle, cut square across the thickness:
 # each side and the middle 2 x 1 + 2 x 1 / 2 = 3.0, height 2.0, volume 0.72. Hipped: its third
-# face rises at 45 degrees backwards through base + 1.0 in the wall's middle (y = 0.12): the
-# outer face 2 x 0.88 = 1.76, the middle 2.0; the side faces z = base + 2 - |x| cut the inner
-# face's top corners (z = base + 1.12 for |x| > 0.88): 2.24 - 2 x 0.12^2 / 2 = 2.2256, and the two
-# corner faces they leave (each 0.12^2 / 2 in plan, at 45 degrees 0.010182) touch the inner side
-# only and count with it: 2.245965; the volume 0.48 - 2 x 0.0072 x 0.12 / 3 = 0.479424.
-# Before, every front wall's record was 2 x the side walls' height.
+# face has its eave where the side faces have theirs, base + 1.0 over the base line, which is the
+# front wall's inner face (y = 0.24; the wall stands in front of it), and rises at 45 degrees
+# backwards: base + 0.76 + y over the wall, under the side faces z = base + 2 - |x| everywhere
+# (they meet it at the inner face's top corners only). The inner face 2 x 1.00 = 2.00 (the
+# record's area), the middle 2 x 0.88 = 1.76, the outer face 2 x 0.76 = 1.52; height (the middle's)
+# 0.88, volume 2 x 0.24 x 0.88 = 0.4224. Before, every front wall's record was 2 x the side
+# walls' height; and then the wall's plies were cut 0.12 behind where it stands (the third face
+# taken through base + 1.0 at the wall's middle: 2.246, 0.479).
 declare -A front=(
   [Satteldachgaube]="area 3.000 volume 0.720 length 2.000 height 2.000 ply 3.000 / 3.000 / 3.000"
-  [Walmdachgaube]="area 2.246 volume 0.479 length 2.000 height 1.000 ply 2.226 / 2.000 / 1.760"
+  [Walmdachgaube]="area 2.000 volume 0.422 length 2.000 height 0.880 ply 2.000 / 1.760 / 1.520"
 )
 front_wall() {
   awk '/^Wall h:/ { w = 1; line = ""; next } /^[^ ]/ { w = 0 }
@@ -366,12 +368,19 @@ valley_mirror "interiorArea 280.757 exteriorArea 282.097 volume 56.285" "interio
 #   from 0.09 + 0.09 sin 5 = 0.097844 in front to rho_t, 3.226521 / cos 5 = 3.238845: interior
 #   1.98 x 2.944465 = 5.830041, exterior 6.412913, volume 0.09 x 1.98 x (2.944465 + 3.238845)
 #   / 2 = 0.550933 (the copy's, unscaled, 7.197589 / 7.917147 / 0.755737);
-#   the side walls rho_u long, as high as the slab's top where it meets the roof, rho_t tan 22 =
-#   1.264067: each 3.594108, volume 0.862586 (unscaled 3.159183 x 1.404519 = 4.437133, 1.064912);
-#   the front wall 1.8 x 0.9 = 1.62 in its middle (the workbook's), volume 0.3888 (unscaled 2.0,
-#   0.48); its top follows the slab's underside, 5 degrees across its 0.24, so its back face,
-#   the larger side its record takes, is 1.8 x (0.9 + 0.12 tan 5) = 1.638898 (unscaled 2.020998)
-#   (before, 1.8 x the side walls' 1.264067 = 2.275320: the host's blank, not cut by the dormer);
+#   the side walls stand on the roof's top plane from the base line back, under the slab's
+#   underside, which is level across them: 0.9 high at the base line, closing at rho_u, a
+#   triangle 0.9 x 2.843261 / 2 = 1.279467 on every plane along the wall (its length rho_u, its
+#   height rho_u tan 22 = 1.148752), volume 0.24 x 1.279467 = 0.307072 (unscaled 1.0 x 3.159183
+#   / 2 = 1.579592, 1.276392 high, 0.379102); before, as the host's blank, rho_u long and as high
+#   as the slab's top where it meets the roof, rho_t tan 22 = 1.264067: 3.594108, 0.862586;
+#   the front wall stands in front of the base line, its inner face on it; its top follows the
+#   slab's underside, 0.9 over the base line and falling 5 degrees to the front across its 0.24:
+#   its inner face, the larger side its record takes, 1.8 x 0.9 = 1.62, the middle 1.8 x (0.9 -
+#   0.12 tan 5) = 1.8 x 0.889501 = 1.601102 (the workbook's, height 0.889501), volume 0.24 x
+#   1.601102 = 0.384264 (unscaled 2.0, 1.979002 in the middle, 0.989501 high, 0.474960); before,
+#   its plies were cut 0.12 behind where it stands (1.638898, 1.62, 0.3888) and earlier 1.8 x the
+#   side walls' 1.264067 = 2.275320 (the host's blank, not cut by the dormer);
 #   the workbook to its two decimals.
 #   face  start            copy             B         scaled           mirrored
 #   se    (5, d)           (8.5, d)         (4, 0)    (4.9, 0.187769)  (6.7, 11.812231)
@@ -434,15 +443,15 @@ while read -r face first second pick copy base out line_a line_b o c s m; do
   awk '/^Command: PARTRECORDS$/ { k++ } k == 2' "$t" > "$after"
   mirrored="interiorArea 199.091 exteriorArea 200.590 volume 39.968"
   tops="thickness 0.090 interiorArea 5.830 exteriorArea 6.413 volume 0.551"
-  walls="area 3.594 volume 0.863 length 2.843 height 1.264|area 3.594 volume 0.863 length 2.843 height 1.264|area 1.639 volume 0.389 length 1.800 height 0.900"
+  walls="area 1.279 volume 0.307 length 2.843 height 1.149|area 1.279 volume 0.307 length 2.843 height 1.149|area 1.620 volume 0.384 length 1.800 height 0.890"
   book_roofs="Walmdach 22 0.2 39.97 200.59 199.09|Gaubendach 5 0.09 0.55 6.41 5.83"
-  book_walls="2 0.24 2.84 1.26 7.19 1.73|1 0.24 1.8 0.9 1.62 0.39"
+  book_walls="2 0.24 2.84 1.15 2.56 0.61|1 0.24 1.8 0.89 1.6 0.38"
   if [ "$copy" != - ]; then
     mirrored="interiorArea 189.553 exteriorArea 192.699 volume 38.225"
     tops+="|thickness 0.100 interiorArea 7.198 exteriorArea 7.917 volume 0.756"
-    walls+="|area 4.437 volume 1.065 length 3.159 height 1.405|area 4.437 volume 1.065 length 3.159 height 1.405|area 2.021 volume 0.480 length 2.000 height 1.000"
+    walls+="|area 1.580 volume 0.379 length 3.159 height 1.276|area 1.580 volume 0.379 length 3.159 height 1.276|area 2.000 volume 0.475 length 2.000 height 0.990"
     book_roofs="Walmdach 22 0.2 38.23 192.70 189.55|Gaubendach 5 0.09 0.55 6.41 5.83|Gaubendach 5 0.1 0.76 7.92 7.20"
-    book_walls="2 0.24 2.84 1.26 7.19 1.73|1 0.24 1.8 0.9 1.62 0.39|2 0.24 3.16 1.4 8.87 2.13|1 0.24 2 1 2 0.48"
+    book_walls="2 0.24 2.84 1.15 2.56 0.61|1 0.24 1.8 0.89 1.6 0.38|2 0.24 3.16 1.28 3.16 0.76|1 0.24 2 0.99 1.98 0.47"
   fi
   [ "$(roof_record "$after" 1 'interiorArea|exteriorArea|volume')" = "$mirrored" ] \
     || fail "$row: the take-off after the mirror: $(roof_record "$after" 1 'interiorArea|exteriorArea|volume')"

@@ -244,18 +244,37 @@ below() {
 # each "Gaubenwand" row. Before, the workbook stated those rows as 0.00 (a piece without a
 # number counted no times) and the floor as 66.69.
 # The attic's walls in the building-part workbook and both part bills: the knee walls 36 x 0.60
-# = 21.60 (layer "1. Wand"), the dormer's three walls of its own style (0.24, layer "1. Wall"):
-# the front wall 2.00 between the side walls' inner faces, 1.00 up to the eaves and its gable
-# under the 45 degree roof 1.00 more, 2.00 x 1.00 + 2.00 x 1.00 / 2 = 3.00 (its window not
-# deducted), and the side walls as the take-off states a wall, length x height: 1.24 / tan 30
-# = 2.147743 long, up to the dormer roof's ridge top 1.00 + 1.00 + 0.10 x sqrt 2 = 2.141421
-# high, 2 x 2.147743 x 2.141421 = 9.198444 (their real face between the two roofs is smaller;
-# the take-off states them by length and height). The attic 21.60 + 3.00 + 9.198
-# = 33.798 in the bills, the workbook's two layer rows 21.60 + 12.20 = 33.80 (before, only the
-# first layer row was read, 21.60), the sheet 287.24 + 12.20 = 299.44. The attic's roofs are not
-# checked against a figure here.
-dormerparts="Erdgeschoss 9.00 130.64; 1. Obergeschoss 9.00 135.00; Dachgeschoss 7.00 33.80; sheet 299.44"
-dormerwalls="Erdgeschoss 130.642; 1. Obergeschoss 135.000; Dachgeschoss 33.798; Erdgeschoss 189.380; 1. Obergeschoss 94.690"
+# = 21.60 (layer "1. Wand"), the dormer's three walls of its own style (0.24, layer "1. Wall"),
+# each taken off as it stands. The gable dormer's front wall 2.00 between the side walls' inner
+# faces, 1.00 up to the eaves and its gable under the 45 degree roof 1.00 more, 2.00 x 1.00 +
+# 2.00 x 1.00 / 2 = 3.00 (its window not deducted). Its side walls (y 4.00..4.24 and 1.76..2.00,
+# s = |y - 3| from 1.00 to 1.24) stand on the main roof's upper side, 6.60 + (x - x0) tan 30 from
+# the front x0 = -0.030385 back, under the dormer roof's underside 8.60 - s: 2.00 - s high at the
+# front, closing at x - x0 = (2.00 - s) / tan 30. On the centre line (s = 1.12) 0.88 high and
+# 0.88 / tan 30 = 1.524205 long, 0.88^2 / (2 tan 30) = 0.670650 (the inner face 0.866025, the
+# outer 0.500216); the body the integral over s of 1.00..1.24 of (2.00 - s)^2 / (2 tan 30) =
+# (1.00 - 0.76^3) / (6 tan 30) = 0.161954. The two: 1.341300 and 0.323908 (the row "2.00 1.52
+# 0.88 1.34 0.32"), whatever the house's place and on the plain roof as on the joined one. The
+# attic 21.60 + 3.00 + 1.341300 = 25.941300: 25.941 in the bills, the workbook's layer rows 21.60
+# + 4.34 = 25.94, the sheet 287.24 + 4.34 = 291.58. The shed dormer's underside 7.60 + (x - x0)
+# tan 20 is the same across its side walls: each stands 1.00 - (x - x0) (tan 30 - tan 20) high,
+# closing at x - x0 = 1 / (tan 30 - tan 20) = 4.686474 (its length), 4.686474 / 2 = 2.343237 on
+# every plane along it (from 6.60 up to 6.60 + 4.686474 tan 30 = 9.305737, 2.705737 high), the
+# body 0.24 x 2.343237 = 0.562377: the two 4.686474 and 1.124754 (the row "2.00 4.69 2.71 4.69
+# 1.12"). Its front wall (x from -0.270385 to x0) 2.00 wide under the underside at the wall's
+# middle, 1.00 - 0.12 tan 20 high, 1.912647: the attic 21.60 + 1.912647 + 4.686474 = 28.199121,
+# in the workbook 21.60 + 4.69 + 1.91 = 28.20, the sheet 293.84 (before, the front wall 2.000: its
+# plies were cut 0.12 behind where it stands). Before, a side wall was taken off as
+# the wall's length x height, 2.147743 x 2.141421 = 4.599222 (the gable's attic 33.798): it was
+# cut only under a master roof with the umbrella flag, and then 0.12 off where it stands (the
+# wall stands to one side of its base line, its plies were cut as if centred on it: 0.866025 on
+# the centre line, 0.208844 the body).
+# sidewalls NAME: the dormer's side walls' row of the building-part workbook, "count length
+# height area volume".
+sidewalls() {
+  awk -F'\t' '$1 == "E" && $3 == "1. Wall" { wall[$2] = 1 } { v[$1 "," $2] = $3 }
+    END { for (r in wall) if (v["G," r] ~ /,/) print v["C," r], v["L," r], v["M," r], v["N," r], v["P," r] }' "$1/walls.tsv"
+}
 # ceilings NAME: the attic's ceiling as the room workbook, both room bills and the room XML
 # state it.
 ceilings() {
@@ -275,9 +294,9 @@ attic() {
     sed -E 's/.*Dachgeschoss: ([^ ]+ ){3}([^ ]+) .*/\2/') $(areaxml "$1" | sed -E 's/.*Dachgeschoss: BRI ([0-9.]+);.*/\1/')"
 }
 joined="$before"
-while IFS='|' read -r at form roof x y ceiling bri; do
-  place 0 "$x" "$y" < "$HERE/storeys-road-t.scene" > "d-$at.scene"
-  read -r slope first second window < <(echo "1,3 1,4 1,2 11,3" | place 0 "$x" "$y")
+while IFS='|' read -r at form roof a x y ceiling bri; do
+  place "$a" "$x" "$y" < "$HERE/storeys-road-t.scene" > "d-$at.scene"
+  read -r slope first second window < <(echo "1,3 1,4 1,2 11,3" | place "$a" "$x" "$y")
   if [ "$roof" = joined ]; then
     before="$joined" pick=class:QelDbMassElem#1
   else
@@ -291,9 +310,9 @@ while IFS='|' read -r at form roof x y ceiling bri; do
   # are picked with the gable dormer on the joined roofs only.
   zones=""
   [ "$form $roof" != "Satteldachgaube joined" ] || zones="+2 0.3,5 11.7,5 1.5,5* 10.5,5*"
-  mapfile -t road < <(rows "$zones" 0 "$x" "$y")
+  mapfile -t road < <(rows "$zones" "$a" "$x" "$y")
   wholeroad "d-$at" "d-$at.scene" "${road[@]}"
-  where="the house with a $form on the $roof roof at $x / $y"
+  where="the house with a $form on the $roof roof at $x / $y turned $a"
   expect "$(storeyfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss | below)" "$(below <<< "${forms/LIVING/-}")" \
     "$where: the forms"
   expect "$(areaxml "d-$at" | below)" "$(below <<< "$xml")" "$where: the area XML"
@@ -302,26 +321,35 @@ while IFS='|' read -r at form roof x y ceiling bri; do
 p81 $(below <<< "$bill")" "$where: the room bills"
   expect "$(ceilings "d-$at")" "$ceiling" "$where: the attic's ceiling in the room workbook, both room bills and the room XML"
   [ "$bri" = - ] || expect "$(attic "d-$at")" "$bri" "$where: the attic's gross volume in the BRI form and the area XML"
+  if [ "$form" = Satteldachgaube ]; then
+    side="2.00 1.52 0.88 1.34 0.32" atticrow="7.00 25.94; sheet 291.58" atticbill="25.941"
+  else
+    side="2.00 4.69 2.71 4.69 1.12" atticrow="7.00 28.20; sheet 293.84" atticbill="28.199"
+  fi
+  partwalls="Erdgeschoss 130.642; 1. Obergeschoss 135.000; Dachgeschoss $atticbill; Erdgeschoss 189.380; 1. Obergeschoss 94.690"
+  expect "$(partfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss) $(sidewalls "d-$at")" \
+    "Erdgeschoss 9.00 130.64; 1. Obergeschoss 9.00 135.00; Dachgeschoss $atticrow $side" \
+    "$where: the attic's walls and the dormer's side walls in the building-part workbook"
+  expect "$(partbills "d-$at" | sed -E 's/(Obergeschoss 94\.690);.*/\1/')" "x81 $partwalls
+p81 $partwalls" "$where: the building-part bills"
   [ "$form $roof" = "Satteldachgaube joined" ] || continue
   expect "$(roomrows "d-$at/Trelvo_Massen_Räume1.xlsx" R2.01 | cut -d' ' -f3) $(cells "d-$at/Trelvo_Massen_Räume1.xlsx" \
     Bodenflächen | awk -F'\t' '$1 == "F" && $3 ~ /^Gaubenwand/ { row[$2] = 1 } $1 == "I" && row[$2] { printf "%s ", $3 }')$(
     roombill "d-$at" | sed -E 's/.* R2\.01 [0-9.]+ ([0-9.]+) .*/\1/' | tr '\n' ' ')" "65.75 -0.47 -0.47 65.746 65.746 " \
     "$where: the attic's floor and its dormer-wall sub-areas in the room workbook, its floor in both room bills"
-  expect "$(partfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss)" "$dormerparts" "$where: the building-part workbook"
-  expect "$(partbills "d-$at" | sed -E 's/(Obergeschoss 94\.690);.*/\1/')" "x81 $dormerwalls
-p81 $dormerwalls" "$where: the building-part bills"
   living="$(storeyfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss |
     sed -E 's/.*Dachgeschoss: ([^ ]+ ){5}([^;]+);.*/\2/') $(xmlliving "d-$at" R2.01)"
   expect "$living" "54.28 54.28" "$where: the attic's living area in the form and the area XML"
 done << 'SITES'
-near|Satteldachgaube|joined|0|0|76.75 76.747 76.747 76.75|207.67 207.67
-east|Satteldachgaube|joined|3500000|5800000|76.75 76.747 76.747 76.75|207.67 207.67
-plain|Satteldachgaube|plain|0|0|76.75 76.747 76.747 76.75|207.67 207.67
-plain-east|Satteldachgaube|plain|3500000|5800000|76.75 76.747 76.747 76.75|207.67 207.67
-shed|Schleppgaube|joined|0|0|73.53 73.535 73.535 73.53|209.41 209.41
-shed-east|Schleppgaube|joined|3500000|5800000|73.53 73.535 73.535 73.53|209.41 209.41
-shed-plain|Schleppgaube|plain|0|0|73.53 73.535 73.535 73.53|209.41 209.41
-shed-plain-east|Schleppgaube|plain|3500000|5800000|73.53 73.535 73.535 73.53|209.41 209.41
+near|Satteldachgaube|joined|0|0|0|76.75 76.747 76.747 76.75|207.67 207.67
+east|Satteldachgaube|joined|0|3500000|5800000|76.75 76.747 76.747 76.75|207.67 207.67
+turned|Satteldachgaube|joined|35|700000|5300000|76.75 76.747 76.747 76.75|207.67 207.67
+plain|Satteldachgaube|plain|0|0|0|76.75 76.747 76.747 76.75|207.67 207.67
+plain-east|Satteldachgaube|plain|0|3500000|5800000|76.75 76.747 76.747 76.75|207.67 207.67
+shed|Schleppgaube|joined|0|0|0|73.53 73.535 73.535 73.53|209.41 209.41
+shed-east|Schleppgaube|joined|0|3500000|5800000|73.53 73.535 73.535 73.53|209.41 209.41
+shed-plain|Schleppgaube|plain|0|0|0|73.53 73.535 73.535 73.53|209.41 209.41
+shed-plain-east|Schleppgaube|plain|0|3500000|5800000|73.53 73.535 73.535 73.53|209.41 209.41
 SITES
 before="$joined"
 # The same house whose attic roof is two gable roofs meeting at y = 3 (-0.15..3 and 3..6.15, 30

@@ -102,6 +102,13 @@ public:
     /// 28: the planes of the dormer roof that cut a wall anchored to a dormer (a section keeps
     /// the part below). Empties `planes`; false (none) by default.
     virtual bool getDormerWallCuttingPlanes(KvDbObject* wall, QzArray<KvGePlane>& planes);
+    /// The planes that bound a wall anchored to a dormer as it stands, for measuring it: the
+    /// dormer roof's planes of 28 on every wall, whatever the master roof's umbrella flag, and on
+    /// a side wall also the planes of the master roof's upper faces it stands on, facing down
+    /// (a section keeps the part above them); the planes placed for the wall's plies, which
+    /// stay centred on its base line where the wall stands to one side of it. Empties `planes`;
+    /// by default the planes of 28.
+    virtual bool getDormerWallStandingPlanes(KvDbObject* wall, QzArray<KvGePlane>& planes);
 
     // ---- roof windows ------------------------------------------------------------------------
     /// 29: a new host window, in no drawing, with the defaults of the roof window's drawing and

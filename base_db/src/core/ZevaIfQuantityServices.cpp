@@ -66,6 +66,9 @@ bool ZevaIfDormex::getDormerWallCuttingPlanes(KvDbObject*, QzArray<KvGePlane>& p
     planes.RemoveAll();
     return false;
 }
+bool ZevaIfDormex::getDormerWallStandingPlanes(KvDbObject* wall, QzArray<KvGePlane>& planes) {
+    return getDormerWallCuttingPlanes(wall, planes);
+}
 QelDbWindow* ZevaIfDormex::getHostWindow(const KvDbObject*) { return nullptr; }
 KvDbObjectId ZevaIfDormex::getRoofWindowBlockId(KvDbDatabase*) { return KvDbObjectId(); }
 KvDbObjectId ZevaIfDormex::getRoofWindowStyleId(const KvDbObject*) { return KvDbObjectId(); }

@@ -384,7 +384,9 @@ void wallsupport::cutByDormerPlanes(QelDbWall* wall, QzArray<Volumod::Body*>& bo
     ZevaIfDormex* dormex = queryIfDormex();
     if (wall == nullptr || wall->anchorId().isNull() || dormex == nullptr) return;
     QzArray<KvGePlane> planes;
-    (void)dormex->getDormerWallCuttingPlanes(wall, planes); // a wall under no dormer has none
+    // Measured as it stands: a side wall between the master roof's upper side and its dormer's
+    // roof, whatever the master roof's umbrella flag says of the display.
+    (void)dormex->getDormerWallStandingPlanes(wall, planes); // a wall under no dormer has none
     if (planes.GetSize() == 0) return;
     EpsAbsScope fine(1e-6);
     for (INT_PTR p = 0; p < planes.GetSize(); ++p) {

@@ -85,6 +85,7 @@ public:
                             QzArray<KvGeMatrix3d>& transforms, bool skipWallsOnTop) override;
     bool getDormerWallsOutline(const KvDbObjectId& dormerId, QelGeProfile& outline, bool ignoreWallsOnTop) override;
     bool getDormerWallCuttingPlanes(KvDbObject* wall, QzArray<KvGePlane>& planes) override;
+    bool getDormerWallStandingPlanes(KvDbObject* wall, QzArray<KvGePlane>& planes) override;
     bool getDormerLiftedBodies(const KvDbObject* roof, QzArray<Volumod::Body>& bodies) override;
     void getDormerSectionsAtHeight(const KvDbObject* roof, double& height, QzArray<QelGeProfile*>& sections,
                                    bool honourInterruptEave) override;
@@ -137,6 +138,9 @@ protected:
 
 private:
     enum class BodyUse { forObject, cut, opening };
+    // The planes that cut a dormer's wall as it is shown, or (`standing`) as it stands, for
+    // measuring it.
+    bool wallPlanes(KvDbObject* object, bool standing, QzArray<KvGePlane>& planes);
     // One dormer's cut body (steps of the body operations); false when the dormer gives none.
     bool dormerCutBody(const KvDbObjectId& dormerId, KvDbObject* givenRoof, BodyUse use, bool cutWithDormerRoof,
                        bool honourInterruptEave, double& cutDistance, bool& cutDistanceKnown, Volumod::Body& body,

@@ -423,13 +423,42 @@ void ZevaIfDormexImp::getDormerWallsAtHeight(const QelGeProfile& roomContour, do
     transforms.Copy(kept);
 }
 
+namespace {
+// The planes of the master roof's upper faces (the faces the dormer stands on) whose plan meets
+// the wall's, facing down, each plane once.
+void standingPlanes(const QzArray<Volumod::Face*>& faces, const QelGeProfile& wallOutline, QzArray<KvGePlane>& planes) {
+    for (INT_PTR i = 0; i < faces.GetSize(); ++i) {
+        const Volumod::Face* face = faces[i];
+        if (face == nullptr || face->edgeLoop() == nullptr) continue;
+        QzArray<Volumod::Face*> one;
+        one.Add(const_cast<Volumod::Face*>(face));
+        QelGeProfile plan;
+        facesToPlanProfile(one, plan);
+        if (!meets(plan, wallOutline)) continue;
+        const KvGePlane plane(KvGePoint3d(face->edgeLoop()->point()), -KvGeVector3d(face->plane().normal()));
+        bool known = false;
+        for (INT_PTR k = 0; k < planes.GetSize() && !known; ++k)
+            known = planes[k].isCoplanarTo(plane) && planes[k].normal().isCodirectionalTo(plane.normal());
+        if (!known) planes.Add(plane);
+    }
+}
+} // namespace
+
 bool ZevaIfDormexImp::getDormerWallCuttingPlanes(KvDbObject* object, QzArray<KvGePlane>& planes) {
+    return wallPlanes(object, false, planes);
+}
+
+bool ZevaIfDormexImp::getDormerWallStandingPlanes(KvDbObject* object, QzArray<KvGePlane>& planes) {
+    return wallPlanes(object, true, planes);
+}
+
+bool ZevaIfDormexImp::wallPlanes(KvDbObject* object, bool standing, QzArray<KvGePlane>& planes) {
     planes.RemoveAll();
     const QelDbGeo* wall = QelDbGeo::cast(object);
     if (wall == nullptr || object->objectId().isNull() || wall->anchorId().isNull()) return false;
     // Looked up on every call, as the areas service is.
     ZevaIfPriorities* priorities = queryIfPriorities();
-    if (priorities == nullptr) return false;
+    if (priorities == nullptr && !standing) return false;
     KvDbObjectId dormerId;
     if (!getDormerOfWall(object, dormerId)) return false;
     ZevaDbDormer* dormer = nullptr;
@@ -437,14 +466,33 @@ bool ZevaIfDormexImp::getDormerWallCuttingPlanes(KvDbObject* object, QzArray<KvG
     const KvDbObjectId roofId = dormer->roofId();
     const int position = dormer->wallIds().find(object->objectId());
     dormer->close();
-    KvDbObject* roof = nullptr;
-    if (kvdbOpenObject(roof, roofId, KvDb::kForRead) != Korv::eOk) return false;
-    const bool umbrella = priorities->hasUmbrella(roof);
-    roof->close();
+    bool umbrella = false;
+    if (!standing) {
+        KvDbObject* roof = nullptr;
+        if (kvdbOpenObject(roof, roofId, KvDb::kForRead) != Korv::eOk) return false;
+        umbrella = priorities->hasUmbrella(roof);
+        roof->close();
+    }
     if (position < 0) return false;
-    // The front wall is always cut; a side wall only under a roof with the umbrella flag.
+    // Shown, the front wall is always cut and a side wall only under a roof with the umbrella
+    // flag; measured, every wall is cut as it stands: a side wall always stands on the master
+    // roof, between its upper side and the dormer roof.
     const int kind = position == 0 ? 1 : position == 1 ? 0 : position == 2 ? 2 : 0;
-    if ((position == 1 || position == 2) && !umbrella) return false;
+    const bool side = position == 1 || position == 2;
+    if (side && !umbrella && !standing) return false;
+    QelGeProfile outline;
+    KvGeVector3d shift;
+    if (const QelDbWall* measured = QelDbWall::cast(object); standing && measured != nullptr) {
+        if (side && !getWallOutline(measured, outline)) return false;
+        // A dormer's wall stands to one side of its base line (the dormer's outline), and the
+        // plies it is measured by stay centred on it: the planes go the other way, so that
+        // each ply is cut as the wall stands.
+        const int justification = measured->justification();
+        const double across = measured->baselineKind() != 1 || justification == 1 ? 0.0
+                              : justification == 0                                ? measured->width() / 2.0
+                                                                                  : -measured->width() / 2.0;
+        shift = measured->yAxis().normal() * -across;
+    }
     if (ZevaDbDormer::open(dormer, dormerId, KvDb::kForRead) != Korv::eOk) return false;
     JnDbDormerData data;
     JnDbDormerWindowAssemblyManager::instance().setOwnerObject(dormer);
@@ -455,6 +503,10 @@ bool ZevaIfDormexImp::getDormerWallCuttingPlanes(KvDbObject* object, QzArray<KvG
     if (es == Korv::eOk) {
         QzArray<KvGePlane> found;
         cut = JnDbDormerRoofManager::instance().getDormerWallCuttingPlanes(data, kind, found) == Korv::eOk;
+        if (cut && side && standing) standingPlanes(data.selectedFaces(), outline, found);
+        if (cut && standing)
+            for (INT_PTR i = 0; i < found.GetSize(); ++i)
+                found[i] = KvGePlane(found[i].pointOnPlane() + shift, found[i].normal());
         if (cut) planes.Copy(found);
     }
     dormer->close();
