@@ -219,6 +219,10 @@ void writeItems(KvDbDwgFiler* filer, const std::vector<KvDbItem>& items);
 /// The CRC-32 of zlib's crc32 (start with 0; pass the last value to go on),
 /// computed by carry-less multiplication where the processor has it.
 uint32_t crc32Of(uint32_t crc, const uint8_t* data, size_t size);
+/// The same by each way the processor offers for `size` bytes (by table
+/// always; by folding in 128-, 256- and 512-bit registers where it has them):
+/// crc32Of takes the fastest, the others must give the same value.
+std::vector<uint32_t> crc32ByEveryPath(uint32_t crc, const uint8_t* data, size_t size);
 
 /// Memory of `bytes` (a multiple of kLargePage) on large-page boundaries, which
 /// the system is asked to back with large pages: a fresh process touching tens
