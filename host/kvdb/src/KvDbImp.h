@@ -283,7 +283,7 @@ struct LargeAllocator {
 /// Bytes of a file being written: grows without zero-filling what it is about
 /// to overwrite (a drawing's object section is written item by item). From
 /// kLargeFrom bytes on it lives in mapLarge memory.
-class ByteSink {
+class KV_EXPORT ByteSink {
 public:
     ByteSink() = default;
     ~ByteSink() { release(); }

@@ -203,6 +203,15 @@ void ByteSink::reserveLarge(size_t capacity) {
         mCapacity = capacity;
         return;
     }
+    if (mMapped && ::mremap(mData, mCapacity, mCapacity, MREMAP_MAYMOVE | MREMAP_FIXED, fresh) != MAP_FAILED) {
+        // The pages held so far moved to the front of the new mapping (the old
+        // range is gone with them): nothing is copied, and a buffer lent to the
+        // next file, which grows over the pages the last one touched, does not
+        // have them cleared again.
+        mData = fresh;
+        mCapacity = rounded;
+        return;
+    }
     if (mSize) std::memcpy(fresh, mData, mSize);
     release();
     mData = fresh;
