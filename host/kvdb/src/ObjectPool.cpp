@@ -166,8 +166,13 @@ void poolFree(void* block) {
 
 #if defined(__SANITIZE_ADDRESS__)
 void* mapLarge(size_t) { return nullptr; }
+void* mapPopulated(size_t) { return nullptr; }
 void unmapLarge(void*, size_t) {}
 #else
+void* mapPopulated(size_t bytes) {
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
 void* mapLarge(size_t bytes) {
     // Mapped with a large page's room to spare, then cut to a boundary.
     const size_t spare = bytes + kLargePage;

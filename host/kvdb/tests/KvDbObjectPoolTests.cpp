@@ -93,3 +93,27 @@ TEST(KvDbObjectPool, AFileBufferKeepsItsBytesThroughEveryGrowth) {
     EXPECT_EQ(wrong, 0u);
     EXPECT_GE(next.capacity(), larger);
 }
+
+// The arrays of a drawing read (its records, its handle index) come from the
+// heap, from pages mapped in one go or from large pages by their size: an
+// array of each size around both steps, filled to its last element, holds
+// every element, and one grown by appending holds them through every move.
+TEST(KvDbObjectPool, ArraysHoldEveryElementInEveryKindOfMemory) {
+    using Array = std::vector<uint64_t, kvdbi::LargeAllocator<uint64_t>>;
+    const size_t populatedFrom = kvdbi::kPopulatedFrom / 8, largeFrom = kvdbi::kLargeFrom / 8;
+    for (size_t n : {populatedFrom - 1, populatedFrom, populatedFrom + 1, largeFrom - 1, largeFrom, largeFrom + 1,
+                     kvdbi::kLargePage / 8 + 1}) {
+        Array a;
+        a.reserve(n);
+        for (size_t i = 0; i < n; ++i) a.push_back(i * 7 + 1);
+        size_t wrong = 0;
+        for (size_t i = 0; i < n; ++i) wrong += a[i] != i * 7 + 1;
+        EXPECT_EQ(wrong, 0u) << n;
+    }
+    Array grown;
+    const size_t total = 3 * kvdbi::kLargePage / 8;
+    for (size_t i = 0; i < total; ++i) grown.push_back(i ^ 0x5A5A);
+    size_t wrong = 0;
+    for (size_t i = 0; i < total; ++i) wrong += grown[i] != (i ^ 0x5A5A);
+    EXPECT_EQ(wrong, 0u);
+}
