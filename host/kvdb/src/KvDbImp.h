@@ -243,7 +243,7 @@ constexpr size_t kLargeFrom = kLargePage / 8;
 /// ordinary pages faulted in one call: cheaper than the heap's fresh memory,
 /// which takes a fault per 4 KB page as it is first touched.
 constexpr size_t kPopulatedFrom = size_t(64) << 10;
-// (Exported as mapLarge.)
+// (Exported for the same reason as mapLarge below.)
 KV_EXPORT void* mapPopulated(size_t bytes);
 
 /// A standard allocator that takes arrays of kLargeFrom bytes and more from
