@@ -5,16 +5,15 @@
 // written and once when it is read: byte tables spend more time on it than
 // parsing the records takes.
 //
-// The fast paths fold the bytes 64 at a time (256 with 512-bit registers) into four 128-bit remainders
-// (each multiplied by x^512 mod P and added to the next 64 bytes), folds the
-// four into one and the rest of the 16-byte blocks into that, and leaves the
-// last remainder and the tail of fewer than 16 bytes to the table-driven code:
-// a remainder that is congruent to the bytes it replaces modulo P gives the
-// same CRC.
+// The fast paths fold the bytes 64 at a time (128 with 256-bit registers, 256 with 512-bit ones) into four 128-bit
+// remainders (each multiplied by x^512 mod P and added to the next 64 bytes), folds the four into one and the rest of
+// the 16-byte blocks into that, and leaves the last remainder and the tail of fewer than 16 bytes to the table-driven
+// code: a remainder that is congruent to the bytes it replaces modulo P gives the same CRC.
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "KvDbImp.h"
 
@@ -59,16 +58,56 @@ __attribute__((target("pclmul,sse4.1"))) uint32_t finishFolding(const __m128i (&
     return crcByTable(crcByTable(0xFFFFFFFFu, rest, 16), p, size);
 }
 
-// `size` is at least 64.
+// `size` is at least 64. The four remainders are four variables, not an
+// array: a loop over an array keeps them in memory at every optimisation
+// level short of full unrolling, and each fold then waits for a store and a
+// load as well as for its multiplications.
 __attribute__((target("pclmul,sse4.1"))) uint32_t crcByFolding(uint32_t crc, const uint8_t* p, size_t size) {
-    __m128i x[4];
-    for (int i = 0; i < 4; ++i) x[i] = load(p + 16 * i);
     // The running register goes into the first four bytes: the CRC of the
     // result from a zero register is the CRC of the bytes from `crc`.
-    x[0] = _mm_xor_si128(x[0], _mm_cvtsi32_si128(static_cast<int>(~crc)));
+    __m128i x0 = _mm_xor_si128(load(p), _mm_cvtsi32_si128(static_cast<int>(~crc)));
+    __m128i x1 = load(p + 16), x2 = load(p + 32), x3 = load(p + 48);
     const __m128i k512 = _mm_set_epi64x(kFold512High, kFold512Low);
-    for (p += 64, size -= 64; size >= 64; p += 64, size -= 64)
-        for (int i = 0; i < 4; ++i) x[i] = fold(x[i], k512, load(p + 16 * i));
+    for (p += 64, size -= 64; size >= 64; p += 64, size -= 64) {
+        x0 = fold(x0, k512, load(p));
+        x1 = fold(x1, k512, load(p + 16));
+        x2 = fold(x2, k512, load(p + 32));
+        x3 = fold(x3, k512, load(p + 48));
+    }
+    const __m128i x[4] = {x0, x1, x2, x3};
+    return finishFolding(x, p, size);
+}
+
+// x^(1024+32) and x^(1024-32) mod P, bit-reflected: folding over 128 bytes.
+constexpr long long kFold1024Low = 0x1e88ef372, kFold1024High = 0x14a7fe880;
+
+#define KV_CRC_YMM __attribute__((target("avx2,vpclmulqdq,pclmul,sse4.1")))
+
+KV_CRC_YMM inline __m256i fold2(__m256i x, __m256i k, __m256i next) {
+    const __m256i low = _mm256_clmulepi64_epi128(x, k, 0x00);
+    const __m256i high = _mm256_clmulepi64_epi128(x, k, 0x11);
+    return _mm256_xor_si256(_mm256_xor_si256(low, high), next);
+}
+
+KV_CRC_YMM inline __m256i load2(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// The same with two 128-bit lanes to a register, 128 bytes a round; `size`
+// is at least 128. The first two registers fold into the last two, whose
+// four lanes go on as the four 16-byte remainders above.
+KV_CRC_YMM uint32_t crcByYmmFolding(uint32_t crc, const uint8_t* p, size_t size) {
+    __m256i y0 = _mm256_xor_si256(load2(p), _mm256_castsi128_si256(_mm_cvtsi32_si128(static_cast<int>(~crc))));
+    __m256i y1 = load2(p + 32), y2 = load2(p + 64), y3 = load2(p + 96);
+    const __m256i k1024 = _mm256_set_epi64x(kFold1024High, kFold1024Low, kFold1024High, kFold1024Low);
+    for (p += 128, size -= 128; size >= 128; p += 128, size -= 128) {
+        y0 = fold2(y0, k1024, load2(p));
+        y1 = fold2(y1, k1024, load2(p + 32));
+        y2 = fold2(y2, k1024, load2(p + 64));
+        y3 = fold2(y3, k1024, load2(p + 96));
+    }
+    const __m256i k512 = _mm256_set_epi64x(kFold512High, kFold512Low, kFold512High, kFold512Low);
+    const __m256i low = fold2(y0, k512, y2), high = fold2(y1, k512, y3);
+    const __m128i x[4] = {_mm256_castsi256_si128(low), _mm256_extracti128_si256(low, 1), _mm256_castsi256_si128(high),
+                          _mm256_extracti128_si256(high, 1)};
     return finishFolding(x, p, size);
 }
 
@@ -87,21 +126,31 @@ KV_CRC_WIDE inline __m512i fold4(__m512i x, __m512i k, __m512i next) {
 // is at least 256. The four registers fold into one, whose lanes go on as
 // the four 16-byte remainders above.
 KV_CRC_WIDE uint32_t crcByWideFolding(uint32_t crc, const uint8_t* p, size_t size) {
-    __m512i z[4];
-    for (int i = 0; i < 4; ++i) z[i] = _mm512_loadu_si512(p + 64 * i);
-    z[0] = _mm512_xor_si512(z[0], _mm512_castsi128_si512(_mm_cvtsi32_si128(static_cast<int>(~crc))));
+    __m512i z0 =
+        _mm512_xor_si512(_mm512_loadu_si512(p), _mm512_castsi128_si512(_mm_cvtsi32_si128(static_cast<int>(~crc))));
+    __m512i z1 = _mm512_loadu_si512(p + 64), z2 = _mm512_loadu_si512(p + 128), z3 = _mm512_loadu_si512(p + 192);
     const __m512i k2048 = _mm512_set4_epi64(kFold2048High, kFold2048Low, kFold2048High, kFold2048Low);
-    for (p += 256, size -= 256; size >= 256; p += 256, size -= 256)
-        for (int i = 0; i < 4; ++i) z[i] = fold4(z[i], k2048, _mm512_loadu_si512(p + 64 * i));
+    for (p += 256, size -= 256; size >= 256; p += 256, size -= 256) {
+        z0 = fold4(z0, k2048, _mm512_loadu_si512(p));
+        z1 = fold4(z1, k2048, _mm512_loadu_si512(p + 64));
+        z2 = fold4(z2, k2048, _mm512_loadu_si512(p + 128));
+        z3 = fold4(z3, k2048, _mm512_loadu_si512(p + 192));
+    }
     const __m512i k512 = _mm512_set4_epi64(kFold512High, kFold512Low, kFold512High, kFold512Low);
     alignas(64) uint8_t lanes[64];
-    _mm512_store_si512(lanes, fold4(fold4(fold4(z[0], k512, z[1]), k512, z[2]), k512, z[3]));
+    _mm512_store_si512(lanes, fold4(fold4(fold4(z0, k512, z1), k512, z2), k512, z3));
     const __m128i x[4] = {load(lanes), load(lanes + 16), load(lanes + 32), load(lanes + 48)};
     return finishFolding(x, p, size);
 }
 
 bool foldingAvailable() {
     static const bool available = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return available;
+}
+
+bool ymmFoldingAvailable() {
+    static const bool available =
+        foldingAvailable() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("vpclmulqdq");
     return available;
 }
 
@@ -114,9 +163,20 @@ bool wideFoldingAvailable() {
 
 } // namespace
 
+std::vector<uint32_t> crc32ByEveryPath(uint32_t crc, const uint8_t* data, size_t size) {
+    std::vector<uint32_t> values = {crcByTable(crc, data, size)};
+#if defined(KV_CRC_FOLDING)
+    if (size >= 64 && foldingAvailable()) values.push_back(crcByFolding(crc, data, size));
+    if (size >= 128 && ymmFoldingAvailable()) values.push_back(crcByYmmFolding(crc, data, size));
+    if (size >= 256 && wideFoldingAvailable()) values.push_back(crcByWideFolding(crc, data, size));
+#endif
+    return values;
+}
+
 uint32_t crc32Of(uint32_t crc, const uint8_t* data, size_t size) {
 #if defined(KV_CRC_FOLDING)
     if (size >= 256 && wideFoldingAvailable()) return crcByWideFolding(crc, data, size);
+    if (size >= 128 && ymmFoldingAvailable()) return crcByYmmFolding(crc, data, size);
     if (size >= 64 && foldingAvailable()) return crcByFolding(crc, data, size);
 #endif
     return crcByTable(crc, data, size);

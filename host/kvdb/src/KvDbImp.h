@@ -219,6 +219,10 @@ void writeItems(KvDbDwgFiler* filer, const std::vector<KvDbItem>& items);
 /// The CRC-32 of zlib's crc32 (start with 0; pass the last value to go on),
 /// computed by carry-less multiplication where the processor has it.
 uint32_t crc32Of(uint32_t crc, const uint8_t* data, size_t size);
+/// The same by each way the processor offers for `size` bytes (by table
+/// always; by folding in 128-, 256- and 512-bit registers where it has them):
+/// crc32Of takes the fastest, the others must give the same value.
+std::vector<uint32_t> crc32ByEveryPath(uint32_t crc, const uint8_t* data, size_t size);
 
 /// Memory of `bytes` (a multiple of kLargePage) on large-page boundaries, which
 /// the system is asked to back with large pages: a fresh process touching tens
@@ -235,10 +239,18 @@ KV_EXPORT void unmapLarge(void* p, size_t bytes);
 /// 4 KB page costs more than a microsecond.
 constexpr size_t kLargeFrom = kLargePage / 8;
 
+/// Below kLargeFrom and from this size on, an array is mapped with its
+/// ordinary pages faulted in one call: cheaper than the heap's fresh memory,
+/// which takes a fault per 4 KB page as it is first touched.
+constexpr size_t kPopulatedFrom = size_t(64) << 10;
+// (Exported for the same reason as mapLarge below.)
+KV_EXPORT void* mapPopulated(size_t bytes);
+
 /// A standard allocator that takes arrays of kLargeFrom bytes and more from
 /// mapLarge, rounded up to whole large pages (the records of a drawing being
 /// read, a drawing's handle index): one fault clears a large page, where the
-/// heap's fresh memory takes one per 4 KB. Smaller arrays from the heap.
+/// heap's fresh memory takes one per 4 KB. Arrays of kPopulatedFrom bytes and
+/// more come from mapPopulated, smaller ones from the heap.
 template <class T>
 struct LargeAllocator {
     using value_type = T;
@@ -251,12 +263,14 @@ struct LargeAllocator {
         return 0;
 #else
         const size_t bytes = n * sizeof(T);
-        return bytes < kLargeFrom ? 0 : (bytes + kLargePage - 1) / kLargePage * kLargePage;
+        if (bytes < kPopulatedFrom) return 0;
+        const size_t page = bytes < kLargeFrom ? size_t(4096) : kLargePage;
+        return (bytes + page - 1) / page * page;
 #endif
     }
     T* allocate(size_t n) {
         if (const size_t bytes = mapped(n)) {
-            void* p = mapLarge(bytes);
+            void* p = bytes < kLargeFrom ? mapPopulated(bytes) : mapLarge(bytes);
             if (!p) throw std::bad_alloc();
             return static_cast<T*>(p);
         }
@@ -279,7 +293,7 @@ struct LargeAllocator {
 /// Bytes of a file being written: grows without zero-filling what it is about
 /// to overwrite (a drawing's object section is written item by item). From
 /// kLargeFrom bytes on it lives in mapLarge memory.
-class ByteSink {
+class KV_EXPORT ByteSink {
 public:
     ByteSink() = default;
     ~ByteSink() { release(); }

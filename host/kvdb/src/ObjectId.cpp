@@ -18,30 +18,34 @@ public:
     KvDbStub& add() {
         if (mSize % kChunk == 0) mChunks.push_back(newChunk());
         size_t i = mSize++;
-        return mChunks[i / kChunk][i % kChunk];
+        // Made when handed out: a chunk comes zeroed and is touched no sooner.
+        return *new (mChunks[i / kChunk] + i % kChunk) KvDbStub();
     }
     size_t size() const { return mSize; }
     KvDbStub& operator[](size_t i) { return mChunks[i / kChunk][i % kChunk]; }
 
 private:
-    static constexpr size_t kChunk = 8192;
-    static constexpr size_t kChunkBytes = kChunk * sizeof(KvDbStub);
-    // Each chunk is mapped with its pages in one go: touching fresh memory page
-    // by page costs more than making the stubs. Ordinary pages, not large ones:
-    // stubs are never freed, so every drawing read makes its stubs in memory the
-    // process never had, and a fresh large page (zeroed and backed in one piece
-    // when first touched) costs several times what its 512 ordinary pages cost.
-    // (Under AddressSanitizer the heap, whose blocks the leak check follows.)
+    // A chunk is a large page: touching it clears it in one fault, where
+    // ordinary pages take one each and cost several times as much for the same
+    // bytes. Stubs are never freed, so every drawing read or made makes its
+    // stubs in memory the process never had; in one large chunk the stubs of a
+    // drawing of tens of thousands of objects lie in the page the last drawing's
+    // stubs already touched. (Under AddressSanitizer the heap, whose blocks the
+    // leak check follows.)
+    static constexpr size_t kChunkBytes = kvdbi::kLargePage;
+    static constexpr size_t kChunk = kChunkBytes / sizeof(KvDbStub);
     KvDbStub* newChunk() {
 #if defined(__SANITIZE_ADDRESS__)
         return new KvDbStub[kChunk];
 #else
-        void* mem =
-            ::mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (mem == MAP_FAILED) throw std::bad_alloc();
-        KvDbStub* chunk = static_cast<KvDbStub*>(mem);
-        for (size_t i = 0; i < kChunk; ++i) new (chunk + i) KvDbStub();
-        return chunk;
+        void* mem = kvdbi::mapLarge(kChunkBytes);
+        if (mem == nullptr) {
+            // No large page to be had: ordinary pages, mapped in one go.
+            mem =
+                ::mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+            if (mem == MAP_FAILED) throw std::bad_alloc();
+        }
+        return static_cast<KvDbStub*>(mem);
 #endif
     }
     std::vector<KvDbStub*> mChunks;

@@ -166,8 +166,13 @@ void poolFree(void* block) {
 
 #if defined(__SANITIZE_ADDRESS__)
 void* mapLarge(size_t) { return nullptr; }
+void* mapPopulated(size_t) { return nullptr; }
 void unmapLarge(void*, size_t) {}
 #else
+void* mapPopulated(size_t bytes) {
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
 void* mapLarge(size_t bytes) {
     // Mapped with a large page's room to spare, then cut to a boundary.
     const size_t spare = bytes + kLargePage;
@@ -201,6 +206,15 @@ void ByteSink::reserveLarge(size_t capacity) {
         }
         mData = static_cast<uint8_t*>(p);
         mCapacity = capacity;
+        return;
+    }
+    if (mMapped && ::mremap(mData, mCapacity, mCapacity, MREMAP_MAYMOVE | MREMAP_FIXED, fresh) != MAP_FAILED) {
+        // The pages held so far moved to the front of the new mapping (the old
+        // range is gone with them): nothing is copied, and a buffer lent to the
+        // next file, which grows over the pages the last one touched, does not
+        // have them cleared again.
+        mData = fresh;
+        mCapacity = rounded;
         return;
     }
     if (mSize) std::memcpy(fresh, mData, mSize);

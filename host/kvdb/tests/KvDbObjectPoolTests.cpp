@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../src/KvDbImp.h"
 #include "kvdb/KvDbObject.h"
 
 namespace {
@@ -59,4 +60,60 @@ TEST(KvDbObjectPool, BlocksOfManySizesFreedAndTakenAgainNeverOverlap) {
         if (!intact(b)) ++damaged;
     EXPECT_EQ(damaged, 0u) << "of " << kept.size() << " blocks";
     for (const Block& b : kept) KvDbObject::operator delete(b.at);
+}
+
+// A file buffer grows from the heap into large pages and on over several of
+// them, the pages it holds moving to the front of each new mapping: every
+// byte written before each growth is still there after the last, and a buffer
+// emptied and lent to a larger file takes its bytes whole. Steps of 700,001
+// bytes (prime to the page sizes) cross the heap's limit, the first large
+// page and two more boundaries mid-step.
+TEST(KvDbObjectPool, AFileBufferKeepsItsBytesThroughEveryGrowth) {
+    const auto byteAt = [](size_t i, unsigned salt) { return static_cast<uint8_t>((i * 2654435761u + salt) >> 11); };
+    const size_t step = 700001, total = 9 * step; // 6.3 MB: four large pages
+    kvdbi::ByteSink sink;
+    for (size_t at = 0; at < total; at += step) {
+        uint8_t* room = sink.grow(step);
+        for (size_t i = 0; i < step; ++i) room[i] = byteAt(at + i, 1);
+    }
+    ASSERT_EQ(sink.size(), total);
+    size_t wrong = 0;
+    for (size_t i = 0; i < total; ++i) wrong += sink.data()[i] != byteAt(i, 1);
+    EXPECT_EQ(wrong, 0u);
+
+    // Emptied and grown past its capacity in one go, as for the next file read into it.
+    kvdbi::ByteSink next;
+    next.swap(sink);
+    next.clear();
+    const size_t larger = next.capacity() + kvdbi::kLargePage + 12345;
+    uint8_t* room = next.grow(larger);
+    for (size_t i = 0; i < larger; ++i) room[i] = byteAt(i, 2);
+    wrong = 0;
+    for (size_t i = 0; i < larger; ++i) wrong += next.data()[i] != byteAt(i, 2);
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_GE(next.capacity(), larger);
+}
+
+// The arrays of a drawing read (its records, its handle index) come from the
+// heap, from pages mapped in one go or from large pages by their size: an
+// array of each size around both steps, filled to its last element, holds
+// every element, and one grown by appending holds them through every move.
+TEST(KvDbObjectPool, ArraysHoldEveryElementInEveryKindOfMemory) {
+    using Array = std::vector<uint64_t, kvdbi::LargeAllocator<uint64_t>>;
+    const size_t populatedFrom = kvdbi::kPopulatedFrom / 8, largeFrom = kvdbi::kLargeFrom / 8;
+    for (size_t n : {populatedFrom - 1, populatedFrom, populatedFrom + 1, largeFrom - 1, largeFrom, largeFrom + 1,
+                     kvdbi::kLargePage / 8 + 1}) {
+        Array a;
+        a.reserve(n);
+        for (size_t i = 0; i < n; ++i) a.push_back(i * 7 + 1);
+        size_t wrong = 0;
+        for (size_t i = 0; i < n; ++i) wrong += a[i] != i * 7 + 1;
+        EXPECT_EQ(wrong, 0u) << n;
+    }
+    Array grown;
+    const size_t total = 3 * kvdbi::kLargePage / 8;
+    for (size_t i = 0; i < total; ++i) grown.push_back(i ^ 0x5A5A);
+    size_t wrong = 0;
+    for (size_t i = 0; i < total; ++i) wrong += grown[i] != (i ^ 0x5A5A);
+    EXPECT_EQ(wrong, 0u);
 }
