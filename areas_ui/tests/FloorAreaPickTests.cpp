@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
@@ -247,6 +248,52 @@ TEST_F(FloorAreaPickTest, AnOutlineArcAlongCurvedWallsOnOneCircleNamesEachOfThem
         EXPECT_NEAR(r.area, 44.75, 1e-9);
         expectEachNamedOnce(r, house);
     }
+}
+
+// A round house with one square corner: curved walls of centre-line radius 5 about the origin,
+// 0.3 thick (faces r 4.85 and 5.15), from 0 to 270 degrees, as one wall of 270 degrees or as two of
+// 200 and 70; the corner they leave closed by (0, -5)-(4.85, -5) from the end face at 270 degrees
+// to the inner face of (5, -5.15)-(5, 0), which ends on the end face at 0 degrees, both 0.3 thick.
+// The gross outline picked at the first straight wall: three quarters of the disc r 5.15 and the
+// square 5.15 x 5.15, 0.75 pi 5.15^2 + 5.15^2 = 89.014668 (the record holds 89.01), naming every
+// wall once. At the origin and turned 35 degrees about (3,500,000, 5,800,000).
+TEST_F(FloorAreaPickTest, AnOutlineAlongCurvedWallsOfMoreThanHalfATurnNamesEachOfThem) {
+    for (const bool far : {false, true})
+        for (const auto& stops : {std::vector<double>{0, 270}, std::vector<double>{0, 200, 270}}) {
+            SCOPED_TRACE(testing::Message()
+                         << (far ? "far out, turned" : "at the origin") << ", " << stops.size() - 1 << " curved walls");
+            const double turn = far ? 35.0 : 0.0;
+            const double c = std::cos(turn * M_PI / 180), s = std::sin(turn * M_PI / 180);
+            const double ox = far ? 3500000.0 : 0.0, oy = far ? 5800000.0 : 0.0;
+            const auto at = [&](double x, double y) { return KvGePoint3d(ox + c * x - s * y, oy + s * x + c * y, 0); };
+            std::vector<KvDbObjectId> house;
+            for (const auto& w : {std::array<double, 4>{0, -5, 4.85, -5}, std::array<double, 4>{5, -5.15, 5, 0}}) {
+                auto* wall = new QelDbWall;
+                ASSERT_EQ(wall->set(at(w[0], w[1]), at(w[2], w[3]), 0.3, 2.8), Korv::eOk);
+                house.push_back(testkit::addEntity(db, wall));
+            }
+            for (size_t k = 0; k + 1 < stops.size(); ++k) {
+                const double a = stops[k] * M_PI / 180, b = stops[k + 1] * M_PI / 180;
+                auto* wall = new QelDbWall;
+                ASSERT_EQ(wall->set(at(5 * std::cos(a), 5 * std::sin(a)), at(5 * std::cos(b), 5 * std::sin(b)), 0.3,
+                                    2.8, std::tan((b - a) / 4)),
+                          Korv::eOk);
+                house.push_back(testkit::addEntity(db, wall));
+            }
+            input().pick(house[0], at(2.425, -5));
+            input().enter();
+            const QzArray<JnDbFloorPlanAreaDwgData> records = pickGross();
+            ASSERT_EQ(records.GetSize(), 1) << kv::toUtf8(transcript());
+            const JnDbFloorPlanAreaDwgData& r = records[0];
+            EXPECT_NEAR(r.area, 89.01, 1e-9);
+            expectEachNamedOnce(r, house);
+            for (const KvDbObjectId& id : house) {
+                KvDbEntity* wall = nullptr;
+                ASSERT_EQ(kvdbOpenObject(wall, id, KvDb::kForWrite), Korv::eOk);
+                EXPECT_EQ(wall->erase(), Korv::eOk);
+                wall->close();
+            }
+        }
 }
 
 TEST_F(FloorAreaPickTest, APartThatEnclosesNothingAndCancelAddNoContour) {
