@@ -296,6 +296,51 @@ TEST_F(FloorAreaPickTest, AnOutlineAlongCurvedWallsOfMoreThanHalfATurnNamesEachO
         }
 }
 
+// Walls that overlap along the outline are each named once, in a line as on an arc: the 11 x 8
+// house above with its south wall as two, x 0 to 7 and 4 to 11 (area 88), and the half-circle
+// house above with its curved walls as two, 0 to 110 and 50 to 180 degrees (44.751446, held as
+// 44.75). Picked at the first south or the straight wall, turned 35 degrees about (40, 20).
+TEST_F(FloorAreaPickTest, WallsOverlappingInALineOrOnAnArcAreEachNamedOnce) {
+    const double c = std::cos(35 * M_PI / 180), s = std::sin(35 * M_PI / 180);
+    const auto at = [&](double x, double y) { return KvGePoint3d(40 + c * x - s * y, 20 + s * x + c * y, 0); };
+    const auto wallOf = [&](const KvGePoint3d& a, const KvGePoint3d& b, double bulge) {
+        auto* wall = new QelDbWall;
+        EXPECT_EQ(wall->set(a, b, 0.3, 2.8, bulge), Korv::eOk);
+        return testkit::addEntity(db, wall);
+    };
+    for (const bool arc : {false, true}) {
+        SCOPED_TRACE(arc ? "on an arc" : "in a line");
+        std::vector<KvDbObjectId> house;
+        if (arc) {
+            house.push_back(wallOf(at(-5.15, -0.15), at(5.15, -0.15), 0));
+            for (const auto& span : {std::array<double, 2>{0, 110}, std::array<double, 2>{50, 180}}) {
+                const double a = span[0] * M_PI / 180, b = span[1] * M_PI / 180;
+                house.push_back(wallOf(at(5 * std::cos(a), 5 * std::sin(a)), at(5 * std::cos(b), 5 * std::sin(b)),
+                                       std::tan((b - a) / 4)));
+            }
+        } else {
+            for (const auto& w :
+                 {std::array<double, 4>{0, 0.15, 7, 0.15}, std::array<double, 4>{4, 0.15, 11, 0.15},
+                  std::array<double, 4>{10.85, 0.3, 10.85, 7.7}, std::array<double, 4>{11, 7.85, 0, 7.85},
+                  std::array<double, 4>{0.15, 7.7, 0.15, 0.3}})
+                house.push_back(wallOf(at(w[0], w[1]), at(w[2], w[3]), 0));
+        }
+        input().pick(house[0], arc ? at(0, -0.15) : at(2, 0.15));
+        input().enter();
+        const QzArray<JnDbFloorPlanAreaDwgData> records = pickGross();
+        ASSERT_EQ(records.GetSize(), 1) << kv::toUtf8(transcript());
+        const JnDbFloorPlanAreaDwgData& r = records[0];
+        EXPECT_NEAR(r.area, arc ? 44.75 : 88.0, 1e-9);
+        expectEachNamedOnce(r, house);
+        for (const KvDbObjectId& id : house) {
+            KvDbEntity* wall = nullptr;
+            ASSERT_EQ(kvdbOpenObject(wall, id, KvDb::kForWrite), Korv::eOk);
+            EXPECT_EQ(wall->erase(), Korv::eOk);
+            wall->close();
+        }
+    }
+}
+
 TEST_F(FloorAreaPickTest, APartThatEnclosesNothingAndCancelAddNoContour) {
     auto* wall = new QelDbWall;
     ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);

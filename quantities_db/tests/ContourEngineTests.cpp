@@ -334,14 +334,18 @@ TEST_F(ContourEngineTest, AnExteriorContourNamesEveryCurvedWallOfAnArc) {
 }
 
 // Walls that overlap along the outline: the stretch two walls share is counted once, each wall is
-// named for the length it covers alone and the shared stretch goes to one of them; a wall that
-// covers nothing alone is not named. The same along a line and along an arc. In a line: the 11 x 8
-// house of the test above with its south wall (x 0 to 11 on y 0.15) as two, 0 to 7 and 4 to 11, or
-// with a second wall 3 to 6 lying in it; each south wall's length along the outline is its stretch
-// of the south side and the end face it shows at the west or east side (0.3): partly, 7 + 0.3 (the
-// share 4 to 7 to the first) and 4 + 0.3; lying in, 11 + 2 x 0.3 alone. Along an arc: the
-// half-circle house above with one curved wall from 0 to 180 degrees and a second from 60 to 100
-// lying in it: 5.15 pi = 16.179202 alone. The outline's area is the house's: 88 and 44.751446.
+// named for the length it covers alone and the shared stretch goes to one of them (the first); a
+// wall that covers nothing alone is not named. The same along a line and along an arc. In a line:
+// the 11 x 8 house of the test above with its south wall (x 0 to 11 on y 0.15) as two, 0 to 7 and
+// 4 to 11, or with a second wall 3 to 6 lying in it; each south wall's length along the outline is
+// its stretch of the south side and the end face it shows at the west or east side (0.3): partly,
+// 7 + 0.3 (the share 4 to 7 to the first) and 4 + 0.3; lying in, 11 + 2 x 0.3 alone. Along an arc:
+// the half-circle house above with its curved walls as two, 0 to 110 and 50 to 180 degrees, or one
+// from 0 to 180 and a second from 60 to 100 lying in it (r 5.15 x the angle): partly, 110 and 70
+// degrees = 9.887290 and 6.291912; lying in, 5.15 pi = 16.179202 alone. Curved walls overlapping
+// partly on one circle made no outline at all before (each end lying in the other wall was cut as
+// if it ran into a face of it), so the contour was the straight wall alone. The outline's area is
+// the house's: 88 and 44.751446.
 TEST_F(ContourEngineTest, OverlappingWallsAlongALineOrAnArcShareTheirStretchOnce) {
     const auto wallOf = [&](KvGePoint3d a, KvGePoint3d b, double bulge) {
         auto* w = new QelDbWall;
@@ -358,6 +362,7 @@ TEST_F(ContourEngineTest, OverlappingWallsAlongALineOrAnArcShareTheirStretchOnce
     const Row rows[] = {
         {"in a line, partly", false, {{0, 7}, {4, 11}}, {7.3, 4.3}, 88},
         {"in a line, one lying in the other", false, {{0, 11}, {3, 6}}, {11.6, 0}, 88},
+        {"on an arc, partly", true, {{0, 110}, {50, 180}}, {9.887290, 6.291912}, 44.751446},
         {"on an arc, one lying in the other", true, {{0, 180}, {60, 100}}, {16.179202, 0}, 44.751446},
     };
     double ox = 0;
