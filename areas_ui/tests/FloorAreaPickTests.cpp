@@ -266,20 +266,7 @@ TEST_F(FloorAreaPickTest, AnOutlineAlongCurvedWallsOfMoreThanHalfATurnNamesEachO
             const double c = std::cos(turn * M_PI / 180), s = std::sin(turn * M_PI / 180);
             const double ox = far ? 3500000.0 : 0.0, oy = far ? 5800000.0 : 0.0;
             const auto at = [&](double x, double y) { return KvGePoint3d(ox + c * x - s * y, oy + s * x + c * y, 0); };
-            std::vector<KvDbObjectId> house;
-            for (const auto& w : {std::array<double, 4>{0, -5, 4.85, -5}, std::array<double, 4>{5, -5.15, 5, 0}}) {
-                auto* wall = new QelDbWall;
-                ASSERT_EQ(wall->set(at(w[0], w[1]), at(w[2], w[3]), 0.3, 2.8), Korv::eOk);
-                house.push_back(testkit::addEntity(db, wall));
-            }
-            for (size_t k = 0; k + 1 < stops.size(); ++k) {
-                const double a = stops[k] * M_PI / 180, b = stops[k + 1] * M_PI / 180;
-                auto* wall = new QelDbWall;
-                ASSERT_EQ(wall->set(at(5 * std::cos(a), 5 * std::sin(a)), at(5 * std::cos(b), 5 * std::sin(b)), 0.3,
-                                    2.8, std::tan((b - a) / 4)),
-                          Korv::eOk);
-                house.push_back(testkit::addEntity(db, wall));
-            }
+            const std::vector<KvDbObjectId> house = roundHouse(stops, at);
             input().pick(house[0], at(2.425, -5));
             input().enter();
             const QzArray<JnDbFloorPlanAreaDwgData> records = pickGross();
@@ -287,12 +274,7 @@ TEST_F(FloorAreaPickTest, AnOutlineAlongCurvedWallsOfMoreThanHalfATurnNamesEachO
             const JnDbFloorPlanAreaDwgData& r = records[0];
             EXPECT_NEAR(r.area, 89.01, 1e-9);
             expectEachNamedOnce(r, house);
-            for (const KvDbObjectId& id : house) {
-                KvDbEntity* wall = nullptr;
-                ASSERT_EQ(kvdbOpenObject(wall, id, KvDb::kForWrite), Korv::eOk);
-                EXPECT_EQ(wall->erase(), Korv::eOk);
-                wall->close();
-            }
+            eraseAll(house);
         }
 }
 
@@ -303,19 +285,14 @@ TEST_F(FloorAreaPickTest, AnOutlineAlongCurvedWallsOfMoreThanHalfATurnNamesEachO
 TEST_F(FloorAreaPickTest, WallsOverlappingInALineOrOnAnArcAreEachNamedOnce) {
     const double c = std::cos(35 * M_PI / 180), s = std::sin(35 * M_PI / 180);
     const auto at = [&](double x, double y) { return KvGePoint3d(40 + c * x - s * y, 20 + s * x + c * y, 0); };
-    const auto wallOf = [&](const KvGePoint3d& a, const KvGePoint3d& b, double bulge) {
-        auto* wall = new QelDbWall;
-        EXPECT_EQ(wall->set(a, b, 0.3, 2.8, bulge), Korv::eOk);
-        return testkit::addEntity(db, wall);
-    };
     for (const bool arc : {false, true}) {
         SCOPED_TRACE(arc ? "on an arc" : "in a line");
         std::vector<KvDbObjectId> house;
         if (arc) {
-            house.push_back(wallOf(at(-5.15, -0.15), at(5.15, -0.15), 0));
+            house.push_back(wall03(at(-5.15, -0.15), at(5.15, -0.15), 0));
             for (const auto& span : {std::array<double, 2>{0, 110}, std::array<double, 2>{50, 180}}) {
                 const double a = span[0] * M_PI / 180, b = span[1] * M_PI / 180;
-                house.push_back(wallOf(at(5 * std::cos(a), 5 * std::sin(a)), at(5 * std::cos(b), 5 * std::sin(b)),
+                house.push_back(wall03(at(5 * std::cos(a), 5 * std::sin(a)), at(5 * std::cos(b), 5 * std::sin(b)),
                                        std::tan((b - a) / 4)));
             }
         } else {
@@ -323,7 +300,7 @@ TEST_F(FloorAreaPickTest, WallsOverlappingInALineOrOnAnArcAreEachNamedOnce) {
                  {std::array<double, 4>{0, 0.15, 7, 0.15}, std::array<double, 4>{4, 0.15, 11, 0.15},
                   std::array<double, 4>{10.85, 0.3, 10.85, 7.7}, std::array<double, 4>{11, 7.85, 0, 7.85},
                   std::array<double, 4>{0.15, 7.7, 0.15, 0.3}})
-                house.push_back(wallOf(at(w[0], w[1]), at(w[2], w[3]), 0));
+                house.push_back(wall03(at(w[0], w[1]), at(w[2], w[3]), 0));
         }
         input().pick(house[0], arc ? at(0, -0.15) : at(2, 0.15));
         input().enter();
@@ -332,12 +309,7 @@ TEST_F(FloorAreaPickTest, WallsOverlappingInALineOrOnAnArcAreEachNamedOnce) {
         const JnDbFloorPlanAreaDwgData& r = records[0];
         EXPECT_NEAR(r.area, arc ? 44.75 : 88.0, 1e-9);
         expectEachNamedOnce(r, house);
-        for (const KvDbObjectId& id : house) {
-            KvDbEntity* wall = nullptr;
-            ASSERT_EQ(kvdbOpenObject(wall, id, KvDb::kForWrite), Korv::eOk);
-            EXPECT_EQ(wall->erase(), Korv::eOk);
-            wall->close();
-        }
+        eraseAll(house);
     }
 }
 

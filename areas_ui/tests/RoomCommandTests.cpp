@@ -803,23 +803,10 @@ TEST_F(RoomCommandTest, ARoomInsideWallsOfMoreThanHalfATurnNamesEachOnItsStretch
             // Each row on its own ground, 30 m east of the one before.
             const double ox = (far ? 3500000.0 : 0.0) + 20.0 + 30.0 * row++, oy = (far ? 5800000.0 : 0.0) + 20.0;
             const auto at = [&](double x, double y) { return KvGePoint3d(ox + c * x - s * y, oy + s * x + c * y, 0); };
-            std::vector<KvDbObjectId> walls;
-            std::vector<double> along;
-            for (const auto& w : {std::array<double, 4>{0, -5, 4.85, -5}, std::array<double, 4>{5, -5.15, 5, 0}}) {
-                auto* wall = new QelDbWall;
-                ASSERT_EQ(wall->set(at(w[0], w[1]), at(w[2], w[3]), 0.3, 2.8), Korv::eOk);
-                walls.push_back(testkit::addEntity(db, wall));
-                along.push_back(4.85);
-            }
-            for (size_t k = 0; k + 1 < stops.size(); ++k) {
-                const double a = stops[k] * M_PI / 180, b = stops[k + 1] * M_PI / 180;
-                auto* wall = new QelDbWall;
-                ASSERT_EQ(wall->set(at(5 * std::cos(a), 5 * std::sin(a)), at(5 * std::cos(b), 5 * std::sin(b)), 0.3,
-                                    2.8, std::tan((b - a) / 4)),
-                          Korv::eOk);
-                walls.push_back(testkit::addEntity(db, wall));
-                along.push_back(4.85 * (b - a));
-            }
+            const std::vector<KvDbObjectId> walls = roundHouse(stops, at);
+            std::vector<double> along{4.85, 4.85};
+            for (size_t k = 0; k + 1 < stops.size(); ++k)
+                along.push_back(4.85 * (stops[k + 1] - stops[k]) * M_PI / 180);
             char pick[96];
             const KvGePoint3d inside = at(-2, 2);
             std::snprintf(pick, sizeof pick, "ZEVA_AREA_ROOM\n%.9f,%.9f\n\n", inside.x, inside.y);
