@@ -21,6 +21,13 @@
 #   the second's south end face lies on it: 5.15 x 2.8 + 0.3 x 2.8 = 15.26, volume 4.326.
 # three-quarter-in-two: the same with the curved wall made of two on its circle, 0 to 200 and 200
 #   to 270 degrees.
+# three-quarter-shell: the three-quarter house with a shell outside its curved wall's middle: a
+#   curved wall of centre-line radius 5.3 (faces r 5.15 and 5.45) from 100 to 170 degrees. The
+#   outline runs along the curved wall's outer face from 0 to 100 and from 170 to 270 degrees only,
+#   neither stretch reaching its middle (135 degrees); the curved wall is still measured outside:
+#   67.952649 / 19.792034. The shell: outer face 5.45 x 70 deg x 2.8 = 18.643607 and both radial
+#   end faces on the contour, 2 x 0.3 x 2.8: 20.323607; volume (5.45^2 - 5.15^2) / 2 x 70 deg x 2.8
+#   = 5.439144. Rows as drawn and far out only: turned, the shell is not taken off.
 # A cell holds an arc's figure to two decimals (12.58, 3.67, ...), and the sheet's sum adds the
 # rows as they show (half: 12.58 + 15.10 + 17.62 + 30.52 = 75.82, 3.67 + 4.40 + 5.13 + 8.652 =
 # 21.852).
@@ -90,6 +97,13 @@ wall 70 30  60.30153689607046 28.289899283371657  0.3 2.8 1.19175359259421
 wall 60.30153689607046 28.289899283371657  65 25  0.3 2.8 0.3152987888789835'
       want="13.58/4.074 15.26/4.326 50.335296/14.660766 17.617353/5.131268"
       pick="67.425 25" ;;
+    three-quarter-shell)
+      scene='wall 65 25  69.85 25  0.3 2.8
+wall 70 24.85  70 30  0.3 2.8
+wall 70 30  65 25  0.3 2.8 2.414213562373095
+wall 64.07966465836527 35.219481090964706  59.780518909035294 30.92033534163473  0.3 2.8 0.3152987888789835'
+      want="13.58/4.074 15.26/4.326 67.952649/19.792034 20.323607/5.439144"
+      pick="67.425 25" ;;
   esac
 }
 while read -r name turn dx dy; do
@@ -122,5 +136,7 @@ three-quarter 0 3500000 5800000
 three-quarter-in-two 0 0 0
 three-quarter-in-two 35 3500 -1200
 three-quarter-in-two 0 3500000 5800000
+three-quarter-shell 0 0 0
+three-quarter-shell 0 3500000 5800000
 ROWS
 echo "curved walls on the exterior contour: ok"
