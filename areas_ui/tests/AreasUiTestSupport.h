@@ -1,6 +1,7 @@
 #pragma once
 // The areas plug-in loaded through the host's dynamic linker into a test host
 // with one new drawing, and helpers to build walls and read the rooms back.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,35 @@ protected:
     void run(const std::string& lines) {
         std::wstring error;
         EXPECT_TRUE(runScriptText(lines, &error)) << std::string(error.begin(), error.end());
+    }
+
+    // A wall 0.3 thick and 2.8 high from a to b (curved by the bulge).
+    KvDbObjectId wall03(const KvGePoint3d& a, const KvGePoint3d& b, double bulge = 0.0) {
+        auto* wall = new QelDbWall;
+        EXPECT_EQ(wall->set(a, b, 0.3, 2.8, bulge), Korv::eOk);
+        return testkit::addEntity(db, wall);
+    }
+    // A round house with one square corner, placed by `at` (house coordinates to the drawing's):
+    // curved walls of centre-line radius 5 about the house's origin between the angles `stops`
+    // (degrees, from 0 to 270), after (0, -5)-(4.85, -5) and (5, -5.15)-(5, 0), which close the corner
+    // from the curved walls' end face at 270 degrees to that at 0; all 0.3 thick.
+    template <class At>
+    std::vector<KvDbObjectId> roundHouse(const std::vector<double>& stops, const At& at) {
+        std::vector<KvDbObjectId> house{wall03(at(0, -5), at(4.85, -5)), wall03(at(5, -5.15), at(5, 0))};
+        for (size_t k = 0; k + 1 < stops.size(); ++k) {
+            const double a = stops[k] * M_PI / 180, b = stops[k + 1] * M_PI / 180;
+            house.push_back(wall03(at(5 * std::cos(a), 5 * std::sin(a)), at(5 * std::cos(b), 5 * std::sin(b)),
+                                   std::tan((b - a) / 4)));
+        }
+        return house;
+    }
+    static void eraseAll(const std::vector<KvDbObjectId>& ids) {
+        for (const KvDbObjectId& id : ids) {
+            KvDbEntity* e = nullptr;
+            ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForWrite), Korv::eOk);
+            EXPECT_EQ(e->erase(), Korv::eOk);
+            e->close();
+        }
     }
 
     // Walls 0.2 thick whose inner faces enclose x0..x1, y0..y1.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
@@ -246,6 +247,69 @@ TEST_F(FloorAreaPickTest, AnOutlineArcAlongCurvedWallsOnOneCircleNamesEachOfThem
         const JnDbFloorPlanAreaDwgData& r = records[0];
         EXPECT_NEAR(r.area, 44.75, 1e-9);
         expectEachNamedOnce(r, house);
+    }
+}
+
+// A round house with one square corner: curved walls of centre-line radius 5 about the origin,
+// 0.3 thick (faces r 4.85 and 5.15), from 0 to 270 degrees, as one wall of 270 degrees or as two of
+// 200 and 70; the corner they leave closed by (0, -5)-(4.85, -5) from the end face at 270 degrees
+// to the inner face of (5, -5.15)-(5, 0), which ends on the end face at 0 degrees, both 0.3 thick.
+// The gross outline picked at the first straight wall: three quarters of the disc r 5.15 and the
+// square 5.15 x 5.15, 0.75 pi 5.15^2 + 5.15^2 = 89.014668 (the record holds 89.01), naming every
+// wall once. At the origin and turned 35 degrees about (3,500,000, 5,800,000).
+TEST_F(FloorAreaPickTest, AnOutlineAlongCurvedWallsOfMoreThanHalfATurnNamesEachOfThem) {
+    for (const bool far : {false, true})
+        for (const auto& stops : {std::vector<double>{0, 270}, std::vector<double>{0, 200, 270}}) {
+            SCOPED_TRACE(testing::Message()
+                         << (far ? "far out, turned" : "at the origin") << ", " << stops.size() - 1 << " curved walls");
+            const double turn = far ? 35.0 : 0.0;
+            const double c = std::cos(turn * M_PI / 180), s = std::sin(turn * M_PI / 180);
+            const double ox = far ? 3500000.0 : 0.0, oy = far ? 5800000.0 : 0.0;
+            const auto at = [&](double x, double y) { return KvGePoint3d(ox + c * x - s * y, oy + s * x + c * y, 0); };
+            const std::vector<KvDbObjectId> house = roundHouse(stops, at);
+            input().pick(house[0], at(2.425, -5));
+            input().enter();
+            const QzArray<JnDbFloorPlanAreaDwgData> records = pickGross();
+            ASSERT_EQ(records.GetSize(), 1) << kv::toUtf8(transcript());
+            const JnDbFloorPlanAreaDwgData& r = records[0];
+            EXPECT_NEAR(r.area, 89.01, 1e-9);
+            expectEachNamedOnce(r, house);
+            eraseAll(house);
+        }
+}
+
+// Walls that overlap along the outline are each named once, in a line as on an arc: the 11 x 8
+// house above with its south wall as two, x 0 to 7 and 4 to 11 (area 88), and the half-circle
+// house above with its curved walls as two, 0 to 110 and 50 to 180 degrees (44.751446, held as
+// 44.75). Picked at the first south or the straight wall, turned 35 degrees about (40, 20).
+TEST_F(FloorAreaPickTest, WallsOverlappingInALineOrOnAnArcAreEachNamedOnce) {
+    const double c = std::cos(35 * M_PI / 180), s = std::sin(35 * M_PI / 180);
+    const auto at = [&](double x, double y) { return KvGePoint3d(40 + c * x - s * y, 20 + s * x + c * y, 0); };
+    for (const bool arc : {false, true}) {
+        SCOPED_TRACE(arc ? "on an arc" : "in a line");
+        std::vector<KvDbObjectId> house;
+        if (arc) {
+            house.push_back(wall03(at(-5.15, -0.15), at(5.15, -0.15), 0));
+            for (const auto& span : {std::array<double, 2>{0, 110}, std::array<double, 2>{50, 180}}) {
+                const double a = span[0] * M_PI / 180, b = span[1] * M_PI / 180;
+                house.push_back(wall03(at(5 * std::cos(a), 5 * std::sin(a)), at(5 * std::cos(b), 5 * std::sin(b)),
+                                       std::tan((b - a) / 4)));
+            }
+        } else {
+            for (const auto& w :
+                 {std::array<double, 4>{0, 0.15, 7, 0.15}, std::array<double, 4>{4, 0.15, 11, 0.15},
+                  std::array<double, 4>{10.85, 0.3, 10.85, 7.7}, std::array<double, 4>{11, 7.85, 0, 7.85},
+                  std::array<double, 4>{0.15, 7.7, 0.15, 0.3}})
+                house.push_back(wall03(at(w[0], w[1]), at(w[2], w[3]), 0));
+        }
+        input().pick(house[0], arc ? at(0, -0.15) : at(2, 0.15));
+        input().enter();
+        const QzArray<JnDbFloorPlanAreaDwgData> records = pickGross();
+        ASSERT_EQ(records.GetSize(), 1) << kv::toUtf8(transcript());
+        const JnDbFloorPlanAreaDwgData& r = records[0];
+        EXPECT_NEAR(r.area, arc ? 44.75 : 88.0, 1e-9);
+        expectEachNamedOnce(r, house);
+        eraseAll(house);
     }
 }
 

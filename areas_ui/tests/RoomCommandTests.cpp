@@ -1,9 +1,11 @@
 // "ZEVA_AREA_ROOM" on walls, its numbering and undo, the last-used settings it
 // saves, the draw-order variable, renumbering, and where the stamp stands and breaks.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "AreasUiTestSupport.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
@@ -14,6 +16,7 @@
 #include "ZevaQuantitiesDb/ZevaDbAreasGroupingManager.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdGrips.h"
@@ -779,6 +782,53 @@ TEST_F(RoomCommandTest, ARoomFarFromTheOriginStandsAndDrawsItsStampAsNearTheOrig
                 EXPECT_NEAR(drawn[1].texts[i].second.x, drawn[0].texts[i].second.x, 1e-6) << i;
                 EXPECT_NEAR(drawn[1].texts[i].second.y, drawn[0].texts[i].second.y, 1e-6) << i;
             }
+        }
+}
+
+// A room picked inside a round house with one square corner: curved walls of centre-line radius
+// 5, 0.3 thick (inner face r 4.85), from 0 to 270 degrees about the house's centre, as one wall of
+// 270 degrees or as two of 200 and 70; the corner they leave closed by (0, -5)-(4.85, -5) and
+// (5, -5.15)-(5, 0), 0.3 thick (inner faces y -4.85 and x 4.85). The room is three quarters of the
+// disc r 4.85 and the square 4.85 x 4.85: 0.75 pi 4.85^2 + 4.85^2 = 78.946085, its perimeter
+// 4.85 x 3 pi / 2 + 2 x 4.85 = 32.555087. Its outline names every wall on the stretch it bounds:
+// the curved ones r 4.85 x their angle (22.855087; 16.929694 and 5.925393), the straight ones 4.85
+// each. Near the origin and turned 35 degrees at (3,500,000, 5,800,000).
+TEST_F(RoomCommandTest, ARoomInsideWallsOfMoreThanHalfATurnNamesEachOnItsStretch) {
+    int row = 0;
+    for (const bool far : {false, true})
+        for (const auto& stops : {std::vector<double>{0, 270}, std::vector<double>{0, 200, 270}}) {
+            SCOPED_TRACE(testing::Message()
+                         << (far ? "far out, turned" : "near") << ", " << stops.size() - 1 << " curved walls");
+            const double turn = far ? 35.0 : 0.0, c = std::cos(turn * M_PI / 180), s = std::sin(turn * M_PI / 180);
+            // Each row on its own ground, 30 m east of the one before.
+            const double ox = (far ? 3500000.0 : 0.0) + 20.0 + 30.0 * row++, oy = (far ? 5800000.0 : 0.0) + 20.0;
+            const auto at = [&](double x, double y) { return KvGePoint3d(ox + c * x - s * y, oy + s * x + c * y, 0); };
+            const std::vector<KvDbObjectId> walls = roundHouse(stops, at);
+            std::vector<double> along{4.85, 4.85};
+            for (size_t k = 0; k + 1 < stops.size(); ++k)
+                along.push_back(4.85 * (stops[k + 1] - stops[k]) * M_PI / 180);
+            char pick[96];
+            const KvGePoint3d inside = at(-2, 2);
+            std::snprintf(pick, sizeof pick, "ZEVA_AREA_ROOM\n%.9f,%.9f\n\n", inside.x, inside.y);
+            const KvDbObjectId made = roomMadeBy(pick);
+            ASSERT_FALSE(made.isNull());
+            ZevaDbAreaRoom* room = nullptr;
+            ASSERT_EQ(ZevaDbAreaRoom::open(room, made, KvDb::kForRead), Korv::eOk);
+            EXPECT_NEAR(room->unfinishedArea(), 78.946085, 1e-6);
+            EXPECT_NEAR(room->perimeter(), 32.555087, 1e-6);
+            std::vector<double> found(walls.size(), 0.0);
+            const QelGeRing* ring = room->profile().ringAt(0);
+            for (int i = 0; ring != nullptr && i < ring->numSegments(); ++i) {
+                const auto* edge = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(i));
+                const auto k =
+                    edge == nullptr
+                        ? walls.size()
+                        : static_cast<size_t>(std::find(walls.begin(), walls.end(), edge->crtId()) - walls.begin());
+                EXPECT_LT(k, walls.size()) << "edge " << i << " names no wall of the house";
+                if (k < walls.size()) found[k] += ring->segmentAt(i)->length();
+            }
+            room->close();
+            for (size_t k = 0; k < walls.size(); ++k) EXPECT_NEAR(found[k], along[k], 1e-6) << "wall " << k;
         }
 }
 

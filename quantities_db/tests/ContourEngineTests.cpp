@@ -1,6 +1,7 @@
 // The contour engine over walls and virtual boundaries: the room ring at a point, its
 // segments' objects, and the results for points in walls and for no objects at all.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -329,6 +330,79 @@ TEST_F(ContourEngineTest, AnExteriorContourNamesEveryCurvedWallOfAnArc) {
             walls.insert(straight);
             EXPECT_EQ(creators(outline), walls);
         }
+    QzGeContourEng::setDirty(true);
+}
+
+// Walls that overlap along the outline: the stretch two walls share is counted once, each wall is
+// named for the length it covers alone and the shared stretch goes to one of them (the first); a
+// wall that covers nothing alone is not named. The same along a line and along an arc. In a line:
+// the 11 x 8 house of the test above with its south wall (x 0 to 11 on y 0.15) as two, 0 to 7 and
+// 4 to 11, or with a second wall 3 to 6 lying in it; each south wall's length along the outline is
+// its stretch of the south side and the end face it shows at the west or east side (0.3): partly,
+// 7 + 0.3 (the share 4 to 7 to the first) and 4 + 0.3; lying in, 11 + 2 x 0.3 alone. Along an arc:
+// the half-circle house above with its curved walls as two, 0 to 110 and 50 to 180 degrees, or one
+// from 0 to 180 and a second from 60 to 100 lying in it (r 5.15 x the angle): partly, 110 and 70
+// degrees = 9.887290 and 6.291912; lying in, 5.15 pi = 16.179202 alone. Curved walls overlapping
+// partly on one circle made no outline at all before (each end lying in the other wall was cut as
+// if it ran into a face of it), so the contour was the straight wall alone. The outline's area is
+// the house's: 88 and 44.751446.
+TEST_F(ContourEngineTest, OverlappingWallsAlongALineOrAnArcShareTheirStretchOnce) {
+    const auto wallOf = [&](KvGePoint3d a, KvGePoint3d b, double bulge) {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(a, b, 0.3, 2.8, bulge), Korv::eOk);
+        return add(w);
+    };
+    struct Row {
+        const char* name;
+        bool arc;
+        std::vector<std::array<double, 2>> spans; // x on the south side, or degrees on the arc
+        std::vector<double> along;                // each span's wall along the outline
+        double area;
+    };
+    const Row rows[] = {
+        {"in a line, partly", false, {{0, 7}, {4, 11}}, {7.3, 4.3}, 88},
+        {"in a line, one lying in the other", false, {{0, 11}, {3, 6}}, {11.6, 0}, 88},
+        {"on an arc, partly", true, {{0, 110}, {50, 180}}, {9.887290, 6.291912}, 44.751446},
+        {"on an arc, one lying in the other", true, {{0, 180}, {60, 100}}, {16.179202, 0}, 44.751446},
+    };
+    double ox = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ox += 40; // each house apart from the others in the one drawing
+        const auto at = [&](double x, double y) { return KvGePoint3d(ox + x, y, 0); };
+        std::vector<KvDbObjectId> spans;
+        KvDbObjectId picked;
+        if (row.arc) {
+            picked = wallOf(at(-5.15, -0.15), at(5.15, -0.15), 0);
+            for (const auto& span : row.spans) {
+                const double a = span[0] * M_PI / 180, b = span[1] * M_PI / 180;
+                spans.push_back(wallOf(at(5 * std::cos(a), 5 * std::sin(a)), at(5 * std::cos(b), 5 * std::sin(b)),
+                                       std::tan((b - a) / 4)));
+            }
+        } else {
+            for (const auto& span : row.spans) spans.push_back(wallOf(at(span[0], 0.15), at(span[1], 0.15), 0));
+            picked = wallOf(at(10.85, 0.3), at(10.85, 7.7), 0);
+            (void)wallOf(at(11, 7.85), at(0, 7.85), 0);
+            (void)wallOf(at(0.15, 7.7), at(0.15, 0.3), 0);
+        }
+        QzGeContourEng::setDirty(true);
+        const QzGeContourEng engine(picked, true, false, false, false, true, KvDbObjectId());
+        ASSERT_EQ(engine.isValid(), QzGeContourEng::kContourOk);
+        QelGeProfile outline;
+        ASSERT_EQ(engine.getExteriorContour(outline, ZevaGeSegment2d::desc()), QzGeContourEng::kContourOk);
+        ASSERT_EQ(outline.numRings(), 1);
+        const QelGeRing& ring = *outline.ringAt(0);
+        EXPECT_NEAR(std::fabs(ring.area()), row.area, 1e-6);
+        std::vector<double> along(spans.size(), 0.0);
+        for (int i = 0; i < ring.numSegments(); ++i) {
+            const auto* z = dynamic_cast<const ZevaGeSegment2d*>(ring.segmentAt(i));
+            ASSERT_NE(z, nullptr);
+            const auto k = static_cast<size_t>(std::find(spans.begin(), spans.end(), z->crtId()) - spans.begin());
+            if (k < spans.size()) along[k] += z->length();
+        }
+        for (size_t k = 0; k < spans.size(); ++k) EXPECT_NEAR(along[k], row.along[k], 1e-6) << k;
+        EXPECT_EQ(creators(outline).count(spans[1]), row.along[1] > 0 ? 1u : 0u);
+    }
     QzGeContourEng::setDirty(true);
 }
 

@@ -27,6 +27,7 @@
 #include "kvdb/KvDbXref.h"
 #include "kvdb/KvDbXrecord.h"
 #include "kvdb/resbuf.h"
+#include "kvge/KvGeCircArc3d.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
@@ -558,6 +559,39 @@ TEST_F(SurfaceIdTest, NumbersAlongABoundingObject) {
     const KvDbObjectId mass = add(new QelDbMassElem);
     EXPECT_EQ(ids().getSurfaceIdsAlongObject(ownId(roomId), ownId(mass), found), Korv::eNotApplicable);
     EXPECT_EQ(found.GetSize(), 0);
+}
+
+// A wall curve's arc of radius 4.85 at height 1.2 about c, from 20 degrees over 200 or 270 degrees,
+// counter-clockwise about +z or drawn the other way (about -z, from 20 + S back by S), about the
+// origin and about (3,500,000, 5,800,000). On it: its ends, its middle (20 + S / 2) and a point a
+// tenth in. Off it: the middle of the gap it leaves (20 + S + (360 - S) / 2; for an arc of more
+// than half a turn this is where the ray from c through the middle's opposite point crosses the
+// chord), the point opposite the middle (its angle + 180), a point on the middle's radius 1e-5
+// outside or inside the circle, and a point at the radius 1e-5 beyond either end along the circle.
+TEST_F(SurfaceIdTest, APointIsOnAWallArcByItsRadiusAndItsSweep) {
+    const auto deg = [](double d) { return d * M_PI / 180; };
+    for (const KvGePoint3d c : {KvGePoint3d(0, 0, 1.2), KvGePoint3d(3500000, 5800000, 1.2)})
+        for (const double sweep : {200.0, 270.0})
+            for (const bool down : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "about (" << c.x << ", " << c.y << "), " << sweep << " degrees"
+                                                << (down ? ", about -z" : ""));
+                const double r = 4.85;
+                const KvGeCircArc3d arc =
+                    down
+                        ? KvGeCircArc3d(c, KvGeVector3d(0, 0, -1), KvGeVector3d(1, 0, 0), r, deg(-20 - sweep), deg(-20))
+                        : KvGeCircArc3d(c, KvGeVector3d(0, 0, 1), KvGeVector3d(1, 0, 0), r, deg(20), deg(20 + sweep));
+                const auto at = [&](double radius, double angle) {
+                    return KvGePoint3d(c.x + radius * std::cos(deg(angle)), c.y + radius * std::sin(deg(angle)), c.z);
+                };
+                const double middle = 20 + sweep / 2, beyond = 1e-5 / r * 180 / M_PI;
+                for (const double angle : {20.0, 20 + sweep, middle, 20 + sweep / 10})
+                    EXPECT_TRUE(ids().isPointOnArc(arc, at(r, angle))) << "at " << angle << " degrees";
+                for (const double angle :
+                     {20 + sweep + (360 - sweep) / 2, middle + 180, 20 - beyond, 20 + sweep + beyond})
+                    EXPECT_FALSE(ids().isPointOnArc(arc, at(r, angle))) << "at " << angle << " degrees";
+                EXPECT_FALSE(ids().isPointOnArc(arc, at(r + 1e-5, middle))) << "outside the circle";
+                EXPECT_FALSE(ids().isPointOnArc(arc, at(r - 1e-5, middle))) << "inside the circle";
+            }
 }
 
 TEST_F(SurfaceIdTest, TheRecordFilesBothListsAndReadsItsFirstLayout) {

@@ -354,4 +354,60 @@ TEST_F(WallTakeOffTest, ASetBackStoreyMeasuresAsDrawnAlone) {
     }
 }
 
+// The side of a curved wall a stretch of the exterior contour lies on. The wall: centre-line
+// radius 5 about c, 0.3 thick (faces r 4.85 and 5.15), from 20 degrees over a sweep of 200 or
+// 270 degrees, drawn counter-clockwise and clockwise, about the origin and about
+// (3,500,000, 5,800,000). Each contour is one arc closed by its chord (the chord's middle lies at
+// r cos(half the arc's angle) from c, on neither face):
+// - the whole outer face r 5.15 decides the outer side, the whole inner face r 4.85 the other;
+// - an arc r 5.15 over the wall's first tenth (20 or 27 degrees) decides the outer side as well:
+//   its middle lies at 10 or 13.5 degrees into the sweep, where the line through it and c misses
+//   the wall's chord, and the arc does not reach the wall's middle;
+// - an arc r 4.85 over the middle half of the gap the wall leaves (from 20 + S + (360 - S) / 4
+//   to 20 + S + 3 (360 - S) / 4) lies on no side and decides nothing: the answer stays as it was
+//   handed in. Its middle lies on the line through c and the wall's chord, on the far side.
+TEST_F(WallTakeOffTest, ACurvedWallOfMoreThanHalfATurnIsSidedByItsSweep) {
+    ASSERT_EQ(manager.bindAdapters(), Korv::eOk);
+    const auto deg = [](double d) { return d * M_PI / 180; };
+    for (const KvGePoint2d c : {KvGePoint2d(0, 0), KvGePoint2d(3500000, 5800000)})
+        for (const double sweep : {200.0, 270.0})
+            for (const bool clockwise : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "about (" << c.x << ", " << c.y << "), " << sweep << " degrees"
+                                                << (clockwise ? ", clockwise" : ""));
+                const auto on = [&](double r, double angle) {
+                    return KvGePoint2d(c.x + r * std::cos(deg(angle)), c.y + r * std::sin(deg(angle)));
+                };
+                const KvGePoint2d s = on(5, 20), e = on(5, 20 + sweep);
+                const double bulge = std::tan(deg(sweep) / 4);
+                auto* w = new QelDbWall;
+                ASSERT_EQ(clockwise ? w->set(KvGePoint3d(e.x, e.y, 0), KvGePoint3d(s.x, s.y, 0), 0.3, 2.8, -bulge)
+                                    : w->set(KvGePoint3d(s.x, s.y, 0), KvGePoint3d(e.x, e.y, 0), 0.3, 2.8, bulge),
+                          Korv::eOk);
+                const KvDbObjectId id = testkit::addEntity(db.get(), w);
+                QelDbWall* wall = nullptr;
+                ASSERT_EQ(kvdbOpenObject(wall, id, KvDb::kForRead), Korv::eOk);
+                // The contour: an arc counter-clockwise on radius r from angle a to b, and its chord.
+                const auto side = [&](double r, double a, double b, bool handedIn) {
+                    KvArray<KvGePoint2d> points;
+                    points.append(on(r, a));
+                    points.append(on(r, b));
+                    KvArray<double> bulges;
+                    bulges.append(std::tan(deg(b - a) / 4));
+                    bulges.append(0.0);
+                    bool outer = handedIn;
+                    EXPECT_EQ(manager.findOuterWallSide(wall, qnttest::profileOf({QelGeRing(points, bulges)}), outer),
+                              Korv::eOk);
+                    return outer;
+                };
+                const bool outer = side(5.15, 20, 20 + sweep, false);
+                EXPECT_EQ(side(5.15, 20, 20 + sweep, true), outer);
+                EXPECT_EQ(side(4.85, 20, 20 + sweep, outer), !outer) << "the inner face";
+                EXPECT_EQ(side(5.15, 20, 20 + sweep / 10, !outer), outer) << "the first tenth of the outer face";
+                const double gap = 360 - sweep, from = 20 + sweep + gap / 4, to = 20 + sweep + 3 * gap / 4;
+                for (const bool handedIn : {false, true})
+                    EXPECT_EQ(side(4.85, from, to, handedIn), handedIn) << "an arc in the gap, on the far side";
+                wall->close();
+            }
+}
+
 } // namespace

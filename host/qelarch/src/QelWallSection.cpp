@@ -205,7 +205,11 @@ bool teeCutOf(const PlanWall& a, const P2& p, bool atStartA, const PlanWall& b, 
             ? !onArcBetweenEnds(b, p, tol)
             : (distToSegment(p, b.f.s, b.f.e) > tol.equalPoint() || p.isEqualTo(b.f.s, tol) || p.isEqualTo(b.f.e, tol)))
         return false;
-    const double u = b.normalAt(p).dotProduct(away) > 0 ? b.f.hi : b.f.lo;
+    // An end running along b's baseline there (a curved wall on b's own circle, a wall meeting it
+    // at a tangent) runs into neither of its faces: it keeps its end, as walls in line do.
+    const double into = b.normalAt(p).dotProduct(away);
+    if (std::fabs(into) <= tol.equalVector()) return false;
+    const double u = into > 0 ? b.f.hi : b.f.lo;
     if (b.curved && !(b.r + b.side * u > 0)) return false;
     cut = faceOf(b, u);
     return true;

@@ -68,6 +68,27 @@ TEST(QelWallSection, JoinsWithoutOverlapOrGap) {
     EXPECT_EQ(qelWallPlanSection(nullptr, none), Korv::eBadInput);
 }
 
+// Two curved walls on one circle (centre-line radius 5 about the origin, 0.3 thick) overlapping
+// from 50 to 110 degrees: the first from 0 to 110, the second from 50 to 180. Each end lying in the
+// other wall runs along its baseline, into neither face, and stays radial, as walls in line keep
+// square ends: each section is its whole band, (5.15^2 - 4.85^2) / 2 x the angle = 1.5 x 110 and
+// 130 degrees = 2.879793 and 3.403392 (before, both ends were cut on a face of the other and no
+// section was made).
+TEST(QelWallSection, CurvedWallsOverlappingOnOneCircleKeepTheirRadialEnds) {
+    KvDbDatabase db(true, true);
+    const auto curved = [&](double from, double to) {
+        const double a = from * M_PI / 180, b = to * M_PI / 180;
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(KvGePoint3d(5 * std::cos(a), 5 * std::sin(a), 0),
+                         KvGePoint3d(5 * std::cos(b), 5 * std::sin(b), 0), 0.3, 2.5, std::tan((b - a) / 4)),
+                  Korv::eOk);
+        return qelarchtest::append(db, w);
+    };
+    const KvDbObjectId first = curved(0, 110), second = curved(50, 180);
+    EXPECT_NEAR(std::fabs(outlineOf(first).area), 1.5 * 110 * M_PI / 180, 1e-9);
+    EXPECT_NEAR(std::fabs(outlineOf(second).area), 1.5 * 130 * M_PI / 180, 1e-9);
+}
+
 namespace {
 KvDbObjectIdArray connectionsOf(KvDbObjectId id) {
     KvDbObjectIdArray touching;

@@ -180,17 +180,9 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::findOpenWallEnds(KvDbEntity* ent
 }
 
 bool JnDbQntCalculationManagerImp::isPointOnArc(const KvGeCircArc2d& arc, const KvGePoint2d& point) const {
-    const KvGePoint2d c = arc.center();
-    if (std::fabs(c.distanceTo(point) - arc.radius()) > kSideTolerance) return false;
-    // The line through the point and the centre meets the chord between the arc's ends.
-    const KvGePoint2d s = arc.startPoint(), e = arc.endPoint();
-    const KvGeVector2d d = point - c, chord = e - s;
-    const double denom = d.x * chord.y - d.y * chord.x;
-    const double length = chord.length();
-    if (length <= 0.0 || std::fabs(denom) <= 1e-12) return false;
-    const double u = ((s.x - c.x) * d.y - (s.y - c.y) * d.x) / denom; // along the chord
-    const double slack = kSideTolerance / length;
-    return u >= -slack && u <= 1.0 + slack;
+    // On the arc: at the radius and at an angle within its sweep. A test by the chord alone
+    // holds on the far side of the circle too, and misses an arc of more than half a turn.
+    return arc.isOn(point, tolerance(kSideTolerance));
 }
 
 bool JnDbQntCalculationManagerImp::isPointNearRing(const QelGeRing& ring, const KvGePoint2d& point,

@@ -75,18 +75,11 @@ bool edgeAlongLine(const QelGeSegment2d* edge, const KvGeLineSeg3d& line) {
 } // namespace
 
 bool JnDbQuantityIdManagerImp::isPointOnArc(const KvGeCircArc3d& arc, const KvGePoint3d& point) {
-    const KvGePoint3d c = arc.center();
-    const double d = point.distanceTo(c) - arc.radius();
-    if (std::abs(d) > kAlongTol) return false;
-    // The ray from the centre through the point crosses the chord between the ends.
-    const KvGePoint3d s = arc.startPoint(), e = arc.endPoint();
-    const KvGeVector2d r(point.x - c.x, point.y - c.y), chord(e.x - s.x, e.y - s.y);
-    const double denom = r.x * chord.y - r.y * chord.x;
-    if (std::abs(denom) < 1e-12) return false;
-    const KvGeVector2d sc(s.x - c.x, s.y - c.y);
-    const double t = (sc.x * chord.y - sc.y * chord.x) / denom; // along the ray
-    const double u = (sc.x * r.y - sc.y * r.x) / denom;         // along the chord
-    return t >= -kAlongTol && u >= -kAlongTol && u <= 1.0 + kAlongTol;
+    // At the radius and at an angle within the sweep; the ray through the chord this took
+    // before found no point of an arc of more than half a turn.
+    KvGeTol tol;
+    tol.setEqualPoint(kAlongTol);
+    return arc.isOn(point, tol);
 }
 
 Korv::ErrorStatus JnDbQuantityIdManagerImp::getSurfaceIdsAlongObject(const QzDbObjectId& room,
