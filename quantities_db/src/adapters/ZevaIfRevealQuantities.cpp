@@ -1794,6 +1794,98 @@ void ZevaIfReveals::getRevealsCorner(const QelDbWindow* window, QzArray<double>&
     }
 }
 
+namespace {
+// Whether the face lies level with its outward side down (the sill of a hole).
+bool facesDown(const Volumod::Face* face) { return face->plane().normal().z < -1.0 + 1e-9; }
+
+// The part of the body between the planes y = a and y = b of the placement's axes (either
+// infinite for no plane there); a section the modeler refuses throws, so that no part is ever
+// measured as the whole.
+Volumod::Body slabOf(const Volumod::Body& body, const KvGeMatrix3d& ecs, double a, double b) {
+    const KvGePoint3d o = KvGePoint3d() + ecs.translation();
+    const Volumod::Vector3d y(ecs(0, 1), ecs(1, 1), ecs(2, 1));
+    Volumod::Body part(body);
+    auto cut = [&](double at, double sign) {
+        const KvGePoint3d p = o + KvGeVector3d(y.x, y.y, y.z) * at;
+        part.section(Volumod::Plane(Volumod::Point3d(p.x, p.y, p.z), y * sign), false);
+    };
+    if (std::isfinite(a) && !part.isNull()) cut(a, -1.0);
+    if (std::isfinite(b) && !part.isNull()) cut(b, 1.0);
+    return part;
+}
+
+// An outline of the user's own the lining along its pieces does not take (its hole open to the
+// wall's end, a body or sweep modifier, a hole that does not fit it): the faces of the modeler's
+// hole that stand in each ply, each to the side it lies on. The plies are cut across the wall
+// where those sides part, not the hole: cut there, the hole of a window with its frame taken out
+// was refused by the modeler. A plain opening's splay goes whole to the face it stands on and its
+// rebate's surfaces (the step too) to the rebate's face, the rest to the other face, as where it
+// is lined along its pieces; a plain prism, and a window's or door's hole, part at the wall's
+// middle, the frame's band left out but for a door's bare sill.
+void ownOutlineFaceReveals(ZevaIfReveals& reveals, const QelDbOpeningBase* opening, const QelDbWall* wall,
+                           WallSide& side, Volumod::Body& measured, const Volumod::Body& frame, const KvGeMatrix3d& ecs,
+                           QzArray<double>& innerReveals, QzArray<double>& outerReveals) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const KvGeVector3d yAxis(ecs(0, 1), ecs(1, 1), ecs(2, 1));
+    const KvGePoint3d o = KvGePoint3d() + ecs.translation();
+    // The second face (towards +y) is the outer one where the wall's outer side looks that way.
+    const bool secondOuter = yAxis.dotProduct(side.outer) >= 0.0;
+    std::vector<double> cuts;
+    double part = (side.mid - o).dotProduct(yAxis), bandLo = inf, bandHi = -inf;
+    bool special = false, specialSecond = false;
+    if (opening->isA() == QelDbOpening::desc()) {
+        HoleZone zone;
+        if (holeZoneOf(opening, wall, zone) && (zone.splayed || zone.rebated)) {
+            special = true;
+            part = zone.splayed ? zone.splayStart : zone.start;
+            specialSecond = zone.splayed ? opening->splayOnSecondFace() : zone.onSecond;
+        }
+    } else if (!frame.isNull()) {
+        Volumod::Body f(frame);
+        f.transform(Volumod::Transf3d(ecs.inverse()));
+        const Volumod::Interval3d fb = f.interval();
+        if (!fb.isEmpty()) {
+            bandLo = fb.lower().y;
+            bandHi = fb.upper().y;
+            cuts = {bandLo, bandHi};
+        }
+    }
+    cuts.push_back(part);
+    std::sort(cuts.begin(), cuts.end());
+    // Which side the stretch about y lies on: before the cut towards the second face or after it.
+    auto outerAt = [&](double y) {
+        const bool second = y > part;
+        return special ? (second == specialSecond) == (specialSecond == secondOuter) : second == secondOuter;
+    };
+    for (Volumod::Body* c : side.components.present()) {
+        double in = 0.0, out = 0.0;
+        for (size_t i = 0; i <= cuts.size(); ++i) {
+            const double a = i == 0 ? -inf : cuts[i - 1], b = i == cuts.size() ? inf : cuts[i];
+            if (!(b > a)) continue;
+            Volumod::Body slab = slabOf(*c, ecs, a, b);
+            if (slab.isNull()) continue;
+            const double y = std::isfinite(a) && std::isfinite(b) ? (a + b) / 2.0
+                             : std::isfinite(a)                   ? a + 1.0
+                                                                  : b - 1.0;
+            double lined = 0.0;
+            if (y > bandLo && y < bandHi) {
+                // In the frame's band only a sill the frame leaves bare (a door's, which has no bar there).
+                Overlaps pairs;
+                if (qzadapters::coplanarOverlaps(&slab, &measured, false, pairs.wallFaces, pairs.bodyFaces,
+                                                 pairs.outlines) == Korv::eOk)
+                    for (INT_PTR k = 0; k < pairs.outlines.GetSize(); ++k)
+                        if (facesDown(pairs.bodyFaces[k])) lined += std::max(0.0, pairs.outlines[k]->area());
+            } else {
+                lined = reveals.area(&slab, &side.opening, nullptr);
+            }
+            (outerAt(y) ? out : in) += lined;
+        }
+        innerReveals.Add(in);
+        outerReveals.Add(out);
+    }
+}
+} // namespace
+
 void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>& innerReveals,
                                QzArray<double>& outerReveals) {
     innerReveals.RemoveAll();
@@ -1883,9 +1975,6 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             if ((ownCurve || own || (curved && shape == QelOpenShape::kRectangular)) &&
                 plyLinedReveals(opening, wall, side, frame, shape, innerReveals, outerReveals, ownPoints))
                 return;
-            // Halved by the section below, such a hole's frame gave both halves the whole: a wrong
-            // figure is worse than none.
-            if (own) return;
         }
         if (plain && !own && curved && splayedCurvedWallReveals(opening, wall, side, innerReveals, outerReveals)) {
             freeResbufAttrib(positioned);
@@ -1909,14 +1998,16 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
                 if (frameBodyOf(opening, frame, &placement) != Korv::eOk) frame.init(true);
             }
         }
-        // An outline of one's own the lining along its pieces does not take (its hole open to the
-        // wall's end, a body or sweep modifier, a hole that does not fit it) takes the faces of the
-        // modeler's hole that stand in each ply, halved at the wall's middle as a window's.
         if (!plain || own) {
             measured = side.opening;
             if (!frame.isNull()) measured -= frame;
         }
         const std::vector<Volumod::Body*> components = side.components.present();
+        if (own) {
+            ownOutlineFaceReveals(*this, opening, wall, side, measured, frame, movedBy(opening->getEcs(), home),
+                                  innerReveals, outerReveals);
+            return;
+        }
         if (plain && !own) {
             (void)getOpeningReveal(components, side.hole, positioned, measured, sides,
                                    KvGeVector2d(side.outer.x, side.outer.y), side.mid, innerReveals,
