@@ -3778,4 +3778,90 @@ TEST_F(RevealTest, OutlinesOfTheirOwnOpenToTheWallsEndAreLinedWhereTheirFacesSta
         }
     }
 }
+// The gable of the test above (1.00 wide, eaves 1.20, ridge 1.50 over x 0.50, on a sill of 0.90) in windows, doors and
+// shaped plain openings whose hole is open to the wall's end, each face of the hole that stands in a ply given to the
+// side it lies on. Per unit of depth the faces that stand where the wall ends at x 0.60 (set at 3.40) or starts at x
+// 0.40 (set at -0.40, the mirror image) are P = 1.20 + 0.60 + 0.583095 + 0.116619 = 2.499714 (the jamb, the sill, the
+// near slope, a fifth of the far one).
+// - A window (frame 0.10 deep about y 0, y -0.05 .. 0.05): halved at the wall's middle y 0, the band left out: Mauer
+//   outer 0.13 P = 0.324963, inner 0.01 P = 0.024997, Daemm inner 0.12 P = 0.299966.
+// - A door of the style (no bar at its foot): the same and, in the band, the sill bare between the jambs' feet (x
+//   0.05 .. 0.60 at the end) on each half: 0.05 x 0.55 = 0.0275 more on the Mauer's halves: 0.352463, 0.052497.
+// - A plain opening rebated 0.05 on the jambs 0.12 deep from the first face (the Daemm, the step y -0.06): in front of
+//   the step the outline narrowed by the two copies moved 0.05 along the wall, its jamb at 0.05 (1.20), its sill 0.05
+//   .. 0.60 (0.55), its near slope (0.05, 1.20) .. (0.50, 1.47) (0.524786) and its far one from 0.50 to 0.60
+//   (0.116619): Daemm 0.12 x 2.391405 = 0.286969; the step, the whole section over 0 .. 0.60 (0.675 + 0.147) less the
+//   narrowed one over 0.05 .. 0.60 (0.60075 + 0.144) = 0.07725; both to the rebate's (inner) side: Daemm inner
+//   0.364219; the rest to the other: Mauer outer 0.24 P = 0.599931.
+// - A plain opening splayed 0.10 over the whole depth from the second face (k = 0.10 / 0.36, c(y) = k (y + 0.18)):
+//   every face to the outer side. Each piece leans to the side it faces: the jamb by sqrt(1 + k^2) per unit of its
+//   length and depth, the near slope (dz/ds 0.514496) by s1 = sqrt(1 + k^2 0.264706); the sill widens by c, the
+//   ridge becomes a level strip 2c wide, the far slope stands from 0.50 + c to 0.60, (0.10 - c) / 0.50 of it. With
+//   the plies' d (0.24, 0.12) and the integrals of c over them (0.016, 0.002): outer 1.20 d sqrt(1 + k^2) + 0.60 d +
+//   Ic + 0.583095 d s1 + 2 Ic + 1.166190 s1 (0.10 d - Ic): Mauer 0.641694, Daemm 0.309915.
+// Before, windows and doors of such outlines had no reveals there, and the plain ones were halved at the middle.
+TEST_F(RevealTest, OutlinesOfTheirOwnOpenToTheWallsEndGiveEachFaceToItsSide) {
+    enum Shaping { kNone, kRebated, kSplayed };
+    struct Row {
+        OpeningKind kind;
+        Shaping shaping;
+        KvGePoint3d at;
+        double turn, offset;
+        double mauerIn, mauerOut, daemmIn, daemmOut;
+    };
+    const double P = 2.499714, k = 0.1 / 0.36, jamb = std::sqrt(1 + k * k), s1 = std::sqrt(1 + k * k * 0.264706);
+    auto splayed = [&](double d, double ic) {
+        return 1.2 * d * jamb + 0.6 * d + ic + 0.583095 * d * s1 + 2 * ic + 1.166190 * s1 * (0.1 * d - ic);
+    };
+    const Row rows[] = {
+        {kWindow, kNone, {31.0, -12.0, 0.0}, 0.4, 3.4, 0.01 * P, 0.13 * P, 0.12 * P, 0.0},
+        {kWindow, kNone, {-44.0, 63.0, 0.0}, 2.9, -0.4, 0.01 * P, 0.13 * P, 0.12 * P, 0.0},
+        {kDoor, kNone, {58.0, 21.0, 0.0}, -1.1, 3.4, 0.01 * P + 0.0275, 0.13 * P + 0.0275, 0.12 * P, 0.0},
+        {kPlain, kRebated, {-17.0, -66.0, 0.0}, 1.7, -0.4, 0.0, 0.24 * P, 0.364219, 0.0},
+        {kPlain, kSplayed, {73.0, -38.0, 0.0}, 0.9, 3.4, 0.0, splayed(0.24, 0.016), 0.0, splayed(0.12, 0.002)},
+    };
+    // The figures by hand, as the comment gives them.
+    EXPECT_NEAR(rows[3].daemmIn, 0.12 * (1.2 + 0.55 + std::hypot(0.45, 0.27) + std::hypot(0.1, 0.06)) + 0.07725, 1e-6);
+    EXPECT_NEAR(rows[4].mauerOut, 0.641694, 1e-6);
+    EXPECT_NEAR(rows[4].daemmOut, 0.309915, 1e-6);
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n);
+        const std::wstring name = L"Giebelende " + std::to_wstring(n);
+        ++n;
+        const KvDbObjectId wallId = straightTwoPlyWall(row.at, row.turn, 2.75);
+        const KvDbObjectId outline = adaptertest::ownOutline(
+            db.get(), (L"Umriss " + name).c_str(),
+            {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.2), KvGePoint2d(0.5, 1.5), KvGePoint2d(0, 1.2)},
+            {0.0, 0.0, 0.0, 0.0, 0.0});
+        QelDbOpeningBase* o = shapedOpening(row.kind, QelOpenShape::kCustom, name, outline);
+        ASSERT_EQ(o->setSize(1.0, 1.5), Korv::eOk);
+        if (row.shaping == kRebated) {
+            ASSERT_EQ(o->setRebate(0.05, 0.12, false, 2), Korv::eOk);
+        }
+        if (row.shaping == kSplayed) {
+            ASSERT_EQ(o->setSplay(0.1, true), Korv::eOk);
+        }
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), row.offset, 0.9), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        EXPECT_NEAR(inner[0], row.mauerIn, 1e-6);
+        EXPECT_NEAR(outer[0], row.mauerOut, 1e-6);
+        EXPECT_NEAR(inner[1], row.daemmIn, 1e-6);
+        EXPECT_NEAR(outer[1], row.daemmOut, 1e-6);
+    }
+}
 } // namespace

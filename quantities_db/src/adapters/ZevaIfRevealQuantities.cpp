@@ -1795,19 +1795,16 @@ void ZevaIfReveals::getRevealsCorner(const QelDbWindow* window, QzArray<double>&
 }
 
 namespace {
-// Whether the face lies level with its outward side down (the sill of a hole).
-bool facesDown(const Volumod::Face* face) { return face->plane().normal().z < -1.0 + 1e-9; }
-
-// The part of the body between the planes y = a and y = b of the placement's axes (either
-// infinite for no plane there); a section the modeler refuses throws, so that no part is ever
-// measured as the whole.
-Volumod::Body slabOf(const Volumod::Body& body, const KvGeMatrix3d& ecs, double a, double b) {
+// The part of the body between the planes u = a and u = b along the placement's axis (0 x, 1 y,
+// 2 z; either bound infinite for no plane there); a section the modeler refuses throws, so that
+// no part is ever measured as the whole.
+Volumod::Body slabOf(const Volumod::Body& body, const KvGeMatrix3d& ecs, int axis, double a, double b) {
     const KvGePoint3d o = KvGePoint3d() + ecs.translation();
-    const Volumod::Vector3d y(ecs(0, 1), ecs(1, 1), ecs(2, 1));
+    const Volumod::Vector3d u(ecs(0, axis), ecs(1, axis), ecs(2, axis));
     Volumod::Body part(body);
     auto cut = [&](double at, double sign) {
-        const KvGePoint3d p = o + KvGeVector3d(y.x, y.y, y.z) * at;
-        part.section(Volumod::Plane(Volumod::Point3d(p.x, p.y, p.z), y * sign), false);
+        const KvGePoint3d p = o + KvGeVector3d(u.x, u.y, u.z) * at;
+        part.section(Volumod::Plane(Volumod::Point3d(p.x, p.y, p.z), u * sign), false);
     };
     if (std::isfinite(a) && !part.isNull()) cut(a, -1.0);
     if (std::isfinite(b) && !part.isNull()) cut(b, 1.0);
@@ -1823,7 +1820,7 @@ Volumod::Body slabOf(const Volumod::Body& body, const KvGeMatrix3d& ecs, double 
 // is lined along its pieces; a plain prism, and a window's or door's hole, part at the wall's
 // middle, the frame's band left out but for a door's bare sill.
 void ownOutlineFaceReveals(ZevaIfReveals& reveals, const QelDbOpeningBase* opening, const QelDbWall* wall,
-                           WallSide& side, Volumod::Body& measured, const Volumod::Body& frame, const KvGeMatrix3d& ecs,
+                           WallSide& side, const Volumod::Body& frame, const KvGeMatrix3d& ecs,
                            QzArray<double>& innerReveals, QzArray<double>& outerReveals) {
     const double inf = std::numeric_limits<double>::infinity();
     const KvGeVector3d yAxis(ecs(0, 1), ecs(1, 1), ecs(2, 1));
@@ -1832,6 +1829,9 @@ void ownOutlineFaceReveals(ZevaIfReveals& reveals, const QelDbOpeningBase* openi
     const bool secondOuter = yAxis.dotProduct(side.outer) >= 0.0;
     std::vector<double> cuts;
     double part = (side.mid - o).dotProduct(yAxis), bandLo = inf, bandHi = -inf;
+    // A door's frame has no bar at its foot: in its band the hole is bare between the jambs' feet,
+    // up to the frame's width above the foot.
+    double bareX0 = inf, bareX1 = -inf, bareTop = -inf;
     bool special = false, specialSecond = false;
     if (opening->isA() == QelDbOpening::desc()) {
         HoleZone zone;
@@ -1848,6 +1848,14 @@ void ownOutlineFaceReveals(ZevaIfReveals& reveals, const QelDbOpeningBase* openi
             bandLo = fb.lower().y;
             bandHi = fb.upper().y;
             cuts = {bandLo, bandHi};
+            if (const auto* door = QelDbDoor::cast(opening)) {
+                const double fw = door->frameData().frameWidth;
+                if (fw > 0.0) {
+                    bareX0 = fb.lower().x + fw;
+                    bareX1 = fb.upper().x - fw;
+                    bareTop = fb.lower().z + fw;
+                }
+            }
         }
     }
     cuts.push_back(part);
@@ -1862,22 +1870,19 @@ void ownOutlineFaceReveals(ZevaIfReveals& reveals, const QelDbOpeningBase* openi
         for (size_t i = 0; i <= cuts.size(); ++i) {
             const double a = i == 0 ? -inf : cuts[i - 1], b = i == cuts.size() ? inf : cuts[i];
             if (!(b > a)) continue;
-            Volumod::Body slab = slabOf(*c, ecs, a, b);
+            Volumod::Body slab = slabOf(*c, ecs, 1, a, b);
             if (slab.isNull()) continue;
             const double y = std::isfinite(a) && std::isfinite(b) ? (a + b) / 2.0
                              : std::isfinite(a)                   ? a + 1.0
                                                                   : b - 1.0;
-            double lined = 0.0;
-            if (y > bandLo && y < bandHi) {
-                // In the frame's band only a sill the frame leaves bare (a door's, which has no bar there).
-                Overlaps pairs;
-                if (qzadapters::coplanarOverlaps(&slab, &measured, false, pairs.wallFaces, pairs.bodyFaces,
-                                                 pairs.outlines) == Korv::eOk)
-                    for (INT_PTR k = 0; k < pairs.outlines.GetSize(); ++k)
-                        if (facesDown(pairs.bodyFaces[k])) lined += std::max(0.0, pairs.outlines[k]->area());
-            } else {
-                lined = reveals.area(&slab, &side.opening, nullptr);
+            const bool band = y > bandLo && y < bandHi;
+            if (band) {
+                if (!(bareX1 > bareX0)) continue;
+                slab = slabOf(slab, ecs, 0, bareX0, bareX1);
+                if (!slab.isNull()) slab = slabOf(slab, ecs, 2, -inf, bareTop);
+                if (slab.isNull()) continue;
             }
+            const double lined = reveals.area(&slab, &side.opening, nullptr);
             (outerAt(y) ? out : in) += lined;
         }
         innerReveals.Add(in);
@@ -1998,14 +2003,14 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
                 if (frameBodyOf(opening, frame, &placement) != Korv::eOk) frame.init(true);
             }
         }
-        if (!plain || own) {
+        if (!plain && !own) {
             measured = side.opening;
             if (!frame.isNull()) measured -= frame;
         }
         const std::vector<Volumod::Body*> components = side.components.present();
         if (own) {
-            ownOutlineFaceReveals(*this, opening, wall, side, measured, frame, movedBy(opening->getEcs(), home),
-                                  innerReveals, outerReveals);
+            ownOutlineFaceReveals(*this, opening, wall, side, frame, movedBy(opening->getEcs(), home), innerReveals,
+                                  outerReveals);
             return;
         }
         if (plain && !own) {
