@@ -3864,4 +3864,53 @@ TEST_F(RevealTest, OutlinesOfTheirOwnOpenToTheWallsEndGiveEachFaceToItsSide) {
         EXPECT_NEAR(outer[1], row.daemmOut, 1e-6);
     }
 }
+// In a curved wall (r 5.7, its middle 8.953539 long) the same gable open to the wall's start (set at -0.40) or end
+// (at 8.353539) was lined on the rings as if the wall ran on: a window there gave Mauer 0.045780 inner and 0.595240
+// outer, the figures of one wholly in the wall. Its faces would have to part on the middle circle, which no plane
+// gives: such openings, plain or framed, now get no reveals (and a diagnostic line) rather than a wrong figure,
+// while one wholly in the wall keeps its lining.
+TEST_F(RevealTest, OutlinesOfTheirOwnOpenToACurvedWallsEndGetNoWrongReveals) {
+    struct Row {
+        OpeningKind kind;
+        double offset;
+        bool lined;
+    };
+    const Row rows[] = {{kWindow, -0.4, false}, {kPlain, 8.953539 - 0.6, false}, {kWindow, 2.0, true}};
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n);
+        const std::wstring name = L"Bogenende " + std::to_wstring(n);
+        const KvDbObjectId wallId = curvedTwoPlyWall(KvGePoint3d(-35.0 + 30.0 * n, 48.0 - 20.0 * n, 0.0), 5.7, 0.3 + n);
+        ++n;
+        const KvDbObjectId outline = adaptertest::ownOutline(
+            db.get(), (L"Umriss " + name).c_str(),
+            {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.2), KvGePoint2d(0.5, 1.5), KvGePoint2d(0, 1.2)},
+            {0.0, 0.0, 0.0, 0.0, 0.0});
+        QelDbOpeningBase* o = shapedOpening(row.kind, QelOpenShape::kCustom, name, outline);
+        ASSERT_EQ(o->setSize(1.0, 1.5), Korv::eOk);
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), row.offset, 0.9), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        if (!row.lined) {
+            EXPECT_EQ(inner.GetSize(), 0);
+            EXPECT_EQ(outer.GetSize(), 0);
+            continue;
+        }
+        // Wholly in the wall: its lining on the rings as before.
+        ASSERT_EQ(inner.GetSize(), 2);
+        EXPECT_NEAR(inner[0], 0.045780, 1e-6);
+        EXPECT_NEAR(outer[0], 0.595240, 1e-6);
+    }
+}
 } // namespace

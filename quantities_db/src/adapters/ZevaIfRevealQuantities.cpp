@@ -657,6 +657,12 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     if (straight && !(shapeCode == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shapeCode) || mine)) return false;
     const std::unique_ptr<KvGeCircArc3d> arc(straight ? nullptr : wall->getBaselineArc());
     if (!straight && (arc == nullptr || side.spans.empty())) return false;
+    // Lined on the rings, an outline of one's own open to a curved wall's end would be measured
+    // as if the wall ran on past it.
+    if (mine && !straight) {
+        const double length = wall->length(), tol = 1e-9 * std::max(1.0, length);
+        if (opening->offset() < -tol || opening->offset() + opening->width() > length + tol) return false;
+    }
     // A straight wall's "centre" is the opening's own origin: no circle runs about it.
     const KvGePoint3d centre = straight ? opening->location() : arc->center();
     // The window's own axes: x along its chord, y across the wall, z up.
@@ -2008,6 +2014,13 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             if (!frame.isNull()) measured -= frame;
         }
         const std::vector<Volumod::Body*> components = side.components.present();
+        if (own && curved) {
+            // Its faces would have to be parted on the wall's middle circle and the frame's band
+            // about it, which no plane gives: no figure rather than a wrong one.
+            qzadapters::diagnostic(L"reveals: an outline of its own open to a curved wall's end is not measured; "
+                                   L"its reveals are left out");
+            return;
+        }
         if (own) {
             ownOutlineFaceReveals(*this, opening, wall, side, frame, movedBy(opening->getEcs(), home), innerReveals,
                                   outerReveals);
