@@ -3864,30 +3864,51 @@ TEST_F(RevealTest, OutlinesOfTheirOwnOpenToTheWallsEndGiveEachFaceToItsSide) {
         EXPECT_NEAR(outer[1], row.daemmOut, 1e-6);
     }
 }
-// In a curved wall (r 5.7, its middle 8.953539 long) the same gable open to the wall's start (set at -0.40) or end
-// (at 8.353539) was lined on the rings as if the wall ran on: a window there gave Mauer 0.045780 inner and 0.595240
-// outer, the figures of one wholly in the wall. Its faces would have to part on the middle circle, which no plane
-// gives: such openings, plain or framed, now get no reveals (and a diagnostic line) rather than a wrong figure,
-// while one wholly in the wall keeps its lining.
-TEST_F(RevealTest, OutlinesOfTheirOwnOpenToACurvedWallsEndGetNoWrongReveals) {
+// The gable in a curved wall (r 5.7, its middle 8.953539 long) open to its start (set at -0.40) or end (at 8.353539).
+// Lined on the rings it was measured as if the wall ran on (a window gave the figures of one wholly in the wall). In
+// the opening's axes (x along its chord from the left jamb, y across towards the centre at (f, yc), f = r sin(W / 2r),
+// yc = r cos(W / 2r), W = 1.00) the wall ends on the plane through the centre at the angle phi_S = (0.40 - W / 2) / r
+// (its start; phi >= phi_S kept) or phi_E = (0.60 - W / 2) / r (its end; phi <= phi_E kept) from the chord's middle.
+// On the line across the wall at x (dx = x - f) the ring a .. b holds y from yc - sqrt(b^2 - dx^2) to yc - sqrt(a^2 -
+// dx^2), and the wall's part of it lies below yc - dx / tan(phi) where dx / tan(phi) > 0 (all of it elsewhere): L(x).
+// Each face of the hole is its piece of the outline times L along it (jambs 1.20 at x 0 and 1, the sill, the slopes
+// sqrt(1 + 0.36) per unit of x), summed per half: a plain prism's halves part at r (Mauer outer r - 0.18 .. r, inner r
+// .. r + 0.06, Daemm inner r + 0.06 .. r + 0.18; the centre's side is the outer one); a window's and door's frame band
+// r -+ 0.05 is left out, a door keeping its bare sill there over x 0.05 .. 0.95. Simpson, 20,000 steps a piece:
+// Mauer outer, inner and Daemm inner of the window at the start 0.325395, 0.025091, 0.301376; of the plain prism at the
+// end 0.450202, 0.150325, 0.301039; of the door there 0.352499, 0.052576, 0.301039 (the straight wall's 0.324963,
+// 0.024997, 0.299966 and so on, the rings a little wider on the far side).
+// Splayed, its faces would part on a plane across the wall: such a one gets no reveals rather than a wrong figure.
+TEST_F(RevealTest, OutlinesOfTheirOwnOpenToACurvedWallsEndTakeTheFacesWithinTheWall) {
+    enum Shaping { kNone, kSplayed };
     struct Row {
         OpeningKind kind;
+        Shaping shaping;
         double offset;
-        bool lined;
+        bool atStart;
     };
-    const Row rows[] = {{kWindow, -0.4, false}, {kPlain, 8.953539 - 0.6, false}, {kWindow, 2.0, true}};
+    const double r = 5.7, W = 1.0, f = r * std::sin(W / (2 * r)), yc = r * std::cos(W / (2 * r));
+    const Row rows[] = {
+        {kWindow, kNone, -0.4, true},
+        {kPlain, kNone, r * M_PI / 2 - 0.6, false},
+        {kDoor, kNone, r * M_PI / 2 - 0.6, false},
+        {kPlain, kSplayed, -0.4, true},
+    };
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "row " << n);
         const std::wstring name = L"Bogenende " + std::to_wstring(n);
-        const KvDbObjectId wallId = curvedTwoPlyWall(KvGePoint3d(-35.0 + 30.0 * n, 48.0 - 20.0 * n, 0.0), 5.7, 0.3 + n);
+        const KvDbObjectId wallId = curvedTwoPlyWall(KvGePoint3d(-35.0 + 30.0 * n, 48.0 - 20.0 * n, 0.0), r, 0.3 + n);
         ++n;
         const KvDbObjectId outline = adaptertest::ownOutline(
             db.get(), (L"Umriss " + name).c_str(),
             {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.2), KvGePoint2d(0.5, 1.5), KvGePoint2d(0, 1.2)},
             {0.0, 0.0, 0.0, 0.0, 0.0});
         QelDbOpeningBase* o = shapedOpening(row.kind, QelOpenShape::kCustom, name, outline);
-        ASSERT_EQ(o->setSize(1.0, 1.5), Korv::eOk);
+        ASSERT_EQ(o->setSize(W, 1.5), Korv::eOk);
+        if (row.shaping == kSplayed) {
+            ASSERT_EQ(o->setSplay(0.1, true), Korv::eOk);
+        }
         const KvDbObjectId opening = add(o);
         {
             KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
@@ -3902,15 +3923,43 @@ TEST_F(RevealTest, OutlinesOfTheirOwnOpenToACurvedWallsEndGetNoWrongReveals) {
         }
         QzArray<double> inner, outer;
         measure(opening, inner, outer);
-        if (!row.lined) {
+        if (row.shaping == kSplayed) {
             EXPECT_EQ(inner.GetSize(), 0);
             EXPECT_EQ(outer.GetSize(), 0);
             continue;
         }
-        // Wholly in the wall: its lining on the rings as before.
         ASSERT_EQ(inner.GetSize(), 2);
-        EXPECT_NEAR(inner[0], 0.045780, 1e-6);
-        EXPECT_NEAR(outer[0], 0.595240, 1e-6);
+        ASSERT_EQ(outer.GetSize(), 2);
+        // The hand model of the comment.
+        const double T = std::tan(((row.atStart ? 0.4 : 0.6) - W / 2) / r);
+        auto L = [&](double x, double a, double b) {
+            const double dx = x - f;
+            if (!(b > a) || std::fabs(dx) >= a) return 0.0;
+            const double y0 = yc - std::sqrt(b * b - dx * dx), y1 = yc - std::sqrt(a * a - dx * dx);
+            const double lim = dx / T > 0.0 ? yc - dx / T : std::numeric_limits<double>::infinity();
+            return std::max(0.0, std::min(y1, lim) - y0);
+        };
+        auto alongX = [&](double x0, double x1, double a, double b) {
+            const int m = 20000;
+            const double h = (x1 - x0) / m;
+            double sum = L(x0, a, b) + L(x1, a, b);
+            for (int i = 1; i < m; ++i) sum += (i % 2 == 1 ? 4.0 : 2.0) * L(x0 + i * h, a, b);
+            return sum * h / 3.0;
+        };
+        auto faces = [&](double a, double b) {
+            return 1.2 * (L(0.0, a, b) + L(1.0, a, b)) + alongX(0.0, 1.0, a, b) +
+                   std::sqrt(1.36) * (alongX(0.0, 0.5, a, b) + alongX(0.5, 1.0, a, b));
+        };
+        const bool framed = row.kind != kPlain;
+        const double band = framed ? 0.05 : 0.0;
+        auto bare = [&](double a, double b) { return row.kind == kDoor ? alongX(0.05, 0.95, a, b) : 0.0; };
+        const double mauerOuter = faces(r - 0.18, r - band) + bare(r - band, r);
+        const double mauerInner = faces(r + band, r + 0.06) + bare(r, r + band);
+        const double daemmInner = faces(r + 0.06, r + 0.18);
+        EXPECT_NEAR(outer[0], mauerOuter, 1e-6);
+        EXPECT_NEAR(inner[0], mauerInner, 1e-6);
+        EXPECT_NEAR(inner[1], daemmInner, 1e-6);
+        EXPECT_NEAR(outer[1], 0.0, 1e-9);
     }
 }
 } // namespace

@@ -657,11 +657,14 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     if (straight && !(shapeCode == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shapeCode) || mine)) return false;
     const std::unique_ptr<KvGeCircArc3d> arc(straight ? nullptr : wall->getBaselineArc());
     if (!straight && (arc == nullptr || side.spans.empty())) return false;
-    // Lined on the rings, an outline of one's own open to a curved wall's end would be measured
-    // as if the wall ran on past it.
+    // An outline of one's own open to a curved wall's start or end: lined on the rings it would be
+    // measured as if the wall ran on, so the faces of the hole that stand within the wall are
+    // taken instead (below).
+    bool pastStart = false, pastEnd = false;
     if (mine && !straight) {
         const double length = wall->length(), tol = 1e-9 * std::max(1.0, length);
-        if (opening->offset() < -tol || opening->offset() + opening->width() > length + tol) return false;
+        pastStart = opening->offset() < -tol;
+        pastEnd = opening->offset() + opening->width() > length + tol;
     }
     // A straight wall's "centre" is the opening's own origin: no circle runs about it.
     const KvGePoint3d centre = straight ? opening->location() : arc->center();
@@ -965,6 +968,50 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         double z = 0.0;
         return levelAt(f, z) && f.plane().normal().z < 0.0 && z > bottom + eps;
     };
+    if (pastStart || pastEnd) {
+        // The hole cut at the wall's end planes (each through the centre and the baseline's end), and its faces that
+        // stand between the radii of each half of each ply, the frame's band left out but for a door's bare sill. A
+        // splay or rebate parts its faces on planes across the wall, not on the middle circle: none such is measured
+        // here.
+        if (zone.splayed || zone.rebated) return false;
+        const KvGePoint3d m = arc->evalPoint((arc->startAng() + arc->endAng()) / 2.0);
+        Volumod::Body clipped(side.opening);
+        std::vector<Volumod::Plane> ends;
+        for (const bool atStart : {true, false}) {
+            if (atStart ? !pastStart : !pastEnd) continue;
+            const KvGePoint3d e = atStart ? wall->startPoint() : wall->endPoint();
+            KvGeVector3d along(centre.y - e.y, e.x - centre.x, 0.0);
+            if (along.isZeroLength()) return false;
+            along.normalize();
+            // The wall's middle lies on the side kept.
+            if (along.dotProduct(m - centre) > 0.0) along = -along;
+            ends.emplace_back(Volumod::Point3d(e.x, e.y, e.z), Volumod::Vector3d(along.x, along.y, 0.0));
+            clipped.section(ends.back(), false);
+            if (clipped.isNull()) return false;
+        }
+        auto standing = [&](const Volumod::Face& f) {
+            for (const Volumod::Plane& e : ends)
+                if (f.plane().isEqual(e, 1e-6, 1e-6) || f.plane().isEqual(-e, 1e-6, 1e-6)) return false;
+            return lined(f);
+        };
+        auto bareSill = [&](const Volumod::Face& f) { return doorSill(f) && standing(f); };
+        auto endLining = [&](double a, double b) {
+            double sum = 0.0;
+            for (const auto& [p, q] : without(a, b, f0, f1))
+                sum += holering::faceAreaInRing(clipped, centre, p, q, bottom, top, standing);
+            const double p = std::max(a, f0), q = std::min(b, f1);
+            if (door != nullptr && sills > 0.0 && q > p)
+                sum += holering::levelFaceAreaInRingAndStrip(clipped, centre, p, q, bareSill, origin, xAxis,
+                                                             feet0 + frameWidth, feet1 - frameWidth);
+            return sum;
+        };
+        const bool centreOuter = outward < 0.0;
+        for (const auto& [lo, hi] : spans) {
+            (centreOuter ? outerReveals : innerReveals).Add(endLining(lo, std::min(hi, middle)));
+            (centreOuter ? innerReveals : outerReveals).Add(endLining(std::max(lo, middle), hi));
+        }
+        return true;
+    }
     auto shapedLining = [&](double a, double b) {
         double sum = 0.0;
         for (const auto& [p, q] : without(a, b, f0, f1))
@@ -2015,10 +2062,11 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
         }
         const std::vector<Volumod::Body*> components = side.components.present();
         if (own && curved) {
-            // Its faces would have to be parted on the wall's middle circle and the frame's band
-            // about it, which no plane gives: no figure rather than a wrong one.
-            qzadapters::diagnostic(L"reveals: an outline of its own open to a curved wall's end is not measured; "
-                                   L"its reveals are left out");
+            // Splayed or rebated, its faces would part on planes across the wall where its hole
+            // is cut at the wall's end, and no rule gives their sides there: no figure rather
+            // than a wrong one.
+            qzadapters::diagnostic(L"reveals: a splayed or rebated outline of its own open to a curved wall's end is "
+                                   L"not measured; its reveals are left out");
             return;
         }
         if (own) {
