@@ -2062,11 +2062,11 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
         }
         const std::vector<Volumod::Body*> components = side.components.present();
         if (own && curved) {
-            // Splayed or rebated, its faces would part on planes across the wall where its hole
-            // is cut at the wall's end, and no rule gives their sides there: no figure rather
-            // than a wrong one.
-            qzadapters::diagnostic(L"reveals: a splayed or rebated outline of its own open to a curved wall's end is "
-                                   L"not measured; its reveals are left out");
+            // Not lined on the rings (splayed or rebated where its hole is open to the wall's end,
+            // or a hole that does not fit its outline): its faces would have to part on the middle
+            // circle, which no plane across the wall gives. No figure rather than a wrong one.
+            qzadapters::diagnostic(L"reveals: an outline of its own in a curved wall that cannot be lined on the "
+                                   L"wall's circles is not measured; its reveals are left out");
             return;
         }
         if (own) {
