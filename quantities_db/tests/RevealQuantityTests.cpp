@@ -408,6 +408,33 @@ struct RevealTest : AdapterTest {
         EXPECT_EQ(o->setStyleId(st), Korv::eOk);
         return o;
     }
+    // The gable (1.00 wide, eaves 1.20, ridge 1.50 over x 0.50) as a plain opening, a window or a door of that
+    // outline of its own, shaped by `shape`, at `offset` in the wall on a sill of 0.90 with an end-cap style of its
+    // own: its reveals.
+    void gableReveals(OpeningKind kind, KvDbObjectId wallId, const std::wstring& name, double offset,
+                      const std::function<void(QelDbOpeningBase&)>& shape, QzArray<double>& inner,
+                      QzArray<double>& outer) {
+        const KvDbObjectId outline = adaptertest::ownOutline(
+            db.get(), (L"Umriss " + name).c_str(),
+            {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.2), KvGePoint2d(0.5, 1.5), KvGePoint2d(0, 1.2)},
+            {0.0, 0.0, 0.0, 0.0, 0.0});
+        QelDbOpeningBase* o = shapedOpening(kind, QelOpenShape::kCustom, name, outline);
+        ASSERT_EQ(o->setSize(1.0, 1.5), Korv::eOk);
+        if (shape) shape(*o);
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), offset, 0.9), Korv::eOk);
+        }
+        KvDbObjectId endcap;
+        ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+        {
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        measure(opening, inner, outer);
+    }
     // The four reveal areas of a window or door in the two-ply wall, summed; the drawing
     // stays as it was.
     double framedRevealTotal(KvDbObjectId opening) {
@@ -3830,32 +3857,18 @@ TEST_F(RevealTest, OutlinesOfTheirOwnOpenToTheWallsEndGiveEachFaceToItsSide) {
         const std::wstring name = L"Giebelende " + std::to_wstring(n);
         ++n;
         const KvDbObjectId wallId = straightTwoPlyWall(row.at, row.turn, 2.75);
-        const KvDbObjectId outline = adaptertest::ownOutline(
-            db.get(), (L"Umriss " + name).c_str(),
-            {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.2), KvGePoint2d(0.5, 1.5), KvGePoint2d(0, 1.2)},
-            {0.0, 0.0, 0.0, 0.0, 0.0});
-        QelDbOpeningBase* o = shapedOpening(row.kind, QelOpenShape::kCustom, name, outline);
-        ASSERT_EQ(o->setSize(1.0, 1.5), Korv::eOk);
-        if (row.shaping == kRebated) {
-            ASSERT_EQ(o->setRebate(0.05, 0.12, false, 2), Korv::eOk);
-        }
-        if (row.shaping == kSplayed) {
-            ASSERT_EQ(o->setSplay(0.1, true), Korv::eOk);
-        }
-        const KvDbObjectId opening = add(o);
-        {
-            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
-            ASSERT_EQ(placed->anchorTo(wall.object(), row.offset, 0.9), Korv::eOk);
-        }
-        {
-            KvDbObjectId endcap;
-            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
-            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
-        }
         QzArray<double> inner, outer;
-        measure(opening, inner, outer);
+        gableReveals(
+            row.kind, wallId, name, row.offset,
+            [&](QelDbOpeningBase& o) {
+                if (row.shaping == kRebated) {
+                    EXPECT_EQ(o.setRebate(0.05, 0.12, false, 2), Korv::eOk);
+                }
+                if (row.shaping == kSplayed) {
+                    EXPECT_EQ(o.setSplay(0.1, true), Korv::eOk);
+                }
+            },
+            inner, outer);
         ASSERT_EQ(inner.GetSize(), 2);
         ASSERT_EQ(outer.GetSize(), 2);
         EXPECT_NEAR(inner[0], row.mauerIn, 1e-6);
@@ -3900,29 +3913,15 @@ TEST_F(RevealTest, OutlinesOfTheirOwnOpenToACurvedWallsEndTakeTheFacesWithinTheW
         const std::wstring name = L"Bogenende " + std::to_wstring(n);
         const KvDbObjectId wallId = curvedTwoPlyWall(KvGePoint3d(-35.0 + 30.0 * n, 48.0 - 20.0 * n, 0.0), r, 0.3 + n);
         ++n;
-        const KvDbObjectId outline = adaptertest::ownOutline(
-            db.get(), (L"Umriss " + name).c_str(),
-            {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.2), KvGePoint2d(0.5, 1.5), KvGePoint2d(0, 1.2)},
-            {0.0, 0.0, 0.0, 0.0, 0.0});
-        QelDbOpeningBase* o = shapedOpening(row.kind, QelOpenShape::kCustom, name, outline);
-        ASSERT_EQ(o->setSize(W, 1.5), Korv::eOk);
-        if (row.shaping == kSplayed) {
-            ASSERT_EQ(o->setSplay(0.1, true), Korv::eOk);
-        }
-        const KvDbObjectId opening = add(o);
-        {
-            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
-            ASSERT_EQ(placed->anchorTo(wall.object(), row.offset, 0.9), Korv::eOk);
-        }
-        {
-            KvDbObjectId endcap;
-            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
-            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
-        }
         QzArray<double> inner, outer;
-        measure(opening, inner, outer);
+        gableReveals(
+            row.kind, wallId, name, row.offset,
+            [&](QelDbOpeningBase& o) {
+                if (row.shaping == kSplayed) {
+                    EXPECT_EQ(o.setSplay(0.1, true), Korv::eOk);
+                }
+            },
+            inner, outer);
         if (row.shaping == kSplayed) {
             EXPECT_EQ(inner.GetSize(), 0);
             EXPECT_EQ(outer.GetSize(), 0);

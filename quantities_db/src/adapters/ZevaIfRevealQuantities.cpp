@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -968,6 +969,23 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         double z = 0.0;
         return levelAt(f, z) && f.plane().normal().z < 0.0 && z > bottom + eps;
     };
+    // The faces of the hole `body` the filter takes in the ring [a, b], the frame's band left out
+    // but for a door's sill there, which is lined but where the frame's feet stand on it: a rebate
+    // narrows or raises the sill in front of its step, so the feet are taken off only over the
+    // sill's own faces.
+    auto facesLining = [&](const Volumod::Body& body, const std::function<bool(const Volumod::Face&)>& takes, double a,
+                           double b) {
+        double sum = 0.0;
+        for (const auto& [p, q] : without(a, b, f0, f1))
+            sum += holering::faceAreaInRing(body, centre, p, q, bottom, top, takes);
+        const double p = std::max(a, f0), q = std::min(b, f1);
+        if (door != nullptr && sills > 0.0 && q > p)
+            sum += holering::levelFaceAreaInRingAndStrip(
+                body, centre, p, q, [&](const Volumod::Face& f) { return doorSill(f) && takes(f); }, origin, xAxis,
+                feet0 + frameWidth, feet1 - frameWidth);
+        return sum;
+    };
+    auto shapedLining = [&](double a, double b) { return facesLining(side.opening, lined, a, b); };
     if (pastStart || pastEnd) {
         // The hole cut at the wall's end planes (each through the centre and the baseline's end), and its faces that
         // stand between the radii of each half of each ply, the frame's band left out but for a door's bare sill. A
@@ -994,17 +1012,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
                 if (f.plane().isEqual(e, 1e-6, 1e-6) || f.plane().isEqual(-e, 1e-6, 1e-6)) return false;
             return lined(f);
         };
-        auto bareSill = [&](const Volumod::Face& f) { return doorSill(f) && standing(f); };
-        auto endLining = [&](double a, double b) {
-            double sum = 0.0;
-            for (const auto& [p, q] : without(a, b, f0, f1))
-                sum += holering::faceAreaInRing(clipped, centre, p, q, bottom, top, standing);
-            const double p = std::max(a, f0), q = std::min(b, f1);
-            if (door != nullptr && sills > 0.0 && q > p)
-                sum += holering::levelFaceAreaInRingAndStrip(clipped, centre, p, q, bareSill, origin, xAxis,
-                                                             feet0 + frameWidth, feet1 - frameWidth);
-            return sum;
-        };
+        auto endLining = [&](double a, double b) { return facesLining(clipped, standing, a, b); };
         const bool centreOuter = outward < 0.0;
         for (const auto& [lo, hi] : spans) {
             (centreOuter ? outerReveals : innerReveals).Add(endLining(lo, std::min(hi, middle)));
@@ -1012,19 +1020,6 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         }
         return true;
     }
-    auto shapedLining = [&](double a, double b) {
-        double sum = 0.0;
-        for (const auto& [p, q] : without(a, b, f0, f1))
-            sum += holering::faceAreaInRing(side.opening, centre, p, q, bottom, top, lined);
-        const double p = std::max(a, f0), q = std::min(b, f1);
-        // In the frame's band a door's sill is lined but where the frame's feet stand on it:
-        // a rebate narrows or raises the sill in front of its step, so the feet are taken off
-        // only over the sill's own faces.
-        if (door != nullptr && sills > 0.0 && q > p)
-            sum += holering::levelFaceAreaInRingAndStrip(side.opening, centre, p, q, doorSill, origin, xAxis,
-                                                         feet0 + frameWidth, feet1 - frameWidth);
-        return sum;
-    };
     // A splayed arch's or oval's lining in the ring [p, q], of the splay's part (front), of the
     // rest behind it, or of both: each outline point's line across the wall (shifted outwards
     // along the wall by the widening in front of the splay's start) within the ring, times the
