@@ -408,6 +408,33 @@ struct RevealTest : AdapterTest {
         EXPECT_EQ(o->setStyleId(st), Korv::eOk);
         return o;
     }
+    // The gable (1.00 wide, eaves 1.20, ridge 1.50 over x 0.50) as a plain opening, a window or a door of that
+    // outline of its own, shaped by `shape`, at `offset` in the wall on a sill of 0.90 with an end-cap style of its
+    // own: its reveals.
+    void gableReveals(OpeningKind kind, KvDbObjectId wallId, const std::wstring& name, double offset,
+                      const std::function<void(QelDbOpeningBase&)>& shape, QzArray<double>& inner,
+                      QzArray<double>& outer) {
+        const KvDbObjectId outline = adaptertest::ownOutline(
+            db.get(), (L"Umriss " + name).c_str(),
+            {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.2), KvGePoint2d(0.5, 1.5), KvGePoint2d(0, 1.2)},
+            {0.0, 0.0, 0.0, 0.0, 0.0});
+        QelDbOpeningBase* o = shapedOpening(kind, QelOpenShape::kCustom, name, outline);
+        ASSERT_EQ(o->setSize(1.0, 1.5), Korv::eOk);
+        if (shape) shape(*o);
+        const KvDbObjectId opening = add(o);
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), offset, 0.9), Korv::eOk);
+        }
+        KvDbObjectId endcap;
+        ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+        {
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        measure(opening, inner, outer);
+    }
     // The four reveal areas of a window or door in the two-ply wall, summed; the drawing
     // stays as it was.
     double framedRevealTotal(KvDbObjectId opening) {
@@ -3776,6 +3803,162 @@ TEST_F(RevealTest, OutlinesOfTheirOwnOpenToTheWallsEndAreLinedWhereTheirFacesSta
             EXPECT_NEAR(inner[k], wantInner, 1e-6) << k;
             EXPECT_NEAR(outer[k], wantOuter, 1e-6) << k;
         }
+    }
+}
+// The gable of the test above (1.00 wide, eaves 1.20, ridge 1.50 over x 0.50, on a sill of 0.90) in windows, doors and
+// shaped plain openings whose hole is open to the wall's end, each face of the hole that stands in a ply given to the
+// side it lies on. Per unit of depth the faces that stand where the wall ends at x 0.60 (set at 3.40) or starts at x
+// 0.40 (set at -0.40, the mirror image) are P = 1.20 + 0.60 + 0.583095 + 0.116619 = 2.499714 (the jamb, the sill, the
+// near slope, a fifth of the far one).
+// - A window (frame 0.10 deep about y 0, y -0.05 .. 0.05): halved at the wall's middle y 0, the band left out: Mauer
+//   outer 0.13 P = 0.324963, inner 0.01 P = 0.024997, Daemm inner 0.12 P = 0.299966.
+// - A door of the style (no bar at its foot): the same and, in the band, the sill bare between the jambs' feet (x
+//   0.05 .. 0.60 at the end) on each half: 0.05 x 0.55 = 0.0275 more on the Mauer's halves: 0.352463, 0.052497.
+// - A plain opening rebated 0.05 on the jambs 0.12 deep from the first face (the Daemm, the step y -0.06): in front of
+//   the step the outline narrowed by the two copies moved 0.05 along the wall, its jamb at 0.05 (1.20), its sill 0.05
+//   .. 0.60 (0.55), its near slope (0.05, 1.20) .. (0.50, 1.47) (0.524786) and its far one from 0.50 to 0.60
+//   (0.116619): Daemm 0.12 x 2.391405 = 0.286969; the step, the whole section over 0 .. 0.60 (0.675 + 0.147) less the
+//   narrowed one over 0.05 .. 0.60 (0.60075 + 0.144) = 0.07725; both to the rebate's (inner) side: Daemm inner
+//   0.364219; the rest to the other: Mauer outer 0.24 P = 0.599931.
+// - A plain opening splayed 0.10 over the whole depth from the second face (k = 0.10 / 0.36, c(y) = k (y + 0.18)):
+//   every face to the outer side. Each piece leans to the side it faces: the jamb by sqrt(1 + k^2) per unit of its
+//   length and depth, the near slope (dz/ds 0.514496) by s1 = sqrt(1 + k^2 0.264706); the sill widens by c, the
+//   ridge becomes a level strip 2c wide, the far slope stands from 0.50 + c to 0.60, (0.10 - c) / 0.50 of it. With
+//   the plies' d (0.24, 0.12) and the integrals of c over them (0.016, 0.002): outer 1.20 d sqrt(1 + k^2) + 0.60 d +
+//   Ic + 0.583095 d s1 + 2 Ic + 1.166190 s1 (0.10 d - Ic): Mauer 0.641694, Daemm 0.309915.
+// Before, windows and doors of such outlines had no reveals there, and the plain ones were halved at the middle.
+TEST_F(RevealTest, OutlinesOfTheirOwnOpenToTheWallsEndGiveEachFaceToItsSide) {
+    enum Shaping { kNone, kRebated, kSplayed };
+    struct Row {
+        OpeningKind kind;
+        Shaping shaping;
+        KvGePoint3d at;
+        double turn, offset;
+        double mauerIn, mauerOut, daemmIn, daemmOut;
+    };
+    const double P = 2.499714, k = 0.1 / 0.36, jamb = std::sqrt(1 + k * k), s1 = std::sqrt(1 + k * k * 0.264706);
+    auto splayed = [&](double d, double ic) {
+        return 1.2 * d * jamb + 0.6 * d + ic + 0.583095 * d * s1 + 2 * ic + 1.166190 * s1 * (0.1 * d - ic);
+    };
+    const Row rows[] = {
+        {kWindow, kNone, {31.0, -12.0, 0.0}, 0.4, 3.4, 0.01 * P, 0.13 * P, 0.12 * P, 0.0},
+        {kWindow, kNone, {-44.0, 63.0, 0.0}, 2.9, -0.4, 0.01 * P, 0.13 * P, 0.12 * P, 0.0},
+        {kDoor, kNone, {58.0, 21.0, 0.0}, -1.1, 3.4, 0.01 * P + 0.0275, 0.13 * P + 0.0275, 0.12 * P, 0.0},
+        {kPlain, kRebated, {-17.0, -66.0, 0.0}, 1.7, -0.4, 0.0, 0.24 * P, 0.364219, 0.0},
+        {kPlain, kSplayed, {73.0, -38.0, 0.0}, 0.9, 3.4, 0.0, splayed(0.24, 0.016), 0.0, splayed(0.12, 0.002)},
+    };
+    // The figures by hand, as the comment gives them.
+    EXPECT_NEAR(rows[3].daemmIn, 0.12 * (1.2 + 0.55 + std::hypot(0.45, 0.27) + std::hypot(0.1, 0.06)) + 0.07725, 1e-6);
+    EXPECT_NEAR(rows[4].mauerOut, 0.641694, 1e-6);
+    EXPECT_NEAR(rows[4].daemmOut, 0.309915, 1e-6);
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n);
+        const std::wstring name = L"Giebelende " + std::to_wstring(n);
+        ++n;
+        const KvDbObjectId wallId = straightTwoPlyWall(row.at, row.turn, 2.75);
+        QzArray<double> inner, outer;
+        gableReveals(
+            row.kind, wallId, name, row.offset,
+            [&](QelDbOpeningBase& o) {
+                if (row.shaping == kRebated) {
+                    EXPECT_EQ(o.setRebate(0.05, 0.12, false, 2), Korv::eOk);
+                }
+                if (row.shaping == kSplayed) {
+                    EXPECT_EQ(o.setSplay(0.1, true), Korv::eOk);
+                }
+            },
+            inner, outer);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        EXPECT_NEAR(inner[0], row.mauerIn, 1e-6);
+        EXPECT_NEAR(outer[0], row.mauerOut, 1e-6);
+        EXPECT_NEAR(inner[1], row.daemmIn, 1e-6);
+        EXPECT_NEAR(outer[1], row.daemmOut, 1e-6);
+    }
+}
+// The gable in a curved wall (r 5.7, its middle 8.953539 long) open to its start (set at -0.40) or end (at 8.353539).
+// Lined on the rings it was measured as if the wall ran on (a window gave the figures of one wholly in the wall). In
+// the opening's axes (x along its chord from the left jamb, y across towards the centre at (f, yc), f = r sin(W / 2r),
+// yc = r cos(W / 2r), W = 1.00) the wall ends on the plane through the centre at the angle phi_S = (0.40 - W / 2) / r
+// (its start; phi >= phi_S kept) or phi_E = (0.60 - W / 2) / r (its end; phi <= phi_E kept) from the chord's middle.
+// On the line across the wall at x (dx = x - f) the ring a .. b holds y from yc - sqrt(b^2 - dx^2) to yc - sqrt(a^2 -
+// dx^2), and the wall's part of it lies below yc - dx / tan(phi) where dx / tan(phi) > 0 (all of it elsewhere): L(x).
+// Each face of the hole is its piece of the outline times L along it (jambs 1.20 at x 0 and 1, the sill, the slopes
+// sqrt(1 + 0.36) per unit of x), summed per half: a plain prism's halves part at r (Mauer outer r - 0.18 .. r, inner r
+// .. r + 0.06, Daemm inner r + 0.06 .. r + 0.18; the centre's side is the outer one); a window's and door's frame band
+// r -+ 0.05 is left out, a door keeping its bare sill there over x 0.05 .. 0.95. Simpson, 20,000 steps a piece:
+// Mauer outer, inner and Daemm inner of the window at the start 0.325395, 0.025091, 0.301376; of the plain prism at the
+// end 0.450202, 0.150325, 0.301039; of the door there 0.352499, 0.052576, 0.301039 (the straight wall's 0.324963,
+// 0.024997, 0.299966 and so on, the rings a little wider on the far side).
+// Splayed, its faces would part on a plane across the wall: such a one gets no reveals rather than a wrong figure.
+TEST_F(RevealTest, OutlinesOfTheirOwnOpenToACurvedWallsEndTakeTheFacesWithinTheWall) {
+    enum Shaping { kNone, kSplayed };
+    struct Row {
+        OpeningKind kind;
+        Shaping shaping;
+        double offset;
+        bool atStart;
+    };
+    const double r = 5.7, W = 1.0, f = r * std::sin(W / (2 * r)), yc = r * std::cos(W / (2 * r));
+    const Row rows[] = {
+        {kWindow, kNone, -0.4, true},
+        {kPlain, kNone, r * M_PI / 2 - 0.6, false},
+        {kDoor, kNone, r * M_PI / 2 - 0.6, false},
+        {kPlain, kSplayed, -0.4, true},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n);
+        const std::wstring name = L"Bogenende " + std::to_wstring(n);
+        const KvDbObjectId wallId = curvedTwoPlyWall(KvGePoint3d(-35.0 + 30.0 * n, 48.0 - 20.0 * n, 0.0), r, 0.3 + n);
+        ++n;
+        QzArray<double> inner, outer;
+        gableReveals(
+            row.kind, wallId, name, row.offset,
+            [&](QelDbOpeningBase& o) {
+                if (row.shaping == kSplayed) {
+                    EXPECT_EQ(o.setSplay(0.1, true), Korv::eOk);
+                }
+            },
+            inner, outer);
+        if (row.shaping == kSplayed) {
+            EXPECT_EQ(inner.GetSize(), 0);
+            EXPECT_EQ(outer.GetSize(), 0);
+            continue;
+        }
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        // The hand model of the comment.
+        const double T = std::tan(((row.atStart ? 0.4 : 0.6) - W / 2) / r);
+        auto L = [&](double x, double a, double b) {
+            const double dx = x - f;
+            if (!(b > a) || std::fabs(dx) >= a) return 0.0;
+            const double y0 = yc - std::sqrt(b * b - dx * dx), y1 = yc - std::sqrt(a * a - dx * dx);
+            const double lim = dx / T > 0.0 ? yc - dx / T : std::numeric_limits<double>::infinity();
+            return std::max(0.0, std::min(y1, lim) - y0);
+        };
+        auto alongX = [&](double x0, double x1, double a, double b) {
+            const int m = 20000;
+            const double h = (x1 - x0) / m;
+            double sum = L(x0, a, b) + L(x1, a, b);
+            for (int i = 1; i < m; ++i) sum += (i % 2 == 1 ? 4.0 : 2.0) * L(x0 + i * h, a, b);
+            return sum * h / 3.0;
+        };
+        auto faces = [&](double a, double b) {
+            return 1.2 * (L(0.0, a, b) + L(1.0, a, b)) + alongX(0.0, 1.0, a, b) +
+                   std::sqrt(1.36) * (alongX(0.0, 0.5, a, b) + alongX(0.5, 1.0, a, b));
+        };
+        const bool framed = row.kind != kPlain;
+        const double band = framed ? 0.05 : 0.0;
+        auto bare = [&](double a, double b) { return row.kind == kDoor ? alongX(0.05, 0.95, a, b) : 0.0; };
+        const double mauerOuter = faces(r - 0.18, r - band) + bare(r - band, r);
+        const double mauerInner = faces(r + band, r + 0.06) + bare(r, r + band);
+        const double daemmInner = faces(r + 0.06, r + 0.18);
+        EXPECT_NEAR(outer[0], mauerOuter, 1e-6);
+        EXPECT_NEAR(inner[0], mauerInner, 1e-6);
+        EXPECT_NEAR(inner[1], daemmInner, 1e-6);
+        EXPECT_NEAR(outer[1], 0.0, 1e-9);
     }
 }
 } // namespace

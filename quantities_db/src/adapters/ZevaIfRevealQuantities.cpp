@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -657,6 +658,15 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     if (straight && !(shapeCode == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shapeCode) || mine)) return false;
     const std::unique_ptr<KvGeCircArc3d> arc(straight ? nullptr : wall->getBaselineArc());
     if (!straight && (arc == nullptr || side.spans.empty())) return false;
+    // An outline of one's own open to a curved wall's start or end: lined on the rings it would be
+    // measured as if the wall ran on, so the faces of the hole that stand within the wall are
+    // taken instead (below).
+    bool pastStart = false, pastEnd = false;
+    if (mine && !straight) {
+        const double length = wall->length(), tol = 1e-9 * std::max(1.0, length);
+        pastStart = opening->offset() < -tol;
+        pastEnd = opening->offset() + opening->width() > length + tol;
+    }
     // A straight wall's "centre" is the opening's own origin: no circle runs about it.
     const KvGePoint3d centre = straight ? opening->location() : arc->center();
     // The window's own axes: x along its chord, y across the wall, z up.
@@ -959,19 +969,57 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         double z = 0.0;
         return levelAt(f, z) && f.plane().normal().z < 0.0 && z > bottom + eps;
     };
-    auto shapedLining = [&](double a, double b) {
+    // The faces of the hole `body` the filter takes in the ring [a, b], the frame's band left out
+    // but for a door's sill there, which is lined but where the frame's feet stand on it: a rebate
+    // narrows or raises the sill in front of its step, so the feet are taken off only over the
+    // sill's own faces.
+    auto facesLining = [&](const Volumod::Body& body, const std::function<bool(const Volumod::Face&)>& takes, double a,
+                           double b) {
         double sum = 0.0;
         for (const auto& [p, q] : without(a, b, f0, f1))
-            sum += holering::faceAreaInRing(side.opening, centre, p, q, bottom, top, lined);
+            sum += holering::faceAreaInRing(body, centre, p, q, bottom, top, takes);
         const double p = std::max(a, f0), q = std::min(b, f1);
-        // In the frame's band a door's sill is lined but where the frame's feet stand on it:
-        // a rebate narrows or raises the sill in front of its step, so the feet are taken off
-        // only over the sill's own faces.
         if (door != nullptr && sills > 0.0 && q > p)
-            sum += holering::levelFaceAreaInRingAndStrip(side.opening, centre, p, q, doorSill, origin, xAxis,
-                                                         feet0 + frameWidth, feet1 - frameWidth);
+            sum += holering::levelFaceAreaInRingAndStrip(
+                body, centre, p, q, [&](const Volumod::Face& f) { return doorSill(f) && takes(f); }, origin, xAxis,
+                feet0 + frameWidth, feet1 - frameWidth);
         return sum;
     };
+    auto shapedLining = [&](double a, double b) { return facesLining(side.opening, lined, a, b); };
+    if (pastStart || pastEnd) {
+        // The hole cut at the wall's end planes (each through the centre and the baseline's end), and its faces that
+        // stand between the radii of each half of each ply, the frame's band left out but for a door's bare sill. A
+        // splay or rebate parts its faces on planes across the wall, not on the middle circle: none such is measured
+        // here.
+        if (zone.splayed || zone.rebated) return false;
+        const KvGePoint3d m = arc->evalPoint((arc->startAng() + arc->endAng()) / 2.0);
+        Volumod::Body clipped(side.opening);
+        std::vector<Volumod::Plane> ends;
+        for (const bool atStart : {true, false}) {
+            if (atStart ? !pastStart : !pastEnd) continue;
+            const KvGePoint3d e = atStart ? wall->startPoint() : wall->endPoint();
+            KvGeVector3d along(centre.y - e.y, e.x - centre.x, 0.0);
+            if (along.isZeroLength()) return false;
+            along.normalize();
+            // The wall's middle lies on the side kept.
+            if (along.dotProduct(m - centre) > 0.0) along = -along;
+            ends.emplace_back(Volumod::Point3d(e.x, e.y, e.z), Volumod::Vector3d(along.x, along.y, 0.0));
+            clipped.section(ends.back(), false);
+            if (clipped.isNull()) return false;
+        }
+        auto standing = [&](const Volumod::Face& f) {
+            for (const Volumod::Plane& e : ends)
+                if (f.plane().isEqual(e, 1e-6, 1e-6) || f.plane().isEqual(-e, 1e-6, 1e-6)) return false;
+            return lined(f);
+        };
+        auto endLining = [&](double a, double b) { return facesLining(clipped, standing, a, b); };
+        const bool centreOuter = outward < 0.0;
+        for (const auto& [lo, hi] : spans) {
+            (centreOuter ? outerReveals : innerReveals).Add(endLining(lo, std::min(hi, middle)));
+            (centreOuter ? innerReveals : outerReveals).Add(endLining(std::max(lo, middle), hi));
+        }
+        return true;
+    }
     // A splayed arch's or oval's lining in the ring [p, q], of the splay's part (front), of the
     // rest behind it, or of both: each outline point's line across the wall (shifted outwards
     // along the wall by the widening in front of the splay's start) within the ring, times the
@@ -1794,6 +1842,103 @@ void ZevaIfReveals::getRevealsCorner(const QelDbWindow* window, QzArray<double>&
     }
 }
 
+namespace {
+// The part of the body between the planes u = a and u = b along the placement's axis (0 x, 1 y,
+// 2 z; either bound infinite for no plane there); a section the modeler refuses throws, so that
+// no part is ever measured as the whole.
+Volumod::Body slabOf(const Volumod::Body& body, const KvGeMatrix3d& ecs, int axis, double a, double b) {
+    const KvGePoint3d o = KvGePoint3d() + ecs.translation();
+    const Volumod::Vector3d u(ecs(0, axis), ecs(1, axis), ecs(2, axis));
+    Volumod::Body part(body);
+    auto cut = [&](double at, double sign) {
+        const KvGePoint3d p = o + KvGeVector3d(u.x, u.y, u.z) * at;
+        part.section(Volumod::Plane(Volumod::Point3d(p.x, p.y, p.z), u * sign), false);
+    };
+    if (std::isfinite(a) && !part.isNull()) cut(a, -1.0);
+    if (std::isfinite(b) && !part.isNull()) cut(b, 1.0);
+    return part;
+}
+
+// An outline of the user's own the lining along its pieces does not take (its hole open to the
+// wall's end, a body or sweep modifier, a hole that does not fit it): the faces of the modeler's
+// hole that stand in each ply, each to the side it lies on. The plies are cut across the wall
+// where those sides part, not the hole: cut there, the hole of a window with its frame taken out
+// was refused by the modeler. A plain opening's splay goes whole to the face it stands on and its
+// rebate's surfaces (the step too) to the rebate's face, the rest to the other face, as where it
+// is lined along its pieces; a plain prism, and a window's or door's hole, part at the wall's
+// middle, the frame's band left out but for a door's bare sill.
+void ownOutlineFaceReveals(ZevaIfReveals& reveals, const QelDbOpeningBase* opening, const QelDbWall* wall,
+                           WallSide& side, const Volumod::Body& frame, const KvGeMatrix3d& ecs,
+                           QzArray<double>& innerReveals, QzArray<double>& outerReveals) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const KvGeVector3d yAxis(ecs(0, 1), ecs(1, 1), ecs(2, 1));
+    const KvGePoint3d o = KvGePoint3d() + ecs.translation();
+    // The second face (towards +y) is the outer one where the wall's outer side looks that way.
+    const bool secondOuter = yAxis.dotProduct(side.outer) >= 0.0;
+    std::vector<double> cuts;
+    double part = (side.mid - o).dotProduct(yAxis), bandLo = inf, bandHi = -inf;
+    // A door's frame has no bar at its foot: in its band the hole is bare between the jambs' feet,
+    // up to the frame's width above the foot.
+    double bareX0 = inf, bareX1 = -inf, bareTop = -inf;
+    bool special = false, specialSecond = false;
+    if (opening->isA() == QelDbOpening::desc()) {
+        HoleZone zone;
+        if (holeZoneOf(opening, wall, zone) && (zone.splayed || zone.rebated)) {
+            special = true;
+            part = zone.splayed ? zone.splayStart : zone.start;
+            specialSecond = zone.splayed ? opening->splayOnSecondFace() : zone.onSecond;
+        }
+    } else if (!frame.isNull()) {
+        Volumod::Body f(frame);
+        f.transform(Volumod::Transf3d(ecs.inverse()));
+        const Volumod::Interval3d fb = f.interval();
+        if (!fb.isEmpty()) {
+            bandLo = fb.lower().y;
+            bandHi = fb.upper().y;
+            cuts = {bandLo, bandHi};
+            if (const auto* door = QelDbDoor::cast(opening)) {
+                const double fw = door->frameData().frameWidth;
+                if (fw > 0.0) {
+                    bareX0 = fb.lower().x + fw;
+                    bareX1 = fb.upper().x - fw;
+                    bareTop = fb.lower().z + fw;
+                }
+            }
+        }
+    }
+    cuts.push_back(part);
+    std::sort(cuts.begin(), cuts.end());
+    // Which side the stretch about y lies on: before the cut towards the second face or after it.
+    auto outerAt = [&](double y) {
+        const bool second = y > part;
+        return special ? (second == specialSecond) == (specialSecond == secondOuter) : second == secondOuter;
+    };
+    for (Volumod::Body* c : side.components.present()) {
+        double in = 0.0, out = 0.0;
+        for (size_t i = 0; i <= cuts.size(); ++i) {
+            const double a = i == 0 ? -inf : cuts[i - 1], b = i == cuts.size() ? inf : cuts[i];
+            if (!(b > a)) continue;
+            Volumod::Body slab = slabOf(*c, ecs, 1, a, b);
+            if (slab.isNull()) continue;
+            const double y = std::isfinite(a) && std::isfinite(b) ? (a + b) / 2.0
+                             : std::isfinite(a)                   ? a + 1.0
+                                                                  : b - 1.0;
+            const bool band = y > bandLo && y < bandHi;
+            if (band) {
+                if (!(bareX1 > bareX0)) continue;
+                slab = slabOf(slab, ecs, 0, bareX0, bareX1);
+                if (!slab.isNull()) slab = slabOf(slab, ecs, 2, -inf, bareTop);
+                if (slab.isNull()) continue;
+            }
+            const double lined = reveals.area(&slab, &side.opening, nullptr);
+            (outerAt(y) ? out : in) += lined;
+        }
+        innerReveals.Add(in);
+        outerReveals.Add(out);
+    }
+}
+} // namespace
+
 void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>& innerReveals,
                                QzArray<double>& outerReveals) {
     innerReveals.RemoveAll();
@@ -1883,9 +2028,6 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             if ((ownCurve || own || (curved && shape == QelOpenShape::kRectangular)) &&
                 plyLinedReveals(opening, wall, side, frame, shape, innerReveals, outerReveals, ownPoints))
                 return;
-            // Halved by the section below, such a hole's frame gave both halves the whole: a wrong
-            // figure is worse than none.
-            if (own) return;
         }
         if (plain && !own && curved && splayedCurvedWallReveals(opening, wall, side, innerReveals, outerReveals)) {
             freeResbufAttrib(positioned);
@@ -1909,14 +2051,24 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
                 if (frameBodyOf(opening, frame, &placement) != Korv::eOk) frame.init(true);
             }
         }
-        // An outline of one's own the lining along its pieces does not take (its hole open to the
-        // wall's end, a body or sweep modifier, a hole that does not fit it) takes the faces of the
-        // modeler's hole that stand in each ply, halved at the wall's middle as a window's.
-        if (!plain || own) {
+        if (!plain && !own) {
             measured = side.opening;
             if (!frame.isNull()) measured -= frame;
         }
         const std::vector<Volumod::Body*> components = side.components.present();
+        if (own && curved) {
+            // Not lined on the rings (splayed or rebated where its hole is open to the wall's end,
+            // or a hole that does not fit its outline): its faces would have to part on the middle
+            // circle, which no plane across the wall gives. No figure rather than a wrong one.
+            qzadapters::diagnostic(L"reveals: an outline of its own in a curved wall that cannot be lined on the "
+                                   L"wall's circles is not measured; its reveals are left out");
+            return;
+        }
+        if (own) {
+            ownOutlineFaceReveals(*this, opening, wall, side, frame, movedBy(opening->getEcs(), home), innerReveals,
+                                  outerReveals);
+            return;
+        }
         if (plain && !own) {
             (void)getOpeningReveal(components, side.hole, positioned, measured, sides,
                                    KvGeVector2d(side.outer.x, side.outer.y), side.mid, innerReveals,
