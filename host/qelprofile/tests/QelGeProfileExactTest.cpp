@@ -451,6 +451,34 @@ TEST(QelGeProfileExact, ResultsStayTheSameToTheLastBit) {
              return slot->booleanOp(*block, QelGeProfile::kSubtract, KvGeTol(1e-3, 1e-6));
          },
          0x1fb3f197fbeb870aULL},
+        // Where the result keeps some chords of an arc, their sources must still be looked up
+        // (the vertices otherwise find every source they lie near), however few lie in the box
+        // the result's other vertices leave: shallow arcs either way, two rings of one operand.
+        {"three rings with shallow arcs united at a tolerance of 0.0001",
+         [&]() -> QelGeProfile* {
+             auto a = of({ring({{4.0308956297845153, 8.1427127542425008},
+                                {2.8958928966848392, 10.093905232606526},
+                                {0.54894394556434056, 8.4331900184512172},
+                                {1.1401496376219522, 6.0791343669713385},
+                                {3.8437542582498221, 6.1558376322949613}},
+                               {-0.0023999734504925154, 0, 0, 0, 0}),
+                          ring({{6.1152143464001849, 2.2281065996341836},
+                                {3.6772382685951279, 4.4448215258969928},
+                                {0.52948960950169077, 3.5589857767599948},
+                                {0.90985038428867915, 1.5196355658675866},
+                                {2.763842678039159, -0.97355259382582249},
+                                {5.5107135941371936, 0.35130542291606925}},
+                               {0, 0, -1.1015904142340049, 0, 0, 0.010499200798649078})});
+             auto b = of({ring({{8.6620545052847078, 4.8218886088446338},
+                                {6.6602944498127403, 6.5878540011641098},
+                                {3.8172141441270009, 5.1361985989161196},
+                                {4.6639777036083245, 2.3613951744267254},
+                                {8.1127458773659189, 1.6362537674235336}},
+                               {-0.038340541611621461, 0.0085221631751861929, 0.31535732308646891,
+                                -0.015778282819718582, -0.016938584058611927})});
+             return a->booleanOp(*b, QelGeProfile::kUnion, KvGeTol(1e-4, 1e-6));
+         },
+         0x0230fcf3e0489b38ULL},
         {"a room offset inwards",
          [&]() {
              auto r = rooms(o, 1, 0, 4);
