@@ -1,10 +1,13 @@
-# The room-reveal road shared by end-to-end tests (sourced after common.sh): a drawing built from
+# The room road shared by end-to-end tests (sourced after common.sh): a drawing built from
 # $WORK/d.scene, its room picked at (24, 33) and written to the room workbook and to the room
-# bills in GAEB 2000 and GAEB DA XML, each opening's reveal and the room's sum read back.
-# room_reveals_read_back FIGURES MESSAGE: FIGURES the openings' hand figures (comma-separated,
-# in any order), MESSAGE what fails when a file does not hold them.
+# bills in GAEB 2000 and GAEB DA XML.
+# room_road [LINES]: the road, LINES (script lines) run before the drawing is closed; sets
+# `files` to the room workbook and both bills.
+# room_reveals_read_back FIGURES MESSAGE: the road, then each opening's reveal and the room's sum
+# read back: FIGURES the openings' hand figures (comma-separated, in any order), MESSAGE what
+# fails when a file does not hold them.
 E2E_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-room_reveals_read_back() {
+room_road() {
   mkdir -p "$WORK/registry" "$WORK/c/road" "$WORK/c/out/Gaeb" "$WORK/c/out/room-sheet"
   "$PRODUCT/Bin/kvmksample" "$WORK/d.scene" "$WORK/c/road/d.dwg" > /dev/null || fail "the drawing was not built"
   cat > "$WORK/d.kvs" <<'KVS'
@@ -46,8 +49,8 @@ ZEVA_GAEB_OUTPUT
 @msgbox ok
 @dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 "D"; set 1040 "EUR Euro"; check 1073; click 1074; ok }
 ZEVA_GAEB_OUTPUT
-@close
 KVS
+  printf '%s\n' "$@" @close >> "$WORK/d.kvs"
   korvex --script "$WORK/d.kvs" --transcript "$WORK/d.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/d.err" \
     || fail "the run failed: $(cat "$WORK/d.err")"
   workbook=$(ls "$WORK"/xl/Trelvo_Massen_R*.xlsx 2> /dev/null | head -1)
@@ -55,6 +58,9 @@ KVS
   for f in "${files[@]}"; do
     [ -s "$f" ] || fail "a file was not written: ${f:-the room workbook}"
   done
+}
+room_reveals_read_back() {
+  room_road
   python3 - "$E2E_DIR" "${files[@]}" "$1" <<'PY' || fail "$2"
 import re
 import sys

@@ -8,6 +8,7 @@
 #include "kvdb/KvDbAutomation.h"
 #include "kvdb/KvDbObject.h"
 #include "kvwin/locale.h"
+#include "kvwin/modules.h"
 #include "kvrx/KvRxObject.h"
 
 const IID IID_IKvBaseObject = {0x5F3C54C0, 0x49E1, 0x11CF, {0x93, 0xD5, 0x08, 0x00, 0x09, 0x9E, 0xB3, 0xB7}};
@@ -34,11 +35,37 @@ namespace {
 struct Attached {
     std::wstring className;
     IDynamicProperty2* property;
+    std::wstring module; ///< file name of the library whose code the property is, "" for the host's
 };
 
 std::vector<Attached>& attached() {
     static auto* list = new std::vector<Attached>();
     return *list;
+}
+
+// The library a property's code lives in, found by its interface table: the file name alone,
+// "" when no loaded library holds it.
+std::wstring moduleOf(IDynamicProperty2* property) {
+    HMODULE module = kvwin::moduleOfAddress(*reinterpret_cast<void* const*>(property));
+    if (module == nullptr) return {};
+    wchar_t path[1024] = {};
+    const DWORD n = GetModuleFileNameW(module, path, static_cast<DWORD>(std::size(path)));
+    std::wstring name(path, n);
+    const size_t slash = name.find_last_of(L"/\\");
+    return slash == std::wstring::npos ? name : name.substr(slash + 1);
+}
+
+// The attached properties in the palette's order: grouped by the library that attached them,
+// the libraries by name, each library's own in the order it attached them. The order plug-ins
+// load in differs between sessions (one registered for start-up loads before the rest), and the
+// palette must show the same rows in the same order whatever it was.
+std::vector<const Attached*> ordered() {
+    std::vector<const Attached*> out;
+    for (const auto& a : attached()) out.push_back(&a);
+    std::stable_sort(out.begin(), out.end(), [](const Attached* a, const Attached* b) {
+        return _wcsicmp(a->module.c_str(), b->module.c_str()) < 0;
+    });
+    return out;
 }
 
 std::wstring bstrText(BSTR b) {
@@ -189,7 +216,7 @@ bool sameValue(const VARIANT& a, const VARIANT& b) {
 bool addProperty(const wchar_t* className, IDynamicProperty2* property, LONG) {
     if (!className || !*className || !property) return false;
     property->AddRef();
-    attached().push_back({className, property});
+    attached().push_back({className, property, moduleOf(property)});
     return true;
 }
 
@@ -217,10 +244,10 @@ std::vector<IDynamicProperty2*> propertiesOf(const wchar_t* className) {
     for (KvRxClass* cls = kvrxFindKvRxClass(className); cls; cls = cls->myParent()) chain.emplace_back(cls->name());
     if (chain.empty() && className) chain.emplace_back(className);
     std::vector<IDynamicProperty2*> out;
-    for (const auto& a : attached())
+    for (const Attached* a : ordered())
         for (const auto& n : chain)
-            if (_wcsicmp(a.className.c_str(), n.c_str()) == 0) {
-                out.push_back(a.property);
+            if (_wcsicmp(a->className.c_str(), n.c_str()) == 0) {
+                out.push_back(a->property);
                 break;
             }
     return out;
@@ -310,17 +337,18 @@ struct Palette::Impl {
         connected.clear();
     }
 
-    // The properties every selected object has, in order of attachment.
+    // The properties every selected object has, in the palette's order.
     std::vector<IDynamicProperty2*> common() const {
         std::vector<IDynamicProperty2*> result;
         bool first = true;
+        const std::vector<const Attached*> all = ordered();
         for (auto* o : objects) {
             std::vector<std::wstring> chain = o->classChain();
             std::vector<IDynamicProperty2*> mine;
-            for (const auto& a : attached())
+            for (const Attached* a : all)
                 for (const auto& n : chain)
-                    if (_wcsicmp(a.className.c_str(), n.c_str()) == 0) {
-                        if (std::find(mine.begin(), mine.end(), a.property) == mine.end()) mine.push_back(a.property);
+                    if (_wcsicmp(a->className.c_str(), n.c_str()) == 0) {
+                        if (std::find(mine.begin(), mine.end(), a->property) == mine.end()) mine.push_back(a->property);
                         break;
                     }
             if (first) {

@@ -47,6 +47,10 @@ void movedToOwnBin(HMODULE module, const fs::path& realBin, const fs::path& ownB
 void usePrivateProduct() {
     static const bool done = [] {
         usePrivateTempFolder();
+        // A test program started by hand, not by ctest, runs as ctest runs it: on the build's
+        // product, and as a test process whose misuse of the open protocol throws.
+        ::setenv("KORVEX_PRODUCT_DIR", KV_TESTKIT_PRODUCT_DIR, 0);
+        ::setenv("KORVEX_TEST", "1", 0);
         const char* real = std::getenv("KORVEX_PRODUCT_DIR");
         const char* temp = std::getenv("TMPDIR");
         if (real == nullptr || *real == 0 || temp == nullptr || *temp == 0) return false;

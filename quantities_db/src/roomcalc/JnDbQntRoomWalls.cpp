@@ -1063,6 +1063,10 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
         if (corner) openingSwitch.restore();
         const bool between = isHostedObjectBetween(object, wall, first, second, xref);
         if (corner) openingSwitch.switchOn();
+        // Doors, windows and openings cut the wall's body, so the contact face measured above
+        // lacks their holes and each is added back to give the whole face. A window assembly
+        // leaves the body whole: the face already holds it, and its hole is only deducted.
+        const bool cutsBody = object->isA() != QelDbWindowAssembly::desc();
         object->close();
         if (!between) continue;
         QzQntSubAreaData sub;
@@ -1116,7 +1120,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
         }
         const double openingArea = filing != nullptr ? filing->area : 0.0;
         sub.setVobArea(!(mRoomWallArea && mRoomMinWallArea > openingArea), 0);
-        if (!excluded) wallRecord.area += openingArea;
+        if (!excluded && cutsBody) wallRecord.area += openingArea;
         if (refurbish) sub.setRefType(static_cast<short>(refurbishService->getRefurbishState(openingId, 0)));
         if (!excluded) subs.Add(sub);
     }

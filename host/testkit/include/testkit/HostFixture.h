@@ -23,7 +23,8 @@ namespace testkit {
 /// real product's folders made anew with links to its files, the files of "Projects" (where
 /// modules write their output, logs and templates below the module folder's parent) copied;
 /// $KORVEX_PRODUCT_DIR and the file names of the modules linked into the process point there.
-/// Later calls do nothing.
+/// Without $KORVEX_PRODUCT_DIR (a test program started by hand) the build's product is taken,
+/// and KORVEX_TEST is set, as ctest sets both. Later calls do nothing.
 void usePrivateProduct();
 
 class HostFixture : public ::testing::Test {
