@@ -314,6 +314,16 @@ Volumod::Body wallBodyFor(ZevaIfWall* adapter, QelDbWall* wall, bool options, co
 
 bool hasFaces(const Volumod::Body& body) { return !body.isNull() && body.faceCount() > 0; }
 
+// Whether a segment of the outline's first ring is the wall's.
+bool onOutline(const QelGeProfile& outline, const KvDbObjectId& wall) {
+    const QelGeRing* ring = outline.ringAt(0);
+    for (int s = 0; ring != nullptr && s < ring->numSegments(); ++s) {
+        const auto* seg = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(s));
+        if (seg != nullptr && seg->crtId() == wall) return true;
+    }
+    return false;
+}
+
 // A dormer's wall bounds the room by its face towards the dormer's space, measured on the wall
 // as it stands (between the master roof it stands on and the dormer's roof): the upright faces
 // along the wall that look towards the middle of the dormer's walls. False when the wall is no
@@ -503,7 +513,11 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
         return Korv::eBadInput;
     }
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
-    if (dormerWallInnerFace(adapter, wall, xref, area, height, length, cutWall)) return Korv::eOk;
+    // A dormer wall on the room's outline bounds it as any wall does; one inside the outline (the
+    // room runs on under the dormer) by its face towards the dormer's space.
+    if (!onOutline(outline, wall->objectId()) &&
+        dormerWallInnerFace(adapter, wall, xref, area, height, length, cutWall))
+        return Korv::eOk;
 
     // The wall's model body, made for the slabs of the room with its openings cut, is the
     // room's wall body too when the wall's data says the two are one solid: the openings
