@@ -269,6 +269,24 @@ below() {
 # cut only under a master roof with the umbrella flag, and then 0.12 off where it stands (the
 # wall stands to one side of its base line, its plies were cut as if centred on it: 0.866025 on
 # the centre line, 0.208844 the body).
+# The attic room's walls: the knee walls 34.80 x 0.60 = 20.88 and the faces of the dormer's side
+# walls towards the dormer's space (y = 4.00 and 2.00, s = 1.00), which stand inside the room's
+# outline: each between the main roof's upper side and the dormer roof's underside, as the
+# building parts take them off. The gable's 1.00 high at the front, closing after 1.00 / tan 30 =
+# 1.732051: 1.00^2 / (2 tan 30) = 0.866025 each, the room 20.88 + 1.732051 = 22.612051 (22.612 in
+# both room bills, the workbook's rows 20.88 + 0.87 + 0.87 = 22.62). The shed's 4.686474 long and
+# 2.705737 high (the face's rise), half its length on every plane, 2.343237 each: 20.88 +
+# 4.686474 = 25.566474 (25.566, the workbook 20.88 + 2.34 + 2.34 = 25.56). The front wall stands
+# outside the room's outline (over the knee wall), so it is no wall of the room. Before, the room
+# stated the knee walls alone, 20.88.
+# roomwalls NAME: the attic's walls in the room workbook, its dormer-wall rows ("name length
+# height area") and its walls in both room bills.
+roomwalls() {
+  echo "$(roomrows "$1/Trelvo_Massen_Räume1.xlsx" R2.01 | cut -d' ' -f2) $(cells "$1/Trelvo_Massen_Räume1.xlsx" Wandflächen |
+    awk -F'\t' '$1 == "A" && $3 == "R2.01" { room[$2] = 1 } { v[$1 "," $2] = $3 }
+      END { for (r in room) if (v["C," r] ~ /^Wand/ && v["K," r] != "0.60") print r, v["C," r], v["J," r], v["K," r], v["M," r] }' |
+    sort -n | cut -d' ' -f2- | tr '\n' ' ')$(roombill "$1" | sed -E 's/.* R2\.01 ([0-9.]+) .*/\1/' | tr '\n' ' ')"
+}
 # sidewalls NAME: the dormer's side walls' row of the building-part workbook, "count length
 # height area volume".
 sidewalls() {
@@ -323,9 +341,12 @@ p81 $(below <<< "$bill")" "$where: the room bills"
   [ "$bri" = - ] || expect "$(attic "d-$at")" "$bri" "$where: the attic's gross volume in the BRI form and the area XML"
   if [ "$form" = Satteldachgaube ]; then
     side="2.00 1.52 0.88 1.34 0.32" atticrow="7.00 25.94; sheet 291.58" atticbill="25.941"
+    inner="22.62 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 1.73 1.00 0.87 22.612 22.612 "
   else
     side="2.00 4.69 2.71 4.69 1.12" atticrow="7.00 28.20; sheet 293.84" atticbill="28.199"
+    inner="25.56 Wand5_Standard 4.69 2.71 2.34 Wand6_Standard 4.69 2.71 2.34 25.566 25.566 "
   fi
+  expect "$(roomwalls "d-$at")" "$inner" "$where: the attic's walls with the dormer's side walls in the room workbook and both room bills"
   partwalls="Erdgeschoss 130.642; 1. Obergeschoss 135.000; Dachgeschoss $atticbill; Erdgeschoss 189.380; 1. Obergeschoss 94.690"
   expect "$(partfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss) $(sidewalls "d-$at")" \
     "Erdgeschoss 9.00 130.64; 1. Obergeschoss 9.00 135.00; Dachgeschoss $atticrow $side" \
@@ -358,7 +379,8 @@ before="$joined"
 # gross volume is the one under one roof with the dormer's space, 201.961581 + 5.708194 =
 # 207.669775 (above; the dormer's roof lies over the main roof's upper side, so it bounds
 # nothing; before, the columns over both, in the same planes, made the cut fail and the attic
-# kept its whole prism up to the ridge, 77.49 x (10.081644 - 5.70) = 339.53). The floor
+# kept its whole prism up to the ridge, 77.49 x (10.081644 - 5.70) = 339.53). The walls 22.612051
+# with the side walls' inner faces (above), the floor
 # 65.745668 (above), the ceiling the underside less the dormer's opening plus the dormer roof's
 # underside over the room as on one piece, 77.006979 - 7.019241 + 7.969635 = 77.957373 (no roof
 # window here: its 1.21 stays), the living area 54.28 as with the dormer on one piece.
@@ -373,7 +395,7 @@ where="the dormer across the joint of two roofs"
 expect "$(storeyfigures split Erdgeschoss "1. Obergeschoss" Dachgeschoss | sed -E 's/.*(Dachgeschoss: [^;]*);.*/\1/') $(
   xmlliving split R2.01)" "Dachgeschoss: 66.69 10.80 77.49 207.67 65.75 54.28 54.28" "$where: the attic in the form and the area XML"
 expect "$(roomrows split/Trelvo_Massen_Räume1.xlsx R2.01) $(roombill split | sed -E 's/.* (R2\.01 [0-9.]+ [0-9.]+ [0-9.]+) .*/\1/' |
-  tr '\n' ' ')" "R2.01 20.88 65.75 77.96 34.80; R2.01 20.880 65.746 77.957 R2.01 20.880 65.746 77.957 " \
+  tr '\n' ' ')" "R2.01 22.62 65.75 77.96 34.80; R2.01 22.612 65.746 77.957 R2.01 22.612 65.746 77.957 " \
   "$where: the attic's walls, floor and ceiling in the room workbook and both room bills"
 before="$joined"
 echo "storeys-gable-sites: the T house (BRI 741.69, the attic's living area 52.34 under two gable roofs joined) beside the \

@@ -16,6 +16,7 @@
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
@@ -313,6 +314,91 @@ Volumod::Body wallBodyFor(ZevaIfWall* adapter, QelDbWall* wall, bool options, co
 
 bool hasFaces(const Volumod::Body& body) { return !body.isNull() && body.faceCount() > 0; }
 
+// Whether a segment of the outline's first ring is the wall's.
+bool onOutline(const QelGeProfile& outline, const KvDbObjectId& wall) {
+    const QelGeRing* ring = outline.ringAt(0);
+    for (int s = 0; ring != nullptr && s < ring->numSegments(); ++s) {
+        const auto* seg = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(s));
+        if (seg != nullptr && seg->crtId() == wall) return true;
+    }
+    return false;
+}
+
+// A dormer's wall bounds the room by its face towards the dormer's space, measured on the wall
+// as it stands (between the master roof it stands on and the dormer's roof): the upright faces
+// along the wall that look towards the middle of the dormer's walls. False when the wall is no
+// dormer's wall standing so.
+bool dormerWallInnerFace(ZevaIfWall* adapter, QelDbWall* wall, const KvGeMatrix3d& xref, double& area, double& height,
+                         double& length, Volumod::Body& cutWall) {
+    ZevaIfDormex* dormex = queryIfDormex();
+    if (dormex == nullptr || wall->anchorId().isNull()) return false;
+    QzArray<KvGePlane> planes;
+    KvDbObjectId dormerId;
+    if (!dormex->getDormerWallStandingPlanes(wall, planes) || planes.GetSize() == 0 ||
+        !dormex->getDormerOfWall(wall, dormerId))
+        return false;
+    KvDbObject* dormer = nullptr;
+    if (kvdbOpenObject(dormer, dormerId, KvDb::kForRead) != Korv::eOk) return false;
+    KvDbObjectIdArray walls;
+    const Korv::ErrorStatus listed = dormex->getWallIdsOfDormer(dormer, walls);
+    dormer->close();
+    if (listed != Korv::eOk || walls.length() == 0) return false;
+    // The middle of the dormer's walls' base lines lies in the dormer's space.
+    KvGePoint3d middle;
+    int counted = 0;
+    for (int i = 0; i < walls.length(); ++i) {
+        QelDbWall* other = nullptr;
+        if (kvdbOpenObject(other, walls[i], KvDb::kForRead) != Korv::eOk) continue;
+        const KvGePoint3d m = xref * other->midPoint();
+        other->close();
+        middle.x += m.x;
+        middle.y += m.y;
+        ++counted;
+    }
+    if (counted == 0) return false;
+    middle.x /= counted;
+    middle.y /= counted;
+
+    Volumod::Body body = wallBodyFor(adapter, wall, true, xref);
+    if (!hasFaces(body)) return false;
+    KvGeVector3d along = wall->direction();
+    along.transformBy(xref);
+    along.z = 0.0;
+    if (along.length() < 1e-9) return false;
+    along.normalize();
+    double lowest = 0.0, highest = 0.0, first = 0.0, last = 0.0;
+    bool any = false;
+    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        if (f->edgeLoop() == nullptr) continue;
+        const Volumod::Vector3d n = f->plane().normal();
+        if (std::fabs(n.z) > 1e-6 || std::fabs(n.x * along.x + n.y * along.y) > 1e-6) continue;
+        const Volumod::Point3d p = f->edgeLoop()->point();
+        if (n.x * (middle.x - p.x) + n.y * (middle.y - p.y) <= 0.0) continue;
+        area += f->area();
+        const Volumod::Edge* start = f->edgeLoop();
+        const Volumod::Edge* e = start;
+        do {
+            const Volumod::Point3d q = e->point();
+            const double s = q.x * along.x + q.y * along.y;
+            if (!any) {
+                lowest = highest = q.z;
+                first = last = s;
+                any = true;
+            }
+            lowest = std::min(lowest, q.z);
+            highest = std::max(highest, q.z);
+            first = std::min(first, s);
+            last = std::max(last, s);
+            e = e->next();
+        } while (e != nullptr && e != start);
+    }
+    if (!any) return false;
+    height = highest - lowest;
+    length = last - first;
+    cutWall = std::move(body);
+    return true;
+}
+
 // A wall of an external reference is faceted like the working drawing's walls while it is
 // measured: the working drawing's faceting goes into the wall's drawing (in memory) for the
 // scope, and whatever that drawing had is put back however the scope is left.
@@ -427,6 +513,11 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
         return Korv::eBadInput;
     }
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    // A dormer wall on the room's outline bounds it as any wall does; one inside the outline (the
+    // room runs on under the dormer) by its face towards the dormer's space.
+    if (!onOutline(outline, wall->objectId()) &&
+        dormerWallInnerFace(adapter, wall, xref, area, height, length, cutWall))
+        return Korv::eOk;
 
     // The wall's model body, made for the slabs of the room with its openings cut, is the
     // room's wall body too when the wall's data says the two are one solid: the openings
