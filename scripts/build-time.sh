@@ -5,6 +5,9 @@
 #
 #   scripts/build-time.sh [--cores N] [--keep] [-- extra cmake -D options]
 #
+# CI's build is that of run-tests.sh with the options .ci/run gives it:
+#   scripts/build-time.sh -- -DKV_WERROR=ON -DKV_DEBUG_OPTIONS=-g0
+#
 # With --cores N the build runs N jobs, pinned to N cores where taskset exists,
 # so the figure means the same on a bigger machine. The configure step is pinned
 # too, so the settings that follow the cores (g++'s memory-cleanup thresholds,

@@ -3,7 +3,7 @@
 # second command; CI runs exactly this through .ci/run). The run fails also when
 # a test leaves anything in its temporary folder or changes the product tree
 # (scripts/check-temp-clean.sh).
-# KV_CMAKE_OPTIONS adds options to the configure step (CI: -DKV_WERROR=ON).
+# KV_CMAKE_OPTIONS adds options to the configure step (CI: -DKV_WERROR=ON -DKV_DEBUG_OPTIONS=-g0).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${KV_BUILD_DIR:-$ROOT/build}"

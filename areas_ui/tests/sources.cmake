@@ -59,8 +59,6 @@ list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/OtherDrawingPickTests
 list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/AreaDispPropsPageTests.cpp)
 # The resize layouts against the code and the templates (the shared check reads the sources).
 list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResizeLayoutTests.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ResizeLayoutTests.cpp PROPERTIES
-  COMPILE_DEFINITIONS "ZEVA_SOURCE_ROOT=\"${PROJECT_SOURCE_DIR}\"" SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/RoomSelectionTests.cpp)
 # Rooms of buildings of several storeys and beside curved walls on joints, built from scene text.
 if(TARGET kvsample)

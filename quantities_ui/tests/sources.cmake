@@ -47,5 +47,3 @@ list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/BuildingPartTemp
 list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/RoomWorkbookTests.cpp)
 # The resize layouts against the code and the templates (the shared check reads the sources).
 list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResizeLayoutTests.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ResizeLayoutTests.cpp PROPERTIES
-  COMPILE_DEFINITIONS "ZEVA_SOURCE_ROOT=\"${PROJECT_SOURCE_DIR}\"" SKIP_UNITY_BUILD_INCLUSION ON)

@@ -20,14 +20,9 @@
 
 namespace {
 
-using roofuitest::moduleText;
+using roofuitest::roofUiText;
+using roofuitest::distText;
 
-std::wstring roofText(unsigned id) { return moduleText(L"ZevaRoofUi", id); }
-std::wstring dist(double v) {
-    CString s;
-    (void)QzUiUtils::distToString(v, s);
-    return s.GetString();
-}
 constexpr UINT kNone = 0, kBox = 1, kCombo = 5;
 
 class DormerElementPagesTest : public roofuitest::RoofUiHostTest {
@@ -99,11 +94,11 @@ TEST_F(DormerElementPagesTest, WallsThatDisagreeShowTheVariesTextInEveryRow) {
     grid.setVal(w);
     grid.updateGridFromValue();
     EXPECT_EQ(grid.rows(), 10);
-    for (int row = 1; row <= 9; ++row) EXPECT_EQ(cell(grid, row), roofText(1851)) << row;
+    for (int row = 1; row <= 9; ++row) EXPECT_EQ(cell(grid, row), roofUiText(1851)) << row;
     EXPECT_EQ(editor(grid, 2), kNone) << "the styles disagree: no base width to edit";
     EXPECT_FALSE(grid.baseWidthEditable());
-    EXPECT_EQ(cell(grid, 1, 0), roofText(1833));
-    EXPECT_EQ(cell(grid, 9, 0), roofText(1911));
+    EXPECT_EQ(cell(grid, 1, 0), roofUiText(1833));
+    EXPECT_EQ(cell(grid, 9, 0), roofUiText(1911));
     // A setter clears its mark: the style row shows a name again.
     EXPECT_TRUE(type(grid, 1, L"Standard"));
     EXPECT_EQ(cell(grid, 1), L"Standard");
@@ -117,7 +112,7 @@ TEST_F(DormerElementPagesTest, CleanUpOffMakesItsRowsReadOnlyUntilSwitchedOn) {
     grid.updateGridFromValue();
     for (int row : {4, 6, 7}) EXPECT_EQ(editor(grid, row), kNone) << row;
     EXPECT_EQ(editor(grid, 5), kCombo);
-    ASSERT_TRUE(type(grid, 5, roofText(1844)));
+    ASSERT_TRUE(type(grid, 5, roofUiText(1844)));
     EXPECT_TRUE(grid.getVal().doCleanup());
     EXPECT_EQ(editor(grid, 4), kCombo);
     EXPECT_EQ(editor(grid, 6), kBox);
@@ -140,14 +135,14 @@ TEST_F(DormerElementPagesTest, BaseWidthIsEditableOnlyForStylesThatUseIt) {
     grid.setVal(w);
     grid.updateGridFromValue();
     EXPECT_EQ(cell(grid, 1), L"Fixed");
-    EXPECT_EQ(cell(grid, 2), dist(300)) << "the summed component widths";
+    EXPECT_EQ(cell(grid, 2), distText(300)) << "the summed component widths";
     EXPECT_EQ(editor(grid, 2), kNone);
     EXPECT_TRUE(type(grid, 2, L"500"));
     EXPECT_DOUBLE_EQ(grid.getVal().baseWidth(), 240) << "not read back";
 
     ASSERT_TRUE(type(grid, 1, L"ByBase"));
     EXPECT_EQ(grid.getVal().wallStyleId(), byBase);
-    EXPECT_EQ(cell(grid, 2), dist(240));
+    EXPECT_EQ(cell(grid, 2), distText(240));
     EXPECT_EQ(editor(grid, 2), kBox);
     EXPECT_TRUE(type(grid, 2, L"365"));
     EXPECT_DOUBLE_EQ(grid.getVal().baseWidth(), 365);
@@ -170,17 +165,17 @@ TEST_F(DormerElementPagesTest, ChoiceRowsTurnTextsBackIntoCodes) {
         int row;
         std::wstring text;
         int justify, graphline;
-    } cases[] = {{3, roofText(1811), 3, 0},
-                 {3, roofText(1809), 1, 0},
+    } cases[] = {{3, roofUiText(1811), 3, 0},
+                 {3, roofUiText(1809), 1, 0},
                  {3, L"left ", 0, 0},
-                 {4, roofText(1813), 0, 1},
+                 {4, roofUiText(1813), 0, 1},
                  {4, L"elsewhere", 0, 0}};
     for (const auto& c : cases) {
         ASSERT_TRUE(type(grid, c.row, c.text));
         EXPECT_EQ(static_cast<int>(grid.getVal().justifyType()), c.justify) << c.row;
         EXPECT_EQ(static_cast<int>(grid.getVal().graphlinePosition()), c.graphline) << c.row;
     }
-    ASSERT_TRUE(type(grid, 9, roofText(1844)));
+    ASSERT_TRUE(type(grid, 9, roofUiText(1844)));
     EXPECT_TRUE(grid.getVal().wallIsReversed());
     ASSERT_TRUE(type(grid, 9, L"yes"));
     EXPECT_FALSE(grid.getVal().wallIsReversed()) << "compared with case";
@@ -193,7 +188,7 @@ TEST_F(DormerElementPagesTest, WallElevationFollowsTheModeAndTheSheetsLimit) {
     loose.setVal(w);
     loose.setElevationEditable(true);
     loose.updateGridFromValue();
-    EXPECT_EQ(cell(loose, 8), dist(750)) << "mode 0 shows the elevation";
+    EXPECT_EQ(cell(loose, 8), distText(750)) << "mode 0 shows the elevation";
     EXPECT_EQ(editor(loose, 8), kNone);
     EXPECT_FALSE(loose.elevationEditable()) << "cleared while placing";
 
@@ -215,7 +210,7 @@ TEST_F(DormerElementPagesTest, WallElevationFollowsTheModeAndTheSheetsLimit) {
     EXPECT_TRUE(type(*grid, 8, L"0.00001"));
     EXPECT_DOUBLE_EQ(grid->getVal().wallElevation(), 0.00001);
     EXPECT_FALSE(type(*grid, 8, L"0.00002"));
-    EXPECT_EQ(lastMessage(), roofText(4017));
+    EXPECT_EQ(lastMessage(), roofUiText(4017));
     EXPECT_DOUBLE_EQ(grid->getVal().wallElevation(), 0.00001);
     EXPECT_TRUE(type(*grid, 8, L"-40")) << "a negative elevation passes";
     EXPECT_DOUBLE_EQ(grid->getVal().wallElevation(), -40);
@@ -279,13 +274,13 @@ TEST_F(DormerElementPagesTest, AnAssemblyStyleWithAnOutlineFixesTheSize) {
     EXPECT_DOUBLE_EQ(grid.getVal().length(), 1200);
     EXPECT_DOUBLE_EQ(grid.getVal().height(), 1400);
     EXPECT_FALSE(grid.getVal().adjustSize());
-    EXPECT_EQ(cell(grid, 1), roofText(1807));
+    EXPECT_EQ(cell(grid, 1), roofUiText(1807));
     EXPECT_EQ(cell(grid, 2), L"Band");
     EXPECT_EQ(cell(grid, 3), L"");
     EXPECT_EQ(editor(grid, 3), kNone);
     for (int row = 5; row <= 8; ++row) EXPECT_EQ(editor(grid, row), kNone) << row;
-    EXPECT_EQ(cell(grid, 6), dist(1200));
-    EXPECT_EQ(cell(grid, 6, 0), L"D - " + roofText(1841));
+    EXPECT_EQ(cell(grid, 6), distText(1200));
+    EXPECT_EQ(cell(grid, 6, 0), L"D - " + roofUiText(1841));
 }
 
 TEST_F(DormerElementPagesTest, TheRiseRowIsLiveOnlyForShapesWithARise) {
@@ -301,7 +296,7 @@ TEST_F(DormerElementPagesTest, TheRiseRowIsLiveOnlyForShapesWithARise) {
         const bool live = shape == 5 || shape == 6 || shape == 7 || shape == 10;
         EXPECT_EQ(grid.riseActive(), live) << shape;
         EXPECT_EQ(editor(grid, 8), live ? kBox : kNone) << shape;
-        EXPECT_EQ(cell(grid, 8), live ? dist(300) : L"") << shape;
+        EXPECT_EQ(cell(grid, 8), live ? distText(300) : L"") << shape;
         EXPECT_TRUE(type(grid, 8, L"450"));
         EXPECT_DOUBLE_EQ(grid.getVal().rise(), live ? 450 : 300) << shape;
     }
@@ -316,9 +311,9 @@ TEST_F(DormerElementPagesTest, SizeAdjustmentSwapsTheDistanceRows) {
     JnUiDormerWindowGrid grid(JnUiDormerWindowPage::kGrid);
     grid.setVal(w);
     grid.updateGridFromValue();
-    EXPECT_EQ(cell(grid, 6, 0), L"A - " + roofText(1837));
-    EXPECT_EQ(cell(grid, 7, 0), L"B - " + roofText(1838));
-    EXPECT_EQ(cell(grid, 8, 0), L"C - " + roofText(1839));
+    EXPECT_EQ(cell(grid, 6, 0), L"A - " + roofUiText(1837));
+    EXPECT_EQ(cell(grid, 7, 0), L"B - " + roofUiText(1838));
+    EXPECT_EQ(cell(grid, 8, 0), L"C - " + roofUiText(1839));
     EXPECT_EQ(editor(grid, 3), kCombo);
     EXPECT_EQ(cell(grid, 4), L"") << "placing: no parapet height";
     EXPECT_FALSE(type(grid, 6, L"-5")) << "a negative distance";
@@ -326,10 +321,10 @@ TEST_F(DormerElementPagesTest, SizeAdjustmentSwapsTheDistanceRows) {
     EXPECT_DOUBLE_EQ(grid.getVal().distFromTop(), 120);
     mode(1);
     grid.updateGridFromValue();
-    EXPECT_EQ(cell(grid, 4), dist(885));
+    EXPECT_EQ(cell(grid, 4), distText(885));
     EXPECT_EQ(editor(grid, 4), kNone);
 
-    ASSERT_TRUE(type(grid, 5, roofText(1845)));
+    ASSERT_TRUE(type(grid, 5, roofUiText(1845)));
     EXPECT_FALSE(grid.getVal().adjustSize());
     EXPECT_EQ(cell(grid, 3), L"");
     EXPECT_EQ(editor(grid, 4), kBox);
@@ -350,13 +345,13 @@ TEST_F(DormerElementPagesTest, TheTypeRowResetsTheStyleAndUnknownStylesTakeTheSt
     grid.updateGridFromValue();
     EXPECT_EQ(cell(grid, 2), L"Arched");
     const KvDbObjectId standardWindow = qelarch::standardStyleId(db, QelDbWindowStyle::desc());
-    ASSERT_TRUE(type(grid, 1, roofText(1806)));
+    ASSERT_TRUE(type(grid, 1, roofUiText(1806)));
     EXPECT_EQ(grid.getVal().styleId(), standardWindow) << "even when the type stayed";
     ASSERT_TRUE(type(grid, 2, L"Arched"));
     EXPECT_EQ(grid.getVal().styleId(), arched);
     ASSERT_TRUE(type(grid, 2, L"Nowhere"));
     EXPECT_EQ(grid.getVal().styleId(), standardWindow);
-    ASSERT_TRUE(type(grid, 1, roofText(1807)));
+    ASSERT_TRUE(type(grid, 1, roofUiText(1807)));
     EXPECT_EQ(static_cast<int>(grid.getVal().buildingPart()), 2);
     EXPECT_EQ(grid.getVal().styleId(), qelarch::standardStyleId(db, QelDbWindowAssemblyStyle::desc()));
 
@@ -420,7 +415,7 @@ TEST_F(DormerElementPagesTest, ConfirmedRevealsClearTheEndCapAndTheFrameDistance
         EXPECT_DOUBLE_EQ(got.revealsData().distance7, 7.5) << "kept through the dialog";
         EXPECT_DOUBLE_EQ(got.revealsData().distance8, 8.5);
         EXPECT_EQ(endcapsLive, c.endcapsLive) << c.quoin;
-        EXPECT_EQ(frameDistance, c.quoin == 0 ? dist(125) : L"") << c.quoin;
+        EXPECT_EQ(frameDistance, c.quoin == 0 ? distText(125) : L"") << c.quoin;
     }
 }
 

@@ -15,17 +15,12 @@
 
 namespace {
 
-using roofuitest::moduleText;
+using roofuitest::roofUiText;
+using roofuitest::baseUiText;
+using roofuitest::distText;
 
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
-std::wstring roofText(unsigned id) { return moduleText(L"ZevaRoofUi", id); }
-std::wstring baseText(unsigned id) { return moduleText(L"ZevaBaseUi", id); }
-std::wstring dist(double v) {
-    CString s;
-    (void)QzUiUtils::distToString(v, s);
-    return s.GetString();
-}
 
 class PrioritiesWithUmbrella : public testkit::PrioritiesDouble {
 public:
@@ -122,19 +117,19 @@ TEST_F(DormerRoofGridTest, EachShapeHasItsRowsWithTheStyleRowsBelow) {
     for (const Row& r : rows) {
         auto g = grid(r.shape);
         ASSERT_EQ(g->rows(), r.rows) << "shape " << r.shape;
-        EXPECT_EQ(cell(*g, 1, 0), L"A - " + roofText(r.firstLabel)) << r.shape;
-        EXPECT_EQ(cell(*g, r.styleRow, 0), roofText(1868)) << r.shape;
+        EXPECT_EQ(cell(*g, 1, 0), L"A - " + roofUiText(r.firstLabel)) << r.shape;
+        EXPECT_EQ(cell(*g, r.styleRow, 0), roofUiText(1868)) << r.shape;
         const bool eave = r.shape != 2 && r.shape != 6;
-        EXPECT_EQ(cell(*g, r.styleRow - 1, 0) == roofText(1830), eave) << "eave row of shape " << r.shape;
+        EXPECT_EQ(cell(*g, r.styleRow - 1, 0) == roofUiText(1830), eave) << "eave row of shape " << r.shape;
         EXPECT_EQ(editor(*g, r.styleRow), 5u) << "the style is chosen from a list";
         EXPECT_EQ(cell(*g, r.styleRow + 1), L"100") << "no priorities module";
         EXPECT_EQ(cell(*g, r.styleRow + 3), L"") << "no umbrella text without the priorities module";
         for (int row = r.styleRow + 1; row < r.rows; ++row) EXPECT_EQ(editor(*g, row), 0u) << r.shape << "/" << row;
     }
     auto hip = grid(4);
-    EXPECT_EQ(cell(*hip, 7, 0), roofText(1819)) << "the hip's side elevation row has no letter";
+    EXPECT_EQ(cell(*hip, 7, 0), roofUiText(1819)) << "the hip's side elevation row has no letter";
     EXPECT_EQ(editor(*hip, 8), 0u) << "the ridge height is computed";
-    EXPECT_EQ(cell(*hip, 0, 0), baseText(10529));
+    EXPECT_EQ(cell(*hip, 0, 0), baseUiText(10529));
 }
 
 TEST_F(DormerRoofGridTest, AnglesAreCheckedAgainstTheRangeOfTheirRow) {
@@ -160,15 +155,15 @@ TEST_F(DormerRoofGridTest, AnglesAreCheckedAgainstTheRangeOfTheirRow) {
         } else {
             ASSERT_EQ(shown.size(), 1u) << c.typed;
             const std::wstring message = lastMessage();
-            EXPECT_NE(message.find(dist(c.low)), std::wstring::npos) << message;
-            EXPECT_NE(message.find(dist(c.high)), std::wstring::npos) << message;
+            EXPECT_NE(message.find(distText(c.low)), std::wstring::npos) << message;
+            EXPECT_NE(message.find(distText(c.high)), std::wstring::npos) << message;
             EXPECT_TRUE(g->getVal().compare(before)) << "a refused angle changes nothing";
         }
     }
     auto shed = grid(0);
     shown.clear();
     EXPECT_FALSE(type(*shed, 1, L"steep"));
-    EXPECT_EQ(lastMessage(), baseText(10404));
+    EXPECT_EQ(lastMessage(), baseUiText(10404));
 }
 
 TEST_F(DormerRoofGridTest, SegmentsAndThicknessRefuseWhatCannotBeBuilt) {
@@ -180,13 +175,13 @@ TEST_F(DormerRoofGridTest, SegmentsAndThicknessRefuseWhatCannotBeBuilt) {
     const Case cases[] = {
         {6, 5, L"3", L""},
         {6, 5, L"256", L""},
-        {6, 5, L"2", roofText(4041)},
-        {6, 5, L"257", roofText(4042)},
-        {7, 7, L"-1", baseText(10407)},
-        {7, 7, L"many", baseText(10404)},
-        {0, 3, L"0", baseText(10406)},
-        {0, 3, L"-0.1", baseText(10407)},
-        {4, 2, L"-0.1", baseText(10407)},
+        {6, 5, L"2", roofUiText(4041)},
+        {6, 5, L"257", roofUiText(4042)},
+        {7, 7, L"-1", baseUiText(10407)},
+        {7, 7, L"many", baseUiText(10404)},
+        {0, 3, L"0", baseUiText(10406)},
+        {0, 3, L"-0.1", baseUiText(10407)},
+        {4, 2, L"-0.1", baseUiText(10407)},
     };
     for (const Case& c : cases) {
         JnDbDormerRoofData record;
@@ -203,7 +198,7 @@ TEST_F(DormerRoofGridTest, SegmentsAndThicknessRefuseWhatCannotBeBuilt) {
         ASSERT_EQ(shown.size(), 1u) << c.typed;
         EXPECT_EQ(shown[0].text, c.message) << c.typed;
         if (c.row == 5 && c.shape == 6 && !std::wstring(c.typed).empty() && c.typed[0] != L'-') {
-            EXPECT_EQ(shown[0].caption, baseText(10503));
+            EXPECT_EQ(shown[0].caption, baseUiText(10503));
             EXPECT_EQ(shown[0].type, static_cast<UINT>(MB_OK | MB_ICONWARNING));
         }
         EXPECT_EQ(g->getVal().segmentsNo(), 12);
@@ -218,19 +213,19 @@ TEST_F(DormerRoofGridTest, ElevationRowsKeepTheirPartnersInStep) {
     compass.setFrontElevation(3.0);
     compass.setSideElevation(2.0);
     auto g = grid(7, compass);
-    EXPECT_EQ(cell(*g, 1), dist(1.0));
+    EXPECT_EQ(cell(*g, 1), distText(1.0));
     EXPECT_DOUBLE_EQ(g->compassRise(), 1.0);
-    ASSERT_TRUE(type(*g, 5, dist(2.5).c_str()));
+    ASSERT_TRUE(type(*g, 5, distText(2.5).c_str()));
     EXPECT_DOUBLE_EQ(g->getVal().sideElevation(), 2.5);
     EXPECT_DOUBLE_EQ(g->getVal().frontElevation(), 3.5);
-    ASSERT_TRUE(type(*g, 1, dist(0.5).c_str()));
+    ASSERT_TRUE(type(*g, 1, distText(0.5).c_str()));
     EXPECT_DOUBLE_EQ(g->getVal().frontElevation(), 3.0) << "a new rise over the kept side elevation";
-    EXPECT_EQ(cell(*g, 1), dist(0.5));
+    EXPECT_EQ(cell(*g, 1), distText(0.5));
 
     // Shed and gable: one row sets both elevations.
     for (int shape : {0, 3}) {
         auto one = grid(shape, compass);
-        ASSERT_TRUE(type(*one, 5, dist(1.25).c_str()));
+        ASSERT_TRUE(type(*one, 5, distText(1.25).c_str()));
         EXPECT_DOUBLE_EQ(one->getVal().frontElevation(), 1.25) << shape;
         EXPECT_DOUBLE_EQ(one->getVal().sideElevation(), 1.25) << shape;
     }
@@ -251,9 +246,9 @@ TEST_F(DormerRoofGridTest, ATrapezoidWithoutWallsHidesAndKeepsItsSideRows) {
 
     g->setWallsCreated(true);
     g->updateGridFromValue();
-    EXPECT_EQ(cell(*g, 5), dist(0.4));
+    EXPECT_EQ(cell(*g, 5), distText(0.4));
     EXPECT_EQ(editor(*g, 6), 1u);
-    ASSERT_TRUE(type(*g, 6, dist(2.0).c_str()));
+    ASSERT_TRUE(type(*g, 6, distText(2.0).c_str()));
     EXPECT_DOUBLE_EQ(g->getVal().sideElevation(), 2.0);
     EXPECT_DOUBLE_EQ(g->getVal().frontElevation(), 0.0) << "only the side elevation";
 }
@@ -266,14 +261,14 @@ TEST_F(DormerRoofGridTest, StylesAndEaveAreChosenByNameAndUnknownNamesGiveTheSta
     record.setStyleId(flat);
     auto g = grid(0, record);
     EXPECT_EQ(cell(*g, 8), L"Flat");
-    EXPECT_EQ(cell(*g, 7), roofText(1804)) << "eave type 1";
+    EXPECT_EQ(cell(*g, 7), roofUiText(1804)) << "eave type 1";
 
     (void)g->setCurrentCell(QzCellID(7, 1));
     CStringArray eaves;
     g->getComboBoxItems(eaves);
     ASSERT_EQ(eaves.GetSize(), 2);
-    EXPECT_EQ(std::wstring(eaves[1].GetString()), roofText(1805));
-    ASSERT_TRUE(type(*g, 7, roofText(1805).c_str()));
+    EXPECT_EQ(std::wstring(eaves[1].GetString()), roofUiText(1805));
+    ASSERT_TRUE(type(*g, 7, roofUiText(1805).c_str()));
     EXPECT_EQ(g->getVal().eaveType(), JnDbDormerRoofData::kEaveType2);
     ASSERT_TRUE(type(*g, 7, L"something else"));
     EXPECT_EQ(g->getVal().eaveType(), JnDbDormerRoofData::kEaveType1);
@@ -294,7 +289,7 @@ TEST_F(DormerRoofGridTest, StylesAndEaveAreChosenByNameAndUnknownNamesGiveTheSta
     testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &priorities);
     auto shown = grid(3, record);
     EXPECT_EQ(cell(*shown, 9), L"7");
-    EXPECT_EQ(cell(*shown, 11), roofText(1844));
+    EXPECT_EQ(cell(*shown, 11), roofUiText(1844));
 }
 
 class DormerSheetResizeLayoutTest : public uitest::ResizeLayoutFixture {};

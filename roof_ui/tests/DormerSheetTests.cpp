@@ -25,15 +25,10 @@
 
 namespace {
 
-using roofuitest::moduleText;
+using roofuitest::roofUiText;
+using roofuitest::baseUiText;
+using roofuitest::distText;
 
-std::wstring roofText(unsigned id) { return moduleText(L"ZevaRoofUi", id); }
-std::wstring baseText(unsigned id) { return moduleText(L"ZevaBaseUi", id); }
-std::wstring dist(double v) {
-    CString s;
-    (void)QzUiUtils::distToString(v, s);
-    return s.GetString();
-}
 
 JnDbDormerData gable() {
     JnDbDormerData d;
@@ -132,7 +127,7 @@ TEST_F(DormerSheetTest, TheLengthMovesTheSecondPointAndIsEditableOnlyWhenEditing
     mode(1);
     grid.updateGridFromValue();
     EXPECT_EQ(editor(grid, 1), 1u);
-    EXPECT_TRUE(type(grid, 1, dist(6.0)));
+    EXPECT_TRUE(type(grid, 1, distText(6.0)));
     EXPECT_DOUBLE_EQ(grid.getVal().length(), 6.0);
     EXPECT_TRUE(grid.getVal().secondPointTransf().isEqualTo(KvGePoint3d(6, 0, 0)));
     EXPECT_TRUE(grid.getVal().firstPointTransf().isEqualTo(KvGePoint3d(0, 0, 0)));
@@ -140,7 +135,7 @@ TEST_F(DormerSheetTest, TheLengthMovesTheSecondPointAndIsEditableOnlyWhenEditing
         shown.clear();
         EXPECT_FALSE(type(grid, 1, refused)) << refused;
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text, baseText(refused[0] == L'0' ? 10406 : 10407));
+        EXPECT_EQ(shown[0].text, baseUiText(refused[0] == L'0' ? 10406 : 10407));
     }
     EXPECT_DOUBLE_EQ(grid.getVal().length(), 6.0);
 }
@@ -151,8 +146,8 @@ TEST_F(DormerSheetTest, TheInsertionHeightStaysInRangeAndBelowTheWalls) {
     grid.updateGridFromValue();
     EXPECT_FALSE(type(grid, 2, L"1000001"));
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].text.find(dist(1000000.0)), std::wstring::npos) << shown[0].text;
-    EXPECT_TRUE(type(grid, 2, dist(0.5)));
+    EXPECT_NE(shown[0].text.find(distText(1000000.0)), std::wstring::npos) << shown[0].text;
+    EXPECT_TRUE(type(grid, 2, distText(0.5)));
     EXPECT_DOUBLE_EQ(grid.getVal().insertionHeight(), 0.5);
 
     // In edit mode the sheet's walls must stay below the master roof elevation plus the height.
@@ -169,11 +164,11 @@ TEST_F(DormerSheetTest, TheInsertionHeightStaysInRangeAndBelowTheWalls) {
     ASSERT_NE(main, nullptr);
     main->updateGridFromValue();
     shown.clear();
-    EXPECT_FALSE(type(*main, 2, dist(0.5)));
+    EXPECT_FALSE(type(*main, 2, distText(0.5)));
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, roofText(4018));
-    EXPECT_EQ(shown[0].caption, baseText(10503));
-    EXPECT_TRUE(type(*main, 2, dist(1.0))) << "4.0 is not above 3.0 + 1.0";
+    EXPECT_EQ(shown[0].text, roofUiText(4018));
+    EXPECT_EQ(shown[0].caption, baseUiText(10503));
+    EXPECT_TRUE(type(*main, 2, distText(1.0))) << "4.0 is not above 3.0 + 1.0";
 }
 
 TEST_F(DormerSheetTest, OkWithoutChangesGivesTheHeightOfTheShape) {
@@ -239,7 +234,7 @@ TEST_F(DormerSheetTest, AShapeButtonSwapsTheRoofValuesThroughThePerShapeDefaults
     hip.setThickness(0.35);
     hip.setSideElevation(0.9);
     ASSERT_TRUE(JnUiDormexDialogManager::instance().saveRoofDefaults(4, hip));
-    ASSERT_TRUE(buttons->select(roofText(5005).c_str()));
+    ASSERT_TRUE(buttons->select(roofUiText(5005).c_str()));
     sheet.childWasChanged(buttons, 0);
     EXPECT_EQ(static_cast<int>(combo->getVal()), 4) << "the button selects the combo's shape";
     EXPECT_EQ(sheet.currentShape(), 4);
@@ -248,7 +243,7 @@ TEST_F(DormerSheetTest, AShapeButtonSwapsTheRoofValuesThroughThePerShapeDefaults
     EXPECT_NEAR(sheet.roofGrid()->getVal().sideElevation(), 0.9, 1e-9);
 
     // Back to the gable: its values were stored when the hip came.
-    ASSERT_TRUE(buttons->select(roofText(5004).c_str()));
+    ASSERT_TRUE(buttons->select(roofUiText(5004).c_str()));
     sheet.childWasChanged(buttons, 0);
     EXPECT_EQ(static_cast<int>(combo->getVal()), 3);
     EXPECT_NEAR(sheet.roofGrid()->getVal().thickness(), 0.2, 1e-9);
@@ -264,10 +259,10 @@ TEST_F(DormerSheetTest, AShapeButtonSwapsTheRoofValuesThroughThePerShapeDefaults
     EXPECT_EQ(sheet.currentShape(), 4);
     EXPECT_EQ(sheet.roofGrid()->shape(), 4);
     EXPECT_NEAR(sheet.roofGrid()->getVal().thickness(), 0.35, 1e-9);
-    EXPECT_EQ(std::wstring(buttons->getSelectedName().GetString()), roofText(5005));
+    EXPECT_EQ(std::wstring(buttons->getSelectedName().GetString()), roofUiText(5005));
 
     EXPECT_EQ(static_cast<int>(combo->getValueByString(L"typed text")), -1);
-    EXPECT_EQ(JnUiDormerMRUButton::shapeOfName(roofText(5008).c_str()), 7);
+    EXPECT_EQ(JnUiDormerMRUButton::shapeOfName(roofUiText(5008).c_str()), 7);
     EXPECT_EQ(JnUiDormerMRUButton::shapeOfName(L"Pyramid"), -1);
 }
 
@@ -290,7 +285,7 @@ TEST_F(DormerSheetTest, FailedTrialBuildsAskOnceAndNoRestoresTheLastValidValues)
         ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
             asked = r.text;
             ++questions;
-            EXPECT_EQ(r.caption, roofText(4046));
+            EXPECT_EQ(r.caption, roofUiText(4046));
             EXPECT_EQ(r.type & MB_YESNO, static_cast<UINT>(MB_YESNO));
             return IDNO;
         });

@@ -1,11 +1,13 @@
 #pragma once
 // The roof plug-in loaded through the host's dynamic linker into a test host with
 // one new drawing, and a roof service that counts what the plug-in asks of it.
+#include <string>
 #include <vector>
 
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaRoofUi/JnUiCmdDormex.h"
 #include "ZevaRoofUi/ZevaUiAppDormex.h"
 #include "kvcore/KvEdSysVars.h"
@@ -14,6 +16,17 @@
 namespace roofuitest {
 
 using testkit::moduleText;
+
+// A text of the roof plug-in's or the framework's resources, as the dialogs show it.
+inline std::wstring roofUiText(unsigned id) { return moduleText(L"ZevaRoofUi", id); }
+inline std::wstring baseUiText(unsigned id) { return moduleText(L"ZevaBaseUi", id); }
+
+// A distance as the dialogs' fields show it.
+inline std::wstring distText(double v) {
+    CString s;
+    (void)QzUiUtils::distToString(v, s);
+    return s.GetString();
+}
 
 // Empties the roof representation's settings sections: the next load finds no stored values.
 inline void clearRoofRepSettings() {

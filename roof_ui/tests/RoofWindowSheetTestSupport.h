@@ -19,9 +19,6 @@
 
 namespace roofuitest {
 
-inline std::wstring roofUiText(unsigned id) { return moduleText(L"ZevaRoofUi", id); }
-inline std::wstring baseUiText(unsigned id) { return moduleText(L"ZevaBaseUi", id); }
-
 inline QzSizeData sizeOf(double w, double h, double rise = 0.0) {
     QzSizeData s;
     s.width = w;

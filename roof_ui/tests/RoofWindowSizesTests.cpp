@@ -16,8 +16,8 @@
 namespace {
 
 using roofuitest::sizeOf;
-std::wstring roofText(unsigned id) { return roofuitest::roofUiText(id); }
-std::wstring baseText(unsigned id) { return roofuitest::baseUiText(id); }
+using roofuitest::roofUiText;
+using roofuitest::baseUiText;
 QzSizeData size(double w, double h, double rise = 0.0) { return sizeOf(w, h, rise); }
 
 class RoofWindowSizesTest : public roofuitest::RoofWindowDialogTest {
@@ -63,10 +63,10 @@ TEST_F(RoofWindowSizesTest, TheTextsShowTheRiseOnlyForShapesWithARise) {
     addStyle(L"Plain", 0, {size(1010, 2010, 250)});
     combo().setStyle(L"Arched");
     const QzSizeData s = size(1010, 2010, 250);
-    const std::wstring riseText = L"1010 x 2010 " + roofText(1857) + L": 250";
+    const std::wstring riseText = L"1010 x 2010 " + roofUiText(1857) + L": 250";
     EXPECT_EQ(std::wstring(combo().sizeText(s).GetString()), riseText);
     EXPECT_EQ(std::wstring(JnUiRWSizesCombo::sizeKey(s).GetString()), L"1010 x 2010 ");
-    EXPECT_EQ(std::wstring(combo().customSizeText(s).GetString()), riseText + L" (" + roofText(5025) + L")");
+    EXPECT_EQ(std::wstring(combo().customSizeText(s).GetString()), riseText + L" (" + roofUiText(5025) + L")");
     EXPECT_EQ(entries(), std::vector<std::wstring>{riseText});
     EXPECT_EQ(bound(), riseText) << "a combo never set starts on a standard size";
 
@@ -77,7 +77,7 @@ TEST_F(RoofWindowSizesTest, TheTextsShowTheRiseOnlyForShapesWithARise) {
 TEST_F(RoofWindowSizesTest, AStyleWithoutSizesOffersOneCustomEntryFromTheLastUsedSize) {
     addStyle(L"Arched", 5, {});
     combo().setStyle(L"Arched");
-    const std::wstring custom = L"1100 x 1100 " + roofText(1857) + L": 0 (" + roofText(5025) + L")";
+    const std::wstring custom = L"1100 x 1100 " + roofUiText(1857) + L": 0 (" + roofUiText(5025) + L")";
     EXPECT_EQ(entries(), std::vector<std::wstring>{custom}) << "nothing stored: the shipped 1100 x 1100, rise 0";
     EXPECT_EQ(bound(), custom);
     EXPECT_TRUE(combo().haveCustomSize());
@@ -102,13 +102,13 @@ TEST_F(RoofWindowSizesTest, TheSameWidthAndHeightIsFoundAcrossStylesAndAnUnliste
     combo().setStyle(L"Listed");
     EXPECT_FALSE(combo().haveCustomSize());
     EXPECT_EQ(entries().size(), 3u);
-    EXPECT_EQ(bound(), L"1010 x 2010 " + roofText(1857) + L": 400") << "the rise differs, the entry is taken";
+    EXPECT_EQ(bound(), L"1010 x 2010 " + roofUiText(1857) + L": 400") << "the rise differs, the entry is taken";
 
     for (int round = 0; round < 2; ++round) {
         EXPECT_TRUE(combo().selectSize(size(700, 900, 50))) << round;
         const auto listed = entries();
         ASSERT_EQ(listed.size(), 4u) << "one custom entry in front of the three standard sizes";
-        EXPECT_NE(listed[0].find(roofText(5025)), std::wstring::npos);
+        EXPECT_NE(listed[0].find(roofUiText(5025)), std::wstring::npos);
         EXPECT_EQ(listed[0], bound());
     }
     EXPECT_FALSE(combo().selectSize(size(1200, 1400, 300)));
@@ -170,9 +170,9 @@ TEST_F(SizesGridTest, TheRiseColumnShowsOnlyForShapesWithARiseAndNoProfile) {
 
     show(5, {size(1000, 1200, 300), size(800, 900, 0)});
     ASSERT_EQ(grid.rows(), 3);
-    EXPECT_EQ(grid.itemText(QzCellID(0, 1)), CString(roofText(1865).c_str()));
-    EXPECT_EQ(grid.itemText(QzCellID(0, 2)), CString(roofText(1866).c_str()));
-    EXPECT_EQ(grid.itemText(QzCellID(0, 3)), CString(roofText(1867).c_str()));
+    EXPECT_EQ(grid.itemText(QzCellID(0, 1)), CString(roofUiText(1865).c_str()));
+    EXPECT_EQ(grid.itemText(QzCellID(0, 2)), CString(roofUiText(1866).c_str()));
+    EXPECT_EQ(grid.itemText(QzCellID(0, 3)), CString(roofUiText(1867).c_str()));
     EXPECT_EQ(grid.itemText(QzCellID(2, 0)), CString(L"2"));
     EXPECT_EQ(grid.itemText(QzCellID(1, 1)), CString(L"1200")) << "height first";
     EXPECT_EQ(grid.itemText(QzCellID(1, 2)), CString(L"1000"));
@@ -192,7 +192,7 @@ TEST_F(SizesGridTest, CellsRefuseBadNegativeAndZeroLengthsButAcceptAZeroRise) {
         std::wstring message;
         EXPECT_EQ(type(1, c.col, c.text, &message), c.accepted) << c.col << " " << kv::toUtf8(c.text);
         if (c.message != 0) {
-            EXPECT_EQ(message, baseText(c.message)) << kv::toUtf8(c.text);
+            EXPECT_EQ(message, baseUiText(c.message)) << kv::toUtf8(c.text);
         }
         if (!c.accepted) {
             EXPECT_FALSE(message.empty()) << "a refusal shows its message";

@@ -28,6 +28,4 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ObjSelStyleGridTests.cpp $
   ${CMAKE_CURRENT_LIST_DIR}/StyleKeynoteTests.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # The resize layouts against the code and the templates (the shared check reads the sources).
 list(APPEND GAEBUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResizeLayoutTests.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ResizeLayoutTests.cpp PROPERTIES
-  COMPILE_DEFINITIONS "ZEVA_SOURCE_ROOT=\"${PROJECT_SOURCE_DIR}\"" SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND GAEBUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/StyleKeynoteTests.cpp)

@@ -33,9 +33,10 @@ public:
     void childWasChanged(QzUiAbstractProperty*, unsigned int) override {}
 };
 
-class Sheet : public QzUiPropertySheet {
+class LayoutSheet : public QzUiPropertySheet {
 public:
-    Sheet(UINT sheetId, UINT layout, bool sidePanel) : QzUiPropertySheet(nullptr, 0, sheetId, 3, CString(), layout) {
+    LayoutSheet(UINT sheetId, UINT layout, bool sidePanel)
+        : QzUiPropertySheet(nullptr, 0, sheetId, 3, CString(), layout) {
         enableMruAndPreview(sidePanel);
         auto* page = new Page;
         AddPage(page);
@@ -60,7 +61,7 @@ protected:
     struct Change {
         int dx, dy, dw, dh;
     };
-    std::map<int, Change> grow(Sheet& sheet, const std::vector<int>& ids) {
+    std::map<int, Change> grow(LayoutSheet& sheet, const std::vector<int>& ids) {
         std::map<int, Change> out;
         ui().expectDialog({kPageModule, static_cast<int>(kPage)}, [&](kvui::DialogDriver& d) {
             const HWND h = d.window();
@@ -84,7 +85,7 @@ protected:
 };
 
 TEST_F(SheetResizeTest, TheButtonRowFollowsTheBottomRightCornerAndThePageGrows) {
-    Sheet sheet(10008, 12051, false);
+    LayoutSheet sheet(10008, 12051, false);
     const auto change = grow(sheet, {IDOK, IDCANCEL, IDHELP});
     for (int id : {IDOK, IDCANCEL, IDHELP}) {
         EXPECT_NEAR(change.at(id).dx, 100, 4) << id;
@@ -96,7 +97,7 @@ TEST_F(SheetResizeTest, TheButtonRowFollowsTheBottomRightCornerAndThePageGrows) 
 }
 
 TEST_F(SheetResizeTest, TheSidePanelMovesRightAndItsPreviewGrowsDownwards) {
-    Sheet sheet(12025, 12045, true);
+    LayoutSheet sheet(12025, 12045, true);
     const auto change = grow(sheet, {IDOK, IDCANCEL, IDHELP, 12088, 12090, 12100});
     for (int id : {IDOK, IDCANCEL, IDHELP, 12088, 12090, 12100}) {
         EXPECT_NEAR(change.at(id).dx, 100, 4) << id;

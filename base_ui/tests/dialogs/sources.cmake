@@ -49,5 +49,3 @@ list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiImportExportDialogTest.cpp)
 # The resize layouts against the code and the templates (the shared check reads the sources).
 list(APPEND BASEUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResizeLayoutsTest.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ResizeLayoutsTest.cpp PROPERTIES
-  COMPILE_DEFINITIONS "ZEVA_SOURCE_ROOT=\"${PROJECT_SOURCE_DIR}\"" SKIP_UNITY_BUILD_INCLUSION ON)
