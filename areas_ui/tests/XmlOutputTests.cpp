@@ -34,6 +34,22 @@ protected:
         std::filesystem::create_directories(driveC() + "/Proj");
         run("ZEVA_AREA_ROOM\n2,1.5\n\n@saveas C:\\Proj\\Haus_EG.dwg\n");
     }
+    // Every room of the drawing gets the name `description`, and the storey `storey` unless null.
+    void renameRooms(const wchar_t* description, const wchar_t* storey = nullptr) {
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        const KvDbObjectIdArray ids = ms->entityIds();
+        ms->close();
+        for (int i = 0; i < ids.length(); ++i) {
+            ZevaDbAreaRoom* room = nullptr;
+            if (ZevaDbAreaRoom::open(room, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
+            room->setDescription(description);
+            if (storey != nullptr) {
+                EXPECT_EQ(room->setLevel(storey), Korv::eOk);
+            }
+            room->close();
+        }
+    }
     // The product's folder, where "\\Projects\\Xml\\" below the base folder lies.
     static std::string productDir() {
         const char* dir = std::getenv("KORVEX_PRODUCT_DIR");
@@ -86,17 +102,7 @@ TEST_F(XmlOutputTest, AnOutputTheModelerBreaksOffNamesTheRoomAndWritesNoFile) {
         QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
         ASSERT_TRUE(reg.setString(L"XMLPath", L"C:\\out\\"));
     }
-    KvDbBlockTableRecord* ms = nullptr;
-    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
-    const KvDbObjectIdArray ids = ms->entityIds();
-    ms->close();
-    for (int i = 0; i < ids.length(); ++i) {
-        ZevaDbAreaRoom* room = nullptr;
-        if (ZevaDbAreaRoom::open(room, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
-        room->setDescription(L"K\u00fcche");
-        EXPECT_EQ(room->setLevel(L"OG"), Korv::eOk);
-        room->close();
-    }
+    renameRooms(L"K\u00fcche", L"OG");
     kv::resetRefusedCommands();
     Volumod::testing::failNextSections(1 << 24);
     std::wstring error;
@@ -138,16 +144,7 @@ TEST_F(XmlOutputTest, CombinedOutputCutsAtTheLastUnderscoreAndKeepsUmlauts) {
         QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
         ASSERT_TRUE(reg.setString(L"XMLPath", L"C:\\out2\\"));
     }
-    KvDbBlockTableRecord* ms = nullptr;
-    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
-    const KvDbObjectIdArray ids = ms->entityIds();
-    ms->close();
-    for (int i = 0; i < ids.length(); ++i) {
-        ZevaDbAreaRoom* room = nullptr;
-        if (ZevaDbAreaRoom::open(room, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
-        room->setDescription(L"K\u00fcche");
-        room->close();
-    }
+    renameRooms(L"K\u00fcche");
     run("@saveas C:\\Proj\\A_B.dwg\nZEVA_XML_OUTPUT\n");
     for (const char* name : {"A_B_fla.xml", "A_B_rmm.xml", "A_B_btm.xml"}) {
         const std::string path = driveC() + "/out2/" + name;
