@@ -8,6 +8,8 @@
 #include "ZevaAreasUi/JnUiXMLOutput.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "kvbase/WriteFailure.h"
 #include "volumod/Body.h"
 
 namespace {
@@ -31,6 +33,22 @@ protected:
         setNextRoomNumber(L"R1.01");
         std::filesystem::create_directories(driveC() + "/Proj");
         run("ZEVA_AREA_ROOM\n2,1.5\n\n@saveas C:\\Proj\\Haus_EG.dwg\n");
+    }
+    // Every room of the drawing gets the name `description`, and the storey `storey` unless null.
+    void renameRooms(const wchar_t* description, const wchar_t* storey = nullptr) {
+        KvDbBlockTableRecord* ms = nullptr;
+        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        const KvDbObjectIdArray ids = ms->entityIds();
+        ms->close();
+        for (int i = 0; i < ids.length(); ++i) {
+            ZevaDbAreaRoom* room = nullptr;
+            if (ZevaDbAreaRoom::open(room, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
+            room->setDescription(description);
+            if (storey != nullptr) {
+                EXPECT_EQ(room->setLevel(storey), Korv::eOk);
+            }
+            room->close();
+        }
     }
     // The product's folder, where "\\Projects\\Xml\\" below the base folder lies.
     static std::string productDir() {
@@ -75,6 +93,33 @@ TEST_F(XmlOutputTest, AnOutputTheModelerCannotFinishLeavesNoProgressBarBehind) {
         EXPECT_TRUE(wellFormed(driveC() + "/out/" + name)) << name << "\n" << kv::toUtf8(transcript());
 }
 
+// A room whose walls the modeler cannot section breaks the output off: the line names the room
+// (number and name) and its storey with the modeler's status in German, no file of the run is
+// written (the area file was saved before the rooms were measured), and the command counts as
+// refused, so that a script ends at its line.
+TEST_F(XmlOutputTest, AnOutputTheModelerBreaksOffNamesTheRoomAndWritesNoFile) {
+    {
+        QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
+        ASSERT_TRUE(reg.setString(L"XMLPath", L"C:\\out\\"));
+    }
+    renameRooms(L"K\u00fcche", L"OG");
+    kv::resetRefusedCommands();
+    Volumod::testing::failNextSections(1 << 24);
+    std::wstring error;
+    const bool ran = runScriptText("ZEVA_XML_OUTPUT\n", &error);
+    Volumod::testing::failNextSections(0);
+    const std::wstring line = L"Die Mengen des Raums \"R1.01 K\u00fcche\" im Geschoss \"OG\" lie\u00dfen sich nicht "
+                              L"berechnen (Fehler des Volumenmodellierers: " +
+                              std::wstring(Volumod::errorCodeText(Volumod::eInjectedFailure, true)) +
+                              L"); es wurde keine XML-Datei geschrieben.";
+    EXPECT_FALSE(ran);
+    EXPECT_NE(error.find(L"command ZEVA_XML_OUTPUT failed: " + line), std::wstring::npos) << kv::toUtf8(error);
+    EXPECT_NE(transcript().find(L"\n" + line + L"\n"), std::wstring::npos) << kv::toUtf8(transcript());
+    EXPECT_EQ(kv::refusedCommandCount(), 1);
+    for (const char* name : {"Haus_EG_fla.xml", "Haus_EG_rmm.xml", "Haus_EG_btm.xml"})
+        EXPECT_FALSE(std::filesystem::exists(driveC() + "/out/" + name)) << name;
+}
+
 TEST_F(XmlOutputTest, EvaluationWithATemplateGoesBelowTheBaseFolder) {
     const std::string folder = productDir() + "/Projects/Xml";
     const std::string file = folder + "/Haus_EG_Fla_GRV.xml";
@@ -99,16 +144,7 @@ TEST_F(XmlOutputTest, CombinedOutputCutsAtTheLastUnderscoreAndKeepsUmlauts) {
         QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
         ASSERT_TRUE(reg.setString(L"XMLPath", L"C:\\out2\\"));
     }
-    KvDbBlockTableRecord* ms = nullptr;
-    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
-    const KvDbObjectIdArray ids = ms->entityIds();
-    ms->close();
-    for (int i = 0; i < ids.length(); ++i) {
-        ZevaDbAreaRoom* room = nullptr;
-        if (ZevaDbAreaRoom::open(room, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
-        room->setDescription(L"K\u00fcche");
-        room->close();
-    }
+    renameRooms(L"K\u00fcche");
     run("@saveas C:\\Proj\\A_B.dwg\nZEVA_XML_OUTPUT\n");
     for (const char* name : {"A_B_fla.xml", "A_B_rmm.xml", "A_B_btm.xml"}) {
         const std::string path = driveC() + "/out2/" + name;

@@ -15,6 +15,12 @@
 
 #include "TenderUiTestSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "kvbase/WriteFailure.h"
+#include "kvdb/resbuf.h"
+#include "qelbase/QelDict.h"
+#include "qelbase/QelResMgr.h"
+#include "qelproject/QelPropertySets.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
 #include "kvbase/WinPath.h"
@@ -369,12 +375,14 @@ protected:
     }
     // "Putz" at 100 EUR on the object's component of 0-based index `ply` (-1: the whole
     // object, -2: no ply at all), as the selection assigns it.
-    void attachPutz(const KvDbObjectId& object, int ply, const wchar_t* plyName, int componentId) {
+    // `name` in place of "Putz" gives a position of its own definition.
+    void attachPutz(const KvDbObjectId& object, int ply, const wchar_t* plyName, int componentId,
+                    KvDbObjectId* attached = nullptr, const wchar_t* name = L"Putz") {
         JnDbExtCatalogDataGroup m;
         m.setType(JnDbExtCatalogDataGroup::kPosition);
         m.setCatalogType(JnDbExtCatalogData::kDBD);
         m.setState(JnDbExtCatalogData::kOwn);
-        m.setName(L"Putz");
+        m.setName(name);
         m.setCode(L"012.345");
         m.setPrice(100.0);
         m.setCurrency(L"EUR");
@@ -388,6 +396,7 @@ protected:
         m.setPlies(plies);
         KvDbObjectId set;
         ASSERT_EQ(JnDbPropertySetManager::instance().setPropertySetDefinitionOnObject(object, m, set), Korv::eOk);
+        if (attached != nullptr) *attached = set;
     }
     // Runs the full sheet, shows the applied-materials page and hands it to `check`.
     void onAppliedPage(const std::function<void(kvui::DialogDriver&, JnUiGaebAppliedMaterialsPage&)>& check) {
@@ -462,6 +471,113 @@ TEST_F(AppliedSheetTest, AMaterialOnALayeredObjectIsListedUnderThePliesItNames) 
         EXPECT_EQ(listed[s], std::vector<int>{0}) << "the whole slab";
         EXPECT_EQ(listed.size(), 2u);
     });
+}
+
+// The sheet's pages list the positions of every set they can read; a set they cannot is
+// named when the sheet closes, with the drawing, the set and its object (class and handle) and
+// the status, then their count, and the command counts as refused. Two walls carry "Putz"; the
+// second one's set is damaged in each row: its definition erased (80, the set named by its
+// handle) or its work-position record cut before its items (3, the set named by its
+// definition and handle). The second wall's position is "Kalkputz", of a definition of its own,
+// so that the first wall's "Putz" stays whole and is listed in every row. Each row's walls are
+// erased after it.
+TEST_F(AppliedSheetTest, ASetThePagesCannotReadIsNamedWhenTheSheetCloses) {
+    enum class Damage { kNone, kDefinitionGone, kRecordCut };
+    const struct {
+        const char* what;
+        Damage damage;
+        int status;
+    } rows[] = {
+        {"both sets whole", Damage::kNone, 0},
+        {"its definition erased", Damage::kDefinitionGone, 80},
+        {"its work-position record cut short", Damage::kRecordCut, 3},
+    };
+    db->setFilename(L"C:\\Plans\\House.dwg");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        const KvDbObjectId whole = wall(0), damaged = wall(5);
+        attachPutz(whole, 0, L"Mauerwerk", 21);
+        KvDbObjectId set, definition;
+        attachPutz(damaged, 0, L"Mauerwerk", 21, &set, L"Kalkputz");
+        {
+            QelDbPropertySet* open = nullptr;
+            ASSERT_EQ(kvdbOpenObject(open, set, KvDb::kForRead), Korv::eOk);
+            definition = open->propertySetDef();
+            open->close();
+        }
+        std::wstring definitionName;
+        ASSERT_EQ(QelDict::recordName(definition, definitionName), Korv::eOk);
+        if (r.damage == Damage::kDefinitionGone) {
+            KvDbObject* def = nullptr;
+            ASSERT_EQ(kvdbOpenObject(def, definition, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(def->erase(), Korv::eOk);
+            def->close();
+        } else if (r.damage == Damage::kRecordCut) {
+            QzVoDRecordManager& records = QzVoDRecordManager::instance();
+            resbuf* tail = nullptr;
+            ASSERT_EQ(records.appendInt16(tail, 6), Korv::eOk);
+            resbuf* head = tail;
+            ASSERT_EQ(records.appendInt8(tail, 0), Korv::eOk);
+            const Korv::ErrorStatus es = records.setXRecordAt(set, 0, head, L"QZ_WORK_POSITION");
+            kvutRelRb(head);
+            ASSERT_EQ(es, Korv::eOk);
+        }
+        std::map<KvDbObjectId, int> listed; // object: how often "Putz" is listed under it
+        writeGeneral(L"GAEBExtCatalogPath", catalogueFile(L"Katalog.dwg").c_str());
+        ui().expectDialog({L"ZevaGaebExportUi", 1013}, [&](kvui::DialogDriver& d) {
+            JnUiGaebPropSheet* sheet = tenderSheet(d);
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(d.page(4));
+            auto* page = dynamic_cast<JnUiGaebAppliedMaterialsPage*>(sheet->GetActivePage());
+            ASSERT_NE(page, nullptr);
+            for (const auto& type : page->editedSelection().objectTypeArray)
+                for (const auto& style : type.styleArray)
+                    for (const auto& object : style.objectArray)
+                        for (const auto& component : object.componentArray)
+                            for (const auto& material : component.materialArray)
+                                if (material.getName() == L"Putz" || material.getName() == L"Kalkputz")
+                                    ++listed[object.getId()];
+            d.cancel();
+        });
+        const size_t mark = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        std::wstring said;
+        ASSERT_TRUE(runScriptText("ZEVA_GAEB_EXTERNAL_CATALOGS\n", &said)) << kv::toUtf8(said);
+        const std::wstring printed = transcript().substr(mark);
+        for (const KvDbObjectId& id : {whole, damaged}) {
+            KvDbObject* object = nullptr;
+            ASSERT_EQ(kvdbOpenObject(object, id, KvDb::kForWrite), Korv::eOk);
+            EXPECT_EQ(object->erase(), Korv::eOk);
+            object->close();
+        }
+        EXPECT_EQ(listed[whole], 1);
+        EXPECT_EQ(listed[damaged], r.damage == Damage::kNone ? 1 : 0);
+        const std::wstring format = gaebuitest::moduleText(L"ZevaGaebExportUi", 4071);
+        if (r.damage == Damage::kNone) {
+            EXPECT_EQ(printed.find(format.substr(0, format.find(L'%'))), std::wstring::npos) << kv::toUtf8(printed);
+            EXPECT_EQ(kv::refusedCommandCount(), refusedBefore);
+            continue;
+        }
+        const auto hex = [](const KvDbObjectId& id) {
+            wchar_t text[32];
+            swprintf(text, 32, L"%llX", static_cast<unsigned long long>(id.handle().value()));
+            return std::wstring(text);
+        };
+        const std::wstring handle = hex(set);
+        const std::wstring setName =
+            r.damage == Damage::kRecordCut ? L"\"" + definitionName + L"\" (" + handle + L")" : handle;
+        CString line;
+        line.Format(format.c_str(), L"C:\\Plans\\House.dwg", setName.c_str(), (L"QelDbWall " + hex(damaged)).c_str(),
+                    r.status, QelResMgr::statusText(static_cast<Korv::ErrorStatus>(r.status)));
+        EXPECT_NE(printed.find(L"\n" + std::wstring(line.GetString()) + L"\n"), std::wstring::npos)
+            << kv::toUtf8(printed);
+        EXPECT_EQ(printed.find(format.substr(0, format.find(L'%'))), printed.rfind(format.substr(0, format.find(L'%'))))
+            << "one line for the one set";
+        CString count;
+        count.Format(gaebuitest::moduleText(L"ZevaGaebExportUi", 4070).c_str(), 1);
+        EXPECT_NE(printed.find(count.GetString()), std::wstring::npos) << kv::toUtf8(printed);
+        EXPECT_EQ(kv::refusedCommandCount(), refusedBefore + 1);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "ZevaBaseUi/QzUiTaskDialog.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbExportManager.h"
+#include "ZevaQuantitiesDb/JnDbQntMeterScope.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvwin/controls.h"
 #include "kvwin/dialogs.h"
@@ -139,11 +140,10 @@ void QzUiRoomExportDlg::run() {
         int32_t result = 0;
         {
             QzProgressBar bar;
-            manager->setProgressMeter(&bar);
+            const JnDbQntMeterScope scope(*manager, &bar);
             // The export manager takes its message parent as the dialog object, not its handle.
             mOptions.parentWindow = reinterpret_cast<uintptr_t>(static_cast<CWnd*>(this));
             result = manager->exportAreas(&mOptions);
-            manager->setProgressMeter(nullptr);
         }
         mExported = true;
         mVisibility = static_cast<int>(mOptions.hide);
@@ -159,9 +159,8 @@ void QzUiRoomExportDlg::run() {
         }
     } else {
         QzProgressBar bar;
-        manager->setProgressMeter(&bar);
+        const JnDbQntMeterScope scope(*manager, &bar);
         manager->removeExportedObjects(&mOptions);
-        manager->setProgressMeter(nullptr);
     }
     if (CWnd* ok = GetDlgItem(IDOK)) GotoDlgCtrl(ok);
     refresh();

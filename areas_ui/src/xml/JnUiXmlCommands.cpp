@@ -11,16 +11,21 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzProgressBar.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
+#include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "kvbase/WinPath.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvwin/modules.h"
+#include "qelbase/QelResMgr.h"
+#include "volumod/Body.h"
 
 #include <filesystem>
 
@@ -78,6 +83,32 @@ CString documentStem() {
     return dot >= 0 ? name.Left(dot) : name;
 }
 
+// The line of an output the modeler broke off: the room it could not measure, with its storey,
+// or the output as a whole when the error came from elsewhere; the modeler's status in the
+// language of the texts. The command counts as refused.
+void refuseOutput(Volumod::ErrorCode code) {
+    const CString status = Volumod::errorCodeText(code, QelResMgr::germanTexts());
+    CString message;
+    auto* rooms = dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance());
+    ZevaDbAreaRoom* room = nullptr;
+    if (rooms != nullptr && !rooms->refusedRoom().isNull() &&
+        ZevaDbAreaRoom::open(room, rooms->refusedRoom().getId(), KvDb::kForRead) == Korv::eOk) {
+        CString name = room->roomNumber().GetString();
+        const CString description = room->description().GetString();
+        if (!description.IsEmpty()) name += (name.IsEmpty() ? L"" : L" ") + description;
+        const CString storey = room->level().c_str();
+        room->close();
+        if (storey.IsEmpty()) message.Format(zeva::areas::text(4068).GetString(), name.GetString(), status.GetString());
+        else
+            message.Format(zeva::areas::text(4069).GetString(), name.GetString(), storey.GetString(),
+                           status.GetString());
+    } else {
+        message.Format(zeva::areas::text(4070).GetString(), status.GetString());
+    }
+    kv::reportCommandRefused(message.GetString());
+    kvedCommandFailed(message.GetString());
+}
+
 } // namespace
 
 namespace zeva::areas::cmd {
@@ -91,24 +122,29 @@ void xmlOutput() {
         QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForRead, CString(L"AREA_EVAL"), false);
         reg.getString(L"XMLPath", xmlFolder, CString(L"\\Projects\\Xml\\"));
     }
-    const Evaluation e = collectEvaluation();
     CString path = outputFolder(xmlFolder) + documentStem() + L"_fla.xml";
-    makeFolderOf(path);
-    {
+    try {
+        // Every figure is worked out before the first file is written: an output the modeler
+        // cannot finish leaves no file of this run behind (each file is saved whole at its end).
+        const Evaluation e = collectEvaluation();
+        JnUiQuaXMLOutput quantities(zeva::areas::quantitiesXmlConfig());
+        JnDbQntRoomCalculationData roomData;
+        (void)quantities.collectRooms(roomData);
+        QzArray<QzQntEntityData> parts;
+        (void)quantities.collectBuildParts(parts);
+        makeFolderOf(path);
         // The area output keeps COM of the thread begun until both quantity files are written.
         JnUiXMLOutput output(&path, 0, e.rooms, e.groups, e.own, e.files);
         QzProgressBar bar;
         output.setProgressMeter(&bar);
-        if (output.write() != 0) kvutPrintf(L"\nError creating areas XML output!");
+        const int written = output.write();
         output.setProgressMeter(nullptr);
+        if (written != 0) kvutPrintf(L"\nError creating areas XML output!");
         const CString stem = path.Left(path.ReverseFind(L'_'));
-        JnUiQuaXMLOutput quantities(zeva::areas::quantitiesXmlConfig());
-        JnDbQntRoomCalculationData roomData;
-        (void)quantities.collectRooms(roomData);
         quantities.writeRoomsFile(roomData, stem + L"_rmm.xml");
-        QzArray<QzQntEntityData> parts;
-        (void)quantities.collectBuildParts(parts);
         quantities.writeBuildPartsFile(parts, stem + L"_btm.xml");
+    } catch (const Volumod::ErrorCode& code) {
+        refuseOutput(code);
     }
 }
 

@@ -31,6 +31,7 @@ public:
     virtual void unlockLayers(const uint8_t* unlock) = 0;
     /// The meter the next run steps (not owned; null for none).
     virtual void setProgressMeter(QzProgressMeter* meter) = 0;
+    virtual QzProgressMeter* progressMeter() const = 0;
     /// Shows the notice of materials the catalogue drawing lacked (parent window, 0: main window).
     virtual void showMissingMaterials(uint64_t parentWindow) = 0;
 

@@ -122,6 +122,10 @@ public:
     /// that failed. The room caches and the facet deviation are as before on every path.
     [[nodiscard]] Korv::ErrorStatus collectRoomsOfCalculation(const KvDbObjectId& calculation,
                                                               JnDbQntRoomCalculationData& records) override;
+    /// The room whose measuring the solid modeler broke off with an error in the last
+    /// collectRoomsOfCalculation (it passes the modeler's error on); null after a run
+    /// that ended, or broke off elsewhere.
+    const QzDbObjectId& refusedRoom() const { return mRefusedRoom; }
     /// The room take-off for the areas service. With `name` the stored calculation of
     /// that name is read; without, the rooms (all area rooms when `rooms` is empty) are
     /// measured anew and the entries of the last used stored calculation carried over.
@@ -345,6 +349,9 @@ public:
     /// The sub-entity records of one room for the range word (bit 0 walls, 1 floor side,
     /// 2 ceiling side, 3 the room's floor); 15 when the room does not open.
     [[nodiscard]] Korv::ErrorStatus collectRoomSubEntities(const QzDbObjectId& room, unsigned short rangeWord,
+                                                           QzArray<QzQntSubEntityData>& out);
+    /// What collectRoomSubEntities does, without noting the room when the modeler fails.
+    [[nodiscard]] Korv::ErrorStatus measureRoomSubEntities(const QzDbObjectId& room, unsigned short rangeWord,
                                                            QzArray<QzQntSubEntityData>& out);
     /// Appends the record of the room's own floor (type 14, kind 4).
     void addRoomFloorSubEntity(QzArray<QzQntSubEntityData>& out);
@@ -604,6 +611,7 @@ protected:
     std::map<std::uint32_t, KvDbObjectId> mSubEntityNumbers;
     std::map<std::uint32_t, KvDbObjectId> mSubAreaNumbers;
     QzDbObjectId mCurrentBoundingObject;
+    QzDbObjectId mRefusedRoom;
     QzArray<int> mRunningNumbers;
     bool mRoomCachesActive = false;
     bool mConsiderRFBToRMM = true;

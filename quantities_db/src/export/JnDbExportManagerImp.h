@@ -98,6 +98,7 @@ public:
     void removeExportedObjects(JnDbExportOptions* options) override;
     void unlockLayers(const uint8_t* unlock) override;
     void setProgressMeter(QzProgressMeter* meter) override { mMeter = meter; }
+    QzProgressMeter* progressMeter() const override { return mMeter; }
     void showMissingMaterials(uint64_t parentWindow) override;
 
     // ---- rooms, groups and styles ----

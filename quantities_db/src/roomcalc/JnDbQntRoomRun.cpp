@@ -17,6 +17,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeRing.h"
+#include "volumod/Body.h"
 
 using roomcalc::RoomCachesScope;
 using roomcalc::FacetSegmentsScope;
@@ -33,6 +34,7 @@ constexpr int kStepsPerRoom = 20;
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::collectRoomsOfCalculation(const KvDbObjectId& calculationId,
                                                                            JnDbQntRoomCalculationData& records) {
+    mRefusedRoom = QzDbObjectId();
     if (Korv::ErrorStatus es = readRoomSettings(); es != Korv::eOk) return es;
     // Caches, facet deviation and run switch come back on every way out.
     RoomCachesScope caches(*this);
@@ -200,7 +202,18 @@ void JnDbQntRoomCalculationManager::calculateNewRooms(const QzArray<QzDbObjectId
     meter.finish();
 }
 
+// The modeler's error goes on to the command, which names the room it could not measure.
 Korv::ErrorStatus JnDbQntRoomCalculationManager::collectRoomSubEntities(const QzDbObjectId& roomId, unsigned short word,
+                                                                        QzArray<QzQntSubEntityData>& out) {
+    try {
+        return measureRoomSubEntities(roomId, word, out);
+    } catch (const Volumod::ErrorCode&) {
+        mRefusedRoom = roomId;
+        throw;
+    }
+}
+
+Korv::ErrorStatus JnDbQntRoomCalculationManager::measureRoomSubEntities(const QzDbObjectId& roomId, unsigned short word,
                                                                         QzArray<QzQntSubEntityData>& out) {
     out.RemoveAll();
     ZevaDbAreaRoom* room = nullptr;

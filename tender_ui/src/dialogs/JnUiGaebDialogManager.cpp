@@ -12,6 +12,7 @@
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebPropSheet.h"
 #include "ZevaGaebExportUi/ZevaUiAppGaebExport.h"
+#include "kvbase/WriteFailure.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvwin/user.h"
@@ -81,10 +82,13 @@ void JnUiGaebDialogManager::setData(void* data) {
 bool JnUiGaebDialogManager::runTenderSheet(JnUiGaebSheetSettings& settings) {
     mMode = kFullSheet;
     CString caption = zeva::gaebui::text(9000);
+    const int refusedBefore = kv::refusedCommandCount();
     JnUiGaebPropSheet sheet(kvedGetKorvFrame(), 0, 0, false, caption);
     (void)sheet.initFromSettings(settings);
     sheet.setUseButtonBar(false);
     const bool ok = sheet.DoModal() == IDOK;
+    // The pages listed every position they could read; the sets they could not are named.
+    zeva::gaebui::nameUnreadableSets(zeva::gaebui::kUnreadableSetOnSheet, refusedBefore);
     if (ok) (void)sheet.storeSettings(settings);
     return ok;
 }
@@ -95,11 +99,13 @@ bool JnUiGaebDialogManager::runTenderSheetForSelection() {
     (void)loadSettings(settings);
     CString caption = zeva::gaebui::text(9000);
     bool ok = false;
+    const int refusedBefore = kv::refusedCommandCount();
     {
         JnUiGaebPropSheet sheet(kvedGetKorvFrame(), 0, 0, true, caption);
         sheet.setUseButtonBar(false);
         (void)sheet.initFromSettings(settings);
         ok = sheet.DoModal() == IDOK;
+        zeva::gaebui::nameUnreadableSets(zeva::gaebui::kUnreadableSetOnSheet, refusedBefore);
         if (ok) (void)sheet.storeSettings(settings);
     }
     if (ok) (void)saveSettings(settings);

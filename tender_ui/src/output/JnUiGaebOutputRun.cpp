@@ -9,8 +9,6 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzProgressBar.h"
 #include "ZevaBaseUi/QzUiUtils.h"
-#include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
-#include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
 #include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
@@ -27,10 +25,6 @@
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
-#include "kvrx/KvRxObject.h"
-#include "qelbase/QelDict.h"
-#include "qelbase/QelResMgr.h"
-#include "qelproject/QelPropertySets.h"
 #include "kvwin/files.h"
 #include "kvwin/user.h"
 #include "mfcx/CWnd.h"
@@ -40,8 +34,6 @@ namespace {
 
 constexpr int kGaebInfoEntries = 5;
 constexpr unsigned kNoDrawingFileName = 37400;
-constexpr unsigned kUnreadableSetLine = 4069;
-constexpr unsigned kUnreadableSetCount = 4070;
 
 void padTo(QzArray<CString>& list, int count) {
     while (list.GetSize() < count) list.Add(CString());
@@ -86,54 +78,6 @@ void refuseWithDamagedDefaults(int refusedBefore) {
     if (kv::refusedCommandCount() > refusedBefore) return;
     const CString& damage = JnDbExtMaterialStyleManager::instance().defaultsDamage();
     if (!damage.IsEmpty()) kv::reportCommandRefused(damage.GetString());
-}
-
-CString handleText(const KvDbObjectId& id) {
-    CString text;
-    text.Format(L"%llX", static_cast<unsigned long long>(id.handle().value()));
-    return text;
-}
-
-// "QelDbWall 2A3": the object's class and handle.
-CString objectText(const KvDbObjectId& id) {
-    KvDbObject* object = nullptr;
-    if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return handleText(id);
-    const CString text = CString(object->isA()->name()) + L" " + handleText(id);
-    object->close();
-    return text;
-}
-
-// "\"<definition>\" (2A4)": the work position's definition and the set's handle; the handle
-// alone when the set does not name a definition that is there.
-CString setText(const KvDbObjectId& id) {
-    QelDbPropertySet* set = nullptr;
-    if (kvdbOpenObject(set, id, KvDb::kForRead) != Korv::eOk) return handleText(id);
-    const KvDbObjectId definition = set->propertySetDef();
-    set->close();
-    std::wstring name;
-    if (QelDict::recordName(definition, name) != Korv::eOk || name.empty()) return handleText(id);
-    return L"\"" + CString(name.c_str()) + L"\" (" + handleText(id) + L")";
-}
-
-// The work-position sets the bills had to be written without: each named with its drawing
-// and object, then their count; the run is no success (counted once, as one command).
-void refuseWithUnreadableSets(int refusedBefore) {
-    const std::vector<JnDbPropertySetManager::UnreadableSet> sets =
-        JnDbExtCatalogsManager::instance().objects().unreadableSets();
-    if (sets.empty()) return;
-    const CString line = zeva::gaebui::text(kUnreadableSetLine);
-    for (const JnDbPropertySetManager::UnreadableSet& s : sets) {
-        KvDbDatabase* db = s.object.database();
-        const CString file = db != nullptr ? CString(db->filename().c_str()) : CString();
-        CString message;
-        message.Format(line.GetString(), file.GetString(), setText(s.set).GetString(), objectText(s.object).GetString(),
-                       static_cast<int>(s.status), QelResMgr::statusText(s.status));
-        kvutPrintf(L"\n%s", message.GetString());
-    }
-    CString count;
-    count.Format(zeva::gaebui::text(kUnreadableSetCount).GetString(), static_cast<int>(sets.size()));
-    if (kv::refusedCommandCount() > refusedBefore) kvutPrintf(L"\n%s", count.GetString());
-    else kv::reportCommandRefused(count.GetString());
 }
 
 bool refuseWithoutFileName(const CString& title) {
@@ -283,7 +227,7 @@ bool JnUiGaebOutputManager::writeOutputFiles(JnUiGaebOutputSettingsData settings
     endProgress();
     showResult(files, failed);
     refuseWithDamagedDefaults(refusedBefore);
-    refuseWithUnreadableSets(refusedBefore);
+    zeva::gaebui::nameUnreadableSets(zeva::gaebui::kUnreadableSetInBills, refusedBefore);
     mParentWindow = nullptr;
     return true;
 }
@@ -335,7 +279,7 @@ bool JnUiGaebOutputManager::writeOutputFileAs(JnUiGaebOutputSettingsData setting
     endProgress();
     showResult(files, failed);
     refuseWithDamagedDefaults(refusedBefore);
-    refuseWithUnreadableSets(refusedBefore);
+    zeva::gaebui::nameUnreadableSets(zeva::gaebui::kUnreadableSetInBills, refusedBefore);
     mParentWindow = nullptr;
     return true;
 }
