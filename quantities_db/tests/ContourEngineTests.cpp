@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <set>
@@ -418,21 +419,32 @@ TEST_F(ContourEngineTest, OverlappingWallsAlongALineOrAnArcShareTheirStretchOnce
 // With the runs merged, y 24.85 is one run from x 65 to 70.15 named after the first wall on it:
 // 5.15 and 5.15.
 // Turned, the union once named the curved wall's face from 170 to 270 degrees after the shell,
-// since the shell's inner face lies on the same circle.
+// since the shell's inner face lies on the same circle. With the corners written to 13 digits (a
+// scene file), the shell lies a rounding off the curved wall's face: it was not found connected
+// and was left out of the outline.
 TEST_F(ContourEngineTest, AShellOnACurvedWallsFaceNamesEachWallForItsStretchAtEveryTurn) {
     struct Row {
         double turn, dx, dy;
+        bool written; // the corners rounded to 13 digits, as a scene file gives them
     };
-    const Row rows[] = {{0, 0, 0}, {35, 3500, -1200}, {90, 0, 0}, {217, 0, 0}, {35, 3500000, 5800000}};
+    const Row rows[] = {{0, 0, 0, false},   {35, 3500, -1200, false},      {90, 0, 0, false},
+                        {217, 0, 0, false}, {35, 3500000, 5800000, false}, {35, 3500, -1200, true},
+                        {217, 0, 0, true}};
     const double asUnited[] = {4.85, 5.45, 17.976891, 7.258431}, merged[] = {5.15, 5.15, 17.976891, 7.258431};
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.turn << " deg at (" << row.dx << ", " << row.dy << ")");
+        SCOPED_TRACE(testing::Message() << row.turn << " deg at (" << row.dx << ", " << row.dy << ")"
+                                        << (row.written ? ", written to 13 digits" : ""));
         db.reset(new KvDbDatabase(true, true));
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
         ASSERT_EQ(db->setInsunits(6), Korv::eOk);
         const double c = std::cos(row.turn * M_PI / 180), s = std::sin(row.turn * M_PI / 180);
         const auto at = [&](double x, double y) {
-            return KvGePoint3d(row.dx + c * x - s * y, row.dy + s * x + c * y, 0);
+            const auto digits = [&](double v) {
+                char text[32];
+                (void)std::snprintf(text, sizeof text, "%.13g", v);
+                return row.written ? std::strtod(text, nullptr) : v;
+            };
+            return KvGePoint3d(digits(row.dx + c * x - s * y), digits(row.dy + s * x + c * y), 0);
         };
         const auto onCircle = [&](double r, double deg) {
             return at(65 + r * std::cos(deg * M_PI / 180), 30 + r * std::sin(deg * M_PI / 180));
