@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <set>
@@ -402,6 +403,79 @@ TEST_F(ContourEngineTest, OverlappingWallsAlongALineOrAnArcShareTheirStretchOnce
         }
         for (size_t k = 0; k < spans.size(); ++k) EXPECT_NEAR(along[k], row.along[k], 1e-6) << k;
         EXPECT_EQ(creators(outline).count(spans[1]), row.along[1] > 0 ? 1u : 0u);
+    }
+    QzGeContourEng::setDirty(true);
+}
+
+// A curved wall with a shell lying on its outer face along the middle of its sweep: every wall
+// is named for the stretch of the outline it covers, at every turn and far from the origin. The
+// house: a curved wall about (65, 30) of centre-line radius 5, 0.3 thick, counter-clockwise from 0
+// to 270 degrees; a straight wall (65, 25)-(69.85, 25) and one (70, 24.85)-(70, 30) closing the
+// corner; the shell, centre-line radius 5.3 (faces 5.15 and 5.45), from 100 to 170 degrees. The
+// outline runs along the curved wall's face r 5.15 from 0 to 100 and from 170 to 270 degrees,
+// 5.15 x 200 deg = 17.976891; along the shell's face r 5.45 over 70 degrees and its two radial
+// end faces, 5.45 x 70 deg + 2 x 0.3 = 7.258431; along y 24.85 from x 65 to 69.85, 4.85; and
+// along the second straight wall's end face and x 70.15 from y 24.85 to 30, 0.3 + 5.15 = 5.45.
+// With the runs merged, y 24.85 is one run from x 65 to 70.15 named after the first wall on it:
+// 5.15 and 5.15.
+// Turned, the union once named the curved wall's face from 170 to 270 degrees after the shell,
+// since the shell's inner face lies on the same circle. With the corners written to 13 digits (a
+// scene file), the shell lies a rounding off the curved wall's face: it was not found connected
+// and was left out of the outline.
+TEST_F(ContourEngineTest, AShellOnACurvedWallsFaceNamesEachWallForItsStretchAtEveryTurn) {
+    struct Row {
+        double turn, dx, dy;
+        bool written; // the corners rounded to 13 digits, as a scene file gives them
+    };
+    const Row rows[] = {{0, 0, 0, false},   {35, 3500, -1200, false},      {90, 0, 0, false},
+                        {217, 0, 0, false}, {35, 3500000, 5800000, false}, {35, 3500, -1200, true},
+                        {217, 0, 0, true}};
+    const double asUnited[] = {4.85, 5.45, 17.976891, 7.258431}, merged[] = {5.15, 5.15, 17.976891, 7.258431};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.turn << " deg at (" << row.dx << ", " << row.dy << ")"
+                                        << (row.written ? ", written to 13 digits" : ""));
+        db.reset(new KvDbDatabase(true, true));
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        const double c = std::cos(row.turn * M_PI / 180), s = std::sin(row.turn * M_PI / 180);
+        const auto at = [&](double x, double y) {
+            const auto digits = [&](double v) {
+                char text[32];
+                (void)std::snprintf(text, sizeof text, "%.13g", v);
+                return row.written ? std::strtod(text, nullptr) : v;
+            };
+            return KvGePoint3d(digits(row.dx + c * x - s * y), digits(row.dy + s * x + c * y), 0);
+        };
+        const auto onCircle = [&](double r, double deg) {
+            return at(65 + r * std::cos(deg * M_PI / 180), 30 + r * std::sin(deg * M_PI / 180));
+        };
+        const auto wallOf = [&](KvGePoint3d a, KvGePoint3d b, double bulge) {
+            auto* w = new QelDbWall;
+            EXPECT_EQ(w->set(a, b, 0.3, 2.8, bulge), Korv::eOk);
+            return add(w);
+        };
+        const KvDbObjectId walls[] = {wallOf(at(65, 25), at(69.85, 25), 0), wallOf(at(70, 24.85), at(70, 30), 0),
+                                      wallOf(onCircle(5, 0), onCircle(5, 270), std::tan(270 * M_PI / 180 / 4)),
+                                      wallOf(onCircle(5.3, 100), onCircle(5.3, 170), std::tan(70 * M_PI / 180 / 4))};
+        for (const bool cleanup : {true, false}) {
+            SCOPED_TRACE(cleanup ? "runs merged" : "runs as united");
+            QzGeContourEng::setDirty(true);
+            const QzGeContourEng engine(walls[0], true, cleanup, false, false, true, KvDbObjectId());
+            ASSERT_EQ(engine.isValid(), QzGeContourEng::kContourOk);
+            QelGeProfile outline;
+            ASSERT_EQ(engine.getExteriorContour(outline, ZevaGeSegment2d::desc()), QzGeContourEng::kContourOk);
+            ASSERT_EQ(outline.numRings(), 1);
+            double got[4] = {0, 0, 0, 0};
+            for (int i = 0; i < outline.ringAt(0)->numSegments(); ++i) {
+                const auto* z = dynamic_cast<const ZevaGeSegment2d*>(outline.ringAt(0)->segmentAt(i));
+                ASSERT_NE(z, nullptr);
+                const auto k = static_cast<size_t>(std::find(std::begin(walls), std::end(walls), z->crtId()) - walls);
+                ASSERT_LT(k, 4u);
+                got[k] += z->length();
+            }
+            const double* along = cleanup ? merged : asUnited;
+            for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(got[k], along[k], 1e-6) << "wall " << k;
+        }
     }
     QzGeContourEng::setDirty(true);
 }

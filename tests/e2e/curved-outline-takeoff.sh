@@ -27,7 +27,10 @@
 #   neither stretch reaching its middle (135 degrees); the curved wall is still measured outside:
 #   67.952649 / 19.792034. The shell: outer face 5.45 x 70 deg x 2.8 = 18.643607 and both radial
 #   end faces on the contour, 2 x 0.3 x 2.8: 20.323607; volume (5.45^2 - 5.15^2) / 2 x 70 deg x 2.8
-#   = 5.439144. Rows as drawn and far out only: turned, the shell is not taken off.
+#   = 5.439144. The shell's inner face lies on the curved wall's circle: turned, the union once
+#   named the curved wall's face from 170 to 270 degrees after the shell, and with the corners
+#   written to 13 digits the shell lay a rounding off that face and was not found joined: it was
+#   not taken off. Its rows turned 35, 90 and 217 degrees give the same figures as drawn.
 # A cell holds an arc's figure to two decimals (12.58, 3.67, ...), and the sheet's sum adds the
 # rows as they show (half: 12.58 + 15.10 + 17.62 + 30.52 = 75.82, 3.67 + 4.40 + 5.13 + 8.652 =
 # 21.852).
@@ -138,5 +141,8 @@ three-quarter-in-two 35 3500 -1200
 three-quarter-in-two 0 3500000 5800000
 three-quarter-shell 0 0 0
 three-quarter-shell 0 3500000 5800000
+three-quarter-shell 35 3500 -1200
+three-quarter-shell 90 0 0
+three-quarter-shell 217 0 0
 ROWS
 echo "curved walls on the exterior contour: ok"

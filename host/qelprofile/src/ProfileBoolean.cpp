@@ -777,6 +777,18 @@ QelGeRing* Engine::rebuild(const Path& path) {
                 ++r.count;
                 ++k;
             }
+            // The run takes the source at its start: the first source two edges in a row are
+            // given. Where a face ends on the run's carrier (a shell's inner face lying on a
+            // curved wall's outer face, ending where its end face starts), the run's first edge
+            // leaves that corner for the next chord of the face running on, but both of its ends
+            // lie on the face that ends there, and it is given to that face; named after it, the
+            // whole run went to the object whose face only touches it.
+            for (int e = 0; e + 1 < r.count; ++e) {
+                const int a = (r.first + e) % n, b = (a + 1) % n;
+                if (es[a] < 0 || es[a] != es[b]) continue;
+                r.src = es[a];
+                break;
+            }
             runs.push_back(r);
         }
     }

@@ -21,11 +21,14 @@
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelWallSection.h"
+#include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 #include "volumod/Epsilon.h"
 
 namespace {
 
 constexpr double kStandingOn = 0.00001;
+constexpr double kUnitedWithin = 0.000001;
 
 bool isCopyableClass(const KvRxClass* cls) {
     return cls == QelDbWall::desc() || cls == QelDbCurtainWallLayout::desc() || cls == QelDbWindowAssembly::desc() ||
@@ -91,6 +94,24 @@ bool connectionBody(QelDbGeo* object, bool noAssemblyConnections, Volumod::Body&
     adapter->setObject(object);
     if (noAssemblyConnections) return false;
     return adapter->getBodyWithoutHoles(body) == Korv::eOk;
+}
+
+// Whether a corner of either wall's plan outline lies on the other's outline within the
+// tolerance the contour unites outlines at.
+bool outlinesTouch(const QelDbWall* a, const QelDbWall* b, bool considerBoundSpaces) {
+    QelGeProfile pa, pb;
+    if (QzGeContourEng::getWallBaseContour(a, pa, considerBoundSpaces) != QzGeContourEng::kContourOk ||
+        QzGeContourEng::getWallBaseContour(b, pb, considerBoundSpaces) != QzGeContourEng::kContourOk)
+        return false;
+    const auto cornerOn = [](const QelGeProfile& corners, const QelGeProfile& on) {
+        for (int i = 0; i < corners.numRings(); ++i)
+            for (int k = 0; k < corners.ringAt(i)->numSegments(); ++k)
+                for (int j = 0; j < on.numRings(); ++j)
+                    if (on.ringAt(j)->distanceTo(corners.ringAt(i)->segmentAt(k)->startPoint()) <= kUnitedWithin)
+                        return true;
+        return false;
+    };
+    return cornerOn(pa, pb) || cornerOn(pb, pa);
 }
 
 bool extentsOf(QelDbWall* wall, Volumod::Interval3d& box) {
@@ -185,7 +206,13 @@ bool QzGeContourEng::connected(QelDbGeo* a, QelDbGeo* b, bool noAssemblyConnecti
         if (wa->bulge() == 0.0 && wb->bulge() == 0.0 && baselineDistance(wa, wb) > wa->width() + wb->width())
             return false;
         if (!qzcontour::objectBody(wa, ba) || !qzcontour::objectBody(wb, bb)) return false;
-        return touches(ba, bb);
+        if (touches(ba, bb)) return true;
+        // A curved wall's face is placed by its centre and radius, worked out from the ends and
+        // the bulge: a wall drawn against it (a shell outside a curved wall) lies a rounding off
+        // it once the house is turned, and the bodies then neither meet nor touch. Their plan
+        // outlines still touch within the tolerance the outlines are united at.
+        return (wa->bulge() != 0.0 || wb->bulge() != 0.0) && qelWallHeightsMeet(wa, wb) &&
+               outlinesTouch(wa, wb, mConsiderBSflag);
     }
     if (!connectionBody(a, noAssemblyConnections, ba) || !connectionBody(b, noAssemblyConnections, bb)) return false;
     return touches(ba, bb);
