@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "../src/adapters/QzAdapterMeasure.h"
@@ -49,7 +51,7 @@ struct FillingTest : AdapterTest {
         return std::unique_ptr<QzQuantitiesData>(rec);
     }
     // The opening's removed volume of each of the two plies and in all against the figures by hand.
-    void expectTwoPlyVolumes(KvDbObjectId opening, double mauer, double daemm) {
+    void expectTwoPlyVolumes(KvDbObjectId opening, double mauer, double daemm, double relative = 1e-6) {
         KvDbObject* open = nullptr;
         ASSERT_EQ(kvdbOpenObject(open, opening, KvDb::kForRead), Korv::eOk);
         QzArray<double> volumes;
@@ -57,9 +59,9 @@ struct FillingTest : AdapterTest {
         EXPECT_EQ(adapter->getVMRVolume(open, total, volumes), Korv::eOk);
         open->close();
         ASSERT_EQ(volumes.GetSize(), 2);
-        EXPECT_NEAR(volumes[0], mauer, 1e-6 * mauer);
-        EXPECT_NEAR(volumes[1], daemm, 1e-6 * daemm);
-        EXPECT_NEAR(total, mauer + daemm, 1e-6 * (mauer + daemm));
+        EXPECT_NEAR(volumes[0], mauer, relative * mauer);
+        EXPECT_NEAR(volumes[1], daemm, relative * daemm);
+        EXPECT_NEAR(total, mauer + daemm, relative * (mauer + daemm));
     }
 };
 
@@ -941,6 +943,72 @@ TEST_F(FillingTest, SplayedAndRebatedOpeningsInACurvedWallTakeEachPlysPartOnItsC
             return sum * (r2 - r1) / steps / 3.0;
         };
         expectTwoPlyVolumes(opening, volume(r - 0.18, r + 0.06), volume(r + 0.06, r + 0.18));
+    }
+}
+// A leaning outline of one's own with an arc, splayed 0.10 over the whole depth, in quarter rounds of r 5.7 and 2.0
+// off the origin: the parallelogram (0,0) (0.4,0) (1.0,1.2) (0.6,1.2), its top bulged 0.5 (chord 0.4, radius 0.25,
+// sagitta 0.10, its centre at (0.8, 1.05)), and its mirror image x -> 1.0 - x. The hole is the outline's sum with the
+// stretch -c(y) .. c(y) along the wall, so at the height z and the depth y it runs from a(z) - c(y) to b(z) + c(y):
+// a(z) = 0.5 z, b(z) = 0.4 + 0.5 z up to 1.2, above it 0.8 -+ sqrt(0.0625 - (z - 1.05)^2); c(y) = 0.10 (s y + 0.18)
+// / 0.36 grows towards the splayed face (s = 1 inner). In the opening's axes the centre is at (f, yc), f = r sin(W/2r),
+// yc = r cos(W/2r); the line at y holds of that run what lies between the ply's radii (exact), and the midpoint rule
+// sums it over 0 <= z <= 1.3 and the wall's depth. The modeler cuts the arc as chords: measured on its hole the plies
+// came out about 5e-4 low (Mauer 0.161367 for 0.161448 at r 5.7). By hand (Mauer, Daemm): r 5.7 inner 0.161448,
+// 0.064996; mirrored outer 0.145262, 0.088084; r 2.0 outer 0.150426, 0.090553; mirrored inner 0.158626, 0.063563.
+TEST_F(FillingTest, SplayedLeaningOutlinesOfOnesOwnWithAnArcInACurvedWallTakeTheirTrueOutline) {
+    struct Row {
+        double r, turn;
+        bool mirrored, inner;
+    };
+    const std::vector<Row> rows{
+        {5.7, 0.4, false, true}, {5.7, 2.2, true, false}, {2.0, 0.6, false, false}, {2.0, 5.1, true, true}};
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "r " << row.r << (row.mirrored ? " mirrored" : "")
+                                        << (row.inner ? " inner" : " outer"));
+        const auto x = [&](double v) { return row.mirrored ? 1.0 - v : v; };
+        const KvDbObjectId outlineId = adaptertest::ownOutline(
+            db.get(),
+            (std::wstring(row.mirrored ? L"Schraeg links " : L"Schraeg rechts ") + std::to_wstring(n)).c_str(),
+            {KvGePoint2d(x(0.0), 0), KvGePoint2d(x(0.4), 0), KvGePoint2d(x(1.0), 1.2), KvGePoint2d(x(0.6), 1.2)},
+            {0.0, 0.0, row.mirrored ? -0.5 : 0.5, 0.0});
+        const KvGePoint3d c(-31.5 + 55.0 * n, 18.25 - 40.0 * n, 0.0);
+        ++n;
+        const KvDbObjectId wallId = quarterRound(*this, c, row.r, row.turn);
+        auto* o = new QelDbOpening;
+        ASSERT_EQ(o->setOwnShapeType(QelOpenShape::kCustom), Korv::eOk);
+        o->setOwnProfileId(outlineId);
+        ASSERT_EQ(o->setSplay(0.10, row.inner, 0.0), Korv::eOk);
+        const double W = 1.0, H = 1.3, r = row.r;
+        const KvDbObjectId opening = fill(o, wallId, W, H, 1.0);
+        const double f = r * std::sin(W / (2 * r)), yc = r * std::cos(W / (2 * r)), s = row.inner ? 1.0 : -1.0;
+        auto volume = [&](double r1, double r2) {
+            const int nz = 2600, ny = 2400;
+            double sum = 0.0;
+            for (int i = 0; i < nz; ++i) {
+                const double z = H * (i + 0.5) / nz;
+                double a = 0.5 * z, b = 0.4 + 0.5 * z;
+                if (z > 1.2) {
+                    const double h = std::sqrt(std::max(0.0, 0.0625 - (z - 1.05) * (z - 1.05)));
+                    a = 0.8 - h, b = 0.8 + h;
+                }
+                if (row.mirrored) std::tie(a, b) = std::make_pair(1.0 - b, 1.0 - a);
+                for (int j = 0; j < ny; ++j) {
+                    const double y = -0.25 + 0.5 * (j + 0.5) / ny, cy = 0.10 * std::max(0.0, s * y + 0.18) / 0.36;
+                    const double d2 = (y - yc) * (y - yc);
+                    // The run [lo, hi] within |x - f| <= sqrt(R^2 - d2) for R = r2, less that for R = r1.
+                    auto within = [&](double R) {
+                        if (R * R <= d2) return 0.0;
+                        const double e = std::sqrt(R * R - d2);
+                        return std::max(0.0, std::min(b + cy, f + e) - std::max(a - cy, f - e));
+                    };
+                    sum += within(r2) - within(r1);
+                }
+            }
+            return sum * (H / nz) * (0.5 / ny);
+        };
+        // The midpoint rule's own error is a few millionths; the chords' shortfall some five ten-thousandths.
+        expectTwoPlyVolumes(opening, volume(r - 0.18, r + 0.06), volume(r + 0.06, r + 0.18), 1e-4);
     }
 }
 // Oval openings on a sill of 0.90 in straight walls of two plies (Mauer 0.24, Daemm 0.12), 3.50 high, along every

@@ -519,17 +519,15 @@ std::vector<OutlinePiece> belowTop(const std::vector<OutlinePiece>& pieces, doub
 // An outline of the user's own (a closed polyline of (x, z) points in the opening's axes, its arcs
 // as fine chords) as counter-clockwise pieces, its extent, whether it is convex (the host splays
 // and rebates only a convex outline and cuts any other as a plain prism) and, for a convex one,
-// its foot's and head's chains and a column that stands from the foot to the top: the splay
-// widens such an outline as an arch, its columns left of that one leaning out to the left, right
-// of it to the right, and that one filling the widening (`upright` where there is one). No pieces
-// for fewer than four points or none of any area.
+// its foot's and head's chains and where it stands level at its foot and at its top (a splay
+// widens it along the wall at both). No pieces for fewer than four points or none of any area.
 struct OwnOutline {
     std::vector<OutlinePiece> pieces;
     PolyOutline poly;
-    double x0 = 0.0, x1 = 0.0, foot = 0.0, top = 0.0, middle = 0.0;
+    double x0 = 0.0, x1 = 0.0, foot = 0.0, top = 0.0;
     // Where it stands level at its foot and at its top (the chords' sagitta within).
     double footLo = 0.0, footHi = 0.0, topLo = 0.0, topHi = 0.0;
-    bool convex = false, upright = false;
+    bool convex = false;
 };
 OwnOutline ownOutlineOf(const std::vector<std::pair<double, double>>& given) {
     OwnOutline out;
@@ -601,9 +599,6 @@ OwnOutline ownOutlineOf(const std::vector<std::pair<double, double>>& given) {
     out.footHi = footHi;
     out.topLo = topLo;
     out.topHi = topHi;
-    const double lo = std::max(footLo, topLo), hi = std::min(footHi, topHi);
-    out.upright = lo <= hi;
-    out.middle = (lo + hi) / 2.0;
     return out;
 }
 
@@ -2138,7 +2133,6 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
     const OwnOutline ownShape = own ? ownOutlineOf(ownOutline) : OwnOutline();
     if (own && ownShape.pieces.empty()) return false;
     if (own && !ownShape.convex) zone.splayed = zone.rebated = false;
-    if (own && zone.splayed && curved && !ownShape.upright) return false;
     const bool splaySecond = opening->splayOnSecondFace();
     const double splayStart = zone.splayStart;
     Volumod::Body behind(hole);
@@ -2198,11 +2192,19 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
     // of its middle runs across the ring along x - c(y), right of it along x + c(y); between them
     // the outline's middle column (its whole height below the top) fills the widening, each of
     // those columns at x from where c(y) reaches |x - xm| on. Every line is measured along y.
-    const double xm = own ? ownShape.middle : outline.xm(), sign = splaySecond ? 1.0 : -1.0,
+    // The widened section is the outline's sum with the stretch -c .. c along the wall: its foot's chain
+    // (the pieces that run right, counter-clockwise) parts at the middle of its level foot, its head's
+    // (those that run left) at the middle of its level top, and each joint is a level strip 2c wide. An
+    // upright outline (an arch) parts both at one column; a leaning one at two.
+    const double xFoot = own ? (ownShape.footLo + ownShape.footHi) / 2.0 : outline.xm(),
+                 xTop = own ? (ownShape.topLo + ownShape.topHi) / 2.0 : outline.xm(), sign = splaySecond ? 1.0 : -1.0,
                  yEnd = splaySecond ? yFar : yNear;
     const double widest = zone.slope * std::max(0.0, sign * (yEnd - splayStart));
+    std::vector<OutlinePiece> footChain, headChain;
+    for (const OutlinePiece& p : whole) (p.xb > p.xa ? footChain : headChain).push_back(p);
     auto splayedColumns = [&](const Ply& ply, double z0, double z1, std::vector<double> breaks) {
-        breaks.push_back(xm);
+        breaks.push_back(xFoot);
+        breaks.push_back(xTop);
         for (const double R : {ply.p, ply.q}) {
             const double d = yEnd - centre.y;
             if (R > std::fabs(d))
@@ -2212,24 +2214,32 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
                     breaks.push_back(xe + widest);
                 }
         }
-        auto leaning = [&](double x) {
-            // x + b (y - start) in front, b = -+ slope on the splayed face's side of the start
-            const double b = (x < xm ? -1.0 : 1.0) * sign * zone.slope;
-            return lineInRing(x, 0.0, centre.x, centre.y, ply.p, ply.q, wb0, wb1) +
-                   lineInRing(x - b * splayStart, b, centre.x, centre.y, ply.p, ply.q, sf0, sf1);
+        auto leaning = [&](double xm) {
+            return [&, xm](double x) {
+                // x + b (y - start) in front, b = -+ slope on the splayed face's side of the start
+                const double b = (x < xm ? -1.0 : 1.0) * sign * zone.slope;
+                return lineInRing(x, 0.0, centre.x, centre.y, ply.p, ply.q, wb0, wb1) +
+                       lineInRing(x - b * splayStart, b, centre.x, centre.y, ply.p, ply.q, sf0, sf1);
+            };
         };
-        const double v = integralBetween(whole, z0, z1, breaks, leaning), height = std::min(z1, apex) - z0;
-        if (!(height > 0.0) || !(widest > 0.0) || !(zone.slope > 0.0)) return v;
-        // The widening's columns: the midpoint rule over as many steps as the outline has chords.
-        const int m = kOutlineChords;
-        const double dx = 2.0 * widest / m;
-        double strip = 0.0;
-        for (int i = 0; i < m; ++i) {
-            const double x = xm - widest + (i + 0.5) * dx, reach = splayStart + sign * std::fabs(x - xm) / zone.slope;
-            strip += lineInRing(x, 0.0, centre.x, centre.y, ply.p, ply.q, splaySecond ? reach : sf0,
-                                splaySecond ? sf1 : reach);
-        }
-        return v + height * strip * dx;
+        const double v = integralBetween(footChain, z0, z1, breaks, leaning(xFoot)) +
+                         integralBetween(headChain, z0, z1, breaks, leaning(xTop));
+        if (!(std::min(z1, apex) > z0) || !(widest > 0.0) || !(zone.slope > 0.0)) return v;
+        // A joint's strip about xm: the midpoint rule over as many steps as the outline has chords.
+        auto strip = [&](double xm) {
+            const int m = kOutlineChords;
+            const double dx = 2.0 * widest / m;
+            double sum = 0.0;
+            for (int i = 0; i < m; ++i) {
+                const double x = xm - widest + (i + 0.5) * dx,
+                             reach = splayStart + sign * std::fabs(x - xm) / zone.slope;
+                sum += lineInRing(x, 0.0, centre.x, centre.y, ply.p, ply.q, splaySecond ? reach : sf0,
+                                  splaySecond ? sf1 : reach);
+            }
+            return sum * dx;
+        };
+        // By Green's rule the head's strip stands at the (clamped) top, the foot's at the clamped foot.
+        return v + std::min(z1, apex) * strip(xTop) - z0 * strip(xFoot);
     };
     for (const Ply& ply : plies) {
         const double z0 = std::max(ply.z0, outline.z0), z1 = ply.z1;
