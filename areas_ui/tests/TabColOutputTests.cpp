@@ -168,6 +168,30 @@ TEST_F(TabColTest, RoundedToStepsTheRoomsRowsAddUpToTheFigureOfItsStamp) {
         EXPECT_EQ(s.number((col + std::wstring(L"13")).c_str()), 24.25) << "the room's total";
     }
     EXPECT_EQ(s.text(L"N13"), t(8011));
+
+    // A room of 4 x 5.10 = 20.40 (20.50) less 3 %: its stamp rounds 19.788 once, 19.75, so the
+    // reduction prints -0.75 in the area and the weighted column; before, -0.712 rounded on its
+    // own printed -0.50 and the room 20.00.
+    const KvDbObjectId reduced = room(L"1.02", L"EG", 4, 5.1, {}, 100);
+    {
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, reduced, KvDb::kForWrite), Korv::eOk);
+        r->setIsFixedReduction(false);
+        r->setPropReduction(3);
+        r->close();
+    }
+    xlauto::quitAll();
+    runOutput(list({entry(reduced, L"EG", L"1.02")}), {}, tabColTemplate("Tab2.xlt"));
+    OpenWorkbook second;
+    ASSERT_TRUE(second);
+    SheetCells b(second.sheet(zeva::areas::text(8027)));
+    for (const wchar_t* col : {L"O", L"R"}) {
+        SCOPED_TRACE(std::wstring(col));
+        EXPECT_EQ(b.number((col + std::wstring(L"7")).c_str()), 20.5);
+        EXPECT_EQ(b.number((col + std::wstring(L"8")).c_str()), 20.5) << "the subtotal";
+        EXPECT_EQ(b.number((col + std::wstring(L"9")).c_str()), -0.75) << "the reduction";
+        EXPECT_EQ(b.number((col + std::wstring(L"10")).c_str()), 19.75) << "the stamp's figure";
+    }
 }
 
 TEST_F(TabColTest, ShortLayoutDeletesThreeColumns) {

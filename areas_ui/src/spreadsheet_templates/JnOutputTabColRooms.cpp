@@ -290,6 +290,13 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
             // The room keeps its areas in drawing units, the sums are converted.
             livingReduction = shown(room->livingArea() * squared - weightedSum);
             areaReduction = shown(room->area() * squared - floorSum);
+            if (p.rounding > 0) {
+                // In steps the reduction is what the room's reduced figure, rounded once as its
+                // stamp rounds it, leaves of the rows (a difference below zero rounded on its own
+                // would take off 0.50 where the stamp takes 0.75).
+                livingReduction = shown(room->livingArea() * squared) - weightedSum;
+                areaReduction = shown(room->area() * squared) - floorSum;
+            }
             CString percent;
             (void)QzUiUtils::round(p.length, room->propReduction(), percent, true);
             const CString reduction =
