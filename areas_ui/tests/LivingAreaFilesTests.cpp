@@ -266,7 +266,8 @@ TEST_F(LivingAreaFilesTest, EveryFileGivesTheRoomOneLivingAreaAndPrintsRowsThatA
 // XML stated 21.10 (to decimals) and the forms took half of the zone as rounded to a step first
 // (2.20 to 2.25, 20 + 1.125 = 21.125, 84.5 steps, 21.25); the stamp said 21.00. A 4 x 5.10 room
 // less 3 %: 20.40 x 0.97 = 19.788, 79.152 steps, 19.75 once rounded; before, the XML and the form
-// took 3 % of the step figure 20.50, 0.615 (0.50), and gave 20.00. Beside the origin and far out.
+// took 3 % of the step figure 20.50, 0.615 (0.50), and gave 20.00. The 2. BV form gave 21.25 and
+// 20.00 (its reduction -0.712 rounded on its own, -0.50). Beside the origin and far out.
 TEST_F(LivingAreaFilesTest, RoundedToStepsEveryFileGivesTheRoomItsLivingAreaRoundedOnce) {
     {
         ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
@@ -305,6 +306,21 @@ TEST_F(LivingAreaFilesTest, RoundedToStepsEveryFileGivesTheRoomItsLivingAreaRoun
             EXPECT_NEAR(form.number(L"I6"), c.living, 1e-9) << "the living-area form's result";
             EXPECT_NEAR(form.number(L"I24"), c.living, 1e-9) << "the form's living area";
             xlauto::quitAll();
+            {
+                // The 2. BV form: the room's total.
+                templatetest::writeTwoSheetTemplate(dir.native("BV.xlt"), 8001, 8002);
+                CString path(dir.file("BV.xlt").c_str());
+                CString output = path;
+                JnOutput2BVTemplate out(path, &output, rooms, {}, nullptr);
+                out.run();
+                OpenWorkbook bv;
+                ASSERT_TRUE(bv);
+                SheetCells s(bv.sheet(zeva::areas::text(8001)));
+                int row = 7;
+                while (row < 30 && s.text((L"G" + std::to_wstring(row)).c_str()) != t(8011)) ++row;
+                EXPECT_NEAR(s.number((L"J" + std::to_wstring(row)).c_str()), c.living, 1e-9) << "the 2. BV total";
+                xlauto::quitAll();
+            }
             KvDbObject* o = nullptr;
             ASSERT_EQ(kvdbOpenObject(o, id, KvDb::kForWrite), Korv::eOk);
             ASSERT_EQ(o->erase(), Korv::eOk);

@@ -934,6 +934,108 @@ TEST_F(NetFloorAreaRunTest, TheRoomsShapeRowsAddUpToTheRoomsAreaAsTheAreaXmlStat
     }
 }
 
+// With the areas rounded to steps (0.25, halves up) the net floor area form prints each room as
+// its stamp and the area XML state it, the parts adding up on each level. By hand (steps in
+// brackets), on two storeys:
+// - A (EG), 4 x 5 = 20 with five sub-areas: two balconies 1.00 x 1.10 in one (2.20, two shapes),
+//   three of 1.00 x 1.10, a shaft 0.50 x 0.50 taken off: 25.25 (101 steps). The entries 20 + 2.25
+//   + 3 x 1.00 - 0.25 miss it by a step, which the first 1.10 takes (1.25); the balconies' shapes
+//   1.00 + 1.00 miss their 2.25 by a step, which the first takes. Shape rows 20 / 1.25 / 1.00 /
+//   1.25 / 1.00 / 1.00 / -0.25; before, the shapes were spread over the room: 1.25 / 1.25 under
+//   the balconies.
+// - B (EG), 4 x 5.10 = 20.40 (20.50) less 3 %: 20.40 x 0.97 = 19.788 rounded once is 19.75, so
+//   the reduction prints -0.75; before, 3 % of 20.50 = 0.615 printed -0.50 and the room 20.00.
+// - C (OG), 2.50 x 1.75 = 4.375 (17.5 steps, 4.50).
+// The EG sums 25.25 + 19.75 = 45.00 (height class, usage and story lines), OG 4.50, the building
+// 49.50. Beside the origin and at (3,500,000, 5,800,000).
+TEST_F(NetFloorAreaRunTest, RoundedToStepsEachRoomPrintsItsStampsFigureAndItsPartsAddUpToIt) {
+    setCollection(0, 0);
+    {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setUseAreaRounding(true);
+        vars->setAreaRoundingType(ZevaDbVarsAreasQuantities::kRoundNearest);
+        vars->setAreaRoundingValue(0.25);
+        vars->close();
+    }
+    for (const KvGePoint2d at : {KvGePoint2d(0, 0), KvGePoint2d(3500000, 5800000)}) {
+        SCOPED_TRACE(std::to_string(at.x));
+        const auto boxAt = [&](double x, double y, double w, double h) {
+            return xmltest::box(at.x + x, at.y + y, w, h);
+        };
+        const auto sub = [&](char sign, double x, double w, double h) {
+            SubAreaData s;
+            s.sign = sign;
+            s.accountability = 100;
+            s.heightLimit = SubAreaData::kAbove150;
+            s.profile = boxAt(x, 20, w, h);
+            s.dissectProfile = s.profile;
+            return s;
+        };
+        QzArray<SubAreaData> many;
+        SubAreaData balconies = sub('+', 20, 1, 1.1);
+        ASSERT_EQ(balconies.profile.appendRing(*boxAt(30, 20, 1, 1.1).ringAt(0)), Korv::eOk);
+        balconies.dissectProfile = balconies.profile;
+        many.Add(balconies);
+        for (int k = 0; k < 3; ++k) many.Add(sub('+', 40 + 5 * k, 1, 1.1));
+        many.Add(sub('-', 60, 0.5, 0.5));
+        const KvDbObjectId a = room(L"A", boxAt(0, 0, 4, 5), 100, many), b = room(L"B", boxAt(10, 0, 4, 5.1)),
+                           c = room(L"C", boxAt(0, 10, 2.5, 1.75), 100, {}, L"OG");
+        for (const KvDbObjectId& id : {a, b, c}) {
+            ZevaDbAreaRoom* r = nullptr;
+            ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
+            r->setHeight(SubAreaData::kAbove150);
+            if (id == b) {
+                r->setIsFixedReduction(false);
+                r->setPropReduction(3);
+            }
+            r->close();
+        }
+        const QzArray<AreaEvalData> rooms = entries({a, b, c});
+
+        testkit::TempDir dir("nfa-steps");
+        CString xmlPath(dir.file("Plan_Fla.xml").c_str());
+        JnUiXMLOutput xml(&xmlPath, 0, rooms, {}, {}, {});
+        ASSERT_EQ(xml.write(), 0);
+        const std::string file = kv::WinPath::toNative(std::wstring(xmlPath.GetString()));
+        EXPECT_EQ(xmltest::xpathValues(file, "/Drawing/Story/Room/TotalRoom/TotalArea[@Type='Real Area']/@Total"),
+                  std::vector<std::string>({"25.25", "19.75", "4.5"}))
+            << "the area XML";
+        EXPECT_EQ(xmltest::xpathValues(file, "/Drawing/Story/Room/SubArea/SADissection/@Area"),
+                  std::vector<std::string>({"20", "1.25", "1", "1.25", "1", "1", "-0.25", "20.5", "4.5"}));
+
+        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, rooms, QzArray<AreaEvalData>(), nullptr);
+        output.run();
+        const JnXl::Ref s = sheet(zeva::areas::text(8017));
+        std::vector<double> shapes, subtotals, reductions, totals, usage, sums;
+        for (int row = 8; row < 80; ++row) {
+            const std::wstring n = std::to_wstring(row);
+            const std::wstring shape = text(s, (L"F" + n).c_str()), label = text(s, (L"E" + n).c_str());
+            if (!shape.empty() && shape.back() == L'.') shapes.push_back(number(s, (L"H" + n).c_str()));
+            if (label == std::wstring(zeva::areas::text(8014))) subtotals.push_back(number(s, (L"K" + n).c_str()));
+            if (label.rfind(std::wstring(zeva::areas::text(8015)), 0) == 0 && !label.empty())
+                reductions.push_back(number(s, (L"K" + n).c_str()));
+            if (label == std::wstring(zeva::areas::text(8011))) totals.push_back(number(s, (L"K" + n).c_str()));
+            if (text(s, (L"D" + n).c_str()) == L"NUF 1:") usage.push_back(number(s, (L"K" + n).c_str()));
+            if (text(s, (L"D" + n).c_str()) == std::wstring(zeva::areas::text(8012)))
+                sums.push_back(number(s, (L"K" + n).c_str()));
+        }
+        EXPECT_EQ(shapes, std::vector<double>({20, 1.25, 1, 1.25, 1, 1, -0.25, 20.5, 4.5}));
+        EXPECT_EQ(subtotals, std::vector<double>({20.5}));
+        EXPECT_EQ(reductions, std::vector<double>({-0.75}));
+        EXPECT_EQ(totals, std::vector<double>({25.25, 19.75, 4.5})) << "the stamps' figures";
+        // Each summary's height-class line and usage total: EG, OG, all stories.
+        EXPECT_EQ(usage, std::vector<double>({45, 45, 4.5, 4.5, 49.5, 49.5}));
+        EXPECT_EQ(sums, std::vector<double>({45, 4.5, 49.5}));
+        for (const KvDbObjectId& id : {a, b, c}) {
+            KvDbObject* o = nullptr;
+            ASSERT_EQ(kvdbOpenObject(o, id, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(o->erase(), Korv::eOk);
+            o->close();
+        }
+    }
+}
+
 TEST_F(NetFloorAreaRunTest, EditionsCalculationTypeOneAndAnEmptyEvaluation) {
     {
         SCOPED_TRACE("2016 edition: totals in J, no column for sector c");

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "ForwardingDispatch.h"
 #include "TemplateOutputTestSupport.h"
@@ -13,6 +15,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbAreaDissection.h"
+#include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvcom/dispatch.h"
 #include "testkit/Workbooks.h"
 #include "xlauto/xlauto.h"
@@ -132,6 +135,63 @@ ws = wb.worksheets[0]
 print(ws['A7'].value, ws['R8'].value, ws['R13'].value, ws['O7'].number_format, ws['N9'].font.b)
 )"),
               "1.01 -1 19 0.00 True\n");
+}
+
+// With the areas rounded to steps (0.25, halves up) the room table prints the room as its stamp
+// states it, its rows adding up to that figure: 4 x 5 with four additions 1.00 x 1.10 and a
+// shaft 0.50 x 0.50 taken off is 20 + 4.40 - 0.25 = 24.15 (96.6 steps, 24.25). Each row on its
+// own prints 20 + 4 x 1.00 - 0.25 = 23.75, two steps short; the first two additions (0.10 under
+// each, a tie) print 1.25. In each of the three columns (area, weighted, unreduced) the rows are
+// 20 / 1.25 / 1.25 / 1 / 1 / -0.25 and the room's total 24.25; before, 23.75.
+TEST_F(TabColTest, RoundedToStepsTheRoomsRowsAddUpToTheFigureOfItsStamp) {
+    {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setUseAreaRounding(true);
+        vars->setAreaRoundingType(ZevaDbVarsAreasQuantities::kRoundNearest);
+        vars->setAreaRoundingValue(0.25);
+        vars->close();
+    }
+    QzArray<templatetest::SubArea> subs;
+    for (int k = 0; k < 4; ++k) subs.Add(subArea(L"Erker", '+', 100, 1, 1.1));
+    subs.Add(subArea(L"Schacht", '-', 100, 0.5, 0.5));
+    const KvDbObjectId id = room(L"1.01", L"EG", 4, 5, subs, 100);
+    runOutput(list({entry(id, L"EG", L"1.01")}), {}, tabColTemplate());
+    OpenWorkbook book;
+    ASSERT_TRUE(book);
+    SheetCells s(book.sheet(zeva::areas::text(8027)));
+    for (const wchar_t* col : {L"O", L"R", L"U"}) {
+        SCOPED_TRACE(std::wstring(col));
+        std::vector<double> rows;
+        for (int r = 7; r < 13; ++r) rows.push_back(s.number((col + std::to_wstring(r)).c_str()));
+        EXPECT_EQ(rows, std::vector<double>({20, 1.25, 1.25, 1, 1, -0.25}));
+        EXPECT_EQ(s.number((col + std::wstring(L"13")).c_str()), 24.25) << "the room's total";
+    }
+    EXPECT_EQ(s.text(L"N13"), t(8011));
+
+    // A room of 4 x 5.10 = 20.40 (20.50) less 3 %: its stamp rounds 19.788 once, 19.75, so the
+    // reduction prints -0.75 in the area and the weighted column; before, -0.712 rounded on its
+    // own printed -0.50 and the room 20.00.
+    const KvDbObjectId reduced = room(L"1.02", L"EG", 4, 5.1, {}, 100);
+    {
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, reduced, KvDb::kForWrite), Korv::eOk);
+        r->setIsFixedReduction(false);
+        r->setPropReduction(3);
+        r->close();
+    }
+    xlauto::quitAll();
+    runOutput(list({entry(reduced, L"EG", L"1.02")}), {}, tabColTemplate("Tab2.xlt"));
+    OpenWorkbook second;
+    ASSERT_TRUE(second);
+    SheetCells b(second.sheet(zeva::areas::text(8027)));
+    for (const wchar_t* col : {L"O", L"R"}) {
+        SCOPED_TRACE(std::wstring(col));
+        EXPECT_EQ(b.number((col + std::wstring(L"7")).c_str()), 20.5);
+        EXPECT_EQ(b.number((col + std::wstring(L"8")).c_str()), 20.5) << "the subtotal";
+        EXPECT_EQ(b.number((col + std::wstring(L"9")).c_str()), -0.75) << "the reduction";
+        EXPECT_EQ(b.number((col + std::wstring(L"10")).c_str()), 19.75) << "the stamp's figure";
+    }
 }
 
 TEST_F(TabColTest, ShortLayoutDeletesThreeColumns) {

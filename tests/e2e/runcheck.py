@@ -551,6 +551,13 @@ def _area_levels(run, where, ws, rows):
         marks = [v for v in rows[r][3].values() if HEIGHT_CLASS.match(v.strip())]
         if block is None and b:
             room, usage = b, d or None
+        elif block is None and d and room is not None and usage is None:
+            usage = d  # below the room's first row, on a row of figures (a reduced room's subtotal)
+        if block is None and room is not None and f.startswith("Abzug") and not marks:
+            # A room's reduction is one of the rows its sum and the lines of its class add.
+            cls = next((lf[2] for lf in reversed(leaves) if lf[1] == room and lf[0] == storey), None)
+            leaves.append((storey, room, cls, None, rows[r][1]))
+            continue
         if block is None and marks and not HEIGHT_CLASS.match(c):
             usage = usage or d or None  # the summary form names the usage on the room's second row
             leaves.append((storey, room, marks[-1].strip(), None, rows[r][1]))

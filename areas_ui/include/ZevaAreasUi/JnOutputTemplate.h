@@ -46,6 +46,21 @@ KV_EXPORT double shownCellNumber(double value, double precision, short roundingT
 KV_EXPORT std::vector<double> shownCellParts(const std::vector<double>& parts, double total, double precision,
                                              short roundingType);
 
+/// A room's counted entries and each entry's shapes as every file states them with the area
+/// rounded in steps: the entries add up to the room's area rounded once (the figure of its stamp),
+/// and each entry's shapes add up to that entry's figure (`shownCellParts` on both levels).
+struct ShownRoomParts {
+    std::vector<double> entries;
+    std::vector<std::vector<double>> shapes; ///< per entry; an entry without shapes has none
+};
+KV_EXPORT ShownRoomParts shownSteppedRoomParts(const std::vector<double>& entries,
+                                               const std::vector<std::vector<double>>& shapes, double step,
+                                               short roundingType);
+/// What a reduction `cut` of a room of area `whole` takes off with the area rounded in steps: the
+/// room's area rounded once less its reduced area rounded once, so that the room's stated figure
+/// less the stated reduction is the stamp's reduced figure (4 x 5.10 less 3 %: 20.50 - 19.75).
+KV_EXPORT double shownSteppedReduction(double whole, double cut, double step, short roundingType);
+
 /// The printed figures of a story whose net area is computed as gross minus construction area.
 struct ShownStoryNet {
     double net = 0.0;                 ///< the story's net area as printed

@@ -47,6 +47,10 @@ struct KV_EXPORT NFADin277Output {
     double fixedReduction = 0.0;
     QzArray<double> edgeReductions;
     double reductionArea = 0.0;
+    /// With the area rounded in steps, the proportional reduction as printed (`printedRows`):
+    /// what the room's area and its reduced area, each rounded once, leave between them (negative).
+    double printedReduction = 0.0;
+    bool reductionPrinted = false;
     CString story;
     CString drawingPath; ///< empty for the current drawing
     QzArray<SubArea> subAreas;
@@ -111,7 +115,9 @@ public:
     /// The rows with each room's entries and shapes as the form prints them: each room's figure
     /// (the sum of its entries, or of its shapes) is rounded once and its printed entries, and
     /// its printed shapes, add up to it (`shownCellParts`), so the room, story and building sums
-    /// that add printed figures give the room the figure every other file gives it.
+    /// that add printed figures give the room the figure every other file gives it. Rounded in
+    /// steps, each entry's shapes add up to the entry's printed figure and a proportional
+    /// reduction is printed as the stamp takes it (`shownSteppedRoomParts`, `shownSteppedReduction`).
     static QzArray<NFADin277Output> printedRows(const QzArray<NFADin277Output>& rows, double precision,
                                                 short roundingType);
 

@@ -131,7 +131,9 @@ void JnUiFormOutput::fillRowData(KvDbDatabase* db, const ZevaDbAreaRoom* room, F
         // A proportional reduction is taken of the parts as shown, as the stamp and the XML take it;
         // rounded to steps the reduced living area is rounded once, as the stamp rounds it.
         if (rounding > 0)
-            living = shown(counted - (room->isFixedReduction() ? finishing : counted * room->propReduction() / 100.0));
+            living -= shownSteppedReduction(
+                counted, room->isFixedReduction() ? finishing : counted * room->propReduction() / 100.0, cellArea,
+                rounding);
         else living -= shown(room->isFixedReduction() ? finishing : living * room->propReduction() / 100.0);
     }
     row.areaFormula = areaFormula;

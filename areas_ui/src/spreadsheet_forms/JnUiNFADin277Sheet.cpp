@@ -270,7 +270,7 @@ void JnUiNFADin277Output::writeRoomBlock(const NFADin277Output& row, IDispatch* 
             CString percent;
             (void)QzUiUtils::round(m_lengthPrecision, row.propReduction, percent, true);
             Xl::putText(sheet, Xl::cell(subCol, r), zeva::areas::text(8015) + L" " + percent + L"%");
-            const double a = shown(-(row.propReduction * s) / 100.0);
+            const double a = row.reductionPrinted ? row.printedReduction : shown(-(row.propReduction * s) / 100.0);
             number(sheet, Xl::cell(sectorCol, r), a);
             number(sheet, Xl::cell(totalCol, r), a);
             s += a;

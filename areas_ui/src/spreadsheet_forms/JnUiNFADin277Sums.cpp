@@ -40,16 +40,22 @@ double nfaSum(const QzArray<NFADin277Output>& rows, const CString& key, wchar_t 
         const NFADin277Output& row = rows[r];
         if (nfaCompare(keyOf(row), key) != 0 || row.sector != sector) continue;
         double rowSum = 0.0;
+        bool whole = true;
         for (INT_PTR s = 0; s < row.subAreas.GetSize(); ++s) {
             const SubArea& entry = row.subAreas[s];
-            if (heightClass != nullptr && entry.heightClass != *heightClass) continue;
+            if (heightClass != nullptr && entry.heightClass != *heightClass) {
+                whole = false;
+                continue;
+            }
             if (areaSource) {
                 rowSum += shown(entry.area);
             } else {
                 for (INT_PTR d = 0; d < entry.dissections.GetSize(); ++d) rowSum += shown(entry.dissections[d].area);
             }
         }
-        if (std::fabs(row.propReduction) > 1e-6) rowSum += shown(rowSum * row.propReduction / -100.0);
+        // A room taken whole takes off the reduction it prints, where it prints one of its own.
+        if (row.reductionPrinted && whole) rowSum += row.printedReduction;
+        else if (std::fabs(row.propReduction) > 1e-6) rowSum += shown(rowSum * row.propReduction / -100.0);
         sum += rowSum;
     }
     return sum;
@@ -152,6 +158,28 @@ QzArray<NFADin277Output> JnUiNFADin277Output::printedRows(const QzArray<NFADin27
                 shapes.push_back(entry.dissections[d].area);
                 shapeSum += entry.dissections[d].area;
             }
+        }
+        if (roundingType > 0) {
+            // In steps each entry's shapes add up to its printed figure, as the area XML states them.
+            std::vector<std::vector<double>> shapesOf;
+            for (INT_PTR s = 0; s < row.subAreas.GetSize(); ++s) {
+                shapesOf.emplace_back();
+                for (INT_PTR d = 0; d < row.subAreas[s].dissections.GetSize(); ++d)
+                    shapesOf.back().push_back(row.subAreas[s].dissections[d].area);
+            }
+            const ShownRoomParts shown = shownSteppedRoomParts(entries, shapesOf, precision, roundingType);
+            for (INT_PTR s = 0; s < row.subAreas.GetSize(); ++s) {
+                SubArea& entry = row.subAreas[s];
+                entry.area = shown.entries[static_cast<std::size_t>(s)];
+                for (INT_PTR d = 0; d < entry.dissections.GetSize(); ++d)
+                    entry.dissections[d].area = shown.shapes[static_cast<std::size_t>(s)][static_cast<std::size_t>(d)];
+            }
+            if (std::fabs(row.propReduction) > 1e-6) {
+                row.printedReduction =
+                    -shownSteppedReduction(entrySum, entrySum * row.propReduction / 100.0, precision, roundingType);
+                row.reductionPrinted = true;
+            }
+            continue;
         }
         const std::vector<double> shownEntries = shownCellParts(entries, entrySum, precision, roundingType);
         const std::vector<double> shownShapes = shownCellParts(shapes, shapeSum, precision, roundingType);

@@ -414,8 +414,9 @@ double JnOutput2BVTemplate::writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, Z
             frameRange(sheet, m_lastColumn, row, m_lastColumn, row);
         }
         // The room's living area as the area evaluation and the stamp give it: each share taken of
-        // the entry's area as shown, the sum shown once.
-        sum += shownCellNumber(whole, p.area, p.rounding) * share;
+        // the entry's area as shown, the sum shown once; rounded in steps, the shares of the areas
+        // themselves, the sum rounded once as the stamp rounds it.
+        sum += (p.rounding > 0 ? whole : shownCellNumber(whole, p.area, p.rounding)) * share;
         frameRange(sheet, c, first, c, row);
         ++n;
         ++row;
@@ -430,7 +431,10 @@ double JnOutput2BVTemplate::writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, Z
     double total = sum;
     const double prop = room->propReduction();
     if (!room->isFixedReduction() && std::fabs(prop) > 1e-6) {
-        const double d = shownCellNumber(room->livingArea() * areaFactor - sum, p.area, p.rounding);
+        // In steps the reduction is what the reduced living area, rounded once as the stamp rounds
+        // it, leaves of the rows.
+        const double d = p.rounding > 0 ? shownCellNumber(room->livingArea() * areaFactor, p.area, p.rounding) - sum
+                                        : shownCellNumber(room->livingArea() * areaFactor - sum, p.area, p.rounding);
         if (std::fabs(d) > 1e-5 && onFirstSheet(sheet)) {
             frameRange(sheet, c, row, m_lastColumn, row + 1);
             Xl::putText(sheet, cell2BV(c, row), text(kText2BVSubtotal));

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "JnOutputRoomEntries.h"
 #include "JnOutputTabColSupport.h"
@@ -128,6 +130,18 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
     auto number = [&](double value, int column, int r) {
         setExcelCellNumber(sheet, cellAddress(column, r), value, p.area, p.rounding);
     };
+    // Each column's area cells, by entry: rounded in steps they are printed again afterwards
+    // so that they add up as every other file states the room (`shownSteppedRoomParts`).
+    struct Written {
+        int column, row;
+        double value;
+        INT_PTR entry;
+    };
+    std::vector<Written> floorCells, weightedCells, unreducedCells;
+    auto stated = [&](std::vector<Written>& cells, double value, int column, int r, INT_PTR entry) {
+        number(value, column, r);
+        cells.push_back({column, r, value, entry});
+    };
     // The room's sums add its rows as they are printed.
     auto shown = [&](double value) { return shownCellNumber(value, p.area, p.rounding); };
     for (INT_PTR k = 0; k < entries.GetSize(); ++k) {
@@ -159,7 +173,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                 }
                 writeText(sheet, c.weighted.number, row, positionText(position));
                 writeText(sheet, c.weighted.label, row, weightedText);
-                number(weighted, c.weighted.value, row);
+                stated(weightedCells, weighted, c.weighted.value, row, k);
                 frameRange(sheet, c.weighted.number, row, c.weighted.label, row);
                 frameRange(sheet, c.weighted.value, row, c.weighted.value, row);
                 weightedSum += shown(weighted);
@@ -168,7 +182,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                         if (b == nullptr) continue;
                         writeText(sheet, b->number, row, positionText(position));
                         writeText(sheet, b->label, row, plain);
-                        number(v, b->value, row);
+                        stated(b == &c.floor ? floorCells : unreducedCells, v, b->value, row, k);
                         frameRange(sheet, b->number, row, b->label, row);
                         frameRange(sheet, b->value, row, b->value, row);
                     }
@@ -194,7 +208,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                     }
                     writeText(sheet, c.unreduced.number, r2, positionText(shapeNumber));
                     writeText(sheet, c.unreduced.label, r2, sign + L" " + formula);
-                    number(v, c.unreduced.value, r2);
+                    stated(unreducedCells, v, c.unreduced.value, r2, k);
                     frameRange(sheet, c.unreduced.number, r2, c.unreduced.label, r2);
                     frameRange(sheet, c.unreduced.value, r2, c.unreduced.value, r2);
                     unreducedSum += shown(v);
@@ -208,7 +222,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
             if (noArea) floor = weighted = entryArea = 0.0;
             const bool counts = e.factor == 100 || e.sign == '+' || k == 0;
             if (counts) {
-                number(floor, c.floor.value, row);
+                stated(floorCells, floor, c.floor.value, row, k);
                 setCellBorders(sheet, c.floor.value, row);
                 setCellBorders(sheet, c.floor.label, row);
                 floorSum += shown(floor);
@@ -216,7 +230,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
             const double w = e.factor / 100.0;
             if (w != 0.0) weighted = entryArea * w;
             else if (e.sign == '+') weighted = 0.0;
-            number(weighted, c.weighted.value, row);
+            stated(weightedCells, weighted, c.weighted.value, row, k);
             setCellBorders(sheet, c.weighted.value, row);
             setCellBorders(sheet, c.weighted.label, row);
             weightedSum += shown(weighted);
@@ -227,7 +241,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                     unreducedValue = JnOutputRooms::firstRingArea(unreduced[k].contour) * (convert ? squared : 1.0);
                     if (e.sign == '-') unreducedValue = -unreducedValue;
                 }
-                number(unreducedValue, c.unreduced.value, row);
+                stated(unreducedCells, unreducedValue, c.unreduced.value, row, k);
                 frameRange(sheet, c.unreduced.label, row, c.unreduced.value, row);
                 frameRange(sheet, c.unreduced.value, row, c.unreduced.value, row);
                 unreducedSum += shown(unreducedValue);
@@ -235,6 +249,35 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
             row += 1;
         }
         frameRange(sheet, tabcol::kColEntry, entryFirst, tabcol::kColEntry, row - 1);
+    }
+
+    if (p.rounding > 0) {
+        // Rounded in steps: each column's entries add up to the room's figure rounded once, each
+        // entry's shapes to the entry's figure, and the sums are those figures.
+        const auto restate = [&](const std::vector<Written>& cells, double& sum) {
+            std::vector<double> entrySums;
+            std::vector<std::vector<double>> shapes;
+            std::vector<std::pair<std::size_t, std::size_t>> at;
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                if (i == 0 || cells[i].entry != cells[i - 1].entry) {
+                    entrySums.push_back(0.0);
+                    shapes.emplace_back();
+                }
+                entrySums.back() += cells[i].value;
+                shapes.back().push_back(cells[i].value);
+                at.emplace_back(shapes.size() - 1, shapes.back().size() - 1);
+            }
+            const ShownRoomParts shown = shownSteppedRoomParts(entrySums, shapes, p.area, p.rounding);
+            sum = 0.0;
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                const double v = shown.shapes[at[i].first][at[i].second];
+                number(v, cells[i].column, cells[i].row);
+                sum += v;
+            }
+        };
+        restate(floorCells, floorSum);
+        restate(weightedCells, weightedSum);
+        restate(unreducedCells, unreducedSum);
     }
 
     // A proportional reduction, shown on the first sheet as a subtotal and the difference.
@@ -247,6 +290,13 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
             // The room keeps its areas in drawing units, the sums are converted.
             livingReduction = shown(room->livingArea() * squared - weightedSum);
             areaReduction = shown(room->area() * squared - floorSum);
+            if (p.rounding > 0) {
+                // In steps the reduction is what the room's reduced figure, rounded once as its
+                // stamp rounds it, leaves of the rows (a difference below zero rounded on its own
+                // would take off 0.50 where the stamp takes 0.75).
+                livingReduction = shown(room->livingArea() * squared) - weightedSum;
+                areaReduction = shown(room->area() * squared) - floorSum;
+            }
             CString percent;
             (void)QzUiUtils::round(p.length, room->propReduction(), percent, true);
             const CString reduction =

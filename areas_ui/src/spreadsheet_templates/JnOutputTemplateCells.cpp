@@ -95,6 +95,22 @@ std::vector<double> shownCellParts(const std::vector<double>& parts, double tota
     return shown;
 }
 
+ShownRoomParts shownSteppedRoomParts(const std::vector<double>& entries, const std::vector<std::vector<double>>& shapes,
+                                     double step, short roundingType) {
+    ShownRoomParts out;
+    double whole = 0.0;
+    for (double e : entries) whole += e;
+    out.entries = shownCellParts(entries, whole, step, roundingType);
+    out.shapes.resize(entries.size());
+    for (std::size_t i = 0; i < entries.size() && i < shapes.size(); ++i)
+        if (!shapes[i].empty()) out.shapes[i] = shownCellParts(shapes[i], out.entries[i], step, roundingType);
+    return out;
+}
+
+double shownSteppedReduction(double whole, double cut, double step, short roundingType) {
+    return shownCellNumber(whole, step, roundingType) - shownCellNumber(whole - cut, step, roundingType);
+}
+
 ShownStoryNet shownStoryNet(const std::vector<double>& rooms, const std::vector<double>& construction,
                             double grossShown, std::size_t grossRows, double precision, short roundingType) {
     ShownStoryNet out;

@@ -264,7 +264,6 @@ void JnUiXMLOutput::statedParts(const XmlRoomData& room, std::vector<double>& ar
     shapes.assign(static_cast<std::size_t>(count), {});
     std::vector<double> counted;
     std::vector<std::size_t> at;
-    double whole = 0.0;
     for (INT_PTR k = 0; k < count; ++k) {
         const XmlSubArea& sub = room.subAreas[k];
         const auto i = static_cast<std::size_t>(k);
@@ -274,19 +273,20 @@ void JnUiXMLOutput::statedParts(const XmlRoomData& room, std::vector<double>& ar
         if (countsInFloorArea(sub)) {
             counted.push_back(sub.area);
             at.push_back(i);
-            whole += sub.area;
         }
     }
     // To decimals every part is stated on its own, as it always was.
     if (areaRounding_ <= 0) return;
-    const std::vector<double> shown = shownCellParts(counted, whole, areaStep_, areaRounding_);
-    for (std::size_t j = 0; j < at.size(); ++j) {
-        const std::size_t i = at[j];
-        areas[i] = shown[j];
+    std::vector<std::vector<double>> values;
+    for (std::size_t i : at) {
         const XmlSubArea& sub = room.subAreas[static_cast<INT_PTR>(i)];
-        std::vector<double> values;
-        for (INT_PTR d = 0; d < sub.dissections.GetSize(); ++d) values.push_back(sub.dissections[d].value);
-        if (!values.empty()) shapes[i] = shownCellParts(values, areas[i], areaStep_, areaRounding_);
+        values.emplace_back();
+        for (INT_PTR d = 0; d < sub.dissections.GetSize(); ++d) values.back().push_back(sub.dissections[d].value);
+    }
+    const ShownRoomParts shown = shownSteppedRoomParts(counted, values, areaStep_, areaRounding_);
+    for (std::size_t j = 0; j < at.size(); ++j) {
+        areas[at[j]] = shown.entries[j];
+        if (!shown.shapes[j].empty()) shapes[at[j]] = shown.shapes[j];
     }
 }
 
@@ -333,10 +333,12 @@ void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoom
             const std::vector<double> shapes = sumDissections_ ? shapesOf(r, stated) : std::vector<double>();
             std::size_t next = 0;
             double s = 0.0;
+            bool whole = true;
             for (INT_PTR k = 0; k < r.subAreas.GetSize(); ++k) {
                 const XmlSubArea& sub = r.subAreas[k];
                 if (!countsInFloorArea(sub)) continue;
                 const bool taken = height == nullptr || sub.height == height;
+                whole = whole && taken;
                 if (sumDissections_) {
                     for (INT_PTR d = 0; d < sub.dissections.GetSize(); ++d, ++next)
                         if (taken) s += shapes[next];
@@ -345,9 +347,9 @@ void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoom
                     s += areas[static_cast<std::size_t>(k)];
                 }
             }
-            // In steps the whole room takes off the reduction it states, so that its sum is its
-            // stated total (the stamp's figure).
-            if (areaRounding_ > 0 && height == nullptr) s -= r.realAreaTotal.c;
+            // In steps a room taken whole takes off the reduction it states, so that its sum is
+            // its stated total (the stamp's figure), in a height class's line too.
+            if (areaRounding_ > 0 && whole) s -= r.realAreaTotal.c;
             else
                 s = std::fabs(r.propReduction) > 0.000001 ? s - shownArea(s * r.propReduction / 100.0)
                                                           : s - shownArea(r.areaReduction);
@@ -413,8 +415,8 @@ void JnUiXMLOutput::computeTotals(QzArray<XmlRoomData>& rooms, QzArray<XmlGroupD
             const bool proportional = std::fabs(r.propReduction) > 0.00001;
             const double cut = proportional ? whole * r.propReduction / 100.0 : r.areaReduction;
             const double livingCut = proportional ? wholeLiving * r.propReduction / 100.0 : r.livingAreaReduction;
-            r.areaReduction = U - shownArea(whole - cut);
-            r.livingAreaReduction = L - shownArea(wholeLiving - livingCut);
+            r.areaReduction = shownSteppedReduction(whole, cut, areaStep_, areaRounding_);
+            r.livingAreaReduction = shownSteppedReduction(wholeLiving, livingCut, areaStep_, areaRounding_);
         } else if (std::fabs(r.propReduction) > 0.00001) {
             r.areaReduction = shownArea(U * r.propReduction / 100.0);
             r.livingAreaReduction = shownArea(L * r.propReduction / 100.0);
