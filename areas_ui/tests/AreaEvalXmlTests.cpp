@@ -409,14 +409,8 @@ TEST_F(AreaEvalXmlTest, ZonesCountedHalfAreHalvedAsStatedAndTheRoomGivesOneLivin
 // The rooms add up to 25.25 + 19.75 + 4.50 = 49.50, in the rooms' total and the story's.
 TEST_F(AreaEvalXmlTest, RoundedToStepsTheRoomsPartsAddUpToTheFigureOfItsStamp) {
     setVars(0, 0);
-    {
-        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
-        ASSERT_NE(vars, nullptr);
-        vars->setUseAreaRounding(true);
-        vars->setAreaRoundingType(ZevaDbVarsAreasQuantities::kRoundNearest);
-        vars->setAreaRoundingValue(0.25);
-        vars->close();
-    }
+    areastest::roundAreasToSteps(0.25);
+    if (HasFatalFailure()) return;
     QzArray<RoomSubArea> many;
     RoomSubArea balconies = sub('+', 100, 1, 1.1);
     QelGeProfile two = box(20, 20, 1, 1.1);

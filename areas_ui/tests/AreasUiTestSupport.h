@@ -220,4 +220,14 @@ inline QzArray<CString> withPlanesUi(const QzArray<CString>& modules, bool withP
     return out;
 }
 
+// Rounds the working drawing's areas to the nearest step of `step` (the options' "in steps").
+inline void roundAreasToSteps(double step) {
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setUseAreaRounding(true);
+    vars->setAreaRoundingType(ZevaDbVarsAreasQuantities::kRoundNearest);
+    vars->setAreaRoundingValue(step);
+    vars->close();
+}
+
 } // namespace areastest

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AreasUiTestSupport.h"
 #include "TemplateOutputTestSupport.h"
 #include "ZevaAreasUi/JnOutput2BVTemplate.h"
 #include "ZevaAreasUi/JnUiFormWoflOutput.h"
@@ -269,14 +270,8 @@ TEST_F(LivingAreaFilesTest, EveryFileGivesTheRoomOneLivingAreaAndPrintsRowsThatA
 // took 3 % of the step figure 20.50, 0.615 (0.50), and gave 20.00. The 2. BV form gave 21.25 and
 // 20.00 (its reduction -0.712 rounded on its own, -0.50). Beside the origin and far out.
 TEST_F(LivingAreaFilesTest, RoundedToStepsEveryFileGivesTheRoomItsLivingAreaRoundedOnce) {
-    {
-        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
-        ASSERT_NE(vars, nullptr);
-        vars->setUseAreaRounding(true);
-        vars->setAreaRoundingType(ZevaDbVarsAreasQuantities::kRoundNearest);
-        vars->setAreaRoundingValue(0.25);
-        vars->close();
-    }
+    areastest::roundAreasToSteps(0.25);
+    if (HasFatalFailure()) return;
     const struct {
         const char* name;
         double h;

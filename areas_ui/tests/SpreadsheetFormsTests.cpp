@@ -950,14 +950,8 @@ TEST_F(NetFloorAreaRunTest, TheRoomsShapeRowsAddUpToTheRoomsAreaAsTheAreaXmlStat
 // 49.50. Beside the origin and at (3,500,000, 5,800,000).
 TEST_F(NetFloorAreaRunTest, RoundedToStepsEachRoomPrintsItsStampsFigureAndItsPartsAddUpToIt) {
     setCollection(0, 0);
-    {
-        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
-        ASSERT_NE(vars, nullptr);
-        vars->setUseAreaRounding(true);
-        vars->setAreaRoundingType(ZevaDbVarsAreasQuantities::kRoundNearest);
-        vars->setAreaRoundingValue(0.25);
-        vars->close();
-    }
+    areastest::roundAreasToSteps(0.25);
+    if (HasFatalFailure()) return;
     for (const KvGePoint2d at : {KvGePoint2d(0, 0), KvGePoint2d(3500000, 5800000)}) {
         SCOPED_TRACE(std::to_string(at.x));
         const auto boxAt = [&](double x, double y, double w, double h) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AreasUiTestSupport.h"
 #include "ForwardingDispatch.h"
 #include "TemplateOutputTestSupport.h"
 #include "ZevaAreasUi/JnOutputTabColTemplate.h"
@@ -144,14 +145,8 @@ print(ws['A7'].value, ws['R8'].value, ws['R13'].value, ws['O7'].number_format, w
 // each, a tie) print 1.25. In each of the three columns (area, weighted, unreduced) the rows are
 // 20 / 1.25 / 1.25 / 1 / 1 / -0.25 and the room's total 24.25; before, 23.75.
 TEST_F(TabColTest, RoundedToStepsTheRoomsRowsAddUpToTheFigureOfItsStamp) {
-    {
-        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
-        ASSERT_NE(vars, nullptr);
-        vars->setUseAreaRounding(true);
-        vars->setAreaRoundingType(ZevaDbVarsAreasQuantities::kRoundNearest);
-        vars->setAreaRoundingValue(0.25);
-        vars->close();
-    }
+    areastest::roundAreasToSteps(0.25);
+    if (HasFatalFailure()) return;
     QzArray<templatetest::SubArea> subs;
     for (int k = 0; k < 4; ++k) subs.Add(subArea(L"Erker", '+', 100, 1, 1.1));
     subs.Add(subArea(L"Schacht", '-', 100, 0.5, 0.5));
