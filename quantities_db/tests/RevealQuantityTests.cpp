@@ -3982,6 +3982,8 @@ TEST_F(RevealTest, OutlinesOfTheirOwnOpenToACurvedWallsEndTakeTheFacesWithinTheW
 // - a door rebated from the second face, r 2.0, ending at 0.60: 0.052900, 0.404512, 0.305468, 0;
 // - plain, rebated from the second face, r 5.7, starting right at the wall's start (0): 0.507802, 0.624811, 0.549332,
 //   0.
+// - plain, splayed through the wall from the first face, r 5.7, ending right at the wall's end (1.00): 0.825319,
+//   0.000867, 0.427783, 0.
 // Before, the splayed ones had no reveals and the rebated ones were lined as if the wall ran on (the door: 0.092004,
 // 0.743877, 0.558787, 0); so was an opening that ends right at the wall's end, whose jamb, square to the chord,
 // stands past the wall's end inside the baseline's circle.
@@ -4003,6 +4005,7 @@ TEST_F(RevealTest, ShapedOutlinesOfTheirOwnOpenToACurvedWallsEndPartTheirFacesIn
         {kWindow, kSplayed, true, 0.36, 5.7, 0.4, true, 0.026636, 0.357892, 0.315388, 0.0},
         {kDoor, kRebated, true, 0.12, 2.0, 0.6, false, 0.052900, 0.404512, 0.305468, 0.0},
         {kPlain, kRebated, true, 0.12, 5.7, 0.0, true, 0.507802, 0.624811, 0.549332, 0.0},
+        {kPlain, kSplayed, false, 0.36, 5.7, 1.0, false, 0.825319, 0.000867, 0.427783, 0.0},
     };
     struct P2 {
         double x, y;

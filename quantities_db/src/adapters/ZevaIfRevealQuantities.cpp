@@ -668,16 +668,22 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // measured as if the wall ran on, so the faces of the hole that stand within the wall are
     // taken instead (below). The wall ends on the plane through the centre and the baseline's end
     // (its normal away from the wall), the hole's jambs stand square to its chord: one that ends
-    // right at the wall's end on the baseline runs past that plane inside the baseline's circle.
+    // right at the wall's end on the baseline runs past that plane inside the baseline's circle. A
+    // wall of more than half a turn stands on both sides of such a plane: only an end within a
+    // quarter turn of the hole is taken.
     std::vector<Volumod::Plane> ends;
-    if (mine && !straight) {
+    const Volumod::Interval3d holeBox = side.opening.interval();
+    if (mine && !straight && !holeBox.isEmpty()) {
         const KvGePoint3d m = arc->evalPoint((arc->startAng() + arc->endAng()) / 2.0), c0 = arc->center();
+        const KvGeVector3d toHole((holeBox.lower().x + holeBox.upper().x) / 2.0 - c0.x,
+                                  (holeBox.lower().y + holeBox.upper().y) / 2.0 - c0.y, 0.0);
         double rIn = std::numeric_limits<double>::max(), rOut = 0.0;
         for (const auto& [lo, hi] : side.spans) {
             rIn = std::min(rIn, lo);
             rOut = std::max(rOut, hi);
         }
         for (const KvGePoint3d& e : {wall->startPoint(), wall->endPoint()}) {
+            if (!(KvGeVector3d(e.x - c0.x, e.y - c0.y, 0.0).dotProduct(toHole) > 0.0)) continue;
             KvGeVector3d along(c0.y - e.y, e.x - c0.x, 0.0);
             if (along.isZeroLength()) return false;
             along.normalize();
