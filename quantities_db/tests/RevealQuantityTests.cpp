@@ -341,12 +341,16 @@ struct RevealTest : AdapterTest {
         EXPECT_EQ(d->setStyleId(frame), Korv::eOk);
         return fill(d, wallId, w, h);
     }
-    // A quarter round of radius r about c from the turn on, 0.36 thick and 2.75 high: Mauer
-    // 0.24 on the inside (r - 0.18 .. r + 0.06), Daemm 0.12 outside (.. r + 0.18).
-    KvDbObjectId curvedTwoPlyWall(const KvGePoint3d& c, double r, double turn) {
+    // A quarter round (or `quarters` of a turn, counter-clockwise) of radius r about c from the
+    // turn on, 0.36 thick and 2.75 high: Mauer 0.24 on the inside (r - 0.18 .. r + 0.06), Daemm
+    // 0.12 outside (.. r + 0.18).
+    KvDbObjectId curvedTwoPlyWall(const KvGePoint3d& c, double r, double turn, int quarters = 1) {
         auto* w = new QelDbWall;
+        const double sweep = quarters * M_PI / 2;
         EXPECT_EQ(w->set(c + r * KvGeVector3d(std::cos(turn), std::sin(turn), 0),
-                         c + r * KvGeVector3d(-std::sin(turn), std::cos(turn), 0), 0.36, 2.75, std::tan(M_PI / 8)),
+                         quarters == 1 ? c + r * KvGeVector3d(-std::sin(turn), std::cos(turn), 0)
+                                       : c + r * KvGeVector3d(std::cos(turn + sweep), std::sin(turn + sweep), 0),
+                         0.36, 2.75, std::tan(sweep / 4)),
                   Korv::eOk);
         QelWallComponent mauer, daemm;
         mauer.name = L"Mauer";
@@ -3947,14 +3951,14 @@ TEST_F(RevealTest, OutlinesOfTheirOwnOpenToACurvedWallsEndTakeTheFacesWithinTheW
     }
 }
 // The gable splayed or rebated where its hole is open to a curved wall's start or end (the quarter rounds of the test
-// above, r 5.7 and 2.0, each off the origin at a turn of its own). In the opening's axes (x along its chord from the
-// left jamb, y across towards the centre at (f, yc), f = r sin(W / 2r), yc = r cos(W / 2r), W = 1.00; the wall's
-// faces at y -0.18 and 0.18 across the baseline) the wall ends on the plane through the centre at the angle
-// phi = (s - W / 2) / r from the chord's middle, s the wall's start or end along the arc from the left jamb's point
-// (0.40 set at -0.40; 0.60 set at L - 0.60; 0 and 1.00 where the opening starts or ends right at the wall's start or
-// end, L = r pi / 2): the plan point p is in the wall where cos(phi) (x - f) + sin(phi) (y - yc) is <= 0 at the end,
-// >= 0 at the start, and a ply's ring a .. b holds a <= |p - (f, yc)| <= b. Along any plan segment both are exact:
-// a quadratic and a linear condition on its parameter.
+// above, r 5.7 and 2.0, and a three-quarter round, each off the origin at a turn of its own). In the opening's axes (x
+// along its chord from the left jamb, y across towards the centre at (f, yc), f = r sin(W / 2r), yc = r cos(W / 2r), W
+// = 1.00; the wall's faces at y -0.18 and 0.18 across the baseline) the wall ends on the plane through the centre at
+// the angle phi = (s - W / 2) / r from the chord's middle, s the wall's start or end along the arc from the left jamb's
+// point (0.40 set at -0.40; 0.60 set at L - 0.60; 0 and 1.00 where the opening starts or ends right at the wall's start
+// or end, L = r pi / 2 a quarter turn): the plan point p is in the wall where cos(phi) (x - f) + sin(phi) (y - yc) is
+// <= 0 at the end, >= 0 at the start, and a ply's ring a .. b holds a <= |p - (f, yc)| <= b. Along any plan segment
+// both are exact: a quadratic and a linear condition on its parameter.
 // - Splayed by 0.10 from a face over the depth d (0.36: the whole wall), starting at y_s = 0.18 - d from the second
 //   face (+y) or -0.18 + d from the first: in front of y_s the outline widens by c(y) = (0.10 / d) |y - y_s| on both
 //   sides, each piece moving to the side it faces (the jambs and the slopes: the right ones right, the left ones
@@ -3984,6 +3988,8 @@ TEST_F(RevealTest, OutlinesOfTheirOwnOpenToACurvedWallsEndTakeTheFacesWithinTheW
 //   0.
 // - plain, splayed through the wall from the first face, r 5.7, ending right at the wall's end (1.00): 0.825319,
 //   0.000867, 0.427783, 0.
+// - a door splayed through the wall from the first face, r 2.0, ending at 0.60 of a three-quarter round (whose
+//   start's plane through the centre has the door on its far side): 0.053696, 0.355116, 0.319269, 0.
 // Before, the splayed ones had no reveals and the rebated ones were lined as if the wall ran on (the door: 0.092004,
 // 0.743877, 0.558787, 0); so was an opening that ends right at the wall's end, whose jamb, square to the chord,
 // stands past the wall's end inside the baseline's circle.
@@ -3995,17 +4001,19 @@ TEST_F(RevealTest, ShapedOutlinesOfTheirOwnOpenToACurvedWallsEndPartTheirFacesIn
         bool onSecond;
         double depth, r, along; // along: the wall's start (below W / 2) or end from the left jamb, along the arc
         bool atStart;
+        int quarters;                                // the wall's turn in quarters
         double mauerIn, mauerOut, daemmIn, daemmOut; // the hand model's figures, as the comment derives them
     };
     const double W = 1.0;
     const Row rows[] = {
-        {kPlain, kSplayed, true, 0.36, 5.7, 0.6, false, 0.0, 0.653047, 0.021682, 0.293340},
-        {kPlain, kSplayed, false, 0.24, 2.0, 0.4, true, 0.360723, 0.256114, 0.321082, 0.0},
-        {kPlain, kRebated, false, 0.12, 2.0, 1.0, false, 0.263844, 0.739698, 0.533952, 0.000880},
-        {kWindow, kSplayed, true, 0.36, 5.7, 0.4, true, 0.026636, 0.357892, 0.315388, 0.0},
-        {kDoor, kRebated, true, 0.12, 2.0, 0.6, false, 0.052900, 0.404512, 0.305468, 0.0},
-        {kPlain, kRebated, true, 0.12, 5.7, 0.0, true, 0.507802, 0.624811, 0.549332, 0.0},
-        {kPlain, kSplayed, false, 0.36, 5.7, 1.0, false, 0.825319, 0.000867, 0.427783, 0.0},
+        {kPlain, kSplayed, true, 0.36, 5.7, 0.6, false, 1, 0.0, 0.653047, 0.021682, 0.293340},
+        {kPlain, kSplayed, false, 0.24, 2.0, 0.4, true, 1, 0.360723, 0.256114, 0.321082, 0.0},
+        {kPlain, kRebated, false, 0.12, 2.0, 1.0, false, 1, 0.263844, 0.739698, 0.533952, 0.000880},
+        {kWindow, kSplayed, true, 0.36, 5.7, 0.4, true, 1, 0.026636, 0.357892, 0.315388, 0.0},
+        {kDoor, kRebated, true, 0.12, 2.0, 0.6, false, 1, 0.052900, 0.404512, 0.305468, 0.0},
+        {kPlain, kRebated, true, 0.12, 5.7, 0.0, true, 1, 0.507802, 0.624811, 0.549332, 0.0},
+        {kPlain, kSplayed, false, 0.36, 5.7, 1.0, false, 1, 0.825319, 0.000867, 0.427783, 0.0},
+        {kDoor, kSplayed, false, 0.36, 2.0, 0.6, false, 3, 0.053696, 0.355116, 0.319269, 0.0},
     };
     struct P2 {
         double x, y;
@@ -4135,9 +4143,9 @@ TEST_F(RevealTest, ShapedOutlinesOfTheirOwnOpenToACurvedWallsEndPartTheirFacesIn
         }
         const std::wstring name = L"Bogenende geformt " + std::to_wstring(n);
         const KvDbObjectId wallId =
-            curvedTwoPlyWall(KvGePoint3d(62.0 - 27.0 * n, -33.0 + 14.0 * n, 0.0), r, 1.1 * n - 0.7);
+            curvedTwoPlyWall(KvGePoint3d(62.0 - 27.0 * n, -33.0 + 14.0 * n, 0.0), r, 1.1 * n - 0.7, row.quarters);
         ++n;
-        const double L = r * M_PI / 2, offset = row.atStart ? -row.along : L - row.along;
+        const double L = r * row.quarters * M_PI / 2, offset = row.atStart ? -row.along : L - row.along;
         QzArray<double> inner, outer;
         gableReveals(
             row.kind, wallId, name, offset,
