@@ -6,6 +6,7 @@
 #include <any>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <map>
@@ -340,12 +341,16 @@ struct RevealTest : AdapterTest {
         EXPECT_EQ(d->setStyleId(frame), Korv::eOk);
         return fill(d, wallId, w, h);
     }
-    // A quarter round of radius r about c from the turn on, 0.36 thick and 2.75 high: Mauer
-    // 0.24 on the inside (r - 0.18 .. r + 0.06), Daemm 0.12 outside (.. r + 0.18).
-    KvDbObjectId curvedTwoPlyWall(const KvGePoint3d& c, double r, double turn) {
+    // A quarter round (or `quarters` of a turn, counter-clockwise) of radius r about c from the
+    // turn on, 0.36 thick and 2.75 high: Mauer 0.24 on the inside (r - 0.18 .. r + 0.06), Daemm
+    // 0.12 outside (.. r + 0.18).
+    KvDbObjectId curvedTwoPlyWall(const KvGePoint3d& c, double r, double turn, int quarters = 1) {
         auto* w = new QelDbWall;
+        const double sweep = quarters * M_PI / 2;
         EXPECT_EQ(w->set(c + r * KvGeVector3d(std::cos(turn), std::sin(turn), 0),
-                         c + r * KvGeVector3d(-std::sin(turn), std::cos(turn), 0), 0.36, 2.75, std::tan(M_PI / 8)),
+                         quarters == 1 ? c + r * KvGeVector3d(-std::sin(turn), std::cos(turn), 0)
+                                       : c + r * KvGeVector3d(std::cos(turn + sweep), std::sin(turn + sweep), 0),
+                         0.36, 2.75, std::tan(sweep / 4)),
                   Korv::eOk);
         QelWallComponent mauer, daemm;
         mauer.name = L"Mauer";
@@ -3891,21 +3896,17 @@ TEST_F(RevealTest, OutlinesOfTheirOwnOpenToTheWallsEndGiveEachFaceToItsSide) {
 // Mauer outer, inner and Daemm inner of the window at the start 0.325395, 0.025091, 0.301376; of the plain prism at the
 // end 0.450202, 0.150325, 0.301039; of the door there 0.352499, 0.052576, 0.301039 (the straight wall's 0.324963,
 // 0.024997, 0.299966 and so on, the rings a little wider on the far side).
-// Splayed, its faces would part on a plane across the wall: such a one gets no reveals rather than a wrong figure.
 TEST_F(RevealTest, OutlinesOfTheirOwnOpenToACurvedWallsEndTakeTheFacesWithinTheWall) {
-    enum Shaping { kNone, kSplayed };
     struct Row {
         OpeningKind kind;
-        Shaping shaping;
         double offset;
         bool atStart;
     };
     const double r = 5.7, W = 1.0, f = r * std::sin(W / (2 * r)), yc = r * std::cos(W / (2 * r));
     const Row rows[] = {
-        {kWindow, kNone, -0.4, true},
-        {kPlain, kNone, r * M_PI / 2 - 0.6, false},
-        {kDoor, kNone, r * M_PI / 2 - 0.6, false},
-        {kPlain, kSplayed, -0.4, true},
+        {kWindow, -0.4, true},
+        {kPlain, r * M_PI / 2 - 0.6, false},
+        {kDoor, r * M_PI / 2 - 0.6, false},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -3914,19 +3915,7 @@ TEST_F(RevealTest, OutlinesOfTheirOwnOpenToACurvedWallsEndTakeTheFacesWithinTheW
         const KvDbObjectId wallId = curvedTwoPlyWall(KvGePoint3d(-35.0 + 30.0 * n, 48.0 - 20.0 * n, 0.0), r, 0.3 + n);
         ++n;
         QzArray<double> inner, outer;
-        gableReveals(
-            row.kind, wallId, name, row.offset,
-            [&](QelDbOpeningBase& o) {
-                if (row.shaping == kSplayed) {
-                    EXPECT_EQ(o.setSplay(0.1, true), Korv::eOk);
-                }
-            },
-            inner, outer);
-        if (row.shaping == kSplayed) {
-            EXPECT_EQ(inner.GetSize(), 0);
-            EXPECT_EQ(outer.GetSize(), 0);
-            continue;
-        }
+        gableReveals(row.kind, wallId, name, row.offset, nullptr, inner, outer);
         ASSERT_EQ(inner.GetSize(), 2);
         ASSERT_EQ(outer.GetSize(), 2);
         // The hand model of the comment.
@@ -3959,6 +3948,226 @@ TEST_F(RevealTest, OutlinesOfTheirOwnOpenToACurvedWallsEndTakeTheFacesWithinTheW
         EXPECT_NEAR(inner[0], mauerInner, 1e-6);
         EXPECT_NEAR(inner[1], daemmInner, 1e-6);
         EXPECT_NEAR(outer[1], 0.0, 1e-9);
+    }
+}
+// The gable splayed or rebated where its hole is open to a curved wall's start or end (the quarter rounds of the test
+// above, r 5.7 and 2.0, and a three-quarter round, each off the origin at a turn of its own). In the opening's axes (x
+// along its chord from the left jamb, y across towards the centre at (f, yc), f = r sin(W / 2r), yc = r cos(W / 2r), W
+// = 1.00; the wall's faces at y -0.18 and 0.18 across the baseline) the wall ends on the plane through the centre at
+// the angle phi = (s - W / 2) / r from the chord's middle, s the wall's start or end along the arc from the left jamb's
+// point (0.40 set at -0.40; 0.60 set at L - 0.60; 0 and 1.00 where the opening starts or ends right at the wall's start
+// or end, L = r pi / 2 a quarter turn): the plan point p is in the wall where cos(phi) (x - f) + sin(phi) (y - yc) is
+// <= 0 at the end, >= 0 at the start, and a ply's ring a .. b holds a <= |p - (f, yc)| <= b. Along any plan segment
+// both are exact: a quadratic and a linear condition on its parameter.
+// - Splayed by 0.10 from a face over the depth d (0.36: the whole wall), starting at y_s = 0.18 - d from the second
+//   face (+y) or -0.18 + d from the first: in front of y_s the outline widens by c(y) = (0.10 / d) |y - y_s| on both
+//   sides, each piece moving to the side it faces (the jambs and the slopes: the right ones right, the left ones
+//   left), the sill widening to -c .. 1 + c and the ridge becoming a level strip 0.5 -+ c. A piece of slope dz/ds
+//   leans by sqrt(1 + k^2 dz^2), k = 0.10 / d, so each point of it lines its plan line x(s) + sigma k |y - y_s| over y
+//   within the ring and the wall, times that; the strips are their plans' lengths along x at each y. Behind y_s the
+//   outline stands straight.
+// - Rebated 0.05 on the jambs 0.12 deep, from the first face (step y_s = -0.06) or the second (0.06): in front of the
+//   step the narrowed outline (jambs at 0.05 and 0.95, the slopes meeting at (0.50, 1.47)), behind it the whole one;
+//   the step in the plane y = y_s is the whole section less the narrowed one: 1.20 + 0.6 x over each jamb's 0.05 and
+//   0.03 between them, where it lies in the ring and the wall.
+// - A plain opening gives what stands in front of y_s (the splay, or the rebate's surfaces and its step) to the face
+//   it stands on, the rest to the other (the second face's side, the centre's, is the outer one); a window's or door's
+//   halves part on the middle circle r, the frame's band r -+ 0.05 left out but for a door's sill there between the
+//   jambs' feet (x 0.05 .. 0.95). Each piece is summed along its length by Simpson's rule (20,000 steps), each strip
+//   along y; the step exactly. Every figure agrees to 1e-6: the outline has no arc, and the rings' circles are met
+//   exactly on the hole's flat faces.
+// The rows (Mauer inner, outer, Daemm inner, outer):
+// - plain, splayed through the wall from the second face, r 5.7, the wall ending at 0.60: 0, 0.653047, 0.021682,
+//   0.293340 (the splay on the outer side but for the Daemm's sliver behind y_s = -0.18 near the jambs);
+// - plain, splayed 0.24 deep from the first face, r 2.0, starting at 0.40: 0.360723, 0.256114, 0.321082, 0;
+// - plain, rebated from the first face, r 2.0, ending right at the wall's end (1.00): 0.263844, 0.739698, 0.533952,
+//   0.000880;
+// - a window splayed through the wall from the second face, r 5.7, starting at 0.40: 0.026636, 0.357892, 0.315388, 0;
+// - a door rebated from the second face, r 2.0, ending at 0.60: 0.052900, 0.404512, 0.305468, 0;
+// - plain, rebated from the second face, r 5.7, starting right at the wall's start (0): 0.507802, 0.624811, 0.549332,
+//   0.
+// - plain, splayed through the wall from the first face, r 5.7, ending right at the wall's end (1.00): 0.825319,
+//   0.000867, 0.427783, 0.
+// - a door splayed through the wall from the first face, r 2.0, ending at 0.60 of a three-quarter round (whose
+//   start's plane through the centre has the door on its far side): 0.053696, 0.355116, 0.319269, 0.
+// Before, the splayed ones had no reveals and the rebated ones were lined as if the wall ran on (the door: 0.092004,
+// 0.743877, 0.558787, 0); so was an opening that ends right at the wall's end, whose jamb, square to the chord,
+// stands past the wall's end inside the baseline's circle.
+TEST_F(RevealTest, ShapedOutlinesOfTheirOwnOpenToACurvedWallsEndPartTheirFacesInTheWall) {
+    enum Shaping { kSplayed, kRebated };
+    struct Row {
+        OpeningKind kind;
+        Shaping shaping;
+        bool onSecond;
+        double depth, r, along; // along: the wall's start (below W / 2) or end from the left jamb, along the arc
+        bool atStart;
+        int quarters;                                // the wall's turn in quarters
+        double mauerIn, mauerOut, daemmIn, daemmOut; // the hand model's figures, as the comment derives them
+    };
+    const double W = 1.0;
+    const Row rows[] = {
+        {kPlain, kSplayed, true, 0.36, 5.7, 0.6, false, 1, 0.0, 0.653047, 0.021682, 0.293340},
+        {kPlain, kSplayed, false, 0.24, 2.0, 0.4, true, 1, 0.360723, 0.256114, 0.321082, 0.0},
+        {kPlain, kRebated, false, 0.12, 2.0, 1.0, false, 1, 0.263844, 0.739698, 0.533952, 0.000880},
+        {kWindow, kSplayed, true, 0.36, 5.7, 0.4, true, 1, 0.026636, 0.357892, 0.315388, 0.0},
+        {kDoor, kRebated, true, 0.12, 2.0, 0.6, false, 1, 0.052900, 0.404512, 0.305468, 0.0},
+        {kPlain, kRebated, true, 0.12, 5.7, 0.0, true, 1, 0.507802, 0.624811, 0.549332, 0.0},
+        {kPlain, kSplayed, false, 0.36, 5.7, 1.0, false, 1, 0.825319, 0.000867, 0.427783, 0.0},
+        {kDoor, kSplayed, false, 0.36, 2.0, 0.6, false, 3, 0.053696, 0.355116, 0.319269, 0.0},
+    };
+    struct P2 {
+        double x, y;
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n);
+        const double r = row.r, f = r * std::sin(W / (2 * r)), yc = r * std::cos(W / (2 * r));
+        const double phi = (row.along - W / 2) / r, side = row.atStart ? -1.0 : 1.0;
+        const double nx = side * std::cos(phi), ny = side * std::sin(phi);
+        // The stretches of t in [0, 1] for which p + t d lies in the ring a .. b and in the wall, and their sum.
+        auto stretches = [&](P2 p, P2 d, double a, double b) {
+            std::vector<std::pair<double, double>> out;
+            const double ex = p.x - f, ey = p.y - yc, A = d.x * d.x + d.y * d.y, B = ex * d.x + ey * d.y,
+                         C = ex * ex + ey * ey;
+            auto roots = [&](double R, double& lo, double& hi) {
+                const double disc = B * B - A * (C - R * R);
+                if (!(disc > 0.0)) return false;
+                lo = (-B - std::sqrt(disc)) / A;
+                hi = (-B + std::sqrt(disc)) / A;
+                return true;
+            };
+            double lo = 0.0, hi = 0.0;
+            if (!(b > a) || !roots(b, lo, hi)) return out;
+            lo = std::max(lo, 0.0);
+            hi = std::min(hi, 1.0);
+            const double g0 = nx * ex + ny * ey, g1 = nx * d.x + ny * d.y;
+            if (g1 > 0.0) hi = std::min(hi, -g0 / g1);
+            else if (g1 < 0.0) lo = std::max(lo, -g0 / g1);
+            else if (g0 > 0.0) return out;
+            double alo = 0.0, ahi = 0.0;
+            if (!roots(a, alo, ahi)) alo = ahi = hi;
+            if (std::min(hi, alo) > lo) out.emplace_back(lo, std::min(hi, alo));
+            if (hi > std::max(lo, ahi)) out.emplace_back(std::max(lo, ahi), hi);
+            return out;
+        };
+        auto share = [&](P2 p, P2 d, double a, double b) {
+            double sum = 0.0;
+            for (const auto& [t0, t1] : stretches(p, d, a, b)) sum += t1 - t0;
+            return sum;
+        };
+        auto simpson = [](double a, double b, const std::function<double(double)>& g) {
+            const int m = 20000;
+            const double h = (b - a) / m;
+            double sum = g(a) + g(b);
+            for (int i = 1; i < m; ++i) sum += (i % 2 == 1 ? 4.0 : 2.0) * g(a + i * h);
+            return sum * h / 3.0;
+        };
+        // The zone in front of y_s runs from it towards u (the shaped face) out of the wall (to |y| = 1, where no ring
+        // is left), the rest from it the other way.
+        const double d = row.depth, u = row.onSecond ? 1.0 : -1.0;
+        const double ys =
+            row.shaping == kSplayed ? (row.onSecond ? 0.18 - d : -0.18 + d) : (row.onSecond ? 0.06 : -0.06);
+        const double k = row.shaping == kSplayed ? 0.1 / d : 0.0, front = 1.0 - u * ys, behind = 1.0 + u * ys;
+        // A piece (xa, za) .. (xb, zb) over the stretch from y_s along v (u or -u) of length D, leaning by kk.
+        auto piece = [&](double xa, double za, double xb, double zb, double v, double D, double kk, double a,
+                         double b) {
+            const double len = std::hypot(xb - xa, zb - za), dz = (zb - za) / len, sigma = zb > za ? 1.0 : -1.0;
+            const double slant = std::sqrt(1.0 + kk * kk * dz * dz);
+            return simpson(0.0, len,
+                           [&](double s) {
+                               return share({xa + (xb - xa) * s / len, ys}, {sigma * kk * D, v * D}, a, b) * D;
+                           }) *
+                   slant;
+        };
+        // A level strip xl - c .. xr + c over the same stretch, x clipped to x0 .. x1.
+        auto strip = [&](double xl, double xr, double v, double D, double kk, double a, double b, double x0 = -9.0,
+                         double x1 = 9.0) {
+            return simpson(0.0, D, [&](double t) {
+                const double lo = std::max(xl - kk * t, x0), hi = std::min(xr + kk * t, x1);
+                return hi > lo ? share({lo, ys + v * t}, {hi - lo, 0.0}, a, b) * (hi - lo) : 0.0;
+            });
+        };
+        using Outline = std::vector<std::array<double, 4>>;
+        const Outline whole = {{1, 0, 1, 1.2}, {1, 1.2, 0.5, 1.5}, {0.5, 1.5, 0, 1.2}, {0, 1.2, 0, 0}};
+        const Outline narrowed = {
+            {0.95, 0, 0.95, 1.2}, {0.95, 1.2, 0.5, 1.47}, {0.5, 1.47, 0.05, 1.2}, {0.05, 1.2, 0.05, 0}};
+        auto sides = [&](const Outline& o, double v, double D, double kk, double a, double b) {
+            double sum = 0.0;
+            for (const auto& [xa, za, xb, zb] : o) sum += piece(xa, za, xb, zb, v, D, kk, a, b);
+            return sum;
+        };
+        // The step: along the line y = y_s, the section's difference h, linear between 0.05, 0.50 and 0.95, over the
+        // stretches of each such piece in the ring and the wall (the middle point's h times the length).
+        auto step = [&](double a, double b) {
+            auto h = [](double x) { return x < 0.05 ? 1.2 + 0.6 * x : x > 0.95 ? 1.2 + 0.6 * (1 - x) : 0.03; };
+            double sum = 0.0;
+            const double cuts[] = {0.0, 0.05, 0.5, 0.95, 1.0};
+            for (int i = 0; i < 4; ++i)
+                for (const auto& [t0, t1] : stretches({cuts[i], ys}, {cuts[i + 1] - cuts[i], 0.0}, a, b)) {
+                    const double x0 = cuts[i] + t0 * (cuts[i + 1] - cuts[i]),
+                                 x1 = cuts[i] + t1 * (cuts[i + 1] - cuts[i]);
+                    sum += h((x0 + x1) / 2.0) * (x1 - x0);
+                }
+            return sum;
+        };
+        // What stands in front of y_s (the splay, the rebate's surfaces and its step) and behind it, in the ring a ..
+        // b.
+        auto special = [&](double a, double b) {
+            if (row.shaping == kSplayed)
+                return sides(whole, u, front, k, a, b) + strip(0.0, 1.0, u, front, k, a, b) +
+                       strip(0.5, 0.5, u, front, k, a, b);
+            return sides(narrowed, u, front, 0.0, a, b) + strip(0.05, 0.95, u, front, 0.0, a, b) + step(a, b);
+        };
+        auto rest = [&](double a, double b) {
+            return sides(whole, -u, behind, 0.0, a, b) + strip(0.0, 1.0, -u, behind, 0.0, a, b);
+        };
+        auto all = [&](double a, double b) { return special(a, b) + rest(a, b); };
+        // A door's sill in the frame's band, between the jambs' feet.
+        auto bare = [&](double a, double b) {
+            if (row.kind != kDoor) return 0.0;
+            return strip(row.shaping == kRebated ? 0.05 : 0.0, row.shaping == kRebated ? 0.95 : 1.0, u, front, k, a, b,
+                         0.05, 0.95) +
+                   strip(0.0, 1.0, -u, behind, 0.0, a, b, 0.05, 0.95);
+        };
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        double want[2][2] = {}; // [ply][inner, outer]
+        for (int p = 0; p < 2; ++p) {
+            const double lo = plies[p][0], hi = plies[p][1];
+            if (row.kind == kPlain) {
+                want[p][row.onSecond ? 1 : 0] = special(lo, hi);
+                want[p][row.onSecond ? 0 : 1] = rest(lo, hi);
+                continue;
+            }
+            want[p][1] = all(lo, std::min(hi, r - 0.05)) + bare(std::max(lo, r - 0.05), std::min(hi, r));
+            want[p][0] = all(std::max(lo, r + 0.05), hi) + bare(std::max(lo, r), std::min(hi, r + 0.05));
+        }
+        const std::wstring name = L"Bogenende geformt " + std::to_wstring(n);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(62.0 - 27.0 * n, -33.0 + 14.0 * n, 0.0), r, 1.1 * n - 0.7, row.quarters);
+        ++n;
+        const double L = r * row.quarters * M_PI / 2, offset = row.atStart ? -row.along : L - row.along;
+        QzArray<double> inner, outer;
+        gableReveals(
+            row.kind, wallId, name, offset,
+            [&](QelDbOpeningBase& o) {
+                if (row.shaping == kSplayed) {
+                    EXPECT_EQ(o.setSplay(0.1, row.onSecond, d), Korv::eOk);
+                } else {
+                    EXPECT_EQ(o.setRebate(0.05, d, row.onSecond, 2), Korv::eOk);
+                }
+            },
+            inner, outer);
+        // The hand model gives the table's figures.
+        EXPECT_NEAR(want[0][0], row.mauerIn, 1e-6);
+        EXPECT_NEAR(want[0][1], row.mauerOut, 1e-6);
+        EXPECT_NEAR(want[1][0], row.daemmIn, 1e-6);
+        EXPECT_NEAR(want[1][1], row.daemmOut, 1e-6);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        EXPECT_NEAR(inner[0], want[0][0], 1e-6);
+        EXPECT_NEAR(outer[0], want[0][1], 1e-6);
+        EXPECT_NEAR(inner[1], want[1][0], 1e-6);
+        EXPECT_NEAR(outer[1], want[1][1], 1e-6);
     }
 }
 } // namespace

@@ -36,10 +36,25 @@
 #     over 2.00 and the head, no sill on the floor): Mauer outer 0.670925, inner 0.070544;
 #     Daemm inner 1.004453. The step plane passes within 0.01 of the plies' faceted boundary
 #     circle, and the modeler refused the union of the hole's two ply pieces: no reveals.
+#   E-G plain openings of the gable outline (1.00 wide, eaves 1.20, ridge 1.50 over x 0.50; sill
+#     0.90) that start right at their wall's start or end right at its end (offset + width the
+#     wall's length, which the scene allows), 2.75 high walls. The jambs stand square to the chord,
+#     so the hole runs past the wall's end plane inside the baseline's circle: each ply is lined by
+#     the hole's faces cut at that plane, the splay's or the rebate's (with its step) going to its
+#     face, the rest to the other (the hand model and its derivation are the unit table
+#     ShapedOutlinesOfTheirOwnOpenToACurvedWallsEndPartTheirFacesInTheWall's):
+#   E 90 deg ccw, centre (60, -20), r 2, rebated 0.05 on the jambs 0.12 deep from the right face,
+#     ending at the end: Mauer inner 0.263844, outer 0.739698; Daemm 0.533952, 0.000880.
+#   F 180 deg ccw, centre (-80, 60), r 5.70, rebated so from the left face, starting at the start:
+#     Mauer 0.507802, 0.624811; Daemm 0.549332, 0.
+#   G 270 deg ccw, centre (140, -60), r 5.70, splayed 0.10 through the wall from the right face,
+#     ending at the end: Mauer 0.825319, 0.000867; Daemm 0.427783, 0.
 # The measure before took A's Daemm 0.67 (the box), B's Mauer 0.05 outer (no steps, no quoin),
-# C's plies 2.26 / 1.15 and 0.63 / 0.36 (the faceted quoin on the chords).
+# C's plies 2.26 / 1.15 and 0.63 / 0.36 (the faceted quoin on the chords); E-G were lined as if
+# their walls ran on.
 # Ply rows by their lengths: A 8.859291 / 9.142034, B 6.094690 / 6.660176, C 31.321680 / 31.604422,
-# D 9.142034 / 9.990264 (3 pi / 2 x 1.94 and 2.12).
+# D 9.142034 / 9.990264 (3 pi / 2 x 1.94 and 2.12), E 3.047345 / 3.330088, F 17.718583 / 18.284069,
+# G 26.577874 / 27.426104.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -57,6 +72,9 @@ wall 45.7 12 40 17.7 0.36 2.5 0.414213562373
 wall -38 30 -42 30 0.36 2.75 1
 wall 120 50 100 70 0.36 2.75 0.414213562373
 wall -38 -30 -40 -32 0.36 2.75 2.414213562373
+wall 62 -20 60 -18 0.36 2.75 0.414213562373
+wall -74.3 60 -85.7 60 0.36 2.75 1
+wall 145.7 -60 140 -65.7 0.36 2.75 2.414213562373
 openingsplay 0.1 left
 window 1 1.5 0.9 1 1.5
 openingsplay none
@@ -66,6 +84,14 @@ openingrebate 0.05 0.12 left
 opening 3 5 0.9 1 1.5
 openingrebate 0.05 0.06 right 4
 door 4 1 0 1 2
+openingshape custom 0 0 0 1 0 0 1 1.2 0 0.5 1.5 0 0 1.2 0
+openingrebate 0.05 0.12 right 2
+opening 5 2.14159265359 0.9 1 1.5
+openingrebate 0.05 0.12 left 2
+opening 6 0 0.9 1 1.5
+openingrebate none
+openingsplay 0.1 right
+opening 7 25.86061718819 0.9 1 1.5
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/reveals.scene" "$WORK/c/road/reveals.dwg" > /dev/null || fail "the drawing was not built"
 bp_workbook reveals
@@ -80,6 +106,9 @@ expected = [
     ("1. Mauer", 6.094690, 0.243924, 0.670925), ("2. Daemm", 6.660176, 0.607301, 0.0),
     ("1. Mauer", 31.321680, 0.608398, 0.780622), ("2. Daemm", 31.604422, 0.600136, 0.0),
     ("1. Mauer", 9.142034, 0.070544, 0.670925), ("2. Daemm", 9.990264, 1.004453, 0.0),
+    ("1. Mauer", 3.047345, 0.263844, 0.739698), ("2. Daemm", 3.330088, 0.533952, 0.000880),
+    ("1. Mauer", 17.718583, 0.507802, 0.624811), ("2. Daemm", 18.284069, 0.549332, 0.0),
+    ("1. Mauer", 26.577874, 0.825319, 0.000867), ("2. Daemm", 27.426104, 0.427783, 0.0),
 ]
 rows = sorted({r for (_, r) in cells})
 bad = []

@@ -292,6 +292,17 @@ bool holeZoneOf(const QelDbOpeningBase* opening, const QelDbWall* wall, HoleZone
     return true;
 }
 
+// The plane across the opening at y = `start` of its axes (where a splay or rebate starts), its
+// normal towards the second face where `onSecond`, else towards the first.
+Volumod::Plane planeAcross(const QelDbOpeningBase* opening, double start, bool onSecond) {
+    const KvGeMatrix3d ecs = opening->getEcs();
+    KvGeVector3d y(ecs(0, 1), ecs(1, 1), ecs(2, 1));
+    y.normalize();
+    const KvGePoint3d on = KvGePoint3d(ecs(0, 3), ecs(1, 3), ecs(2, 3)) + y * start;
+    const Volumod::Vector3d normal = onSecond ? Volumod::Vector3d(y.x, y.y, y.z) : Volumod::Vector3d(-y.x, -y.y, -y.z);
+    return Volumod::Plane(Volumod::Point3d(on.x, on.y, on.z), normal);
+}
+
 // The stretch (its length along y) of the plan line x = a + b y that lies between the circles
 // of radius p and q about (cx, cy) and within y0 .. y1.
 double lineInRing(double a, double b, double cx, double cy, double p, double q, double y0, double y1) {
@@ -655,12 +666,36 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     if (!straight && (arc == nullptr || side.spans.empty())) return false;
     // An outline of one's own open to a curved wall's start or end: lined on the rings it would be
     // measured as if the wall ran on, so the faces of the hole that stand within the wall are
-    // taken instead (below).
-    bool pastStart = false, pastEnd = false;
-    if (mine && !straight) {
-        const double length = wall->length(), tol = 1e-9 * std::max(1.0, length);
-        pastStart = opening->offset() < -tol;
-        pastEnd = opening->offset() + opening->width() > length + tol;
+    // taken instead (below). The wall ends on the plane through the centre and the baseline's end
+    // (its normal away from the wall), the hole's jambs stand square to its chord: one that ends
+    // right at the wall's end on the baseline runs past that plane inside the baseline's circle. A
+    // wall of more than half a turn stands on both sides of such a plane: only an end within a
+    // quarter turn of the hole is taken.
+    std::vector<Volumod::Plane> ends;
+    const Volumod::Interval3d holeBox = side.opening.interval();
+    if (mine && !straight && !holeBox.isEmpty()) {
+        const KvGePoint3d m = arc->evalPoint((arc->startAng() + arc->endAng()) / 2.0), c0 = arc->center();
+        const KvGeVector3d toHole((holeBox.lower().x + holeBox.upper().x) / 2.0 - c0.x,
+                                  (holeBox.lower().y + holeBox.upper().y) / 2.0 - c0.y, 0.0);
+        double rIn = std::numeric_limits<double>::max(), rOut = 0.0;
+        for (const auto& [lo, hi] : side.spans) {
+            rIn = std::min(rIn, lo);
+            rOut = std::max(rOut, hi);
+        }
+        for (const KvGePoint3d& e : {wall->startPoint(), wall->endPoint()}) {
+            if (!(KvGeVector3d(e.x - c0.x, e.y - c0.y, 0.0).dotProduct(toHole) > 0.0)) continue;
+            KvGeVector3d along(c0.y - e.y, e.x - c0.x, 0.0);
+            if (along.isZeroLength()) return false;
+            along.normalize();
+            if (along.dotProduct(m - c0) > 0.0) along = -along;
+            const Volumod::Plane end(Volumod::Point3d(e.x, e.y, e.z), Volumod::Vector3d(along.x, along.y, 0.0));
+            Volumod::Body beyond(side.opening);
+            beyond.section(-end, false);
+            const Volumod::Interval3d span = beyond.interval();
+            if (!beyond.isNull() && !span.isEmpty() &&
+                holering::ringVolume(beyond, c0, rIn, rOut, span.lower().z, span.upper().z) > 1e-9)
+                ends.push_back(end);
+        }
     }
     // A straight wall's "centre" is the opening's own origin: no circle runs about it.
     const KvGePoint3d centre = straight ? opening->location() : arc->center();
@@ -921,33 +956,6 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     auto bareRebated = [&](double p, double q) {
         return bareAlong(narrowed, p, q, rf0, rf1) + bareAlong(whole, p, q, rb0, rb1);
     };
-    if (rebateMode) {
-        // As the host's plain openings do, the rebate's surfaces go to the side it stands on, the
-        // rest to the other; a window's are halved as its other reveals.
-        if (opening->isA() != QelDbOpening::desc()) {
-            // A window or door: halved at the wall's middle as its other reveals, its frame's band
-            // left out but for a door's bare foot.
-            auto rebateLining = [&](double a, double b) {
-                double sum = 0.0;
-                for (const auto& [p, q] : without(a, b, f0, f1)) sum += rebateSurfaces(p, q) + rebatedRest(p, q);
-                const double p = std::max(a, f0), q = std::min(b, f1);
-                if (bareFoot && q > p) sum += bareRebated(p, q);
-                return sum;
-            };
-            const bool centreOuter = outward < 0.0;
-            for (const auto& [lo, hi] : spans) {
-                (centreOuter ? outerReveals : innerReveals).Add(rebateLining(lo, std::min(hi, middle)));
-                (centreOuter ? innerReveals : outerReveals).Add(rebateLining(std::max(lo, middle), hi));
-            }
-            return true;
-        }
-        for (const auto& [lo, hi] : spans) {
-            const double special = rebateSurfaces(lo, hi), rest = rebatedRest(lo, hi);
-            innerReveals.Add(zone.onSecond ? rest : special);
-            outerReveals.Add(zone.onSecond ? special : rest);
-        }
-        return true;
-    }
     // A splayed or rebated hole is no box: its own faces are measured between the radii, all
     // but a level face where the hole meets the wall's foot or top (no wall surface there).
     const bool shaped = opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0);
@@ -981,37 +989,74 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         return sum;
     };
     auto shapedLining = [&](double a, double b) { return facesLining(side.opening, lined, a, b); };
-    if (pastStart || pastEnd) {
-        // The hole cut at the wall's end planes (each through the centre and the baseline's end), and its faces that
-        // stand between the radii of each half of each ply, the frame's band left out but for a door's bare sill. A
-        // splay or rebate parts its faces on planes across the wall, not on the middle circle: none such is measured
-        // here.
-        if (zone.splayed || zone.rebated) return false;
-        const KvGePoint3d m = arc->evalPoint((arc->startAng() + arc->endAng()) / 2.0);
+    if (!ends.empty()) {
+        // The hole cut at the wall's end planes, and its faces that stand between the radii of each ply, the frame's
+        // band left out but for a door's bare sill. A window's or door's halves part on the middle circle, as its
+        // other reveals; a plain opening's splay or rebate on the plane across the wall where it starts: the splay
+        // whole to its face, the rebate's surfaces and its step to the rebate's face, the rest to the other face.
         Volumod::Body clipped(side.opening);
-        std::vector<Volumod::Plane> ends;
-        for (const bool atStart : {true, false}) {
-            if (atStart ? !pastStart : !pastEnd) continue;
-            const KvGePoint3d e = atStart ? wall->startPoint() : wall->endPoint();
-            KvGeVector3d along(centre.y - e.y, e.x - centre.x, 0.0);
-            if (along.isZeroLength()) return false;
-            along.normalize();
-            // The wall's middle lies on the side kept.
-            if (along.dotProduct(m - centre) > 0.0) along = -along;
-            ends.emplace_back(Volumod::Point3d(e.x, e.y, e.z), Volumod::Vector3d(along.x, along.y, 0.0));
-            clipped.section(ends.back(), false);
+        for (const Volumod::Plane& e : ends) {
+            clipped.section(e, false);
             if (clipped.isNull()) return false;
         }
+        auto onPlane = [](const Volumod::Face& f, const Volumod::Plane& p) {
+            return f.plane().isEqual(p, 1e-6, 1e-6) || f.plane().isEqual(-p, 1e-6, 1e-6);
+        };
         auto standing = [&](const Volumod::Face& f) {
             for (const Volumod::Plane& e : ends)
-                if (f.plane().isEqual(e, 1e-6, 1e-6) || f.plane().isEqual(-e, 1e-6, 1e-6)) return false;
+                if (onPlane(f, e)) return false;
             return lined(f);
         };
+        if (opening->isA() == QelDbOpening::desc() && (zone.splayed || zone.rebated)) {
+            // A hole both splayed and rebated parts where the splay starts (`zone` is the splay's then), the
+            // rebate's step lying behind it with the rest.
+            const Volumod::Plane cut = planeAcross(opening, zone.start, zone.onSecond);
+            Volumod::Body front(clipped), back(clipped);
+            front.section(-cut, false);
+            back.section(cut, false);
+            auto away = [&](const Volumod::Face& f) { return !onPlane(f, cut) && standing(f); };
+            auto steps = [&](const Volumod::Face& f) { return onPlane(f, cut) && standing(f); };
+            for (const auto& [lo, hi] : spans) {
+                const double special = facesLining(front, away, lo, hi) +
+                                       (zone.rebated && !zone.splayed ? facesLining(clipped, steps, lo, hi) : 0.0);
+                const double rest = facesLining(back, away, lo, hi);
+                innerReveals.Add(zone.onSecond ? rest : special);
+                outerReveals.Add(zone.onSecond ? special : rest);
+            }
+            return true;
+        }
         auto endLining = [&](double a, double b) { return facesLining(clipped, standing, a, b); };
         const bool centreOuter = outward < 0.0;
         for (const auto& [lo, hi] : spans) {
             (centreOuter ? outerReveals : innerReveals).Add(endLining(lo, std::min(hi, middle)));
             (centreOuter ? innerReveals : outerReveals).Add(endLining(std::max(lo, middle), hi));
+        }
+        return true;
+    }
+    if (rebateMode) {
+        // As the host's plain openings do, the rebate's surfaces go to the side it stands on, the
+        // rest to the other; a window's are halved as its other reveals.
+        if (opening->isA() != QelDbOpening::desc()) {
+            // A window or door: halved at the wall's middle as its other reveals, its frame's band
+            // left out but for a door's bare foot.
+            auto rebateLining = [&](double a, double b) {
+                double sum = 0.0;
+                for (const auto& [p, q] : without(a, b, f0, f1)) sum += rebateSurfaces(p, q) + rebatedRest(p, q);
+                const double p = std::max(a, f0), q = std::min(b, f1);
+                if (bareFoot && q > p) sum += bareRebated(p, q);
+                return sum;
+            };
+            const bool centreOuter = outward < 0.0;
+            for (const auto& [lo, hi] : spans) {
+                (centreOuter ? outerReveals : innerReveals).Add(rebateLining(lo, std::min(hi, middle)));
+                (centreOuter ? innerReveals : outerReveals).Add(rebateLining(std::max(lo, middle), hi));
+            }
+            return true;
+        }
+        for (const auto& [lo, hi] : spans) {
+            const double special = rebateSurfaces(lo, hi), rest = rebatedRest(lo, hi);
+            innerReveals.Add(zone.onSecond ? rest : special);
+            outerReveals.Add(zone.onSecond ? special : rest);
         }
         return true;
     }
@@ -1235,15 +1280,9 @@ bool splayedCurvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* 
     const std::vector<Volumod::Body*> plies = side.components.present();
     if (arc == nullptr || side.opening.isNull() || plies.size() != side.spans.size() || plies.empty()) return false;
     const bool rebated = zone.rebated, onSecond = zone.onSecond;
-    const double start = zone.start;
     // The plane across the opening where the splay or the rebate starts, its normal towards
     // the face it stands on.
-    const KvGeMatrix3d ecs = opening->getEcs();
-    KvGeVector3d y(ecs(0, 1), ecs(1, 1), ecs(2, 1));
-    y.normalize();
-    const KvGePoint3d on = KvGePoint3d(ecs(0, 3), ecs(1, 3), ecs(2, 3)) + y * start;
-    const Volumod::Vector3d normal = onSecond ? Volumod::Vector3d(y.x, y.y, y.z) : Volumod::Vector3d(-y.x, -y.y, -y.z);
-    const Volumod::Plane cut(Volumod::Point3d(on.x, on.y, on.z), normal);
+    const Volumod::Plane cut = planeAcross(opening, zone.start, onSecond);
     Volumod::Body front(side.opening), back(side.opening);
     front.section(-cut, Volumod::keepInputBodiesWhenBooleanOperationsFail());
     back.section(cut, Volumod::keepInputBodiesWhenBooleanOperationsFail());
@@ -2052,9 +2091,9 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
         }
         const std::vector<Volumod::Body*> components = side.components.present();
         if (own && curved) {
-            // Not lined on the rings (splayed or rebated where its hole is open to the wall's end,
-            // or a hole that does not fit its outline): its faces would have to part on the middle
-            // circle, which no plane across the wall gives. No figure rather than a wrong one.
+            // Not lined on the rings (a hole that does not fit its outline, a wall the rings give no
+            // figures of): its faces would have to part on the middle circle, which no plane across
+            // the wall gives. No figure rather than a wrong one.
             qzadapters::diagnostic(L"reveals: an outline of its own in a curved wall that cannot be lined on the "
                                    L"wall's circles is not measured; its reveals are left out");
             return;
