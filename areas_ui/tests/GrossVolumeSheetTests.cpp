@@ -48,6 +48,12 @@ using Sub = JnDbVolumeRoomData::SubVolumeData;
 
 class GrossVolumeSheetTest : public areastest::AreasHostTest {
 protected:
+    // The sheets here are driven without their command, which builds the display tree anew
+    // when it ends: done here, or the next test's sheet works on this drawing's tree.
+    void TearDown() override {
+        JnDbVolumeRoomDisplayManager::baseInstance().createDisplayPropsTree();
+        areastest::AreasHostTest::TearDown();
+    }
     KvDbObjectId polyline(bool closed) {
         auto* p = new KvDbPolyline;
         const KvGePoint2d corners[4] = {{0, 0}, {10, 0}, {10, 8}, {0, 8}};

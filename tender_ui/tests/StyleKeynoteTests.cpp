@@ -82,13 +82,14 @@ protected:
         (void)JnDbExtMaterialStyleManager::instance().closeExternalMaterialsCatalog(false);
         TenderHostTest::TearDown();
     }
-    static const std::vector<StylePageCase>& pages() {
-        static const std::vector<StylePageCase> all = {
+    // Made for each test: the style classes are registered anew with each load of the tender
+    // modules, so a class kept from an earlier test of the program is a freed one.
+    static std::vector<StylePageCase> pages() {
+        return {
             {"material styles", 1, 1023, JnUiGaebMatStylePage::kKeynote, ZevaDictExtMaterialStyle::desc(), true},
             {"object-selection styles", 2, 1024, JnUiGaebObjSelStylePage::kKeynote, ZevaDictExtMatSelection::desc(),
              false},
         };
-        return all;
     }
     // The style "Aussen" (with `keynote`, when given) on the case's page, shown; `act`
     // works the open page.
@@ -201,7 +202,7 @@ TEST_F(StyleKeynoteTest, AKeynoteFileThatCannotBeReadShowsTheFrameworksMessageAn
 // with the status, counts as refused, and the page keeps its edits; once the reader lets go,
 // the same save writes it.
 TEST_F(StyleKeynoteTest, AMaterialStyleTheCatalogueRefusesIsNamedAndThePageKeepsItsEdits) {
-    const StylePageCase& c = pages()[0];
+    const StylePageCase c = pages()[0];
     const std::wstring format = gaebuitest::moduleText(L"ZevaGaebExportUi", 4066);
     const std::wstring lead = format.substr(0, format.find(L'%'));
     onStyle(c, [&](kvui::DialogDriver&, QzUiPropertyPage& page) {

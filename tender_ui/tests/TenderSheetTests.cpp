@@ -32,6 +32,8 @@
 #include "ZevaGaebExportUi/JnUiGaebHBOImportDialog.h"
 #include "ZevaGaebExportUi/JnUiGaebPages.h"
 #include "ZevaGaebExportUi/JnUiGaebPropSheet.h"
+#include "ZevaGaebExportUi/QzUiGaebExportReactor.h"
+#include "ZevaGaebExportUi/ZevaUiAppGaebExport.h"
 #include "mfcx/CWnd.h"
 #include "ZevaBaseUi/QzUiCatalogGroup.h"
 #include "ZevaBaseUi/QzUiStyleCombo.h"
@@ -132,6 +134,30 @@ TEST_F(TenderSheetTest, AnOpeningCatalogueShowsNoMessageAndOkStoresTheSettings) 
     EXPECT_EQ(storedStyle(), CString(L"Standard")) << "the sheet's settings were stored";
     EXPECT_EQ(JnDbExtMaterialStyleManager::instance().getExternalMaterialsCatalog(), nullptr)
         << "the command closes the catalogue after the sheet";
+}
+
+// A host started again in one process: its quit released the catalogue connectors while the
+// tender libraries stayed loaded, and the plug-in is loaded anew. The sheet works on the
+// catalogue the settings name (it had none: the styles of no catalogue type were shown).
+TEST_F(TenderSheetTest, AfterAQuitTheModulesLoadedAgainHaveTheirCatalogueConnectors) {
+    ZevaUiAppGaebExport* app = ZevaUiAppGaebExport::getApp();
+    ASSERT_NE(app, nullptr);
+    ASSERT_NE(app->reactor(), nullptr);
+    app->reactor()->beginQuit();
+    ASSERT_TRUE(unloadModule(L"ZevaGaebExportUi"));
+    ASSERT_TRUE(loadModule(L"ZevaGaebExportUi"));
+    writeGeneral(L"GAEBExtCatalogPath", catalogueFile(L"Katalog.dwg").c_str());
+    int current = -2;
+    bool hbo = false;
+    ui().expectDialog({L"ZevaGaebExportUi", 1013}, [&](kvui::DialogDriver& d) {
+        JnDbExtCatalogsManager& catalogs = JnDbExtCatalogsManager::instance();
+        current = catalogs.currentExtCatalog();
+        hbo = catalogs.setExtCatalog(2) == Korv::eOk && catalogs.getCurrentExtCatalog() != nullptr;
+        d.cancel();
+    });
+    JnUiCmdGaebExport::externalCatalogs();
+    EXPECT_EQ(current, 0) << "the catalogue of the settings";
+    EXPECT_TRUE(hbo) << "the product-catalogue program's connector";
 }
 
 TEST_F(TenderSheetTest, ATypedFileThatDoesNotOpenKeepsThePreviousCatalogue) {

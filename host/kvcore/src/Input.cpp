@@ -220,10 +220,9 @@ int foundNothing(const std::wstring& said) {
 bool InputQueue::refuseLastAnswer(const std::wstring& message) {
     if (mHaveRefusal) return true;
     if (mLastAnswer.scriptLine <= 0) return false;
-    mRefusal.line = mLastAnswer.scriptLine;
-    mRefusal.answer = mLastAnswer.echo();
-    mRefusal.prompt = kv::trimmed(mLastPrompt);
-    mRefusal.message = kv::trimmed(message);
+    // Made whole: a command that failed earlier in the session left its own refusal here.
+    mRefusal =
+        Refusal{mLastAnswer.scriptLine, mLastAnswer.echo(), kv::trimmed(mLastPrompt), kv::trimmed(message), false};
     mHaveRefusal = true;
     mCancelled = true;
     return true;

@@ -325,6 +325,8 @@ namespace kvwin {
 
 void setResourceFinder(ResourceFinder f) { finder() = std::move(f); }
 
+ResourceFinder resourceFinder() { return finder(); }
+
 bool findResourceSection(const std::wstring& module, const std::wstring& section, ResourceSection& out) {
     out = ResourceSection{};
     return finder() && finder()(module, section, out);

@@ -49,6 +49,7 @@ void UiFixture::SetUp() {
     mDriver->setPolicy(kvui::UiPolicy::Fail);
     mDriver->setSnapshotFolder(mTemp->path);
     mDriver->install();
+    mHostFinder = kvwin::resourceFinder();
     kvwin::setResourceFinder(
         [this](const std::wstring& module, const std::wstring& section, kvwin::ResourceSection& out) {
             auto it = mModules.find(module);
@@ -61,7 +62,8 @@ void UiFixture::TearDown() {
     for (const auto& p : mDriver->pending()) ADD_FAILURE() << "no dialog used the handler for " << kv::toUtf8(p);
     mDriver->uninstall();
     mDriver.reset();
-    kvwin::setResourceFinder(nullptr);
+    kvwin::setResourceFinder(std::move(mHostFinder));
+    mHostFinder = nullptr;
     mTemp.reset();
 }
 

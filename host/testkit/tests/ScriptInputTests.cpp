@@ -106,6 +106,20 @@ TEST_F(ScriptInput, EachRunHandsBackItsOwnError) {
     EXPECT_EQ(kv::toUtf8(error).find("NOSUCHCOMMAND"), std::string::npos) << kv::toUtf8(error);
 }
 
+// A refused answer after a command that failed, in one session: each run names its own kind of
+// end (the refusal once took over the failure's kind and read "failed").
+TEST_F(ScriptInput, ARefusedAnswerAfterAFailedCommandIsNamedARefusal) {
+    std::wstring error;
+    EXPECT_TRUE(runFailingCommand("@new\nLINE\n0,0\n3,4\n\nMIRROR\n@select all\n\n0,0\n0,0\nN\n", 10, L"MIRROR",
+                                  L"The mirror line needs two different points.", &error))
+        << kv::toUtf8(error);
+    EXPECT_TRUE(runRefusedAnswer("MARKPOINTS\n0,0\n2.5 2\n4,0\nDone\n\n", 3, L"MARKPOINTS", L"Invalid point.", &error))
+        << kv::toUtf8(error);
+    EXPECT_TRUE(runFailingCommand("MIRROR\n@select all\n\n1,1\n1,1\nN\n", 5, L"MIRROR",
+                                  L"The mirror line needs two different points.", &error))
+        << kv::toUtf8(error);
+}
+
 TEST_F(ScriptInput, EscapeAndEnterAndInlineAnswers) {
     std::wstring error;
     // ^C cancels the command; the script goes on.

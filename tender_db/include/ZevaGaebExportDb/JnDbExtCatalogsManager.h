@@ -29,7 +29,11 @@ public:
     JnDbExtCatalog* getCurrentExtCatalog() const;
     [[nodiscard]] Korv::ErrorStatus startExtCatalogSesion(int type);
     [[nodiscard]] Korv::ErrorStatus endExtCatalogSesion(bool clearCache);
+    /// Ends and deletes the connectors (the host quits). The manager outlives the host's
+    /// session when its library stays loaded; `makeExtCatalogs` gives them back.
     [[nodiscard]] Korv::ErrorStatus releaseExtCatalogs();
+    /// Makes each connector that is missing (SIRADOS, type 1, has none): the plug-in's load.
+    void makeExtCatalogs();
 
     /// The cache of drawing objects and their materials during tender work.
     JnDbDataCacheObjects& objects() { return mObjects; }

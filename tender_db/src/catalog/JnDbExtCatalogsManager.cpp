@@ -33,11 +33,7 @@ QzDbDefinesManager::Object kindOf(int kind) { return static_cast<QzDbDefinesMana
 
 } // namespace
 
-JnDbExtCatalogsManager::JnDbExtCatalogsManager() {
-    // SIRADOS (type 1) has no connector.
-    mCatalogs[0] = new JnDbExtCatalogDBD;
-    mCatalogs[2] = new JnDbExtCatalogHBO;
-}
+JnDbExtCatalogsManager::JnDbExtCatalogsManager() { makeExtCatalogs(); }
 
 JnDbExtCatalogsManager::~JnDbExtCatalogsManager() { (void)releaseExtCatalogs(); }
 
@@ -99,6 +95,12 @@ Korv::ErrorStatus JnDbExtCatalogsManager::releaseExtCatalogs() {
         connector = nullptr;
     }
     return Korv::eOk;
+}
+
+void JnDbExtCatalogsManager::makeExtCatalogs() {
+    // SIRADOS (type 1) has no connector.
+    if (mCatalogs[0] == nullptr) mCatalogs[0] = new JnDbExtCatalogDBD;
+    if (mCatalogs[2] == nullptr) mCatalogs[2] = new JnDbExtCatalogHBO;
 }
 
 KvRxClass* JnDbExtCatalogsManager::getWorkWithEntityClass(int kind) {

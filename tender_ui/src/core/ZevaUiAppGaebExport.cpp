@@ -7,6 +7,7 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "ZevaBaseUi/ZevaUiAppBase.h"
+#include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportUi/JnUiCmdGaebExport.h"
 #include "ZevaGaebExportUi/JnUiOPMExternalMaterials.h"
 #include "ZevaGaebExportUi/QzUiGaebExportReactor.h"
@@ -47,6 +48,9 @@ KvRx::AppRetCode ZevaUiAppGaebExport::initApp() {
 
     JnUiOPMExternalMaterials::registerEntry();
 
+    // Its reactor released the catalogue connectors when a host quit; a host started again in
+    // this process, with the tender libraries still loaded, loads the plug-in anew.
+    JnDbExtCatalogsManager::instance().makeExtCatalogs();
     mpReactor = new QzUiGaebExportReactor();
     ZevaUiApp::registerDocumentReactor(mpReactor);
     ZevaUiApp::registerEditorReactor(mpReactor);

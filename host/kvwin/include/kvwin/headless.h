@@ -25,6 +25,8 @@ struct ResourceSection {
 using ResourceFinder =
     std::function<bool(const std::wstring& module, const std::wstring& section, ResourceSection& out)>;
 KV_EXPORT void setResourceFinder(ResourceFinder finder);
+// The finder installed now (a test that installs its own puts this one back).
+[[nodiscard]] KV_EXPORT ResourceFinder resourceFinder();
 [[nodiscard]] KV_EXPORT bool findResourceSection(const std::wstring& module, const std::wstring& section,
                                                  ResourceSection& out);
 // The resource-module name of an instance: the file name without extension;

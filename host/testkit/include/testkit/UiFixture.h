@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kvui/UiDriver.h"
+#include "kvwin/headless.h"
 #include "testkit/TempDir.h"
 
 namespace testkit {
@@ -35,6 +36,9 @@ private:
     std::unique_ptr<TempDir> mTemp;
     std::unique_ptr<kvui::UiDriver> mDriver;
     std::map<std::wstring, std::string> mModules;
+    // The resource manager's finder, installed once per process: put back at TearDown, or
+    // every later test of the program would find no dialog template.
+    kvwin::ResourceFinder mHostFinder;
     size_t mTranscriptStart = 0;
 };
 
