@@ -4,6 +4,7 @@
 #   kv_add_module(NAME ZevaBaseDb KIND db|ui SOURCES ... [LINKS ...] [DELAY_LINKS ...]
 #                 [PRIVATE_LINKS ...] [RESOURCES <folder with de-DE/ en-US/>])
 #   kv_add_tests(NAME kvwinTests SOURCES ... [LINKS ...] [LABEL host|module|e2e])
+#   kv_add_test_library(NAME ZevaResizeLayoutCheck SOURCES ... [LINKS ...])
 #
 # Every shared object is built with hidden visibility; public symbols carry the
 # KV_EXPORT attribute (kvbase/export.h). Modules keep their Windows file names
@@ -254,6 +255,16 @@ function(_kv_test_pch)
   target_precompile_headers(kvTestPch PRIVATE ${KV_TEST_PCH_HEADERS})
   set_target_properties(kvTestPch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
   _kv_pch_launcher(kvTestPch)
+endfunction()
+
+# Test code that several test programs share (a fixture with heavy code of its own), compiled
+# once with the test programs' options into a static library they link.
+#   kv_add_test_library(NAME ZevaResizeLayoutCheck SOURCES ... LINKS ...)
+function(kv_add_test_library)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LINKS" ${ARGN})
+  add_library(${A_NAME} STATIC ${A_SOURCES})
+  target_link_libraries(${A_NAME} PUBLIC ${A_LINKS} GTest::gtest)
+  target_compile_options(${A_NAME} PRIVATE ${KV_WARNINGS} ${KV_TEST_COMPILE_OPTIONS} ${KV_TEST_DEBUG_OPTIONS})
 endfunction()
 
 function(kv_add_tests)

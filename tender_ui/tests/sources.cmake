@@ -28,4 +28,5 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ObjSelStyleGridTests.cpp $
   ${CMAKE_CURRENT_LIST_DIR}/StyleKeynoteTests.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # The resize layouts against the code and the templates (the shared check reads the sources).
 list(APPEND GAEBUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResizeLayoutTests.cpp)
+list(APPEND GAEBUI_TEST_LINKS ZevaResizeLayoutCheck)
 list(APPEND GAEBUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/StyleKeynoteTests.cpp)
