@@ -265,6 +265,15 @@ function(kv_add_test_library)
   add_library(${A_NAME} STATIC ${A_SOURCES})
   target_link_libraries(${A_NAME} PUBLIC ${A_LINKS} GTest::gtest)
   target_compile_options(${A_NAME} PRIVATE ${KV_WARNINGS} ${KV_TEST_COMPILE_OPTIONS} ${KV_TEST_DEBUG_OPTIONS})
+  # Code for programs only, as the test programs' own: compiled as they are (no -fPIC), it
+  # can take their precompiled header.
+  set_target_properties(${A_NAME} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  if(KV_TEST_PCH)
+    _kv_test_pch()
+    target_compile_options(${A_NAME} PRIVATE -Winvalid-pch)
+    target_precompile_headers(${A_NAME} REUSE_FROM kvTestPch)
+    _kv_pch_launcher(${A_NAME})
+  endif()
 endfunction()
 
 function(kv_add_tests)
@@ -319,8 +328,8 @@ function(kv_add_fuzz)
     endforeach()
     string(REPLACE ";" "|" folders "${folders}")
     kv_add_tests(NAME ${A_NAME}Replay LABEL host
-      SOURCES ${A_SOURCES} ${PROJECT_SOURCE_DIR}/host/testkit/src/FuzzReplay.cpp
-      LINKS ${A_LINKS} testkitTemp)
+      SOURCES ${A_SOURCES} ${PROJECT_SOURCE_DIR}/host/testkit/src/FuzzReplayTest.cpp
+      LINKS ${A_LINKS} testkitFuzzReplay testkitTemp)
     target_compile_definitions(${A_NAME}Replay PRIVATE KV_FUZZ_SEEDS="${folders}" KV_FUZZ_SUITE=${A_NAME}
       KV_PRODUCT_DIR="${KV_PRODUCT_DIR}")
     if(A_NAMED_REFUSALS)
