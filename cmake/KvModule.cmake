@@ -4,6 +4,7 @@
 #   kv_add_module(NAME ZevaBaseDb KIND db|ui SOURCES ... [LINKS ...] [DELAY_LINKS ...]
 #                 [PRIVATE_LINKS ...] [RESOURCES <folder with de-DE/ en-US/>])
 #   kv_add_tests(NAME kvwinTests SOURCES ... [LINKS ...] [LABEL host|module|e2e])
+#   kv_add_test_library(NAME ZevaResizeLayoutCheck SOURCES ... [LINKS ...])
 #
 # Every shared object is built with hidden visibility; public symbols carry the
 # KV_EXPORT attribute (kvbase/export.h). Modules keep their Windows file names
@@ -256,6 +257,25 @@ function(_kv_test_pch)
   _kv_pch_launcher(kvTestPch)
 endfunction()
 
+# Test code that several test programs share (a fixture with heavy code of its own), compiled
+# once with the test programs' options into a static library they link.
+#   kv_add_test_library(NAME ZevaResizeLayoutCheck SOURCES ... LINKS ...)
+function(kv_add_test_library)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LINKS" ${ARGN})
+  add_library(${A_NAME} STATIC ${A_SOURCES})
+  target_link_libraries(${A_NAME} PUBLIC ${A_LINKS} GTest::gtest)
+  target_compile_options(${A_NAME} PRIVATE ${KV_WARNINGS} ${KV_TEST_COMPILE_OPTIONS} ${KV_TEST_DEBUG_OPTIONS})
+  # Code for programs only, as the test programs' own: compiled as they are (no -fPIC), it
+  # can take their precompiled header.
+  set_target_properties(${A_NAME} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  if(KV_TEST_PCH)
+    _kv_test_pch()
+    target_compile_options(${A_NAME} PRIVATE -Winvalid-pch)
+    target_precompile_headers(${A_NAME} REUSE_FROM kvTestPch)
+    _kv_pch_launcher(${A_NAME})
+  endif()
+endfunction()
+
 function(kv_add_tests)
   cmake_parse_arguments(A "" "NAME;LABEL" "SOURCES;LINKS" ${ARGN})
   if(NOT A_LABEL)
@@ -308,8 +328,8 @@ function(kv_add_fuzz)
     endforeach()
     string(REPLACE ";" "|" folders "${folders}")
     kv_add_tests(NAME ${A_NAME}Replay LABEL host
-      SOURCES ${A_SOURCES} ${PROJECT_SOURCE_DIR}/host/testkit/src/FuzzReplay.cpp
-      LINKS ${A_LINKS} testkitTemp)
+      SOURCES ${A_SOURCES} ${PROJECT_SOURCE_DIR}/host/testkit/src/FuzzReplayTest.cpp
+      LINKS ${A_LINKS} testkitFuzzReplay testkitTemp)
     target_compile_definitions(${A_NAME}Replay PRIVATE KV_FUZZ_SEEDS="${folders}" KV_FUZZ_SUITE=${A_NAME}
       KV_PRODUCT_DIR="${KV_PRODUCT_DIR}")
     if(A_NAMED_REFUSALS)

@@ -59,6 +59,7 @@ list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/OtherDrawingPickTests
 list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/AreaDispPropsPageTests.cpp)
 # The resize layouts against the code and the templates (the shared check reads the sources).
 list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResizeLayoutTests.cpp)
+list(APPEND AREASUI_TEST_LINKS ZevaResizeLayoutCheck)
 list(APPEND AREASUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/RoomSelectionTests.cpp)
 # Rooms of buildings of several storeys and beside curved walls on joints, built from scene text.
 if(TARGET kvsample)

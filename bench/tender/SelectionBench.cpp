@@ -70,7 +70,7 @@ struct WallDrawing {
         walls.setType(41);
         JnDbSelectionDataBPProp width;
         width.property = 5;
-        width.valueKind = JnBPProp::kKindDouble;
+        width.valueKind = JnDbSelectionCriterion::kKindDouble;
         width.setDoubleValue(0.24);
         walls.propArray.Add(width);
         c.getBuildPartsArray().propsArray.Add(walls);

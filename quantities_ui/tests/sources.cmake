@@ -47,3 +47,4 @@ list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/BuildingPartTemp
 list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/RoomWorkbookTests.cpp)
 # The resize layouts against the code and the templates (the shared check reads the sources).
 list(APPEND QUANTITIESUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResizeLayoutTests.cpp)
+list(APPEND QUANTITIESUI_TEST_LINKS ZevaResizeLayoutCheck)

@@ -7,7 +7,8 @@ list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DormerSheetTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DormerEditTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DormerPaletteTests.cpp)
-list(APPEND ROOFUI_TEST_LINKS kvcore kvrx qelbase qelarch)
+# The dormer sheet's resize layout goes through the framework's shared check.
+list(APPEND ROOFUI_TEST_LINKS kvcore kvrx qelbase qelarch ZevaResizeLayoutCheck)
 list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/CompositeRoofCommandTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FreeformCommandTests.cpp

@@ -35,8 +35,8 @@ JnDbExtMatSelectionData wallsOfWidth(double width) {
     walls.setType(41);
     JnDbSelectionDataBPProp criterion;
     criterion.property = 5;
-    criterion.propOperator = JnBPProp::kEqual;
-    criterion.valueKind = JnBPProp::kKindDouble;
+    criterion.propOperator = JnDbSelectionCriterion::kEqual;
+    criterion.valueKind = JnDbSelectionCriterion::kKindDouble;
     criterion.setDoubleValue(width);
     walls.propArray.Add(criterion);
     criteria.getBuildPartsArray().propsArray.Add(walls);

@@ -102,17 +102,17 @@ TEST_F(SelectionEngineTest, WallWidthsByCriterionLayerAndStory) {
         double value;
     };
     for (const Case& k : {Case{0, 0.24}, Case{2, 0.3}, Case{0, 0.2400005}}) {
-        JnDbExtMatSelectionData tree = style({L"A-Wall"}, 41, 5, k.op, JnBPProp::kKindDouble);
+        JnDbExtMatSelectionData tree = style({L"A-Wall"}, 41, 5, k.op, JnDbSelectionCriterion::kKindDouble);
         criterion(tree).setDoubleValue(k.value);
         EXPECT_EQ(select(tree), two) << "operator " << k.op << " value " << k.value;
     }
     { // greater than 0.3: the thick wall; not equal 0.24 the same
-        JnDbExtMatSelectionData tree = style({L"A-Wall"}, 41, 5, 3, JnBPProp::kKindDouble);
+        JnDbExtMatSelectionData tree = style({L"A-Wall"}, 41, 5, 3, JnDbSelectionCriterion::kKindDouble);
         criterion(tree).setDoubleValue(0.3);
         EXPECT_EQ(select(tree), (std::vector<std::pair<KvDbObjectId, int>>{{b, 41}}));
     }
     { // another story selects nothing by criteria
-        JnDbExtMatSelectionData tree = style({L"A-Wall"}, 41, 5, 0, JnBPProp::kKindDouble);
+        JnDbExtMatSelectionData tree = style({L"A-Wall"}, 41, 5, 0, JnDbSelectionCriterion::kKindDouble);
         criterion(tree).setDoubleValue(0.24);
         tree.getObjectSelection().getStoryArray().stringArray[0].setName(L"OG");
         EXPECT_TRUE(select(tree).empty());
@@ -123,7 +123,7 @@ TEST_F(SelectionEngineTest, AMillimetreDrawingComparesInMetres) {
     const KvDbObjectId a = wall(240, L"A-Wall");
     wall(365, L"A-Wall");
     ASSERT_EQ(qelproject::setLengthUnitFactor(db.get(), 0.001), Korv::eOk);
-    JnDbExtMatSelectionData tree = style({L"A-Wall"}, 41, 5, 0, JnBPProp::kKindDouble);
+    JnDbExtMatSelectionData tree = style({L"A-Wall"}, 41, 5, 0, JnDbSelectionCriterion::kKindDouble);
     criterion(tree).setDoubleValue(0.24);
     EXPECT_EQ(select(tree), (std::vector<std::pair<KvDbObjectId, int>>{{a, 41}}));
 }
@@ -131,7 +131,7 @@ TEST_F(SelectionEngineTest, AMillimetreDrawingComparesInMetres) {
 TEST_F(SelectionEngineTest, TickedStylesHandPickedObjectsAndRoomMode) {
     const KvDbObjectId a = wall(0.24, L"A-Wall", true);
     const KvDbObjectId picked = wall(0.5, L"X");
-    JnDbExtMatSelectionData tree = style({L"A-Wall"}, 41, 5, 0, JnBPProp::kKindDouble);
+    JnDbExtMatSelectionData tree = style({L"A-Wall"}, 41, 5, 0, JnDbSelectionCriterion::kKindDouble);
     criterion(tree).setDoubleValue(0.24);
     JnDbSelectionDataObjectType walls;
     walls.setType(41);
@@ -162,7 +162,7 @@ TEST_F(SelectionEngineTest, TickedStylesHandPickedObjectsAndRoomMode) {
 TEST_F(SelectionEngineTest, MaterialTextsAndDoorTypesFromTheirLists) {
     const KvDbObjectId a = wall(0.24, L"A-Wall"), b = wall(0.3, L"A-Wall");
     for (int op : {0, 1}) {
-        JnDbExtMatSelectionData tree = style({L"A-Wall"}, 41, 4, op, JnBPProp::kKindText);
+        JnDbExtMatSelectionData tree = style({L"A-Wall"}, 41, 4, op, JnDbSelectionCriterion::kKindText);
         const auto got = select(tree);
         if (op == 0) EXPECT_EQ(got, (std::vector<std::pair<KvDbObjectId, int>>{{a, 41}, {b, 41}}));
         else EXPECT_TRUE(got.empty()) << "an empty text is contained in every material";
@@ -180,7 +180,7 @@ TEST_F(SelectionEngineTest, MaterialTextsAndDoorTypesFromTheirLists) {
     ASSERT_EQ(door->setLayer(L"A-Door"), Korv::eOk);
     ASSERT_EQ(door->setStyleId(doorStyle), Korv::eOk);
     const KvDbObjectId doorId = testkit::addEntity(db.get(), door);
-    JnDbExtMatSelectionData tree = style({L"A-Door"}, 42, 12, 0, JnBPProp::kKindInt16);
+    JnDbExtMatSelectionData tree = style({L"A-Door"}, 42, 12, 0, JnDbSelectionCriterion::kKindInt16);
     criterion(tree).setIntValue(7);
     criterion(tree).setValueList(24);
     EXPECT_EQ(select(tree), (std::vector<std::pair<KvDbObjectId, int>>{{doorId, 42}}));
@@ -203,21 +203,21 @@ TEST_F(SelectionEngineTest, RoofOverhangsThatDifferReadZero) {
         return testkit::addEntity(db.get(), r);
     };
     const KvDbObjectId differ = roof(0.5, 0.6), same = roof(0.5, 0.5);
-    JnDbExtMatSelectionData tree = style({L"Dach"}, 51, 21, 0, JnBPProp::kKindDouble);
+    JnDbExtMatSelectionData tree = style({L"Dach"}, 51, 21, 0, JnDbSelectionCriterion::kKindDouble);
     criterion(tree).setDoubleValue(0.0);
     EXPECT_EQ(select(tree), (std::vector<std::pair<KvDbObjectId, int>>{{differ, 51}}));
     criterion(tree).setDoubleValue(0.5);
     EXPECT_EQ(select(tree), (std::vector<std::pair<KvDbObjectId, int>>{{same, 51}}));
     // The elevation of the lowest edge; the slope in degrees and never scaled.
     ASSERT_EQ(qelproject::setLengthUnitFactor(db.get(), 0.001), Korv::eOk);
-    JnDbExtMatSelectionData slope = style({L"Dach"}, 51, 20, 0, JnBPProp::kKindDouble);
+    JnDbExtMatSelectionData slope = style({L"Dach"}, 51, 20, 0, JnDbSelectionCriterion::kKindDouble);
     criterion(slope).setDoubleValue(0.5 * 180.0 / M_PI);
     EXPECT_EQ(select(slope).size(), 2u);
 }
 
 TEST_F(SelectionEngineTest, RefurbishmentClassesOnlyWithTheService) {
     const KvDbObjectId a = wall(0.24, L"A-Wall"), b = wall(0.24, L"A-Wall");
-    JnDbExtMatSelectionData tree = style({L"A-Wall"}, 41, 5, 0, JnBPProp::kKindDouble);
+    JnDbExtMatSelectionData tree = style({L"A-Wall"}, 41, 5, 0, JnDbSelectionCriterion::kKindDouble);
     criterion(tree).setDoubleValue(0.24);
     JnDbSelectionDataStrings& classes = tree.getObjectSelection().getRefurbishClassificationArray();
     classes.setStatus(JnDbExtCatalogDataStatus::kSelected, false, false);

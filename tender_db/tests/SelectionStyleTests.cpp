@@ -23,7 +23,7 @@ JnDbSelectionDataString named(const wchar_t* name) {
 JnDbSelectionDataBPProp criterion(int property, int kind) {
     JnDbSelectionDataBPProp p;
     p.property = property;
-    p.propOperator = JnBPProp::kLess;
+    p.propOperator = JnDbSelectionCriterion::kLess;
     p.valueKind = kind;
     return p;
 }
@@ -94,13 +94,13 @@ TEST_F(SelectionStyleTest, KeepsTheTickedPartOfATree) {
     criteria.getRefurbishClassificationArray().stringArray.Add(renovated);
     JnDbSelectionDataBPProps wall;
     wall.setType(41);
-    JnDbSelectionDataBPProp p16 = criterion(5, JnBPProp::kKindInt16);
+    JnDbSelectionDataBPProp p16 = criterion(5, JnDbSelectionCriterion::kKindInt16);
     p16.setIntValue(-5);
-    JnDbSelectionDataBPProp pDouble = criterion(6, JnBPProp::kKindDouble);
+    JnDbSelectionDataBPProp pDouble = criterion(6, JnDbSelectionCriterion::kKindDouble);
     pDouble.setDoubleValue(0.24);
-    JnDbSelectionDataBPProp pText = criterion(7, JnBPProp::kKindText);
+    JnDbSelectionDataBPProp pText = criterion(7, JnDbSelectionCriterion::kKindText);
     pText.textValue = L"Beton";
-    JnDbSelectionDataBPProp pNone = criterion(8, JnBPProp::kKindNone);
+    JnDbSelectionDataBPProp pNone = criterion(8, JnDbSelectionCriterion::kKindNone);
     for (const auto* p : {&p16, &pDouble, &pText, &pNone}) wall.propArray.Add(*p);
     criteria.getBuildPartsArray().propsArray.Add(wall);
     criteria.getBuildPartsArray().setStatus(St::kSelected, true, false); // criteria filed all the same
@@ -132,10 +132,10 @@ TEST_F(SelectionStyleTest, KeepsTheTickedPartOfATree) {
     EXPECT_EQ(props.getType(), 41);
     ASSERT_EQ(props.propArray.GetSize(), 4);
     EXPECT_EQ(props.propArray[0].intValue(), -5);
-    EXPECT_EQ(props.propArray[0].propOperator, JnBPProp::kLess);
+    EXPECT_EQ(props.propArray[0].propOperator, JnDbSelectionCriterion::kLess);
     EXPECT_EQ(props.propArray[1].doubleValue(), 0.24);
     EXPECT_EQ(props.propArray[2].textValue, L"Beton");
-    EXPECT_EQ(props.propArray[3].valueKind, JnBPProp::kKindNone);
+    EXPECT_EQ(props.propArray[3].valueKind, JnDbSelectionCriterion::kKindNone);
 
     const JnDbSelectionData_& styles = data.getStyleSelection();
     EXPECT_EQ(styles.getSelectionDataType(), kSelectionStyles);

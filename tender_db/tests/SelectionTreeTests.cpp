@@ -239,17 +239,17 @@ TEST(SelectionTreeStrings, LookupsAreExact) {
 }
 
 TEST(SelectionTreeCriteria, ValuesCompareByTheirKind) {
-    JnBPProp a, b;
-    a.valueKind = b.valueKind = JnBPProp::kKindDouble;
+    JnDbSelectionCriterion a, b;
+    a.valueKind = b.valueKind = JnDbSelectionCriterion::kKindDouble;
     a.setDoubleValue(0.24);
     b.setDoubleValue(0.24);
     EXPECT_TRUE(a == b);
     a.setDoubleValue(std::nan(""));
     b.setDoubleValue(std::nan(""));
     EXPECT_FALSE(a == b);
-    a.valueKind = b.valueKind = JnBPProp::kKindNone;
+    a.valueKind = b.valueKind = JnDbSelectionCriterion::kKindNone;
     EXPECT_TRUE(a == b); // no value compared
-    a.valueKind = b.valueKind = JnBPProp::kKindInt16;
+    a.valueKind = b.valueKind = JnDbSelectionCriterion::kKindInt16;
     a.setIntValue(-5);
     b.setIntValue(-5);
     EXPECT_TRUE(a == b);

@@ -20,7 +20,7 @@ JnDbExtMatSelectionData criteria() {
         JnDbSelectionDataBPProp p;
         p.setName(k == 0 ? L"Länge" : L"Anzahl");
         p.setValueList(-1);
-        p.valueKind = k == 0 ? JnBPProp::kKindDouble : JnBPProp::kKindInt32;
+        p.valueKind = k == 0 ? JnDbSelectionCriterion::kKindDouble : JnDbSelectionCriterion::kKindInt32;
         if (k == 0) p.setDoubleValue(2.5);
         else p.setIntValue(3);
         kind.propArray.Add(p);

@@ -22,10 +22,7 @@ list(APPEND GAEBUI_TEST_SOURCES
 list(APPEND GAEBUI_TEST_LINKS kvcore kvrx qelbase qelarch)
 list(APPEND GAEBUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/GaebXmlWriterTests.cpp)
 list(APPEND GAEBUI_TEST_LINKS msxml kvcom testkitXml)
-# The criteria grid's and the room pages' tests read the selection records, whose headers
-# clash with the quantity records the output tests use.
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ObjSelStyleGridTests.cpp ${CMAKE_CURRENT_LIST_DIR}/AppliedRoomsTests.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/StyleKeynoteTests.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # The resize layouts against the code and the templates (the shared check reads the sources).
 list(APPEND GAEBUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResizeLayoutTests.cpp)
+list(APPEND GAEBUI_TEST_LINKS ZevaResizeLayoutCheck)
 list(APPEND GAEBUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/StyleKeynoteTests.cpp)

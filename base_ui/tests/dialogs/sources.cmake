@@ -49,3 +49,4 @@ list(APPEND BASEUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzUiImportExportDialogTest.cpp)
 # The resize layouts against the code and the templates (the shared check reads the sources).
 list(APPEND BASEUI_TEST_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ResizeLayoutsTest.cpp)
+list(APPEND BASEUI_TEST_LINKS ZevaResizeLayoutCheck)

@@ -1,14 +1,11 @@
-// Replays a fuzz target's seeds and minimised findings as an ordinary test: every file of
-// the folders KV_FUZZ_SEEDS names ("|" between folders) goes through the target's
-// LLVMFuzzerTestOneInput, as the fuzzer hands it over. A crash, a trap or a sanitizer report
-// fails the test; the target answers 0 for every input it was given. The test is named after
-// the target (KV_FUZZ_SUITE).
+// The replay of a fuzz target's seeds (testkit/FuzzReplay.h).
+#include "testkit/FuzzReplay.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,14 +14,14 @@
 
 #include "testkit/TempDir.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+namespace testkit {
 
 namespace {
 
-std::vector<std::filesystem::path> seedFiles() {
+std::vector<std::filesystem::path> seedFiles(const char* folders) {
     std::vector<std::filesystem::path> files;
-    std::stringstream folders(KV_FUZZ_SEEDS);
-    for (std::string folder; std::getline(folders, folder, '|');) {
+    std::stringstream list(folders);
+    for (std::string folder; std::getline(list, folder, '|');) {
         std::error_code error;
         for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
              !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
@@ -34,19 +31,21 @@ std::vector<std::filesystem::path> seedFiles() {
     return files;
 }
 
-TEST(KV_FUZZ_SUITE, EveryFileGoesThroughTheReaderWithoutAFault) {
-    const std::vector<std::filesystem::path> files = seedFiles();
-    ASSERT_FALSE(files.empty()) << "no seeds in " << KV_FUZZ_SEEDS;
+} // namespace
+
+void replayFuzzSeeds(const char* folders, bool namedRefusals, int (*target)(const uint8_t* data, size_t size)) {
+    const std::vector<std::filesystem::path> files = seedFiles(folders);
+    ASSERT_FALSE(files.empty()) << "no seeds in " << folders;
     for (const auto& file : files) {
         SCOPED_TRACE(file.string());
         std::ifstream in(file, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        (void)testkit::takeFuzzRefusal();
-        (void)testkit::takeUnnamedFuzzRefusal();
-        EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
-        const std::string refusal = testkit::takeFuzzRefusal();
-        EXPECT_FALSE(testkit::takeUnnamedFuzzRefusal()) << "a refusal without a named error";
-#ifdef KV_FUZZ_NAMED_REFUSALS
+        (void)takeFuzzRefusal();
+        (void)takeUnnamedFuzzRefusal();
+        EXPECT_EQ(target(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
+        const std::string refusal = takeFuzzRefusal();
+        EXPECT_FALSE(takeUnnamedFuzzRefusal()) << "a refusal without a named error";
+        if (!namedRefusals) continue;
         // A damaged seed is there to be refused, with the error a user reads; the others are
         // read without one.
         if (file.filename().string().rfind("damaged", 0) == 0) {
@@ -55,10 +54,7 @@ TEST(KV_FUZZ_SUITE, EveryFileGoesThroughTheReaderWithoutAFault) {
         } else {
             EXPECT_TRUE(refusal.empty()) << "a sound input was refused: " << refusal;
         }
-#else
-        (void)refusal;
-#endif
     }
 }
 
-} // namespace
+} // namespace testkit

@@ -1,9 +1,9 @@
 #pragma once
 /// \file One building-part property criterion of an object kind in a selection tree.
-#include "ZevaGaebExportDb/JnBPProp.h"
+#include "ZevaGaebExportDb/JnDbSelectionCriterion.h"
 #include "ZevaGaebExportDb/JnDbTreeItem.h"
 
-class ZEVA_GAEBDB_API JnDbSelectionDataBPProp : public JnBPProp, public JnDbTreeItem {
+class ZEVA_GAEBDB_API JnDbSelectionDataBPProp : public JnDbSelectionCriterion, public JnDbTreeItem {
 public:
     JnDbSelectionDataBPProp() = default;
     JnDbSelectionDataBPProp(const JnDbSelectionDataBPProp&) = default;

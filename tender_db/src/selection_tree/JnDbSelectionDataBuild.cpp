@@ -118,7 +118,8 @@ Korv::ErrorStatus JnDbSelectionDataBP::markForSelection(const JnDbSelectionDataB
             JnDbSelectionDataBPProp& prop = kind.propArray[p];
             for (INT_PTR q = 0; q < storedKind.propArray.GetSize(); ++q) {
                 if (storedKind.propArray[q].property != prop.property) continue;
-                static_cast<JnBPProp&>(prop) = static_cast<const JnBPProp&>(storedKind.propArray[q]);
+                static_cast<JnDbSelectionCriterion&>(prop) =
+                    static_cast<const JnDbSelectionCriterion&>(storedKind.propArray[q]);
                 tickDirectly(prop);
                 break;
             }

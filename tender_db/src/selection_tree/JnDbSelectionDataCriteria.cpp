@@ -68,7 +68,7 @@ int JnDbSelectionDataStrings::calculateSelectedChildNumber(bool prune, bool setB
 
 // ---- property criterion ----
 
-bool JnBPProp::operator==(const JnBPProp& o) const {
+bool JnDbSelectionCriterion::operator==(const JnDbSelectionCriterion& o) const {
     if (property != o.property || propOperator != o.propOperator || textValue != o.textValue ||
         valueKind != o.valueKind)
         return false;
@@ -83,8 +83,8 @@ bool JnBPProp::operator==(const JnBPProp& o) const {
 
 bool JnDbSelectionDataBPProp::operator==(const JnDbSelectionDataBPProp& o) const {
     if (this == &o) return true;
-    return JnDbTreeItem::operator==(o) && JnBPProp::operator==(o) && mName == o.mName && mValueList == o.mValueList &&
-           mOperatorList == o.mOperatorList;
+    return JnDbTreeItem::operator==(o) && JnDbSelectionCriterion::operator==(o) && mName == o.mName &&
+           mValueList == o.mValueList && mOperatorList == o.mOperatorList;
 }
 
 void JnDbSelectionDataBPProp::setName(const wchar_t* name) {

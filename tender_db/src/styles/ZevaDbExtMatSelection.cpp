@@ -130,31 +130,31 @@ bool readBuildingParts(KvDbDwgFiler* f, JnDbSelectionDataBP& parts, short dataVe
             prop.propOperator = op;
             prop.valueKind = kind;
             switch (kind) {
-            case JnBPProp::kKindBool: {
+            case JnDbSelectionCriterion::kKindBool: {
                 bool b = false;
                 f->readBool(&b);
                 prop.setBoolValue(b);
                 break;
             }
-            case JnBPProp::kKindInt16: {
+            case JnDbSelectionCriterion::kKindInt16: {
                 Korv::Int16 v = 0;
                 f->readInt16(&v);
                 prop.setIntValue(v);
                 break;
             }
-            case JnBPProp::kKindInt32: {
+            case JnDbSelectionCriterion::kKindInt32: {
                 Korv::Int32 v = 0;
                 f->readInt32(&v);
                 prop.setIntValue(v);
                 break;
             }
-            case JnBPProp::kKindDouble: {
+            case JnDbSelectionCriterion::kKindDouble: {
                 double v = 0;
                 f->readDouble(&v);
                 prop.setDoubleValue(v);
                 break;
             }
-            case JnBPProp::kKindText: {
+            case JnDbSelectionCriterion::kKindText: {
                 std::wstring text;
                 f->readString(text);
                 prop.textValue = text.c_str();
@@ -293,11 +293,11 @@ Korv::ErrorStatus ZevaDbExtMatSelection::dwgOutFields(KvDbDwgFiler* f) const {
             f->writeUInt16(static_cast<Korv::UInt16>(prop.propOperator));
             f->writeUInt16(static_cast<Korv::UInt16>(prop.valueKind));
             switch (prop.valueKind) {
-            case JnBPProp::kKindBool: f->writeBool(prop.boolValue()); break;
-            case JnBPProp::kKindInt16: f->writeInt16(static_cast<Korv::Int16>(prop.intValue())); break;
-            case JnBPProp::kKindInt32: f->writeInt32(prop.intValue()); break;
-            case JnBPProp::kKindDouble: f->writeDouble(prop.doubleValue()); break;
-            case JnBPProp::kKindText: f->writeString(prop.textValue); break;
+            case JnDbSelectionCriterion::kKindBool: f->writeBool(prop.boolValue()); break;
+            case JnDbSelectionCriterion::kKindInt16: f->writeInt16(static_cast<Korv::Int16>(prop.intValue())); break;
+            case JnDbSelectionCriterion::kKindInt32: f->writeInt32(prop.intValue()); break;
+            case JnDbSelectionCriterion::kKindDouble: f->writeDouble(prop.doubleValue()); break;
+            case JnDbSelectionCriterion::kKindText: f->writeString(prop.textValue); break;
             default: break;
             }
         }

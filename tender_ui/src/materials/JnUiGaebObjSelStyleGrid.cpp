@@ -12,7 +12,7 @@
 namespace {
 using SelGrid = JnUiGaebObjSelStyleGrid;
 using zeva::gaebui::itemAt;
-constexpr UINT kLeft = 0xA24;
+constexpr UINT kCriterionLeft = 0xA24;
 
 CString moduleText(unsigned id) {
     CString text;
@@ -178,7 +178,7 @@ void JnUiGaebObjSelStyleGrid::fillGrid() {
         name.cell = QzCellID(row, kCriterion);
         name.mask = maskText | maskFormat | maskEditType | maskStateMerge;
         name.item.text = text;
-        name.item.format = kLeft;
+        name.item.format = kCriterionLeft;
         name.item.editType = editTreeItem;
         name.item.state = ticked(r.item) ? cellChecked : 0u;
         fillItemData(&name);
@@ -204,10 +204,11 @@ void JnUiGaebObjSelStyleGrid::fillGrid() {
             QzCellData c;
             c.cell = QzCellID(row, kValue);
             c.item.editType = on ? editText : editNone;
-            if (p->valueKind == JnBPProp::kKindInt16 || p->valueKind == JnBPProp::kKindInt32) {
+            if (p->valueKind == JnDbSelectionCriterion::kKindInt16 ||
+                p->valueKind == JnDbSelectionCriterion::kKindInt32) {
                 c.mask = maskIntValue | maskEditType;
                 c.intValue = p->intValue();
-            } else if (p->valueKind == JnBPProp::kKindDouble) {
+            } else if (p->valueKind == JnDbSelectionCriterion::kKindDouble) {
                 c.mask = maskDistValue | maskEditType;
                 c.doubleValue = p->doubleValue();
             } else {
@@ -217,10 +218,10 @@ void JnUiGaebObjSelStyleGrid::fillGrid() {
             fillItemData(&c);
         } else {
             CString shown;
-            if (p->valueKind == JnBPProp::kKindInt16) {
+            if (p->valueKind == JnDbSelectionCriterion::kKindInt16) {
                 const wchar_t* v = defines.resourceString(p->getValueList(), p->intValue());
                 shown = v != nullptr ? v : L"";
-            } else if (p->valueKind == JnBPProp::kKindBool) {
+            } else if (p->valueKind == JnDbSelectionCriterion::kKindBool) {
                 const wchar_t* v = defines.resourceString(p->getValueList(), p->boolValue() ? 1 : 0);
                 shown = v != nullptr ? v : L"";
             } else {
@@ -262,21 +263,22 @@ void JnUiGaebObjSelStyleGrid::readGrid(CDataExchange* pDX) {
         QzCellData data;
         data.cell = focus;
         if (p.getValueList() == -1) {
-            if (p.valueKind == JnBPProp::kKindInt16 || p.valueKind == JnBPProp::kKindInt32) {
+            if (p.valueKind == JnDbSelectionCriterion::kKindInt16 ||
+                p.valueKind == JnDbSelectionCriterion::kKindInt32) {
                 data.mask = maskIntValue;
                 if (!getItemData(&data)) failFormat(pDX);
                 if (data.intValue != p.intValue()) {
                     p.setIntValue(data.intValue);
                     changed = true;
                 }
-            } else if (p.valueKind == JnBPProp::kKindDouble) {
+            } else if (p.valueKind == JnDbSelectionCriterion::kKindDouble) {
                 data.mask = maskDistValue;
                 if (!getItemData(&data)) failFormat(pDX);
                 if (std::fabs(data.doubleValue - p.doubleValue()) > 1e-5) {
                     p.setDoubleValue(data.doubleValue);
                     changed = true;
                 }
-            } else if (p.valueKind == JnBPProp::kKindText) {
+            } else if (p.valueKind == JnDbSelectionCriterion::kKindText) {
                 const CString text = itemText(focus);
                 if (text != p.textValue) {
                     p.textValue = text;
@@ -289,12 +291,12 @@ void JnUiGaebObjSelStyleGrid::readGrid(CDataExchange* pDX) {
             int position = -1;
             for (INT_PTR i = 0; i < all.GetSize() && position < 0; ++i)
                 if (all[i] == text) position = static_cast<int>(i);
-            if (p.valueKind == JnBPProp::kKindInt16) {
+            if (p.valueKind == JnDbSelectionCriterion::kKindInt16) {
                 if (position >= 0 && position != p.intValue()) {
                     p.setIntValue(position);
                     changed = true;
                 }
-            } else if (p.valueKind == JnBPProp::kKindBool) {
+            } else if (p.valueKind == JnDbSelectionCriterion::kKindBool) {
                 const bool yes = position != 0;
                 if (yes != p.boolValue()) {
                     p.setBoolValue(yes);

@@ -13,7 +13,5 @@ list(APPEND GAEBUI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectMaterialsTreeGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjectMaterialsRmmTreeGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebMatStyleGrid.cpp)
-# The object-selection-style grid reads the selection records, whose headers clash with
-# the quantity records.
+# The object-selection-style grid.
 list(APPEND GAEBUI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjSelStyleGrid.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/JnUiGaebObjSelStyleGrid.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

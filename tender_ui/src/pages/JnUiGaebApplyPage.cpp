@@ -26,7 +26,7 @@ using Status = JnDbExtCatalogDataStatus;
 using zeva::gaebui::childControl;
 using zeva::gaebui::kDialogSection;
 constexpr int kRoofWindowKind = 66;
-constexpr unsigned kBuildingPartsView = 5372, kRoomsView = 5373;
+constexpr unsigned kBuildingPartsView = 5372, kApplyRoomsView = 5373;
 
 // An information or question box of the page (caption: the framework's message caption).
 int pageBox(CWnd* page, unsigned id, UINT type) {
@@ -405,7 +405,7 @@ BOOL JnUiGaebApplyPage::OnInitDialog() {
         mCatalogueType = JnDbExtCatalogsManager::instance().currentExtCatalog();
         QzArray<CString> views;
         views.Add(zeva::gaebui::text(kBuildingPartsView));
-        views.Add(zeva::gaebui::text(kRoomsView));
+        views.Add(zeva::gaebui::text(kApplyRoomsView));
         (void)view->AddStrings(views);
         view->setVal(mCurrentView);
         showView();

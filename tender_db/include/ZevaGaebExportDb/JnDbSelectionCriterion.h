@@ -4,18 +4,18 @@
 #include <cstdint>
 #include "mfcx/CString.h"
 
-class ZEVA_GAEBDB_API JnBPProp {
+class ZEVA_GAEBDB_API JnDbSelectionCriterion {
 public:
     /// The property number 0..31 of the object-kind catalogue.
     using BPProperty = int;
     enum BPOperator { kEqual = 0, kNotEqual = 1, kLess = 2, kGreater = 3 };
     enum ValueKind { kKindNone = 0, kKindBool = 1, kKindInt16 = 2, kKindInt32 = 3, kKindDouble = 4, kKindText = 5 };
 
-    JnBPProp() { value.d = 0.0; }
+    JnDbSelectionCriterion() { value.d = 0.0; }
 
     /// Property, operator, text value and kind, and the value as its kind reads it.
-    bool operator==(const JnBPProp& o) const;
-    bool operator!=(const JnBPProp& o) const { return !(*this == o); }
+    bool operator==(const JnDbSelectionCriterion& o) const;
+    bool operator!=(const JnDbSelectionCriterion& o) const { return !(*this == o); }
 
     bool boolValue() const { return value.b; }
     std::int32_t intValue() const { return value.i; }
