@@ -106,7 +106,7 @@ cat > "$WORK/german.kvs" <<'KVS'
 @load ZevaRoofUi
 DISPLAYCONFIG
 TRELVO DIN 1-50
-@dialog ZevaRoofUi:1018 { set 1022 "3.0"; click 1078; ok }
+@dialog ZevaRoofUi:1018 { set 1022 "CUT"; click 1078; ok }
 ZEVA_ROOFREP
 @select class:QelDbRoof
 
@@ -126,16 +126,17 @@ picture() {  # picture DRAWING ROW N: own-priorities.kvs on DRAWING of N objects
     fail "$2: the 1:50 plan picture was not written of the $3 objects: $(grep 'my-house-plan-1-50' "$WORK/$2.out")"
   mv "$WORK/c/out/my-house-plan-1-50.bmp" "$WORK/$2.bmp"
 }
-german() {  # german DRAWING ROW: DRAWING's roof given its German representation, saved as ROW.dwg
-  korvex --load ZevaBaseDb --open "$1" --script "$WORK/german.kvs" > "$WORK/$2.out" 2> "$WORK/$2.err" ||
+german() {  # german DRAWING ROW CUT: DRAWING's roof given its German representation, saved as ROW.dwg
+  sed "s/\"CUT\"/\"$3\"/" "$WORK/german.kvs" > "$WORK/$2.kvs"
+  korvex --load ZevaBaseDb --open "$1" --script "$WORK/$2.kvs" > "$WORK/$2.out" 2> "$WORK/$2.err" ||
     fail "$2: the roof's German representation was not given: $(cat "$WORK/$2.err")"
   mv "$WORK/c/german.dwg" "$WORK/$2.dwg"
 }
 picture "$WORK/my-house.dwg" standard 8
-german "$WORK/my-house.dwg" german-record
+german "$WORK/my-house.dwg" german-record 3.0
 picture "$WORK/german-record.dwg" german 8
 picture "$WORK/balcony.dwg" balcony 8
-german "$WORK/balcony.dwg" balcony-record
+german "$WORK/balcony.dwg" balcony-record 3.0
 picture "$WORK/balcony-record.dwg" balcony-german 8
 # The T house (tee-turned.scene), its roof without a German record: the figures in its own frame
 # (u, v), a point of which lies at (u cos 30 - v sin 30, u sin 30 + v cos 30) in the world. Its
@@ -163,8 +164,23 @@ picture "$WORK/balcony-record.dwg" balcony-german 8
 # stem's room (5, 3.5), the bar's either side of the stem (2.8, 6.9) and (9, 7.35), and outside
 # either side of the stem (1.5, 2.5) and (10.5, 2.2).
 picture "$WORK/tee.dwg" tee 15
+# The T house once more with its roof given the German representation, the cut 1.00 above the
+# plate (the house has no slab), 1.00 / tan 30 = sqrt 3 = 1.732051 inside each eave: the walls and
+# the openings lie under the strips, and above the cut the roof is a band 4.6 - 2 sqrt 3 =
+# 1.135898 wide about each ridge, (1.432051, 7.432051)-(10.567949, 8.567949) along the bar and
+# (5.432051, 1.432051)-(6.567949, 7.432051) along the stem. Checked there: the ridges, and the hips
+# and valleys from the band's corners to the ridges' ends, each at its middle, e.g. the west
+# valley from (5.432051, 7.432051) to (6, 8) at (5.716, 7.716) (the stem's south hips at 0.8 of
+# their way, off the roof's hatch above the cut); nothing drawn half way between the ridges and
+# the band's sides, 0.284 m (5.3 pixels) from each, at (2.5, 7.716), (3.0, 8.284), (8.5, 7.716),
+# (9.0, 8.284) along the bar and (5.716, 3.0), (6.284, 3.5), (5.716, 6.0), (6.284, 5.5) along the
+# stem; and each of five strips hatched 1.1 inside its eave (between the walls' inner faces, 0.45
+# or 0.42 in, and the cut), its lines across it 0.15875 m = 2.94 pixels apart: a dark pixel in
+# every run of 7 along it.
+german "$WORK/tee.dwg" tee-record 1.0
+picture "$WORK/tee-record.dwg" tee-german 15
 
-for row in standard german balcony balcony-german tee; do
+for row in standard german balcony balcony-german tee tee-german; do
   python3 - "$WORK/$row.bmp" "$(dirname "$0")" "$row" <<'PY' || fail "$row: the 1:50 plan picture differs"
 import math, sys
 sys.path.insert(0, sys.argv[2])
@@ -180,11 +196,37 @@ inked = lambda c, r: any(dark(c + dx, r + dy) for dx in (-1, 0, 1) for dy in (-1
 painted = lambda c, r: [(c + dx, r + dy) for dx in (-2, 0, 2) for dy in (-2, 0, 2) if pixel(c + dx, r + dy) != (255, 255, 255)]
 bad = []
 
-if row == "tee":
-    # The figures are derived in the T house's comment above.
+if row.startswith("tee"):
+    # The figures are derived in the T house's comments above.
     s, centre = 390 / 21.066562, (5.123473, 8.330127)
     turn = lambda u, v: (u * math.sqrt(3) / 2 - v / 2, u / 2 + v * math.sqrt(3) / 2)
     at = lambda u, v: (lambda x, y: (int(200 + s * (x - centre[0])), int(150 - s * (y - centre[1]))))(*turn(u, v))
+    # The roof's and the plies' hatch lines (ANSI31 at scale 1) lie on x - y = 4.490128 k of the
+    # world: no point checked lies within 0.15 m of one, so none can stand in for the line looked for.
+    gap = lambda u, v: (lambda d: abs(d - round(d)) * 3.175)((turn(u, v)[0] - turn(u, v)[1]) / 4.490128)
+if row == "tee-german":
+    lines = {"the bar's ridge": [(3.0, 8.0), (8.5, 8.0)], "the stem's ridge": [(6.0, 3.0), (6.0, 5.5)],
+             "the valleys above the cut": [(5.716, 7.716), (6.284, 7.716)],
+             "the bar's hips above the cut": [(1.716, 7.716), (1.716, 8.284), (10.284, 7.716), (10.284, 8.284)],
+             "the stem's hips above the cut": [(5.886, 1.886), (6.114, 1.886)]}
+    whites = ((2.5, 7.716), (3.0, 8.284), (8.5, 7.716), (9.0, 8.284), (5.716, 3.0), (6.284, 3.5), (5.716, 6.0), (6.284, 5.5))
+    assert all(gap(*p) >= 0.15 for points in lines.values() for p in points)
+    assert all(gap(*p) >= 0.3 for p in whites), [(p, gap(*p)) for p in whites]
+    bad += [f"{name}: no line at {p} {at(*p)}" for name, points in lines.items() for p in points if not inked(*at(*p))]
+    bad += [f"above the cut, painted about {p} {at(*p)}: {painted(*at(*p))}" for p in whites if painted(*at(*p))]
+    def path(a, b):  # the pixels of the stretch a-b, one a pixel's length apart
+        n = int(math.dist(a, b) * s)
+        return [at(a[0] + (b[0] - a[0]) * i / n, a[1] + (b[1] - a[1]) * i / n) for i in range(n + 1)]
+    for name, a, b in (("the bar's north strip", (3, 9.2), (5, 9.2)), ("the bar's east strip", (11.2, 7.2), (11.2, 8.8)),
+                       ("the bar's south strip", (1.0, 6.8), (3.0, 6.8)), ("the stem's west strip", (4.8, 2), (4.8, 4)),
+                       ("the stem's south strip", (5.2, 0.8), (6.8, 0.8))):
+        run = path(a, b)
+        if not all(any(dark(*q) for q in run[i:i + 7]) for i in range(len(run) - 6)):
+            bad.append(f"{name} is not hatched from {a} to {b}")
+    if bad:
+        print("\n".join(bad), file=sys.stderr)
+    sys.exit(1 if bad else 0)
+if row == "tee":
     lines = {}
     def on(name, a, b, ts):
         lines[name] = [(a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])) for t in ts]
@@ -213,9 +255,6 @@ if row == "tee":
     lines["the window glass"] = [(4.98, 0.0), (8.0, 4.905)]
     lines["the door swing"] = [(8.25 + 0.91 * math.cos(math.radians(a)), 6.05 + 0.91 * math.sin(math.radians(a))) for a in (20, 45, 70)]
     lines["the door leaf"] = [(8.25, 6.505)]
-    # The roof's and the plies' hatch lines (ANSI31 at scale 1) lie on x - y = 4.490128 k of the
-    # world: no point checked lies within 0.15 m of one, so none can stand in for the line looked for.
-    gap = lambda u, v: (lambda d: abs(d - round(d)) * 3.175)((turn(u, v)[0] - turn(u, v)[1]) / 4.490128)
     near = [(name, p) for name, points in lines.items() for p in points if gap(*p) < 0.15]
     assert not near, near
     bad += [f"{name}: no line at {p} {at(*p)}" for name, points in lines.items() for p in points if not inked(*at(*p))]
