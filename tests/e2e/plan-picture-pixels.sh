@@ -52,8 +52,10 @@
 #   it on its hatch's own lines, where a hatch over the slab's box instead of its outline would
 #   draw: x - y = 17.960512 at (41.2, 23.239488) and x - y = 22.45064 at (46.6, 24.14936), 0.2
 #   below the eave.
-# Each of those points is at least 0.15 m (4.8 pixels) off every other line. The house with its
-# slab under the walls has none of the balcony's lines, so those points fail on its picture.
+# Each of those points is at least 0.15 m (4.8 pixels) off every other line. In the same view
+# (a slab of 0.1 x 0.1 at (44, 22.5) for the balcony) the house with its slab under the walls
+# fails at the nine points on the balcony's lines, and a slab over the balcony's box, (39.85,
+# 22.5)-(48.15, 31.15), at its four points on x 42 and 46 and the two white ones outside it.
 #
 # And the T house (tee-turned.scene, a bar of 12 x 4 on a stem of 4 x 6, turned 30 degrees, its
 # roof without a German record), see the row's own comment below.
