@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end: a house (12 x 9 on the walls' centre lines, walls of three plies 0.30 thick, an
 # inner wall, a window, a door, a hip roof of 30 degrees), an L house with a valley (also on a slab,
-# its whole roof above the cut), the box on a slab with a dormer and a house of two curved walls
-# meeting at a mitre, drawn in the
+# its whole roof above the cut), the box on a slab with a dormer, a house of two curved walls
+# meeting at a mitre and the T house (also on a slab, the cut through its walls), drawn in the
 # 1:50 plan after German drawing rules and converted through the 2D conversion dialog into a DXF
 # of plain 2D objects (the sample house among them), without and with the roof's German representation (given through the roof
 # plug-in's command), at the origin and moved off it. Read back with python3-ezdxf: every line of the walls, the
