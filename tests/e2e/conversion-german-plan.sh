@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end: a house (12 x 9 on the walls' centre lines, walls of three plies 0.30 thick, an
 # inner wall, a window, a door, a hip roof of 30 degrees), an L house with a valley (also on a slab,
-# its whole roof above the cut), the box on a slab with a dormer and a house of two curved walls
-# meeting at a mitre, drawn in the
+# its whole roof above the cut), the box on a slab with a dormer, a house of two curved walls
+# meeting at a mitre and the T house (also on a slab, the cut through its walls), drawn in the
 # 1:50 plan after German drawing rules and converted through the 2D conversion dialog into a DXF
 # of plain 2D objects (the sample house among them), without and with the roof's German representation (given through the roof
 # plug-in's command), at the origin and moved off it. Read back with python3-ezdxf: every line of the walls, the
@@ -86,6 +86,11 @@ cp "$SAMPLES/scenes/house.scene" "$WORK/house.scene"
 
 # The T house turned 30 degrees (see the scene's comment).
 cp "$(dirname "$0")/tee-turned.scene" "$WORK/tee.scene"
+# The T house on a floor slab under its walls' outer faces (the frame's (3.85, -0.15) (8.15, -0.15)
+# (8.15, 5.88) (12.12, 5.88) (12.12, 10.12) (-0.12, 10.12) (-0.12, 5.85) (3.85, 5.85), turned): the
+# record's cut, 1.00 above the slab, runs through the walls (2.5 high), the whole roof above it.
+{ cat "$WORK/tee.scene"; echo "slab -0.2 0.2   3.409198 1.795096  7.133107 3.945096  4.118107 9.167229" \
+  " 7.556228 11.152229  5.436228 14.824177  -5.163923 8.704177  -3.028923 5.006249  0.409198 6.991249"; } > "$WORK/teeslab.scene"
 
 # convert NAME DX DY GERMAN HOUSE: the house (box, L or house) moved by (DX, DY) into C:\out\NAME.dxf, the
 # roof given the German representation when GERMAN is not 0: cut 1.0 above the slab when it is 1, else
@@ -281,7 +286,7 @@ if house == "house":
 # jambs, 0.10 across each jamb: the two windows in the three-ply walls over two ply pieces each
 # (2 x 2 x 3 segments), the door and the window in the one-ply walls (2 x 2 segments each): 20
 # segments, 4 x 0.2 = 0.80 m, with and without the roof's German record.
-want_over = {"tee": (20, 0.8), "box": (20, 43.6), "L": (12, 45.2), "house": (42, 75.6), "Lslab": (18, 90.4), "curved": (0, 0.0),
+want_over = {"tee": (20, 0.8), "teeslab": (41, 40.54), "box": (20, 43.6), "L": (12, 45.2), "house": (42, 75.6), "Lslab": (18, 90.4), "curved": (0, 0.0),
              "dormer": (36, 93.1) if cut < 3 else (48, 97.04)}[house]
 if (over, round(length, 2)) != want_over:
     problems.append("lines over each other: %d segments of %.2f m, not %d of %.2f" % ((over, length) + want_over))
@@ -342,6 +347,24 @@ if house == "tee":
             problems.append("hatches %s, not %s" % (got, want))
     elif len(got) != 17 or abs(got[-1] - 85.56) > 2e-3:
         problems.append("%d hatches, the largest %.3f, not 17 with the roof's 85.56" % (len(got), got[-1]))
+elif house == "teeslab":
+    # The arc wall (0, 10)-(0, 6) of bulge -0.1 in the house's frame: its faces on radii 9.98 and
+    # 10.22 about (-9.9, 8), in the world (-12.573651, 1.978203). Each face runs between the corners
+    # where its circle meets the neighbours' faces (see shadow-tee-ground.sh): the outer one from
+    # (-0.147769, 10.12) to (-0.154339, 5.85), 12.264 + 12.441 = 24.705 degrees, the inner one from
+    # (0.145596, 9.88) to (0.151164, 6.15), 10.600 + 10.429 = 21.029 degrees. The cut through the
+    # walls gives the wall regions of its own: the arcs drawn in them, end to end, sweep each face
+    # once (the inner face lies outside the facets of the wall's body, cut there).
+    for r, sweep in ((9.98, 24.705), (10.22, 21.029)):
+        got = sum(a[2] for a in arcs if a[0] == (-12.574, 1.978, r))
+        if abs(got - sweep) > 1e-2:
+            problems.append("the arcs of radius %.2f sweep %.3f degrees, not %.3f" % (r, got, sweep))
+    # The roof's and the slab's whole hatches, each once, over the walls' 16 ply hatches, with and
+    # without the record (the whole roof above the cut draws its standard hatch).
+    roof = [(3.354294, 1.590192), (7.338011, 3.890192), (4.338011, 9.086345), (7.802112, 11.086345),
+            (5.502112, 15.070062), (-5.409808, 8.770062), (-3.109808, 4.786345), (0.354294, 6.786345)]
+    if sum(1 for h in hatches if len(h) == 1 and same_loop(h[0], roof)) != 1 or len(hatches) != 18:
+        problems.append("%d hatches, not 18 with the roof's once" % len(hatches))
 elif house == "dormer":
     # No line without length and no hatched loop without area (the dormer's roof part hatched
     # the section it has none of). With the cut 1.0 above the slab, 18 hatches: the walls' 12
@@ -498,4 +521,7 @@ german-dormer-walls-cut-off-origin 37.5 -14.25 3.5 dormer
 plain-tee-off-origin 250 -130 0 tee
 german-tee 0 0 1 tee
 german-tee-off-origin 250 -130 1 tee
+plain-tee-slab 0 0 0 teeslab
+german-tee-slab 0 0 1 teeslab
+german-tee-slab-off-origin 250 -130 1 teeslab
 CASES

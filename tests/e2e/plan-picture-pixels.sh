@@ -36,6 +36,29 @@
 # The walls and slabs alone (the plain preview, the first picture of the script) have no ridge, no
 # hips and no swing, so each of those points fails there; the standard row has neither cut lines
 # nor hatched strips, so the german row fails where its roof is drawn with the standard plan.
+#
+# Two rows more of the same house with a balcony: its floor slab reaches 2.35 beyond the south
+# wall's outer face between x 42 and 46, (39.85, 24.85) (42, 24.85) (42, 22.5) (46, 22.5) (46,
+# 24.85) (48.15, 24.85) (48.15, 31.15) (39.85, 31.15), so 1.85 beyond the south eave: the picture
+# then fits the eaves' width and the slab's reach, 9.30 x (31.65 - 22.5) = 9.30 x 9.15, s = 290 /
+# 9.15 = 31.693989 about (44, 27.075). Every point above holds there too. Below the eave the
+# slab stands apart from the walls and the roof:
+# - its west and east edges x 42 and 46 at y 23.0 and 23.8, its south edge y 22.5 (row 295, the
+#   lower margin) at x 42.6, 44.0 and 45.4, each read over 13 pixels along it (the slab's hatch
+#   lines end on it);
+# - its hatch (ANSI31 at scale 1, the same lines through the origin as the roof's): the line
+#   x - y = 5 x 4.490128 = 22.45064 at x 45.2 and 45.6;
+# - white pixels (and two about each) inside it between its hatch lines, (43.3, 23.4), and outside
+#   it on its hatch's own lines, where a hatch over the slab's box instead of its outline would
+#   draw: x - y = 17.960512 at (41.2, 23.239488) and x - y = 22.45064 at (46.6, 24.14936), 0.2
+#   below the eave.
+# Each of those points is at least 0.15 m (4.8 pixels) off every other line. In the same view
+# (a slab of 0.1 x 0.1 at (44, 22.5) for the balcony) the house with its slab under the walls
+# fails at the nine points on the balcony's lines, and a slab over the balcony's box, (39.85,
+# 22.5)-(48.15, 31.15), at its four points on x 42 and 46 and the two white ones outside it.
+#
+# And the T house (tee-turned.scene, a bar of 12 x 4 on a stem of 4 x 6, turned 30 degrees, its
+# roof without a German record), see the row's own comment below.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -65,6 +88,10 @@ displayset Grundriss from Plan
 displayset Ansicht from Model
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/house.scene" "$WORK/my-house.dwg" > /dev/null
+sed 's/^slab .*/slab    -0.2 0.2   39.85 24.85  42 24.85  42 22.5  46 22.5  46 24.85  48.15 24.85  48.15 31.15  39.85 31.15/' \
+  "$WORK/house.scene" > "$WORK/balcony.scene"
+"$PRODUCT/Bin/kvmksample" "$WORK/balcony.scene" "$WORK/balcony.dwg" > /dev/null
+"$PRODUCT/Bin/kvmksample" "$(dirname "$0")/tee-turned.scene" "$WORK/tee.dwg" > /dev/null
 # The same house once more with the roof given its German representation by the roof module's
 # command ("Dachdarstellung", cut 3.00 above the slab's top 0.00, the objects under the roof
 # chosen), saved, and own-priorities.kvs run on it as before (the script loads the roof module,
@@ -81,7 +108,7 @@ cat > "$WORK/german.kvs" <<'KVS'
 @load ZevaRoofUi
 DISPLAYCONFIG
 TRELVO DIN 1-50
-@dialog ZevaRoofUi:1018 { set 1022 "3.0"; click 1078; ok }
+@dialog ZevaRoofUi:1018 { set 1022 "CUT"; click 1078; ok }
 ZEVA_ROOFREP
 @select class:QelDbRoof
 
@@ -92,34 +119,162 @@ KVS
 
 # Each run takes a registry of its own, as the README runs a script: what a module loaded in an
 # earlier run left in the registry is not there for the next.
-picture() {  # picture DRAWING ROW: own-priorities.kvs on DRAWING, its 1:50 picture kept as ROW.bmp
+picture() {  # picture DRAWING ROW N: own-priorities.kvs on DRAWING of N objects, its 1:50 picture kept as ROW.bmp
   rm -f "$WORK/c/out/my-house-plan-1-50.bmp"
   "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry-$2" --drive "C=$WORK/c" \
     --load ZevaBaseDb --load ZevaQuantitiesDb --open "$1" --script "$SAMPLES/own-priorities.kvs" \
     > "$WORK/$2.out" 2> "$WORK/$2.err" || fail "$2: own-priorities.kvs ended with status $?: $(cat "$WORK/$2.err")"
-  grep -qxF 'Bitmap of 8 object(s), 400 x 300 pixels, written: C:\out\my-house-plan-1-50.bmp' "$WORK/$2.out" ||
-    fail "$2: the 1:50 plan picture was not written of the 8 objects: $(grep 'my-house-plan-1-50' "$WORK/$2.out")"
+  grep -qxF "Bitmap of $3 object(s), 400 x 300 pixels, written: C:\\out\\my-house-plan-1-50.bmp" "$WORK/$2.out" ||
+    fail "$2: the 1:50 plan picture was not written of the $3 objects: $(grep 'my-house-plan-1-50' "$WORK/$2.out")"
   mv "$WORK/c/out/my-house-plan-1-50.bmp" "$WORK/$2.bmp"
 }
-picture "$WORK/my-house.dwg" standard
-korvex --load ZevaBaseDb --open "$WORK/my-house.dwg" --script "$WORK/german.kvs" > "$WORK/german.out" 2> "$WORK/german.err" ||
-  fail "the roof's German representation was not given: $(cat "$WORK/german.err")"
-picture "$WORK/c/german.dwg" german
+german() {  # german DRAWING ROW CUT: DRAWING's roof given its German representation, saved as ROW.dwg
+  sed "s/\"CUT\"/\"$3\"/" "$WORK/german.kvs" > "$WORK/$2.kvs"
+  korvex --load ZevaBaseDb --open "$1" --script "$WORK/$2.kvs" > "$WORK/$2.out" 2> "$WORK/$2.err" ||
+    fail "$2: the roof's German representation was not given: $(cat "$WORK/$2.err")"
+  mv "$WORK/c/german.dwg" "$WORK/$2.dwg"
+}
+picture "$WORK/my-house.dwg" standard 8
+german "$WORK/my-house.dwg" german-record 3.0
+picture "$WORK/german-record.dwg" german 8
+picture "$WORK/balcony.dwg" balcony 8
+german "$WORK/balcony.dwg" balcony-record 3.0
+picture "$WORK/balcony-record.dwg" balcony-german 8
+# The T house (tee-turned.scene), its roof without a German record: the figures in its own frame
+# (u, v), a point of which lies at (u cos 30 - v sin 30, u sin 30 + v cos 30) in the world. Its
+# fifteen objects: eight walls, three windows, a door, two curtain walls, the roof. The picture
+# fits the roof's corners and the curtain walls' corner member: x from the corner (-0.3, 10.3) at
+# -5.409808 to the member's corner (18.05, -0.05) at 15.656754, y from the corner (3.7, -0.3) at
+# 1.590192 to (12.3, 10.3) at 15.070062, 21.066562 x 13.47987: s = 390 / 21.066562 = 18.512750
+# pixels a metre about (5.123473, 8.330127). Checked, each point in the frame:
+# - the eight eaves 0.3 outside the centre lines at three points each, the bar's ridge (2, 8)-(10,
+#   8), the stem's (6, 2)-(6, 8), the six hips and the two valleys, each from its eave corner to
+#   the ridge's end 2.3 in (the roof 4.6 wide, 30 degrees on every side);
+# - the walls' inner faces 0.15 (three plies) or 0.12 (one ply) inside the centre lines, the
+#   one-ply walls' outer faces (a three-ply wall's outer face lies 0.025 off its plaster ply's
+#   line: one line in the picture), the arc wall (0, 10)-(0, 6) of bulge -0.1 at its middle, its
+#   faces on radii 9.98 and 10.22 about (-9.9, 8): u 0.08 and 0.32;
+# - the glass on the centre line of the window 1.26 wide at 0.35 in the stem's south wall, its
+#   middle (4.98, 0), and of the one 1.01 wide at 4.4 in the stem's east wall, (8, 4.905) (the
+#   frames 0.05 at each jamb; the opening's other lines are the sills on the wall's faces, 0.15 m
+#   or 2.8 pixels off);
+# - the door 1.01 wide at 0.2 in the bar's south wall (8, 6)-(12, 6): its leaf of 0.91 hinges at
+#   (8.2 + 0.05, 6 + 0.05) and swings into the bar, the arc about the hinge at 20, 45 and 70
+#   degrees, the open leaf at its middle (8.25, 6.505).
+# Each point lies at least 0.15 m (2.8 pixels) off every other line, hatch lines included (see
+# the row's check): the pixels within one of it hold no other line. Where nothing is drawn: the
+# stem's room (5, 3.5), the bar's either side of the stem (2.8, 6.9) and (9, 7.35), and outside
+# either side of the stem (1.5, 2.5) and (10.5, 2.2).
+picture "$WORK/tee.dwg" tee 15
+# The T house once more with its roof given the German representation, the cut 1.00 above the
+# plate (the house has no slab), 1.00 / tan 30 = sqrt 3 = 1.732051 inside each eave: the walls and
+# the openings lie under the strips, and above the cut the roof is a band 4.6 - 2 sqrt 3 =
+# 1.135898 wide about each ridge, (1.432051, 7.432051)-(10.567949, 8.567949) along the bar and
+# (5.432051, 1.432051)-(6.567949, 7.432051) along the stem. Checked there: the ridges, and the hips
+# and valleys from the band's corners to the ridges' ends, each at its middle, e.g. the west
+# valley from (5.432051, 7.432051) to (6, 8) at (5.716, 7.716) (the stem's south hips at 0.8 of
+# their way, off the roof's hatch above the cut); nothing drawn half way between the ridges and
+# the band's sides, 0.284 m (5.3 pixels) from each, at (2.5, 7.716), (3.0, 8.284), (8.5, 7.716),
+# (9.0, 8.284) along the bar and (5.716, 3.0), (6.284, 3.5), (5.716, 6.0), (6.284, 5.5) along the
+# stem; and each of five strips hatched 1.1 inside its eave (between the walls' inner faces, 0.45
+# or 0.42 in, and the cut), its lines across it 0.15875 m = 2.94 pixels apart: a dark pixel in
+# every run of 7 along it.
+german "$WORK/tee.dwg" tee-record 1.0
+picture "$WORK/tee-record.dwg" tee-german 15
 
-for row in standard german; do
+for row in standard german balcony balcony-german tee tee-german; do
   python3 - "$WORK/$row.bmp" "$(dirname "$0")" "$row" <<'PY' || fail "$row: the 1:50 plan picture differs"
-import sys
+import math, sys
 sys.path.insert(0, sys.argv[2])
 import bmp_pixels
 
 width, height, pixel = bmp_pixels.reader(sys.argv[1])
 assert (width, height) == (400, 300), (width, height)
-s = 290 / 7.30
-at = lambda x, y: (int(200 + s * (x - 44)), int(150 - s * (y - 28)))
+row = sys.argv[3]
 luma = lambda p: (299 * p[0] + 587 * p[1] + 114 * p[2]) // 1000
 dark = lambda c, r: luma(pixel(c, r)) < 128
 inked = lambda c, r: any(dark(c + dx, r + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+# The pixel and the pixels two about it that are not white.
+painted = lambda c, r: [(c + dx, r + dy) for dx in (-2, 0, 2) for dy in (-2, 0, 2) if pixel(c + dx, r + dy) != (255, 255, 255)]
+bad = []
 
+if row.startswith("tee"):
+    # The figures are derived in the T house's comments above.
+    s, centre = 390 / 21.066562, (5.123473, 8.330127)
+    turn = lambda u, v: (u * math.sqrt(3) / 2 - v / 2, u / 2 + v * math.sqrt(3) / 2)
+    at = lambda u, v: (lambda x, y: (int(200 + s * (x - centre[0])), int(150 - s * (y - centre[1]))))(*turn(u, v))
+    # The roof's and the plies' hatch lines (ANSI31 at scale 1) lie on x - y = 4.490128 k of the
+    # world: no point checked lies within 0.15 m of one, so none can stand in for the line looked for.
+    gap = lambda u, v: (lambda d: abs(d - round(d)) * 3.175)((turn(u, v)[0] - turn(u, v)[1]) / 4.490128)
+if row == "tee-german":
+    lines = {"the bar's ridge": [(3.0, 8.0), (8.5, 8.0)], "the stem's ridge": [(6.0, 3.0), (6.0, 5.5)],
+             "the valleys above the cut": [(5.716, 7.716), (6.284, 7.716)],
+             "the bar's hips above the cut": [(1.716, 7.716), (1.716, 8.284), (10.284, 7.716), (10.284, 8.284)],
+             "the stem's hips above the cut": [(5.886, 1.886), (6.114, 1.886)]}
+    whites = ((2.5, 7.716), (3.0, 8.284), (8.5, 7.716), (9.0, 8.284), (5.716, 3.0), (6.284, 3.5), (5.716, 6.0), (6.284, 5.5))
+    assert all(gap(*p) >= 0.15 for points in lines.values() for p in points)
+    assert all(gap(*p) >= 0.3 for p in whites), [(p, gap(*p)) for p in whites]
+    bad += [f"{name}: no line at {p} {at(*p)}" for name, points in lines.items() for p in points if not inked(*at(*p))]
+    bad += [f"above the cut, painted about {p} {at(*p)}: {painted(*at(*p))}" for p in whites if painted(*at(*p))]
+    def path(a, b):  # the pixels of the stretch a-b, one a pixel's length apart
+        n = int(math.dist(a, b) * s)
+        return [at(a[0] + (b[0] - a[0]) * i / n, a[1] + (b[1] - a[1]) * i / n) for i in range(n + 1)]
+    for name, a, b in (("the bar's north strip", (3, 9.2), (5, 9.2)), ("the bar's east strip", (11.2, 7.2), (11.2, 8.8)),
+                       ("the bar's south strip", (1.0, 6.8), (3.0, 6.8)), ("the stem's west strip", (4.8, 2), (4.8, 4)),
+                       ("the stem's south strip", (5.2, 0.8), (6.8, 0.8))):
+        run = path(a, b)
+        if not all(any(dark(*q) for q in run[i:i + 7]) for i in range(len(run) - 6)):
+            bad.append(f"{name} is not hatched from {a} to {b}")
+    if bad:
+        print("\n".join(bad), file=sys.stderr)
+    sys.exit(1 if bad else 0)
+if row == "tee":
+    lines = {}
+    def on(name, a, b, ts):
+        lines[name] = [(a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])) for t in ts]
+    eaves = [(3.7, -0.3), (8.3, -0.3), (8.3, 5.7), (12.3, 5.7), (12.3, 10.3), (-0.3, 10.3), (-0.3, 5.7), (3.7, 5.7)]
+    for i, ts in enumerate(((0.25, 0.5, 0.75), (0.25, 0.5, 0.75), (0.5, 0.75, 0.9), (0.25, 0.5, 0.75),
+                            (0.25, 0.5, 0.75), (0.25, 0.5, 0.75), (0.25, 0.5, 0.75), (0.35, 0.5, 0.65))):
+        on(f"eave {eaves[i]}-{eaves[(i + 1) % 8]}", eaves[i], eaves[(i + 1) % 8], ts)
+    on("the bar's ridge", (2, 8), (10, 8), (0.1, 0.3, 0.7, 0.9))
+    on("the stem's ridge", (6, 2), (6, 8), (0.2, 0.45, 0.8))
+    for a, b, ts in (((3.7, -0.3), (6, 2), (0.3, 0.5, 0.9)), ((8.3, -0.3), (6, 2), (0.35, 0.55, 0.8)),
+                     ((-0.3, 5.7), (2, 8), (0.3, 0.6, 0.8)), ((-0.3, 10.3), (2, 8), (0.35, 0.55, 0.8)),
+                     ((12.3, 5.7), (10, 8), (0.5, 0.7, 0.85)), ((12.3, 10.3), (10, 8), (0.35, 0.55, 0.8)),
+                     ((3.7, 5.7), (6, 8), (0.35, 0.55, 0.8)), ((8.3, 5.7), (6, 8), (0.35, 0.55, 0.8))):
+        on(f"hip or valley {a}-{b}", a, b, ts)
+    on("the stem's south inner face", (4.15, 0.15), (7.85, 0.15), (0.8,))
+    on("the stem's east inner face", (7.85, 0.15), (7.85, 5.85), (0.25, 0.6))
+    on("the stem's west inner face", (4.15, 0.15), (4.15, 5.85), (0.3, 0.7))
+    on("the bar's inner south face", (0.15, 5.85), (4.15, 5.85), (0.4,))
+    on("the bar's north inner face", (0, 9.88), (12, 9.88), (0.3, 0.6))
+    on("the bar's north outer face", (0, 10.12), (12, 10.12), (0.3, 0.6))
+    on("the bar's east inner face", (11.88, 6), (11.88, 10), (0.45,))
+    on("the bar's east outer face", (12.12, 6), (12.12, 10), (0.45,))
+    on("the bar's south inner face", (8, 6.12), (12, 6.12), (0.35, 0.85))
+    on("the bar's south outer face", (8, 5.88), (12, 5.88), (0.6, 0.75))
+    lines["the arc wall's faces"] = [(-9.9 + 9.98, 8.0), (-9.9 + 10.22, 8.0)]
+    lines["the window glass"] = [(4.98, 0.0), (8.0, 4.905)]
+    lines["the door swing"] = [(8.25 + 0.91 * math.cos(math.radians(a)), 6.05 + 0.91 * math.sin(math.radians(a))) for a in (20, 45, 70)]
+    lines["the door leaf"] = [(8.25, 6.505)]
+    near = [(name, p) for name, points in lines.items() for p in points if gap(*p) < 0.15]
+    assert not near, near
+    bad += [f"{name}: no line at {p} {at(*p)}" for name, points in lines.items() for p in points if not inked(*at(*p))]
+    # White in the stem, in the bar either side of it and outside the house either side of the
+    # stem, each at least 0.66 m off every line of the house and 0.3 m off the hatch lines.
+    whites = ((5.0, 3.5), (2.8, 6.9), (9.0, 7.35), (1.5, 2.5), (10.5, 2.2))
+    assert all(gap(*p) >= 0.3 for p in whites), [(p, gap(*p)) for p in whites]
+    for p in whites:
+        if painted(*at(*p)):
+            bad.append(f"painted about {p} {at(*p)}: {painted(*at(*p))}")
+    if bad:
+        print("\n".join(bad), file=sys.stderr)
+    sys.exit(1 if bad else 0)
+
+balcony = row.startswith("balcony")
+german = row.endswith("german")
+s, y0 = (290 / 9.15, 27.075) if balcony else (290 / 7.30, 28.0)
+at = lambda x, y: (int(200 + s * (x - 44)), int(150 - s * (y - y0)))
 lines = {
     "south eave": [(40.5, 24.35), (44.5, 24.35), (47.5, 24.35)],
     "north eave": [(41.0, 31.65), (44.0, 31.65), (47.5, 31.65)],
@@ -129,26 +284,34 @@ lines = {
     "door swing": [(44.3065, 30.3065)],
     "window glass": [(42.63, 25.0)],
 }
-for name, (x0, y0) in {"south-west": (39.35, 24.35), "south-east": (48.65, 24.35),
+if balcony:
+    lines.update({"the balcony's west edge": [(42.0, 23.0), (42.0, 23.8)], "the balcony's east edge": [(46.0, 23.0), (46.0, 23.8)],
+                  "the balcony's south edge": [(42.6, 22.5), (44.0, 22.5), (45.4, 22.5)],
+                  "the balcony's hatch": [(45.2, 45.2 - 22.45064), (45.6, 45.6 - 22.45064)]})
+for name, (x0, y1) in {"south-west": (39.35, 24.35), "south-east": (48.65, 24.35),
                        "north-east": (48.65, 31.65), "north-west": (39.35, 31.65)}.items():
-    x1, y1 = (43.0 if x0 < 44 else 45.0), 28.0
-    lines[name + " hip"] = [(x0 + t * (x1 - x0), y0 + t * (y1 - y0)) for t in (0.3, 0.5, 0.75)]
-# An eave is read over 13 pixels along it about each point: the strip's hatch lines, which end on
-# it, would ink only two or three of them.
-along = lambda name, c, r: [(c + i, r) if name in ("south eave", "north eave") else (c, r + i) for i in range(-6, 7)]
-run = lambda name, p: along(name, *at(*p)) if name.endswith("eave") else [at(*p)]
-bad = [f"{name}: no line at {p} {at(*p)}" for name, points in lines.items() for p in points
-       if not all(inked(*q) for q in run(name, p))]
-for p in ((43.1, 26.9), (44.0, 29.6)):
-    c, r = at(*p)
-    painted = [(c + dx, r + dy) for dx in (-2, 0, 2) for dy in (-2, 0, 2) if pixel(c + dx, r + dy) != (255, 255, 255)]
-    if painted:
-        bad.append(f"the roof face over the room is painted about {p}: {painted}")
+    x1 = 43.0 if x0 < 44 else 45.0
+    lines[name + " hip"] = [(x0 + t * (x1 - x0), y1 + t * (28.0 - y1)) for t in (0.3, 0.5, 0.75)]
+# An eave or a slab's edge is read over 13 pixels along it about each point: the strip's or the
+# slab's hatch lines, which end on it, would ink only two or three of them.
+across = ("south eave", "north eave", "the balcony's south edge")
+along = lambda name, c, r: [(c + i, r) if name in across else (c, r + i) for i in range(-6, 7)]
+run = lambda name, p: along(name, *at(*p)) if name.endswith(("eave", "edge")) else [at(*p)]
+bad += [f"{name}: no line at {p} {at(*p)}" for name, points in lines.items() for p in points
+        if not all(inked(*q) for q in run(name, p))]
+blank = {"the roof face over the room": [(43.1, 26.9), (44.0, 29.6)]}
+if balcony:
+    blank.update({"the balcony between its hatch lines": [(43.3, 23.4)],
+                  "outside the balcony on its hatch's lines": [(41.2, 41.2 - 17.960512), (46.6, 46.6 - 22.45064)]})
+for name, points in blank.items():
+    for p in points:
+        if painted(*at(*p)):
+            bad.append(f"{name} is painted about {p}: {painted(*at(*p))}")
 
 # Each side's cut line over 13 pixels (two hatch spacings) about the side's middle: every pixel
 # of the run inked (the strip's hatch lines meeting it alone ink two or three of them); and the
 # strip's middle, 0.17321 inside the eave, over 40 pixels about the side's middle: a dark pixel
-# in every 7 on end (a hatch line every 6.31 pixels).
+# in every 7 on end (a hatch line every 6.31 pixels, 5.03 on the balcony's picture).
 c0, r0 = at(44.0, 24.69641)
 _, r1 = at(44.0, 31.30359)
 c2, r2 = at(39.69641, 28.0)
@@ -163,7 +326,6 @@ strips = {"south": [(c0 + i, r4) for i in range(-20, 20)], "north": [(c0 + i, r5
           "west": [(c6, r2 + i) for i in range(-20, 20)], "east": [(c7, r2 + i) for i in range(-20, 20)]}
 cut = {side: all(inked(*p) for p in run) for side, run in cuts.items()}
 hatched = {side: all(any(dark(*p) for p in run[i:i + 7]) for i in range(len(run) - 6)) for side, run in strips.items()}
-german = sys.argv[3] == "german"
 for side in cuts:
     if cut[side] != german:
         bad.append(f"the {side} cut line is {'missing' if german else 'drawn'}")

@@ -37,10 +37,15 @@ struct RoofEntry {
     const ZevaDbDispPropsGermanRoofPlan* settings = nullptr;
 };
 
+// Two edges with the same ends and the same shape: an arc and the chord between its ends are not
+// one edge (a curved face and the facet of the wall's body under it).
 bool sameEnds(const QelGeSegment2d& a, const QelGeSegment2d& b) {
     const auto near = [](const KvGePoint2d& p, const KvGePoint2d& q) { return p.distanceTo(q) <= kSameEnd; };
-    return (near(a.startPoint(), b.startPoint()) && near(a.endPoint(), b.endPoint())) ||
-           (near(a.startPoint(), b.endPoint()) && near(a.endPoint(), b.startPoint()));
+    if (near(a.startPoint(), b.startPoint()) && near(a.endPoint(), b.endPoint()))
+        return std::fabs(a.bulge() - b.bulge()) <= kSameEnd;
+    if (near(a.startPoint(), b.endPoint()) && near(a.endPoint(), b.startPoint()))
+        return std::fabs(a.bulge() + b.bulge()) <= kSameEnd;
+    return false;
 }
 
 // Two lines on one carrier that overlap over a stretch: a mitre the wall's body ends on and the
