@@ -136,22 +136,29 @@ Korv::ErrorStatus QzDbUtils::roundToStep(int mode, double step, double value, do
     double clean = value;
     Korv::ErrorStatus es = round(11.0, value, clean);
     if (es != Korv::eOk) return es;
-    // Commercial rounding is symmetric: the magnitude is rounded and keeps its sign, so "up"
-    // and "half up" move a deduction of -0.712 to -0.75 at steps of 0.25 as they move 0.712.
-    const bool negative = clean < 0.0;
     // The quotient of two decimals is off by an ulp or so (1.2 / 0.2 gives
     // 5.999...): a quotient that close to a whole or a half step counts as
     // that, so exact multiples neither truncate nor ceil to the wrong step.
-    const double q = (negative ? -clean : clean) / step;
+    const double q = clean / step;
     const double noise = 1e-12 * std::max(1.0, std::fabs(q));
     const double whole = std::round(q);
-    double k = std::fabs(q - whole) <= noise ? whole : std::trunc(q);
-    const double rest = std::fabs(q - whole) <= noise ? 0.0 : q - k;
-    if (mode == 2 && rest > 0.0) k += 1.0;
-    if (mode == 3 && rest >= 0.5 - noise) k += 1.0;
-    const double magnitude = k * step;
-    // No "-0" for a negative value that rounds away.
-    result = negative && magnitude != 0.0 ? -magnitude : magnitude;
+    double k = whole;
+    if (std::fabs(q - whole) > noise) {
+        if (mode == 2) {
+            // Up, towards the larger value: a negative figure goes towards zero.
+            k = std::ceil(q);
+        } else if (mode == 3) {
+            // To the nearest step, halves up: -0.712 is 2.848 steps of 0.25 below zero and
+            // nearer -0.75 than -0.50, while -1.25 at steps of 0.5 is a half and goes up to -1.0.
+            const double below = std::floor(q);
+            k = q - below >= 0.5 - noise ? below + 1.0 : below;
+        } else {
+            k = std::trunc(q);
+        }
+    }
+    const double stepped = k * step;
+    // No "-0" for a negative value that rounds to zero.
+    result = stepped == 0.0 ? 0.0 : stepped;
     return Korv::eOk;
 }
 
