@@ -666,12 +666,13 @@ TEST_F(SpreadsheetFormsRunTest, CalculationBlockWithAreaRoundingRoundsEveryCellA
     ASSERT_TRUE(living.run());
     const JnXl::Ref s = sheet(zeva::areas::text(8033));
     // Each printed figure is rounded by the step, and the reduced sum adds the two printed
-    // above it: 3 % of 43 is 1.29, rounded up by the step 0.5 to -1.0, so 43 + (-1) = 42 (the
-    // unrounded 43 - 1.29 = 41.71 rounded once would print 41.5 under 43 and -1).
+    // above it: 3 % of 43 is 1.29, 2.58 steps of 0.5, so the reduction is -1.5 (rounded by its
+    // magnitude, as 1.29 would be) and 43 + (-1.5) = 41.5, which is 43 - 1.29 = 41.71 rounded
+    // once too.
     EXPECT_NEAR(number(s, L"I22"), 43, 1e-9);
-    EXPECT_NEAR(number(s, L"I23"), -1, 1e-9);
-    EXPECT_NEAR(number(s, L"I24"), 42, 1e-9) << "the sum of the printed figures above it";
-    EXPECT_NEAR(number(s, L"I26"), 42, 1e-9);
+    EXPECT_NEAR(number(s, L"I23"), -1.5, 1e-9);
+    EXPECT_NEAR(number(s, L"I24"), 41.5, 1e-9) << "the sum of the printed figures above it";
+    EXPECT_NEAR(number(s, L"I26"), 41.5, 1e-9);
     EXPECT_EQ(format(s, L"I26"), L"0,0") << "the decimals of the rounding step";
 }
 

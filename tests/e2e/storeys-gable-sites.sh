@@ -397,6 +397,43 @@ expect "$(storeyfigures split Erdgeschoss "1. Obergeschoss" Dachgeschoss | sed -
 expect "$(roomrows split/Trelvo_Massen_Räume1.xlsx R2.01) $(roombill split | sed -E 's/.* (R2\.01 [0-9.]+ [0-9.]+ [0-9.]+) .*/\1/' |
   tr '\n' ' ')" "R2.01 22.62 65.75 77.96 34.80; R2.01 22.612 65.746 77.957 R2.01 22.612 65.746 77.957 " \
   "$where: the attic's walls, floor and ceiling in the room workbook and both room bills"
+# The gable dormer set back from the eave (insertion height 1.00) on the joined roofs: its front
+# stands where the roof's upper side is 1.00 above the eaves' 6.30, at 7.30, x0 = -0.15 + (1.00 -
+# 0.20 / cos 30) / tan 30 = 1.182051, so its front wall (0.24, x 0.942051..x0) stands inside the
+# attic's outline (x >= 0.15) and its inner face (x = x0) bounds the room as the side walls' do.
+# The side walls keep their shape up the slope: 0.866025 each (above). The front wall's inner
+# face between the side walls' inner faces, from the roof's upper side at 7.30 up to the dormer
+# roof's underside (1.00 to the eaves, then 45 degrees to the ridge):
+#   base line 2.00 (1,4 to 1,2): 2.00 x 1.00 + 2.00 x 1.00 / 2 = 3.00. The window the dormer puts
+#   in it keeps 0.10 off the face's sides and foot and 0.10 off its gable (its top 2.00 - 0.10
+#   sqrt 2 = 1.858579 above the foot, its sides 0.90 lower): 1.80 x 0.858579 + 1.80 x 0.90 / 2 =
+#   2.355442 (the window sheet's 1.80 x 1.76, rise 0.90, 2.36), under the room's 2.50 m2, so it
+#   is not deducted (VOB, "---"): the room 20.88 + 2 x 0.866025 + 3.00 = 25.612051, 25.612 in
+#   both bills, the workbook's rows 20.88 + 0.87 + 3.00 + 0.87 = 25.62.
+#   base line 3.00 (1,4.5 to 1,1.5): 3.00 x 1.00 + 3.00 x 1.50 / 2 = 5.25; the window 2.80 wide,
+#   its top 2.50 - 0.141421 = 2.358579 up, its sides 1.40 lower: 2.80 x 0.858579 + 2.80 x 1.40 /
+#   2 = 4.364021 (2.80 x 2.26, rise 1.40, 4.36), deducted: the room 20.88 + 1.732051 + 5.25 -
+#   4.364021 = 23.498030, the workbook's rows 20.88 + 0.87 + 5.25 - 4.36 + 0.87 = 23.51.
+# Before, the front wall's face was measured with the window's hole as its cutter makes it (the
+# rise cut round, larger than the window's outline), the window neither added back nor listed:
+# 0.41 and the room 23.03 with the narrow dormer.
+while IFS='|' read -r at a x y first second inner; do
+  place "$a" "$x" "$y" < "$HERE/storeys-road-t.scene" > "b-$at.scene"
+  read -r slope first second < <(echo "1,3 $first $second" | place "$a" "$x" "$y")
+  before=$(printf '%s\n' "$joined" ZEVA_DORMER Form Satteldachgaube Einfügehöhe 1 "@pick class:QelDbMassElem#1 @ $slope" \
+    "$first" "$second" "" ELEVATION 0)
+  mapfile -t road < <(rows "" "$a" "$x" "$y")
+  wholeroad "b-$at" "b-$at.scene" "${road[@]}"
+  got="$(roomwalls "b-$at")"
+  # The wide dormer's room in the room workbook.
+  [ "$at" != wide ] || got="${got% * * }"
+  expect "$got" "$inner" "the set-back dormer ($at): the attic's walls with the dormer's walls and window in the room workbook \
+and both room bills"
+done << 'SITES'
+near|0|0|0|1,4|1,2|25.62 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 2.00 2.00 3.00 Wand6_Standard 1.80 1.76 --- Wand7_Standard 1.73 1.00 0.87 25.612 25.612 
+east|0|3500000|5800000|1,4|1,2|25.62 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 2.00 2.00 3.00 Wand6_Standard 1.80 1.76 --- Wand7_Standard 1.73 1.00 0.87 25.612 25.612 
+wide|0|0|0|1,4.5|1,1.5|23.51 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 3.00 2.50 5.25 Wand6_Standard 2.80 2.26 -4.36 Wand7_Standard 1.73 1.00 0.87
+SITES
 before="$joined"
 echo "storeys-gable-sites: the T house (BRI 741.69, the attic's living area 52.34 under two gable roofs joined) beside the \
 origin, at 3,500 / 5,800 km and turned at 700 / 5,300 km"

@@ -74,10 +74,12 @@ ZEVA_BASEDB_API bool colorStringToBytes(const CString& text, std::vector<uint8_t
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus shownText(int decimals, double value, CString& text, bool localized);
 /// The value rounded to a multiple of `step`: mode 2 up, 3 to the nearest
 /// (halves up), any other towards zero; a step of 0 leaves the value as it is.
+/// For a negative value "up" and "any other" go towards zero and "halves up"
+/// to the nearest step, a half towards zero; never to "-0".
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus roundToStep(int mode, double step, double value, double& result);
 /// The value rounded to a multiple of `step` and printed with 16 decimals:
-/// mode 1 towards zero, 2 up, 3 half up (both towards zero for negative
-/// values); mode 0 prints the value with `step` decimals.
+/// mode 1 towards zero, 2 up, 3 half up (as roundToStep); mode 0 prints the
+/// value with `step` decimals.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus round(const unsigned short& mode, const double& step,
                                                       const double& value, QelRmCString& text);
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus round(const unsigned short& mode, const double& step,

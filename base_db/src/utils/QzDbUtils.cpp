@@ -142,11 +142,23 @@ Korv::ErrorStatus QzDbUtils::roundToStep(int mode, double step, double value, do
     const double q = clean / step;
     const double noise = 1e-12 * std::max(1.0, std::fabs(q));
     const double whole = std::round(q);
-    double k = std::fabs(q - whole) <= noise ? whole : std::trunc(q);
-    const double rest = std::fabs(q - whole) <= noise ? 0.0 : q - k;
-    if (mode == 2 && rest > 0.0) k += 1.0;
-    if (mode == 3 && rest >= 0.5 - noise) k += 1.0;
-    result = k * step;
+    double k = whole;
+    if (std::fabs(q - whole) > noise) {
+        if (mode == 2) {
+            // Up, towards the larger value: a negative figure goes towards zero.
+            k = std::ceil(q);
+        } else if (mode == 3) {
+            // To the nearest step, halves up: -0.712 is 2.848 steps of 0.25 below zero and
+            // nearer -0.75 than -0.50, while -1.25 at steps of 0.5 is a half and goes up to -1.0.
+            const double below = std::floor(q);
+            k = q - below >= 0.5 - noise ? below + 1.0 : below;
+        } else {
+            k = std::trunc(q);
+        }
+    }
+    const double stepped = k * step;
+    // No "-0" for a negative value that rounds to zero.
+    result = stepped == 0.0 ? 0.0 : stepped;
     return Korv::eOk;
 }
 

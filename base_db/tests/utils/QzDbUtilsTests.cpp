@@ -118,6 +118,66 @@ TEST(QzDbUtilsRound, ExactMultiplesStayOnTheirStep) {
     }
 }
 
+// A negative figure (a deduction, a difference) in steps: "down" and "up" keep their meaning on
+// the signed value (towards zero and towards the larger value, both towards zero below it), and
+// "half up" goes to the nearest step, a half upwards. Truncating first and then asking whether the
+// signed rest reached a half put every negative value on the step towards zero: -0.712 at 0.25 is
+// 2.848 steps below zero and came out -0.50. Each row gives the multiple k of the step by hand for
+// modes 1 (down), 2 (up) and 3 (half up) of the positive value, and k for half up of its negative;
+// down and up of the negative are -(down) (the same step towards zero); every result exactly
+// k x step and never "-0". Exact multiples whose quotient is an ulp off a whole (0.35 / 0.05 =
+// 6.999...), halves an ulp short (0.125 / 0.05 = 2.4999...) and noise below the eleventh decimal
+// count as the step or the half they are; a miss in the eleventh decimal does not.
+TEST(QzDbUtilsRound, ToStepsANegativeValueGoesToTheNearestStepHalvesUp) {
+    struct Row {
+        double step, value;
+        double down, up, halfUp, negativeHalfUp;
+    } rows[] = {
+        {0.25, 0.712, 2, 3, 3, -3},           // 2.848 steps: -0.712 half up is -0.75
+        {0.25, 0.6, 2, 3, 2, -2},             // 2.4
+        {0.25, 0.625, 2, 3, 3, -2},           // 2.5, the half: -0.625 goes up to -0.50
+        {0.25, 0.75, 3, 3, 3, -3},            // exact
+        {0.25, 0.7500000000001, 3, 3, 3, -3}, // noise below 11 decimals
+        {0.25, 2.25, 9, 9, 9, -9},            // exact
+        {0.05, 4.3749, 87, 88, 87, -87},      // 87.498
+        {0.05, 0.35, 7, 7, 7, -7},            // 6.999... by the quotient
+        {0.05, 1.15, 23, 23, 23, -23},        // 22.999...
+        {0.05, 0.125, 2, 3, 3, -2},           // 2.4999..., the half
+        {0.1, 0.3, 3, 3, 3, -3},              // 2.999...
+        {0.1, 0.7, 7, 7, 7, -7},              // 6.999...
+        {0.1, 0.35, 3, 4, 4, -3},             // 3.4999..., the half
+        {0.1, 0.34, 3, 4, 3, -3},             // 3.4
+        {0.1, 0.36, 3, 4, 4, -4},             // 3.6
+        {0.5, 1.25, 2, 3, 3, -2},             // 2.5: -1.25 gives -1.0
+        {0.5, 1.2, 2, 3, 2, -2},              // 2.4
+        {0.5, 1.4, 2, 3, 3, -3},              // 2.8
+        {0.5, 0.2, 0, 1, 0, 0},               // below one step: 0, not -0
+        {0.5, 0.3, 0, 1, 1, -1},              // 0.6 of a step
+        {0.2, 1.19999999999, 5, 6, 6, -6},    // 5.99999999995: the eleventh decimal counts
+        {0.2, 1.20000000001, 6, 7, 6, -6},    // 6.00000000005
+    };
+    for (const Row& r : rows) {
+        const double positive[3] = {r.down, r.up, r.halfUp};
+        const double negative[3] = {-r.down, -r.down, r.negativeHalfUp};
+        for (int mode = 1; mode <= 3; ++mode) {
+            double got = 0.0, gotNegative = 0.0;
+            ASSERT_EQ(QzDbUtils::roundToStep(mode, r.step, r.value, got), Korv::eOk);
+            ASSERT_EQ(QzDbUtils::roundToStep(mode, r.step, -r.value, gotNegative), Korv::eOk);
+            EXPECT_EQ(got, positive[mode - 1] * r.step)
+                << "mode " << mode << " step " << r.step << " value " << r.value;
+            EXPECT_EQ(gotNegative, negative[mode - 1] * r.step + 0.0)
+                << "mode " << mode << " step " << r.step << " value " << -r.value;
+            EXPECT_FALSE(std::signbit(gotNegative) && gotNegative == 0.0) << "-0 for " << -r.value;
+        }
+    }
+    // Any other mode rounds towards zero; a step of 0 keeps the value.
+    double got = 0.0;
+    ASSERT_EQ(QzDbUtils::roundToStep(7, 0.25, -0.712, got), Korv::eOk);
+    EXPECT_EQ(got, -2 * 0.25);
+    ASSERT_EQ(QzDbUtils::roundToStep(3, 0.0, -0.712, got), Korv::eOk);
+    EXPECT_EQ(got, -0.712);
+}
+
 // A figure as the files show it: half away from zero, and a measure that is a half but for the
 // digits its coordinates leave far from the origin (5.70 x 2.55 = 14.535 a few 1e-10 short at
 // (3500000, 5800000)) rounds as the half, within 1e-8 of itself and at most a thousandth of a

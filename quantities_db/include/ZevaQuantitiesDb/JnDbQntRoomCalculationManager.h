@@ -642,6 +642,12 @@ protected:
     /// against the second's). Used while `mRunMemoActive`; emptied when a run starts and
     /// when it ends.
     bool mRunMemoActive = false;
+    /// Set by the last `calculateRoomWallContact` that measured a dormer's wall by its face
+    /// towards the dormer's space: the face's two ends along the wall (world), the room's side
+    /// on the left going from the first to the second, so that the wall's openings are taken
+    /// over that stretch as over a wall's stretch of the outline.
+    bool mContactByDormerFace = false;
+    KvGePoint3d mDormerFaceFirst, mDormerFaceSecond;
     std::map<std::pair<KvRxClass*, bool>, std::vector<JnRoomCandidate>> mRunCandidates;
     std::map<std::pair<QzDbObjectId, QzDbObjectId>, bool> mRunTouches;
     /// Records built in a room only to learn that the object lies beyond it (their ids in

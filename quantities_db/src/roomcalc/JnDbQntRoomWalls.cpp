@@ -324,12 +324,28 @@ bool onOutline(const QelGeProfile& outline, const KvDbObjectId& wall) {
     return false;
 }
 
+// A dormer's wall as it stands, without its openings, in world coordinates: its face towards
+// the dormer's space is then the whole face, and each opening is taken off it by the opening's
+// own figure, as the wall's take-off does (the hole a window's cutter leaves in the face need not
+// be the outline the window states: a window with a rise under a gable is cut round).
+Volumod::Body dormerWallWithoutOpenings(ZevaIfWall* adapter, QelDbWall* wall, const KvGeMatrix3d& xref) {
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    Volumod::Body united;
+    if (adapter->componentsWithoutOpenings(bodies, numbers, true, true, true))
+        for (INT_PTR i = 0; i < bodies.GetSize(); ++i)
+            if (bodies[i] != nullptr) uniteGuarded(united, *bodies[i]);
+    wallsupport::freeList(bodies);
+    united.transform(Volumod::Transf3d(xref));
+    return united;
+}
+
 // A dormer's wall bounds the room by its face towards the dormer's space, measured on the wall
 // as it stands (between the master roof it stands on and the dormer's roof): the upright faces
 // along the wall that look towards the middle of the dormer's walls. False when the wall is no
 // dormer's wall standing so.
 bool dormerWallInnerFace(ZevaIfWall* adapter, QelDbWall* wall, const KvGeMatrix3d& xref, double& area, double& height,
-                         double& length, Volumod::Body& cutWall) {
+                         double& length, Volumod::Body& cutWall, KvGePoint3d& firstEnd, KvGePoint3d& secondEnd) {
     ZevaIfDormex* dormex = queryIfDormex();
     if (dormex == nullptr || wall->anchorId().isNull()) return false;
     QzArray<KvGePlane> planes;
@@ -359,7 +375,7 @@ bool dormerWallInnerFace(ZevaIfWall* adapter, QelDbWall* wall, const KvGeMatrix3
     middle.x /= counted;
     middle.y /= counted;
 
-    Volumod::Body body = wallBodyFor(adapter, wall, true, xref);
+    Volumod::Body body = dormerWallWithoutOpenings(adapter, wall, xref);
     if (!hasFaces(body)) return false;
     KvGeVector3d along = wall->direction();
     along.transformBy(xref);
@@ -367,6 +383,7 @@ bool dormerWallInnerFace(ZevaIfWall* adapter, QelDbWall* wall, const KvGeMatrix3
     if (along.length() < 1e-9) return false;
     along.normalize();
     double lowest = 0.0, highest = 0.0, first = 0.0, last = 0.0;
+    KvGePoint3d firstPoint, lastPoint;
     bool any = false;
     for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
         if (f->edgeLoop() == nullptr) continue;
@@ -380,6 +397,8 @@ bool dormerWallInnerFace(ZevaIfWall* adapter, QelDbWall* wall, const KvGeMatrix3
         do {
             const Volumod::Point3d q = e->point();
             const double s = q.x * along.x + q.y * along.y;
+            if (!any || s < first) firstPoint = KvGePoint3d(q.x, q.y, q.z);
+            if (!any || s > last) lastPoint = KvGePoint3d(q.x, q.y, q.z);
             if (!any) {
                 lowest = highest = q.z;
                 first = last = s;
@@ -396,6 +415,11 @@ bool dormerWallInnerFace(ZevaIfWall* adapter, QelDbWall* wall, const KvGeMatrix3
     height = highest - lowest;
     length = last - first;
     cutWall = std::move(body);
+    // The room lies on the dormer's side of the face: on the left going from the first end to
+    // the second, as along a room's outline.
+    const bool middleOnLeft = along.x * (middle.y - firstPoint.y) - along.y * (middle.x - firstPoint.x) > 0.0;
+    firstEnd = middleOnLeft ? firstPoint : lastPoint;
+    secondEnd = middleOnLeft ? lastPoint : firstPoint;
     return true;
 }
 
@@ -491,6 +515,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
     QelGeProfile& outline, const Volumod::Body& columns, const Volumod::Body& subtraction,
     const QzArray<KvDbObjectId>& columnIds, const Volumod::Plane& top, const Volumod::Plane& bottom,
     const KvGeMatrix3d& xref) {
+    mContactByDormerFace = false;
     ZevaIfWall* adapter = ZevaIfWall::instance();
     if (adapter == nullptr) return Korv::eNothingThere;
     area = height = length = 0.0;
@@ -516,8 +541,10 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
     // A dormer wall on the room's outline bounds it as any wall does; one inside the outline (the
     // room runs on under the dormer) by its face towards the dormer's space.
     if (!onOutline(outline, wall->objectId()) &&
-        dormerWallInnerFace(adapter, wall, xref, area, height, length, cutWall))
+        dormerWallInnerFace(adapter, wall, xref, area, height, length, cutWall, mDormerFaceFirst, mDormerFaceSecond)) {
+        mContactByDormerFace = true;
         return Korv::eOk;
+    }
 
     // The wall's model body, made for the slabs of the room with its openings cut, is the
     // room's wall body too when the wall's data says the two are one solid: the openings
@@ -1041,6 +1068,12 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
     Volumod::Body cutWall;
     (void)calculateRoomWallContact(wall, wallRecord.area, wallRecord.height, wallRecord.length, cutWall, roomOutline,
                                    hulls, empty, columnIds, mContext.topPlane, mContext.bottomPlane, xref);
+    // A dormer's wall inside the outline bounds the room by its whole face: its openings are
+    // those along that face (the outline gives the wall no stretch).
+    if (mContactByDormerFace) {
+        first = mDormerFaceFirst;
+        second = mDormerFaceSecond;
+    }
     qzadapters::MissingMeasures::take(adapter->getWidth(wall, wallRecord.width), wall, qzadapters::Measure::kWidth);
     KvGeVector3d wallDirection = wall->direction();
     wallDirection.transformBy(xref);
@@ -1156,8 +1189,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
         if (corner) openingSwitch.switchOn();
         // Doors, windows and openings cut the wall's body, so the contact face measured above
         // lacks their holes and each is added back to give the whole face. A window assembly
-        // leaves the body whole: the face already holds it, and its hole is only deducted.
-        const bool cutsBody = object->isA() != QelDbWindowAssembly::desc();
+        // leaves the body whole: the face already holds it, and its hole is only deducted. So
+        // does a dormer's wall measured by its face (taken without its openings).
+        const bool cutsBody = !mContactByDormerFace && object->isA() != QelDbWindowAssembly::desc();
         object->close();
         if (!between) continue;
         QzQntSubAreaData sub;
