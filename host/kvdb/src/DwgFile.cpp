@@ -837,20 +837,12 @@ public:
     ObjectsOut(kvdb::FileReplacement& file, kvdbi::ByteSink& objs, ObjectsChecksum& checksum, uint64_t guessAt,
                uint64_t guessBytes)
         : mFile(file), mObjs(objs), mChecksum(checksum), mAt(guessAt), mGuessBytes(guessBytes) {}
-    // After each record: a full part goes to the file.
+    // After each record: a full part goes to the file. Inlined in the save's
+    // walk, which calls it for every record; sending a part is not.
     [[nodiscard]] Korv::ErrorStatus recordWritten() {
         mChecksum.recordWritten();
         if (mAt == 0 || mObjs.size() < kPart) return Korv::eOk;
-        mChecksum.sinkEmptied();
-        if (!mFile.begun()) {
-            if (Korv::ErrorStatus es = mFile.begin(); es != Korv::eOk) return es;
-            mFile.reserve(mAt + mGuessBytes); // the file most likely gets as long as the last
-        }
-        if (mFile.writeAt(mAt + mSent, {{mObjs.data(), mObjs.size()}}) != Korv::eOk) return Korv::eFileAccess;
-        mFile.startWriteOut(mAt + mSent, mObjs.size());
-        mSent += mObjs.size();
-        mObjs.clear();
-        return Korv::eOk;
+        return sendPart();
     }
     uint64_t size() const { return mSent + mObjs.size(); }
     // Writes the whole file: `front` (everything before the section's payload),
@@ -895,6 +887,19 @@ public:
     }
 
 private:
+    [[nodiscard]] __attribute__((noinline)) Korv::ErrorStatus sendPart() {
+        mChecksum.sinkEmptied();
+        if (!mFile.begun()) {
+            if (Korv::ErrorStatus es = mFile.begin(); es != Korv::eOk) return es;
+            mFile.reserve(mAt + mGuessBytes); // the file most likely gets as long as the last
+        }
+        if (mFile.writeAt(mAt + mSent, {{mObjs.data(), mObjs.size()}}) != Korv::eOk) return Korv::eFileAccess;
+        mFile.startWriteOut(mAt + mSent, mObjs.size());
+        mSent += mObjs.size();
+        mObjs.clear();
+        return Korv::eOk;
+    }
+
     kvdb::FileReplacement& mFile;
     kvdbi::ByteSink& mObjs;
     ObjectsChecksum& mChecksum;
