@@ -15,6 +15,11 @@
 // median child's. BM_FirstSaveAndReopenFreshProcess/objects:N is the same for
 // smaller drawings, so that the ratio is seen over sizes and not at one alone.
 //
+// BM_DrawingPathToNative is the lookup of the native file behind the
+// Windows-form name every save and read is given: a file that exists as
+// given, a file not made yet in a folder that exists, and a folder and file
+// spelled in another case than on the disk (looked up name by name).
+//
 // ratio_to_plain_io compares with the plain path of a durable replacement
 // (write a temporary file, sync it, rename it over the target, sync the
 // folder, read the file back), the system calls an atomic save cannot do
@@ -41,6 +46,7 @@
 #include <vector>
 
 #include "BenchSetup.h"
+#include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
 #include "kvdb/kvdb.h"
 #include "testkit/TempDir.h"
@@ -218,6 +224,19 @@ void BM_SaveAndReopen100k(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveAndReopen100k)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DrawingPathToNative(benchmark::State& state) {
+    const std::string folder = tempFolder() + "/Plans";
+    (void)::mkdir(folder.c_str(), 0755);
+    if (std::FILE* f = std::fopen((folder + "/House.dwg").c_str(), "w")) std::fclose(f);
+    static const char* const kNames[] = {"/Plans/House.dwg", "/Plans/New.dwg", "/PLANS/house.DWG"};
+    static const char* const kLabels[] = {"as given", "not made yet", "in another case"};
+    const size_t which = static_cast<size_t>(state.range(0));
+    const std::wstring win = L"Z:" + kv::fromUtf8(tempFolder() + kNames[which]);
+    for (auto _ : state) benchmark::DoNotOptimize(kv::WinPath::toNative(win));
+    state.SetLabel(kLabels[which]);
+}
+BENCHMARK(BM_DrawingPathToNative)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // ---- the first save and reopen of a fresh process ----------------------------------------
 

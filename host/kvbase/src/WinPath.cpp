@@ -57,11 +57,14 @@ bool sameNoCase(const std::string& entry, const std::string& name, const std::ws
 }
 
 // Finds `name` in `folder`: the exact name when it exists, else the first
-// entry (in directory order sorted by name) that matches case-insensitively.
-std::string lookupComponent(const std::string& folder, const std::string& name) {
+// entry (in directory order sorted by name) that matches case-insensitively;
+// `found` says whether either exists.
+std::string lookupComponent(const std::string& folder, const std::string& name, bool& found) {
     std::string base = folder.empty() ? "." : folder;
     std::string exact = (base == "/" ? "/" : base + "/") + name;
+    found = true;
     if (exists(exact)) return name;
+    found = false;
     DIR* d = ::opendir(base.c_str());
     if (!d) return name;
     std::wstring want = lower(fromUtf8(name));
@@ -72,7 +75,16 @@ std::string lookupComponent(const std::string& folder, const std::string& name) 
         if (sameNoCase(n, name, want) && (best.empty() || n < best)) best = n;
     }
     ::closedir(d);
-    return best.empty() ? name : best;
+    if (best.empty()) return name;
+    found = true;
+    return best;
+}
+
+// `name` below the native folder `out` (empty: relative).
+void appendComponent(std::string& out, const std::string& name) {
+    if (out.empty()) out = name;
+    else if (out == "/") out += name;
+    else out += "/" + name;
 }
 
 std::string currentFolder() {
@@ -150,19 +162,33 @@ std::string WinPath::toNative(const std::wstring& winPathIn) {
         parts.push_back(part);
     }
 
+    // The path as given, and where it stops existing as given: every folder a
+    // drawing is saved in or read from usually exists as given, so that only
+    // a name missing from it (a file saved for the first time) is looked for
+    // in its folder, and a file that exists as given costs one lookup.
+    std::vector<std::string> names;
+    names.reserve(parts.size());
+    for (const auto& part : parts) names.push_back(toUtf8(part));
     std::string out = root;
+    size_t given = 0; // the leading names taken as given
+    if (!names.empty()) {
+        std::string whole = root;
+        for (size_t i = 0; i + 1 < names.size(); ++i) appendComponent(whole, names[i]);
+        const std::string folder = whole;
+        appendComponent(whole, names.back());
+        if (exists(whole)) given = names.size();
+        else if (names.size() > 1 && exists(folder)) given = names.size() - 1;
+        if (given > 0) out = given == names.size() ? whole : folder;
+    }
     bool lookup = true;
-    for (const auto& part : parts) {
-        std::string name = toUtf8(part);
-        if (lookup && part != L"..") {
-            std::string found = lookupComponent(out, name);
-            std::string candidate = (out.empty() ? std::string() : (out == "/" ? "/" : out + "/")) + found;
-            if (!exists(candidate)) lookup = false; // below a missing folder nothing can match
-            name = found;
+    for (size_t i = given; i < names.size(); ++i) {
+        std::string name = names[i];
+        if (lookup && parts[i] != L"..") {
+            bool found = false;
+            name = lookupComponent(out, name, found);
+            if (!found) lookup = false; // below a missing folder nothing can match
         }
-        if (out.empty()) out = name;
-        else if (out == "/") out += name;
-        else out += "/" + name;
+        appendComponent(out, name);
     }
     if (out.empty()) out = root.empty() ? "." : root;
     if (trailing && out.back() != '/') out += '/';

@@ -92,6 +92,14 @@ TEST_F(WinPathTest, NamesAreLookedUpWithoutRegardToCase) {
                  "e.txt"},
         {L"C:\\Projects\\case.tx", mRoot + "/Projects/case.tx"},
         {L"C:\\Projects\\cases.txt", mRoot + "/Projects/cases.txt"},
+        // A folder looked up without regard to case, then a name there as given.
+        {L"c:\\PROJECTS\\Case.txt", mRoot + "/Projects/Case.txt"},
+        // Only the file, only a folder in the middle, or only the name of a file not yet made
+        // differs from what is there.
+        {L"C:\\Projects\\Gaeb\\out.x84", mRoot + "/Projects/Gaeb/Out.X84"},
+        {L"C:\\Projects\\gaeb\\Out.X84", mRoot + "/Projects/Gaeb/Out.X84"},
+        {L"C:\\PROJECTS\\gaeb\\New.x84", mRoot + "/Projects/Gaeb/New.x84"},
+        {L"C:\\Projects\\Gaeb\\New.x84", mRoot + "/Projects/Gaeb/New.x84"},
     };
     for (const auto& c : cases) EXPECT_EQ(kv::WinPath::toNative(c.win), c.native) << kv::toUtf8(c.win);
 }

@@ -31,6 +31,36 @@ int compareNoCase(std::wstring_view a, std::wstring_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
+void ClassesMet::add(const KvRxClass* cls) {
+    if (!mWhole) return;
+    // A proxy files the class its data names, not its own.
+    if (!cls || cls->isDerivedFrom(KvDbProxyObject::desc()) || cls->isDerivedFrom(KvDbProxyEntity::desc())) {
+        lost();
+        return;
+    }
+    mLast = cls;
+    if (std::find(mClasses.begin(), mClasses.end(), cls) == mClasses.end()) mClasses.push_back(cls);
+}
+
+const std::vector<const KvRxClass*>* ClassesMet::classes() {
+    if (!mWhole) return nullptr;
+    // A class taken out of the registry since is gone: its name is not asked for.
+    if (const unsigned long revision = kvrxClassDictionaryRevision(); revision != mRevision) {
+        const std::vector<KvRxClass*> registered = kvrxAllClasses();
+        for (const KvRxClass* cls : mClasses)
+            if (std::find(registered.begin(), registered.end(), cls) == registered.end()) {
+                lost();
+                return nullptr;
+            }
+        mRevision = revision;
+    }
+    return &mClasses;
+}
+
+void classMayBeGone(const KvDbStub* stub) {
+    if (stub && stub->database && !(stub->flags & KvDbStub::kDbGone)) stub->database->imp()->classesMet.lost();
+}
+
 namespace {
 // Files a new object under its new stub (the handle the stub has): in the
 // handle index, owned by `owner`, open for write.
@@ -38,6 +68,7 @@ void fileNew(KvDbDatabaseImp* imp, KvDbStub* stub, KvDbObject* obj, KvDbObjectId
     // A new handle is above every handle in use: it goes in at the end.
     imp->byHandle.insert(stub->handle, stub);
     stub->object = obj;
+    imp->classesMet.met(obj->isA());
     KvDbObjectState* st = obj->state();
     st->stub = stub;
     st->owner = owner;

@@ -671,6 +671,8 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
 
     // The file is sound: build the database. Every identifier exists before the
     // first object reads its fields; an object opened before its turn is read then.
+    // Its classes are those of the file, not those met while it was built.
+    mImp->classesMet.lost();
     mImp->handseed = head.handseed;
     mImp->byHandle.reserve(ctx.records.size());
     {
@@ -835,20 +837,12 @@ public:
     ObjectsOut(kvdb::FileReplacement& file, kvdbi::ByteSink& objs, ObjectsChecksum& checksum, uint64_t guessAt,
                uint64_t guessBytes)
         : mFile(file), mObjs(objs), mChecksum(checksum), mAt(guessAt), mGuessBytes(guessBytes) {}
-    // After each record: a full part goes to the file.
+    // After each record: a full part goes to the file. Inlined in the save's
+    // walk, which calls it for every record; sending a part is not.
     [[nodiscard]] Korv::ErrorStatus recordWritten() {
         mChecksum.recordWritten();
         if (mAt == 0 || mObjs.size() < kPart) return Korv::eOk;
-        mChecksum.sinkEmptied();
-        if (!mFile.begun()) {
-            if (Korv::ErrorStatus es = mFile.begin(); es != Korv::eOk) return es;
-            mFile.reserve(mAt + mGuessBytes); // the file most likely gets as long as the last
-        }
-        if (mFile.writeAt(mAt + mSent, {{mObjs.data(), mObjs.size()}}) != Korv::eOk) return Korv::eFileAccess;
-        mFile.startWriteOut(mAt + mSent, mObjs.size());
-        mSent += mObjs.size();
-        mObjs.clear();
-        return Korv::eOk;
+        return sendPart();
     }
     uint64_t size() const { return mSent + mObjs.size(); }
     // Writes the whole file: `front` (everything before the section's payload),
@@ -893,6 +887,19 @@ public:
     }
 
 private:
+    [[nodiscard]] __attribute__((noinline)) Korv::ErrorStatus sendPart() {
+        mChecksum.sinkEmptied();
+        if (!mFile.begun()) {
+            if (Korv::ErrorStatus es = mFile.begin(); es != Korv::eOk) return es;
+            mFile.reserve(mAt + mGuessBytes); // the file most likely gets as long as the last
+        }
+        if (mFile.writeAt(mAt + mSent, {{mObjs.data(), mObjs.size()}}) != Korv::eOk) return Korv::eFileAccess;
+        mFile.startWriteOut(mAt + mSent, mObjs.size());
+        mSent += mObjs.size();
+        mObjs.clear();
+        return Korv::eOk;
+    }
+
     kvdb::FileReplacement& mFile;
     kvdbi::ByteSink& mObjs;
     ObjectsChecksum& mChecksum;
@@ -1095,11 +1102,39 @@ void writeStart(Writer& start, KvDb::DwgVersion version) {
 // A section's tag, length, checksum and flags.
 constexpr uint64_t kSectionHeaderBytes = 4 + 8 + 4 + 1;
 
-// A drawing of at least this many objects saved for the first time has its
-// classes numbered in a walk of their own, so that its records can go to the
+// A drawing of at least this many objects saved for the first time needs to
+// know its classes before it files its records, so that they can go to the
 // file while they are filed, as on a later save (about 180 bytes a record:
 // smaller drawings fit in one part anyway).
 constexpr size_t kClassesFirstFrom = 8192;
+
+// Where the object section's payload begins in the file a save writes with
+// the classes `classes` in front.
+uint64_t payloadAt(KvDbDatabaseImp* imp, const ClassTable& classes, KvDb::DwgVersion version) {
+    Writer start, head, clas;
+    writeStart(start, version);
+    writeHead(imp, head);
+    classes.write(clas);
+    return start.b.size() + head.b.size() + clas.b.size() + 3 * kSectionHeaderBytes;
+}
+
+// The same with the classes the drawing met in front (0 when they are no
+// guess): the classes of a drawing that lost no object since it was made.
+// Their order does not change where the payload begins.
+uint64_t payloadAtOfClassesMet(KvDbDatabaseImp* imp, KvDb::DwgVersion version) {
+    const std::vector<const KvRxClass*>* met = imp->classesMet.classes();
+    if (met == nullptr) return 0;
+    ClassTable guess;
+    for (const KvRxClass* c : *met) {
+        ClassEntry ce;
+        ce.name = c->name();
+        ce.dxf = c->dxfName();
+        ce.app = kvrxAppNameForSave(c, static_cast<int>(version));
+        ce.proxyFlags = c->proxyFlags();
+        guess.classes.push_back(ce);
+    }
+    return payloadAt(imp, guess, version);
+}
 
 // Where the object section's payload begins in the file a save writes, its
 // classes numbered in `classes` by a walk in the save's own order (the walk
@@ -1118,11 +1153,7 @@ uint64_t objectsPayloadAt(KvDbDatabaseImp* imp, ClassTable& classes, KvDb::DwgVe
         (void)classes.classOf(s->object, k, proxy);
     }
     --kvdbi::gFiling;
-    Writer start, head, clas;
-    writeStart(start, version);
-    writeHead(imp, head);
-    classes.write(clas);
-    return start.b.size() + head.b.size() + clas.b.size() + 3 * kSectionHeaderBytes;
+    return payloadAt(imp, classes, version);
 }
 
 void writeXrefs(const XrefPaths& xrefs, Writer& xref) {
@@ -1157,7 +1188,10 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
     // parts, the section needs a part's room.
     uint64_t guessAt = mImp->lastObjsAt, guessBytes = mImp->lastObjsBytes;
     if (guessAt == 0 && mImp->byHandle.size() >= kClassesFirstFrom) {
-        guessAt = objectsPayloadAt(mImp.get(), classes, version);
+        // The classes the drawing met save the walk that numbers them; a guess
+        // that proves wrong only costs moving the records sent ahead.
+        guessAt = payloadAtOfClassesMet(mImp.get(), version);
+        if (guessAt == 0) guessAt = objectsPayloadAt(mImp.get(), classes, version);
         guessBytes = mImp->byHandle.size() * 192;
     }
     image.objs.b.reserve(guessAt ? ObjectsOut::kPart + (size_t(64) << 10)

@@ -1982,6 +1982,7 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec,
         }
         auto attachTo = [&](KvDbObject* obj) {
             stub->object = obj;
+            m->classesMet.met(obj->isA());
             KvDbObjectState* st = obj->state();
             st->stub = stub;
             st->owner = idOf(od.owner);

@@ -408,6 +408,7 @@ Korv::ErrorStatus readFieldsWith(KvDbObject*& obj, KvDbStub* stub, ItemFiler& f,
     }
     --gFiling;
     if (es != Korv::eOk) {
+        kvdbi::classMayBeGone(stub);
         stub->object = nullptr;
         obj->state()->stub = nullptr;
         delete obj;

@@ -901,12 +901,46 @@ private:
     std::vector<Entry, LargeAllocator<Entry>> mEntries;
     std::map<uint64_t, KvDbStub*> mLate;
 };
+
+/// The classes of the objects a drawing took in, in the order first met. As
+/// long as no object left the drawing, was erased or gave its place to another,
+/// they are the classes its first save files: the save knows from them where
+/// its records go in the file without a walk over the objects to number the
+/// classes first. The save takes them as a guess that it checks; no file's
+/// bytes depend on them.
+class ClassesMet {
+public:
+    /// An object of `cls` joined the drawing.
+    void met(const KvRxClass* cls) {
+        if (cls != mLast || !cls) add(cls);
+    }
+    /// The classes may no longer be those of the drawing's objects.
+    void lost() {
+        mWhole = false;
+        mLast = nullptr;
+    }
+    /// The classes met, or null when they are no guess: something was lost, a
+    /// proxy was met, or a class met is no longer registered.
+    const std::vector<const KvRxClass*>* classes();
+
+private:
+    void add(const KvRxClass* cls);
+    std::vector<const KvRxClass*> mClasses;
+    const KvRxClass* mLast = nullptr;
+    unsigned long mRevision = 0; // of the class registry when every class met was last seen in it
+    bool mWhole = true;
+};
+
+/// The drawing of `stub` may have lost the last object of a class: the object
+/// left it, was erased or gave its place to another.
+void classMayBeGone(const KvDbStub* stub);
 } // namespace kvdbi
 
 struct KvDbDatabaseImp {
     KvDbDatabase* self = nullptr;
     uint64_t serial = 0;
     kvdbi::HandleIndex byHandle;
+    kvdbi::ClassesMet classesMet;
     uint64_t handseed = 1;
     KvDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, regAppTable, viewTable, ucsTable,
         viewportTable, nod, clayer, textstyle;

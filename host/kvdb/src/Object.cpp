@@ -236,6 +236,7 @@ void restore(KvDbObject* obj, const KeptState& state) {
     if (st->stub) {
         if (erased) st->stub->flags |= KvDbStub::kErased;
         else st->stub->flags &= ~KvDbStub::kErased;
+        if (erased) kvdbi::classMayBeGone(st->stub);
     }
     (void)obj->dwgInFields(&f); // a memory filer of bytes just written: cannot fail
     if (wasErased != erased) notifyErased(obj, erased);
@@ -272,7 +273,10 @@ KvDbObject::~KvDbObject() {
         rs.swap(state()->rare().reactors);
         for (KvDbObjectReactor* r : rs) r->goodbye(this);
     }
-    if (state()->stub && state()->stub->object == this) state()->stub->object = nullptr;
+    if (state()->stub && state()->stub->object == this) {
+        kvdbi::classMayBeGone(state()->stub);
+        state()->stub->object = nullptr;
+    }
     state()->~KvDbObjectState();
 }
 
@@ -441,6 +445,7 @@ Korv::ErrorStatus KvDbObject::downgradeToNotify(Korv::Boolean wasWritable) {
     if (st->stub) {
         if (erasing) st->stub->flags |= KvDbStub::kErased;
         else st->stub->flags &= ~KvDbStub::kErased;
+        if (erasing) kvdbi::classMayBeGone(st->stub);
     }
     if (!st->xdict.isNull() && st->xdict.stub() && st->xdict.stub()->object)
         (void)eraseInternal(st->xdict.stub()->object,

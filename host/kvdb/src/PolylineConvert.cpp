@@ -10,6 +10,7 @@ Korv::ErrorStatus KvDbObject::handOverTo(KvDbObject* replacement) {
     if (!isWriteEnabled()) return Korv::eNeedsWriteOpen;
     std::swap(*state(), *replacement->state());
     replacement->state()->stub->object = replacement;
+    kvdbi::classMayBeGone(replacement->state()->stub); // this object's class may have no other
     return Korv::eOk;
 }
 

@@ -258,6 +258,7 @@ void kvdbi::adoptUnlistedRecords(KvDbDatabase* db, std::vector<std::wstring>* mo
             }
             rec->state()->erased = true;
             id.stub()->flags |= KvDbStub::kErased;
+            kvdbi::classMayBeGone(id.stub());
             if (moved) moved->push_back(std::wstring(kind->name) + L" " + name + L" left out (its table has the name)");
             continue;
         }

@@ -70,11 +70,20 @@ int KvTestThing::inResult = 0;
 bool KvTestThing::outFails = false;
 KV_DEFINE_MEMBERS_CREATABLE(KvTestThing, KvDbObject, 0, 0, 895, L"KVTESTTHING", L"KvDbTests")
 
+// A thing filed under a name that is not its class's.
+class KvTestRenamedThing : public KvTestThing {
+public:
+    KV_DECLARE_MEMBERS(KvTestRenamedThing);
+    const wchar_t* filedClassName() const override { return L"KvTestThingFiledUnderAnotherName"; }
+};
+KV_DEFINE_MEMBERS_CREATABLE(KvTestRenamedThing, KvTestThing, 0, 0, 895, L"KVTESTRENAMEDTHING", L"KvDbTests")
+
 struct FileTest : ::testing::Test {
     TempDir dir;
     void SetUp() override {
         kvdb::initClasses();
         KvTestThing::rxInit();
+        KvTestRenamedThing::rxInit();
         KvTestThing::inResult = 0;
         KvTestThing::outFails = false;
     }
@@ -1139,21 +1148,29 @@ TEST_F(FileTest, ADrawingIsWrittenToTheSameBytesWithZlibsChecksums) {
     EXPECT_EQ(fnv1a(bytes), 981782655844238268ull);
 }
 
-// A drawing large enough to be saved in parts the first time numbers its
-// classes before its records go to the file: the file is the one a save that
-// holds the whole drawing in memory writes (the figures are of such a save),
-// also when a class is first met after a megabyte of records or the only
-// object of a class is erased.
+// A drawing large enough to be saved in parts the first time knows its classes
+// before its records go to the file (the classes of the objects it took in, or,
+// once one may have gone, numbered in a walk of their own): the file is the one
+// a save that holds the whole drawing in memory writes (the figures are of such
+// a save), also when a class is first met after a megabyte of records, the only
+// object of a class is erased or gives its place to one of another class, a
+// class files its objects under a name of their own (the records sent ahead
+// then move), and when the drawing was read from a DXF file.
 TEST_F(FileTest, ALargeDrawingSavedTheFirstTimeIsWrittenToTheBytesOfAWholeImage) {
+    enum Change { kNone, kLateClasses, kErasedCircle, kTurnedPolyline, kRenamedThing, kReadFromDxf };
     const struct {
         const char* what;
-        bool lateClasses, erasedCircle;
+        Change change;
         size_t bytes;
         uint64_t hash;
     } cases[] = {
-        {"lines only", false, false, 1635055u, 8145412236994140468ull},
-        {"a circle and an object of a class of its own after the lines", true, false, 1635302u, 5577518430466462723ull},
-        {"the only circle erased", false, true, 1635055u, 14750172363374440081ull},
+        {"lines only", kNone, 1635055u, 8145412236994140468ull},
+        {"a circle and an object of a class of its own after the lines", kLateClasses, 1635302u,
+         5577518430466462723ull},
+        {"the only circle erased", kErasedCircle, 1635055u, 14750172363374440081ull},
+        {"the only 2D polyline turned into a lightweight one", kTurnedPolyline, 1635343u, 16341605199763375008ull},
+        {"a thing filed under another name among the first records", kRenamedThing, 1635213u, 8286812106790523066ull},
+        {"read from a DXF file", kReadFromDxf, 1635055u, 6791142869280776287ull},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1161,21 +1178,40 @@ TEST_F(FileTest, ALargeDrawingSavedTheFirstTimeIsWrittenToTheBytesOfAWholeImage)
             KvDbDatabase db;
             buildRichDrawing(db);
             KvDbObjectId circle;
-            if (c.erasedCircle) {
+            if (c.change == kErasedCircle) {
                 circle = addEntity(&db, new KvDbCircle(KvGePoint3d(1, 1, 0), KvGeVector3d(0, 0, 1), 0.5));
             }
+            if (c.change == kRenamedThing) addToNod(&db, L"R", new KvTestRenamedThing());
             for (int i = 0; i < 9000; ++i) addEntity(&db, new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 2.5, 0)));
-            if (c.lateClasses) {
+            if (c.change == kLateClasses) {
                 addEntity(&db, new KvDbCircle(KvGePoint3d(1, 1, 0), KvGeVector3d(0, 0, 1), 0.5));
                 addToNod(&db, L"T", new KvTestThing());
             }
-            if (c.erasedCircle) {
+            if (c.change == kErasedCircle) {
                 KvDbEntity* e = nullptr;
                 ASSERT_EQ(kvdbOpenObject(e, circle, KvDb::kForWrite), Korv::eOk);
                 ASSERT_EQ(e->erase(), Korv::eOk);
                 e->close();
             }
-            ASSERT_EQ(db.saveAs(dir.file("first.dwg").c_str()), Korv::eOk);
+            if (c.change == kTurnedPolyline) {
+                KvArray<KvGePoint3d> points;
+                for (const KvGePoint3d& p : {KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), KvGePoint3d(4, 3, 0)})
+                    points.append(p);
+                const KvDbObjectId polyline = addEntity(&db, new KvDb2dPolyline(KvDb::k2dSimplePoly, points));
+                KvDbEntity* converted = nullptr;
+                ASSERT_EQ(kvdbOpenObject(converted, polyline, KvDb::kForWrite), Korv::eOk);
+                auto* light = new KvDbPolyline();
+                ASSERT_EQ(light->convertFrom(converted, true), Korv::eOk);
+                light->close();
+            }
+            if (c.change == kReadFromDxf) {
+                ASSERT_EQ(db.dxfOut(dir.file("first.dxf").c_str()), Korv::eOk);
+                KvDbDatabase read(false, true);
+                ASSERT_EQ(read.dxfIn(dir.file("first.dxf").c_str()), Korv::eOk);
+                ASSERT_EQ(read.saveAs(dir.file("first.dwg").c_str()), Korv::eOk);
+            } else {
+                ASSERT_EQ(db.saveAs(dir.file("first.dwg").c_str()), Korv::eOk);
+            }
         }
         const std::string bytes = fileBytes(dir.native("first.dwg"));
         EXPECT_EQ(bytes.size(), c.bytes);
