@@ -636,13 +636,16 @@ private:
         KvGePoint2d c;
         double r;
     };
-    // The first circle an operand's arc was chorded on that agrees with this one within the
-    // tolerance, or this one, noted for the arcs after it. Used at once: a later call may move it.
+    // A circle an operand's arc was chorded on that agrees with this one within the tolerance
+    // (the one of least centre x among them), or this one, noted for the arcs after it. The
+    // circles are kept in the order of their centres' x. Used at once: a later call may move it.
     const Circle& circleOf(const KvGePoint2d& c, double r) {
-        for (const Circle& k : circles_)
-            if (k.c.distanceTo(c) <= t_ && std::fabs(k.r - r) <= t_) return k;
-        circles_.push_back({c, r});
-        return circles_.back();
+        auto at = std::lower_bound(circles_.begin(), circles_.end(), c.x - t_,
+                                   [](const Circle& k, double x) { return k.c.x < x; });
+        for (auto k = at; k != circles_.end() && k->c.x <= c.x + t_; ++k)
+            if (k->c.distanceTo(c) <= t_ && std::fabs(k->r - r) <= t_) return *k;
+        at = std::lower_bound(at, circles_.end(), c.x, [](const Circle& k, double x) { return k.c.x < x; });
+        return *circles_.insert(at, Circle{c, r});
     }
     // A segment's start as a ring placed it: its point, the segment, the segment before,
     // the exact point, and where the vertices of the segment's chords lie in the path.
