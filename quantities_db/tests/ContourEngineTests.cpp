@@ -422,18 +422,43 @@ TEST_F(ContourEngineTest, OverlappingWallsAlongALineOrAnArcShareTheirStretchOnce
 // since the shell's inner face lies on the same circle. With the corners written to 13 digits (a
 // scene file), the shell lies a rounding off the curved wall's face: it was not found connected
 // and was left out of the outline.
+// Drawn a rounding off: the shell's circle about (65 + 0.8e-6 cos 135, 30 + 0.8e-6 sin 135) and
+// its centre line at 5.3 + 0.5e-6, both within the 1e-6 the outlines are united at, while its
+// inner corners lie 0.5e-6 + 0.8e-6 cos 35 = 1.155e-6 off the curved wall's face (no corner of
+// either wall lies on the other's outline) and the bodies do not touch. The faces run along each
+// other over 70 degrees: the shell is connected and united with the curved wall; before, it was
+// left out (the outline 89.014668, the house without the shell), and the shell's face was chorded
+// a grid step or two off the curved wall's and the two did not unite. The shell's outer face lies
+// outside the drawn one by 0.5e-6 + 0.8e-6 cos(t - 135) over t from 100 to 170 degrees: its
+// length grows by 0.5e-6 x 70 deg = 6e-7, the outline's area by 5.45 x (0.5e-6 x 1.221730 +
+// 0.8e-6 x 2 sin 35) = 8.3e-6 (90.957220 -> 90.957228), and the steps of 1.155e-6 where the
+// shell's end faces leave the curved wall's face go to one of the two: lengths within 3e-6. The
+// union may run the curved wall's face from 170 to 270 degrees on the shell's circle, up to
+// 1.3e-6 outside it: 5.15 x 100 deg x 1.3e-6 = 1.2e-5 on the area.
 TEST_F(ContourEngineTest, AShellOnACurvedWallsFaceNamesEachWallForItsStretchAtEveryTurn) {
     struct Row {
         double turn, dx, dy;
         bool written; // the corners rounded to 13 digits, as a scene file gives them
+        bool off;     // the shell drawn a rounding off the curved wall's circle
     };
-    const Row rows[] = {{0, 0, 0, false},   {35, 3500, -1200, false},      {90, 0, 0, false},
-                        {217, 0, 0, false}, {35, 3500000, 5800000, false}, {35, 3500, -1200, true},
-                        {217, 0, 0, true}};
+    const Row rows[] = {{0, 0, 0, false, false},
+                        {35, 3500, -1200, false, false},
+                        {90, 0, 0, false, false},
+                        {217, 0, 0, false, false},
+                        {35, 3500000, 5800000, false, false},
+                        {35, 3500, -1200, true, false},
+                        {217, 0, 0, true, false},
+                        {0, 0, 0, false, true},
+                        {35, 3500, -1200, false, true},
+                        {217, 0, 0, true, true},
+                        {0, 3500000, 5800000, false, true},
+                        {35, 3500000, 5800000, false, true},
+                        {217, 3500000, 5800000, false, true}};
     const double asUnited[] = {4.85, 5.45, 17.976891, 7.258431}, merged[] = {5.15, 5.15, 17.976891, 7.258431};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.turn << " deg at (" << row.dx << ", " << row.dy << ")"
-                                        << (row.written ? ", written to 13 digits" : ""));
+                                        << (row.written ? ", written to 13 digits" : "")
+                                        << (row.off ? ", the shell a rounding off" : ""));
         db.reset(new KvDbDatabase(true, true));
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
         ASSERT_EQ(db->setInsunits(6), Korv::eOk);
@@ -446,17 +471,20 @@ TEST_F(ContourEngineTest, AShellOnACurvedWallsFaceNamesEachWallForItsStretchAtEv
             };
             return KvGePoint3d(digits(row.dx + c * x - s * y), digits(row.dy + s * x + c * y), 0);
         };
-        const auto onCircle = [&](double r, double deg) {
-            return at(65 + r * std::cos(deg * M_PI / 180), 30 + r * std::sin(deg * M_PI / 180));
+        const auto onCircle = [&](double r, double deg, double shift = 0) {
+            const double x = shift * std::cos(135 * M_PI / 180), y = shift * std::sin(135 * M_PI / 180);
+            return at(65 + x + r * std::cos(deg * M_PI / 180), 30 + y + r * std::sin(deg * M_PI / 180));
         };
         const auto wallOf = [&](KvGePoint3d a, KvGePoint3d b, double bulge) {
             auto* w = new QelDbWall;
             EXPECT_EQ(w->set(a, b, 0.3, 2.8, bulge), Korv::eOk);
             return add(w);
         };
-        const KvDbObjectId walls[] = {wallOf(at(65, 25), at(69.85, 25), 0), wallOf(at(70, 24.85), at(70, 30), 0),
-                                      wallOf(onCircle(5, 0), onCircle(5, 270), std::tan(270 * M_PI / 180 / 4)),
-                                      wallOf(onCircle(5.3, 100), onCircle(5.3, 170), std::tan(70 * M_PI / 180 / 4))};
+        const double r = row.off ? 5.3 + 0.5e-6 : 5.3, shift = row.off ? 0.8e-6 : 0;
+        const KvDbObjectId walls[] = {
+            wallOf(at(65, 25), at(69.85, 25), 0), wallOf(at(70, 24.85), at(70, 30), 0),
+            wallOf(onCircle(5, 0), onCircle(5, 270), std::tan(270 * M_PI / 180 / 4)),
+            wallOf(onCircle(r, 100, shift), onCircle(r, 170, shift), std::tan(70 * M_PI / 180 / 4))};
         for (const bool cleanup : {true, false}) {
             SCOPED_TRACE(cleanup ? "runs merged" : "runs as united");
             QzGeContourEng::setDirty(true);
@@ -474,7 +502,13 @@ TEST_F(ContourEngineTest, AShellOnACurvedWallsFaceNamesEachWallForItsStretchAtEv
                 got[k] += z->length();
             }
             const double* along = cleanup ? merged : asUnited;
-            for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(got[k], along[k], 1e-6) << "wall " << k;
+            // Drawn a rounding off, the walls' stretches with the runs merged are not asserted:
+            // there the curved wall's face from 170 to 270 degrees may still go to the shell.
+            if (!row.off || !cleanup) {
+                for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(got[k], along[k], row.off ? 3e-6 : 1e-6) << "wall " << k;
+            }
+            EXPECT_EQ(creators(outline).size(), 4u);
+            EXPECT_NEAR(std::fabs(outline.ringAt(0)->area()), row.off ? 90.957228 : 90.957220, row.off ? 1.2e-5 : 1e-6);
         }
     }
     QzGeContourEng::setDirty(true);

@@ -31,6 +31,14 @@
 #   named the curved wall's face from 170 to 270 degrees after the shell, and with the corners
 #   written to 13 digits the shell lay a rounding off that face and was not found joined: it was
 #   not taken off. Its rows turned 35, 90 and 217 degrees give the same figures as drawn.
+# three-quarter-shell-off: the same with the shell drawn a rounding off the curved wall's circle:
+#   about (65 + 0.8e-6 cos 135, 30 + 0.8e-6 sin 135), centre line 5.3 + 0.5e-6. Centres and radii
+#   agree within the 1e-6 the outlines are united at, but the shell's inner corners lie 0.5e-6 +
+#   0.8e-6 cos 35 = 1.155e-6 off the curved wall's face and the bodies do not touch: the shell was
+#   found joined by no corner and not taken off, and its face, chorded a few grid steps off the
+#   wall's, was not united with it. The figures are those of the house drawn exactly (the offset
+#   moves the shell's outer face by at most 1.3e-6: its area by 2.8 x 5.45 x 70 deg x 1.3e-6 =
+#   2e-6, below a cell's last decimal).
 # A cell holds an arc's figure to two decimals (12.58, 3.67, ...), and the sheet's sum adds the
 # rows as they show (half: 12.58 + 15.10 + 17.62 + 30.52 = 75.82, 3.67 + 4.40 + 5.13 + 8.652 =
 # 21.852).
@@ -107,6 +115,13 @@ wall 70 30  65 25  0.3 2.8 2.414213562373095
 wall 64.07966465836527 35.219481090964706  59.780518909035294 30.92033534163473  0.3 2.8 0.3152987888789835'
       want="13.58/4.074 15.26/4.326 67.952649/19.792034 20.323607/5.439144"
       pick="67.425 25" ;;
+    three-quarter-shell-off)
+      scene='wall 65 25  69.85 25  0.3 2.8
+wall 70 24.85  70 30  0.3 2.8
+wall 70 30  65 25  0.3 2.8 2.414213562373095
+wall 64.07966400585576 35.219482149054  59.780517850946 30.920335994144246  0.3 2.8 0.3152987888789835'
+      want="13.58/4.074 15.26/4.326 67.952649/19.792034 20.323607/5.439144"
+      pick="67.425 25" ;;
   esac
 }
 while read -r name turn dx dy; do
@@ -144,5 +159,8 @@ three-quarter-shell 0 3500000 5800000
 three-quarter-shell 35 3500 -1200
 three-quarter-shell 90 0 0
 three-quarter-shell 217 0 0
+three-quarter-shell-off 0 0 0
+three-quarter-shell-off 35 3500 -1200
+three-quarter-shell-off 217 0 0
 ROWS
 echo "curved walls on the exterior contour: ok"

@@ -364,18 +364,24 @@ public:
             path.push_back(ip);
             if (const KvGeCircArc2d* arc = seg->arc()) {
                 const Source& so = src_[ids[i]];
-                int k = arcChords(arc->radius(), arc->sweep(), t_);
+                // Arcs of the operands on one circle (centres and radii within the tolerance)
+                // are chorded on the first of them: faces drawn on one circle a rounding
+                // apart then overlap by their chords' sag as faces on the very same circle
+                // do, instead of leaving a gap a grid step or two wide between them.
+                const Circle& on = circleOf(so.c, so.r);
+                int k = arcChords(on.r, arc->sweep(), t_);
                 // Points by a rotation recurrence, re-anchored every 64 steps. Written in place,
                 // coordinate by coordinate: a point made whole and then copied in waits for its
                 // two halves to be stored before it can be read back as one.
                 const double dA = so.sweep / k, cd = std::cos(dA), sd = std::sin(dA);
+                const double sa = (s - on.c).angle();
                 const size_t first = path.size();
                 path.resize(first + static_cast<size_t>(k > 1 ? k - 1 : 0));
                 IntPoint* out = path.data() + first;
                 double ux = 0, uy = 0;
                 for (int j = 1; j < k; ++j, ++out) {
                     if ((j - 1) % 64 == 0) {
-                        double ang = so.sa + dA * j;
+                        double ang = sa + dA * j;
                         ux = std::cos(ang);
                         uy = std::sin(ang);
                     } else {
@@ -383,8 +389,8 @@ public:
                         uy = ux * sd + uy * cd;
                         ux = nx;
                     }
-                    out->X = toGrid(so.c.x + so.r * ux, o_.x);
-                    out->Y = toGrid(so.c.y + so.r * uy, o_.y);
+                    out->X = toGrid(on.c.x + on.r * ux, o_.x);
+                    out->Y = toGrid(on.c.y + on.r * uy, o_.y);
                 }
                 placed_.back().chords = path.size() - placed_.back().firstChord;
             } else {
@@ -626,6 +632,21 @@ public:
     std::vector<Source> src_;
 
 private:
+    struct Circle {
+        KvGePoint2d c;
+        double r;
+    };
+    // A circle an operand's arc was chorded on that agrees with this one within the tolerance
+    // (the one of least centre x among them), or this one, noted for the arcs after it. The
+    // circles are kept in the order of their centres' x. Used at once: a later call may move it.
+    const Circle& circleOf(const KvGePoint2d& c, double r) {
+        auto at = std::lower_bound(circles_.begin(), circles_.end(), c.x - t_,
+                                   [](const Circle& k, double x) { return k.c.x < x; });
+        for (auto k = at; k != circles_.end() && k->c.x <= c.x + t_; ++k)
+            if (k->c.distanceTo(c) <= t_ && std::fabs(k->r - r) <= t_) return *k;
+        at = std::lower_bound(at, circles_.end(), c.x, [](const Circle& k, double x) { return k.c.x < x; });
+        return *circles_.insert(at, Circle{c, r});
+    }
     // A segment's start as a ring placed it: its point, the segment, the segment before,
     // the exact point, and where the vertices of the segment's chords lie in the path.
     struct Placed {
@@ -664,6 +685,7 @@ private:
     Path scratch_; // the ring being made (addRing)
     std::vector<KvGePoint2d> exact_;
     std::vector<KvGePoint2d> corners_;
+    std::vector<Circle> circles_; // the circles arcs were chorded on (circleOf)
     std::vector<std::pair<double, KvGePoint2d>> onSeg_;
     VertexTable verts_;
     std::vector<int> recordOf_; // per vertex of the result, in the order of collect (keepVertices)

@@ -17,12 +17,14 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeLineSeg2d.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelWallSection.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
+#include "qelprofile/QelGeSegment2d.h"
 #include "volumod/Epsilon.h"
 
 namespace {
@@ -96,8 +98,51 @@ bool connectionBody(QelDbGeo* object, bool noAssemblyConnections, Volumod::Body&
     return adapter->getBodyWithoutHoles(body) == Korv::eOk;
 }
 
-// Whether a corner of either wall's plan outline lies on the other's outline within the
-// tolerance the contour unites outlines at.
+// The angle, out of its sweep, over which two arcs on one circle run along each other.
+double sharedSweep(const QelGeSegment2d& s, const QelGeSegment2d& t) {
+    // Each arc as counter-clockwise from a start angle about its own centre.
+    const auto span = [](const QelGeSegment2d& seg, double& from, double& sweep) {
+        const KvGePoint2d c = seg.arc()->center();
+        const KvGePoint2d p = seg.bulge() < 0 ? seg.endPoint() : seg.startPoint();
+        from = std::atan2(p.y - c.y, p.x - c.x);
+        sweep = 4.0 * std::atan(std::fabs(seg.bulge()));
+    };
+    double a0, la, b0, lb;
+    span(s, a0, la);
+    span(t, b0, lb);
+    double d = std::fmod(b0 - a0, 2.0 * M_PI);
+    if (d < 0) d += 2.0 * M_PI;
+    // The other arc from d, and once more a turn earlier where it runs on past a full turn.
+    return std::max(0.0, std::min(la, d + lb) - d) + std::max(0.0, std::min(la, d + lb - 2.0 * M_PI));
+}
+
+// Whether two outline edges run along each other over more than the tolerance: arcs whose
+// centres and radii agree within it and whose sweeps overlap, or lines on one line whose
+// spans overlap. An arc and a line share no stretch, they meet at points.
+bool alongAStretch(const QelGeSegment2d& s, const QelGeSegment2d& t) {
+    if (s.isArc() && t.isArc()) {
+        const KvGeCircArc2d& a = *s.arc();
+        const KvGeCircArc2d& b = *t.arc();
+        if (a.center().distanceTo(b.center()) > kUnitedWithin || std::fabs(a.radius() - b.radius()) > kUnitedWithin)
+            return false;
+        return sharedSweep(s, t) * a.radius() > kUnitedWithin;
+    }
+    if (!s.isLine() || !t.isLine()) return false;
+    const KvGePoint2d p = s.startPoint();
+    const KvGeVector2d along = s.endPoint() - p;
+    const double length = along.length();
+    if (length <= kUnitedWithin) return false;
+    const KvGeVector2d u = along / length;
+    const KvGeVector2d n(-u.y, u.x);
+    const KvGeVector2d q0 = t.startPoint() - p, q1 = t.endPoint() - p;
+    if (std::fabs(n.dotProduct(q0)) > kUnitedWithin || std::fabs(n.dotProduct(q1)) > kUnitedWithin) return false;
+    const double a = u.dotProduct(q0), b = u.dotProduct(q1);
+    return std::min(length, std::max(a, b)) - std::max(0.0, std::min(a, b)) > kUnitedWithin;
+}
+
+// Whether the two walls' plan outlines touch within the tolerance the contour unites outlines
+// at: a corner of either lies on the other's outline, or an edge of one runs along an edge of
+// the other (two faces on one circle a rounding apart, whose corners lie off the other face).
 bool outlinesTouch(const QelDbWall* a, const QelDbWall* b, bool considerBoundSpaces) {
     QelGeProfile pa, pb;
     if (QzGeContourEng::getWallBaseContour(a, pa, considerBoundSpaces) != QzGeContourEng::kContourOk ||
@@ -111,7 +156,13 @@ bool outlinesTouch(const QelDbWall* a, const QelDbWall* b, bool considerBoundSpa
                         return true;
         return false;
     };
-    return cornerOn(pa, pb) || cornerOn(pb, pa);
+    if (cornerOn(pa, pb) || cornerOn(pb, pa)) return true;
+    for (int i = 0; i < pa.numRings(); ++i)
+        for (int k = 0; k < pa.ringAt(i)->numSegments(); ++k)
+            for (int j = 0; j < pb.numRings(); ++j)
+                for (int m = 0; m < pb.ringAt(j)->numSegments(); ++m)
+                    if (alongAStretch(*pa.ringAt(i)->segmentAt(k), *pb.ringAt(j)->segmentAt(m))) return true;
+    return false;
 }
 
 bool extentsOf(QelDbWall* wall, Volumod::Interval3d& box) {
