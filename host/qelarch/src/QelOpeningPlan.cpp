@@ -1504,11 +1504,12 @@ std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
         // wall's end it takes in the corner's member and gives up the wall's footprint.
         for (const CurtainWallEnd* end : {&first, &last}) {
             if (!end->joined) continue;
+            // Its first facet given up before the walls' footprints (which then cut only what lies
+            // beyond it), then the member taken in where it draws it.
+            if (end->facetCut && end->wallFootprint.size() > 2) atWallEnds.push_back({{}, local(end->wallFootprint)});
             for (const std::vector<P2>& footprint : end->wallsGivenUp) atWallEnds.push_back({{}, local(footprint)});
             if (end->wallFootprint.size() < 3) continue;
             if (end->facetCut) {
-                // Its first facet given up first, then the member taken in where it draws it.
-                atWallEnds.push_back({{}, local(end->wallFootprint)});
                 if (end->draws && end->ring.size() > 2) atWallEnds.push_back({local(end->ring), {}});
                 continue;
             }

@@ -2104,6 +2104,107 @@ TEST(QelOpeningPlanDraw, ACurvedCurtainWallWhereWallsMeetStopsOnTheirFaces) {
     }
 }
 
+// Two curved curtain walls ending inside the corner of walls meeting (an L's, a T's) whose bands
+// overlap outside the walls share one member less what lies in the walls, taken into the body of the
+// first in the block; each gives up its first facet up to where the member begins. Frame P + X e + Y f,
+// e and f the scene's axes turned by psi; walls 0.30 thick (faces 0.15 off their baselines), the
+// corner X, Y >= 0.15; curtain walls 0.2 deep, members 0.05, arcs of radius r sweeping 45° (4 chords
+// of 11.25°), one leaving P at 30° turning clockwise, the other at 60° turning anticlockwise (they
+// bend apart). Their first facets run along u_i = (cos p_i, sin p_i), p_1 = 30° - d, p_2 = 60° + d,
+// d = 5.625°, left normals n_i, faces k = 0.1 cos d off P. The line s u + o n meets Y = 0.15 at
+// sY(o) = (0.15 - o cos p) / sin p and X = 0.15 at sX(o) = (0.15 + o sin p) / cos p; the corner
+// (0.15, 0.15) lies at o* = 0.15 (cos p - sin p) across a band (+/-0.0747), within both, so alone
+// each is cut round it and reaches R_i = max(sY(-k), sX(k)) + 0.05 (0.633096 for both, mirror
+// images about 45°). The facing faces (the first's left, the second's right), g = p_2 - p_1 =
+// 41.25° apart, meet m = k (1 + cos g) / sin g = 0.264 along each, on the diagonal at 0.2825 from
+// P, outside the walls, short of R_i, so each band stops at R_i. The member less the walls, 8
+// corners: the first's right face on Y = 0.15, its cut's two corners, the faces' meeting point, the
+// second's cut's two corners, its left face on X = 0.15, the walls' corner (0.15, 0.15). Bodies 2.75
+// high: a band 4 sin(11.25°) / 2 ((r + 0.1)^2 - (r - 0.1)^2) = 0.8 r sin(11.25°), less 2 k R_i
+// given up (the end side lies on the radius), the member (shoelace) in the first in the block.
+TEST(QelOpeningPlanDraw, TwoCurvedCurtainWallsInsideTheCornerOfWallsShareOneMember) {
+    const double d = M_PI / 32.0, k = 0.1 * std::cos(d), bulge = std::tan(M_PI / 16.0);
+    using Walls = std::vector<std::array<double, 4>>;
+    const Walls ell = {{0, 0, 4, 0}, {0, 0, 0, 4}}, tee = {{-3, 0, 3, 0}, {0, 0, 0, 3}};
+    const struct {
+        const char* name;
+        Walls walls;
+        double r, x, y, psi;
+        bool secondFirst;
+    } cases[] = {
+        {"an L's corner, r 5.7", ell, 5.7, 0, 0, 0, false},
+        {"an L's corner, r 5.7, turned 30° off the origin, the second first", ell, 5.7, 103, 50, 30, true},
+        {"an L's corner, r 8, turned 30° off the origin", ell, 8, 103, 50, 30, false},
+        {"an L's corner, r 4.5", ell, 4.5, 0, 0, 0, false},
+        {"a T's corner, r 5.7, turned 30° off the origin", tee, 5.7, 103, 50, 30, false},
+        {"a T's corner, r 8, the second first", tee, 8, 0, 0, 0, true},
+        {"a T's corner, r 4", tee, 4, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        const TurnedFrame f{c.x, c.y, c.psi * M_PI / 180.0};
+        for (const auto& w : c.walls)
+            addWall(scene.db, f.at(w[0], w[1]).x, f.at(w[0], w[1]).y, f.at(w[2], w[3]).x, f.at(w[2], w[3]).y, 0.3);
+        // The tangents at P, the turns (clockwise, anticlockwise) and the first facets.
+        const double tangent[2] = {M_PI / 6.0, M_PI / 3.0}, turn[2] = {-1.0, 1.0};
+        double p[2], R[2];
+        for (int i = 0; i < 2; ++i) {
+            p[i] = tangent[i] + turn[i] * d;
+            const double cp = std::cos(p[i]), sp = std::sin(p[i]);
+            R[i] = std::max((0.15 + k * cp) / sp, (0.15 + k * sp) / cp) + 0.05;
+        }
+        EXPECT_NEAR(R[0], 0.633096, 1e-6);
+        EXPECT_NEAR(R[1], R[0], 1e-12);
+        const double g = p[1] - p[0], m = k * (1.0 + std::cos(g)) / std::sin(g);
+        auto pt = [&](int i, double t, double o) {
+            return std::make_pair(t * std::cos(p[i]) - o * std::sin(p[i]), t * std::sin(p[i]) + o * std::cos(p[i]));
+        };
+        // The first's right face on Y = 0.15, the second's left face on X = 0.15.
+        const auto right = pt(0, (0.15 + k * std::cos(p[0])) / std::sin(p[0]), -k);
+        const auto left = pt(1, (0.15 + k * std::sin(p[1])) / std::cos(p[1]), k);
+        const std::vector<std::pair<double, double>> member = {
+            right, pt(0, R[0], -k), pt(0, R[0], k), pt(0, m, k), pt(1, R[1], -k), pt(1, R[1], k), left, {0.15, 0.15}};
+        KvDbObjectId ids[2];
+        auto add = [&](int i) {
+            const double chord = tangent[i] + turn[i] * M_PI / 8.0, len = 2.0 * c.r * std::sin(M_PI / 8.0);
+            ids[i] = addCurtainWall(scene.db, f.at(0, 0), f.at(len * std::cos(chord), len * std::sin(chord)),
+                                    turn[i] * bulge);
+        };
+        add(c.secondFirst ? 1 : 0);
+        add(c.secondFirst ? 0 : 1);
+        const int drawer = c.secondFirst ? 1 : 0;
+        double memberArea = 0.0;
+        for (size_t j = 0; j < member.size(); ++j) {
+            const auto& [x0, y0] = member[j];
+            const auto& [x1, y1] = member[(j + 1) % member.size()];
+            memberArea += (x0 * y1 - x1 * y0) / 2.0;
+        }
+        Volumod::Body bodies[2];
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(testing::Message() << "the curtain wall at " << (i == 0 ? 30 : 60) << "°");
+            const testkit::RecordingStream drawn = scene.plan(ids[i]);
+            if (i == drawer) {
+                // The member's sides on the walls' faces and its corners beyond each band's cut.
+                expectCutOnce(drawn, f, f.segment(right.first, right.second, 0.15, 0.15), 0.0, 1.0, 0.15);
+                expectCutOnce(drawn, f, f.segment(0.15, 0.15, left.first, left.second), 1.0, 0.0, 0.15);
+            } else {
+                const auto lo = pt(i, R[i], -k), hi = pt(i, R[i], k);
+                expectCutOnce(drawn, f, f.segment(lo.first, lo.second, hi.first, hi.second), std::cos(p[i]),
+                              std::sin(p[i]), R[i]);
+            }
+            QelDbGeo* geo = nullptr;
+            ASSERT_EQ(kvdbOpenObject(geo, ids[i], KvDb::kForRead), Korv::eOk);
+            EXPECT_EQ(geo->bodyWorld(bodies[i]), Korv::eOk);
+            geo->close();
+            const double band = 0.8 * c.r * std::sin(M_PI / 16.0) - 2.0 * k * R[i];
+            EXPECT_NEAR(bodies[i].volume(), (band + (i == drawer ? std::fabs(memberArea) : 0.0)) * 2.75, 1e-6);
+        }
+        EXPECT_NEAR((bodies[0] * bodies[1]).volume(), 0.0, 1e-9);
+    }
+}
+
 // The same two on one side of a wall's length, the curved one so tight (radius 0.5) that their member
 // would reach beyond its first facet (its inner face 2 x 0.4 sin 5.625° = 0.078 long, the member
 // 0.30 along it): neither is joined, so that neither draws over the other. The straight one along
