@@ -2205,25 +2205,129 @@ TEST(QelOpeningPlanDraw, TwoCurvedCurtainWallsInsideTheCornerOfWallsShareOneMemb
     }
 }
 
-// The same two on one side of a wall's length, the curved one so tight (radius 0.5) that their member
-// would reach beyond its first facet (its inner face 2 x 0.4 sin 5.625° = 0.078 long, the member
-// 0.30 along it): neither is joined, so that neither draws over the other. The straight one along
-// 120° keeps its square end members [0, 0.05] and [2.95, 3] along it, 0.2 across, its panel between;
-// the curved one keeps its whole faceted band, 1.6 x 0.5 sin(11.25°) x 2.75.
-TEST(QelOpeningPlanDraw, CurtainWallsOverlappingOnAWallsSideAreNotJoinedWhereTheMemberOutrunsAFirstFacet) {
-    PlanScene scene;
-    ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
-    scene.wall = addWall(scene.db, -3, 0, 3, 0, 0.3);
-    const double chord = M_PI / 3.0 - M_PI / 4.0, len = 0.5 * std::sqrt(2.0);
-    const KvDbObjectId curved =
-        addCurtainWall(scene.db, KvGePoint3d(0, 0, 0), KvGePoint3d(len * std::cos(chord), len * std::sin(chord), 0),
-                       -std::tan(M_PI / 8.0));
-    const double ax = -0.5, ay = std::sqrt(3.0) / 2.0;
-    const KvDbObjectId straight = addCurtainWall(scene.db, KvGePoint3d(0, 0, 0), KvGePoint3d(3 * ax, 3 * ay, 0), 0.0);
-    auto pt = [&](double t, double o) { return std::make_pair(t * ax - o * ay, t * ay + o * ax); };
-    expectLines(scene.plan(straight).ofKind("line"),
-                joinedLines({ringLines({pt(0, -0.1), pt(0.05, -0.1), pt(0.05, 0.1), pt(0, 0.1)}),
-                             ringLines({pt(2.95, -0.1), pt(3, -0.1), pt(3, 0.1), pt(2.95, 0.1)}),
-                             {{pt(0.05, 0).first, pt(0.05, 0).second, pt(2.95, 0).first, pt(2.95, 0).second}}}));
-    EXPECT_NEAR(qelarchtest::worldVolume(curved), 1.6 * 0.5 * std::sin(M_PI / 16.0) * 2.75, 1e-6);
+// The part of a polygon where a x + b y <= c.
+std::vector<std::pair<double, double>> keepBelow(const std::vector<std::pair<double, double>>& poly, double a, double b,
+                                                 double c) {
+    std::vector<std::pair<double, double>> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const auto [x0, y0] = poly[i];
+        const auto [x1, y1] = poly[(i + 1) % poly.size()];
+        const double f0 = a * x0 + b * y0 - c, f1 = a * x1 + b * y1 - c;
+        if (f0 <= 0) out.emplace_back(x0, y0);
+        if ((f0 < 0 && f1 > 0) || (f0 > 0 && f1 < 0))
+            out.emplace_back(x0 + (x1 - x0) * f0 / (f0 - f1), y0 + (y1 - y0) * f0 / (f0 - f1));
+    }
+    return out;
+}
+
+double shoelace(const std::vector<std::pair<double, double>>& poly) {
+    double area = 0.0;
+    for (size_t j = 0; j < poly.size(); ++j) {
+        const auto& [x0, y0] = poly[j];
+        const auto& [x1, y1] = poly[(j + 1) % poly.size()];
+        area += (x0 * y1 - x1 * y0) / 2.0;
+    }
+    return std::fabs(area);
+}
+
+// A curved curtain wall whose arc bends towards a straight one beside it on one side of a wall's length
+// (or so tight that their overlap runs beyond its first facet): no member on the first facet can take
+// their overlap in, so the curved one keeps its band (less what lies in the wall) and takes in the
+// straight one's band up to where that one stops, as far as it stops alone on the wall and beyond
+// every point of their overlap; neither body lies in the other. Frame P + X e + Y f, e and f the
+// scene's axes turned by psi; the wall from P - 3e to P + 3e, 0.30 thick (faces Y = -/+0.15); curtain
+// walls 0.2 deep, members 0.05, 2.75 high. The straight one 3 long along u = (cos b, sin b), left
+// normal n: alone its face at offset o crosses Y = 0.15 at s(o) = (0.15 - o n_Y) / u_Y and it stops
+// at R = max s(-/+0.1) + 0.05; the piece it gives up, M, runs from those crossings to R across its
+// width. The curved one a quarter circle of radius r from P with its tangent at a there, turning
+// clockwise (t = -1) or anticlockwise (t = 1) about O = P + r t (-sin a, cos a); its body has 8
+// chords to the quarter, so its faces' corners lie at O + rho (cos(f0 + t k 11.25°), sin(...)), rho
+// = r -/+ 0.1, k = 0..8, f0 the direction from O to P; its facets the 8 quadrilaterals between. By
+// hand, facet by facet (each clipped to Y >= 0.15, or to M and Y >= 0.15): A = what of the facets
+// lies outside the wall, V = what of M lies in the facets, which all lies short of R along u (so the
+// straight one stops at R). Bodies: the straight one (3 - R) 0.2 x 2.75, the curved one (A + area M
+// - V) x 2.75; in plan the straight one draws its panel from R and its free end's member, and the
+// curved one's outline crosses the straight band at R once, nothing of it within 0.5 of P below
+// Y = 0.15. On the old code the first row stopped each alone, their bands overlapping beyond the
+// first facet, the others joined neither.
+TEST(QelOpeningPlanDraw, ACurvedCurtainWallBendingOverAStraightOneOnAWallsSideTakesInItsBandUpToWhereItStops) {
+    const struct {
+        const char* name;
+        double x, y, psi, a, t, r, b;
+        bool straightFirst;
+    } cases[] = {
+        {"at 135°, r 0.5, bending clockwise towards one at 45°", 0, 0, 0, 135, -1, 0.5, 45, false},
+        {"at 45°, r 0.5, bending anticlockwise towards one at 135°, turned 30° off the origin, the straight one "
+         "first",
+         103, 50, 30, 45, 1, 0.5, 135, true},
+        {"at 120°, r 1, bending clockwise towards one at 60°, turned 30° off the origin", 103, 50, 30, 120, -1, 1, 60,
+         false},
+        {"at 60°, r 0.5, bending clockwise away from one at 120°", 0, 0, 0, 60, -1, 0.5, 120, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        const TurnedFrame f{c.x, c.y, c.psi * M_PI / 180.0};
+        scene.wall = addWall(scene.db, f.at(-3, 0).x, f.at(-3, 0).y, f.at(3, 0).x, f.at(3, 0).y, 0.3);
+        const double a = c.a * M_PI / 180.0, b = c.b * M_PI / 180.0;
+        const double ux = std::cos(b), uy = std::sin(b), nx = -uy, ny = ux;
+        auto s = [&](double o) { return (0.15 - o * ny) / uy; };
+        const double R = std::max(s(-0.1), s(0.1)) + 0.05;
+        auto pt = [&](double along, double o) { return std::make_pair(along * ux + o * nx, along * uy + o * ny); };
+        const std::vector<std::pair<double, double>> M = {pt(s(-0.1), -0.1), pt(R, -0.1), pt(R, 0.1), pt(s(0.1), 0.1)};
+        const double ox = -c.t * c.r * std::sin(a), oy = c.t * c.r * std::cos(a), f0 = std::atan2(-oy, -ox);
+        auto corner = [&](double rho, int k) {
+            const double w = f0 + c.t * k * M_PI / 16.0;
+            return std::make_pair(ox + rho * std::cos(w), oy + rho * std::sin(w));
+        };
+        double A = 0.0, V = 0.0, farthest = 0.0;
+        for (int k = 0; k < 8; ++k) {
+            const std::vector<std::pair<double, double>> facet = {corner(c.r - 0.1, k), corner(c.r - 0.1, k + 1),
+                                                                  corner(c.r + 0.1, k + 1), corner(c.r + 0.1, k)};
+            A += shoelace(keepBelow(facet, 0, -1, -0.15));
+            // The facet within M (convex: kept on the inner side of each of M's sides).
+            std::vector<std::pair<double, double>> in = facet;
+            const double turn = (M[1].first - M[0].first) * (M[2].second - M[0].second) -
+                                (M[1].second - M[0].second) * (M[2].first - M[0].first);
+            for (size_t j = 0; j < M.size() && in.size() > 2; ++j) {
+                const auto [x0, y0] = M[j];
+                const auto [x1, y1] = M[(j + 1) % M.size()];
+                const double ex = x1 - x0, ey = y1 - y0, side = turn > 0 ? 1.0 : -1.0;
+                in = keepBelow(in, side * ey, -side * ex, side * (ey * x0 - ex * y0));
+            }
+            if (in.size() < 3) continue;
+            V += shoelace(in);
+            for (const auto& [x, y] : in) farthest = std::max(farthest, x * ux + y * uy);
+        }
+        ASSERT_GT(V, 1e-6) << "the bands overlap outside the wall";
+        EXPECT_LT(farthest, R);
+        const double len = 2.0 * c.r * std::sin(M_PI / 4.0), chord = a + c.t * M_PI / 4.0;
+        const KvDbObjectId straight =
+            c.straightFirst ? addCurtainWall(scene.db, f.at(0, 0), f.at(3 * ux, 3 * uy), 0.0) : KvDbObjectId();
+        const KvDbObjectId curved = addCurtainWall(
+            scene.db, f.at(0, 0), f.at(len * std::cos(chord), len * std::sin(chord)), c.t * std::tan(M_PI / 8.0));
+        const KvDbObjectId second =
+            c.straightFirst ? straight : addCurtainWall(scene.db, f.at(0, 0), f.at(3 * ux, 3 * uy), 0.0);
+        std::vector<Segment> local =
+            joinedLines({ringLines({pt(2.95, -0.1), pt(3, -0.1), pt(3, 0.1), pt(2.95, 0.1)}),
+                         {{pt(R, 0).first, pt(R, 0).second, pt(2.95, 0).first, pt(2.95, 0).second}}});
+        std::vector<Segment> wanted;
+        for (const Segment& l : local) wanted.push_back(f.segment(l.x0, l.y0, l.x1, l.y1));
+        expectLines(scene.plan(second).ofKind("line"), wanted);
+        EXPECT_TRUE(scene.plan(second).ofKind("polyline").empty());
+        expectCutOnce(scene.plan(curved), f, f.segment(M[1].first, M[1].second, M[2].first, M[2].second), 0.0, 1.0,
+                      0.15);
+        Volumod::Body bodies[2];
+        const KvDbObjectId ids[2] = {curved, second};
+        for (int i = 0; i < 2; ++i) {
+            QelDbGeo* g = nullptr;
+            ASSERT_EQ(kvdbOpenObject(g, ids[i], KvDb::kForRead), Korv::eOk);
+            EXPECT_EQ(g->bodyWorld(bodies[i]), Korv::eOk);
+            g->close();
+        }
+        EXPECT_NEAR(bodies[0].volume(), (A + shoelace(M) - V) * 2.75, 1e-6);
+        EXPECT_NEAR(bodies[1].volume(), (3.0 - R) * 0.2 * 2.75, 1e-6);
+        EXPECT_NEAR((bodies[0] * bodies[1]).volume(), 0.0, 1e-9);
+    }
 }
