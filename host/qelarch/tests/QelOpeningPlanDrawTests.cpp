@@ -2230,7 +2230,7 @@ double shoelace(const std::vector<std::pair<double, double>>& poly) {
     return std::fabs(area);
 }
 
-// A curved curtain wall whose arc bends towards a straight one beside it on one side of a wall's length
+// A curved curtain wall whose arc bends towards another beside it on one side of a wall's length
 // (or so tight that their overlap runs beyond its first facet): no member on the first facet can take
 // their overlap in, so the curved one keeps its band (less what lies in the wall) and takes in the
 // straight one's band up to where that one stops, as far as it stops alone on the wall and beyond
@@ -2248,13 +2248,17 @@ double shoelace(const std::vector<std::pair<double, double>>& poly) {
 // straight one stops at R). Bodies: the straight one (3 - R) 0.2 x 2.75, the curved one (A + area M
 // - V) x 2.75; in plan the straight one draws its panel from R and its free end's member, and the
 // curved one's outline crosses the straight band at R once, nothing of it within 0.5 of P below
-// Y = 0.15. On the old code the first row stopped each alone, their bands overlapping beyond the
-// first facet, the others joined neither.
-TEST(QelOpeningPlanDraw, ACurvedCurtainWallBendingOverAStraightOneOnAWallsSideTakesInItsBandUpToWhereItStops) {
+// Y = 0.15. A curved neighbour, whose band is its first facet, stops so within that facet: its body
+// 1.6 r sin(11.25°) less 2 h R, as where it shares a member on first facets. On the old code the
+// first rows stopped each alone, their bands overlapping beyond the first facet; the others joined
+// neither.
+TEST(QelOpeningPlanDraw, ACurvedCurtainWallBendingOverAnotherOnAWallsSideTakesInItsBandUpToWhereItStops) {
     const struct {
         const char* name;
         double x, y, psi, a, t, r, b;
         bool straightFirst;
+        // A curved neighbour instead: its radius and turn, its tangent at P at b.
+        double rb = 0, tb = 0;
     } cases[] = {
         {"at 135°, r 0.5, bending clockwise towards one at 45°", 0, 0, 0, 135, -1, 0.5, 45, false},
         {"at 45°, r 0.5, bending anticlockwise towards one at 135°, turned 30° off the origin, the straight one "
@@ -2263,6 +2267,11 @@ TEST(QelOpeningPlanDraw, ACurvedCurtainWallBendingOverAStraightOneOnAWallsSideTa
         {"at 120°, r 1, bending clockwise towards one at 60°, turned 30° off the origin", 103, 50, 30, 120, -1, 1, 60,
          false},
         {"at 60°, r 0.5, bending clockwise away from one at 120°", 0, 0, 0, 60, -1, 0.5, 120, false},
+        {"at 135°, r 0.5, bending clockwise towards a curved one at 45°, r 5.7", 0, 0, 0, 135, -1, 0.5, 45, false, 5.7,
+         1},
+        {"at 45°, r 0.5, bending anticlockwise towards a curved one at 135°, r 3, turned 30° off the origin, that one "
+         "first",
+         103, 50, 30, 45, 1, 0.5, 135, true, 3, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -2270,12 +2279,16 @@ TEST(QelOpeningPlanDraw, ACurvedCurtainWallBendingOverAStraightOneOnAWallsSideTa
         ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
         const TurnedFrame f{c.x, c.y, c.psi * M_PI / 180.0};
         scene.wall = addWall(scene.db, f.at(-3, 0).x, f.at(-3, 0).y, f.at(3, 0).x, f.at(3, 0).y, 0.3);
-        const double a = c.a * M_PI / 180.0, b = c.b * M_PI / 180.0;
+        // A curved neighbour's band is its first facet, turned d = 5.625° from its tangent the way it
+        // turns, its faces h = 0.1 cos d off P; its body gives up that facet up to R, 2 h R (its end side
+        // lies on the radius).
+        const double d = M_PI / 32.0, h = c.rb > 0 ? 0.1 * std::cos(d) : 0.1;
+        const double a = c.a * M_PI / 180.0, b = c.b * M_PI / 180.0 + c.tb * d;
         const double ux = std::cos(b), uy = std::sin(b), nx = -uy, ny = ux;
         auto s = [&](double o) { return (0.15 - o * ny) / uy; };
-        const double R = std::max(s(-0.1), s(0.1)) + 0.05;
+        const double R = std::max(s(-h), s(h)) + 0.05;
         auto pt = [&](double along, double o) { return std::make_pair(along * ux + o * nx, along * uy + o * ny); };
-        const std::vector<std::pair<double, double>> M = {pt(s(-0.1), -0.1), pt(R, -0.1), pt(R, 0.1), pt(s(0.1), 0.1)};
+        const std::vector<std::pair<double, double>> M = {pt(s(-h), -h), pt(R, -h), pt(R, h), pt(s(h), h)};
         const double ox = -c.t * c.r * std::sin(a), oy = c.t * c.r * std::cos(a), f0 = std::atan2(-oy, -ox);
         auto corner = [&](double rho, int k) {
             const double w = f0 + c.t * k * M_PI / 16.0;
@@ -2303,19 +2316,28 @@ TEST(QelOpeningPlanDraw, ACurvedCurtainWallBendingOverAStraightOneOnAWallsSideTa
         ASSERT_GT(V, 1e-6) << "the bands overlap outside the wall";
         EXPECT_LT(farthest, R);
         const double len = 2.0 * c.r * std::sin(M_PI / 4.0), chord = a + c.t * M_PI / 4.0;
-        const KvDbObjectId straight =
-            c.straightFirst ? addCurtainWall(scene.db, f.at(0, 0), f.at(3 * ux, 3 * uy), 0.0) : KvDbObjectId();
+        auto neighbour = [&]() {
+            if (c.rb == 0) return addCurtainWall(scene.db, f.at(0, 0), f.at(3 * ux, 3 * uy), 0.0);
+            const double to = c.b * M_PI / 180.0 + c.tb * M_PI / 4.0, l = 2.0 * c.rb * std::sin(M_PI / 4.0);
+            return addCurtainWall(scene.db, f.at(0, 0), f.at(l * std::cos(to), l * std::sin(to)),
+                                  c.tb * std::tan(M_PI / 8.0));
+        };
+        const KvDbObjectId first = c.straightFirst ? neighbour() : KvDbObjectId();
         const KvDbObjectId curved = addCurtainWall(
             scene.db, f.at(0, 0), f.at(len * std::cos(chord), len * std::sin(chord)), c.t * std::tan(M_PI / 8.0));
-        const KvDbObjectId second =
-            c.straightFirst ? straight : addCurtainWall(scene.db, f.at(0, 0), f.at(3 * ux, 3 * uy), 0.0);
-        std::vector<Segment> local =
-            joinedLines({ringLines({pt(2.95, -0.1), pt(3, -0.1), pt(3, 0.1), pt(2.95, 0.1)}),
-                         {{pt(R, 0).first, pt(R, 0).second, pt(2.95, 0).first, pt(2.95, 0).second}}});
-        std::vector<Segment> wanted;
-        for (const Segment& l : local) wanted.push_back(f.segment(l.x0, l.y0, l.x1, l.y1));
-        expectLines(scene.plan(second).ofKind("line"), wanted);
-        EXPECT_TRUE(scene.plan(second).ofKind("polyline").empty());
+        const KvDbObjectId second = c.straightFirst ? first : neighbour();
+        if (c.rb == 0) {
+            std::vector<Segment> local =
+                joinedLines({ringLines({pt(2.95, -0.1), pt(3, -0.1), pt(3, 0.1), pt(2.95, 0.1)}),
+                             {{pt(R, 0).first, pt(R, 0).second, pt(2.95, 0).first, pt(2.95, 0).second}}});
+            std::vector<Segment> wanted;
+            for (const Segment& l : local) wanted.push_back(f.segment(l.x0, l.y0, l.x1, l.y1));
+            expectLines(scene.plan(second).ofKind("line"), wanted);
+            EXPECT_TRUE(scene.plan(second).ofKind("polyline").empty());
+        } else {
+            expectCutOnce(scene.plan(second), f, f.segment(M[1].first, M[1].second, M[2].first, M[2].second), ux, uy,
+                          R);
+        }
         expectCutOnce(scene.plan(curved), f, f.segment(M[1].first, M[1].second, M[2].first, M[2].second), 0.0, 1.0,
                       0.15);
         Volumod::Body bodies[2];
@@ -2327,7 +2349,8 @@ TEST(QelOpeningPlanDraw, ACurvedCurtainWallBendingOverAStraightOneOnAWallsSideTa
             g->close();
         }
         EXPECT_NEAR(bodies[0].volume(), (A + shoelace(M) - V) * 2.75, 1e-6);
-        EXPECT_NEAR(bodies[1].volume(), (3.0 - R) * 0.2 * 2.75, 1e-6);
+        EXPECT_NEAR(bodies[1].volume(),
+                    (c.rb == 0 ? (3.0 - R) * 0.2 : 1.6 * c.rb * std::sin(M_PI / 16.0) - 2.0 * h * R) * 2.75, 1e-6);
         EXPECT_NEAR((bodies[0] * bodies[1]).volume(), 0.0, 1e-9);
     }
 }
