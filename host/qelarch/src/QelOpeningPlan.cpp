@@ -253,7 +253,7 @@ struct BandAtCorner {
     // A curved curtain wall's first facet, and how far that facet runs along it (its shorter face).
     bool curved = false;
     double facetRun = std::numeric_limits<double>::infinity();
-    // A curved one's facets from the end up to half its length (world plan), each a convex quad.
+    // A curved one's facets from the end to its other end (world plan), each a convex quad.
     std::vector<std::vector<P2>> facets;
 };
 
@@ -743,8 +743,9 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
         const double both = area(beyondLast(beyondFirst(q)));
         return convex ? both : area(beyondFirst(q)) + area(beyondLast(q)) - both;
     };
-    // Whether two bands, from the point to half their lengths, overlap outside the walls: a straight
-    // one's band, a curved one's every facet, as its body has them.
+    // Whether two bands overlap outside the walls: a straight one's from the point to half its length,
+    // a curved one's every facet along its whole arc, as its body has them (an arc bending back over
+    // another's band meets it wherever it does).
     auto pieces = [&](const BandAtCorner& b) {
         if (b.curved && !b.facets.empty()) return b.facets;
         const V2 along = b.out * (b.length / 2.0);
@@ -961,8 +962,7 @@ bool firstFacet(const QelDbGridAssembly& wall, bool atStart, BandAtCorner& band,
     reachLimit = std::min((faces[0].second - faces[0].first).dotProduct(out),
                           (faces[1].second - faces[1].first).dotProduct(out));
     band.facetRun = reachLimit;
-    // Its facets: both faces walked from the end in step (an arc's faces have as many chords each),
-    // up to the one in which half its length lies along the middle.
+    // Its facets: both faces walked from the end in step (an arc's faces have as many chords each).
     const size_t perFace = n / 2 - 1;
     const KvGePoint3d far3 = atStart ? wall.endPoint() : wall.startPoint();
     auto atFarEnd = [&](size_t face) {
@@ -970,14 +970,12 @@ bool firstFacet(const QelDbGridAssembly& wall, bool atStart, BandAtCorner& band,
         return std::fabs(q.distanceTo(P2(far3.x, far3.y)) - wall.depth() / 2.0) <= 1e-7;
     };
     if (!atFarEnd(0) || !atFarEnd(1)) return true; // no facets in step: the overlap test runs the first one on
-    double along = 0.0;
-    for (size_t k = 0; k < perFace && along < band.length / 2.0; ++k) {
+    for (size_t k = 0; k < perFace; ++k) {
         auto at = [&](size_t face, size_t step) {
             return world(ring[(walks[face].first + step * walks[face].second) % n]);
         };
         const P2 a0 = at(0, k), a1 = at(0, k + 1), b0 = at(1, k), b1 = at(1, k + 1);
         band.facets.push_back({a0, a1, b1, b0});
-        along += P2((a0.x + b0.x) / 2.0, (a0.y + b0.y) / 2.0).distanceTo(P2((a1.x + b1.x) / 2.0, (a1.y + b1.y) / 2.0));
     }
     return true;
 }

@@ -2233,45 +2233,51 @@ double shoelace(const std::vector<std::pair<double, double>>& poly) {
 // A curved curtain wall whose arc bends towards another beside it on one side of a wall's length
 // (or so tight that their overlap runs beyond its first facet): no member on the first facet can take
 // their overlap in, so the curved one keeps its band (less what lies in the wall) and takes in the
-// straight one's band up to where that one stops, as far as it stops alone on the wall and beyond
-// every point of their overlap; neither body lies in the other. Frame P + X e + Y f, e and f the
-// scene's axes turned by psi; the wall from P - 3e to P + 3e, 0.30 thick (faces Y = -/+0.15); curtain
-// walls 0.2 deep, members 0.05, 2.75 high. The straight one 3 long along u = (cos b, sin b), left
-// normal n: alone its face at offset o crosses Y = 0.15 at s(o) = (0.15 - o n_Y) / u_Y and it stops
-// at R = max s(-/+0.1) + 0.05; the piece it gives up, M, runs from those crossings to R across its
-// width. The curved one a quarter circle of radius r from P with its tangent at a there, turning
-// clockwise (t = -1) or anticlockwise (t = 1) about O = P + r t (-sin a, cos a); its body has 8
-// chords to the quarter, so its faces' corners lie at O + rho (cos(f0 + t k 11.25°), sin(...)), rho
-// = r -/+ 0.1, k = 0..8, f0 the direction from O to P; its facets the 8 quadrilaterals between. By
-// hand, facet by facet (each clipped to Y >= 0.15, or to M and Y >= 0.15): A = what of the facets
-// lies outside the wall, V = what of M lies in the facets, which all lies short of R along u (so the
-// straight one stops at R). Bodies: the straight one (3 - R) 0.2 x 2.75, the curved one (A + area M
-// - V) x 2.75; in plan the straight one draws its panel from R and its free end's member, and the
-// curved one's outline crosses the straight band at R once, nothing of it within 0.5 of P below
-// Y = 0.15. A curved neighbour, whose band is its first facet, stops so within that facet: its body
-// 1.6 r sin(11.25°) less 2 h R, as where it shares a member on first facets. On the old code the
-// first rows stopped each alone, their bands overlapping beyond the first facet; the others joined
-// neither.
+// other's band up to where that one stops, as far as it stops alone on the wall and beyond every
+// point of their overlap; neither body lies in the other. Frame P + X e + Y f, e and f the scene's
+// axes turned by psi; the wall from P - 3e to P + 3e, 0.30 thick (faces Y = -/+0.15); curtain walls
+// 0.2 deep, members 0.05, 2.75 high. The neighbour, straight and 3 long, along u = (cos b, sin b),
+// left normal n, faces h = 0.1 off P: alone its face at offset o crosses Y = 0.15 at s(o) = (0.15 -
+// o n_Y) / u_Y and it stops at R = max s(-/+h) + 0.05. The curved one a quarter circle of radius r
+// from P with its tangent at a there, turning clockwise (t = -1) or anticlockwise (t = 1) about O =
+// P + r t (-sin a, cos a); its body has 8 chords to the quarter, so its faces' corners lie at O + rho
+// (cos(f0 + t k 11.25°), sin(...)), rho = r -/+ 0.1, k = 0..8, f0 the direction from O to P; its
+// facets the 8 quadrilaterals between. By hand, facet by facet (each clipped to Y >= 0.15, or to a
+// piece of the neighbour's band outside the wall): A = what of the facets lies outside the wall; the
+// farthest point along u of what of them lies in the neighbour's band (to half its length) sets
+// where it stops, stop = max(R, farthest) (0.635085 where the curved one's far half crosses it, R
+// elsewhere); M its band from the face to stop, V what of M lies in the facets. Bodies: the
+// neighbour (3 - stop) 0.2 x 2.75, the curved one (A + area M - V) x 2.75; in plan the neighbour
+// draws its panel from stop and its free end's member, and the curved one's outline crosses its
+// band at stop once, nothing of it within 0.5 of P below Y = 0.15. A curved neighbour, whose band
+// is its first facet (turned d = 5.625° from its tangent, h = 0.1 cos d), stops so within that
+// facet: its body 1.6 r sin(11.25°) less 2 h stop, as where it shares a member on first facets. On
+// the old code the rows bending towards the neighbour stopped each alone, their bands overlapping
+// beyond the first facet; the others joined neither.
 TEST(QelOpeningPlanDraw, ACurvedCurtainWallBendingOverAnotherOnAWallsSideTakesInItsBandUpToWhereItStops) {
     const struct {
         const char* name;
         double x, y, psi, a, t, r, b;
         bool straightFirst;
+        // Where the neighbour stops, by the derivation below.
+        double stop;
         // A curved neighbour instead: its radius and turn, its tangent at P at b.
         double rb = 0, tb = 0;
     } cases[] = {
-        {"at 135°, r 0.5, bending clockwise towards one at 45°", 0, 0, 0, 135, -1, 0.5, 45, false},
+        {"at 135°, r 0.5, bending clockwise towards one at 45°", 0, 0, 0, 135, -1, 0.5, 45, false, 0.362132},
         {"at 45°, r 0.5, bending anticlockwise towards one at 135°, turned 30° off the origin, the straight one "
          "first",
-         103, 50, 30, 45, 1, 0.5, 135, true},
+         103, 50, 30, 45, 1, 0.5, 135, true, 0.362132},
         {"at 120°, r 1, bending clockwise towards one at 60°, turned 30° off the origin", 103, 50, 30, 120, -1, 1, 60,
-         false},
-        {"at 60°, r 0.5, bending clockwise away from one at 120°", 0, 0, 0, 60, -1, 0.5, 120, false},
-        {"at 135°, r 0.5, bending clockwise towards a curved one at 45°, r 5.7", 0, 0, 0, 135, -1, 0.5, 45, false, 5.7,
-         1},
+         false, 0.280940},
+        {"at 60°, r 0.5, bending clockwise away from one at 120°", 0, 0, 0, 60, -1, 0.5, 120, false, 0.280940},
+        {"at 60°, r 0.5, bending anticlockwise towards one at 120°, its far half over that one's band", 0, 0, 0, 60, 1,
+         0.5, 120, false, 0.635085},
+        {"at 135°, r 0.5, bending clockwise towards a curved one at 45°, r 5.7", 0, 0, 0, 135, -1, 0.5, 45, false,
+         0.325719, 5.7, 1},
         {"at 45°, r 0.5, bending anticlockwise towards a curved one at 135°, r 3, turned 30° off the origin, that one "
          "first",
-         103, 50, 30, 45, 1, 0.5, 135, true, 3, -1},
+         103, 50, 30, 45, 1, 0.5, 135, true, 0.325719, 3, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -2288,33 +2294,50 @@ TEST(QelOpeningPlanDraw, ACurvedCurtainWallBendingOverAnotherOnAWallsSideTakesIn
         auto s = [&](double o) { return (0.15 - o * ny) / uy; };
         const double R = std::max(s(-h), s(h)) + 0.05;
         auto pt = [&](double along, double o) { return std::make_pair(along * ux + o * nx, along * uy + o * ny); };
-        const std::vector<std::pair<double, double>> M = {pt(s(-h), -h), pt(R, -h), pt(R, h), pt(s(h), h)};
+        // The neighbour's band outside the wall from the face up to `to` along it.
+        auto piece = [&](double to) {
+            return std::vector<std::pair<double, double>>{pt(s(-h), -h), pt(to, -h), pt(to, h), pt(s(h), h)};
+        };
         const double ox = -c.t * c.r * std::sin(a), oy = c.t * c.r * std::cos(a), f0 = std::atan2(-oy, -ox);
         auto corner = [&](double rho, int k) {
             const double w = f0 + c.t * k * M_PI / 16.0;
             return std::make_pair(ox + rho * std::cos(w), oy + rho * std::sin(w));
         };
-        double A = 0.0, V = 0.0, farthest = 0.0;
-        for (int k = 0; k < 8; ++k) {
-            const std::vector<std::pair<double, double>> facet = {corner(c.r - 0.1, k), corner(c.r - 0.1, k + 1),
-                                                                  corner(c.r + 0.1, k + 1), corner(c.r + 0.1, k)};
-            A += shoelace(keepBelow(facet, 0, -1, -0.15));
-            // The facet within M (convex: kept on the inner side of each of M's sides).
-            std::vector<std::pair<double, double>> in = facet;
+        // What of the facets lies within a convex piece, and how far along u that reaches.
+        auto within = [&](const std::vector<std::pair<double, double>>& M, double& farthest) {
+            double inside = 0.0;
             const double turn = (M[1].first - M[0].first) * (M[2].second - M[0].second) -
                                 (M[1].second - M[0].second) * (M[2].first - M[0].first);
-            for (size_t j = 0; j < M.size() && in.size() > 2; ++j) {
-                const auto [x0, y0] = M[j];
-                const auto [x1, y1] = M[(j + 1) % M.size()];
-                const double ex = x1 - x0, ey = y1 - y0, side = turn > 0 ? 1.0 : -1.0;
-                in = keepBelow(in, side * ey, -side * ex, side * (ey * x0 - ex * y0));
+            for (int k = 0; k < 8; ++k) {
+                std::vector<std::pair<double, double>> in = {corner(c.r - 0.1, k), corner(c.r - 0.1, k + 1),
+                                                             corner(c.r + 0.1, k + 1), corner(c.r + 0.1, k)};
+                for (size_t j = 0; j < M.size() && in.size() > 2; ++j) {
+                    const auto [x0, y0] = M[j];
+                    const auto [x1, y1] = M[(j + 1) % M.size()];
+                    const double ex = x1 - x0, ey = y1 - y0, side = turn > 0 ? 1.0 : -1.0;
+                    in = keepBelow(in, side * ey, -side * ex, side * (ey * x0 - ex * y0));
+                }
+                if (in.size() < 3 || shoelace(in) <= 1e-12) continue;
+                inside += shoelace(in);
+                for (const auto& [x, y] : in) farthest = std::max(farthest, x * ux + y * uy);
             }
-            if (in.size() < 3) continue;
-            V += shoelace(in);
-            for (const auto& [x, y] : in) farthest = std::max(farthest, x * ux + y * uy);
-        }
-        ASSERT_GT(V, 1e-6) << "the bands overlap outside the wall";
-        EXPECT_LT(farthest, R);
+            return inside;
+        };
+        double A = 0.0, farthest = 0.0;
+        for (int k = 0; k < 8; ++k)
+            A += shoelace(keepBelow(
+                {corner(c.r - 0.1, k), corner(c.r - 0.1, k + 1), corner(c.r + 0.1, k + 1), corner(c.r + 0.1, k)}, 0, -1,
+                -0.15));
+        // The neighbour's band to half its length, a curved one's first facet (within which it must
+        // stop; its inner face 2 (r - 0.1) sin d long).
+        ASSERT_GT(within(piece(c.rb > 0 ? 2.0 * (c.rb - 0.1) * std::sin(d) : 1.5), farthest), 1e-6)
+            << "the bands overlap outside the wall";
+        // The neighbour stops as alone or beyond their overlap, whichever is further.
+        const double stop = std::max(R, farthest);
+        EXPECT_NEAR(stop, c.stop, 1e-6);
+        const std::vector<std::pair<double, double>> M = piece(stop);
+        double ignored = 0.0;
+        const double V = within(M, ignored);
         const double len = 2.0 * c.r * std::sin(M_PI / 4.0), chord = a + c.t * M_PI / 4.0;
         auto neighbour = [&]() {
             if (c.rb == 0) return addCurtainWall(scene.db, f.at(0, 0), f.at(3 * ux, 3 * uy), 0.0);
@@ -2329,14 +2352,14 @@ TEST(QelOpeningPlanDraw, ACurvedCurtainWallBendingOverAnotherOnAWallsSideTakesIn
         if (c.rb == 0) {
             std::vector<Segment> local =
                 joinedLines({ringLines({pt(2.95, -0.1), pt(3, -0.1), pt(3, 0.1), pt(2.95, 0.1)}),
-                             {{pt(R, 0).first, pt(R, 0).second, pt(2.95, 0).first, pt(2.95, 0).second}}});
+                             {{pt(stop, 0).first, pt(stop, 0).second, pt(2.95, 0).first, pt(2.95, 0).second}}});
             std::vector<Segment> wanted;
             for (const Segment& l : local) wanted.push_back(f.segment(l.x0, l.y0, l.x1, l.y1));
             expectLines(scene.plan(second).ofKind("line"), wanted);
             EXPECT_TRUE(scene.plan(second).ofKind("polyline").empty());
         } else {
             expectCutOnce(scene.plan(second), f, f.segment(M[1].first, M[1].second, M[2].first, M[2].second), ux, uy,
-                          R);
+                          stop);
         }
         expectCutOnce(scene.plan(curved), f, f.segment(M[1].first, M[1].second, M[2].first, M[2].second), 0.0, 1.0,
                       0.15);
@@ -2350,7 +2373,8 @@ TEST(QelOpeningPlanDraw, ACurvedCurtainWallBendingOverAnotherOnAWallsSideTakesIn
         }
         EXPECT_NEAR(bodies[0].volume(), (A + shoelace(M) - V) * 2.75, 1e-6);
         EXPECT_NEAR(bodies[1].volume(),
-                    (c.rb == 0 ? (3.0 - R) * 0.2 : 1.6 * c.rb * std::sin(M_PI / 16.0) - 2.0 * h * R) * 2.75, 1e-6);
+                    (c.rb == 0 ? (3.0 - stop) * 0.2 : 1.6 * c.rb * std::sin(M_PI / 16.0) - 2.0 * h * stop) * 2.75,
+                    1e-6);
         EXPECT_NEAR((bodies[0] * bodies[1]).volume(), 0.0, 1e-9);
     }
 }
