@@ -691,9 +691,11 @@ bool sharedMember(const P2& c, const std::vector<BandAtCorner>& bands, std::vect
 // Curtain walls sharing a sector whose bands, so cut, overlap outside the walls meet as they would
 // without the walls, every end member reaching at least as far as it does against the walls alone:
 // one member (a corner of two, a junction of more), of which what lies in the walls is taken away,
-// drawn by the one first in the block; each band is cut square where it begins. False (unjoined)
-// where a band runs along a wall, a band cannot be cut on the walls, the member cannot be had, or
-// what the walls leave of it falls apart into more than one piece.
+// drawn by the one first in the block; each band is cut square where it begins. Of two, one of them
+// curved, whose overlap such a member on first facets cannot take in, the curved one keeps its band
+// and takes in the other's up to where that one stops. False (unjoined) where a band runs along a
+// wall, a band cannot be cut on the walls, the member cannot be had, or what the walls leave of it
+// falls apart into more than one piece.
 bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vector<BandAtCorner>& walls, const P2& c,
                          const std::vector<std::vector<P2>>& footprints, bool atStart, double L, CurtainWallEnd& end) {
     constexpr double tol = 1e-9;

@@ -1549,6 +1549,37 @@ void expectCutOnce(const testkit::RecordingStream& drawn, const TurnedFrame& f, 
     EXPECT_EQ(cuts, 1) << "cut " << cut.x0 << "," << cut.y0 << " - " << cut.x1 << "," << cut.y1;
 }
 
+// Walls 0.30 thick from (X0, Y0) to (X1, Y1) in the frame.
+void addWallsInFrame(KvDbDatabase& db, const TurnedFrame& f, const std::vector<std::array<double, 4>>& walls) {
+    for (const auto& w : walls)
+        addWall(db, f.at(w[0], w[1]).x, f.at(w[0], w[1]).y, f.at(w[2], w[3]).x, f.at(w[2], w[3]).y, 0.3);
+}
+
+// The part of a polygon where a x + b y <= c.
+std::vector<std::pair<double, double>> keepBelow(const std::vector<std::pair<double, double>>& poly, double a, double b,
+                                                 double c) {
+    std::vector<std::pair<double, double>> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const auto [x0, y0] = poly[i];
+        const auto [x1, y1] = poly[(i + 1) % poly.size()];
+        const double f0 = a * x0 + b * y0 - c, f1 = a * x1 + b * y1 - c;
+        if (f0 <= 0) out.emplace_back(x0, y0);
+        if ((f0 < 0 && f1 > 0) || (f0 > 0 && f1 < 0))
+            out.emplace_back(x0 + (x1 - x0) * f0 / (f0 - f1), y0 + (y1 - y0) * f0 / (f0 - f1));
+    }
+    return out;
+}
+
+double shoelace(const std::vector<std::pair<double, double>>& poly) {
+    double area = 0.0;
+    for (size_t j = 0; j < poly.size(); ++j) {
+        const auto& [x0, y0] = poly[j];
+        const auto& [x1, y1] = poly[(j + 1) % poly.size()];
+        area += (x0 * y1 - x1 * y0) / 2.0;
+    }
+    return std::fabs(area);
+}
+
 } // namespace
 
 // Three curtain walls' ends at one point, curved ones among them: one member closes the point as
@@ -2015,12 +2046,7 @@ TEST(QelOpeningPlanDraw, CurtainWallsWhoseBandsOverlapOnOneSideOfAWallsLengthSha
         // (r - 0.1)^2) = 1.6 r sin(11.25°), less its first facet up to its cut, 2 h_i r_i (its end side lies
         // on the radius, as far behind P at one face as before it at the other); the member (shoelace) in
         // the one that takes it in.
-        double memberArea = 0.0;
-        for (size_t j = 0; j < member.size(); ++j) {
-            const auto& [x0, y0] = member[j];
-            const auto& [x1, y1] = member[(j + 1) % member.size()];
-            memberArea += (x0 * y1 - x1 * y0) / 2.0;
-        }
+        const double memberArea = shoelace(member);
         Volumod::Body bodies[2];
         for (int i = 0; i < 2; ++i) {
             QelDbGeo* g = nullptr;
@@ -2074,8 +2100,7 @@ TEST(QelOpeningPlanDraw, ACurvedCurtainWallWhereWallsMeetStopsOnTheirFaces) {
         PlanScene scene;
         ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
         const TurnedFrame f{c.x, c.y, c.psi * M_PI / 180.0};
-        for (const auto& w : c.walls)
-            addWall(scene.db, f.at(w[0], w[1]).x, f.at(w[0], w[1]).y, f.at(w[2], w[3]).x, f.at(w[2], w[3]).y, 0.3);
+        addWallsInFrame(scene.db, f, c.walls);
         const double theta = c.theta * M_PI / 180.0, p = theta - d, cp = std::cos(p), sp = std::sin(p);
         const double chord = theta - M_PI / 4.0, len = c.r * std::sqrt(2.0);
         const KvGePoint3d far = f.at(len * std::cos(chord), len * std::sin(chord));
@@ -2145,8 +2170,7 @@ TEST(QelOpeningPlanDraw, TwoCurvedCurtainWallsInsideTheCornerOfWallsShareOneMemb
         PlanScene scene;
         ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
         const TurnedFrame f{c.x, c.y, c.psi * M_PI / 180.0};
-        for (const auto& w : c.walls)
-            addWall(scene.db, f.at(w[0], w[1]).x, f.at(w[0], w[1]).y, f.at(w[2], w[3]).x, f.at(w[2], w[3]).y, 0.3);
+        addWallsInFrame(scene.db, f, c.walls);
         // The tangents at P, the turns (clockwise, anticlockwise) and the first facets.
         const double tangent[2] = {M_PI / 6.0, M_PI / 3.0}, turn[2] = {-1.0, 1.0};
         double p[2], R[2];
@@ -2175,12 +2199,7 @@ TEST(QelOpeningPlanDraw, TwoCurvedCurtainWallsInsideTheCornerOfWallsShareOneMemb
         add(c.secondFirst ? 1 : 0);
         add(c.secondFirst ? 0 : 1);
         const int drawer = c.secondFirst ? 1 : 0;
-        double memberArea = 0.0;
-        for (size_t j = 0; j < member.size(); ++j) {
-            const auto& [x0, y0] = member[j];
-            const auto& [x1, y1] = member[(j + 1) % member.size()];
-            memberArea += (x0 * y1 - x1 * y0) / 2.0;
-        }
+        const double memberArea = shoelace(member);
         Volumod::Body bodies[2];
         for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE(testing::Message() << "the curtain wall at " << (i == 0 ? 30 : 60) << "°");
@@ -2203,31 +2222,6 @@ TEST(QelOpeningPlanDraw, TwoCurvedCurtainWallsInsideTheCornerOfWallsShareOneMemb
         }
         EXPECT_NEAR((bodies[0] * bodies[1]).volume(), 0.0, 1e-9);
     }
-}
-
-// The part of a polygon where a x + b y <= c.
-std::vector<std::pair<double, double>> keepBelow(const std::vector<std::pair<double, double>>& poly, double a, double b,
-                                                 double c) {
-    std::vector<std::pair<double, double>> out;
-    for (size_t i = 0; i < poly.size(); ++i) {
-        const auto [x0, y0] = poly[i];
-        const auto [x1, y1] = poly[(i + 1) % poly.size()];
-        const double f0 = a * x0 + b * y0 - c, f1 = a * x1 + b * y1 - c;
-        if (f0 <= 0) out.emplace_back(x0, y0);
-        if ((f0 < 0 && f1 > 0) || (f0 > 0 && f1 < 0))
-            out.emplace_back(x0 + (x1 - x0) * f0 / (f0 - f1), y0 + (y1 - y0) * f0 / (f0 - f1));
-    }
-    return out;
-}
-
-double shoelace(const std::vector<std::pair<double, double>>& poly) {
-    double area = 0.0;
-    for (size_t j = 0; j < poly.size(); ++j) {
-        const auto& [x0, y0] = poly[j];
-        const auto& [x1, y1] = poly[(j + 1) % poly.size()];
-        area += (x0 * y1 - x1 * y0) / 2.0;
-    }
-    return std::fabs(area);
 }
 
 // A curved curtain wall whose arc bends towards another beside it on one side of a wall's length
