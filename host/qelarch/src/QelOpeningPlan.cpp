@@ -656,7 +656,7 @@ bool cutOnWalls(const BandAtCorner& own, const P2& c, const std::vector<std::vec
     return true;
 }
 
-// The part of a polygon within a convex ring (either way round).
+// What of a polygon lies within a convex ring (either way round).
 std::vector<P2> clipToConvex(std::vector<P2> q, std::vector<P2> convex) {
     if (signedArea(convex) < 0.0) std::reverse(convex.begin(), convex.end());
     for (size_t i = 0; i < convex.size() && q.size() > 2; ++i) {

@@ -1555,7 +1555,7 @@ void addWallsInFrame(KvDbDatabase& db, const TurnedFrame& f, const std::vector<s
         addWall(db, f.at(w[0], w[1]).x, f.at(w[0], w[1]).y, f.at(w[2], w[3]).x, f.at(w[2], w[3]).y, 0.3);
 }
 
-// The part of a polygon where a x + b y <= c.
+// What of a polygon lies where a x + b y <= c.
 std::vector<std::pair<double, double>> keepBelow(const std::vector<std::pair<double, double>>& poly, double a, double b,
                                                  double c) {
     std::vector<std::pair<double, double>> out;
