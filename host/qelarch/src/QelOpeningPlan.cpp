@@ -810,17 +810,20 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
         const BandAtCorner& o = group[other];
         const double stop = std::max(grown[other].member, extent[other]);
         if (!reachFits(o, stop) || stop > o.facetRun) return false;
+        // The other's band taken in, less the walls; both ends reach the same verdict on it.
+        const std::vector<P2> piece = {c + o.left * o.lo, c + o.left * o.lo + o.out * stop,
+                                       c + o.left * o.hi + o.out * stop, c + o.left * o.hi};
+        const std::vector<P2> takenIn =
+            withoutSpikes(convex ? beyondLast(beyondFirst(piece)) : withoutWedge(piece, corner, w1.left, -w2.left));
+        if (takenIn.size() < 3) return false;
         end = CurtainWallEnd();
         end.joined = true;
         if (taker == 0) {
-            const std::vector<P2> piece = {c + o.left * o.lo, c + o.left * o.lo + o.out * stop,
-                                           c + o.left * o.hi + o.out * stop, c + o.left * o.hi};
-            end.ring =
-                withoutSpikes(convex ? beyondLast(beyondFirst(piece)) : withoutWedge(piece, corner, w1.left, -w2.left));
+            end.ring = takenIn;
             end.draws = true;
             end.facetCut = true;
             end.keepsBand = true;
-            return end.ring.size() > 2;
+            return true;
         }
         end.reach = stop;
         end.draws = false;
