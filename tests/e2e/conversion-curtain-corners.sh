@@ -265,6 +265,13 @@
 # tangent at 60°: its outline runs along y = 0.15 from the right face's crossing (3200.168704, 0.15) to
 # the corner (3200.15, 0.15) and up x = 0.15 to the left face's (3200.15, 0.294752), nothing of it in
 # the walls; the same at the corner of a cross of walls at (3303, 0).
+# A curved curtain wall of radius 0.5 leaving the wall (3400, 0)-(3406, 0), 0.12 thick, at 135° from
+# P = (3403, 0), turning clockwise over a straight one along 45° (curtain-corner-bodies.sh derives the
+# figures): no member on its first facet can take their overlap in, so the straight one stops where it
+# stops alone on the face, R = 0.184853 along u = (0.707107, 0.707107), draws no member there and its
+# panel runs from P + R u = (3403.130711, 0.130711) to P + 2.95 u = (3405.085965, 2.085965); the
+# curved one takes in its band from the face up to R: its outline crosses the straight band at R, from
+# (3403.166066, 0.095355) to (3403.095355, 0.166066), and nothing of it lies in the wall.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -376,6 +383,9 @@ curtainwall 3200 0  3205.464102 1.464102  2.75  -0.41421356237309503
 wall    3300 0  3306 0   0.3 2.5
 wall    3303 -3  3303 3   0.3 2.5
 curtainwall 3303 0  3308.464102 1.464102  2.75  -0.41421356237309503
+wall    3400 0  3406 0   0.12 2.5
+curtainwall 3403 0  3403 0.707107  2.75  -0.41421356237309503
+curtainwall 3403 0  3405.121320 2.121320  2.75
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -604,6 +614,24 @@ for x in (3200, 3303):
     if any(px - x < 0.15 - 1e-6 or py < 0.15 - 1e-6 for px, py in raw[hits[0]] if math.hypot(px - x, py) <= 0.5):
         problems.append("curved into a corner of walls at %d: the outline runs into the walls: %s" % (x, q))
 
+# The tight curved one over the straight one: the straight one's panel from where it stops, the
+# curved one's outline across the straight band there, nothing of it in the wall.
+panel = ((R(3403.130711), R(0.130711)), (R(3405.085965), R(2.085965)))
+if sum(1 for l in lines if l == panel or l == panel[::-1]) != 1:
+    problems.append("the straight one under a tight curved one: its panel %s not drawn once" % (panel,))
+cut = [(R(3403.166066), R(0.095355)), (R(3403.095355), R(0.166066))]
+hits = [k for k, q in enumerate(polys) if len(q) > 8 and all(e in q for e in cut)]
+if len(hits) != 1:
+    problems.append("a tight curved one over a straight one: %d outlines across its band" % len(hits))
+else:
+    q = polys[hits[0]]
+    if (q.index(cut[1]) - q.index(cut[0])) % len(q) not in (1, len(q) - 1):
+        problems.append("a tight curved one over a straight one: the cut's corners do not follow each other: %s" % q)
+    if any(py < 0.06 - 1e-6 for px, py in raw[hits[0]] if math.hypot(px - 3403, py) <= 0.5):
+        problems.append("a tight curved one over a straight one: the outline runs into the wall: %s" % q)
+if any(len(q) <= 8 and all(math.hypot(x - 3403, y) <= 0.3 for x, y in q) for q in polys):
+    problems.append("a tight curved one over a straight one: a member drawn at the point")
+
 # Members in all: the two Ls three each (two free ends and the corner), the third curtain wall two,
 # the T four (three free ends and the point), the X five, the sharp L and the T on a wall's end
 # three each, each T on the length four (three free ends and the run's member at the meeting), each
@@ -614,13 +642,14 @@ for x in (3200, 3303):
 # three, the two within 20° of a wall reaching into each other three, the straight one at a curved
 # one's end two, the T with a curved stem three, the straight one across a wall from a curved one two,
 # the two pairs from both sides of a wall's length four each, the two pairs of a curved one and a
-# straight one sharing a member two each (the shared one and the straight one's free end).
+# straight one sharing a member two each (the shared one and the straight one's free end), the
+# straight one under a tight curved one one (its free end; the curved one's outline holds their meeting).
 # A member's longest side is
 # 0.89 (the last one's along the wall's face), a wall's 3 or more; a member has at most 8 corners, a
 # curved curtain wall's outline 18.
 members = [q for q in polys if len(q) <= 8 and max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 1.0]
-if len(members) != 90:
-    problems.append("%d members in all, not 90: %s" % (len(members), members))
+if len(members) != 91:
+    problems.append("%d members in all, not 91: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

@@ -208,6 +208,20 @@
 # It gives up (0.220194 + 0.209299) / 2 x (k + o*) + (0.209299 + 0.326960) / 2 x (k - o*) = 0.025872:
 # (0.624289 - 0.025872) x 20 = 11.9683 = 11.97 (not joined: 12.49). The same into a corner of a
 # cross of walls at (3303, 0): 11.97.
+# A curved curtain wall so tight that no member on its first facet can take in its overlap with a
+# straight one on one side of a wall's length, 10.00 high (conversion-curtain-corners.sh draws the
+# same): the wall (3400, 0)-(3406, 0) 0.12 thick, faces y = -/+0.06; from P = (3403, 0) the quarter
+# circle of radius 0.5 turning clockwise, its tangent at 135°, faceted 8 chords to the quarter, its
+# faces' corners at O + rho (cos(225° - k 11.25°), sin(...)), O = P + 0.5 (0.7071, 0.7071), rho =
+# 0.45 and 0.55, k = 0..8; the straight one along 45°, 3 long. Alone on the face the straight one's
+# faces cross it at (0.06 -/+ 0.05 cos 45°) / sin 45° = 0.134853 and 0.034853 along it, so it stops
+# at R = 0.184853; the curved one's member would reach 0.1685 along its first facet, which is 0.088
+# long on its inner face, so it keeps its band and takes in the straight one's from the face up to
+# R: the piece M of 0.010000 (corners (0.130711, 0.06), (0.166066, 0.095355), (0.095355, 0.166066),
+# (-0.010711, 0.06) from P), of which 0.000183 lies in its facets, all of it short of R (0.0549 along
+# the straight one). The curved one: its facets above the face, 0.070332 (of 8 x sin(11.25°) / 2 x
+# (0.55^2 - 0.45^2) = 0.078036), + 0.010000 - 0.000183 = 0.080149, x 10 = 0.80 (not joined: 0.78);
+# the straight one (3 - 0.184853) x 0.10 x 10 = 2.8151 = 2.82 (not joined: 3.00).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -334,6 +348,9 @@ curtainwall 3200 0  3205.464102 1.464102  20  -0.41421356237309503
 wall    3300 0  3306 0   0.3 2.5
 wall    3303 -3  3303 3   0.3 2.5
 curtainwall 3303 0  3308.464102 1.464102  20  -0.41421356237309503
+wall    3400 0  3406 0   0.12 2.5
+curtainwall 3403 0  3403 0.707107  10  -0.41421356237309503
+curtainwall 3403 0  3405.121320 2.121320  10
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/corners.dwg" > /dev/null || fail "the scene was not built"
 printf '@open C:\\corners.dwg\nLIST\n@select all\n\n' > "$WORK/list.kvs"
@@ -341,7 +358,7 @@ korvex --script "$WORK/list.kvs" > "$WORK/list.out" 2> "$WORK/list.err" || fail 
 # The volume of each curtain wall, in the drawing's order.
 awk '/^[A-Za-z]/ { cw = ($1 == "QelDbCurtainWallLayout") } cw && $1 == "volume" { print $2 }' "$WORK/list.out" \
   > "$WORK/volumes.txt"
-printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 4.52 3.75 4.58 4.10 3.60 3.75 3.91 3.78 4.62 4.62 4.75 2.72 3.00 12.19 12.49 12.19 8.01 7.73 5.00 3.89 12.39 4.86 12.49 12.59 12.39 4.86 4.74 12.39 12.19 3.42 3.42 3.42 3.42 3.42 6.08 3.01 6.08 3.01 11.97 11.97 > "$WORK/want.txt"
+printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 4.52 3.75 4.58 4.10 3.60 3.75 3.91 3.78 4.62 4.62 4.75 2.72 3.00 12.19 12.49 12.19 8.01 7.73 5.00 3.89 12.39 4.86 12.49 12.59 12.39 4.86 4.74 12.39 12.19 3.42 3.42 3.42 3.42 3.42 6.08 3.01 6.08 3.01 11.97 11.97 0.80 2.82 > "$WORK/want.txt"
 diff "$WORK/want.txt" "$WORK/volumes.txt" > "$WORK/volumes.diff" ||
-  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94; where walls meet: 4.52, 3.75, 4.58, 4.10 3.60, 3.75, 3.91 3.78, 4.62 4.62, 4.75 2.72 3.00; curved on a wall's length: 12.19 (12.49 alone), 12.19; outside an L: 8.01 7.73; two within 20° of a wall: 5.00 3.89; curved and straight: 12.39 4.86; curved at a wall's end: 12.49; two curved: 12.59 12.39; a T with a curved stem: 4.86 4.74 12.39; either side of a wall's length: 12.19 3.42; two straight ones from both sides of a wall's length: 3.42 3.42, 3.42 3.42; curved and straight overlapping on one side of a wall: 6.08 3.01, out of a T's open side: 6.08 3.01; curved into an L's corner: 11.97, a cross's: 11.97 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
+  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94; where walls meet: 4.52, 3.75, 4.58, 4.10 3.60, 3.75, 3.91 3.78, 4.62 4.62, 4.75 2.72 3.00; curved on a wall's length: 12.19 (12.49 alone), 12.19; outside an L: 8.01 7.73; two within 20° of a wall: 5.00 3.89; curved and straight: 12.39 4.86; curved at a wall's end: 12.49; two curved: 12.59 12.39; a T with a curved stem: 4.86 4.74 12.39; either side of a wall's length: 12.19 3.42; two straight ones from both sides of a wall's length: 3.42 3.42, 3.42 3.42; curved and straight overlapping on one side of a wall: 6.08 3.01, out of a T's open side: 6.08 3.01; curved into an L's corner: 11.97, a cross's: 11.97; a tight curved one over a straight one on a wall's side: 0.80 2.82 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
 echo "curtain-wall bodies joined at their corners: $(tr '\n' ' ' < "$WORK/volumes.txt")"

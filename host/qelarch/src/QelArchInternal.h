@@ -118,7 +118,8 @@ struct CurtainWallAtWallEnd {
 /// end the band runs on to the end point, and `atWallEnds` says what the body adds and gives up
 /// there. Empty when curved; then `atWallEnds` holds, at an end on a straight wall's length or where
 /// walls meet, the walls' footprints the faceted band gives up, and where it shares a member with
-/// other curtain walls, the piece of its first facet it gives up and the member it takes in.
+/// other curtain walls, the piece of its first facet it gives up and the member it takes in (or,
+/// where it keeps its band over another's, the other's band up to where that one stops).
 std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
                                                 std::vector<CurtainWallAtWallEnd>& atWallEnds);
 /// The gross body of a straight wall cut on the lines its plan outline is cut on where it joins

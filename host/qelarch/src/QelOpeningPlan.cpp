@@ -253,6 +253,8 @@ struct BandAtCorner {
     // A curved curtain wall's first facet, and how far that facet runs along it (its shorter face).
     bool curved = false;
     double facetRun = std::numeric_limits<double>::infinity();
+    // A curved one's facets from the end to its other end (world plan), each a convex quad.
+    std::vector<std::vector<P2>> facets;
 };
 
 // Bands closer than this round a point meet sharply: their faces on the far side would meet far
@@ -518,6 +520,9 @@ struct CurtainWallEnd {
     // A curved curtain wall's end where walls meet or run through: the walls' footprints its body
     // gives up before anything else.
     std::vector<std::vector<P2>> wallsGivenUp;
+    // A curved one that keeps its band where it meets another's (giving up only what lies in the
+    // walls) and takes in the other's band up to where that one stops.
+    bool keepsBand = false;
 };
 
 // Cuts the band `own` of a curtain wall (length L) leaving the point c on the face at `face` across
@@ -651,6 +656,16 @@ bool cutOnWalls(const BandAtCorner& own, const P2& c, const std::vector<std::vec
     return true;
 }
 
+// What of a polygon lies within a convex ring (either way round).
+std::vector<P2> clipToConvex(std::vector<P2> q, std::vector<P2> convex) {
+    if (signedArea(convex) < 0.0) std::reverse(convex.begin(), convex.end());
+    for (size_t i = 0; i < convex.size() && q.size() > 2; ++i) {
+        const V2 e = convex[(i + 1) % convex.size()] - convex[i];
+        q = clipRing(q, convex[i], V2(e.y, -e.x));
+    }
+    return q;
+}
+
 // The one member of curtain walls' bands leaving a point, as they meet without walls (a corner of
 // two, a junction of more), and how far it reaches along each band; false where it cannot be had or
 // would reach beyond half a curtain wall's length.
@@ -676,9 +691,11 @@ bool sharedMember(const P2& c, const std::vector<BandAtCorner>& bands, std::vect
 // Curtain walls sharing a sector whose bands, so cut, overlap outside the walls meet as they would
 // without the walls, every end member reaching at least as far as it does against the walls alone:
 // one member (a corner of two, a junction of more), of which what lies in the walls is taken away,
-// drawn by the one first in the block; each band is cut square where it begins. False (unjoined)
-// where a band runs along a wall, a band cannot be cut on the walls, the member cannot be had, or
-// what the walls leave of it falls apart into more than one piece.
+// drawn by the one first in the block; each band is cut square where it begins. Of two, one of them
+// curved, whose overlap such a member on first facets cannot take in, the curved one keeps its band
+// and takes in the other's up to where that one stops. False (unjoined) where a band runs along a
+// wall, a band cannot be cut on the walls, the member cannot be had, or what the walls leave of it
+// falls apart into more than one piece.
 bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vector<BandAtCorner>& walls, const P2& c,
                          const std::vector<std::vector<P2>>& footprints, bool atStart, double L, CurtainWallEnd& end) {
     constexpr double tol = 1e-9;
@@ -728,38 +745,91 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
         const double both = area(beyondLast(beyondFirst(q)));
         return convex ? both : area(beyondFirst(q)) + area(beyondLast(q)) - both;
     };
-    // Whether two bands, from the point to half their lengths, overlap outside the walls.
-    auto inBand = [&](std::vector<P2> q, const BandAtCorner& b) {
-        q = clipRing(q, c + b.left * b.hi, b.left);
-        q = clipRing(q, c + b.left * b.lo, -b.left);
-        q = clipRing(q, c, -b.out);
-        return clipRing(q, c + b.out * (b.length / 2.0), b.out);
-    };
-    auto piece = [&](const BandAtCorner& b) {
+    // Whether two bands overlap outside the walls: a straight one's from the point to half its length,
+    // a curved one's every facet along its whole arc, as its body has them (an arc bending back over
+    // another's band meets it wherever it does).
+    auto pieces = [&](const BandAtCorner& b) {
+        if (b.curved && !b.facets.empty()) return b.facets;
         const V2 along = b.out * (b.length / 2.0);
-        return std::vector<P2>{c + b.left * b.lo, c + b.left * b.lo + along, c + b.left * b.hi + along,
-                               c + b.left * b.hi};
+        return std::vector<std::vector<P2>>{
+            {c + b.left * b.lo, c + b.left * b.lo + along, c + b.left * b.hi + along, c + b.left * b.hi}};
     };
-    bool overlap = false;
-    for (size_t i = 0; i < group.size() && !overlap; ++i)
-        for (size_t j = i + 1; j < group.size() && !overlap; ++j)
-            overlap = areaInSector(inBand(piece(group[i]), group[j])) > tol;
+    auto inSector = [&](const std::vector<P2>& q) {
+        return convex ? std::vector<std::vector<P2>>{beyondLast(beyondFirst(q))}
+                      : std::vector<std::vector<P2>>{beyondFirst(q), beyondLast(q)};
+    };
+    // The overlap of the first two outside the walls: whether any lies beyond a curved one's first
+    // facet, and its corners.
+    bool overlap = false, pastFirstFacet = false;
+    std::vector<P2> shared;
+    for (size_t i = 0; i < group.size(); ++i)
+        for (size_t j = i + 1; j < group.size(); ++j) {
+            const std::vector<std::vector<P2>> a = pieces(group[i]), b = pieces(group[j]);
+            for (size_t ka = 0; ka < a.size(); ++ka)
+                for (size_t kb = 0; kb < b.size(); ++kb) {
+                    const std::vector<P2> both = clipToConvex(a[ka], b[kb]);
+                    if (!(areaInSector(both) > tol)) continue;
+                    overlap = true;
+                    if (i != 0 || j != 1) continue;
+                    pastFirstFacet = pastFirstFacet || (ka > 0 && group[i].curved) || (kb > 0 && group[j].curved);
+                    for (const std::vector<P2>& q : inSector(both))
+                        if (area(q) > tol) shared.insert(shared.end(), q.begin(), q.end());
+                }
+        }
     if (!overlap) {
         end = alone;
         return true;
     }
     // The member as without the walls, every band's end member grown to its reach against them; a
     // curved one's band (its first facet) gives up that facet up to where the member begins, which
-    // must lie within it.
+    // must lie within it. Where a curved one's overlap with another runs beyond its first facet (its
+    // arc bending towards the other), or the member would, such a member cannot take it in: then of
+    // two the curved one keeps its band and takes in the other's up to where that one stops, at
+    // least as far as alone on the walls and beyond every point of their overlap.
     std::vector<P2> ring;
     std::vector<double> reach;
-    if (!sharedMember(c, grown, ring, reach)) return false;
-    for (size_t i = 0; i < group.size(); ++i)
-        if (reach[i] > group[i].facetRun) return false;
+    bool firstFacets = !(pastFirstFacet && group.size() == 2) && sharedMember(c, grown, ring, reach);
+    for (size_t i = 0; i < group.size() && firstFacets; ++i) firstFacets = reach[i] <= group[i].facetRun;
+    if (!firstFacets && (group.size() != 2 || !(group[0].curved || group[1].curved))) return false;
     // The corner where the sector's two faces meet.
     double s1 = 0.0, s2 = 0.0;
     if (!convex && !facesMeet(w1, w1.hi, w2, w2.lo, s1, s2)) return false;
     const P2 corner = c + w1.out * s1 + w1.left * w1.hi;
+    if (!firstFacets) {
+        double extent[2] = {0.0, 0.0};
+        for (int i = 0; i < 2; ++i)
+            for (const P2& q : shared) extent[i] = std::max(extent[i], (q - c).dotProduct(group[i].out));
+        // The curved one whose overlap runs beyond its first facet keeps its band; of two curved ones
+        // where neither does, the first in the block.
+        auto keeps = [&](int i) { return group[i].curved && extent[i] > group[i].facetRun; };
+        if (group[0].curved && group[1].curved && keeps(0) && keeps(1)) return false;
+        const int taker = !group[1].curved || (keeps(0) && !keeps(1)) ? 0
+                          : !group[0].curved || keeps(1)              ? 1
+                                                                      : (group[1].before ? 1 : 0);
+        const int other = 1 - taker;
+        const BandAtCorner& o = group[other];
+        const double stop = std::max(grown[other].member, extent[other]);
+        if (!reachFits(o, stop) || stop > o.facetRun) return false;
+        // The other's band taken in, less the walls; both ends reach the same verdict on it.
+        const std::vector<P2> piece = {c + o.left * o.lo, c + o.left * o.lo + o.out * stop,
+                                       c + o.left * o.hi + o.out * stop, c + o.left * o.hi};
+        const std::vector<P2> takenIn =
+            withoutSpikes(convex ? beyondLast(beyondFirst(piece)) : withoutWedge(piece, corner, w1.left, -w2.left));
+        if (takenIn.size() < 3) return false;
+        end = CurtainWallEnd();
+        end.joined = true;
+        if (taker == 0) {
+            end.ring = takenIn;
+            end.draws = true;
+            end.facetCut = true;
+            end.keepsBand = true;
+            return true;
+        }
+        end.reach = stop;
+        end.draws = false;
+        end.facetCut = group[0].curved;
+        return true;
+    }
     end = CurtainWallEnd();
     end.joined = true;
     end.reach = reach.front();
@@ -870,12 +940,16 @@ bool firstFacet(const QelDbGridAssembly& wall, bool atStart, BandAtCorner& band,
     // The end side's two corners lie half the depth from the end point; each face runs on from one.
     const size_t n = ring.size();
     std::vector<std::pair<P2, P2>> faces;
+    std::vector<std::pair<size_t, size_t>> walks; // each face's end corner and the way along the ring
     for (size_t i = 0; i < n; ++i) {
         const P2 corner = world(ring[i]);
         if (std::fabs(corner.distanceTo(end) - wall.depth() / 2.0) > 1e-7) continue;
         for (const size_t j : {(i + 1) % n, (i + n - 1) % n}) {
             const P2 next = world(ring[j]);
-            if (std::fabs(next.distanceTo(end) - wall.depth() / 2.0) > 1e-7) faces.emplace_back(corner, next);
+            if (std::fabs(next.distanceTo(end) - wall.depth() / 2.0) > 1e-7) {
+                faces.emplace_back(corner, next);
+                walks.emplace_back(i, j == (i + 1) % n ? 1 : n - 1);
+            }
         }
     }
     if (faces.size() != 2) return false;
@@ -893,6 +967,21 @@ bool firstFacet(const QelDbGridAssembly& wall, bool atStart, BandAtCorner& band,
     reachLimit = std::min((faces[0].second - faces[0].first).dotProduct(out),
                           (faces[1].second - faces[1].first).dotProduct(out));
     band.facetRun = reachLimit;
+    // Its facets: both faces walked from the end in step (an arc's faces have as many chords each).
+    const size_t perFace = n / 2 - 1;
+    const KvGePoint3d far3 = atStart ? wall.endPoint() : wall.startPoint();
+    auto atFarEnd = [&](size_t face) {
+        const P2 q = world(ring[(walks[face].first + perFace * walks[face].second) % n]);
+        return std::fabs(q.distanceTo(P2(far3.x, far3.y)) - wall.depth() / 2.0) <= 1e-7;
+    };
+    if (!atFarEnd(0) || !atFarEnd(1)) return true; // no facets in step: the overlap test runs the first one on
+    for (size_t k = 0; k < perFace; ++k) {
+        auto at = [&](size_t face, size_t step) {
+            return world(ring[(walks[face].first + step * walks[face].second) % n]);
+        };
+        const P2 a0 = at(0, k), a1 = at(0, k + 1), b0 = at(1, k), b1 = at(1, k + 1);
+        band.facets.push_back({a0, a1, b1, b0});
+    }
     return true;
 }
 
@@ -1115,7 +1204,7 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     // where it shares a member with the others, its first facet up to where that member begins.
     auto curvedOnWalls = [&](const BandAtCorner& facet, CurtainWallEnd& onWalls) {
         onWalls.wallsGivenUp = footprints;
-        if (onWalls.facetCut) onWalls.wallFootprint = facetUpTo(facet, onWalls.reach);
+        if (onWalls.facetCut && !onWalls.keepsBand) onWalls.wallFootprint = facetUpTo(facet, onWalls.reach);
         return onWalls;
     };
     // Two or more curtain walls ending on one wall's length: each stops on the wall as where walls
@@ -1504,14 +1593,15 @@ std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
         // wall's end it takes in the corner's member and gives up the wall's footprint.
         for (const CurtainWallEnd* end : {&first, &last}) {
             if (!end->joined) continue;
+            // Its first facet given up before the walls' footprints (which then cut only what lies
+            // beyond it), then the member taken in where it draws it.
+            if (end->facetCut && end->wallFootprint.size() > 2) atWallEnds.push_back({{}, local(end->wallFootprint)});
             for (const std::vector<P2>& footprint : end->wallsGivenUp) atWallEnds.push_back({{}, local(footprint)});
-            if (end->wallFootprint.size() < 3) continue;
             if (end->facetCut) {
-                // Its first facet given up first, then the member taken in where it draws it.
-                atWallEnds.push_back({{}, local(end->wallFootprint)});
                 if (end->draws && end->ring.size() > 2) atWallEnds.push_back({local(end->ring), {}});
                 continue;
             }
+            if (end->wallFootprint.size() < 3) continue;
             atWallEnds.push_back({end->againstWall && end->ring.size() > 2 ? local(end->ring) : std::vector<P2>(),
                                   local(end->wallFootprint)});
         }

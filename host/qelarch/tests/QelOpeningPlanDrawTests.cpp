@@ -1549,6 +1549,37 @@ void expectCutOnce(const testkit::RecordingStream& drawn, const TurnedFrame& f, 
     EXPECT_EQ(cuts, 1) << "cut " << cut.x0 << "," << cut.y0 << " - " << cut.x1 << "," << cut.y1;
 }
 
+// Walls 0.30 thick from (X0, Y0) to (X1, Y1) in the frame.
+void addWallsInFrame(KvDbDatabase& db, const TurnedFrame& f, const std::vector<std::array<double, 4>>& walls) {
+    for (const auto& w : walls)
+        addWall(db, f.at(w[0], w[1]).x, f.at(w[0], w[1]).y, f.at(w[2], w[3]).x, f.at(w[2], w[3]).y, 0.3);
+}
+
+// What of a polygon lies where a x + b y <= c.
+std::vector<std::pair<double, double>> keepBelow(const std::vector<std::pair<double, double>>& poly, double a, double b,
+                                                 double c) {
+    std::vector<std::pair<double, double>> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const auto [x0, y0] = poly[i];
+        const auto [x1, y1] = poly[(i + 1) % poly.size()];
+        const double f0 = a * x0 + b * y0 - c, f1 = a * x1 + b * y1 - c;
+        if (f0 <= 0) out.emplace_back(x0, y0);
+        if ((f0 < 0 && f1 > 0) || (f0 > 0 && f1 < 0))
+            out.emplace_back(x0 + (x1 - x0) * f0 / (f0 - f1), y0 + (y1 - y0) * f0 / (f0 - f1));
+    }
+    return out;
+}
+
+double shoelace(const std::vector<std::pair<double, double>>& poly) {
+    double area = 0.0;
+    for (size_t j = 0; j < poly.size(); ++j) {
+        const auto& [x0, y0] = poly[j];
+        const auto& [x1, y1] = poly[(j + 1) % poly.size()];
+        area += (x0 * y1 - x1 * y0) / 2.0;
+    }
+    return std::fabs(area);
+}
+
 } // namespace
 
 // Three curtain walls' ends at one point, curved ones among them: one member closes the point as
@@ -2015,12 +2046,7 @@ TEST(QelOpeningPlanDraw, CurtainWallsWhoseBandsOverlapOnOneSideOfAWallsLengthSha
         // (r - 0.1)^2) = 1.6 r sin(11.25°), less its first facet up to its cut, 2 h_i r_i (its end side lies
         // on the radius, as far behind P at one face as before it at the other); the member (shoelace) in
         // the one that takes it in.
-        double memberArea = 0.0;
-        for (size_t j = 0; j < member.size(); ++j) {
-            const auto& [x0, y0] = member[j];
-            const auto& [x1, y1] = member[(j + 1) % member.size()];
-            memberArea += (x0 * y1 - x1 * y0) / 2.0;
-        }
+        const double memberArea = shoelace(member);
         Volumod::Body bodies[2];
         for (int i = 0; i < 2; ++i) {
             QelDbGeo* g = nullptr;
@@ -2074,8 +2100,7 @@ TEST(QelOpeningPlanDraw, ACurvedCurtainWallWhereWallsMeetStopsOnTheirFaces) {
         PlanScene scene;
         ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
         const TurnedFrame f{c.x, c.y, c.psi * M_PI / 180.0};
-        for (const auto& w : c.walls)
-            addWall(scene.db, f.at(w[0], w[1]).x, f.at(w[0], w[1]).y, f.at(w[2], w[3]).x, f.at(w[2], w[3]).y, 0.3);
+        addWallsInFrame(scene.db, f, c.walls);
         const double theta = c.theta * M_PI / 180.0, p = theta - d, cp = std::cos(p), sp = std::sin(p);
         const double chord = theta - M_PI / 4.0, len = c.r * std::sqrt(2.0);
         const KvGePoint3d far = f.at(len * std::cos(chord), len * std::sin(chord));
@@ -2104,25 +2129,246 @@ TEST(QelOpeningPlanDraw, ACurvedCurtainWallWhereWallsMeetStopsOnTheirFaces) {
     }
 }
 
-// The same two on one side of a wall's length, the curved one so tight (radius 0.5) that their member
-// would reach beyond its first facet (its inner face 2 x 0.4 sin 5.625° = 0.078 long, the member
-// 0.30 along it): neither is joined, so that neither draws over the other. The straight one along
-// 120° keeps its square end members [0, 0.05] and [2.95, 3] along it, 0.2 across, its panel between;
-// the curved one keeps its whole faceted band, 1.6 x 0.5 sin(11.25°) x 2.75.
-TEST(QelOpeningPlanDraw, CurtainWallsOverlappingOnAWallsSideAreNotJoinedWhereTheMemberOutrunsAFirstFacet) {
-    PlanScene scene;
-    ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
-    scene.wall = addWall(scene.db, -3, 0, 3, 0, 0.3);
-    const double chord = M_PI / 3.0 - M_PI / 4.0, len = 0.5 * std::sqrt(2.0);
-    const KvDbObjectId curved =
-        addCurtainWall(scene.db, KvGePoint3d(0, 0, 0), KvGePoint3d(len * std::cos(chord), len * std::sin(chord), 0),
-                       -std::tan(M_PI / 8.0));
-    const double ax = -0.5, ay = std::sqrt(3.0) / 2.0;
-    const KvDbObjectId straight = addCurtainWall(scene.db, KvGePoint3d(0, 0, 0), KvGePoint3d(3 * ax, 3 * ay, 0), 0.0);
-    auto pt = [&](double t, double o) { return std::make_pair(t * ax - o * ay, t * ay + o * ax); };
-    expectLines(scene.plan(straight).ofKind("line"),
-                joinedLines({ringLines({pt(0, -0.1), pt(0.05, -0.1), pt(0.05, 0.1), pt(0, 0.1)}),
-                             ringLines({pt(2.95, -0.1), pt(3, -0.1), pt(3, 0.1), pt(2.95, 0.1)}),
-                             {{pt(0.05, 0).first, pt(0.05, 0).second, pt(2.95, 0).first, pt(2.95, 0).second}}}));
-    EXPECT_NEAR(qelarchtest::worldVolume(curved), 1.6 * 0.5 * std::sin(M_PI / 16.0) * 2.75, 1e-6);
+// Two curved curtain walls ending inside the corner of walls meeting (an L's, a T's) whose bands
+// overlap outside the walls share one member less what lies in the walls, taken into the body of the
+// first in the block; each gives up its first facet up to where the member begins. Frame P + X e + Y f,
+// e and f the scene's axes turned by psi; walls 0.30 thick (faces 0.15 off their baselines), the
+// corner X, Y >= 0.15; curtain walls 0.2 deep, members 0.05, arcs of radius r sweeping 45° (4 chords
+// of 11.25°), one leaving P at 30° turning clockwise, the other at 60° turning anticlockwise (they
+// bend apart). Their first facets run along u_i = (cos p_i, sin p_i), p_1 = 30° - d, p_2 = 60° + d,
+// d = 5.625°, left normals n_i, faces k = 0.1 cos d off P. The line s u + o n meets Y = 0.15 at
+// sY(o) = (0.15 - o cos p) / sin p and X = 0.15 at sX(o) = (0.15 + o sin p) / cos p; the corner
+// (0.15, 0.15) lies at o* = 0.15 (cos p - sin p) across a band (+/-0.0747), within both, so alone
+// each is cut round it and reaches R_i = max(sY(-k), sX(k)) + 0.05 (0.633096 for both, mirror
+// images about 45°). The facing faces (the first's left, the second's right), g = p_2 - p_1 =
+// 41.25° apart, meet m = k (1 + cos g) / sin g = 0.264 along each, on the diagonal at 0.2825 from
+// P, outside the walls, short of R_i, so each band stops at R_i. The member less the walls, 8
+// corners: the first's right face on Y = 0.15, its cut's two corners, the faces' meeting point, the
+// second's cut's two corners, its left face on X = 0.15, the walls' corner (0.15, 0.15). Bodies 2.75
+// high: a band 4 sin(11.25°) / 2 ((r + 0.1)^2 - (r - 0.1)^2) = 0.8 r sin(11.25°), less 2 k R_i
+// given up (the end side lies on the radius), the member (shoelace) in the first in the block.
+TEST(QelOpeningPlanDraw, TwoCurvedCurtainWallsInsideTheCornerOfWallsShareOneMember) {
+    const double d = M_PI / 32.0, k = 0.1 * std::cos(d), bulge = std::tan(M_PI / 16.0);
+    using Walls = std::vector<std::array<double, 4>>;
+    const Walls ell = {{0, 0, 4, 0}, {0, 0, 0, 4}}, tee = {{-3, 0, 3, 0}, {0, 0, 0, 3}};
+    const struct {
+        const char* name;
+        Walls walls;
+        double r, x, y, psi;
+        bool secondFirst;
+    } cases[] = {
+        {"an L's corner, r 5.7", ell, 5.7, 0, 0, 0, false},
+        {"an L's corner, r 5.7, turned 30° off the origin, the second first", ell, 5.7, 103, 50, 30, true},
+        {"an L's corner, r 8, turned 30° off the origin", ell, 8, 103, 50, 30, false},
+        {"an L's corner, r 4.5", ell, 4.5, 0, 0, 0, false},
+        {"a T's corner, r 5.7, turned 30° off the origin", tee, 5.7, 103, 50, 30, false},
+        {"a T's corner, r 8, the second first", tee, 8, 0, 0, 0, true},
+        {"a T's corner, r 4", tee, 4, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        const TurnedFrame f{c.x, c.y, c.psi * M_PI / 180.0};
+        addWallsInFrame(scene.db, f, c.walls);
+        // The tangents at P, the turns (clockwise, anticlockwise) and the first facets.
+        const double tangent[2] = {M_PI / 6.0, M_PI / 3.0}, turn[2] = {-1.0, 1.0};
+        double p[2], R[2];
+        for (int i = 0; i < 2; ++i) {
+            p[i] = tangent[i] + turn[i] * d;
+            const double cp = std::cos(p[i]), sp = std::sin(p[i]);
+            R[i] = std::max((0.15 + k * cp) / sp, (0.15 + k * sp) / cp) + 0.05;
+        }
+        EXPECT_NEAR(R[0], 0.633096, 1e-6);
+        EXPECT_NEAR(R[1], R[0], 1e-12);
+        const double g = p[1] - p[0], m = k * (1.0 + std::cos(g)) / std::sin(g);
+        auto pt = [&](int i, double t, double o) {
+            return std::make_pair(t * std::cos(p[i]) - o * std::sin(p[i]), t * std::sin(p[i]) + o * std::cos(p[i]));
+        };
+        // The first's right face on Y = 0.15, the second's left face on X = 0.15.
+        const auto right = pt(0, (0.15 + k * std::cos(p[0])) / std::sin(p[0]), -k);
+        const auto left = pt(1, (0.15 + k * std::sin(p[1])) / std::cos(p[1]), k);
+        const std::vector<std::pair<double, double>> member = {
+            right, pt(0, R[0], -k), pt(0, R[0], k), pt(0, m, k), pt(1, R[1], -k), pt(1, R[1], k), left, {0.15, 0.15}};
+        KvDbObjectId ids[2];
+        auto add = [&](int i) {
+            const double chord = tangent[i] + turn[i] * M_PI / 8.0, len = 2.0 * c.r * std::sin(M_PI / 8.0);
+            ids[i] = addCurtainWall(scene.db, f.at(0, 0), f.at(len * std::cos(chord), len * std::sin(chord)),
+                                    turn[i] * bulge);
+        };
+        add(c.secondFirst ? 1 : 0);
+        add(c.secondFirst ? 0 : 1);
+        const int drawer = c.secondFirst ? 1 : 0;
+        const double memberArea = shoelace(member);
+        Volumod::Body bodies[2];
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(testing::Message() << "the curtain wall at " << (i == 0 ? 30 : 60) << "°");
+            const testkit::RecordingStream drawn = scene.plan(ids[i]);
+            if (i == drawer) {
+                // The member's sides on the walls' faces and its corners beyond each band's cut.
+                expectCutOnce(drawn, f, f.segment(right.first, right.second, 0.15, 0.15), 0.0, 1.0, 0.15);
+                expectCutOnce(drawn, f, f.segment(0.15, 0.15, left.first, left.second), 1.0, 0.0, 0.15);
+            } else {
+                const auto lo = pt(i, R[i], -k), hi = pt(i, R[i], k);
+                expectCutOnce(drawn, f, f.segment(lo.first, lo.second, hi.first, hi.second), std::cos(p[i]),
+                              std::sin(p[i]), R[i]);
+            }
+            QelDbGeo* geo = nullptr;
+            ASSERT_EQ(kvdbOpenObject(geo, ids[i], KvDb::kForRead), Korv::eOk);
+            EXPECT_EQ(geo->bodyWorld(bodies[i]), Korv::eOk);
+            geo->close();
+            const double band = 0.8 * c.r * std::sin(M_PI / 16.0) - 2.0 * k * R[i];
+            EXPECT_NEAR(bodies[i].volume(), (band + (i == drawer ? std::fabs(memberArea) : 0.0)) * 2.75, 1e-6);
+        }
+        EXPECT_NEAR((bodies[0] * bodies[1]).volume(), 0.0, 1e-9);
+    }
+}
+
+// A curved curtain wall whose arc bends towards another beside it on one side of a wall's length
+// (or so tight that their overlap runs beyond its first facet): no member on the first facet can take
+// their overlap in, so the curved one keeps its band (less what lies in the wall) and takes in the
+// other's band up to where that one stops, as far as it stops alone on the wall and beyond every
+// point of their overlap; neither body lies in the other. Frame P + X e + Y f, e and f the scene's
+// axes turned by psi; the wall from P - 3e to P + 3e, 0.30 thick (faces Y = -/+0.15); curtain walls
+// 0.2 deep, members 0.05, 2.75 high. The neighbour, straight and 3 long, along u = (cos b, sin b),
+// left normal n, faces h = 0.1 off P: alone its face at offset o crosses Y = 0.15 at s(o) = (0.15 -
+// o n_Y) / u_Y and it stops at R = max s(-/+h) + 0.05. The curved one a quarter circle of radius r
+// from P with its tangent at a there, turning clockwise (t = -1) or anticlockwise (t = 1) about O =
+// P + r t (-sin a, cos a); its body has 8 chords to the quarter, so its faces' corners lie at O + rho
+// (cos(f0 + t k 11.25°), sin(...)), rho = r -/+ 0.1, k = 0..8, f0 the direction from O to P; its
+// facets the 8 quadrilaterals between. By hand, facet by facet (each clipped to Y >= 0.15, or to a
+// piece of the neighbour's band outside the wall): A = what of the facets lies outside the wall; the
+// farthest point along u of what of them lies in the neighbour's band (to half its length) sets
+// where it stops, stop = max(R, farthest) (0.635085 where the curved one's far half crosses it, R
+// elsewhere); M its band from the face to stop, V what of M lies in the facets. Bodies: the
+// neighbour (3 - stop) 0.2 x 2.75, the curved one (A + area M - V) x 2.75; in plan the neighbour
+// draws its panel from stop and its free end's member, and the curved one's outline crosses its
+// band at stop once, nothing of it within 0.5 of P below Y = 0.15. A curved neighbour, whose band
+// is its first facet (turned d = 5.625° from its tangent, h = 0.1 cos d), stops so within that
+// facet: its body 1.6 r sin(11.25°) less 2 h stop, as where it shares a member on first facets. On
+// the old code the rows bending towards the neighbour stopped each alone, their bands overlapping
+// beyond the first facet; the others joined neither.
+TEST(QelOpeningPlanDraw, ACurvedCurtainWallBendingOverAnotherOnAWallsSideTakesInItsBandUpToWhereItStops) {
+    const struct {
+        const char* name;
+        double x, y, psi, a, t, r, b;
+        bool straightFirst;
+        // Where the neighbour stops, by the derivation below.
+        double stop;
+        // A curved neighbour instead: its radius and turn, its tangent at P at b.
+        double rb = 0, tb = 0;
+    } cases[] = {
+        {"at 135°, r 0.5, bending clockwise towards one at 45°", 0, 0, 0, 135, -1, 0.5, 45, false, 0.362132},
+        {"at 45°, r 0.5, bending anticlockwise towards one at 135°, turned 30° off the origin, the straight one "
+         "first",
+         103, 50, 30, 45, 1, 0.5, 135, true, 0.362132},
+        {"at 120°, r 1, bending clockwise towards one at 60°, turned 30° off the origin", 103, 50, 30, 120, -1, 1, 60,
+         false, 0.280940},
+        {"at 60°, r 0.5, bending clockwise away from one at 120°", 0, 0, 0, 60, -1, 0.5, 120, false, 0.280940},
+        {"at 60°, r 0.5, bending anticlockwise towards one at 120°, its far half over that one's band", 0, 0, 0, 60, 1,
+         0.5, 120, false, 0.635085},
+        {"at 135°, r 0.5, bending clockwise towards a curved one at 45°, r 5.7", 0, 0, 0, 135, -1, 0.5, 45, false,
+         0.325719, 5.7, 1},
+        {"at 45°, r 0.5, bending anticlockwise towards a curved one at 135°, r 3, turned 30° off the origin, that one "
+         "first",
+         103, 50, 30, 45, 1, 0.5, 135, true, 0.325719, 3, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        const TurnedFrame f{c.x, c.y, c.psi * M_PI / 180.0};
+        scene.wall = addWall(scene.db, f.at(-3, 0).x, f.at(-3, 0).y, f.at(3, 0).x, f.at(3, 0).y, 0.3);
+        // A curved neighbour's band is its first facet, turned d = 5.625° from its tangent the way it
+        // turns, its faces h = 0.1 cos d off P; its body gives up that facet up to R, 2 h R (its end side
+        // lies on the radius).
+        const double d = M_PI / 32.0, h = c.rb > 0 ? 0.1 * std::cos(d) : 0.1;
+        const double a = c.a * M_PI / 180.0, b = c.b * M_PI / 180.0 + c.tb * d;
+        const double ux = std::cos(b), uy = std::sin(b), nx = -uy, ny = ux;
+        auto s = [&](double o) { return (0.15 - o * ny) / uy; };
+        const double R = std::max(s(-h), s(h)) + 0.05;
+        auto pt = [&](double along, double o) { return std::make_pair(along * ux + o * nx, along * uy + o * ny); };
+        // The neighbour's band outside the wall from the face up to `to` along it.
+        auto piece = [&](double to) {
+            return std::vector<std::pair<double, double>>{pt(s(-h), -h), pt(to, -h), pt(to, h), pt(s(h), h)};
+        };
+        const double ox = -c.t * c.r * std::sin(a), oy = c.t * c.r * std::cos(a), f0 = std::atan2(-oy, -ox);
+        auto corner = [&](double rho, int k) {
+            const double w = f0 + c.t * k * M_PI / 16.0;
+            return std::make_pair(ox + rho * std::cos(w), oy + rho * std::sin(w));
+        };
+        // What of the facets lies within a convex piece, and how far along u that reaches.
+        auto within = [&](const std::vector<std::pair<double, double>>& M, double& farthest) {
+            double inside = 0.0;
+            const double turn = (M[1].first - M[0].first) * (M[2].second - M[0].second) -
+                                (M[1].second - M[0].second) * (M[2].first - M[0].first);
+            for (int k = 0; k < 8; ++k) {
+                std::vector<std::pair<double, double>> in = {corner(c.r - 0.1, k), corner(c.r - 0.1, k + 1),
+                                                             corner(c.r + 0.1, k + 1), corner(c.r + 0.1, k)};
+                for (size_t j = 0; j < M.size() && in.size() > 2; ++j) {
+                    const auto [x0, y0] = M[j];
+                    const auto [x1, y1] = M[(j + 1) % M.size()];
+                    const double ex = x1 - x0, ey = y1 - y0, side = turn > 0 ? 1.0 : -1.0;
+                    in = keepBelow(in, side * ey, -side * ex, side * (ey * x0 - ex * y0));
+                }
+                if (in.size() < 3 || shoelace(in) <= 1e-12) continue;
+                inside += shoelace(in);
+                for (const auto& [x, y] : in) farthest = std::max(farthest, x * ux + y * uy);
+            }
+            return inside;
+        };
+        double A = 0.0, farthest = 0.0;
+        for (int k = 0; k < 8; ++k)
+            A += shoelace(keepBelow(
+                {corner(c.r - 0.1, k), corner(c.r - 0.1, k + 1), corner(c.r + 0.1, k + 1), corner(c.r + 0.1, k)}, 0, -1,
+                -0.15));
+        // The neighbour's band to half its length, a curved one's first facet (within which it must
+        // stop; its inner face 2 (r - 0.1) sin d long).
+        ASSERT_GT(within(piece(c.rb > 0 ? 2.0 * (c.rb - 0.1) * std::sin(d) : 1.5), farthest), 1e-6)
+            << "the bands overlap outside the wall";
+        // The neighbour stops as alone or beyond their overlap, whichever is further.
+        const double stop = std::max(R, farthest);
+        EXPECT_NEAR(stop, c.stop, 1e-6);
+        const std::vector<std::pair<double, double>> M = piece(stop);
+        double ignored = 0.0;
+        const double V = within(M, ignored);
+        const double len = 2.0 * c.r * std::sin(M_PI / 4.0), chord = a + c.t * M_PI / 4.0;
+        auto neighbour = [&]() {
+            if (c.rb == 0) return addCurtainWall(scene.db, f.at(0, 0), f.at(3 * ux, 3 * uy), 0.0);
+            const double to = c.b * M_PI / 180.0 + c.tb * M_PI / 4.0, l = 2.0 * c.rb * std::sin(M_PI / 4.0);
+            return addCurtainWall(scene.db, f.at(0, 0), f.at(l * std::cos(to), l * std::sin(to)),
+                                  c.tb * std::tan(M_PI / 8.0));
+        };
+        const KvDbObjectId first = c.straightFirst ? neighbour() : KvDbObjectId();
+        const KvDbObjectId curved = addCurtainWall(
+            scene.db, f.at(0, 0), f.at(len * std::cos(chord), len * std::sin(chord)), c.t * std::tan(M_PI / 8.0));
+        const KvDbObjectId second = c.straightFirst ? first : neighbour();
+        if (c.rb == 0) {
+            std::vector<Segment> local =
+                joinedLines({ringLines({pt(2.95, -0.1), pt(3, -0.1), pt(3, 0.1), pt(2.95, 0.1)}),
+                             {{pt(stop, 0).first, pt(stop, 0).second, pt(2.95, 0).first, pt(2.95, 0).second}}});
+            std::vector<Segment> wanted;
+            for (const Segment& l : local) wanted.push_back(f.segment(l.x0, l.y0, l.x1, l.y1));
+            expectLines(scene.plan(second).ofKind("line"), wanted);
+            EXPECT_TRUE(scene.plan(second).ofKind("polyline").empty());
+        } else {
+            expectCutOnce(scene.plan(second), f, f.segment(M[1].first, M[1].second, M[2].first, M[2].second), ux, uy,
+                          stop);
+        }
+        expectCutOnce(scene.plan(curved), f, f.segment(M[1].first, M[1].second, M[2].first, M[2].second), 0.0, 1.0,
+                      0.15);
+        Volumod::Body bodies[2];
+        const KvDbObjectId ids[2] = {curved, second};
+        for (int i = 0; i < 2; ++i) {
+            QelDbGeo* g = nullptr;
+            ASSERT_EQ(kvdbOpenObject(g, ids[i], KvDb::kForRead), Korv::eOk);
+            EXPECT_EQ(g->bodyWorld(bodies[i]), Korv::eOk);
+            g->close();
+        }
+        EXPECT_NEAR(bodies[0].volume(), (A + shoelace(M) - V) * 2.75, 1e-6);
+        EXPECT_NEAR(bodies[1].volume(),
+                    (c.rb == 0 ? (3.0 - stop) * 0.2 : 1.6 * c.rb * std::sin(M_PI / 16.0) - 2.0 * h * stop) * 2.75,
+                    1e-6);
+        EXPECT_NEAR((bodies[0] * bodies[1]).volume(), 0.0, 1e-9);
+    }
 }
