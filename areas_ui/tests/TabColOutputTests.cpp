@@ -189,6 +189,24 @@ TEST_F(TabColTest, RoundedToStepsTheRoomsRowsAddUpToTheFigureOfItsStamp) {
     }
 }
 
+// The perimeter cell holds the figure it prints, and the sums add those: three rooms of
+// 1.004 x 1 have 4.008 each (4.01 printed), their sum 12.03; the raw 4.008 added up to 12.024,
+// which printed 12.02 under three rows of 4.01.
+TEST_F(TabColTest, PerimetersAreStoredAsPrintedAndAddUpToTheirSum) {
+    QzArray<AreaEvalData> rooms;
+    for (const wchar_t* number : {L"1.01", L"1.02", L"1.03"})
+        rooms.Add(entry(room(number, L"EG", 1.004, 1, {}, 100), L"EG", number));
+    runOutput(rooms, {}, tabColTemplate());
+    OpenWorkbook book;
+    ASSERT_TRUE(book);
+    SheetCells s(book.sheet(zeva::areas::text(8027)));
+    for (const wchar_t* cell : {L"A7", L"A9", L"A11"}) ASSERT_FALSE(s.text(cell).empty()) << cell;
+    for (const wchar_t* cell : {L"K7", L"K9", L"K11"}) EXPECT_EQ(s.number(cell), 4.01) << cell;
+    EXPECT_EQ(s.text(L"J14"), t(8030));
+    EXPECT_EQ(s.number(L"K14"), 12.03) << "the rooms' sum";
+    EXPECT_EQ(s.number(L"K16"), 12.03) << "the sheet's total";
+}
+
 TEST_F(TabColTest, ShortLayoutDeletesThreeColumns) {
     setVars(0, 1);
     const KvDbObjectId id = kaminRoom();

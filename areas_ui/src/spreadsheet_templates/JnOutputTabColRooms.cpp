@@ -79,7 +79,9 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoom(KvDbDatabase* d
         writeText(sheet, kColDivision, first, room->NFADivision().GetString());
         writeText(sheet, kColDivision, first + 1, room->detailedUsage().GetString());
     }
-    const double perimeter = room->perimeter() * factor;
+    // The cell holds the perimeter as it prints (the outline's length far from the origin carries
+    // the coordinates' noise), and the sums add what is printed, as the area XML states them.
+    const double perimeter = shownCellNumber(room->perimeter() * factor, precisions().length, 0);
     writeNumber(sheet, kColPerimeter, first, perimeter);
     try {
         result = writeRoomAreaRows(db, sheet, room, row, group);
