@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -72,8 +73,19 @@ public:
         // Twelve bits a point: about one point in twelve without a record is taken for one.
         size_t bits = 64;
         while (bits < 12 * n) bits <<= 1;
-        marks_ = Zeroed<uint64_t>(bits / 64);
+        marks_.reset(bits / 64);
         for (const VertexInfo& v : infos_) mark(mix(v.x, v.y));
+    }
+    // Empty again; its memory is kept for the next operation.
+    // The memory it holds, in bytes.
+    size_t bytes() const {
+        return slots_.capacity() * sizeof(Slot) + infos_.capacity() * sizeof(VertexInfo) +
+               marks_.capacity() * sizeof(uint64_t);
+    }
+    void clear() {
+        slots_.clear();
+        infos_.clear();
+        marks_.clear();
     }
     // Makes the point's (empty) record when it has none; the index of its record.
     int add(cInt x, cInt y) {
@@ -126,31 +138,47 @@ public:
 
 private:
     // An array of n zero-initialised elements of a type all of whose bytes may be zero, from
-    // calloc: memory the system hands out fresh is not written again.
+    // calloc: memory the system hands out fresh is not written again. Made smaller, it keeps its
+    // memory and clears only what it now holds.
     template <class T>
     class Zeroed {
     public:
         Zeroed() = default;
-        explicit Zeroed(size_t n) : p_(static_cast<T*>(std::calloc(n, sizeof(T)))), n_(n) {
-            if (!p_) throw std::bad_alloc();
-        }
-        Zeroed(Zeroed&& o) noexcept : p_(std::exchange(o.p_, nullptr)), n_(std::exchange(o.n_, 0)) {}
+        Zeroed(Zeroed&& o) noexcept
+            : p_(std::exchange(o.p_, nullptr)), n_(std::exchange(o.n_, 0)), cap_(std::exchange(o.cap_, 0)) {}
         Zeroed& operator=(Zeroed&& o) noexcept {
             std::swap(p_, o.p_);
             std::swap(n_, o.n_);
+            std::swap(cap_, o.cap_);
             return *this;
         }
         Zeroed(const Zeroed&) = delete;
         Zeroed& operator=(const Zeroed&) = delete;
         ~Zeroed() { std::free(p_); }
+        // n elements, all zero.
+        void reset(size_t n) {
+            if (n <= cap_) {
+                if (n > 0) std::memset(static_cast<void*>(p_), 0, n * sizeof(T));
+            } else {
+                T* p = static_cast<T*>(std::calloc(n, sizeof(T)));
+                if (!p) throw std::bad_alloc();
+                std::free(p_);
+                p_ = p;
+                cap_ = n;
+            }
+            n_ = n;
+        }
+        void clear() { n_ = 0; }
         T& operator[](size_t i) { return p_[i]; }
         const T& operator[](size_t i) const { return p_[i]; }
         size_t size() const { return n_; }
+        size_t capacity() const { return cap_; }
         bool empty() const { return n_ == 0; }
 
     private:
         T* p_ = nullptr;
         size_t n_ = 0;
+        size_t cap_ = 0;
     };
     struct Slot {
         uint32_t tag;
@@ -177,7 +205,7 @@ private:
         return i;
     }
     void rehash(size_t cap) {
-        slots_ = Zeroed<Slot>(cap);
+        slots_.reset(cap);
         const size_t mask = cap - 1;
         for (size_t k = 0; k < infos_.size(); ++k) {
             const uint64_t h = mix(infos_[k].x, infos_[k].y);
@@ -268,9 +296,57 @@ bool chainTurnQuick(const KvGePoint2d& c, const KvGePoint2d* pts, int n, int fir
     return true;
 }
 
+// A segment's start as a ring placed it: its point, the segment, the segment before,
+// the exact point, and where the vertices of the segment's chords lie in the path.
+struct Placed {
+    cInt x, y;
+    int src, prev, exact;
+    size_t path, firstChord, chords;
+};
+
+// The engine's largest buffers, kept by each thread from one operation to the next. Freed at the
+// end of each operation, they would leave the heap's top free and the allocator would hand those
+// pages back to the system, only for the next operation to fault them in again: at a dozen rooms
+// that was a fifth of the time of a union. Larger buffers than this go back to the system: an
+// operation of that size pays for its fresh pages with far less of its time (kept, they were even
+// slower to use), and a thread that once ran a large operation does not hold its memory for good.
+constexpr size_t kKeptBytesAtMost = size_t(1) << 20;
+
+struct KeptBuffers {
+    VertexTable verts;
+    std::vector<int> recordOf;
+    std::vector<Placed> placed;
+    std::vector<KvGePoint2d> exact;
+    Path scratch;
+};
+
+KeptBuffers& keptBuffers() {
+    thread_local KeptBuffers kept;
+    return kept;
+}
+
 class Engine {
 public:
-    explicit Engine(double t) : t_(t) {}
+    // Takes the thread's kept buffers (an operation started while another runs on the same thread
+    // starts with empty ones) and gives them back, emptied, when done.
+    explicit Engine(double t)
+        : t_(t), placed_(std::move(keptBuffers().placed)), scratch_(std::move(keptBuffers().scratch)),
+          exact_(std::move(keptBuffers().exact)), verts_(std::move(keptBuffers().verts)),
+          recordOf_(std::move(keptBuffers().recordOf)) {
+        clearBuffers();
+    }
+    ~Engine() {
+        clearBuffers();
+        if (keptBytes() > kKeptBytesAtMost) return;
+        KeptBuffers& kept = keptBuffers();
+        kept.placed = std::move(placed_);
+        kept.scratch = std::move(scratch_);
+        kept.exact = std::move(exact_);
+        kept.verts = std::move(verts_);
+        kept.recordOf = std::move(recordOf_);
+    }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
     void setFrame(const KvGePoint2d& origin, double maxExtent) {
         o_ = origin;
@@ -647,13 +723,17 @@ private:
         at = std::lower_bound(at, circles_.end(), c.x, [](const Circle& k, double x) { return k.c.x < x; });
         return *circles_.insert(at, Circle{c, r});
     }
-    // A segment's start as a ring placed it: its point, the segment, the segment before,
-    // the exact point, and where the vertices of the segment's chords lie in the path.
-    struct Placed {
-        cInt x, y;
-        int src, prev, exact;
-        size_t path, firstChord, chords;
-    };
+    size_t keptBytes() const {
+        return verts_.bytes() + recordOf_.capacity() * sizeof(int) + placed_.capacity() * sizeof(Placed) +
+               scratch_.capacity() * sizeof(IntPoint) + exact_.capacity() * sizeof(KvGePoint2d);
+    }
+    void clearBuffers() {
+        placed_.clear();
+        scratch_.clear();
+        exact_.clear();
+        verts_.clear();
+        recordOf_.clear();
+    }
     static void countVertices(const ClipperLib::PolyNode& node, size_t& count) {
         count += node.Contour.size();
         for (const ClipperLib::PolyNode* child : node.Childs) countVertices(*child, count);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProfileTestSupport.h"
@@ -492,5 +493,42 @@ TEST(QelGeProfileExact, ResultsStayTheSameToTheLastBit) {
         ASSERT_NE(r, nullptr);
         const Digest d = digestOf(r.get());
         EXPECT_EQ(d.h, c.digest) << std::hex << "0x" << d.h << "ULL\n" << (d.text.size() < 1500 ? d.text : "");
+    }
+}
+
+// A thread keeps the engine's buffers from one operation to the next. Whatever ran before on
+// the thread (a larger operation, a smaller one, the same one) must not show in a result: each
+// operation's bits are those it gives on a thread that has run nothing else.
+TEST(QelGeProfileExact, AnOperationGivesTheSameBitsWhateverRanBeforeOnItsThread) {
+    const KvGePoint2d o(-321.75, 88.5);
+    const auto bench = [&](QelGeProfile::BoolOp op, double tol, int count) {
+        return [=, &o]() {
+            auto even = rooms(o, count, 0, 5), odd = rooms(o, count, 1, 5);
+            return digestOf(std::unique_ptr<QelGeProfile>(even->booleanOp(*odd, op, KvGeTol(tol, 1e-6))).get()).h;
+        };
+    };
+    const auto circles = [&](QelGeProfile::BoolOp op) {
+        return [=, &o]() {
+            auto a = of({circle(o.x, o.y, 1.7)}), b = of({circle(o.x + 1.1, o.y + 0.4, 2.3)});
+            return digestOf(std::unique_ptr<QelGeProfile>(a->booleanOp(*b, op, KvGeTol(1e-5, 1e-6))).get()).h;
+        };
+    };
+    // Large and small tables, growing and shrinking between one operation and the next.
+    const std::vector<std::function<uint64_t()>> runs = {
+        bench(QelGeProfile::kUnion, 1e-5, 40),   circles(QelGeProfile::kIntersect),
+        bench(QelGeProfile::kSubtract, 1e-5, 6), bench(QelGeProfile::kUnion, 1e-4, 60),
+        circles(QelGeProfile::kUnion),           bench(QelGeProfile::kSubtract, 1e-5, 40),
+    };
+    std::vector<uint64_t> alone(runs.size()), inTurn(runs.size()), again(runs.size());
+    for (size_t i = 0; i < runs.size(); ++i) std::thread([&, i] { alone[i] = runs[i](); }).join();
+    std::thread([&] {
+        for (size_t i = 0; i < runs.size(); ++i) inTurn[i] = runs[i]();
+        for (size_t i = runs.size(); i-- > 0;) again[i] = runs[i]();
+    }).join();
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(alone[i], Digest().h); // not empty
+        EXPECT_EQ(inTurn[i], alone[i]);
+        EXPECT_EQ(again[i], alone[i]);
     }
 }
