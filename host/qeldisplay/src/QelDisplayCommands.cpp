@@ -17,12 +17,13 @@
 // by its plan representation, the host's own objects by their curves and fills). The stand-in's
 // view is 400 x 300 pixels on a white ground and always shows the extents of what it draws, 5
 // pixels free on each side, north up. Lines are one pixel wide in their colour (by layer and by
-// block in black) and their linetype: the linetype table's dashes, scaled by the drawing's linetype
-// scale and the object's own, the pattern running on along a polyline or an arc as a plotter
-// draws it, and a line solid where the pattern's dashes are finer than a pixel; a hatch object is a tone of its colour
-// under the lines, the hatches a representation draws show their pattern (SOLID filled); texts are not drawn. The file
-// is a 24-bit bitmap, written beside its place first and then moved there, so that a failed write leaves an older file
-// as it was; the failure is named with its reason and ends a script run.
+// block in black) and their linetype: the linetype table's dashes, scaled by the drawing's
+// linetype scale and the object's own, the pattern running on along a polyline or an arc as a
+// plotter draws it, and a line solid where the pattern's dashes are finer than a pixel. A hatch
+// object is a tone of its colour under the lines, the hatches a representation draws show their
+// pattern (SOLID filled); texts are not drawn. The file is a 24-bit bitmap, written beside its
+// place first and then moved there, so that a failed write leaves an older file as it was; the
+// failure is named with its reason and ends a script run.
 #include <fcntl.h>
 #include <unistd.h>
 
