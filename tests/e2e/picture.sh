@@ -62,7 +62,8 @@ done
 #     ink columns 210 ... 214).
 #   bylayer: a line by layer on a layer of linetype "STRICH2", at the line's scale 2: the same.
 #   dots: "PUNKTE" dot, gap 0.5 at scale 1: a pixel every 5, columns 5 + 5 k for k = 0 ... 77.
-#   fine: "STRICH2" at the line's scale 0.04: dash 0.8 pixels, finer than a pixel: solid 5 ... 394.
+#   fine: "STRICH2" at the line's scale 0.04 (0.02 with $LTSCALE): dash 0.4 pixels, finer than a
+#     pixel: solid 5 ... 394.
 #   continuous: a line by layer on layer 0 (continuous): solid 5 ... 394.
 dxf_line() { # NAME, then group lines of the entity after its layer
   python3 - "$WORK/c/pic/$1.dxf" "$2" <<'PY'
