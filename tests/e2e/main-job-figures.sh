@@ -1359,10 +1359,14 @@ if not all(any(drawn(cx + dx, cy + dy) for dx in range(-3, 4)) for dy in range(-
     problems.append("the south strip below the cut is not hatched about %s" % ((cx, cy),))
 if near(at(3.0, 2.0)):
     problems.append("the roof above the cut is hatched at %s" % (at(3.0, 2.0),))
-# Above the cut the faces' lines: the south-east hip from (10.15, -0.15) to the ridge's end (6.0,
-# 4.0) on x + y = 10 passes (7.5, 2.5): column 188, row 114.
-if not near(at(7.5, 2.5)):
-    problems.append("no south-east hip at %s" % (at(7.5, 2.5),))
+# Above the cut the faces' lines are drawn in their linetype, dotted ("PUNKT": a dot, then 6.35
+# free at the drawing's linetype scale 1): the south-east hip from (10.15, -0.15) to the ridge's
+# end (6.0, 4.0) on x + y = 10 shows a dot at the ridge's end (column 152, row 150), and nothing
+# about (7.5, 2.5), 1.77 m from there (column 188, row 114), where a solid line would pass.
+if not near(at(6.0, 4.0)):
+    problems.append("no dot at the ridge's end %s" % (at(6.0, 4.0),))
+if near(at(7.5, 2.5)):
+    problems.append("the south-east hip is drawn solid at %s, not dotted" % (at(7.5, 2.5),))
 print("; ".join(problems))
 sys.exit(1 if problems else 0)
 PIXELS

@@ -14,6 +14,7 @@
 #   a tall slope (-300, -100)-(-290, -60):   s = min(39, 7.25) = 7.25, 10 · 7.25 = 72.5 wide, from
 #     column 163.75 → 163, row 295 to column 236.25 → 236, row 5: rows 6…295, and column 236
 #     reached on row 6 already (a step of x every four rows).
+# And lines in linetypes (below).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -46,5 +47,97 @@ print(min(xs), max(xs), min(rs), max(rs)) if drawn else print("empty")
 PY
 )"
   [ "$box" = "$x0 $x1 $y0 $y1" ] || fail "$name: the line covers columns and rows $box, not $x0 $x1 $y0 $y1"
+done
+
+# Lines in linetypes, drawn as the drawing defines them: the linetype table's dashes times the
+# drawing's linetype scale ($LTSCALE) and the line's own (group 48), in the view's pixels. Every
+# row is a drawing of one object along (0, 0)-(39, 0), read from a DXF: s = 390 / 39 = 10 pixels a
+# unit, row 150, the line from column 5 to 394 (390 pixels).
+#   dashed: "STRICH2" dash 2, gap 1 (pattern 3) at $LTSCALE 0.5 and the line's scale 2: 1 x, so
+#     dash 20 and gap 10 pixels from column 5: dashes on columns 5 + 30 k ... 24 + 30 k for k = 0
+#     ... 12 (the last 365 ... 384), white between (a dash ends before its end pixel, as a line).
+#   polyline: the same linetype on a polyline (0, 0) (20.5, 0) (39, 0): its second segment starts
+#     205 pixels in, 205 = 6 x 30 + 25, half way through a gap: the pattern runs on there as a
+#     plotter draws it, so the same columns as the line (a pattern begun anew at the vertex would
+#     ink columns 210 ... 214).
+#   bylayer: a line by layer on a layer of linetype "STRICH2", at the line's scale 2: the same.
+#   dots: "PUNKTE" dot, gap 0.5 at scale 1: a pixel every 5, columns 5 + 5 k for k = 0 ... 77.
+#   fine: "STRICH2" at the line's scale 0.04 (0.02 with $LTSCALE): dash 0.4 pixels, finer than a
+#     pixel: solid 5 ... 394.
+#   continuous: a line by layer on layer 0 (continuous): solid 5 ... 394.
+dxf_line() { # NAME, then group lines of the entity after its layer
+  python3 - "$WORK/c/pic/$1.dxf" "$2" <<'PY'
+import sys
+path, kind = sys.argv[1], sys.argv[2]
+g = ['0', 'SECTION', '2', 'HEADER', '9', '$LTSCALE', '40', '0.5', '0', 'ENDSEC',
+     '0', 'SECTION', '2', 'TABLES', '0', 'TABLE', '2', 'LTYPE', '70', '2',
+     '0', 'LTYPE', '2', 'STRICH2', '70', '0', '3', 'dash gap', '72', '65', '73', '2', '40', '3.0',
+     '49', '2.0', '74', '0', '49', '-1.0', '74', '0',
+     '0', 'LTYPE', '2', 'PUNKTE', '70', '0', '3', 'dots', '72', '65', '73', '2', '40', '0.5',
+     '49', '0.0', '74', '0', '49', '-0.5', '74', '0', '0', 'ENDTAB',
+     '0', 'TABLE', '2', 'LAYER', '70', '1',
+     '0', 'LAYER', '2', 'VERDECKTE', '70', '0', '62', '7', '6', 'STRICH2', '0', 'ENDTAB', '0', 'ENDSEC',
+     '0', 'SECTION', '2', 'ENTITIES']
+line = ['10', '0', '20', '0', '30', '0', '11', '39', '21', '0', '31', '0']
+if kind == 'dashed':
+    g += ['0', 'LINE', '8', '0', '6', 'STRICH2', '48', '2.0'] + line
+elif kind == 'polyline':
+    g += ['0', 'LWPOLYLINE', '8', '0', '6', 'STRICH2', '48', '2.0', '90', '3', '70', '0',
+          '10', '0', '20', '0', '10', '20.5', '20', '0', '10', '39', '20', '0']
+elif kind == 'bylayer':
+    g += ['0', 'LINE', '8', 'VERDECKTE', '48', '2.0'] + line
+elif kind == 'dots':
+    g += ['0', 'LINE', '8', '0', '6', 'PUNKTE', '48', '2.0'] + line
+elif kind == 'fine':
+    g += ['0', 'LINE', '8', '0', '6', 'STRICH2', '48', '0.04'] + line
+else:
+    g += ['0', 'LINE', '8', '0'] + line
+g += ['0', 'ENDSEC', '0', 'EOF']
+open(path, 'w').write('\n'.join(g) + '\n')
+PY
+}
+dashes=""
+for k in $(seq 0 12); do dashes+="$((5 + 30 * k))-$((24 + 30 * k)) "; done
+dots=""
+for k in $(seq 0 77); do dots+="$((5 + 5 * k))-$((5 + 5 * k)) "; done
+patterns=(
+  "dashed|$dashes"
+  "polyline|$dashes"
+  "bylayer|$dashes"
+  "dots|$dots"
+  "fine|5-394 "
+  "continuous|5-394 "
+)
+for c in "${patterns[@]}"; do
+  name="${c%%|*}"
+  want="${c#*|}"
+  dxf_line "$name" "$name"
+  printf '@open C:\\pic\\%s.dxf\nBMPOUT\nC:\\pic\\%s.bmp\n@select all\n\n' "$name" "$name" > "$WORK/$name.kvs"
+  korvex --script "$WORK/$name.kvs" > "$WORK/$name.out" 2> "$WORK/$name.err" || fail "$name: $(cat "$WORK/$name.err")"
+  runs="$(python3 - "$WORK/c/pic/$name.bmp" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack_from("<I", data, 10)
+width, height = struct.unpack_from("<ii", data, 18)
+stride = (width * 3 + 3) // 4 * 4
+def ink(x, r):
+    at = offset + (height - 1 - r) * stride + 3 * x
+    return data[at:at + 3] != b"\xff\xff\xff"
+others = [(x, r) for r in range(height) if r != 150 for x in range(width) if ink(x, r)]
+if others:
+    print("ink off row 150 at", others[:3])
+    sys.exit()
+out, x = "", 0
+while x < width:
+    if ink(x, 150):
+        start = x
+        while x + 1 < width and ink(x + 1, 150):
+            x += 1
+        out += "%d-%d " % (start, x)
+    x += 1
+print(out)
+PY
+)"
+  [ "$runs" = "$want" ] || fail "$name: row 150 is inked on $runs, not $want"
 done
 echo "picture: ok"

@@ -214,7 +214,9 @@ if row == "tee-german":
     whites = ((2.5, 7.716), (3.0, 8.284), (8.5, 7.716), (9.0, 8.284), (5.716, 3.0), (6.284, 3.5), (5.716, 6.0), (6.284, 5.5))
     assert all(gap(*p) >= 0.15 for points in lines.values() for p in points)
     assert all(gap(*p) >= 0.3 for p in whites), [(p, gap(*p)) for p in whites]
-    bad += [f"{name}: no line at {p} {at(*p)}" for name, points in lines.items() for p in points if not inked(*at(*p))]
+    # The roof's lines above the cut are drawn in their linetype, dotted ("PUNKT": a dot, then
+    # 6.35 free at the drawing's linetype scale 1, 117.6 pixels): no solid line passes there.
+    bad += [f"{name}: a solid line at {p} {at(*p)}" for name, points in lines.items() for p in points if inked(*at(*p))]
     bad += [f"above the cut, painted about {p} {at(*p)}: {painted(*at(*p))}" for p in whites if painted(*at(*p))]
     def path(a, b):  # the pixels of the stretch a-b, one a pixel's length apart
         n = int(math.dist(a, b) * s)
@@ -225,6 +227,18 @@ if row == "tee-german":
         run = path(a, b)
         if not all(any(dark(*q) for q in run[i:i + 7]) for i in range(len(run) - 6)):
             bad.append(f"{name} is not hatched from {a} to {b}")
+    # The walls under the strips are drawn hidden ("VERDECKT": a dash of 6.35 and a gap of 3.175
+    # at the drawing's linetype scale 1, 117.6 and 58.8 pixels): a face longer than a dash, such
+    # as the bar's north faces (0.5 to 11.5 along them here), shows a gap, pixels of its path with
+    # nothing dark across it (the strip's hatch lines, 2.94 pixels apart, ink some of the gap's
+    # pixels; a solid face leaves none); so does the stem's east inner face.
+    for name, a, b in (("the bar's north inner face", (0.5, 9.88), (11.5, 9.88)),
+                       ("the bar's north outer face", (0.5, 10.12), (11.5, 10.12)),
+                       ("the stem's east inner face", (7.85, 0.5), (7.85, 5.5))):
+        across = ((0, -1), (0, 0), (0, 1)) if a[1] == b[1] else ((-1, 0), (0, 0), (1, 0))
+        gaps = [q for q in path(a, b) if not any(dark(q[0] + dx, q[1] + dy) for dx, dy in across)]
+        if len(gaps) < 5:
+            bad.append(f"{name} under the strip is drawn solid ({len(gaps)} pixels free), not hidden")
     if bad:
         print("\n".join(bad), file=sys.stderr)
     sys.exit(1 if bad else 0)
@@ -297,8 +311,14 @@ for name, (x0, y1) in {"south-west": (39.35, 24.35), "south-east": (48.65, 24.35
 across = ("south eave", "north eave", "the balcony's south edge")
 along = lambda name, c, r: [(c + i, r) if name in across else (c, r + i) for i in range(-6, 7)]
 run = lambda name, p: along(name, *at(*p)) if name.endswith(("eave", "edge")) else [at(*p)]
+# With the German record the ridge and the hips lie above the cut, drawn in their linetype:
+# dotted ("PUNKT": a dot, then 6.35 free at the drawing's linetype scale 1, 252 pixels at the
+# house's 39.7 a metre), so no solid line passes their points.
+dotted = lambda name: german and (name == "ridge" or name.endswith(" hip"))
 bad += [f"{name}: no line at {p} {at(*p)}" for name, points in lines.items() for p in points
-        if not all(inked(*q) for q in run(name, p))]
+        if not dotted(name) and not all(inked(*q) for q in run(name, p))]
+bad += [f"{name}: a solid line at {p} {at(*p)}" for name, points in lines.items() for p in points
+        if dotted(name) and inked(*at(*p))]
 blank = {"the roof face over the room": [(43.1, 26.9), (44.0, 29.6)]}
 if balcony:
     blank.update({"the balcony between its hatch lines": [(43.3, 23.4)],

@@ -20,6 +20,7 @@
 #include "kvdb/KvCmColor.h"
 #include "kvge/KvGePoint2d.h"
 #include "mfcx/gdi.h"
+#include "qelbase/QelStreamDashes.h"
 #include "qelbase/QelStreamKorv.h"
 
 class KvDbObject;
@@ -51,6 +52,8 @@ public:
     /// the pieces of it that they keep in model space.
     void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
     using QelStreamKorv::streamWcs;
+    /// The segments one after another, the linetype's pattern running on through them.
+    void streamWcsPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind) override;
     /// Arcs and circles as chords of at most 5 degrees, each drawn (and clipped) as a line: a
     /// door's swing shows in the picture as in the plan.
     void streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) override;
@@ -118,6 +121,9 @@ public:
 
 private:
     void drawDeviceLine(const KvGePoint3d& start, const KvGePoint3d& end);
+    /// The line in the dashes of its linetype, `phase` device units into the pattern at its start.
+    void drawDashedLine(const KvGePoint3d& start, const KvGePoint3d& end, double phase,
+                        const std::vector<double>& dashes);
     /// The colour lines and fills take: the pushed colour, else the contrast colour.
     unsigned long drawColor();
     /// Fills loops (device coordinates) even-odd, so that a loop inside another is a hole, in the
@@ -145,4 +151,6 @@ private:
     QzArray<QzDbTextInfo> mTexts;
     /// The model-to-device transformation init pushed (texts are kept in model space).
     KvGeMatrix3d mDevice;
+    /// The linetype of the lines drawn (a cache of its pattern, and where a polyline's is).
+    QelStreamDashes mDashes;
 };

@@ -236,14 +236,45 @@ void ZevaDbGDIStream::turnNorthUp() {
 
 void ZevaDbGDIStream::streamWcs(const KvGePoint3d& a, const KvGePoint3d& b) {
     if (mDC == nullptr || mDC->GetSafeHdc() == nullptr || !mTransformPushed) return;
+    const std::vector<double>* dashes =
+        mDashes.pattern(*this, (mDevice * KvGePoint3d(1, 0, 0)).distanceTo(mDevice * KvGePoint3d::kOrigin));
+    const double phase = mDashes.phaseFor(a, b);
     if (clipStack().empty()) {
-        drawDeviceLine(a, b);
+        if (dashes == nullptr) drawDeviceLine(a, b);
+        else drawDashedLine(a, b, phase, *dashes);
         return;
     }
-    // The boundaries lie in model space: the line is clipped there and its pieces drawn.
+    // The boundaries lie in model space: the line is clipped there and its pieces drawn, each
+    // with the pattern where the whole line has it.
     const KvGeMatrix3d toModel = mDevice.inverse();
-    clipLine(toModel * a, toModel * b,
-             [this](const KvGePoint3d& s, const KvGePoint3d& e) { drawDeviceLine(mDevice * s, mDevice * e); });
+    clipLine(toModel * a, toModel * b, [&](const KvGePoint3d& s, const KvGePoint3d& e) {
+        const KvGePoint3d from = mDevice * s, to = mDevice * e;
+        if (dashes == nullptr) drawDeviceLine(from, to);
+        else drawDashedLine(from, to, phase + a.distanceTo(from), *dashes);
+    });
+}
+
+void ZevaDbGDIStream::streamWcsPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind) {
+    const QelStreamDashes::Chain chain(mDashes);
+    QelStreamKorv::streamWcsPolyline(points, closed, kind);
+}
+
+void ZevaDbGDIStream::drawDashedLine(const KvGePoint3d& a, const KvGePoint3d& b, double phase,
+                                     const std::vector<double>& dashes) {
+    // A dash covers at least the pixel it starts in, a dot one pixel.
+    const auto dot = [this](const KvGePoint3d& p) {
+        ++mDrawnPieces;
+        (void)mDC->SetPixel(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<COLORREF>(drawColor()));
+    };
+    QelStreamDashes::walk(
+        a, b, phase, dashes,
+        [&](const KvGePoint3d& from, const KvGePoint3d& to) {
+            if (static_cast<int>(from.x) == static_cast<int>(to.x) &&
+                static_cast<int>(from.y) == static_cast<int>(to.y))
+                dot(from);
+            else drawDeviceLine(from, to);
+        },
+        dot);
 }
 
 void ZevaDbGDIStream::drawDeviceLine(const KvGePoint3d& a, const KvGePoint3d& b) {
@@ -304,6 +335,7 @@ void ZevaDbGDIStream::streamWcsArc(const KvGePoint3d& centre, double radius, con
     if (sweep < 0.0) sweep += 2.0 * M_PI;
     if (sweep <= 1e-12) sweep = 2.0 * M_PI; // the end on the start: the whole circle
     const int chords = std::max(2, static_cast<int>(std::ceil(sweep / (M_PI / 36.0))));
+    const QelStreamDashes::Chain chain(mDashes);
     KvGePoint3d from = start;
     for (int i = 1; i <= chords; ++i) {
         const double t = sweep * i / chords;

@@ -17,10 +17,13 @@
 // by its plan representation, the host's own objects by their curves and fills). The stand-in's
 // view is 400 x 300 pixels on a white ground and always shows the extents of what it draws, 5
 // pixels free on each side, north up. Lines are one pixel wide in their colour (by layer and by
-// block in black); a hatch object is a tone of its colour under the lines, the hatches a
-// representation draws show their pattern (SOLID filled); texts are not drawn. The file is a
-// 24-bit bitmap, written beside its place first and then moved there, so that a failed write
-// leaves an older file as it was; the failure is named with its reason and ends a script run.
+// block in black) and their linetype: the linetype table's dashes, scaled by the drawing's
+// linetype scale and the object's own, the pattern running on along a polyline or an arc as a
+// plotter draws it, and a line solid where the pattern's dashes are finer than a pixel. A hatch
+// object is a tone of its colour under the lines, the hatches a representation draws show their
+// pattern (SOLID filled); texts are not drawn. The file is a 24-bit bitmap, written beside its
+// place first and then moved there, so that a failed write leaves an older file as it was; the
+// failure is named with its reason and ends a script run.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -42,6 +45,7 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "mfcx/gdi.h"
+#include "qelbase/QelStreamDashes.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -87,22 +91,35 @@ public:
         device.preMultBy(KvGeMatrix3d::translation(KvGeVector3d(kWidth / 2, kHeight / 2, 0)));
         device.preMultBy(KvGeMatrix3d::rotation(M_PI, KvGeVector3d::kXAxis, KvGePoint3d(0, kHeight / 2.0, 0)));
         mDevice = device;
+        mPixelsPerUnit = s;
         pushTransform(device);
         mFitted = true;
         return true;
     }
 
     void streamWcs(const KvGePoint3d& a, const KvGePoint3d& b) override {
+        const std::vector<double>* dashes = mMeasuring ? nullptr : mDashes.pattern(*this, mPixelsPerUnit);
+        const double phase = mDashes.phaseFor(a, b);
         if (clipStack().empty()) {
-            line(a, b);
+            if (dashes == nullptr) line(a, b);
+            else dashed(a, b, phase, *dashes);
             return;
         }
-        // The boundaries lie in model space: the line is clipped there and its pieces drawn.
+        // The boundaries lie in model space: the line is clipped there and its pieces drawn, each
+        // with the pattern where the whole line has it.
         const KvGeMatrix3d toModel = mDevice.inverse();
-        clipLine(toModel * a, toModel * b,
-                 [this](const KvGePoint3d& s, const KvGePoint3d& e) { line(mDevice * s, mDevice * e); });
+        clipLine(toModel * a, toModel * b, [&](const KvGePoint3d& s, const KvGePoint3d& e) {
+            const KvGePoint3d from = mDevice * s, to = mDevice * e;
+            if (dashes == nullptr) line(from, to);
+            else dashed(from, to, phase + a.distanceTo(from), *dashes);
+        });
     }
     using QelStreamKorv::streamWcs;
+
+    void streamWcsPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind) override {
+        const QelStreamDashes::Chain chain(mDashes);
+        QelStreamKorv::streamWcsPolyline(points, closed, kind);
+    }
 
     // Arcs and circles as chords of at most 5 degrees.
     void streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) override {
@@ -125,6 +142,7 @@ public:
         // Measured on chords of a twentieth of a degree: the fit then misses the curve by under
         // 4e-7 of its radius.
         const double step = mMeasuring ? M_PI / 3600.0 : M_PI / 36.0;
+        const QelStreamDashes::Chain chain(mDashes);
         const int chords = std::max(2, static_cast<int>(std::ceil(sweep / step)));
         KvGePoint3d from = start;
         for (int i = 1; i <= chords; ++i) {
@@ -210,6 +228,22 @@ private:
         mDC->SelectObject(old);
         pen.DeleteObject();
     }
+    // The line from a to b (device coordinates) in the dashes, `phase` pixels into the pattern at
+    // a; a dash covers at least the pixel it starts in, a dot one pixel.
+    void dashed(const KvGePoint3d& a, const KvGePoint3d& b, double phase, const std::vector<double>& dashes) {
+        QelStreamDashes::walk(
+            a, b, phase, dashes,
+            [this](const KvGePoint3d& from, const KvGePoint3d& to) {
+                if (pixel(from.x) == pixel(to.x) && pixel(from.y) == pixel(to.y)) dot(from);
+                else line(from, to);
+            },
+            [this](const KvGePoint3d& p) { dot(p); });
+    }
+    void dot(const KvGePoint3d& p) {
+        const int x = pixel(p.x), y = pixel(p.y);
+        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight) (void)mDC->SetPixel(x, y, color());
+    }
+
     // The pixel a device coordinate lies in. A coordinate a hair below a whole pixel is taken as
     // that pixel: an edge the fit puts on the margin (395.0) comes out of a body's world transform
     // as 394.99999999999994 and would move one pixel on the last bit of a coordinate.
@@ -250,6 +284,8 @@ private:
     bool mFitted = false;
     bool mMeasuring = false;
     KvDbExtents mMeasured;
+    double mPixelsPerUnit = 1.0;
+    QelStreamDashes mDashes;
 };
 
 void put16(std::vector<unsigned char>& out, size_t at, uint16_t v) {
