@@ -45,9 +45,12 @@ protected:
         kvutRelRb(chain);
         return found;
     }
-    static CQelDynamicProperty* entry(const wchar_t* cls, DISPID id) {
+    // The class's entry of that kind (two kinds share each dispatch identifier, so it does not
+    // tell them apart).
+    template <typename Entry>
+    static Entry* entry(const wchar_t* cls) {
         for (IDynamicProperty2* p : kvopm::propertiesOf(cls))
-            if (auto* e = dynamic_cast<CQelDynamicProperty*>(p); e != nullptr && e->dispId() == id) return e;
+            if (auto* e = dynamic_cast<Entry*>(p); e != nullptr) return e;
         return nullptr;
     }
 
@@ -101,14 +104,14 @@ TEST_F(PaletteEntriesTest, SettingTheValueARoofHasAlreadyStoresNothing) {
     EXPECT_FALSE(stores(L"PRIORITY"));
     ASSERT_EQ(palette.setValue(umbrellaRow(), longValue(0)), kvopm::PaletteStatus::kOk);
     EXPECT_FALSE(stores(L"UMBRELLA"));
-    auto* priority = dynamic_cast<JnOPMProperty*>(entry(L"QelDbRoof", JnUiOPMPriorityField::kDispId));
+    auto* priority = dynamic_cast<JnOPMProperty*>(entry<JnUiOPMPriorityField>(L"QelDbRoof"));
     ASSERT_NE(priority, nullptr);
     VARIANT last = priority->getDefaultVal();
     EXPECT_EQ(_variant_t(last, false), shortValue(50)) << "the value set becomes the default";
 }
 
 TEST_F(PaletteEntriesTest, TheYesNoValuesAndTheirBounds) {
-    auto* umbrella = dynamic_cast<JnUiOPMEntry*>(entry(L"QelDbRoof", JnUiOPMUmbrellaField::kDispId));
+    auto* umbrella = dynamic_cast<JnUiOPMEntry*>(entry<JnUiOPMUmbrellaField>(L"QelDbRoof"));
     ASSERT_NE(umbrella, nullptr);
     LONG count = 0;
     EXPECT_EQ(umbrella->GetNumPropertyValues(&count), S_OK);
@@ -127,7 +130,7 @@ TEST_F(PaletteEntriesTest, TheYesNoValuesAndTheirBounds) {
     EXPECT_EQ(v.lVal, -1);
     EXPECT_EQ(umbrella->GetPropValueData(0, nullptr), E_POINTER);
     EXPECT_EQ(umbrella->GetCurrentValueData(nullptr, nullptr), E_POINTER);
-    auto* priority = entry(L"QelDbRoof", JnUiOPMPriorityField::kDispId);
+    auto* priority = entry<JnUiOPMPriorityField>(L"QelDbRoof");
     ASSERT_NE(priority, nullptr);
     EXPECT_EQ(priority->GetCurrentValueData(nullptr, nullptr), E_POINTER);
     void* none = nullptr;
@@ -136,7 +139,7 @@ TEST_F(PaletteEntriesTest, TheYesNoValuesAndTheirBounds) {
 
 TEST_F(PaletteEntriesTest, ObjectsThatAreNoArchitectureEntityAreLeftAlone) {
     // The entries shown for a line: the palette hands the line itself.
-    CQelDynamicProperty* priority = entry(L"QelDbRoof", JnUiOPMPriorityField::kDispId);
+    CQelDynamicProperty* priority = entry<JnUiOPMPriorityField>(L"QelDbRoof");
     ASSERT_NE(priority, nullptr);
     ASSERT_TRUE(kvopm::addProperty(L"KvDbLine", priority));
     auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
@@ -155,7 +158,7 @@ TEST_F(PaletteEntriesTest, WithoutThePrioritiesServiceTheEntriesShowZeroAndOneAn
     EXPECT_EQ(palette.value(priorityRow()).value, shortValue(0));
     EXPECT_EQ(palette.value(umbrellaRow()).value, longValue(1));
     ASSERT_EQ(palette.setValue(priorityRow(), shortValue(77)), kvopm::PaletteStatus::kOk);
-    auto* priority = dynamic_cast<JnOPMProperty*>(entry(L"QelDbRoof", JnUiOPMPriorityField::kDispId));
+    auto* priority = dynamic_cast<JnOPMProperty*>(entry<JnUiOPMPriorityField>(L"QelDbRoof"));
     ASSERT_NE(priority, nullptr);
     VARIANT last = priority->getDefaultVal();
     EXPECT_EQ(_variant_t(last, false), shortValue(77));

@@ -162,6 +162,21 @@ rc=0; scene overlap 'window 1 2.0 0.9 1.26 1.51' 'door 1 3.0 0.0 1.01 2.01' || r
 [ ! -e "$WORK/column.dwg" ] && [ ! -e "$WORK/overlap.dwg" ] || fail "a refused scene was written"
 scene touching 'window 1 2.0 0.9 1.26 1.51' 'door 1 3.26 0.0 1.01 2.01' 'window 1 2.0 2.41 1.26 0.3' ||
   fail "openings that touch were refused: $(cat "$WORK/touching.out")"
+# A door or window in an assembly's cell: the cell must lie in the assembly (3.00 x 2.00 here) and
+# share no area with an earlier cell; cells that touch are fine.
+for refused in "cellout|celldoor 1 2.5 0 3.5 2|the cell (2.5, 0)-(3.5, 2) does not lie in assembly 1 (3 wide, 2 high)" \
+  "cellover|celldoor 1 0 0 1 2|cellwindow 1 0.5 1 1.5 2|the cell overlaps another cell of assembly 1" \
+  "cellnone|celldoor 2 0 0 1 2|no such assembly"; do
+  IFS='|' read -r name first second why <<< "$refused"
+  [ -n "$why" ] || { why="$second"; second=""; }
+  rc=0; scene "$name" 'assembly 1 2.0 0.5 3.0 2.0' "$first" ${second:+"$second"} || rc=$?
+  line=4
+  [ -z "$second" ] || line=5
+  [ "$rc" = 1 ] && grep -qxF "kvmksample: $WORK/$name.scene: line $line: $why" "$WORK/$name.out" && [ ! -e "$WORK/$name.dwg" ] ||
+    fail "$name: status $rc, $(cat "$WORK/$name.out")"
+done
+scene celltouching 'assembly 1 2.0 0.5 3.0 2.0' 'celldoor 1 0 0 1 2' 'cellwindow 1 1 0.8 3 2' ||
+  fail "cells that touch were refused: $(cat "$WORK/celltouching.out")"
 
 # A script that cannot be read ends the run with status 1, naming it and why: a folder, a misspelt
 # name, a file the user may not read (the administrator loses the right to read any file).

@@ -2,9 +2,11 @@
 # End to end: LIST gives a window assembly's palette rows in the same order in every session of
 # one registry. The first session loads the reference-plane plug-in after the priorities one;
 # the plug-in registers itself for start-up, so every later session loads it first. The rows
-# stand grouped by the plug-in that attached them, the plug-ins by name, so all three sessions
-# list the plane rows ("Mit Ebenen verbunden" to "Höhe") before the priorities' ("Originalgröße"
-# to "Stilverwaltung").
+# stand by the weights their properties give, whatever the load order: the categories by weight
+# (original size 272, reference planes 273, the host's general one 513, the lightest its rows give), within one the
+# rows by weight (planes 513 to 519: connected, aligned, upper, upper offset, lower, lower
+# offset, height; then current layer 511 and creation layer 511 in their attachment order,
+# justification 513, style manager 786, display properties 787).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -23,8 +25,8 @@ for run in 1 2 3; do
     fail "session $run: $(cat "$WORK/list.err")"
   sed -n 's/^  \([^:]*\): .*/\1/p' "$WORK/list$run.txt" | paste -sd'|' > "$WORK/rows$run.txt"
 done
-want="Mit Ebenen verbunden|Ausrichten an|Obere Ebene|Untere Ebene|Abstand oben|Abstand unten|Höhe|\
-Originalgröße|Ausrichtung|Auf aktuellem Layer|Layer beim Erstellen|Darstellungseigenschaften|Stilverwaltung"
+want="Originalgröße|Mit Ebenen verbunden|Ausrichten an|Obere Ebene|Abstand oben|Untere Ebene|Abstand unten|Höhe|\
+Auf aktuellem Layer|Layer beim Erstellen|Ausrichtung|Stilverwaltung|Darstellungseigenschaften"
 for run in 1 2 3; do
   [ "$(cat "$WORK/rows$run.txt")" = "$want" ] || fail "session $run lists the rows as $(cat "$WORK/rows$run.txt")"
 done

@@ -6,7 +6,10 @@
 # The room: walls on the centre lines (20, 30)-(28, 30)-(28, 36)-(20, 36), 0.30 thick, 2.50 high;
 # its faces inside are 8.00 - 0.30 = 7.70 and 6.00 - 0.30 = 5.70 long. By hand:
 #   South wall, an assembly 3.00 x 2.00 = 6.00 (over 2.50, deducted): 7.70 x 2.50 = 19.25 - 6.00
-#     = 13.25 (before: the whole face 19.25 + 6.00 = 25.25, and 19.25 net).
+#     = 13.25 (before: the whole face 19.25 + 6.00 = 25.25, and 19.25 net). A door 1.30 x 2.00
+#     = 2.60 stands in a cell of it: it lies in the assembly's hole, so it is neither added back
+#     to the face nor deducted again (before: the face 21.85 and the door's row -2.60); the
+#     building-part workbook lists it on its doors sheet, 1.30 wide, 2.60, and not on the wall.
 #   East wall, an assembly 1.50 x 1.20 = 1.80 (below 2.50, not deducted, "---"): 5.70 x 2.50
 #     = 14.25 (before: 14.25 + 1.80 = 16.05).
 #   North wall, a window 2.00 x 1.50 = 3.00: 19.25 - 3.00 = 16.25 (as before).
@@ -31,6 +34,7 @@ wall 28 30 28 36 0.3 2.5
 wall 28 36 20 36 0.3 2.5
 wall 20 36 20 30 0.3 2.5
 assembly 1 2.0 0.5 3.0 2.0
+celldoor 1 0.5 0.0 1.8 2.0
 assembly 2 1.0 0.9 1.5 1.2
 window 3 3.0 0.8 2.0 1.5
 SCENE
@@ -81,10 +85,12 @@ for r in sorted(r for (c, r) in cells if c == "H" and r > 9):
         volumes.append((cells.get(("E", r)), cells.get(("P", r)), cells.get(("Q", r))))
 expect("the walls' net ply areas", [round(n, 6) for n in nets], [14.0, 14.0, 15.0, 15.0, 17.0, 17.0, 15.0, 15.0])
 expect("the assembly's ply volumes", volumes, [("1. Mauer", -1.5, "Ja"), ("2. Putz", "---", "Nein")])
+doors = xlsxcells.sheet_cells(parts, "Türen")
+expect("the cell's door on the doors sheet", (doors.get(("N", 10)), doors.get(("Q", 10))), (1.3, 2.6))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
   fail "a window assembly's hole is not taken out of its wall face once"
 check_run "$WORK"
-echo "window assemblies in a room's walls: each face less its holes once, 58.00 in the room workbook and both bills"
+echo "window assemblies in a room's walls, one with a door in a cell: each face less its holes once, 58.00 in the room workbook and both bills"

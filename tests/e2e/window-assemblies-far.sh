@@ -4,7 +4,8 @@
 # style made in the parametric assembly dialog (a door 1.10 and two windows 1.10 and 0.80 wide,
 # 3.00 x 2.01) and an assembly of it added by the command's add keyword at the first wall's
 # middle, (3, 0); the second wall carries an assembly without a style 1.50 x 1.20 on a 0.90 sill,
-# 1.00 along it. The drawing is turned about the origin (30, 120 and 0 degrees) and built there
+# 1.00 along it; two rows add a fifth wall of the same style, curved (0, -3)-(6, -3) with bulge
+# 0.4, and in it an assembly 1.20 x 1.40 on a 0.90 sill, 2.00 along it. The drawing is turned about the origin (30, 120 and 0 degrees) and built there
 # and moved by a site coordinate; each is taken off into the building-part workbook, a room drawn
 # inside the walls is taken off into the room workbook, and the whole is drawn in the 1:50 plan
 # by the 2D conversion. Far out the plan must be the near plan moved by the offset (every point of
@@ -24,7 +25,7 @@ mkdir -p "$WORK/c/out"
 # drawing NAME ANGLE DX DY: the scene turned ANGLE degrees and moved by DX, DY, then the user's
 # commands.
 drawing() {
-  "$py" - "$2" "$3" "$4" > "$WORK/$1.scene" <<'PY'
+  "$py" - "$2" "$3" "$4" "${curved:-}" > "$WORK/$1.scene" <<'PY'
 import math, sys
 a, dx, dy = math.radians(float(sys.argv[1])), float(sys.argv[2]), float(sys.argv[3])
 c, s = math.cos(a), math.sin(a)
@@ -38,6 +39,9 @@ print("wall %s %s 0.3 2.5" % (at(6, 0), at(6, 4)))
 print("wall %s %s 0.3 2.5" % (at(6, 4), at(0, 4)))
 print("wall %s %s 0.3 2.5" % (at(0, 4), at(0, 0)))
 print("assembly 2 1.0 0.9 1.5 1.2")
+if sys.argv[4]:
+    print("wall %s %s 0.3 2.5 0.4" % (at(0, -3), at(6, -3)))
+    print("assembly 5 2.0 0.9 1.2 1.4")
 PY
   "$PRODUCT/Bin/kvmksample" "$WORK/$1.scene" "$WORK/c/out/$1.dwg" > /dev/null || fail "the $1 scene was not built"
   local pick inside
@@ -90,32 +94,37 @@ KVS
   korvex --script "$WORK/$1.kvs" --transcript "$WORK/$1.txt" --xl-save "$WORK/$1" > "$WORK/$1.out" 2> "$WORK/$1.err" \
     || fail "the $1 run failed: $(cat "$WORK/$1.err")"
   [ -s "$WORK/c/out/$1.dxf" ] || fail "no $1 plan written: $(tail -20 "$WORK/$1.txt")"
-  [ "$(grep -c '^QelDbWindowAssembly h:' "$WORK/$1.txt")" = 2 ] || fail "$1: not two assemblies listed: $(cat "$WORK/$1.txt")"
+  local assemblies=2
+  [ -z "${curved:-}" ] || assemblies=3
+  [ "$(grep -c '^QelDbWindowAssembly h:' "$WORK/$1.txt")" = "$assemblies" ] ||
+    fail "$1: not $assemblies assemblies listed: $(cat "$WORK/$1.txt")"
 }
 # pair ANGLE DX DY: the drawing turned ANGLE degrees beside the origin (nearANGLE) and moved by
 # DX, DY (farANGLE), compared.
 pair() {
-  drawing "near$1" "$1" 0 0
+  local k="$1${curved:+c}"
+  drawing "near$k" "$1" 0 0
   notice=""
-  drawing "far$1" "$@"
+  drawing "far$k" "$@"
   # The plan: each object of the far plan is one of the near plan moved by the offset, point for
   # point to 1e-6 (what it is, its layer, its closing, bulges and texts alike), and none is left over.
-  "$py" - "$WORK/c/out/near$1.dxf" "$WORK/c/out/far$1.dxf" "$@" > "$WORK/plan.txt" 2>&1 <<'PY' ||
+  "$py" - "$WORK/c/out/near$k.dxf" "$WORK/c/out/far$k.dxf" "$@" > "$WORK/plan.txt" 2>&1 <<'PY' ||
 import math, sys, ezdxf
 ANGLE, OFFSET = math.radians(float(sys.argv[3])), (float(sys.argv[4]), float(sys.argv[5]))
 def shapes(path, dx, dy):
     out = []
     for e in ezdxf.readfile(path).modelspace():
-        t, points, words = e.dxftype(), [], []
+        t, points, words, figures = e.dxftype(), [], [], []
         if t == "LINE":
             points = [e.dxf.start, e.dxf.end]
         elif t == "LWPOLYLINE":
             got = list(e.get_points("xyb"))
             points, words = [(p[0], p[1]) for p in got], ["%.9f" % p[2] for p in got] + [str(e.closed)]
         elif t in ("ARC", "CIRCLE"):
-            points, words = [e.dxf.center], ["%.9f" % e.dxf.radius]
-            if t == "ARC":
-                words += ["%.9f" % e.dxf.start_angle, "%.9f" % e.dxf.end_angle]
+            # The centre in world coordinates (an arc drawn clockwise has its plane upside down),
+            # the radius and the angles as figures to 1e-6 like the points.
+            points, words = [e.ocs().to_wcs(e.dxf.center)], [str(tuple(e.dxf.extrusion))]
+            figures = [e.dxf.radius] + ([e.dxf.start_angle, e.dxf.end_angle] if t == "ARC" else [])
         elif t == "HATCH":
             words = [e.dxf.pattern_name, "%.9f" % e.dxf.pattern_angle, str(len(e.paths))]
             for path in e.paths:
@@ -133,7 +142,7 @@ def shapes(path, dx, dy):
             points, words = [e.dxf.insert], [e.dxf.name, "%.9f" % e.dxf.rotation]
         else:
             words = ["unchecked"]
-        out.append((t, e.dxf.layer, tuple(words), [(p[0] - dx, p[1] - dy) for p in points]))
+        out.append((t, e.dxf.layer, tuple(words), [(p[0] - dx, p[1] - dy) for p in points], figures))
     return out
 near = shapes(sys.argv[1], 0.0, 0.0)
 far = shapes(sys.argv[2], *OFFSET)
@@ -152,7 +161,8 @@ for name, (x0, y0, x1, y1) in (("three-part", (1.5, -0.05, 4.5, 0.05)), ("unstyl
 left = list(far)
 for n in near:
     match = next((f for f in left if f[:3] == n[:3] and len(f[3]) == len(n[3]) and
-                  all(math.dist(p, q) <= 1e-6 for p, q in zip(n[3], f[3]))), None)
+                  all(math.dist(p, q) <= 1e-6 for p, q in zip(n[3], f[3])) and
+                  all(abs(a - b) <= 1e-6 for a, b in zip(n[4], f[4]))), None)
     if match is None:
         problems.append("no %s on %s far out at %s" % (n[0], n[1], ["(%.6f, %.6f)" % p for p in n[3][:4]]))
     else:
@@ -168,21 +178,30 @@ PY
   # 6.03 x 0.25 = 1.5075 (its body cut with the ply) and off the room's face of that wall 6.03;
   # the one without a style 1.50 x 1.20 = 1.80, 2 x (1.50 + 1.20) = 5.40. Far out: the same
   # workbooks cell for cell.
-  for expected in "Bauteile Fensterelemente!L12 6.03" "Bauteile Fensterelemente!M12 10.02" \
-    "Bauteile Fensterelemente!L10 1.80" "Bauteile Fensterelemente!M10 5.40" \
+  # With the curved wall (a fifth wall, 0.4 bulge on a 6.00 chord: r = 3 x (0.4 + 1 / 0.4) / 2
+  # = 4.35 on the centre line, sweep 4 atan 0.4 = 1.522050 rad; the masonry 4.20 to 4.45, the
+  # plaster 4.45 to 4.50 from the centre) its assembly 1.20 x 1.40 = 1.68, 2 x (1.20 + 1.40) =
+  # 5.20 stands before the three-part style's row, and the wall's plies measure on their middle
+  # arcs: masonry 4.325 x 1.522050 x 2.50 = 16.457 (x 0.25 = 4.114), plaster 4.475 x 1.522050 x
+  # 2.50 = 17.028 (x 0.05 = 0.851).
+  local cells=("Bauteile Fensterelemente!L12 6.03" "Bauteile Fensterelemente!M12 10.02")
+  [ -z "${curved:-}" ] || cells=("Bauteile Fensterelemente!L13 6.03" "Bauteile Fensterelemente!M13 10.02"
+    "Bauteile Fensterelemente!L11 1.68" "Bauteile Fensterelemente!M11 5.20"
+    "Bauteile Wände!N22 16.46" "Bauteile Wände!P22 4.11" "Bauteile Wände!N24 17.03" "Bauteile Wände!P24 0.85")
+  for expected in "${cells[@]}" "Bauteile Fensterelemente!L10 1.80" "Bauteile Fensterelemente!M10 5.40" \
     "Bauteile Wände!H11 \"Fensterelement1_Dreiteilig\"" "Bauteile Wände!N11 -6.03" "Bauteile Wände!P11 -1.5075"; do
     read -r book at figure <<< "$expected"
-    got=$(grep -m1 "^$at = " "$WORK/near$1/Trelvo_Massen_$book""1.txt" | sed "s/^$at = //; s/ \[.*//")
+    got=$(grep -m1 "^$at = " "$WORK/near$k/Trelvo_Massen_$book""1.txt" | sed "s/^$at = //; s/ \[.*//")
     [ "$got" = "$figure" ] || fail "turned $1 degrees: $book $at is '$got', not $figure"
   done
   # The room's faces come in the order the room's outline starts: the assembly's row by its name.
-  row=$(sed -n 's/^Wandflächen!G\([0-9]*\) = "Fensterelement1_Dreiteilig".*/\1/p' "$WORK/near$1/Trelvo_Massen_Räume1.txt" | head -1)
-  got=$(for c in J K M; do grep -m1 "^Wandflächen!$c$row = " "$WORK/near$1/Trelvo_Massen_Räume1.txt" |
+  row=$(sed -n 's/^Wandflächen!G\([0-9]*\) = "Fensterelement1_Dreiteilig".*/\1/p' "$WORK/near$k/Trelvo_Massen_Räume1.txt" | head -1)
+  got=$(for c in J K M; do grep -m1 "^Wandflächen!$c$row = " "$WORK/near$k/Trelvo_Massen_Räume1.txt" |
     sed "s/^[^=]*= //; s/ \[.*//"; done | paste -sd' ')
   [ "$got" = "3.00 2.01 -6.03" ] || fail "turned $1 degrees: the room's assembly row ${row:-(none)} is '$got'"
-  python3 "$HERE/booktexts.py" "$WORK/near$1" "$WORK/far$1" 2> "$WORK/books.txt" ||
+  python3 "$HERE/booktexts.py" "$WORK/near$k" "$WORK/far$k" 2> "$WORK/books.txt" ||
     fail "the far workbook differs: $(cat "$WORK/books.txt")"
-  echo "turned $1 degrees at $2 / $3: $(cat "$WORK/plan.txt"), the workbook the same"
+  echo "turned $1 degrees at $2 / $3${curved:+ with a curved wall}: $(cat "$WORK/plan.txt"), the workbook the same"
 }
 # The conversion's first run in a registry says once what it does.
 notice="@msgbox ok"
@@ -191,4 +210,8 @@ notice="@msgbox ok"
 pair 30 3500000 5800000
 pair 120 3500000 5800000
 pair 0 1000000 5400000
-echo "window assemblies at 3,500 / 5,800 km and 1,000 / 5,400 km: plans, take-off and ply cuts as beside the origin"
+# A curved wall of two plies outside the room holds a third assembly: far out its faces' arcs
+# were broken into splinters where the cut met the plies' outlines.
+curved=1 pair 30 3500000 5800000
+curved=1 pair 120 3500000 5800000
+echo "window assemblies in straight and curved walls at 3,500 / 5,800 km and 1,000 / 5,400 km: plans, take-off and ply cuts as beside the origin"

@@ -27,6 +27,7 @@ const IID IID_IKvDynamicPropertyDisplay = {
     0x6B8C5A11, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x05}};
 const IID IID_IKvDynamicPropertyUnspecified = {
     0x6B8C5A12, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x06}};
+const IID IID_IKvDynamicPropertyWeight = {0x6B8C5A13, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x07}};
 
 namespace kvopm {
 
@@ -55,16 +56,79 @@ std::wstring moduleOf(IDynamicProperty2* property) {
     return slash == std::wstring::npos ? name : name.substr(slash + 1);
 }
 
-// The attached properties in the palette's order: grouped by the library that attached them,
-// the libraries by name, each library's own in the order it attached them. The order plug-ins
-// load in differs between sessions (one registered for start-up loads before the rest), and the
-// palette must show the same rows in the same order whatever it was.
+template <typename I>
+I* queryOn(IUnknown* p, const IID& iid) {
+    void* out = nullptr;
+    if (!p || FAILED(p->QueryInterface(iid, &out))) return nullptr;
+    return static_cast<I*>(out);
+}
+
+// Where a property's row stands: its category (none: -1, shown after every category), the
+// category's weight as the property gives it and the property's own weight.
+struct RowPlace {
+    bool categorized = false;
+    PROPCAT category = -1;
+    long categoryWeight = 0;
+    long weight = 0;
+};
+
+RowPlace placeOf(IDynamicProperty2* p) {
+    RowPlace place;
+    if (auto* cat = queryOn<IKvPiCategorizeProperties>(p, IID_IKvPiCategorizeProperties)) {
+        PROPCAT c = -1;
+        if (cat->MapPropertyToCategory(0, &c) == S_OK && c != -1) {
+            place.categorized = true;
+            place.category = c;
+        }
+        cat->Release();
+    }
+    if (auto* w = queryOn<IKvDynamicPropertyWeight>(p, IID_IKvDynamicPropertyWeight)) {
+        long categoryWeight = 0, weight = 0;
+        if (w->GetPaletteWeights(&categoryWeight, &weight) == S_OK) {
+            place.categoryWeight = categoryWeight;
+            place.weight = weight;
+        }
+        w->Release();
+    }
+    return place;
+}
+
+// The attached properties in the palette's order, as a user of the palette expects it: the
+// categories by their weight (the lowest one of their rows gives, then by identifier), rows
+// without a category after them; within a category the rows by weight; rows of equal weight by
+// the file name of the library that attached them (case ignored, the host's own first), then in
+// the order that library attached them. Nothing depends on the order plug-ins load in, which
+// differs between sessions (one registered for start-up loads before the rest).
 std::vector<const Attached*> ordered() {
-    std::vector<const Attached*> out;
-    for (const auto& a : attached()) out.push_back(&a);
-    std::stable_sort(out.begin(), out.end(), [](const Attached* a, const Attached* b) {
-        return _wcsicmp(a->module.c_str(), b->module.c_str()) < 0;
+    struct Row {
+        const Attached* attached;
+        RowPlace place;
+        long categoryOrder = 0;
+    };
+    std::vector<Row> rows;
+    std::map<PROPCAT, long> categoryOrder;
+    for (const auto& a : attached()) {
+        Row row{&a, placeOf(a.property)};
+        if (row.place.categorized) {
+            auto [it, fresh] = categoryOrder.emplace(row.place.category, row.place.categoryWeight);
+            if (!fresh) it->second = std::min(it->second, row.place.categoryWeight);
+        }
+        rows.push_back(row);
+    }
+    for (auto& row : rows)
+        if (row.place.categorized) row.categoryOrder = categoryOrder[row.place.category];
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.place.categorized != b.place.categorized) return a.place.categorized;
+        if (a.place.categorized) {
+            if (a.categoryOrder != b.categoryOrder) return a.categoryOrder < b.categoryOrder;
+            if (a.place.category != b.place.category) return a.place.category < b.place.category;
+        }
+        if (a.place.weight != b.place.weight) return a.place.weight < b.place.weight;
+        return _wcsicmp(a.attached->module.c_str(), b.attached->module.c_str()) < 0;
     });
+    std::vector<const Attached*> out;
+    out.reserve(rows.size());
+    for (const auto& row : rows) out.push_back(row.attached);
     return out;
 }
 
@@ -78,13 +142,6 @@ std::wstring displayName(IDynamicProperty2* p) {
     BSTR name = nullptr;
     if (FAILED(p->GetDisplayName(&name))) return {};
     return bstrText(name);
-}
-
-template <typename I>
-I* queryOn(IUnknown* p, const IID& iid) {
-    void* out = nullptr;
-    if (!p || FAILED(p->QueryInterface(iid, &out))) return nullptr;
-    return static_cast<I*>(out);
 }
 
 } // namespace

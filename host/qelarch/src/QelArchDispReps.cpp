@@ -161,6 +161,7 @@ void QelDbDispRepWallPlan::draw(const KvDbEntity* object, QelStreamKorv* stream,
     QelGeProfile cut;
     double z = 0.0;
     if (stream == nullptr || !qelarch::planCut(*wall, height, cut, z)) return;
+    const QelGeProfile chords(cut);
     qelarch::restoreWallArcs(*wall, cut);
     // The cut split by the plan outlines of the wall's components; a wall of one component is
     // that component, a wall without components is drawn whole with the whole-wall components.
@@ -172,13 +173,20 @@ void QelDbDispRepWallPlan::draw(const KvDbEntity* object, QelStreamKorv* stream,
         pieces.push_back({cut, own->componentLine(0), own->componentHatch(0), 0, kHatches});
         pieces.back().component = 0;
     } else if (components > 1 && wall->getPlanOutlineComponents(outlines) == Korv::eOk) {
+        // The cut is split in the wall's own coordinates: far from the origin the world's
+        // coordinates leave a thin ply's arcs too few digits for the intersection, which then
+        // breaks them into splinters.
         const KvGeMatrix3d toWorld = wall->getEcs();
+        const KvGeMatrix3d toWall = toWorld.inverse();
+        QelGeProfile localCut(chords);
+        localCut.transformBy(toWall);
+        qelarch::restoreWallArcs(*wall, localCut, toWall);
         for (int j = 0; j < components && j < static_cast<int>(outlines.size()); ++j) {
             QelGeProfile& outline = outlines[static_cast<size_t>(j)];
             if (outline.numRings() == 0) continue;
-            outline.transformBy(toWorld);
-            qelarch::restoreWallArcs(*wall, outline);
-            std::unique_ptr<QelGeProfile> part(cut.intersect(outline));
+            qelarch::restoreWallArcs(*wall, outline, toWall);
+            std::unique_ptr<QelGeProfile> part(localCut.intersect(outline));
+            if (part != nullptr) part->transformBy(toWorld);
             if (part != nullptr && part->numRings() > 0) {
                 pieces.push_back({*part, own->componentLine(j), own->componentHatch(j), j, kHatches + j});
                 pieces.back().component = j;

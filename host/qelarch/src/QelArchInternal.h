@@ -171,6 +171,9 @@ bool planCut(const QelDbGeo& geo, double cutHeight, QelGeProfile& cut, double& z
 // such chords becomes the arc through its ends, and a chord piece cut short by a plane across
 // the wall (a jamb) ends where that plane meets the circle. A straight wall's cut is left.
 void restoreWallArcs(const QelDbWall& wall, QelGeProfile& cut);
+// The same for a profile in other coordinates than the world's: `toProfile` takes world points
+// there (a rigid motion, the wall's own coordinates among them).
+void restoreWallArcs(const QelDbWall& wall, QelGeProfile& cut, const KvGeMatrix3d& toProfile);
 /// One piece of a plan cut and the components that draw it: its boundary with the line, its area
 /// with the hatch (each when present and visible), under the display component numbers given.
 struct PlanCutPiece {

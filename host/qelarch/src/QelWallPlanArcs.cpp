@@ -46,11 +46,14 @@ double signedSweep(const KvGePoint2d& from, const KvGePoint2d& to, const KvGePoi
 }
 } // namespace
 
-void restoreWallArcs(const QelDbWall& wall, QelGeProfile& cut) {
+void restoreWallArcs(const QelDbWall& wall, QelGeProfile& cut) { restoreWallArcs(wall, cut, KvGeMatrix3d()); }
+
+void restoreWallArcs(const QelDbWall& wall, QelGeProfile& cut, const KvGeMatrix3d& toProfile) {
     if (wall.baselineKind() != 2) return;
     std::unique_ptr<KvGeCircArc3d> arc(wall.getArc(false));
     if (arc == nullptr) return;
-    const KvGePoint2d c(arc->center().x, arc->center().y);
+    const KvGePoint3d centre = toProfile * arc->center();
+    const KvGePoint2d c(centre.x, centre.y);
     const double r = arc->radius(), turn = wall.bulge() > 0.0 ? -1.0 : 1.0;
     // The wall's left (+y) lies towards the centre on a counter-clockwise arc.
     std::vector<double> radii;
@@ -106,6 +109,14 @@ void restoreWallArcs(const QelDbWall& wall, QelGeProfile& cut) {
                     b.circle = a.circle;
                 }
             }
+        // Each corner on a circle goes onto it exactly, so that two outlines of one wall (its cut
+        // and a component's) meet in the same arc wherever their chords' rounding left them.
+        for (Vertex& x : v) {
+            if (x.circle < 0) continue;
+            const KvGeVector2d d = x.p - c;
+            const double len = d.length();
+            if (len > 0.0) x.p = c + d * (radii[static_cast<size_t>(x.circle)] / len);
+        }
         // Runs of chords on one circle, each spanning no more than a facet, become one arc.
         auto chord = [&](int i) {
             const Vertex& a = at(i);

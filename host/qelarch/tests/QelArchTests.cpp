@@ -575,3 +575,62 @@ TEST(QelWallSnap, APointOffAWallFaceSnapsOntoTheFace) {
         EXPECT_NEAR(points[0].y, c.y, 1e-9);
     }
 }
+
+// A curved wall of two plies in plan, beside the origin and far from it, turned: the arcs of its
+// faces and of the edge between its plies. The wall runs (0, -3) to (6, -3) with bulge 0.4 before
+// the turn, 0.30 wide: r = 3 x (0.4 + 1 / 0.4) / 2 = 4.35 on the baseline, the arc 1.2 below the
+// chord, so the centre is (3, -3 + 4.35 - 1.2) = (3, 0.15), the sweep 4 atan 0.4 = 1.522050 rad.
+// The masonry 0.25 on the left (towards the centre) and the plaster 0.05 put the circles at
+// 4.20, 4.45 and 4.50. Each circle's arcs span the whole sweep in as few arcs far out as beside
+// the origin: far out the cut met the plies' outlines in world figures and broke the faces into
+// hundreds of splinters of wrong radii.
+TEST(QelArchDisplay, ACurvedWallOfTwoPliesKeepsItsArcsWhereverItStands) {
+    struct Site {
+        double turn, dx, dy;
+    };
+    const Site sites[] = {{30, 0, 0}, {30, 3500000, 5800000}, {120, 0, 0}, {120, 3500000, 5800000},
+                          {0, 0, 0},  {0, 1000000, 5400000}};
+    std::vector<size_t> arcsBeside;
+    for (const Site& site : sites) {
+        SCOPED_TRACE(testing::Message() << site.turn << " degrees at " << site.dx << ", " << site.dy);
+        const double a = site.turn * M_PI / 180, c = std::cos(a), s = std::sin(a);
+        const auto at = [&](double x, double y) {
+            return KvGePoint3d(x * c - y * s + site.dx, x * s + y * c + site.dy, 0);
+        };
+        KvDbDatabase db(true, true);
+        ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+        auto* wall = new QelDbWall();
+        ASSERT_EQ(wall->set(at(0, -3), at(6, -3), 0.3, 2.5, 0.4), Korv::eOk);
+        ASSERT_EQ(wall->setComponents({{L"Mauerwerk", 0.25, -0.10}, {L"Putz", 0.05, -0.15}}), Korv::eOk);
+        const KvDbObjectId id = append(db, wall);
+        QelDbWall* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
+        testkit::RecordingStream plan;
+        plan.pushDisplaySet(QelDispRepManager::displaySetFor(&db, KvGeVector3d(0, 0, 1)));
+        plan.stream(w);
+        w->close();
+        const KvGePoint3d centre = at(3, 0.15);
+        // In plan: the arcs lie at the cut's height.
+        const auto flat = [](const KvGePoint3d& p) { return KvGePoint3d(p.x, p.y, 0); };
+        const double radii[] = {4.20, 4.45, 4.50};
+        double sweep[3] = {0, 0, 0};
+        const auto arcs = plan.ofKind("arc");
+        for (const auto& arc : arcs) {
+            ASSERT_EQ(arc.points.size(), 3u);
+            EXPECT_NEAR(flat(arc.points[0]).distanceTo(centre), 0.0, 1e-6);
+            const double r = flat(arc.points[1]).distanceTo(centre);
+            int k = 0;
+            while (k < 3 && std::fabs(r - radii[k]) > 1e-6) ++k;
+            ASSERT_LT(k, 3) << "an arc of radius " << r;
+            EXPECT_NEAR(flat(arc.points[2]).distanceTo(centre), radii[k], 1e-6);
+            const KvGeVector3d from = flat(arc.points[1]) - centre, to = flat(arc.points[2]) - centre;
+            sweep[k] += std::fabs(std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y));
+        }
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(sweep[k], 4 * std::atan(0.4), 1e-6) << "radius " << radii[k];
+        if (site.dx == 0) arcsBeside.push_back(arcs.size());
+        else {
+            ASSERT_FALSE(arcsBeside.empty());
+            EXPECT_EQ(arcs.size(), arcsBeside.back()) << "as many arcs as beside the origin";
+        }
+    }
+}

@@ -42,6 +42,7 @@ HRESULT CQelDynamicProperty::QueryInterface(REFIID riid, void** out) {
     if (riid == IID_IUnknown || riid == IID_IDynamicProperty2) *out = static_cast<IDynamicProperty2*>(this);
     else if (riid == IID_IKvDynamicPropertyDisplay) *out = static_cast<IKvDynamicPropertyDisplay*>(this);
     else if (riid == IID_IKvDynamicPropertyUnspecified) *out = static_cast<IKvDynamicPropertyUnspecified*>(this);
+    else if (riid == IID_IKvDynamicPropertyWeight) *out = static_cast<IKvDynamicPropertyWeight*>(this);
     else return E_NOINTERFACE;
     AddRef();
     return S_OK;
@@ -161,6 +162,13 @@ HRESULT CQelDynamicProperty::IsUnspecifiedAllowed(VARIANT, VARIANT_BOOL* allowed
     if (!allowed) return E_POINTER;
     *allowed = VARIANT_TRUE;
     return S_OK;
+}
+
+HRESULT CQelDynamicProperty::GetPaletteWeights(long* categoryWeight, long* weight) {
+    if (!categoryWeight || !weight) return E_POINTER;
+    *categoryWeight = mDescriptors.categoryWeight;
+    *weight = mDescriptors.weight;
+    return mDescriptors.category == -1 && mDescriptors.weight == 0 ? S_FALSE : S_OK;
 }
 
 HRESULT CQelDynamicProperty::describedCategory(PROPCAT* category) const {

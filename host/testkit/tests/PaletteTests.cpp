@@ -2,6 +2,8 @@
 // every selected object, read-only and per-object enabled properties.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "kvcore/KvOpm.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbDatabase.h"
@@ -322,4 +324,130 @@ TEST_F(PaletteTest, EnumeratedValuesCategoriesAndDialogs) {
     EXPECT_TRUE(palette.enumValues(L"Breite").empty());
     palette.select({});
     EXPECT_TRUE(kvopm::removeProperty(L"QelDbWall", &finish)) << "the property goes before the test's object does";
+}
+
+namespace {
+// A row that tells the palette its category (-1: none) and its weights, as the framework's
+// properties do.
+class WeightedRow final : public IDynamicProperty2, public IKvPiCategorizeProperties, public IKvDynamicPropertyWeight {
+public:
+    WeightedRow(const wchar_t* name, PROPCAT category, long categoryWeight, long weight)
+        : mName(name), mCategory(category), mCategoryWeight(categoryWeight), mWeight(weight) {}
+    HRESULT QueryInterface(REFIID riid, void** out) override {
+        *out = nullptr;
+        if (riid == IID_IUnknown || riid == IID_IDynamicProperty2) *out = static_cast<IDynamicProperty2*>(this);
+        else if (riid == IID_IKvPiCategorizeProperties) *out = static_cast<IKvPiCategorizeProperties*>(this);
+        else if (riid == IID_IKvDynamicPropertyWeight) *out = static_cast<IKvDynamicPropertyWeight*>(this);
+        else return E_NOINTERFACE;
+        return S_OK;
+    }
+    ULONG AddRef() override { return 2; } // owned by the test
+    ULONG Release() override { return 1; }
+    HRESULT GetGUID(GUID*) override { return E_NOTIMPL; }
+    HRESULT GetDisplayName(BSTR* name) override {
+        *name = SysAllocString(mName.c_str());
+        return S_OK;
+    }
+    HRESULT IsPropertyEnabled(IUnknown*, BOOL* enabled) override {
+        *enabled = TRUE;
+        return S_OK;
+    }
+    HRESULT IsPropertyReadOnly(BOOL* readOnly) override {
+        *readOnly = TRUE;
+        return S_OK;
+    }
+    HRESULT GetDescription(BSTR* d) override {
+        *d = nullptr;
+        return S_OK;
+    }
+    HRESULT GetCurrentValueName(BSTR* n) override {
+        *n = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT GetCurrentValueType(VARTYPE* t) override {
+        *t = VT_I4;
+        return S_OK;
+    }
+    HRESULT GetCurrentValueData(IUnknown*, VARIANT* value) override {
+        VariantInit(value);
+        return S_OK;
+    }
+    HRESULT SetCurrentValueData(IUnknown*, const VARIANT) override { return E_NOTIMPL; }
+    HRESULT Connect(IDynamicPropertyNotify2*) override { return S_OK; }
+    HRESULT Disconnect() override { return S_OK; }
+    HRESULT MapPropertyToCategory(DISPID, PROPCAT* c) override {
+        *c = mCategory;
+        return mCategory == -1 ? S_FALSE : S_OK;
+    }
+    HRESULT GetCategoryName(PROPCAT, LCID, BSTR* name) override {
+        *name = SysAllocString((L"K" + std::to_wstring(mCategory)).c_str());
+        return S_OK;
+    }
+    HRESULT GetPaletteWeights(long* categoryWeight, long* weight) override {
+        *categoryWeight = mCategoryWeight;
+        *weight = mWeight;
+        return S_OK;
+    }
+
+private:
+    std::wstring mName;
+    PROPCAT mCategory;
+    long mCategoryWeight, mWeight;
+};
+
+struct WeightRow {
+    const wchar_t* name;
+    PROPCAT category;
+    long categoryWeight, weight;
+};
+struct WeightCase {
+    const char* what;
+    std::vector<WeightRow> attached; // in the order they are attached
+    std::vector<std::wstring> shown;
+};
+} // namespace
+
+// Rows stand by category, the categories by the lowest weight one of their rows gives (then by
+// identifier), rows without a category last; within a category by weight, equal weights in the
+// order they were attached. Each case attaches its rows in an order other than the shown one.
+TEST_F(PaletteTest, RowsStandByCategoryWeightThenByTheirOwnWeight) {
+    const std::vector<WeightCase> cases = {
+        {"the lighter category first, its rows by weight",
+         {{L"a20", 7, 300, 20}, {L"b5", 4, 100, 5}, {L"a10", 7, 300, 10}},
+         {L"b5", L"a10", L"a20"}},
+        {"a category weighs what its lightest row gives",
+         {{L"c1", 9, 500, 1}, {L"d1", 8, 300, 1}, {L"c2", 9, 200, 2}},
+         {L"c1", L"c2", L"d1"}},
+        {"equal category weights go by identifier, equal row weights by attachment",
+         {{L"f-first", 12, 50, 3}, {L"e", 11, 50, 9}, {L"f-second", 12, 50, 3}},
+         {L"e", L"f-first", L"f-second"}},
+        {"rows without a category come after every category, by weight",
+         {{L"none9", -1, 0, 9}, {L"none1", -1, 0, 1}, {L"g", 2, 900, 500}},
+         {L"g", L"none1", L"none9"}},
+        {"weights below zero stand before zero",
+         {{L"h0", 5, 0, 0}, {L"h-3", 5, 0, -3}, {L"i", 6, -1, 40}},
+         {L"i", L"h-3", L"h0"}},
+    };
+    KvDbObjectId wall = wallOf(db, 0.24);
+    kvopm::removeAllProperties(); // the fixture's unweighted rows would stand after these
+    for (const auto& c : cases) {
+        std::vector<std::unique_ptr<WeightedRow>> rows;
+        for (const auto& r : c.attached) {
+            rows.push_back(std::make_unique<WeightedRow>(r.name, r.category, r.categoryWeight, r.weight));
+            ASSERT_TRUE(kvopm::addProperty(L"QelDbWall", rows.back().get()));
+        }
+        kvopm::Palette palette;
+        palette.select({wall});
+        EXPECT_EQ(palette.properties(), c.shown) << c.what;
+        std::vector<std::wstring> listed;
+        for (IDynamicProperty2* p : kvopm::propertiesOf(L"QelDbWall")) {
+            BSTR name = nullptr;
+            ASSERT_EQ(p->GetDisplayName(&name), S_OK);
+            listed.emplace_back(name);
+            SysFreeString(name);
+        }
+        EXPECT_EQ(listed, c.shown) << c.what << ": the class's list keeps the palette's order";
+        palette.select({});
+        kvopm::removeAllProperties();
+    }
 }

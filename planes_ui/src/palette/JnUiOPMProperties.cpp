@@ -83,6 +83,16 @@ bool isTrue(const VARIANT& value) {
     return v.lVal > 0;
 }
 
+// The palette's place of every planes entry: its order within the one planes category, that
+// category's weight among the palette's categories.
+constexpr long kCategoryWeight = 273;
+constexpr PROPCAT kParentCategory = 10031;
+
+void placeInPalette(CQelDynamicProperty* entry, DISPID id, long order) {
+    entry->setWeightDescriptor(id, order);
+    entry->setCategoryDescriptor(JnUiOPMPlanesProperty::kCategory, 1010, 1002, kParentCategory, kCategoryWeight);
+}
+
 HRESULT categoryName(PROPCAT category, BSTR* name) {
     if (name == nullptr) return E_POINTER;
     if (category != JnUiOPMPlanesProperty::kCategory) return E_FAIL;
@@ -121,6 +131,7 @@ JnUiOPMPlanesProperty::JnUiOPMPlanesProperty(DISPID id, unsigned nameText, unsig
     setDispId(id);
     setDisplayName(zeva::planes::text(nameText).GetString());
     setDescription(zeva::planes::text(descriptionText).GetString());
+    placeInPalette(this, id, order);
 }
 
 HRESULT JnUiOPMPlanesProperty::QueryInterface(REFIID riid, void** out) {
@@ -351,6 +362,7 @@ void JnUiOPMHeight::valueOf(KvDbEntity*, int, _OpmCache& record, VARIANT& value)
 
 JnUiOPMImage::JnUiOPMImage() {
     setDispId(kDispId);
+    placeInPalette(this, kDispId, 520);
     setDescription(zeva::planes::text(1019).GetString());
     QzRegistry_ settings(kIllustrationSection, KvDb::kForRead, CString(), false);
     settings.getBool(kIllustrationValue, gShowIllustration, L"1");

@@ -1181,6 +1181,13 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
             object->close();
             continue;
         }
+        // A door or window in a cell of an assembly stands in the assembly's hole, which the
+        // assembly's own row takes off the face: it neither cuts the wall nor comes off again.
+        bool inCell = false;
+        if (QelDbOpeningBase::cast(object) != nullptr && qelarch::isInGridCell(object, inCell) == Korv::eOk && inCell) {
+            object->close();
+            continue;
+        }
         // A corner window is judged against the wall as the wall itself has it.
         const bool corner = openingSwitch.active() && object->isA() == QelDbWindow::desc() &&
                             static_cast<const QelDbWindow*>(object)->isCornerWindow();

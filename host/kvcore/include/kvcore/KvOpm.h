@@ -89,6 +89,17 @@ protected:
     ~IKvPiCategorizeProperties() = default;
 };
 
+// Where a property's row stands in the palette: the weight of its category among the palette's
+// categories and its own weight within the category (lower weights first). S_FALSE when the
+// property gives no weights.
+class IKvDynamicPropertyWeight : public IUnknown {
+public:
+    virtual HRESULT GetPaletteWeights(long* categoryWeight, long* weight) = 0;
+
+protected:
+    ~IKvDynamicPropertyWeight() = default;
+};
+
 // How the palette shows a property: a control of its own (a ProgID) and a row
 // across the palette's full width with a number of text rows (pictures).
 class IKvDynamicPropertyDisplay : public IUnknown {
@@ -139,6 +150,7 @@ KV_EXPORT extern const IID IID_IDynamicDialogProperty;
 KV_EXPORT extern const IID IID_IKvPiCategorizeProperties;
 KV_EXPORT extern const IID IID_IKvDynamicPropertyDisplay;
 KV_EXPORT extern const IID IID_IKvDynamicPropertyUnspecified;
+KV_EXPORT extern const IID IID_IKvDynamicPropertyWeight;
 KV_EXPORT extern const IID IID_IKvPaletteSelection;
 
 // The automation interfaces of architecture objects that the palette's objects answer for what a
@@ -166,7 +178,7 @@ KV_EXPORT bool addProperty(const wchar_t* className, IDynamicProperty2* property
 KV_EXPORT bool removeProperty(const wchar_t* className, IDynamicProperty2* property);
 // Removes every property of the class; at module unload and between tests.
 KV_EXPORT void removeAllProperties();
-// The properties attached to the class or one of its parents, in order of attachment.
+// The properties attached to the class or one of its parents, in the palette's order.
 KV_EXPORT std::vector<IDynamicProperty2*> propertiesOf(const wchar_t* className);
 
 // The result of a palette status call.

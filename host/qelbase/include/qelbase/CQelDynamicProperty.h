@@ -12,7 +12,8 @@
 
 class KV_EXPORT CQelDynamicProperty : public IDynamicProperty2,
                                       public IKvDynamicPropertyDisplay,
-                                      public IKvDynamicPropertyUnspecified {
+                                      public IKvDynamicPropertyUnspecified,
+                                      public IKvDynamicPropertyWeight {
 public:
     CQelDynamicProperty();
     CQelDynamicProperty(const CQelDynamicProperty& other);
@@ -41,6 +42,9 @@ public:
     HRESULT IsFullView(VARIANT id, VARIANT_BOOL* fullView, DWORD* rows) override;
     // IKvDynamicPropertyUnspecified: allowed.
     HRESULT IsUnspecifiedAllowed(VARIANT id, VARIANT_BOOL* allowed) override;
+    // IKvDynamicPropertyWeight: the category's and the property's weight from the descriptors
+    // (S_FALSE while neither a category nor a weight is set).
+    HRESULT GetPaletteWeights(long* categoryWeight, long* weight) override;
     // The answers of the category interface from the descriptors, for deriving properties that
     // hand out IKvPiCategorizeProperties: S_FALSE while no category is set.
     HRESULT describedCategory(PROPCAT* category) const;

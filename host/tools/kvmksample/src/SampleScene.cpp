@@ -356,6 +356,7 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
     Korv::ErrorStatus es = QelDispRepManager::ensureDefaultDisplaySystem(db);
     if (es != Korv::eOk) return es;
     std::vector<KvDbObjectId> walls;
+    std::vector<KvDbObjectId> assemblies; // of the `assembly` lines, for `celldoor` and `cellwindow`
     // The openings placed in each wall: kind, offset, sill, width, height (two may not overlap).
     struct Placed {
         std::string kind;
@@ -955,7 +956,62 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             if (es != Korv::eOk) (void)assembly->erase(); // clean-up of the failure reported below
             assembly->close();
             if (es != Korv::eOk) return fail("the assembly cannot be anchored in that wall");
+            assemblies.push_back(id);
             ++result.assemblies;
+        } else if (kind == "celldoor" || kind == "cellwindow") {
+            // A door or window in a new cell of an assembly's grid: the cell's bounds in the
+            // assembly's elevation (x along its baseline, y up from its sill), the opening as
+            // large as the cell and standing in it.
+            const std::string what = kind == "celldoor" ? "door" : "window";
+            if (v.size() != 5) return fail(kind + " needs assembly x0 y0 x1 y1");
+            const size_t n = static_cast<size_t>(v[0]);
+            if (v[0] < 1 || v[0] != std::floor(v[0]) || n > assemblies.size()) return fail("no such assembly");
+            QelDbWindowAssembly* assembly = nullptr;
+            if ((es = kvdbOpenObject(assembly, assemblies[n - 1], KvDb::kForWrite)) != Korv::eOk) return es;
+            const double width = assembly->width(), height = assembly->height();
+            const double tolerance = 1e-9 * std::max(1.0, std::max(width, height));
+            if (!(v[1] >= -tolerance && v[2] >= -tolerance && v[3] > v[1] && v[4] > v[2] && v[3] <= width + tolerance &&
+                  v[4] <= height + tolerance)) {
+                assembly->close();
+                std::ostringstream where;
+                where << "the cell (" << v[1] << ", " << v[2] << ")-(" << v[3] << ", " << v[4]
+                      << ") does not lie in assembly " << n << " (" << width << " wide, " << height << " high)";
+                return fail(where.str());
+            }
+            std::vector<QelGridCell> cells = assembly->cells();
+            for (const QelGridCell& c : cells)
+                if (c.inGrid && v[1] < c.upper.x - tolerance && c.lower.x < v[3] - tolerance &&
+                    v[2] < c.upper.y - tolerance && c.lower.y < v[4] - tolerance) {
+                    assembly->close();
+                    return fail("the cell overlaps another cell of assembly " + std::to_string(n));
+                }
+            QelGridCell cell;
+            cell.lower = KvGePoint2d(v[1], v[2]);
+            cell.upper = KvGePoint2d(v[3], v[4]);
+            cells.push_back(cell);
+            QelDbOpeningBase* op = kind == "celldoor" ? static_cast<QelDbOpeningBase*>(new QelDbDoor())
+                                                      : static_cast<QelDbOpeningBase*>(new QelDbWindow());
+            KvDbObjectId id;
+            if ((es = assembly->setCells(cells)) != Korv::eOk ||
+                (es = op->setSize(v[3] - v[1], v[4] - v[2])) != Korv::eOk) {
+                delete op;
+                assembly->close();
+                return fail("bad " + what + " cell");
+            }
+            const KvDbObjectId& style = kind == "cellwindow" ? windowStyle : doorStyle;
+            if (!style.isNull()) (void)op->setStyleId(style); // a style that does not take leaves the standard values
+            if ((es = ms.append(op, id)) != Korv::eOk) {
+                delete op;
+                assembly->close();
+                return es;
+            }
+            ms.close();
+            es = qelarch::placeInCell(op, assembly, static_cast<int>(cells.size()) - 1);
+            if (es != Korv::eOk) (void)op->erase(); // clean-up of the failure reported below
+            op->close();
+            assembly->close();
+            if (es != Korv::eOk) return fail("the " + what + " cannot be placed in that cell");
+            ++(kind == "cellwindow" ? result.windows : result.doors);
         } else if (kind == "curtainwall") {
             if (v.size() != 5 && v.size() != 6) return fail("curtainwall needs x0 y0 x1 y1 height [bulge]");
             QelDbCurtainWallLayout* cw = new QelDbCurtainWallLayout();
