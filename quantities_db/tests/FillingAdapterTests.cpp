@@ -1011,6 +1011,71 @@ TEST_F(FillingTest, SplayedLeaningOutlinesOfOnesOwnWithAnArcInACurvedWallTakeThe
         expectTwoPlyVolumes(opening, volume(r - 0.18, r + 0.06), volume(r + 0.06, r + 0.18), 1e-4);
     }
 }
+// A window's outline is the one its shape code gives, as is the hole it cuts: a profile definition
+// counts only for the custom code. Windows 1.80 x 1.76, rise 0.90, in the straight wall of two plies
+// (Mauer 0.24, Daemm 0.12), whose style keeps the gable outline (0,0) (1.80,0) (1.80,0.86) (0.90,1.76)
+// (0,0.86):
+// - custom code: that outline, 1.80 x 0.86 + 1.80 x 0.90 / 2 = 1.548 + 0.81 = 2.358;
+// - code 10 (arched top) with the outline left on its style: the arc of rise 0.90 over the 1.80
+//   chord is the half circle of radius 0.90: 1.548 + pi 0.90^2 / 2 = 2.820345 (before, the area
+//   stated the gable's 2.358 while the hole and the volumes took the arc);
+// - the arched code without any outline: the same 2.820345.
+// Each ply's face deducts the area; the plies lose the hole's section x 0.24 and x 0.12, the hole's
+// arc faceted at 16 chords over the half turn: 1.548 + 8 x 0.90^2 sin(pi / 16) = 1.548 + 1.264184 =
+// 2.812184. Near the origin and far out along a slanted wall.
+TEST_F(FillingTest, AWindowsOutlineAndItsHoleFollowItsShapeCode) {
+    const KvDbObjectId gable = adaptertest::ownOutline(
+        db.get(), L"Giebelfenster",
+        {KvGePoint2d(0, 0), KvGePoint2d(1.8, 0), KvGePoint2d(1.8, 0.86), KvGePoint2d(0.9, 1.76), KvGePoint2d(0, 0.86)},
+        {0.0, 0.0, 0.0, 0.0, 0.0});
+    struct Row {
+        const wchar_t* name;
+        int shape;
+        bool outline;
+        double area, section;
+    };
+    const Row rows[] = {{L"G13", QelOpenShape::kCustom, true, 2.358, 2.358},
+                        {L"G10", QelOpenShape::kFlatArch, true, 2.820345, 2.812184},
+                        {L"B10", QelOpenShape::kFlatArch, false, 2.820345, 2.812184}};
+    const std::pair<KvGePoint3d, KvGePoint3d> walls[] = {{{0, 0, 0}, {6, 0, 0}},
+                                                         {{3500000, 5800000, 0}, {3500004.242641, 5800004.242641, 0}}};
+    for (const auto& [start, end] : walls) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << "shape " << row.shape << (row.outline ? " with" : " without")
+                                            << " an outline, from x " << start.x);
+            const std::wstring name = std::wstring(row.name) + (start.x > 0 ? L" fern" : L"");
+            const KvDbObjectId st = style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& s) {
+                ASSERT_EQ(s.setShapeType(row.shape), Korv::eOk);
+                if (row.outline) s.setProfileId(gable);
+            });
+            const KvDbObjectId wallId = straightTwoPlies(*this, start, end, 3.50);
+            auto* w = new QelDbWindow;
+            ASSERT_EQ(w->setRise(0.90), Korv::eOk);
+            const KvDbObjectId id = fill(w, wallId, 1.80, 1.76, 1.5);
+            setStyle<QelDbWindow>(id, st);
+            KvDbObject* open = nullptr;
+            ASSERT_EQ(kvdbOpenObject(open, id, KvDb::kForRead), Korv::eOk);
+            double area = 0.0;
+            EXPECT_EQ(adapter->getArea(open, area), Korv::eOk);
+            adapter->setObject(open);
+            QzArray<double> left, right, volumes;
+            EXPECT_EQ(adapter->getArea(left, right, &volumes), Korv::eOk);
+            adapter->setObject(nullptr);
+            open->close();
+            EXPECT_NEAR(area, row.area, 1e-6);
+            ASSERT_EQ(left.GetSize(), 2);
+            ASSERT_EQ(right.GetSize(), 2);
+            ASSERT_EQ(volumes.GetSize(), 2);
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_NEAR(left[k], row.area, 1e-6) << "ply " << k;
+                EXPECT_NEAR(right[k], row.area, 1e-6) << "ply " << k;
+            }
+            EXPECT_NEAR(volumes[0], row.section * 0.24, 1e-6);
+            EXPECT_NEAR(volumes[1], row.section * 0.12, 1e-6);
+        }
+    }
+}
+
 // Oval openings on a sill of 0.90 in straight walls of two plies (Mauer 0.24, Daemm 0.12), 3.50 high, along every
 // direction and off the origin: the opening's area is the ellipse's pi a b, its perimeter pi (a + b) sum binomial(1/2,
 // n)^2 h^n with h = ((a - b) / (a + b))^2, each ply's face deducts the ellipse and the ply loses its prism. By hand:

@@ -328,15 +328,17 @@ TEST_F(WindowTest, StyleShapeByDormerShape) {
     };
     const Case cases[] = {{ZevaDbDormer::kShaded, 0, true, 0},       {ZevaDbDormer::kHip, 10, false, 0},
                           {ZevaDbDormer::kTrapezoid, 13, false, 13}, {ZevaDbDormer::kTriangle, 8, true, 8},
-                          {ZevaDbDormer::kGable, 10, true, 10},      {ZevaDbDormer::kRound, 2, true, 2},
-                          {ZevaDbDormer::kCompass, 2, false, 5},     {ZevaDbDormer::kNoShape, 0, false, -7}};
+                          {ZevaDbDormer::kGable, 10, true, 10},      {ZevaDbDormer::kGable, 13, true, 13},
+                          {ZevaDbDormer::kRound, 2, true, 2},        {ZevaDbDormer::kCompass, 2, false, 5},
+                          {ZevaDbDormer::kNoShape, 0, false, -7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.shape));
         JnDbDormerData data;
         fill(data);
         data.setShape(c.shape);
-        data.windowData().setStyleId(
-            addStyle(QelDbWindowStyle::desc(), (L"S" + std::to_wstring(c.shape + 2)).c_str(), c.styleShape));
+        data.windowData().setStyleId(addStyle(
+            QelDbWindowStyle::desc(),
+            (L"S" + std::to_wstring(c.shape + 2) + L"_" + std::to_wstring(c.styleShape)).c_str(), c.styleShape));
         int required = -7;
         EXPECT_EQ(windows.checkStyleShape(data, required), c.fits);
         EXPECT_EQ(required, c.required);

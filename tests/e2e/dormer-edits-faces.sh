@@ -115,8 +115,11 @@ done
 # "Die Grundlinie der Gaube ist zu kurz." once and leaves the start, length 2.0, height 1.0,
 # insertion height 0.3 and the opening; the copy stands at start + the displacement, on the same
 # face, and is built with the original's values, also when both are built anew after the roof's move: its three walls (0.24 thick, the front 2.0
-# long), its window (wholly in the front wall: its share of the wall is its own area, 2.8178,
-# to within the arch's facets) and its roof (0.1 thick) the same as the original's records.
+# long), its window (wholly in the front wall: its share of the wall is its own area) and its
+# roof (0.1 thick) the same as the original's records. The gable dormer's window follows its
+# front face 0.1 in, its top under the gable: 1.80 wide, its sides 1.758579 - 0.90 = 0.858579
+# high, 1.80 x 0.858579 + 1.80 x 0.90 / 2 = 2.355442, and is cut so (before, it was cut with an
+# arched top, 2.8178, while it stated the gable's outline).
 # The hipped dormer refuses the same SCALE through its own roof, "Die Gaubenhöhe reicht nicht bis
 # zum Hauptdach.", and its window, a plain rectangle, is sized to its front wall, which its roof
 # meets 0.88 over the base at the wall's outer faces, less 0.1 all round: (2.0 - 0.2) x (0.88 -
@@ -176,7 +179,7 @@ fail() { echo "FAIL: $form: $*" >&2; exit 1; }
 form_rows="$rows"
 [ "$form" = Schleppgaube ] && form_rows="$shed_rows"
 case "$form" in
-Satteldachgaube) refused='Die Grundlinie der Gaube ist zu kurz.' window_area=2.8178 ;;
+Satteldachgaube) refused='Die Grundlinie der Gaube ist zu kurz.' window_area=2.3554 ;;
 Walmdachgaube) refused='Die Gaubenhöhe reicht nicht bis zum Hauptdach.' window_area=1.2240 ;;
 Schleppgaube) refused='Die Grundlinie der Gaube ist zu kurz.' window_area=1.3614 ;;
 esac
@@ -228,6 +231,9 @@ while read -r scene face pick first second sx sy dx dy cx cy; do
   [ "${#panes[@]}" -eq 2 ] && [ "${panes[0]}" = "${panes[1]}" ] || fail "$row: the copy's window is not the original's: ${panes[*]}"
   awk -v w="${panes[0]}" -v want="$window_area" 'BEGIN { a = w; sub(/.*;  area /, "", a); sub(/;.*/, "", a); f = w; sub(/.*plyFaceAreasA \[/, "", f); sub(/\].*/, "", f)
     d = a - f; exit !(a + 0 == want + 0 && d >= 0 && d <= 0.01) }' || fail "$row: the window is not wholly in its wall: ${panes[0]}"
+  # The wall loses the window's own outline: its volume is the area through the wall's 0.24.
+  awk -v w="${panes[0]}" -v want="$window_area" 'BEGIN { v = w; sub(/.*;  volume /, "", v); sub(/;.*/, "", v)
+    d = v - 0.24 * want; exit !(d > -0.0001 && d < 0.0001) }' || fail "$row: the window's volume is not its area x 0.24: ${panes[0]}"
   mapfile -t tops < <(records Mass)
   [ "${#tops[@]}" -eq 2 ] && [ "${tops[0]}" = "${tops[1]}" ] && [[ "${tops[0]}" == *"thickness 0.100;"* ]] \
     || fail "$row: the copy's roof is not the original's: ${tops[*]}"

@@ -413,7 +413,10 @@ expect "$(roomrows split/Trelvo_Massen_Räume1.xlsx R2.01) $(roombill split | se
 #   base line 3.00 (1,4.5 to 1,1.5): 3.00 x 1.00 + 3.00 x 1.50 / 2 = 5.25; the window 2.80 wide,
 #   its top 2.50 - 0.141421 = 2.358579 up, its sides 1.40 lower: 2.80 x 0.858579 + 2.80 x 1.40 /
 #   2 = 4.364021 (2.80 x 2.26, rise 1.40, 4.36), deducted: the room 20.88 + 1.732051 + 5.25 -
-#   4.364021 = 23.498030, the workbook's rows 20.88 + 0.87 + 5.25 - 4.36 + 0.87 = 23.51.
+#   4.364021 = 23.498030, 23.498 in both bills, the workbook's rows 20.88 + 0.87 + 5.25 - 4.36 +
+#   0.87 = 23.51. The bills recalculate the stored calculation: before, they took the dormer
+#   walls, which the room names by its floor sub-areas and not as its own walls, unmeasured (the
+#   take-off's figures: the whole front wall, no window) and stated 27.862.
 # Before, the front wall's face was measured with the window's hole as its cutter makes it (the
 # rise cut round, larger than the window's outline), the window neither added back nor listed:
 # 0.41 and the room 23.03 with the narrow dormer.
@@ -424,15 +427,12 @@ while IFS='|' read -r at a x y first second inner; do
     "$first" "$second" "" ELEVATION 0)
   mapfile -t road < <(rows "" "$a" "$x" "$y")
   wholeroad "b-$at" "b-$at.scene" "${road[@]}"
-  got="$(roomwalls "b-$at")"
-  # The wide dormer's room in the room workbook.
-  [ "$at" != wide ] || got="${got% * * }"
-  expect "$got" "$inner" "the set-back dormer ($at): the attic's walls with the dormer's walls and window in the room workbook \
+  expect "$(roomwalls "b-$at")" "$inner" "the set-back dormer ($at): the attic's walls with the dormer's walls and window in the room workbook \
 and both room bills"
 done << 'SITES'
 near|0|0|0|1,4|1,2|25.62 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 2.00 2.00 3.00 Wand6_Standard 1.80 1.76 --- Wand7_Standard 1.73 1.00 0.87 25.612 25.612 
 east|0|3500000|5800000|1,4|1,2|25.62 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 2.00 2.00 3.00 Wand6_Standard 1.80 1.76 --- Wand7_Standard 1.73 1.00 0.87 25.612 25.612 
-wide|0|0|0|1,4.5|1,1.5|23.51 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 3.00 2.50 5.25 Wand6_Standard 2.80 2.26 -4.36 Wand7_Standard 1.73 1.00 0.87
+wide|0|0|0|1,4.5|1,1.5|23.51 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 3.00 2.50 5.25 Wand6_Standard 2.80 2.26 -4.36 Wand7_Standard 1.73 1.00 0.87 23.498 23.498 
 SITES
 before="$joined"
 echo "storeys-gable-sites: the T house (BRI 741.69, the attic's living area 52.34 under two gable roofs joined) beside the \

@@ -216,6 +216,11 @@ Korv::ErrorStatus ZevaIfFilling::getDinLeftOrDinRight(KvDbObject* object, QelRmC
 
 Korv::ErrorStatus ZevaIfFilling::getProfileId(KvDbObject* object, KvDbObjectId& id) {
     id = KvDbObjectId();
+    // The shape code decides the outline, as it decides the hole the filling cuts: a profile
+    // definition left on a style or opening of another shape is no outline of it.
+    const bool filling = QelDbOpening::cast(object) != nullptr || QelDbWindow::cast(object) != nullptr ||
+                         QelDbDoor::cast(object) != nullptr;
+    if (filling && QelDbOpeningBase::cast(object)->shapeCode() != QelOpenShape::kCustom) return Korv::eOk;
     if (QelDbOpening::cast(object) != nullptr) {
         id = QelDbOpening::cast(object)->ownProfileId();
         return Korv::eOk;

@@ -15,6 +15,7 @@
 #include <vector>
 
 class KvDbObject;
+class ZevaDbAreaRoom;
 class QelGeProfile;
 class QelGeRing;
 class QelGeSegment2d;
@@ -36,6 +37,10 @@ ZEVA_QNTDB_API void makeAbsolute(QzDbObjectId& id, const QzDbObjectId& room);
 /// The same for every contour segment of every ring (segments of another class are
 /// left alone); a segment decides by its external-reference id.
 ZEVA_QNTDB_API void makeSegmentsAbsolute(QelGeProfile& profile, const QzDbObjectId& room);
+/// The dormer walls standing inside the room's outline (the walls of its dormer-wall floor
+/// sub-areas), each from the room's point of view, added to `walls` unless listed already.
+ZEVA_QNTDB_API void addDormerWalls(const ZevaDbAreaRoom& areaRoom, const QzDbObjectId& room,
+                                   QzArray<QzDbObjectId>& walls);
 
 /// The segment is a contour segment of the object (id, external-reference handle
 /// and path all equal).

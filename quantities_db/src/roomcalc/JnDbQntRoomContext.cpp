@@ -244,6 +244,22 @@ void JnDbQntRoomCalculationManager::giveColumnSegmentsToWall(QelGeProfile& outli
     }
 }
 
+void qntroom::addDormerWalls(const ZevaDbAreaRoom& areaRoom, const QzDbObjectId& room, QzArray<QzDbObjectId>& walls) {
+    const QzArray<JnDbAreaRoomData::SubAreaData>& subAreas = areaRoom.subAreas();
+    for (INT_PTR s = 0; s < subAreas.GetSize(); ++s) {
+        if (!subAreas[s].isDormerSubArea) continue;
+        const KvArray<KvDbObjectId>& ids = subAreas[s].ids;
+        for (int i = 0; i < ids.length(); ++i) {
+            QzDbObjectId wall(ids[i], i < subAreas[s].xRefHandles.GetSize() ? subAreas[s].xRefHandles[i] : KvDbHandle(),
+                              i < subAreas[s].refPathArray.GetSize() ? subAreas[s].refPathArray[i]
+                                                                     : QzArray<KvDbHandle>());
+            if (ids[i].isNull()) continue;
+            qntroom::makeAbsolute(wall, room);
+            if (!walls.contains(wall)) walls.Add(wall);
+        }
+    }
+}
+
 Korv::ErrorStatus JnDbQntRoomCalculationManager::prepareRoomContext(const QzDbObjectId& room) {
     RoomTolerance tolerance;
     ZevaDbAreaRoom* areaRoom = nullptr;
@@ -313,19 +329,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::prepareRoomContext(const QzDbOb
     // The dormer walls standing inside the room's outline (its dormer-wall floor sub-areas) bound
     // the room too: each is a wall of the room by its face towards the dormer's space. They join
     // the list after the slabs and roofs were chosen, which they take no part in.
-    const QzArray<JnDbAreaRoomData::SubAreaData>& subAreas = areaRoom->subAreas();
-    for (INT_PTR s = 0; s < subAreas.GetSize(); ++s) {
-        if (!subAreas[s].isDormerSubArea) continue;
-        const KvArray<KvDbObjectId>& ids = subAreas[s].ids;
-        for (int i = 0; i < ids.length(); ++i) {
-            QzDbObjectId wall(ids[i], i < subAreas[s].xRefHandles.GetSize() ? subAreas[s].xRefHandles[i] : KvDbHandle(),
-                              i < subAreas[s].refPathArray.GetSize() ? subAreas[s].refPathArray[i]
-                                                                     : QzArray<KvDbHandle>());
-            if (ids[i].isNull()) continue;
-            qntroom::makeAbsolute(wall, room);
-            if (!c.walls.contains(wall)) c.walls.Add(wall);
-        }
-    }
+    qntroom::addDormerWalls(*areaRoom, room, c.walls);
     areaRoom->close();
     return Korv::eOk;
 }

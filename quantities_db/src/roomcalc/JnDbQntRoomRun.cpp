@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "JnDbQntRoomBoundary.h"
 #include "core/ZevaQntSupportFiles.h"
 #include "RoomRunGuards.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
@@ -222,6 +223,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::measureRoomSubEntities(const Qz
     room->getRoomWalls(found);
     for (INT_PTR i = 0; i < found.GetSize(); ++i)
         if (!roomWalls.contains(found[i])) roomWalls.Add(found[i]);
+    // A stored calculation measures again the walls the room names and the dormer walls standing
+    // inside it, so that every output of the room states the same wall faces.
+    qntroom::addDormerWalls(*room, roomId, roomWalls);
 
     QzArray<QzDbObjectId> candidates, floorList, ceilingList;
     if (word & 0x1)

@@ -136,6 +136,10 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::applyOpeningData(QelDbGeo*
                 (void)offsetOpeningProfile(face, w.distFromSide(), w.distFromTop(), w.distFromBottom());
                 double width = 0.0, height = 0.0, rise = 0.0;
                 const bool sized = computeOpeningSize(&face, width, height, rise);
+                // The dormer's own copy of a gable dormer's style takes the front face's outline, its
+                // top following the gable: the window is cut as its outline is stated, not with the
+                // arched top the plain shape code gives.
+                if (data.shape() == ZevaDbDormer::kGable && style != baseStyle) required = zr::kProfileShape;
                 if (required == zr::kProfileShape) {
                     std::wstring name;
                     KvDbObjectId profile;
