@@ -11,10 +11,13 @@
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/ZevaDbStatus.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeCircArc3d.h"
+#include "kvge/KvGeLineSeg3d.h"
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelWallSection.h"
 #include "qelbase/QelRmCString.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -213,18 +216,71 @@ Korv::ErrorStatus ZevaIfWall::getHeight(const KvDbObject* object, bool option, d
     }
 }
 
+namespace {
+// The curve of a wall's baseline in world coordinates: its arc, or the segment between its ends.
+std::unique_ptr<KvGeCurve3d> baselineCurve(const QelDbWall* wall) {
+    if (wall->baselineKind() == 2) return std::unique_ptr<KvGeCurve3d>(wall->getArc(false));
+    return std::make_unique<KvGeLineSeg3d>(wall->startPoint(), wall->endPoint());
+}
+
+// The walls of the wall's block it runs into where one of the two is curved: an end of this wall
+// lying on the other's baseline between its ends, not along it. The connections name such a
+// joint only between straight walls.
+std::vector<KvDbObjectId> curvedWallsRunInto(const QelDbWall* wall) {
+    std::vector<KvDbObjectId> found;
+    const KvGeTol tol(1e-6, 1e-6);
+    KvDbObjectPointer<KvDbBlockTableRecord> block(wall->ownerId(), KvDb::kForRead);
+    if (block.openStatus() != Korv::eOk) return found;
+    const KvDbObjectIdArray ids = block->entityIds();
+    block.close();
+    const bool curved = wall->baselineKind() == 2;
+    std::unique_ptr<KvGeCurve3d> own = baselineCurve(wall);
+    if (own == nullptr) return found;
+    for (int i = 0; i < ids.length(); ++i) {
+        if (ids[i] == wall->objectId()) continue;
+        KvDbObjectPointer<QelDbWall> other(ids[i], KvDb::kForRead);
+        if (other.openStatus() != Korv::eOk || (!curved && other->baselineKind() != 2)) continue;
+        if (!qelWallHeightsMeet(wall, other.object())) continue;
+        std::unique_ptr<KvGeCurve3d> line = baselineCurve(other.object());
+        if (line == nullptr) continue;
+        for (const KvGePoint3d& end : {wall->startPoint(), wall->endPoint()}) {
+            const KvGePoint3d flat(end.x, end.y, other->startPoint().z);
+            if (flat.isEqualTo(other->startPoint(), tol) || flat.isEqualTo(other->endPoint(), tol)) continue;
+            const KvGePoint3d on = line->closestPointTo(flat, tol);
+            if (on.distanceTo(flat) > tol.equalPoint()) continue;
+            // A wall meeting the other at a tangent runs along it and into neither face.
+            const KvGePoint3d near = own->closestPointTo(end, tol);
+            const double t = own->paramOf(near, tol);
+            const KvGeVector3d mine = own->tangentAt(t), theirs = line->tangentAt(line->paramOf(on, tol));
+            if (mine.isParallelTo(theirs, KvGeTol(1e-6, 1e-6))) continue;
+            found.push_back(ids[i]);
+            break;
+        }
+    }
+    return found;
+}
+} // namespace
+
 Korv::ErrorStatus ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) {
     const KvGeTol tol(1e-6, 1e-6);
     Korv::ErrorStatus first = Korv::eOk;
+    std::vector<KvDbObjectId> into;
     for (const QelWallConnection& c : wall->connections()) {
         if (c.position == QelWallConnection::kMiddle || c.otherPosition != QelWallConnection::kMiddle) continue;
         QelDbWall* other = nullptr;
         if (kvdbOpenObject(other, c.other, KvDb::kForRead) != Korv::eOk) continue;
         const KvGePoint3d mine = c.position == QelWallConnection::kStart ? wall->startPoint() : wall->endPoint();
-        if (mine.isEqualTo(other->startPoint(), tol) || mine.isEqualTo(other->endPoint(), tol)) {
-            (void)other->close(); // the walls meet end to end
-            continue;
-        }
+        const bool endToEnd = mine.isEqualTo(other->startPoint(), tol) || mine.isEqualTo(other->endPoint(), tol);
+        (void)other->close();
+        if (!endToEnd) into.push_back(c.other);
+    }
+    // A wall without clean-up is never trimmed, as the connections are not taken then either.
+    if (!wall->isCleanupOff())
+        for (const KvDbObjectId& id : curvedWallsRunInto(wall))
+            if (std::find(into.begin(), into.end(), id) == into.end()) into.push_back(id);
+    for (const KvDbObjectId& id : into) {
+        QelDbWall* other = nullptr;
+        if (kvdbOpenObject(other, id, KvDb::kForRead) != Korv::eOk) continue;
         const Volumod::Transf3d toWorld(other->getEcs());
         KvArray<void*> cutters;
         const Korv::ErrorStatus es = getIfComponentBodies(other, cutters, true, true, true, false, false, true, true);
@@ -236,10 +292,22 @@ Korv::ErrorStatus ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod
             cutter->transform(toWorld);
             for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
                 if (bodies[k]->isNull()) continue;
+                // Cut beside the origin, moved by whole metres: far from it (site coordinates) the
+                // boolean with a curved wall's faceted body lost the whole ply. A cut that would
+                // leave nothing keeps the ply as it was.
+                const Volumod::Point3d corner = bodies[k]->interval().lower();
+                const KvGeVector3d shift = QzDbBodyUtils::homeShift(KvGePoint3d(corner.x, corner.y, corner.z));
+                const Volumod::Vector3d home(shift.x, shift.y, shift.z);
+                Volumod::Body kept(*bodies[k]), tool(*cutter);
+                bodies[k]->translate(home);
+                tool.translate(home);
                 bool cut = false;
                 try {
-                    cut = QzDbBodyUtils::safeBodyBoolOperation(*bodies[k], *cutter, Volumod::kBoolOperSubtract);
+                    cut = QzDbBodyUtils::safeBodyBoolOperation(*bodies[k], tool, Volumod::kBoolOperSubtract);
                 } catch (...) {}
+                if (cut && (bodies[k]->isNull() || bodies[k]->volume() <= 1e-12)) cut = false;
+                if (cut) bodies[k]->translate(-home);
+                else *bodies[k] = kept;
                 if (!cut) zeva::keepFirstFailure(first, Korv::eModelerFailed);
             }
         }
