@@ -741,10 +741,10 @@ TEST_F(WallMeasuresTest, CurvedWallsAtLTAndXJointsAreMeasuredOnTheirArcsToTheirJ
     // The straight wall's end stands on the curved face's facets (up to some 3.5 mm inside
     // the arc over 0.24): its figures there are within 2e-3. Its middle (7.05, 2.82) is not
     // checked: the cut half-way through it finds no face on the facets yet.
-    const Wall tee{4 * s, 4 * s, 7 * s, 7 * s, 0.24, false, 0, {{1.692345, 7.054307, 7.054307, -1, 2.82, 2e-3}}};
+    const Wall tee{4 * s, 4 * s, 7 * s, 7 * s, 0.24, false, 0, {{1.692345, 7.054307, 7.054307, 7.05, 2.82, 1e-4}}};
     const Wall through{-2, 0, 10, 0, 0.36, true, 0, {{7.2, 30, 30, 30, 12, 1e-4}, {3.6, 30, 30, 30, 12, 1e-4}}};
     // Lengths on a plane cut run to the cut's corners on the facets' chords: within 1e-3.
-    const Wall curvedTee{4, 0, 0, 4, 0.24, false, q, {{3.661875, 15.729059, 14.786563, 15.257811, 6.103125, 1e-3}}};
+    const Wall curvedTee{4, 0, 0, 4, 0.24, false, q, {{3.661875, 15.729059, 14.786563, 15.257811, 6.103125, 1e-4}}};
     const Wall curvedOne{4, 0, 0, 4, 0.24, false, q, {onePly}};
     const Wall crossing{1.5,  1.5,   4.5, 4.5,
                         0.24, false, 0,   {{2.545584, 10.606602, 10.606602, 10.606602, 4.242641, 1e-4}}};

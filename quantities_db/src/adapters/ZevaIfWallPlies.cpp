@@ -5,6 +5,7 @@
 #include "WallAdapterSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -259,6 +260,47 @@ std::vector<KvDbObjectId> curvedWallsRunInto(const QelDbWall* wall) {
     }
     return found;
 }
+
+// A curved wall's body over its whole width near the point where another wall's end runs into
+// it, from the host's cutters (their radii and heights) but on chords of some 4 mm: the host's
+// faceting left the end of the wall cut by it on chords millimetres inside the arc. An odd
+// number of chords centred on the joint keeps a corner off the middle of a wall square to it.
+bool fineSectorNear(const QelDbWall* curved, const KvGePoint3d& joint, double reach, const KvArray<void*>& cutters,
+                    Volumod::Body& sector) {
+    std::unique_ptr<KvGeCircArc3d> arc(curved->getArc(false));
+    if (arc == nullptr) return false;
+    const KvGePoint3d c = arc->center();
+    double rIn = 1e300, rOut = 0.0, z0 = 1e300, z1 = -1e300;
+    for (int x = 0; x < cutters.length(); ++x) {
+        const auto* cutter = static_cast<const Volumod::Body*>(cutters[x]);
+        if (cutter == nullptr) continue;
+        for (const Volumod::Vertex* v = cutter->vertexList(); v != nullptr; v = v->next()) {
+            const Volumod::Point3d p = v->point();
+            const double r = std::hypot(p.x - c.x, p.y - c.y);
+            rIn = std::min(rIn, r);
+            rOut = std::max(rOut, r);
+            z0 = std::min(z0, p.z);
+            z1 = std::max(z1, p.z);
+        }
+    }
+    if (!(rOut > rIn) || !(z1 > z0)) return false;
+    const KvGeTol tol(1e-6, 1e-6);
+    const double at = arc->paramOf(arc->closestPointTo(KvGePoint3d(joint.x, joint.y, c.z), tol), tol);
+    const double half = std::min(reach / std::max(rIn, 1e-3), 1.5);
+    const double from = std::max(arc->startAng(), at - half), to = std::min(arc->endAng(), at + half);
+    if (!(to > from)) return false;
+    const int n = std::min(1001, 2 * static_cast<int>(std::ceil((to - from) * rOut / 0.008)) + 1);
+    std::vector<Volumod::Point3d> ring;
+    auto onCircle = [&](double t, double r) {
+        const KvGeVector3d u = (arc->evalPoint(t) - c).normal();
+        return Volumod::Point3d(c.x + u.x * r, c.y + u.y * r, z0);
+    };
+    for (int i = 0; i <= n; ++i) ring.push_back(onCircle(from + (to - from) * i / n, rOut));
+    for (int i = n; i >= 0; --i) ring.push_back(onCircle(from + (to - from) * i / n, rIn));
+    sector =
+        Volumod::Body::extrusion(ring.data(), nullptr, static_cast<int>(ring.size()), Volumod::Vector3d(0, 0, z1 - z0));
+    return !sector.isNull();
+}
 } // namespace
 
 Korv::ErrorStatus ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) {
@@ -284,12 +326,31 @@ Korv::ErrorStatus ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod
         const Volumod::Transf3d toWorld(other->getEcs());
         KvArray<void*> cutters;
         const Korv::ErrorStatus es = getIfComponentBodies(other, cutters, true, true, true, false, false, true, true);
+        if (es != Korv::eOk) {
+            (void)other->close();
+            continue;
+        }
+        for (int x = 0; x < cutters.length(); ++x)
+            if (cutters[x] != nullptr) static_cast<Volumod::Body*>(cutters[x])->transform(toWorld);
+        if (other->baselineKind() == 2) {
+            // The end of this wall that runs into the curved one, and how far along its face
+            // this wall's width reaches there.
+            std::unique_ptr<KvGeCircArc3d> arc(other->getArc(false));
+            const KvGePoint3d s = wall->startPoint(), e = wall->endPoint();
+            const KvGePoint3d joint = arc != nullptr && std::fabs(arc->center().distanceTo(e) - arc->radius()) <
+                                                            std::fabs(arc->center().distanceTo(s) - arc->radius())
+                                          ? e
+                                          : s;
+            Volumod::Body sector;
+            if (fineSectorNear(other, joint, 2.0 * wall->width() + 1.0, cutters, sector)) {
+                wallsupport::freeList(cutters);
+                cutters.append(new Volumod::Body(sector));
+            }
+        }
         (void)other->close();
-        if (es != Korv::eOk) continue;
         for (int x = 0; x < cutters.length(); ++x) {
             auto* cutter = static_cast<Volumod::Body*>(cutters[x]);
             if (cutter == nullptr || cutter->isNull()) continue;
-            cutter->transform(toWorld);
             for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
                 if (bodies[k]->isNull()) continue;
                 // Cut beside the origin, moved by whole metres: far from it (site coordinates) the
