@@ -703,7 +703,8 @@ TEST(WallCurves, PolylineSegmentsBecomeLinesAndArcsAtZeroHeight) {
 // (R1 + R2) / 2 t h and its length (R1 + R2) / 2 t.
 //   L at a right angle, (0, 4)-(0, 9) two-ply, and L at the tangent, (0, 4)-(-5, 4): the curved
 //   wall whole, Mauer 3.713363 / 15.943583 / 15.001105 / 15.472344 / 6.188938, Daemm 1.941504 /
-//   16.414822 / 15.943583 / 16.179202 / 6.471681; the straight one 5 long: 3.0 and 1.5, 12.5.
+//   16.414822 / 15.943583 / 16.179202 / 6.471681; the straight one 5 long: 3.0 and 1.5, 12.5. The
+//   same L with a one-ply straight wall 0.24 (two thicknesses): 5 x 0.24 x 2.5 = 3.0, 12.5.
 //   T, one ply (0.24) from r 4 at 45 degrees straight out to r 7 onto the two-ply curved wall: it
 //   stops at the outer face R = 4.18. Across it (y -0.12 .. 0.12) it runs from sqrt(R^2 - y^2) to 7:
 //   plan 7 x 0.24 - (a sqrt(R^2 - a^2) + R^2 asin(a / R)) (a = 0.12) = 0.676938, volume 1.692345;
@@ -735,6 +736,7 @@ TEST_F(WallMeasuresTest, CurvedWallsAtLTAndXJointsAreMeasuredOnTheirArcsToTheirJ
     const Wall curvedTwo{4, 0, 0, 4, 0.36, true, q, {mauer, daemm}};
     const Wall straightFive{0,    4,    0, 9,
                             0.36, true, 0, {{3.0, 12.5, 12.5, 12.5, 5.0, 1e-4}, {1.5, 12.5, 12.5, 12.5, 5.0, 1e-4}}};
+    const Wall thinFive{0, 4, 0, 9, 0.24, false, 0, {{3.0, 12.5, 12.5, 12.5, 5.0, 1e-4}}};
     Wall tangentFive = straightFive;
     tangentFive.x1 = -5;
     tangentFive.y1 = 4;
@@ -749,11 +751,9 @@ TEST_F(WallMeasuresTest, CurvedWallsAtLTAndXJointsAreMeasuredOnTheirArcsToTheirJ
     const Wall crossing{1.5,  1.5,   4.5, 4.5,
                         0.24, false, 0,   {{2.545584, 10.606602, 10.606602, 10.606602, 4.242641, 1e-4}}};
     const std::vector<std::pair<const char*, std::vector<Wall>>> joints = {
-        {"L at a right angle", {curvedTwo, straightFive}},
-        {"L at the tangent", {curvedTwo, tangentFive}},
-        {"T onto the curved face", {curvedTwo, tee}},
-        {"T of the curved wall", {through, curvedTee}},
-        {"X", {curvedOne, crossing}}};
+        {"L at a right angle", {curvedTwo, straightFive}}, {"L at the tangent", {curvedTwo, tangentFive}},
+        {"L of two thicknesses", {curvedTwo, thinFive}},   {"T onto the curved face", {curvedTwo, tee}},
+        {"T of the curved wall", {through, curvedTee}},    {"X", {curvedOne, crossing}}};
     struct Place {
         double degrees, x, y;
     };
