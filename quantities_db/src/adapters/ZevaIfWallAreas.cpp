@@ -323,6 +323,9 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
     QzArray<Volumod::Body*>& bodies = owned.list;
     const KvArray<int>& numbers = owned.numbers;
     if (!componentsWithoutOpenings(owned.list, owned.numbers, flagR, true, true)) return Korv::eBadInput;
+    // The host's clean-up has cut the T's between straight walls; those with a curved wall are cut
+    // here, as for the plies, so that the wall's side and its plies agree.
+    (void)cutByWallsRunInto(wall, owned.list, false); // a refused cut leaves that body whole
     const int kind = wall->baselineKind();
     Volumod::Body all;
     try {

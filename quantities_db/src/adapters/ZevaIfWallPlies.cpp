@@ -303,11 +303,11 @@ bool fineSectorNear(const QelDbWall* curved, const KvGePoint3d& joint, double re
 }
 } // namespace
 
-Korv::ErrorStatus ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) {
+Korv::ErrorStatus ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies, bool connections) {
     const KvGeTol tol(1e-6, 1e-6);
     Korv::ErrorStatus first = Korv::eOk;
     std::vector<KvDbObjectId> into;
-    for (const QelWallConnection& c : wall->connections()) {
+    for (const QelWallConnection& c : connections ? wall->connections() : std::vector<QelWallConnection>()) {
         if (c.position == QelWallConnection::kMiddle || c.otherPosition != QelWallConnection::kMiddle) continue;
         QelDbWall* other = nullptr;
         if (kvdbOpenObject(other, c.other, KvDb::kForRead) != Korv::eOk) continue;
