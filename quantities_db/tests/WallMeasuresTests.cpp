@@ -797,3 +797,47 @@ TEST_F(WallMeasuresTest, CurvedWallsAtLTAndXJointsAreMeasuredOnTheirArcsToTheirJ
         }
     }
 }
+
+// The walls a take-off looks at are kept while the drawing stands still; a change between two
+// take-offs is seen. The one-ply straight wall (4, 4)/sqrt2 - (7, 7)/sqrt2 beside the straight
+// two-ply wall (4, 0)-(0, 4) (its end at x + y = 5.657, off that wall) is measured whole: 3 x 0.24
+// x 2.5 = 1.8, each side 7.5. Made a quarter round of r 4 about (0, 0), the other wall's outer face
+// R = 4.18 stops it as in the T above: 1.692345, each side 7.054307.
+TEST_F(WallMeasuresTest, WallMadeCurvedBetweenTwoTakeOffsStopsTheWallRunningIntoIt) {
+    const KvDbObjectId two = style({{L"Mauer", 0.24, -0.06, 0, L"A"}, {L"Daemm", 0.12, -0.18, 0, L"B"}}, L"W2");
+    const KvDbObjectId one = style({{L"M", 0.24, -0.12, 0, L"M"}}, L"W1");
+    const double s = std::sqrt(0.5);
+    const KvDbObjectId other = wall({4, 0, 0}, {0, 4, 0}, 0.36, 2.5, two);
+    const KvDbObjectId tee = wall({4 * s, 4 * s, 0}, {7 * s, 7 * s, 0}, 0.24, 2.5, one);
+    auto measure = [&](double volume, double side) {
+        // The other wall first, as a take-off of the drawing meets it.
+        for (const KvDbObjectId& id : {other, tee}) {
+            point(id);
+            Korv::ErrorStatus es = Korv::eOk;
+            auto record = wallQuantities(adapter, 0x2000 | 0x40, es);
+            ASSERT_EQ(es, Korv::eOk);
+            if (id != tee) continue;
+            auto* d = dynamic_cast<QzQntWallData*>(record.get());
+            ASSERT_NE(d, nullptr);
+            ASSERT_EQ(d->plies.GetSize(), 1);
+            EXPECT_NEAR(d->plies[0].volume, volume, 1e-4 * volume);
+            EXPECT_NEAR(d->plies[0].areaSideA, side, 1e-4 * side);
+            EXPECT_NEAR(d->plies[0].areaSideB, side, 1e-4 * side);
+        }
+        closeWall();
+    };
+    connectAll();
+    {
+        SCOPED_TRACE("both straight");
+        measure(1.8, 7.5);
+    }
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, other, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(w->set({4, 0, 0}, {0, 4, 0}, 0.36, 2.5, std::tan(Volumod::kPi / 8)), Korv::eOk);
+    w->close();
+    connectAll();
+    {
+        SCOPED_TRACE("the other wall curved");
+        measure(1.692345, 7.054307);
+    }
+}

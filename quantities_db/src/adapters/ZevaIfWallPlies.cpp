@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/ZevaDbStatus.h"
+#include "kvdb/KvDbChangeCount.h"
+#include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGeLineSeg3d.h"
@@ -224,23 +228,74 @@ std::unique_ptr<KvGeCurve3d> baselineCurve(const QelDbWall* wall) {
     return std::make_unique<KvGeLineSeg3d>(wall->startPoint(), wall->endPoint());
 }
 
+// The walls of a block: those with a curved baseline, and all, both in the block's order.
+struct BlockWalls {
+    std::vector<KvDbObjectId> curved, all;
+};
+
+// The walls of the wall's block, read from its entities; `wall` itself is taken as it is, not
+// opened once more.
+BlockWalls scanBlockWalls(const QelDbWall* wall) {
+    BlockWalls walls;
+    KvDbObjectPointer<KvDbBlockTableRecord> block(wall->ownerId(), KvDb::kForRead);
+    if (block.openStatus() != Korv::eOk) return walls;
+    const KvDbObjectIdArray ids = block->entityIds();
+    block.close();
+    for (int i = 0; i < ids.length(); ++i) {
+        bool curved = false;
+        if (ids[i] == wall->objectId()) curved = wall->baselineKind() == 2;
+        else {
+            KvDbObjectPointer<QelDbWall> other(ids[i], KvDb::kForRead);
+            if (other.openStatus() != Korv::eOk) continue;
+            curved = other->baselineKind() == 2;
+        }
+        walls.all.push_back(ids[i]);
+        if (curved) walls.curved.push_back(ids[i]);
+    }
+    return walls;
+}
+
+// The walls of the wall's block, kept per thread while the drawing stands still: a take-off asks
+// for them once per wall, and reading the whole block each time made it quadratic in the walls.
+// While any object of the drawing is open for write the change count may lag a change, so the
+// block is read afresh then and nothing is kept. A copy of the list asked for is handed out.
+std::vector<KvDbObjectId> blockWalls(const QelDbWall* wall, bool curvedOnly) {
+    struct Kept {
+        uint64_t serial = 0, changes = 0;
+        std::map<KvDbObjectId, BlockWalls> blocks;
+    };
+    thread_local Kept kept;
+    const KvDbDatabase* db = wall->database();
+    if (db == nullptr || kvdbObjectsOpenForWrite(db) != 0) {
+        BlockWalls fresh = scanBlockWalls(wall);
+        return curvedOnly ? fresh.curved : fresh.all;
+    }
+    const uint64_t serial = db->serialNumber(), changes = kvdbChangeCount(db);
+    if (serial != kept.serial || changes != kept.changes) {
+        kept.blocks.clear();
+        kept.serial = serial;
+        kept.changes = changes;
+    }
+    const KvDbObjectId blockId = wall->ownerId();
+    auto it = kept.blocks.find(blockId);
+    if (it == kept.blocks.end()) it = kept.blocks.emplace(blockId, scanBlockWalls(wall)).first;
+    return curvedOnly ? it->second.curved : it->second.all;
+}
+
 // The walls of the wall's block it runs into where one of the two is curved: an end of this wall
 // lying on the other's baseline between its ends, not along it. The connections name such a
 // joint only between straight walls.
 std::vector<KvDbObjectId> curvedWallsRunInto(const QelDbWall* wall) {
     std::vector<KvDbObjectId> found;
     const KvGeTol tol(1e-6, 1e-6);
-    KvDbObjectPointer<KvDbBlockTableRecord> block(wall->ownerId(), KvDb::kForRead);
-    if (block.openStatus() != Korv::eOk) return found;
-    const KvDbObjectIdArray ids = block->entityIds();
-    block.close();
     const bool curved = wall->baselineKind() == 2;
     std::unique_ptr<KvGeCurve3d> own = baselineCurve(wall);
     if (own == nullptr) return found;
-    for (int i = 0; i < ids.length(); ++i) {
-        if (ids[i] == wall->objectId()) continue;
-        KvDbObjectPointer<QelDbWall> other(ids[i], KvDb::kForRead);
-        if (other.openStatus() != Korv::eOk || (!curved && other->baselineKind() != 2)) continue;
+    // A straight wall runs into curved walls only; a curved one into any.
+    for (const KvDbObjectId& id : blockWalls(wall, !curved)) {
+        if (id == wall->objectId()) continue;
+        KvDbObjectPointer<QelDbWall> other(id, KvDb::kForRead);
+        if (other.openStatus() != Korv::eOk) continue;
         if (!qelWallHeightsMeet(wall, other.object())) continue;
         std::unique_ptr<KvGeCurve3d> line = baselineCurve(other.object());
         if (line == nullptr) continue;
@@ -254,7 +309,7 @@ std::vector<KvDbObjectId> curvedWallsRunInto(const QelDbWall* wall) {
             const double t = own->paramOf(near, tol);
             const KvGeVector3d mine = own->tangentAt(t), theirs = line->tangentAt(line->paramOf(on, tol));
             if (mine.isParallelTo(theirs, KvGeTol(1e-6, 1e-6))) continue;
-            found.push_back(ids[i]);
+            found.push_back(id);
             break;
         }
     }
