@@ -690,3 +690,154 @@ TEST(WallCurves, PolylineSegmentsBecomeLinesAndArcsAtZeroHeight) {
     WallMeasuresProbe::intoKvGeCurves(nullptr, lines, arcs);
     EXPECT_EQ(lines.GetSize() + arcs.GetSize(), 0);
 }
+
+// Curved walls at their joints, each ply measured by hand. The take-off's rule: walls meeting end
+// to end (an L, at an angle or at a tangent) are measured each to the joint point on its centre
+// line, uncut; a wall whose end runs into another wall's face between its ends (a T) stops at that
+// face; crossing walls (an X) are both measured whole. All walls 2.50 high; the two-ply style lays
+// Mauer 0.24 then Daemm 0.12 from the wall's left, centred (Mauer y -0.06 .. 0.18, Daemm
+// -0.18 .. -0.06); the one-ply style is 0.24 centred. The curved walls are quarter rounds
+// counter-clockwise about (0, 0) of r 4 from (4, 0) to (0, 4): their left is the centre's side, so
+// Mauer spans r 3.82 .. 4.06 and Daemm 4.06 .. 4.18, the one ply 3.88 .. 4.12. A ply between R1 < R2
+// over the angle t: volume (R2^2 - R1^2) / 2 t h, convex side R2 t h, concave R1 t h, its middle
+// (R1 + R2) / 2 t h and its length (R1 + R2) / 2 t.
+//   L at a right angle, (0, 4)-(0, 9) two-ply, and L at the tangent, (0, 4)-(-5, 4): the curved
+//   wall whole, Mauer 3.713363 / 15.943583 / 15.001105 / 15.472344 / 6.188938, Daemm 1.941504 /
+//   16.414822 / 15.943583 / 16.179202 / 6.471681; the straight one 5 long: 3.0 and 1.5, 12.5. The
+//   same L with a one-ply straight wall 0.24 (two thicknesses): 5 x 0.24 x 2.5 = 3.0, 12.5.
+//   T, one ply (0.24) from r 4 at 45 degrees straight out to r 7 onto the two-ply curved wall: it
+//   stops at the outer face R = 4.18. Across it (y -0.12 .. 0.12) it runs from sqrt(R^2 - y^2) to 7:
+//   plan 7 x 0.24 - (a sqrt(R^2 - a^2) + R^2 asin(a / R)) (a = 0.12) = 0.676938, volume 1.692345;
+//   each side 7 - sqrt(R^2 - a^2) = 2.821723 long, 7.054307; the middle 7 - 4.18 = 2.82, 7.05.
+//   T, the one-ply curved wall's start on a two-ply straight wall (-2, 0)-(10, 0): it stops at that
+//   wall's left face y = 0.18, at the angle asin(0.18 / R) on each radius R: volume
+//   h (pi/4 (R2^2 - R1^2) - [R^2/2 asin(a/R) + a/2 sqrt(R^2 - a^2)] from R1 to R2) (a = 0.18)
+//   = 3.661875; convex 4.12 (pi/2 - asin(0.18 / 4.12)) h = 15.729059, concave 14.786563, the middle
+//   on r 4 15.257811, 6.103125 long. The straight wall keeps its 12 x 0.36.
+//   X: a one-ply straight wall (1.5, 1.5)-(4.5, 4.5) through the one-ply curved wall: both whole,
+//   3.769911 / 16.179202 / 15.236724 / 15.707963 / 6.283185 and 2.545584 / 10.606602 (4.242641).
+// At the origin, far off (3,500,000, 5,800,000) and turned there by 30 degrees.
+TEST_F(WallMeasuresTest, CurvedWallsAtLTAndXJointsAreMeasuredOnTheirArcsToTheirJoints) {
+    const KvDbObjectId two = style({{L"Mauer", 0.24, -0.06, 0, L"A"}, {L"Daemm", 0.12, -0.18, 0, L"B"}}, L"W2");
+    const KvDbObjectId one = style({{L"M", 0.24, -0.12, 0, L"M"}}, L"W1");
+    const double q = std::tan(Volumod::kPi / 8), s = std::sqrt(0.5);
+    struct Ply {
+        double volume, convex, concave, middle, length, rel;
+    };
+    struct Wall {
+        double x0, y0, x1, y1, width;
+        bool twoPlies;
+        double bulge;
+        std::vector<Ply> plies;
+    };
+    const Ply mauer{3.713363, 15.943583, 15.001105, 15.472344, 6.188938, 1e-4},
+        daemm{1.941504, 16.414822, 15.943583, 16.179202, 6.471681, 1e-4},
+        onePly{3.769911, 16.179202, 15.236724, 15.707963, 6.283185, 1e-4};
+    const Wall curvedTwo{4, 0, 0, 4, 0.36, true, q, {mauer, daemm}};
+    const Wall straightFive{0,    4,    0, 9,
+                            0.36, true, 0, {{3.0, 12.5, 12.5, 12.5, 5.0, 1e-4}, {1.5, 12.5, 12.5, 12.5, 5.0, 1e-4}}};
+    const Wall thinFive{0, 4, 0, 9, 0.24, false, 0, {{3.0, 12.5, 12.5, 12.5, 5.0, 1e-4}}};
+    Wall tangentFive = straightFive;
+    tangentFive.x1 = -5;
+    tangentFive.y1 = 4;
+    // The straight wall's end stands on the curved face's facets (up to some 3.5 mm inside
+    // the arc over 0.24): its figures there are within 2e-3. Its middle (7.05, 2.82) is not
+    // checked: the cut half-way through it finds no face on the facets yet.
+    const Wall tee{4 * s, 4 * s, 7 * s, 7 * s, 0.24, false, 0, {{1.692345, 7.054307, 7.054307, 7.05, 2.82, 1e-4}}};
+    const Wall through{-2, 0, 10, 0, 0.36, true, 0, {{7.2, 30, 30, 30, 12, 1e-4}, {3.6, 30, 30, 30, 12, 1e-4}}};
+    // Lengths on a plane cut run to the cut's corners on the facets' chords: within 1e-3.
+    const Wall curvedTee{4, 0, 0, 4, 0.24, false, q, {{3.661875, 15.729059, 14.786563, 15.257811, 6.103125, 1e-4}}};
+    const Wall curvedOne{4, 0, 0, 4, 0.24, false, q, {onePly}};
+    const Wall crossing{1.5,  1.5,   4.5, 4.5,
+                        0.24, false, 0,   {{2.545584, 10.606602, 10.606602, 10.606602, 4.242641, 1e-4}}};
+    const std::vector<std::pair<const char*, std::vector<Wall>>> joints = {
+        {"L at a right angle", {curvedTwo, straightFive}}, {"L at the tangent", {curvedTwo, tangentFive}},
+        {"L of two thicknesses", {curvedTwo, thinFive}},   {"T onto the curved face", {curvedTwo, tee}},
+        {"T of the curved wall", {through, curvedTee}},    {"X", {curvedOne, crossing}}};
+    struct Place {
+        double degrees, x, y;
+    };
+    for (const Place& at : {Place{0, 0, 0}, Place{0, 3500000, 5800000}, Place{30, 3500000, 5800000}}) {
+        const double c = std::cos(at.degrees * Volumod::kPi / 180), n = std::sin(at.degrees * Volumod::kPi / 180);
+        auto site = [&](double x, double y) { return KvGePoint3d(at.x + x * c - y * n, at.y + x * n + y * c, 0); };
+        for (const auto& [name, walls] : joints) {
+            SCOPED_TRACE(testing::Message() << name << ", " << at.degrees << " degrees at " << at.x << ", " << at.y);
+            std::vector<KvDbObjectId> ids;
+            for (const Wall& w : walls)
+                ids.push_back(wall(site(w.x0, w.y0), site(w.x1, w.y1), w.width, 2.5, w.twoPlies ? two : one, w.bulge));
+            connectAll();
+            for (size_t k = 0; k < walls.size(); ++k) {
+                point(ids[k]);
+                Korv::ErrorStatus es = Korv::eOk;
+                auto record = wallQuantities(adapter, 0x2000 | 0x40, es);
+                ASSERT_EQ(es, Korv::eOk);
+                auto* d = dynamic_cast<QzQntWallData*>(record.get());
+                ASSERT_NE(d, nullptr);
+                ASSERT_EQ(d->plies.GetSize(), static_cast<INT_PTR>(walls[k].plies.size()));
+                for (size_t i = 0; i < walls[k].plies.size(); ++i) {
+                    SCOPED_TRACE(testing::Message() << "wall " << k << ", ply " << i);
+                    const Ply& want = walls[k].plies[i];
+                    const QzQntWallPlyData& got = d->plies[static_cast<INT_PTR>(i)];
+                    const double rel = want.rel;
+                    EXPECT_NEAR(got.volume, want.volume, rel * want.volume);
+                    EXPECT_NEAR(got.areaSideA, want.convex, rel * want.convex);
+                    EXPECT_NEAR(got.areaSideB, want.concave, rel * want.concave);
+                    if (want.middle < 0) continue;
+                    EXPECT_NEAR(got.area, want.middle, rel * want.middle);
+                    EXPECT_NEAR(got.length, want.length, rel * want.length);
+                }
+            }
+            closeWall();
+            for (const KvDbObjectId& id : ids) {
+                KvDbEntity* e = nullptr;
+                ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForWrite), Korv::eOk);
+                ASSERT_EQ(e->erase(), Korv::eOk);
+                e->close();
+            }
+        }
+    }
+}
+
+// The walls a take-off looks at are kept while the drawing stands still; a change between two
+// take-offs is seen. The one-ply straight wall (4, 4)/sqrt2 - (7, 7)/sqrt2 beside the straight
+// two-ply wall (4, 0)-(0, 4) (its end at x + y = 5.657, off that wall) is measured whole: 3 x 0.24
+// x 2.5 = 1.8, each side 7.5. Made a quarter round of r 4 about (0, 0), the other wall's outer face
+// R = 4.18 stops it as in the T above: 1.692345, each side 7.054307.
+TEST_F(WallMeasuresTest, WallMadeCurvedBetweenTwoTakeOffsStopsTheWallRunningIntoIt) {
+    const KvDbObjectId two = style({{L"Mauer", 0.24, -0.06, 0, L"A"}, {L"Daemm", 0.12, -0.18, 0, L"B"}}, L"W2");
+    const KvDbObjectId one = style({{L"M", 0.24, -0.12, 0, L"M"}}, L"W1");
+    const double s = std::sqrt(0.5);
+    const KvDbObjectId other = wall({4, 0, 0}, {0, 4, 0}, 0.36, 2.5, two);
+    const KvDbObjectId tee = wall({4 * s, 4 * s, 0}, {7 * s, 7 * s, 0}, 0.24, 2.5, one);
+    auto measure = [&](double volume, double side) {
+        // The other wall first, as a take-off of the drawing meets it.
+        for (const KvDbObjectId& id : {other, tee}) {
+            point(id);
+            Korv::ErrorStatus es = Korv::eOk;
+            auto record = wallQuantities(adapter, 0x2000 | 0x40, es);
+            ASSERT_EQ(es, Korv::eOk);
+            if (id != tee) continue;
+            auto* d = dynamic_cast<QzQntWallData*>(record.get());
+            ASSERT_NE(d, nullptr);
+            ASSERT_EQ(d->plies.GetSize(), 1);
+            EXPECT_NEAR(d->plies[0].volume, volume, 1e-4 * volume);
+            EXPECT_NEAR(d->plies[0].areaSideA, side, 1e-4 * side);
+            EXPECT_NEAR(d->plies[0].areaSideB, side, 1e-4 * side);
+        }
+        closeWall();
+    };
+    connectAll();
+    {
+        SCOPED_TRACE("both straight");
+        measure(1.8, 7.5);
+    }
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, other, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(w->set({4, 0, 0}, {0, 4, 0}, 0.36, 2.5, std::tan(Volumod::kPi / 8)), Korv::eOk);
+    w->close();
+    connectAll();
+    {
+        SCOPED_TRACE("the other wall curved");
+        measure(1.692345, 7.054307);
+    }
+}

@@ -55,9 +55,11 @@
 #   66.69 - 2.24 - 2.24 - 4.93 - 4.94 = 52.34 (each half band 4.936345 shown -4.94, 0.003655 past
 #   it, the first of the two taking the cent). The sheet's living area adds the rooms' totals:
 #   18.97 + 61.92 + 15.96 + 64.96 + 52.34 = 214.15.
-# The building parts: walls ground 44 x 2.60 = 114.40 + the curved wall's centre line 6.375 x 4
-#   atan 0.25 = 6.246956 x 2.60 = 16.242 (130.642, 9 walls), upper (44 + 6) x 2.70 = 135.00 (9),
-#   top 36 x 0.60 = 21.60 (4), the sheet 287.24; slabs 2 x 94.69 = 189.38 on the ground floor,
+# The building parts: walls ground 44 x 2.60 = 114.40 + the curved wall's centre line between the
+#   faces y 0.15 and 5.85 it runs into at both ends (T's), 2 x 6.375 asin(2.85 / 6.375) = 5.909301 x
+#   2.60 = 15.364 (129.764, 9 walls; on to the walls' centre lines, 16.242, the overlaps counted
+#   twice; the bills' record, the mean of the wall's sides as the cut leaves them, 15.375, 7e-4
+#   above), upper (44 + 6) x 2.70 = 135.00 (9), top 36 x 0.60 = 21.60 (4), the sheet 286.36; slabs 2 x 94.69 = 189.38 on the ground floor,
 #   94.69 upstairs; the composite roof's top (77.49 + 16) / cos 30 = 89.477745 + 18.475209 =
 #   107.953 on the top storey.
 # Before, the zones under the joined gable roofs were a sliver of one slope (its section's strip)
@@ -100,8 +102,8 @@ R1.02 99.90 64.96 64.96 37.00;R2.01 20.88 66.69 77.01 34.80;"
 bill="R0.01 45.126 18.975 18.975 17.356; R0.02 96.301 61.924 61.924 37.039; 01 141.427 80.899 80.899 54.395; \
 R1.01 45.900 15.960 15.960 17.000; R1.02 99.900 64.960 64.960 37.000; 02 145.800 80.920 80.920 54.000; \
 R2.01 20.880 66.690 77.007 34.800; 03 20.880 66.690 77.007 34.800; Raumbuch 308.107 228.509 238.826 143.195"
-parts="Erdgeschoss 9.00 130.64; 1. Obergeschoss 9.00 135.00; Dachgeschoss 4.00 21.60; sheet 287.24"
-partbill="Erdgeschoss 130.642; 1. Obergeschoss 135.000; Dachgeschoss 21.600; Erdgeschoss 189.380; 1. Obergeschoss 94.690; \
+parts="Erdgeschoss 9.00 129.76; 1. Obergeschoss 9.00 135.00; Dachgeschoss 4.00 21.60; sheet 286.36"
+partbill="Erdgeschoss 129.775; 1. Obergeschoss 135.000; Dachgeschoss 21.600; Erdgeschoss 189.380; 1. Obergeschoss 94.690; \
 Dachgeschoss 107.953"
 # iibv NAME: the 2. BV form's first sheet: each room's total ("Summe" in the name column, the
 # area in the last), the attic's rows, the sheet's living area.
@@ -256,14 +258,14 @@ below() {
 # (1.00 - 0.76^3) / (6 tan 30) = 0.161954. The two: 1.341300 and 0.323908 (the row "2.00 1.52
 # 0.88 1.34 0.32"), whatever the house's place and on the plain roof as on the joined one. The
 # attic 21.60 + 3.00 + 1.341300 = 25.941300: 25.941 in the bills, the workbook's layer rows 21.60
-# + 4.34 = 25.94, the sheet 287.24 + 4.34 = 291.58. The shed dormer's underside 7.60 + (x - x0)
+# + 4.34 = 25.94, the sheet 286.36 + 4.34 = 290.70. The shed dormer's underside 7.60 + (x - x0)
 # tan 20 is the same across its side walls: each stands 1.00 - (x - x0) (tan 30 - tan 20) high,
 # closing at x - x0 = 1 / (tan 30 - tan 20) = 4.686474 (its length), 4.686474 / 2 = 2.343237 on
 # every plane along it (from 6.60 up to 6.60 + 4.686474 tan 30 = 9.305737, 2.705737 high), the
 # body 0.24 x 2.343237 = 0.562377: the two 4.686474 and 1.124754 (the row "2.00 4.69 2.71 4.69
 # 1.12"). Its front wall (x from -0.270385 to x0) 2.00 wide under the underside at the wall's
 # middle, 1.00 - 0.12 tan 20 high, 1.912647: the attic 21.60 + 1.912647 + 4.686474 = 28.199121,
-# in the workbook 21.60 + 4.69 + 1.91 = 28.20, the sheet 293.84 (before, the front wall 2.000: its
+# in the workbook 21.60 + 4.69 + 1.91 = 28.20, the sheet 292.96 (before, the front wall 2.000: its
 # plies were cut 0.12 behind where it stands). Before, a side wall was taken off as
 # the wall's length x height, 2.147743 x 2.141421 = 4.599222 (the gable's attic 33.798): it was
 # cut only under a master roof with the umbrella flag, and then 0.12 off where it stands (the
@@ -340,16 +342,16 @@ p81 $(below <<< "$bill")" "$where: the room bills"
   expect "$(ceilings "d-$at")" "$ceiling" "$where: the attic's ceiling in the room workbook, both room bills and the room XML"
   [ "$bri" = - ] || expect "$(attic "d-$at")" "$bri" "$where: the attic's gross volume in the BRI form and the area XML"
   if [ "$form" = Satteldachgaube ]; then
-    side="2.00 1.52 0.88 1.34 0.32" atticrow="7.00 25.94; sheet 291.58" atticbill="25.941"
+    side="2.00 1.52 0.88 1.34 0.32" atticrow="7.00 25.94; sheet 290.70" atticbill="25.941"
     inner="22.62 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 1.73 1.00 0.87 22.612 22.612 "
   else
-    side="2.00 4.69 2.71 4.69 1.12" atticrow="7.00 28.20; sheet 293.84" atticbill="28.199"
+    side="2.00 4.69 2.71 4.69 1.12" atticrow="7.00 28.20; sheet 292.96" atticbill="28.199"
     inner="25.56 Wand5_Standard 4.69 2.71 2.34 Wand6_Standard 4.69 2.71 2.34 25.566 25.566 "
   fi
   expect "$(roomwalls "d-$at")" "$inner" "$where: the attic's walls with the dormer's side walls in the room workbook and both room bills"
-  partwalls="Erdgeschoss 130.642; 1. Obergeschoss 135.000; Dachgeschoss $atticbill; Erdgeschoss 189.380; 1. Obergeschoss 94.690"
+  partwalls="Erdgeschoss 129.775; 1. Obergeschoss 135.000; Dachgeschoss $atticbill; Erdgeschoss 189.380; 1. Obergeschoss 94.690"
   expect "$(partfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss) $(sidewalls "d-$at")" \
-    "Erdgeschoss 9.00 130.64; 1. Obergeschoss 9.00 135.00; Dachgeschoss $atticrow $side" \
+    "Erdgeschoss 9.00 129.76; 1. Obergeschoss 9.00 135.00; Dachgeschoss $atticrow $side" \
     "$where: the attic's walls and the dormer's side walls in the building-part workbook"
   expect "$(partbills "d-$at" | sed -E 's/(Obergeschoss 94\.690);.*/\1/')" "x81 $partwalls
 p81 $partwalls" "$where: the building-part bills"

@@ -63,9 +63,14 @@ cd "$WORK/storeys-road"
 #   ceilings, under the flat slab, are their floors, 58.875 and 30.024 (they were measured on
 #   the arc's chords). (With the arc ending on the corner point the outer walls took their mitre
 #   from it, and R0.01 reached into their corner: 58.9027.)
-# The building parts: walls ground 44.00 x 2.55 = 112.20 + the curved wall's centre line 6.375 x
-#   4 atan 0.25 = 6.247 x 2.55 = 15.93: 128.13 (7 walls); upper 44.00 x 2.90 + 10.00 x 2.90 =
-#   156.60 (7); top 32.00 x 2.40 + 6.00 x 2.40 = 91.20 (5); the sheet 375.93. Slabs: the floor
+# The building parts: walls ground 44.00 x 2.55 = 112.20 + the curved wall's centre line, which
+#   runs from the south wall's face y = 0.15 it starts against (a T) to the corner point it ends on
+#   (end to end, uncut): 6.375 (asin(3 / 6.375) + asin(2.85 / 6.375)) = 6.078128 x 2.55 = 15.50:
+#   127.70 (7 walls); upper 44.00 x 2.90 + 10.00 x 2.90 = 156.60 (7); top 32.00 x 2.40 + 6.00 x
+#   2.40 = 91.20 (5); the sheet 375.50. (Measured on to the south wall's centre line, 4 atan 0.25
+#   x 6.375 = 6.247 x 2.55 = 15.93, the T's overlap was counted in both walls.) The bills take the
+#   curved wall's record, the mean of its two sides as the cut leaves them: 15.505 (127.705), 4e-4
+#   above the middle's 15.499. Slabs: the floor
 #   and the ceiling slab on the ground floor's walls 2 x 102.69 = 205.38, the slab on the upper
 #   walls 102.69, the roof (on the top storey) 64.89 / cos 30 = 74.929.
 place 30 40 -25 < "$HERE/storeys-road-l.scene" > l.scene
@@ -108,10 +113,10 @@ $(roomrows l/Trelvo_Massen_Räume1.xlsx R1.02 | awk '{ print $3, $5 }' | tr -d '
 $(roombill l | grep -oE 'R1\.02 [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+' | awk '{ printf "%s %s ", $3, $5 }')" \
   "51.66 51.66 51.66 35 51.66 35.00 51.660 35.000 51.660 35.000 " "R1.02 in every file"
 expect "$(partfigures l Erdgeschoss "1. Obergeschoss" Dachgeschoss)" \
-  "Erdgeschoss 7.00 128.13; 1. Obergeschoss 7.00 156.60; Dachgeschoss 5.00 91.20; sheet 375.93" "the L's building-part workbook"
-expect "$(partbills l)" "x81 Erdgeschoss 128.130; 1. Obergeschoss 156.600; Dachgeschoss 91.200; Erdgeschoss 205.380; \
+  "Erdgeschoss 7.00 127.70; 1. Obergeschoss 7.00 156.60; Dachgeschoss 5.00 91.20; sheet 375.50" "the L's building-part workbook"
+expect "$(partbills l)" "x81 Erdgeschoss 127.705; 1. Obergeschoss 156.600; Dachgeschoss 91.200; Erdgeschoss 205.380; \
 1. Obergeschoss 102.690; Dachgeschoss 74.929
-p81 Erdgeschoss 128.130; 1. Obergeschoss 156.600; Dachgeschoss 91.200; Erdgeschoss 205.380; 1. Obergeschoss 102.690; \
+p81 Erdgeschoss 127.705; 1. Obergeschoss 156.600; Dachgeschoss 91.200; Erdgeschoss 205.380; 1. Obergeschoss 102.690; \
 Dachgeschoss 74.929" "the L's building-part bills"
 
 # (b) Two storeys and an attic under a 45-degree hip roof converted into roof slabs (the roof

@@ -293,8 +293,10 @@ protected:
                      QzArray<Volumod::Face*>& faces);
     /// Subtracts from each body the bodies of the walls this wall runs into (T-junctions;
     /// walls meeting end to end are left alone). 153 when the modeler refused a cut: that body
-    /// keeps what the refused cut should have taken, the other cuts are still made.
-    [[nodiscard]] Korv::ErrorStatus cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies);
+    /// keeps what the refused cut should have taken, the other cuts are still made. Without
+    /// `connections` only the joints with curved walls, which the host's clean-up leaves whole.
+    [[nodiscard]] Korv::ErrorStatus cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies,
+                                                      bool connections = true);
     /// Which component bodies a measure takes: componentsWithoutOpenings(flagR, true, true),
     /// componentsWithoutOpenings2(flagR, flagS, true, true) or components(flagR, flagS).
     enum class BodyVariant { kWithoutOpenings, kWithoutOpenings2, kComponents };

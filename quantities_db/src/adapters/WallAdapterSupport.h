@@ -162,6 +162,7 @@ KvGePoint3d midpoint(const KvGeLineSeg3d& edge);
 struct ArcFace {
     double area = 0.0;          // the face unrolled onto the cylinder, each point by its angle
     double segmentVolume = 0.0; // between the face's plane and the cylinder: + convex, - concave
+    double length = 0.0;        // the outer loop's extent along the arc
 };
 // The face on the cylinder about the vertical axis through `centre` of the radius (0 or less:
 // the face's farthest vertex from the axis, on the arc for the body's chord facets). A face

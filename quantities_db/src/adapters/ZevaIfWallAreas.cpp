@@ -99,7 +99,14 @@ void ZevaIfWall::middleFaces(const Volumod::Body& body, const KvGePoint3d& at, c
                              Volumod::Body& cut, QzArray<Volumod::Face*>& list) {
     const KvGeTol tol(1e-6, 1e-6);
     cut = body;
-    if (!sectionBody(cut, Volumod::Plane(Volumod::Point3d(at), Volumod::Vector3d(n)))) cut.init(true);
+    // Cut beside the origin, moved by whole metres: far from it (site coordinates) the cut
+    // through a wall ending on a curved wall's fine chords failed and the middle was lost.
+    const Volumod::Point3d corner = cut.interval().lower();
+    const KvGeVector3d shift = QzDbBodyUtils::homeShift(KvGePoint3d(corner.x, corner.y, corner.z));
+    const Volumod::Vector3d home(shift.x, shift.y, shift.z);
+    cut.translate(home);
+    if (!sectionBody(cut, Volumod::Plane(Volumod::Point3d(at) + home, Volumod::Vector3d(n)))) cut.init(true);
+    else cut.translate(-home);
     for (Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next())
         if (KvGeVector3d(f->plane().normal()).isEqualTo(n, tol)) list.Add(f);
 }
@@ -316,6 +323,9 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
     QzArray<Volumod::Body*>& bodies = owned.list;
     const KvArray<int>& numbers = owned.numbers;
     if (!componentsWithoutOpenings(owned.list, owned.numbers, flagR, true, true)) return Korv::eBadInput;
+    // The host's clean-up has cut the T's between straight walls; those with a curved wall are cut
+    // here, as for the plies, so that the wall's side and its plies agree.
+    (void)cutByWallsRunInto(wall, owned.list, false); // a refused cut leaves that body whole
     const int kind = wall->baselineKind();
     Volumod::Body all;
     try {

@@ -175,6 +175,9 @@ ArcFace onArc(const Volumod::Face* face, const KvGePoint3d& centre, double radiu
         std::vector<double> arcAt(count);
         for (size_t i = 0; i < count; ++i)
             arcAt[i] = r * angleOf(loop[i]->point(), loop[(i + count - 1) % count], loop[i]);
+        if (k == 0 && count > 0)
+            result.length =
+                *std::max_element(arcAt.begin(), arcAt.end()) - *std::min_element(arcAt.begin(), arcAt.end());
         for (size_t i = 0; i < count; ++i) {
             const Volumod::Edge* e = loop[i];
             const Volumod::Point3d a = e->point(), b = e->endPoint();

@@ -165,9 +165,10 @@ Korv::ErrorStatus ZevaIfWall::getArcLength(QelDbWall* wall, Volumod::Body* body,
         if (side == 1) outer.Add(f);
         if (side == 2) inner.Add(f);
     }
-    const KvGePoint2d start = plan(wall->startPoint()), end = plan(wall->endPoint());
-    (void)getArcLength(outer, start, end, convex);  // no arc on a side: its length is 0
-    (void)getArcLength(inner, start, end, concave); // no arc on a side: its length is 0
+    // Each side along its arc: its faces unrolled, the ends where a cut across the wall meets the
+    // arc (a circle through the corners put a plane cut's corner, on a chord, onto the arc).
+    for (INT_PTR i = 0; i < outer.GetSize(); ++i) convex += wallsupport::onArc(outer[i], centre).length;
+    for (INT_PTR i = 0; i < inner.GetSize(); ++i) concave += wallsupport::onArc(inner[i], centre).length;
     // The middle of an annular component: concentric arcs grow with the radius, so the
     // arc half-way through the width is the mean of the two sides.
     middle = (convex + concave) / 2.0;

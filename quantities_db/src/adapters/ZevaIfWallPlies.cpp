@@ -5,16 +5,24 @@
 #include "WallAdapterSupport.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/ZevaDbStatus.h"
+#include "kvdb/KvDbChangeCount.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeCircArc3d.h"
+#include "kvge/KvGeLineSeg3d.h"
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelWallSection.h"
 #include "qelbase/QelRmCString.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -213,33 +221,209 @@ Korv::ErrorStatus ZevaIfWall::getHeight(const KvDbObject* object, bool option, d
     }
 }
 
-Korv::ErrorStatus ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies) {
+namespace {
+// The curve of a wall's baseline in world coordinates: its arc, or the segment between its ends.
+std::unique_ptr<KvGeCurve3d> baselineCurve(const QelDbWall* wall) {
+    if (wall->baselineKind() == 2) return std::unique_ptr<KvGeCurve3d>(wall->getArc(false));
+    return std::make_unique<KvGeLineSeg3d>(wall->startPoint(), wall->endPoint());
+}
+
+// The walls of a block: those with a curved baseline, and all, both in the block's order.
+struct BlockWalls {
+    std::vector<KvDbObjectId> curved, all;
+};
+
+// The walls of the wall's block, read from its entities; `wall` itself is taken as it is, not
+// opened once more.
+BlockWalls scanBlockWalls(const QelDbWall* wall) {
+    BlockWalls walls;
+    KvDbObjectPointer<KvDbBlockTableRecord> block(wall->ownerId(), KvDb::kForRead);
+    if (block.openStatus() != Korv::eOk) return walls;
+    const KvDbObjectIdArray ids = block->entityIds();
+    block.close();
+    for (int i = 0; i < ids.length(); ++i) {
+        bool curved = false;
+        if (ids[i] == wall->objectId()) curved = wall->baselineKind() == 2;
+        else {
+            KvDbObjectPointer<QelDbWall> other(ids[i], KvDb::kForRead);
+            if (other.openStatus() != Korv::eOk) continue;
+            curved = other->baselineKind() == 2;
+        }
+        walls.all.push_back(ids[i]);
+        if (curved) walls.curved.push_back(ids[i]);
+    }
+    return walls;
+}
+
+// The walls of the wall's block, kept per thread while the drawing stands still: a take-off asks
+// for them once per wall, and reading the whole block each time made it quadratic in the walls.
+// While any object of the drawing is open for write the change count may lag a change, so the
+// block is read afresh then and nothing is kept. A copy of the list asked for is handed out.
+std::vector<KvDbObjectId> blockWalls(const QelDbWall* wall, bool curvedOnly) {
+    struct Kept {
+        uint64_t serial = 0, changes = 0;
+        std::map<KvDbObjectId, BlockWalls> blocks;
+    };
+    thread_local Kept kept;
+    const KvDbDatabase* db = wall->database();
+    if (db == nullptr || kvdbObjectsOpenForWrite(db) != 0) {
+        BlockWalls fresh = scanBlockWalls(wall);
+        return curvedOnly ? fresh.curved : fresh.all;
+    }
+    const uint64_t serial = db->serialNumber(), changes = kvdbChangeCount(db);
+    if (serial != kept.serial || changes != kept.changes) {
+        kept.blocks.clear();
+        kept.serial = serial;
+        kept.changes = changes;
+    }
+    const KvDbObjectId blockId = wall->ownerId();
+    auto it = kept.blocks.find(blockId);
+    if (it == kept.blocks.end()) it = kept.blocks.emplace(blockId, scanBlockWalls(wall)).first;
+    return curvedOnly ? it->second.curved : it->second.all;
+}
+
+// The walls of the wall's block it runs into where one of the two is curved: an end of this wall
+// lying on the other's baseline between its ends, not along it. The connections name such a
+// joint only between straight walls.
+std::vector<KvDbObjectId> curvedWallsRunInto(const QelDbWall* wall) {
+    std::vector<KvDbObjectId> found;
+    const KvGeTol tol(1e-6, 1e-6);
+    const bool curved = wall->baselineKind() == 2;
+    std::unique_ptr<KvGeCurve3d> own = baselineCurve(wall);
+    if (own == nullptr) return found;
+    // A straight wall runs into curved walls only; a curved one into any.
+    for (const KvDbObjectId& id : blockWalls(wall, !curved)) {
+        if (id == wall->objectId()) continue;
+        KvDbObjectPointer<QelDbWall> other(id, KvDb::kForRead);
+        if (other.openStatus() != Korv::eOk) continue;
+        if (!qelWallHeightsMeet(wall, other.object())) continue;
+        std::unique_ptr<KvGeCurve3d> line = baselineCurve(other.object());
+        if (line == nullptr) continue;
+        for (const KvGePoint3d& end : {wall->startPoint(), wall->endPoint()}) {
+            const KvGePoint3d flat(end.x, end.y, other->startPoint().z);
+            if (flat.isEqualTo(other->startPoint(), tol) || flat.isEqualTo(other->endPoint(), tol)) continue;
+            const KvGePoint3d on = line->closestPointTo(flat, tol);
+            if (on.distanceTo(flat) > tol.equalPoint()) continue;
+            // A wall meeting the other at a tangent runs along it and into neither face.
+            const KvGePoint3d near = own->closestPointTo(end, tol);
+            const double t = own->paramOf(near, tol);
+            const KvGeVector3d mine = own->tangentAt(t), theirs = line->tangentAt(line->paramOf(on, tol));
+            if (mine.isParallelTo(theirs, KvGeTol(1e-6, 1e-6))) continue;
+            found.push_back(id);
+            break;
+        }
+    }
+    return found;
+}
+
+// A curved wall's body over its whole width near the point where another wall's end runs into
+// it, from the host's cutters (their radii and heights) but on chords of some 4 mm: the host's
+// faceting left the end of the wall cut by it on chords millimetres inside the arc. An odd
+// number of chords centred on the joint keeps a corner off the middle of a wall square to it.
+bool fineSectorNear(const QelDbWall* curved, const KvGePoint3d& joint, double reach, const KvArray<void*>& cutters,
+                    Volumod::Body& sector) {
+    std::unique_ptr<KvGeCircArc3d> arc(curved->getArc(false));
+    if (arc == nullptr) return false;
+    const KvGePoint3d c = arc->center();
+    double rIn = 1e300, rOut = 0.0, z0 = 1e300, z1 = -1e300;
+    for (int x = 0; x < cutters.length(); ++x) {
+        const auto* cutter = static_cast<const Volumod::Body*>(cutters[x]);
+        if (cutter == nullptr) continue;
+        for (const Volumod::Vertex* v = cutter->vertexList(); v != nullptr; v = v->next()) {
+            const Volumod::Point3d p = v->point();
+            const double r = std::hypot(p.x - c.x, p.y - c.y);
+            rIn = std::min(rIn, r);
+            rOut = std::max(rOut, r);
+            z0 = std::min(z0, p.z);
+            z1 = std::max(z1, p.z);
+        }
+    }
+    if (!(rOut > rIn) || !(z1 > z0)) return false;
+    const KvGeTol tol(1e-6, 1e-6);
+    const double at = arc->paramOf(arc->closestPointTo(KvGePoint3d(joint.x, joint.y, c.z), tol), tol);
+    const double half = std::min(reach / std::max(rIn, 1e-3), 1.5);
+    const double from = std::max(arc->startAng(), at - half), to = std::min(arc->endAng(), at + half);
+    if (!(to > from)) return false;
+    const int n = std::min(1001, 2 * static_cast<int>(std::ceil((to - from) * rOut / 0.008)) + 1);
+    std::vector<Volumod::Point3d> ring;
+    auto onCircle = [&](double t, double r) {
+        const KvGeVector3d u = (arc->evalPoint(t) - c).normal();
+        return Volumod::Point3d(c.x + u.x * r, c.y + u.y * r, z0);
+    };
+    for (int i = 0; i <= n; ++i) ring.push_back(onCircle(from + (to - from) * i / n, rOut));
+    for (int i = n; i >= 0; --i) ring.push_back(onCircle(from + (to - from) * i / n, rIn));
+    sector =
+        Volumod::Body::extrusion(ring.data(), nullptr, static_cast<int>(ring.size()), Volumod::Vector3d(0, 0, z1 - z0));
+    return !sector.isNull();
+}
+} // namespace
+
+Korv::ErrorStatus ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies, bool connections) {
     const KvGeTol tol(1e-6, 1e-6);
     Korv::ErrorStatus first = Korv::eOk;
-    for (const QelWallConnection& c : wall->connections()) {
+    std::vector<KvDbObjectId> into;
+    for (const QelWallConnection& c : connections ? wall->connections() : std::vector<QelWallConnection>()) {
         if (c.position == QelWallConnection::kMiddle || c.otherPosition != QelWallConnection::kMiddle) continue;
         QelDbWall* other = nullptr;
         if (kvdbOpenObject(other, c.other, KvDb::kForRead) != Korv::eOk) continue;
         const KvGePoint3d mine = c.position == QelWallConnection::kStart ? wall->startPoint() : wall->endPoint();
-        if (mine.isEqualTo(other->startPoint(), tol) || mine.isEqualTo(other->endPoint(), tol)) {
-            (void)other->close(); // the walls meet end to end
-            continue;
-        }
+        const bool endToEnd = mine.isEqualTo(other->startPoint(), tol) || mine.isEqualTo(other->endPoint(), tol);
+        (void)other->close();
+        if (!endToEnd) into.push_back(c.other);
+    }
+    // A wall without clean-up is never trimmed, as the connections are not taken then either.
+    if (!wall->isCleanupOff())
+        for (const KvDbObjectId& id : curvedWallsRunInto(wall))
+            if (std::find(into.begin(), into.end(), id) == into.end()) into.push_back(id);
+    for (const KvDbObjectId& id : into) {
+        QelDbWall* other = nullptr;
+        if (kvdbOpenObject(other, id, KvDb::kForRead) != Korv::eOk) continue;
         const Volumod::Transf3d toWorld(other->getEcs());
         KvArray<void*> cutters;
         const Korv::ErrorStatus es = getIfComponentBodies(other, cutters, true, true, true, false, false, true, true);
+        if (es != Korv::eOk) {
+            (void)other->close();
+            continue;
+        }
+        for (int x = 0; x < cutters.length(); ++x)
+            if (cutters[x] != nullptr) static_cast<Volumod::Body*>(cutters[x])->transform(toWorld);
+        if (other->baselineKind() == 2) {
+            // The end of this wall that runs into the curved one, and how far along its face
+            // this wall's width reaches there.
+            std::unique_ptr<KvGeCircArc3d> arc(other->getArc(false));
+            const KvGePoint3d s = wall->startPoint(), e = wall->endPoint();
+            const KvGePoint3d joint = arc != nullptr && std::fabs(arc->center().distanceTo(e) - arc->radius()) <
+                                                            std::fabs(arc->center().distanceTo(s) - arc->radius())
+                                          ? e
+                                          : s;
+            Volumod::Body sector;
+            if (fineSectorNear(other, joint, 2.0 * wall->width() + 1.0, cutters, sector)) {
+                wallsupport::freeList(cutters);
+                cutters.append(new Volumod::Body(sector));
+            }
+        }
         (void)other->close();
-        if (es != Korv::eOk) continue;
         for (int x = 0; x < cutters.length(); ++x) {
             auto* cutter = static_cast<Volumod::Body*>(cutters[x]);
             if (cutter == nullptr || cutter->isNull()) continue;
-            cutter->transform(toWorld);
             for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
                 if (bodies[k]->isNull()) continue;
+                // Cut beside the origin, moved by whole metres: far from it (site coordinates) the
+                // boolean with a curved wall's faceted body lost the whole ply. A cut that would
+                // leave nothing keeps the ply as it was.
+                const Volumod::Point3d corner = bodies[k]->interval().lower();
+                const KvGeVector3d shift = QzDbBodyUtils::homeShift(KvGePoint3d(corner.x, corner.y, corner.z));
+                const Volumod::Vector3d home(shift.x, shift.y, shift.z);
+                Volumod::Body kept(*bodies[k]), tool(*cutter);
+                bodies[k]->translate(home);
+                tool.translate(home);
                 bool cut = false;
                 try {
-                    cut = QzDbBodyUtils::safeBodyBoolOperation(*bodies[k], *cutter, Volumod::kBoolOperSubtract);
+                    cut = QzDbBodyUtils::safeBodyBoolOperation(*bodies[k], tool, Volumod::kBoolOperSubtract);
                 } catch (...) {}
+                if (cut && (bodies[k]->isNull() || bodies[k]->volume() <= 1e-12)) cut = false;
+                if (cut) bodies[k]->translate(-home);
+                else *bodies[k] = kept;
                 if (!cut) zeva::keepFirstFailure(first, Korv::eModelerFailed);
             }
         }
