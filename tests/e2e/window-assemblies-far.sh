@@ -108,7 +108,7 @@ pair() {
   drawing "far$k" "$@"
   # The plan: each object of the far plan is one of the near plan moved by the offset, point for
   # point to 1e-6 (what it is, its layer, its closing, bulges and texts alike), and none is left over.
-  "$py" - "$WORK/c/out/near$k.dxf" "$WORK/c/out/far$k.dxf" "$@" > "$WORK/plan.txt" 2>&1 <<'PY' ||
+  "$py" - "$WORK/c/out/near$k.dxf" "$WORK/c/out/far$k.dxf" "$@" "${curved:-}" > "$WORK/plan.txt" 2>&1 <<'PY' ||
 import math, sys, ezdxf
 ANGLE, OFFSET = math.radians(float(sys.argv[3])), (float(sys.argv[4]), float(sys.argv[5]))
 def shapes(path, dx, dy):
@@ -153,8 +153,19 @@ problems = [] if len(near) == len(far) else ["%d objects far out, %d near the or
 # before the turn. Turned by a: (x cos a - y sin a, x sin a + y cos a).
 c, s = math.cos(ANGLE), math.sin(ANGLE)
 turned = lambda x, y: (x * c - y * s, x * s + y * c)
-for name, (x0, y0, x1, y1) in (("three-part", (1.5, -0.05, 4.5, 0.05)), ("unstyled", (5.95, 1.0, 6.05, 2.5))):
-    band = [turned(x, y) for x, y in ((x0, y0), (x1, y0), (x1, y1), (x0, y1))]
+bands = [(name, [turned(x, y) for x, y in ((x0, y0), (x1, y0), (x1, y1), (x0, y1))])
+         for name, (x0, y0, x1, y1) in (("three-part", (1.5, -0.05, 4.5, 0.05)), ("unstyled", (5.95, 1.0, 6.05, 2.5)))]
+# The curved wall's assembly stands on the arc as a window does: its left edge on the baseline (centre
+# (3, 0.15), r 4.35, from the angle t0 = atan2(-3.15, -3) counter-clockwise) at the arc length 2.00, its
+# band 2.00 along the chord towards the baseline point 4.00 along, 0.05 either side of that chord.
+if len(sys.argv) > 6 and sys.argv[6]:
+    t0 = math.atan2(-3.15, -3)
+    on = lambda l: (3 + 4.35 * math.cos(t0 + l / 4.35), 0.15 + 4.35 * math.sin(t0 + l / 4.35))
+    p0, p1 = on(2.0), on(4.0)
+    ux, uy = (p1[0] - p0[0]) / math.dist(p0, p1), (p1[1] - p0[1]) / math.dist(p0, p1)
+    at = lambda x, y: turned(p0[0] + x * ux - y * uy, p0[1] + x * uy + y * ux)
+    bands.append(("curved wall's", [at(0, -0.05), at(2, -0.05), at(2, 0.05), at(0, 0.05)]))
+for name, band in bands:
     if not any(n[0] == "HATCH" and n[2][0] == "SOLID" and len(n[3]) == 4 and
                all(any(math.dist(p, q) <= 1e-6 for q in n[3]) for p in band) for n in near):
         problems.append("no solid band of the %s assembly at %s" % (name, ["(%.6f, %.6f)" % p for p in band]))
