@@ -132,6 +132,97 @@ TEST_F(AssemblyTest, WindowAssemblyInItsWallAndWithoutOne) {
     EXPECT_EQ(none, nullptr);
 }
 
+// An assembly in a curved wall stands on the arc as a window does: its left edge on the baseline
+// (radius r) at the arc length 1.00, its plane along the chord to the point 1.20 further on, so its
+// jambs are the planes x = 0 and x = 1.20 square to that chord. The chord is 2 r sin(0.6 / r), and the
+// centre stands on its bisector, at f = r sin(0.6 / r) along it. A face of radius R between the jambs
+// is the arc from -f to 1.20 - f across the centre: R (asin(f / R) + asin((1.20 - f) / R)) long, and
+// the hole takes that x 1.40 off it. A ply between the radii R1 and R2 loses the integral of that
+// over R: with G(a, R) = R^2 / 2 asin(a / R) + a / 2 sqrt(R^2 - a^2) (d/dR G = R asin(a / R)),
+// 1.40 (G(f, R) + G(1.20 - f, R)) from R1 to R2. E.g. r 5.70: f = 0.598893, the Mauer's faces
+// R 5.52 / 5.76 lose 1.683326 / 1.683053 and the Mauer 0.403965. The wall is 0.36 thick, one ply
+// through it (R r - 0.18 .. r + 0.18) or Mauer 0.24 inside and Daemm 0.12 outside (R r - 0.18 ..
+// r + 0.06 .. r + 0.18); the first side of a curved ply is its outer (convex) one. The assembly does
+// not cut its wall (its hole setting is off), so nothing lines a reveal.
+TEST_F(AssemblyTest, AnAssemblyInACurvedWallStandsOnTheArcAndTakesItsPlysFacesOnTheirCircles) {
+    const double w = 1.20, h = 1.40;
+    auto G = [](double a, double R) { return R * R / 2 * std::asin(a / R) + a / 2 * std::sqrt(R * R - a * a); };
+    struct Place {
+        double x, y, turn;
+    };
+    const std::vector<Place> places{
+        {0.0, 0.0, 30.0}, {3500000.0, 5800000.0, 30.0}, {0.0, 0.0, 120.0}, {3500000.0, 5800000.0, 120.0}};
+    KvDbObjectId style;
+    int n = 0;
+    for (double r : {2.0, 5.7, 12.0})
+        for (double sweep : {90.0, 180.0})
+            for (const Place& at : places) {
+                const int plies = 1 + n % 2;
+                SCOPED_TRACE(testing::Message() << "r " << r << ", " << sweep << " degrees, " << plies << " plies at ("
+                                                << at.x << ", " << at.y << ") turned " << at.turn);
+                const KvGePoint3d c(at.x + 40.0 * n, at.y - 30.0 * n, 0.0);
+                ++n;
+                const double a0 = at.turn * M_PI / 180, a1 = (at.turn + sweep) * M_PI / 180;
+                auto* wall = new QelDbWall;
+                ASSERT_EQ(wall->set(c + r * KvGeVector3d(std::cos(a0), std::sin(a0), 0),
+                                    c + r * KvGeVector3d(std::cos(a1), std::sin(a1), 0), 0.36, 2.75,
+                                    std::tan(sweep * M_PI / 720)),
+                          Korv::eOk);
+                std::vector<QelWallComponent> comps(static_cast<size_t>(plies));
+                comps[0].name = L"Mauer";
+                comps[0].width = plies == 1 ? 0.36 : 0.24;
+                comps[0].edgeOffset = plies == 1 ? -0.18 : -0.06;
+                comps[0].id = 1;
+                if (plies == 2) {
+                    comps[1].name = L"Daemm";
+                    comps[1].width = 0.12;
+                    comps[1].edgeOffset = -0.18;
+                    comps[1].id = 2;
+                }
+                ASSERT_EQ(wall->setComponents(comps), Korv::eOk);
+                if (style.isNull()) {
+                    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWallStyle::desc(), L"Rund", style), Korv::eOk);
+                }
+                ASSERT_EQ(wall->setStyleId(style), Korv::eOk);
+                const KvDbObjectId wallId = add(wall);
+                const KvDbObjectId id = windowAssembly(KvDbObjectId(), w, h);
+                QelDbWindowAssembly* a = nullptr;
+                ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+                ASSERT_EQ(kvdbOpenObject(a, id, KvDb::kForWrite), Korv::eOk);
+                ASSERT_EQ(a->anchorTo(wall, 1.0, 0.5), Korv::eOk);
+                // On the arc: its start on the baseline at 1.00 / r from the wall's start, its
+                // end 1.20 along the chord towards the point 2.20 / r from it.
+                const KvGeMatrix3d ecs = a->getEcs();
+                const KvGePoint3d start = ecs * KvGePoint3d(0, 0, 0), end = ecs * KvGePoint3d(w, 0, 0);
+                const double s0 = a0 + 1.0 / r, s1 = a0 + 2.2 / r;
+                const KvGePoint3d p0 = c + r * KvGeVector3d(std::cos(s0), std::sin(s0), 0);
+                const KvGePoint3d p1 = c + r * KvGeVector3d(std::cos(s1), std::sin(s1), 0);
+                EXPECT_NEAR(start.distanceTo(p0 + KvGeVector3d(0, 0, 0.5)), 0.0, 1e-6);
+                EXPECT_NEAR(end.distanceTo(p0 + (p1 - p0).normal() * w + KvGeVector3d(0, 0, 0.5)), 0.0, 1e-6);
+                a->close();
+                wall->close();
+
+                auto rec = record(id, 0x2000 | 0x80 | 0x100);
+                auto* q = dynamic_cast<QzQntWindowAssemblyData*>(rec.get());
+                ASSERT_NE(q, nullptr);
+                const double f = r * std::sin(w / (2 * r));
+                auto face = [&](double R) { return R * (std::asin(f / R) + std::asin((w - f) / R)) * h; };
+                auto volume = [&](double R1, double R2) {
+                    return h * (G(f, R2) + G(w - f, R2) - G(f, R1) - G(w - f, R1));
+                };
+                if (plies == 1) {
+                    adaptertest::expectList(q->intersectionAreasA, {face(r + 0.18)});
+                    adaptertest::expectList(q->intersectionAreasB, {face(r - 0.18)});
+                    adaptertest::expectList(q->volumes, {volume(r - 0.18, r + 0.18)});
+                } else {
+                    adaptertest::expectList(q->intersectionAreasA, {face(r + 0.06), face(r + 0.18)});
+                    adaptertest::expectList(q->intersectionAreasB, {face(r - 0.18), face(r + 0.06)});
+                    adaptertest::expectList(q->volumes, {volume(r - 0.18, r + 0.06), volume(r + 0.06, r + 0.18)});
+                }
+                EXPECT_NEAR(q->area, w * h, 1e-9);
+            }
+}
+
 // The adapter never keeps an object that is gone: one outside any drawing when it is
 // deleted, a drawing's with its drawing; an object it was pointed at before goes unnoticed.
 TEST_F(AssemblyTest, ForgetsAnObjectThatIsGone) {

@@ -5,7 +5,7 @@
 # 3.00 x 2.01) and an assembly of it added by the command's add keyword at the first wall's
 # middle, (3, 0); the second wall carries an assembly without a style 1.50 x 1.20 on a 0.90 sill,
 # 1.00 along it; two rows add a fifth wall of the same style, curved (0, -3)-(6, -3) with bulge
-# 0.4, and in it an assembly 1.20 x 1.40 on a 0.90 sill, 2.00 along it. The drawing is turned about the origin (30, 120 and 0 degrees) and built there
+# 0.4, and in it an assembly 2.00 x 1.40 on a 0.90 sill, 2.00 along it (on the arc). The drawing is turned about the origin (30, 120 and 0 degrees) and built there
 # and moved by a site coordinate; each is taken off into the building-part workbook, a room drawn
 # inside the walls is taken off into the room workbook, and the whole is drawn in the 1:50 plan
 # by the 2D conversion. Far out the plan must be the near plan moved by the offset (every point of
@@ -41,7 +41,7 @@ print("wall %s %s 0.3 2.5" % (at(0, 4), at(0, 0)))
 print("assembly 2 1.0 0.9 1.5 1.2")
 if sys.argv[4]:
     print("wall %s %s 0.3 2.5 0.4" % (at(0, -3), at(6, -3)))
-    print("assembly 5 2.0 0.9 1.2 1.4")
+    print("assembly 5 2.0 0.9 2.0 1.4")
 PY
   "$PRODUCT/Bin/kvmksample" "$WORK/$1.scene" "$WORK/c/out/$1.dwg" > /dev/null || fail "the $1 scene was not built"
   local pick inside
@@ -108,7 +108,7 @@ pair() {
   drawing "far$k" "$@"
   # The plan: each object of the far plan is one of the near plan moved by the offset, point for
   # point to 1e-6 (what it is, its layer, its closing, bulges and texts alike), and none is left over.
-  "$py" - "$WORK/c/out/near$k.dxf" "$WORK/c/out/far$k.dxf" "$@" > "$WORK/plan.txt" 2>&1 <<'PY' ||
+  "$py" - "$WORK/c/out/near$k.dxf" "$WORK/c/out/far$k.dxf" "$@" "${curved:-}" > "$WORK/plan.txt" 2>&1 <<'PY' ||
 import math, sys, ezdxf
 ANGLE, OFFSET = math.radians(float(sys.argv[3])), (float(sys.argv[4]), float(sys.argv[5]))
 def shapes(path, dx, dy):
@@ -153,8 +153,19 @@ problems = [] if len(near) == len(far) else ["%d objects far out, %d near the or
 # before the turn. Turned by a: (x cos a - y sin a, x sin a + y cos a).
 c, s = math.cos(ANGLE), math.sin(ANGLE)
 turned = lambda x, y: (x * c - y * s, x * s + y * c)
-for name, (x0, y0, x1, y1) in (("three-part", (1.5, -0.05, 4.5, 0.05)), ("unstyled", (5.95, 1.0, 6.05, 2.5))):
-    band = [turned(x, y) for x, y in ((x0, y0), (x1, y0), (x1, y1), (x0, y1))]
+bands = [(name, [turned(x, y) for x, y in ((x0, y0), (x1, y0), (x1, y1), (x0, y1))])
+         for name, (x0, y0, x1, y1) in (("three-part", (1.5, -0.05, 4.5, 0.05)), ("unstyled", (5.95, 1.0, 6.05, 2.5)))]
+# The curved wall's assembly stands on the arc as a window does: its left edge on the baseline (centre
+# (3, 0.15), r 4.35, from the angle t0 = atan2(-3.15, -3) counter-clockwise) at the arc length 2.00, its
+# band 2.00 along the chord towards the baseline point 4.00 along, 0.05 either side of that chord.
+if len(sys.argv) > 6 and sys.argv[6]:
+    t0 = math.atan2(-3.15, -3)
+    on = lambda l: (3 + 4.35 * math.cos(t0 + l / 4.35), 0.15 + 4.35 * math.sin(t0 + l / 4.35))
+    p0, p1 = on(2.0), on(4.0)
+    ux, uy = (p1[0] - p0[0]) / math.dist(p0, p1), (p1[1] - p0[1]) / math.dist(p0, p1)
+    at = lambda x, y: turned(p0[0] + x * ux - y * uy, p0[1] + x * uy + y * ux)
+    bands.append(("curved wall's", [at(0, -0.05), at(2, -0.05), at(2, 0.05), at(0, 0.05)]))
+for name, band in bands:
     if not any(n[0] == "HATCH" and n[2][0] == "SOLID" and len(n[3]) == 4 and
                all(any(math.dist(p, q) <= 1e-6 for q in n[3]) for p in band) for n in near):
         problems.append("no solid band of the %s assembly at %s" % (name, ["(%.6f, %.6f)" % p for p in band]))
@@ -180,14 +191,26 @@ PY
   # workbooks cell for cell.
   # With the curved wall (a fifth wall, 0.4 bulge on a 6.00 chord: r = 3 x (0.4 + 1 / 0.4) / 2
   # = 4.35 on the centre line, sweep 4 atan 0.4 = 1.522050 rad; the masonry 4.20 to 4.45, the
-  # plaster 4.45 to 4.50 from the centre) its assembly 1.20 x 1.40 = 1.68, 2 x (1.20 + 1.40) =
-  # 5.20 stands before the three-part style's row, and the wall's plies measure on their middle
+  # plaster 4.45 to 4.50 from the centre) its assembly 2.00 x 1.40 = 2.80, 2 x (2.00 + 1.40) =
+  # 6.80 stands before the three-part style's row, and the wall's plies measure on their middle
   # arcs: masonry 4.325 x 1.522050 x 2.50 = 16.457 (x 0.25 = 4.114), plaster 4.475 x 1.522050 x
-  # 2.50 = 17.028 (x 0.05 = 0.851).
+  # 2.50 = 17.028 (x 0.05 = 0.851). The assembly stands on the arc: its jambs are the planes square
+  # to the chord from the baseline point 2.00 along the arc towards the one 4.00 along it, the
+  # centre f = 4.35 sin(1.00 / 4.35) = 0.991215 along that chord. A face of radius R keeps the arc
+  # R (asin(f / R) + asin((2.00 - f) / R)) between the jambs, so the hole takes 1.40 times that off
+  # it: 2.827160 at R 4.20, 2.824124 at 4.45, 2.823579 at 4.50 (each -2.82 on its ply's row, over
+  # VOB's 2.5 m2). A ply loses the integral of that over its radii, with G(a, R) = R^2 / 2
+  # asin(a / R) + a / 2 sqrt(R^2 - a^2): 1.40 (G(f, R) + G(2.00 - f, R)) from 4.20 to 4.45 = 0.706399
+  # of the masonry (-0.71); the 0.05 plaster counts by its area alone ("---" as its volume). The
+  # assembly does not cut its wall, so no reveal lines the hole: both reveals 0.00 on each row.
+  # Before, it stood on a straight line from the wall's start, off the arc, and took 0.00.
   local cells=("Bauteile Fensterelemente!L12 6.03" "Bauteile Fensterelemente!M12 10.02")
   [ -z "${curved:-}" ] || cells=("Bauteile Fensterelemente!L13 6.03" "Bauteile Fensterelemente!M13 10.02"
-    "Bauteile Fensterelemente!L11 1.68" "Bauteile Fensterelemente!M11 5.20"
-    "Bauteile Wände!N22 16.46" "Bauteile Wände!P22 4.11" "Bauteile Wände!N24 17.03" "Bauteile Wände!P24 0.85")
+    "Bauteile Fensterelemente!L11 2.80" "Bauteile Fensterelemente!M11 6.80"
+    "Bauteile Wände!N22 16.46" "Bauteile Wände!P22 4.11" "Bauteile Wände!N24 17.03" "Bauteile Wände!P24 0.85"
+    "Bauteile Wände!H23 \"Fensterelement1\"" "Bauteile Wände!N23 -2.82" "Bauteile Wände!P23 -0.71"
+    "Bauteile Wände!R23 0.00" "Bauteile Wände!S23 0.00" "Bauteile Wände!H25 \"Fensterelement1\""
+    "Bauteile Wände!N25 -2.82" "Bauteile Wände!P25 \"---\"" "Bauteile Wände!R25 0.00" "Bauteile Wände!S25 0.00")
   for expected in "${cells[@]}" "Bauteile Fensterelemente!L10 1.80" "Bauteile Fensterelemente!M10 5.40" \
     "Bauteile Wände!H11 \"Fensterelement1_Dreiteilig\"" "Bauteile Wände!N11 -6.03" "Bauteile Wände!P11 -1.5075"; do
     read -r book at figure <<< "$expected"

@@ -153,6 +153,12 @@ void writeCutLine(KvDbDwgFiler* f, const QelWallCutLine* line);
 [[nodiscard]] Korv::ErrorStatus readCutLine(KvDbDwgFiler* f, QelWallCutLine& line, bool& present);
 /// The point of the wall's baseline at that length along it from its start.
 KvGePoint3d baselinePointAt(const QelDbWall& wall, double length);
+/// Where an object `width` wide anchored in the wall `offset` along its baseline and `sill`
+/// above its base stands: a straight wall's coordinate system moved there; in a curved wall the
+/// baseline point at that arc length, x along the chord to the point one width further on, z the
+/// wall's. 3 when those two points coincide.
+[[nodiscard]] Korv::ErrorStatus placeInWall(const QelDbWall& wall, double offset, double width, double sill,
+                                            KvGeMatrix3d& ecs);
 /// A hole an opening cuts, made in the wall's coordinates as for a straight wall (from the
 /// opening's offset along x), moved where the opening stands in a curved wall: through
 /// the opening's own coordinate system. Nothing for a straight wall.

@@ -559,6 +559,24 @@ KvGePoint3d baselinePointAt(const QelDbWall& wall, double length) {
     return KvGePoint3d(c.x + r * std::cos(a), c.y + r * std::sin(a), start.z);
 }
 
+Korv::ErrorStatus placeInWall(const QelDbWall& wall, double offset, double width, double sill, KvGeMatrix3d& ecs) {
+    if (wall.baselineKind() == 1) {
+        ecs = wall.getEcs() * KvGeMatrix3d::translation(KvGeVector3d(offset, 0, sill));
+        return Korv::eOk;
+    }
+    // In a curved wall the left edge stands on the baseline at the arc length `offset`;
+    // the object runs along the chord to the point one width further on.
+    KvGeVector3d wx, wy, wz;
+    wall.getAxes(wx, wy, wz);
+    const KvGePoint3d left = baselinePointAt(wall, offset);
+    KvGeVector3d x = baselinePointAt(wall, offset + width) - left;
+    x -= wz * wz.dotProduct(x);
+    if (x.isZeroLength()) return Korv::eBadInput;
+    x.normalize();
+    ecs.setCoordSystem(left + wz * sill, x, wz.crossProduct(x), wz);
+    return Korv::eOk;
+}
+
 double holeBeyondFaces(const QelDbWall& wall, const QelDbOpeningBase& opening) {
     if (wall.baselineKind() == 1) return 0.0;
     const std::unique_ptr<KvGeCircArc3d> arc(wall.getBaselineArc());
@@ -592,19 +610,9 @@ Korv::ErrorStatus QelDbOpeningBase::anchorTo(QelDbWall* wall, double offset, dou
     mWallWidth = wall->width();
     es = qelarch::tieToWall(this, wall);
     if (es != Korv::eOk) return es;
-    if (wall->baselineKind() == 1)
-        return setEcs(wall->getEcs() * KvGeMatrix3d::translation(KvGeVector3d(offset, 0, sill)));
-    // In a curved wall the left edge stands on the baseline at the arc length `offset`;
-    // the opening runs along the chord to the point one width further on.
-    KvGeVector3d wx, wy, wz;
-    wall->getAxes(wx, wy, wz);
-    const KvGePoint3d left = qelarch::baselinePointAt(*wall, offset);
-    KvGeVector3d x = qelarch::baselinePointAt(*wall, offset + mWidth) - left;
-    x -= wz * wz.dotProduct(x);
-    if (x.isZeroLength()) return Korv::eBadInput;
-    x.normalize();
     KvGeMatrix3d ecs;
-    ecs.setCoordSystem(left + wz * sill, x, wz.crossProduct(x), wz);
+    es = qelarch::placeInWall(*wall, offset, mWidth, sill, ecs);
+    if (es != Korv::eOk) return es;
     return setEcs(ecs);
 }
 

@@ -428,11 +428,15 @@ Korv::ErrorStatus QelDbWindowAssembly::anchorTo(QelDbWall* wall, double offset, 
     if (wall == nullptr || !std::isfinite(offset) || !std::isfinite(sill)) return Korv::eBadInput;
     if (objectId().isNull()) return Korv::eNotInDatabase;
     assertWriteEnabled();
+    // In a curved wall it stands on the arc as a window does: from the baseline point at the
+    // arc length `offset` along the chord of its width.
+    KvGeMatrix3d ecs;
+    if (Korv::ErrorStatus es = qelarch::placeInWall(*wall, offset, width(), sill, ecs); es != Korv::eOk) return es;
     if (Korv::ErrorStatus es = qelarch::tieToWall(this, wall); es != Korv::eOk) return es;
     mWall = wall->objectId();
     mOffset = offset;
     mSill = sill;
-    return setEcs(wall->getEcs() * KvGeMatrix3d::translation(KvGeVector3d(offset, 0, sill)));
+    return setEcs(ecs);
 }
 
 Korv::ErrorStatus QelDbWindowAssembly::setSize(double width, double height) {

@@ -71,6 +71,58 @@ TEST(QelAssemblyInWall, AnAnchoredAssemblyCutsItsBoxOnlyWithItsHoleSettingOn) {
     delete copy;
 }
 
+// In a curved wall an assembly stands on the arc as a window of its width does. The wall: a half
+// round of radius 2 about the origin from (2, 0) to (-2, 0) counter-clockwise (bulge 1). At the arc
+// length 1.00 the left edge stands at angle 0.5: (2 cos 0.5, 2 sin 0.5) = (1.755165, 0.958851),
+// 0.90 up; the assembly 1.50 wide runs along the chord to the point at angle 1.25, (0.630645,
+// 1.897969): direction (-0.767544, 0.640997). A width of a whole turn (4 pi) gives no chord: the
+// placement is refused and the assembly stays out of the wall. A curved wall is not cut by it.
+TEST(QelAssemblyInWall, InACurvedWallItStandsOnTheArcAndARefusedPlacementLeavesItOut) {
+    KvDbDatabase db(true, true);
+    auto* curved = new QelDbWall;
+    ASSERT_EQ(curved->set(KvGePoint3d(2, 0, 0), KvGePoint3d(-2, 0, 0), 0.2, 2.5, 1.0), Korv::eOk);
+    const KvDbObjectId wallId = append(db, curved);
+    const double whole = worldVolume(wallId);
+    auto place = [&](double width, bool cuts) {
+        auto* assembly = new QelDbWindowAssembly;
+        const KvDbObjectId id = append(db, assembly);
+        QelDbWall* wall = nullptr;
+        EXPECT_EQ(kvdbOpenObject(assembly, id, KvDb::kForWrite), Korv::eOk);
+        EXPECT_EQ(assembly->setSize(width, 1.2), Korv::eOk);
+        assembly->setCutsWallHole(cuts);
+        EXPECT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+        const Korv::ErrorStatus es = assembly->anchorTo(wall, 1.0, 0.9);
+        wall->close();
+        assembly->close();
+        return std::make_pair(id, es);
+    };
+    const auto [id, es] = place(1.5, true);
+    ASSERT_EQ(es, Korv::eOk);
+    QelDbWindowAssembly* assembly = nullptr;
+    ASSERT_EQ(kvdbOpenObject(assembly, id, KvDb::kForRead), Korv::eOk);
+    const KvGeMatrix3d ecs = assembly->getEcs();
+    const KvGePoint3d start = ecs * KvGePoint3d(0, 0, 0), end = ecs * KvGePoint3d(1.5, 0, 0);
+    EXPECT_NEAR(start.x, 1.755165, 1e-6);
+    EXPECT_NEAR(start.y, 0.958851, 1e-6);
+    EXPECT_NEAR(start.z, 0.9, 1e-12);
+    EXPECT_NEAR(end.x, 1.755165 - 1.5 * 0.767544, 1e-6);
+    EXPECT_NEAR(end.y, 0.958851 + 1.5 * 0.640997, 1e-6);
+    EXPECT_EQ(assembly->wallId(), wallId);
+    assembly->close();
+    EXPECT_NEAR(worldVolume(wallId), whole, 1e-9) << "a curved wall is not cut";
+
+    const auto [refusedId, refused] = place(4.0 * M_PI, false);
+    EXPECT_EQ(refused, Korv::eBadInput);
+    ASSERT_EQ(kvdbOpenObject(assembly, refusedId, KvDb::kForRead), Korv::eOk);
+    EXPECT_TRUE(assembly->wallId().isNull());
+    EXPECT_TRUE(assembly->anchorId().isNull());
+    assembly->close();
+    QelDbWall* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(wall->openings().size(), 1u);
+    wall->close();
+}
+
 TEST(QelOpeningAnchor, PositionSettingsAreRecordedAndFiled) {
     KvDbDatabase db(true, true);
     QelDbAnchorOpeningToWall anchor;

@@ -138,6 +138,14 @@ public:
     /// Twice the signed plan area of the triangle (Z ignored).
     static double area(const KvGePoint3d& a, const KvGePoint3d& b, const KvGePoint3d& c);
 
+    /// Per component of a wall that is not straight, the area the body (wall coordinates; an
+    /// opening's or an assembly's) takes on the component's two sides, sorted by the wall adapter
+    /// from the faces the body shares with the component; with `radii`, per component the radii
+    /// of the two sides' circles about the wall's centre (0 where the body takes nothing of a side).
+    [[nodiscard]] Korv::ErrorStatus sideAreasByFaces(QelDbWall* wall, const Volumod::Body& body, QzArray<double>& left,
+                                                     QzArray<double>& right,
+                                                     std::vector<std::pair<double, double>>* radii = nullptr);
+
 protected:
     ZevaIfFilling();
     [[nodiscard]] Korv::ErrorStatus getDoorQuantities(QzQntFilingData* record, QelDbOpeningBase* door,
@@ -169,13 +177,6 @@ protected:
                                                          QzArray<Volumod::Face*>& firstFaces,
                                                          QzArray<Volumod::Face*>& secondFaces,
                                                          QzArray<QelGeProfile*>& overlaps);
-    /// Per component of a wall that is not straight, the area the body (wall coordinates)
-    /// takes on the component's two sides, sorted by the wall adapter from the faces the
-    /// body shares with the component; with `radii`, per component the radii of the two
-    /// sides' circles about the wall's centre (0 where the body takes nothing of a side).
-    [[nodiscard]] Korv::ErrorStatus sideAreasByFaces(QelDbWall* wall, const Volumod::Body& body, QzArray<double>& left,
-                                                     QzArray<double>& right,
-                                                     std::vector<std::pair<double, double>>* radii = nullptr);
     /// Per component side of a straight wall: a side that shows an oval's whole hole (its
     /// polygon of chords) takes the ellipse's area, and a ply both of whose sides do its volume
     /// through the ply on the ellipse.

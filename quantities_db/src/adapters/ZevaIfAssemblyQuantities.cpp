@@ -4,11 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "QzAdapterMeasure.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfAssembly.h"
+#include "ZevaQuantitiesDb/ZevaIfFilling.h"
+#include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbEndcapStyles.h"
@@ -18,7 +23,9 @@
 #include "qelarch/QelOpenShape.h"
 #include "qelprofile/QelGeRing.h"
 #include "volumod/Body.h"
+#include "CurvedWallHoles.h"
 #include "MissingMeasures.h"
+#include "WallAdapterSupport.h"
 
 namespace {
 const wchar_t* const kContourKey = L"getAssemblyContour";
@@ -325,13 +332,56 @@ Korv::ErrorStatus ZevaIfAssembly::getArea(QzArray<double>& left, QzArray<double>
     if (Korv::ErrorStatus es = getBody(body); es != Korv::eOk) return es;
     if (Korv::ErrorStatus es = getWall(w, wall); es != Korv::eOk) return es;
     body.transform(Volumod::Transf3d(wall->getEcs().inverse()));
-    qzadapters::WallRelation relation;
-    const Korv::ErrorStatus es = qzadapters::relateToWall(wall, body, relation);
+    Korv::ErrorStatus es = Korv::eOk;
+    if (wall->baselineKind() == 1) {
+        qzadapters::WallRelation relation;
+        es = qzadapters::relateToWall(wall, body, relation);
+        left = relation.left;
+        right = relation.right;
+    } else {
+        // The sides of a curved wall are no planes across the wall: its plies' faces the body
+        // shares, each side then taken on its circle as an opening's is.
+        ZevaIfFilling* fillings = ZevaIfFilling::instance();
+        std::vector<std::pair<double, double>> radii;
+        es = fillings != nullptr ? fillings->sideAreasByFaces(wall, body, left, right, &radii) : Korv::eNotApplicable;
+        const std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(true));
+        if (es == Korv::eOk && arc != nullptr) {
+            const KvGeMatrix3d wallToAssembly = w->getEcs().inverse() * wall->getEcs();
+            Volumod::Body local(body);
+            local.transform(Volumod::Transf3d(wallToAssembly));
+            KvGePoint3d centre = arc->center();
+            centre.transformBy(wallToAssembly);
+            QelGeProfile contour;
+            getAssemblyContour(w, contour);
+            curvedhole::takeOutlineOnArcs(contour, local, centre.x, left, right, radii);
+        }
+    }
     wall->close();
-    left = relation.left;
-    right = relation.right;
     return es;
 }
+
+namespace {
+// What each ply of a curved wall loses to the assembly's prism `body` (wall coordinates), `v` as
+// measured on the faceted plies: the segments between the facets and the arcs added, and a ply the
+// prism goes through whole takes the contour's prism on its circles.
+void volumesOnArcs(QelDbWall* wall, QelDbWindowAssembly* w, const Volumod::Body& body, const QelGeProfile& contour,
+                   QzArray<double>& volumes) {
+    ZevaIfWall* walls = ZevaIfWall::instance();
+    const std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(true));
+    if (walls == nullptr || arc == nullptr) return;
+    KvArray<void*> plies;
+    if (walls->getIfComponentBodies(wall, plies, false, false, false, false, false, true, false) != Korv::eOk) return;
+    const KvGeMatrix3d wallToAssembly = w->getEcs().inverse() * wall->getEcs();
+    for (int k = 0; k < plies.length(); ++k) {
+        std::unique_ptr<Volumod::Body> ply(static_cast<Volumod::Body*>(plies[k]));
+        if (ply == nullptr || k >= volumes.GetSize() || volumes[k] == 0.0) continue;
+        Volumod::Body part;
+        if (!qzadapters::overlappingPart(*ply, body, part)) continue;
+        const double v = volumes[k] + wallsupport::segmentVolume(part, *ply, arc->center());
+        volumes[k] = curvedhole::removedOnArcs(v, body, *ply, contour, wallToAssembly, arc->center());
+    }
+}
+} // namespace
 
 Korv::ErrorStatus ZevaIfAssembly::getVolume(KvDbObject* object, double& volume, QzArray<double>& volumes) {
     volumes.RemoveAll();
@@ -357,6 +407,7 @@ Korv::ErrorStatus ZevaIfAssembly::getVolume(KvDbObject* object, double& volume, 
     const Korv::ErrorStatus related = qzadapters::relateToWall(wall, body, relation);
     // A refused intersection leaves its ply 0 and is named; the other plies stand.
     if (related == Korv::eOk || related == Korv::eModelerFailed) volumes = relation.volumes;
+    if (related == Korv::eOk && wall->baselineKind() != 1) volumesOnArcs(wall, w, body, contour, volumes);
     qzadapters::MissingMeasures::take(related, w, qzadapters::Measure::kPlies);
     wall->close();
     return Korv::eOk;

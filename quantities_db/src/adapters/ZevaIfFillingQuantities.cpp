@@ -31,6 +31,7 @@
 #include "qelprofile/QelGeRing.h"
 #include "qelprofile/QelGeSegment2d.h"
 #include "volumod/Body.h"
+#include "CurvedWallHoles.h"
 #include "MissingMeasures.h"
 
 namespace {
@@ -305,6 +306,10 @@ bool hasArcs(const QelGeProfile& outline) {
     return false;
 }
 
+} // namespace
+
+namespace curvedhole {
+
 // What a ply between the radii of `ply` (its faceted body, the wall's centre `centre`, both in
 // the wall's coordinates) loses to the prism `hole` on the outline's own arcs: the volume
 // `v` measured on the chorded hole, and where that is the whole chorded prism through the ply,
@@ -336,6 +341,25 @@ double removedOnArcs(double v, const Volumod::Body& hole, const Volumod::Body& p
     exact *= h;
     return std::fabs(v - chorded) <= 1e-3 * chorded ? exact : v;
 }
+
+void takeOutlineOnArcs(const QelGeProfile& outline, const Volumod::Body& local, double foot, QzArray<double>& left,
+                       QzArray<double>& right, const std::vector<std::pair<double, double>>& radii) {
+    const std::vector<std::vector<KvGePoint2d>> end = prismEnd(local, outline);
+    if (end.empty()) return;
+    auto take = [&](double& area, double r) {
+        if (area <= 0.0 || r <= 0.0) return;
+        const double chorded = unrolledLoops(end, foot, r);
+        if (std::fabs(area - chorded) <= 1e-3 * chorded) area = unrolledOutline(outline, foot, r);
+    };
+    for (INT_PTR k = 0; k < left.GetSize() && k < right.GetSize() && k < static_cast<INT_PTR>(radii.size()); ++k) {
+        take(left[k], radii[k].first);
+        take(right[k], radii[k].second);
+    }
+}
+
+} // namespace curvedhole
+
+namespace {
 
 // What a straight ply loses to an oval's prism of chords (`chorded` its end face's area, 0 for
 // no plain oval), as the prism of the ellipse (`exact`) where the part is the whole prism
@@ -581,20 +605,9 @@ void ZevaIfFilling::takeOutlineOnItsArcs(QelDbOpeningBase* o, const QelDbWall* w
     const KvGeMatrix3d toOpening = o->getEcs().inverse() * wall->getEcs();
     Volumod::Body local(body);
     local.transform(Volumod::Transf3d(toOpening));
-    const std::vector<std::vector<KvGePoint2d>> end = prismEnd(local, outline);
-    if (end.empty()) return;
     KvGePoint3d centre = arc->center();
     centre.transformBy(o->getEcs().inverse());
-    const double foot = centre.x;
-    auto take = [&](double& area, double r) {
-        if (area <= 0.0 || r <= 0.0) return;
-        const double chorded = unrolledLoops(end, foot, r);
-        if (std::fabs(area - chorded) <= 1e-3 * chorded) area = unrolledOutline(outline, foot, r);
-    };
-    for (INT_PTR k = 0; k < left.GetSize() && k < right.GetSize() && k < static_cast<INT_PTR>(radii.size()); ++k) {
-        take(left[k], radii[k].first);
-        take(right[k], radii[k].second);
-    }
+    curvedhole::takeOutlineOnArcs(outline, local, centre.x, left, right, radii);
 }
 
 Korv::ErrorStatus ZevaIfFilling::getIntersectionFaces(Volumod::Body* first, Volumod::Body* second,
@@ -870,7 +883,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
             if (v != 0.0 && arc != nullptr) {
                 v += wallsupport::segmentVolume(removed, *g, arc->center());
                 v = shaped ? removedOnRing(v, hole, *g, arc->center())
-                           : removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
+                           : curvedhole::removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
             }
             if (arc == nullptr) v = removedOnEllipse(v, removed, chorded, exact);
             if (arc == nullptr && g != nullptr) v = removedOnTrueSplay(v, removed, hole, *g, curve, o->height());
@@ -920,7 +933,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
                 if (v != 0.0 && arc != nullptr) {
                     v += wallsupport::segmentVolume(removed, *g, arc->center());
                     v = shaped ? removedOnRing(v, hole, *g, arc->center())
-                               : removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
+                               : curvedhole::removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
                 }
                 if (arc == nullptr) v = removedOnEllipse(v, removed, chorded, exact);
                 if (arc == nullptr) v = removedOnTrueSplay(v, removed, hole, *g, curve, o->height());

@@ -211,10 +211,11 @@ public:
     QelDbWindowAssembly();
     ~QelDbWindowAssembly() override;
 
-    // In a wall (register "assemblies in walls"): anchored like a window, the assembly's
-    // width is its chord, its baseline runs along the wall from `offset` at the height `sill`,
-    // and, with its wall-hole setting on, the wall leaves out the box of its width and height
-    // through the whole wall thickness.
+    // In a wall (register "assemblies in walls"): anchored and placed like a window, the
+    // assembly's width is its chord, its baseline runs along the wall from `offset` at the height
+    // `sill` (in a curved wall from the baseline point at that arc length along the chord of its
+    // width, on the arc), and, with its wall-hole setting on, a straight wall leaves out the box
+    // of its width and height through the whole wall thickness.
     /// 3 for a null wall or values that are not finite, 86 for an assembly in no drawing,
     /// else the wall's or the anchor's status.
     [[nodiscard]] Korv::ErrorStatus anchorTo(QelDbWall* wall, double offset, double sill);
