@@ -86,6 +86,8 @@ cp "$SAMPLES/scenes/house.scene" "$WORK/house.scene"
 
 # The T house turned 30 degrees (see the scene's comment).
 cp "$(dirname "$0")/tee-turned.scene" "$WORK/tee.scene"
+# The hip-roof house with its balcony slab reaching 1.85 past the south eave (see the scene's comment).
+cp "$(dirname "$0")/balcony-house.scene" "$WORK/balcony.scene"
 # The T house on a floor slab under its walls' outer faces (the frame's (3.85, -0.15) (8.15, -0.15)
 # (8.15, 5.88) (12.12, 5.88) (12.12, 10.12) (-0.12, 10.12) (-0.12, 5.85) (3.85, 5.85), turned): the
 # record's cut, 1.00 above the slab, runs through the walls (2.5 high), the whole roof above it.
@@ -170,6 +172,7 @@ cut = {"0": 0.0, "1": 1.0}.get(sys.argv[4], float(sys.argv[4]))
 msp = list(doc.modelspace())
 problems = []
 segments, hatches, arcs, faces, loops = [], [], [], [], []
+linetypes = []  # each segment's linetype
 for e in msp:
     t = e.dxftype()
     if t == "3DFACE":
@@ -183,9 +186,11 @@ for e in msp:
         arcs.append(((round(c.x - dx, 3), round(c.y - dy, 3), round(e.dxf.radius, 4)), a0 % 360, (a1 - a0) % 360))
     elif t == "LINE":
         segments.append(((e.dxf.start.x - dx, e.dxf.start.y - dy), (e.dxf.end.x - dx, e.dxf.end.y - dy)))
+        linetypes.append(e.dxf.linetype)
     elif t == "LWPOLYLINE":
         pts = [(p[0] - dx, p[1] - dy) for p in e.get_points("xy")]
         segments += list(zip(pts, pts[1:] + (pts[:1] if e.closed else [])))
+        linetypes += [e.dxf.linetype] * (len(segments) - len(linetypes))
         if e.closed: loops.append(pts)
     elif t == "HATCH":
         hatches.append([[(v[0] - dx, v[1] - dy) for v in p.vertices] for p in e.paths])
@@ -286,7 +291,15 @@ if house == "house":
 # jambs, 0.10 across each jamb: the two windows in the three-ply walls over two ply pieces each
 # (2 x 2 x 3 segments), the door and the window in the one-ply walls (2 x 2 segments each): 20
 # segments, 4 x 0.2 = 0.80 m, with and without the roof's German record.
-want_over = {"tee": (20, 0.8), "teeslab": (41, 40.54), "box": (20, 43.6), "L": (12, 45.2), "house": (42, 75.6), "Lslab": (18, 90.4), "curved": (0, 0.0),
+# The balcony house under its German record: its walls' outer faces over the slab's edges, the
+# south one either side of the balcony (2.15 + 2.15, the wall's two pieces and the slab's two), the
+# east and the west one 6.30 each (2 segments each), the north one either side of the door (4.14 +
+# 3.15, the wall's two pieces over the slab's one edge); the window's and the door's frame edges
+# 0.10 over their jambs, each over two ply pieces (4 x 3 segments): 23 segments, 4.30 + 12.60 + 7.29
+# + 0.40 = 24.59 m. The slab's edges under the strip are drawn once, hidden, and nowhere a second
+# time seen; the same with the L on its slab under the strips, 18 segments and 90.40 m as with its
+# whole roof above the cut (each eave over the wall's outer face and the slab's edge).
+want_over = {"tee": (20, 0.8), "teeslab": (41, 40.54), "box": (20, 43.6), "L": (12, 45.2), "house": (42, 75.6), "Lslab": (18, 90.4), "balcony": (23, 24.59), "curved": (0, 0.0),
              "dormer": (36, 93.1) if cut < 3 else (48, 97.04)}[house]
 if (over, round(length, 2)) != want_over:
     problems.append("lines over each other: %d segments of %.2f m, not %d of %.2f" % ((over, length) + want_over))
@@ -422,6 +435,70 @@ elif house == "curved":
     got = sum(area(l) for l in stem)
     if abs(got - 2.609912) > 1e-3 or not all(any(near(p, q) for l in stem for q in l) for p in ((4.85, -0.849125), (5.15, -0.849125))):
         problems.append("the inner wall's plies hatch %.6f, not 2.609912 from the arc's face" % got)
+elif house in ("balcony", "Lslab") and cut > 2.5:
+    # A slab under a German roof's strip (the roof below its cut, drawn as seen from above) is
+    # hidden there: its edges under the strip take the roof's line for what lies under it
+    # ("VERDECKT", as the walls' there do) and its hatch leaves the strip out; outside the strips
+    # it keeps its own lines and hatch. The cut 3.00 above the slab's top 0.00 meets the 30 degree
+    # faces (3.00 - plate) / tan 30 inside the eaves.
+    hidden = [t.upper() == "VERDECKT" for t in linetypes]
+    def lines_at(p):  # (hidden, seen): the segments through the point p
+        on = [i for i, (a, b) in enumerate(segments) if math.dist(a, b) > 1e-9 and
+              abs(math.dist(a, p) + math.dist(p, b) - math.dist(a, b)) < 1e-6]
+        return sum(1 for i in on if hidden[i]), sum(1 for i in on if not hidden[i])
+    def inside(p, loop):
+        crossings = 0
+        for (x0, y0), (x1, y1) in zip(loop, loop[1:] + loop[:1]):
+            if (y0 > p[1]) != (y1 > p[1]) and p[0] < x0 + (p[1] - y0) * (x1 - x0) / (y1 - y0):
+                crossings += 1
+        return crossings % 2 == 1
+    def hatched(p):  # how many hatches cover the point p
+        return sum(1 for h in hatches if sum(inside(p, l) for l in h) % 2 == 1)
+    if house == "balcony":
+        # Plate 2.80: 0.20 / tan 30 = 0.34641 inside the eaves, so the south strip runs from the
+        # eave y 24.35 to the cut y 24.69641. The balcony's west and east edges x 42 and 46 cross it:
+        # hidden from 24.35 to 24.69641, seen below the eave (from 22.5) and above the cut (to the
+        # wall's outer face 24.85, where the window's jamb goes on at x 42); its south edge y 22.5
+        # seen. Each of those lines is the slab's alone.
+        stretches = [((x, 22.5), (x, 24.35), (0, 1)) for x in (42, 46)] + \
+                    [((x, 24.35), (x, 24.69641), (1, 0)) for x in (42, 46)] + \
+                    [((x, 24.69641), (x, 24.85), (0, 1)) for x in (42, 46)] + [((42, 22.5), (46, 22.5), (0, 1))]
+        # Hatches: the roof's four strips, (9.30 + 8.60718) / 2 x 0.34641 = 3.10153 south and north,
+        # (7.30 + 6.60718) / 2 x 0.34641 = 2.40873 east and west, and the roof above the cut,
+        # 8.60718 x 6.60718 = 56.86949: 67.89 = 9.30 x 7.30; the slab, 8.30 x 6.30 + 4.00 x 2.35 =
+        # 61.69, less its part under the south strip, 4.00 x 0.34641 = 1.38564: 60.30436 (the
+        # balcony below the eave 4.00 x 1.85 = 7.40, above the cut 52.29 + 4.00 x 0.15359 =
+        # 52.90436). Points: in the strip over the balcony and beside it only the strip's hatch;
+        # the balcony below the eave only the slab's; above the cut the roof's and the slab's;
+        # the west strip only its own.
+        points = [((44.0, 24.52), 1), ((42.5, 24.4), 1), ((41.0, 24.5), 1), ((44.0, 23.4), 1), ((44.0, 28.0), 2),
+                  ((44.0, 24.8), 2), ((39.5, 28.0), 1)]
+        want_area = 67.89 + 60.30436
+    else:
+        # The L on its slab, plate 2.50: 0.50 / tan 30 = 0.866 inside the eaves. The slab lies on
+        # the roof's outline, under the walls' outer faces: each eave line holds the wall's outer
+        # face and the slab's edge, both under the strip and hidden, and the eave, seen.
+        corners = [(-0.15, -0.15), (12.15, -0.15), (12.15, 5.15), (6.15, 5.15), (6.15, 10.15), (-0.15, 10.15)]
+        stretches = [(a, b, (2, 1)) for a, b in zip(corners, corners[1:] + corners[:1])]
+        # Hatches: the roof's six strips and its part above the cut tile it, 12.3 x 5.3 + 6.3 x 5.0
+        # = 96.69; the slab's hatch is its part above the cut, the L 0.866 inside the eaves,
+        # (0.716, 0.716) (11.284, 0.716) (11.284, 4.284) (5.284, 4.284) (5.284, 9.284) (0.716,
+        # 9.284): 10.568 x 3.568 + 4.568 x 5.0 = 60.546624. Points: in a strip only the strip's
+        # hatch, above the cut the roof's and the slab's; by the valley from (6.15, 5.15) to
+        # (5.284, 4.284), (5.9, 5.0) and (5.5, 4.4) in the strips, (5.0, 4.5) above the cut.
+        points = [((3.0, 0.4), 1), ((3.0, 2.0), 2), ((5.9, 5.0), 1), ((5.5, 4.4), 1), ((5.0, 4.5), 2), ((3.0, 9.8), 1)]
+        want_area = 96.69 + 60.546624
+    for a, b, want in stretches:
+        for t in (0.25, 0.5, 0.75):
+            p = (a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]))
+            if lines_at(p) != want:
+                problems.append("at (%.5f, %.5f) %d hidden and %d seen lines, not %d and %d" % (p + lines_at(p) + want))
+    for p, want in points:
+        if hatched(p) != want:
+            problems.append("(%.2f, %.2f) is hatched %d times, not %d" % (p + (hatched(p), want)))
+    total = sum(area(l) for h in hatches for l in h)
+    if abs(total - want_area) > 1e-2:
+        problems.append("the hatches cover %.3f, not %.3f" % (total, want_area))
 elif house == "Lslab":
     # The whole roof above the cut: the slab's and the roof's whole hatches over the L, each once,
     # over the 18 ply hatches of the six walls (the valley's region hatched again would give more).
@@ -433,18 +510,21 @@ elif house == "house" and cut > 2.5:
     # the eaves, at -0.15 + 0.866 = 0.716, 10.15 - 0.866 = 9.284 and 8.15 - 0.866 = 7.284. Each
     # strip hatched once (south and north (10.3 + 8.568) / 2 x 0.866 = 8.170, east and west (8.3 +
     # 6.568) / 2 x 0.866 = 6.438) and the roof above the cut once, 8.568 x 6.568 = 56.275: 85.49 =
-    # 10.3 x 8.3 in all. Besides them the slab's whole hatch, the opening's fill and the mass
+    # 10.3 x 8.3 in all. The slab, whose edges lie under the eaves, is hidden under the strips and
+    # hatched only where the roof above the cut leaves it seen: its hatch is the region above the
+    # cut, 10.3 x 8.3 - (85.49 - 56.275) = 56.275, so that region holds two hatches (the roof's and
+    # the slab's) and the slab's whole outline none. Besides them the opening's fill and the mass
     # element's: 8 hatches (the walls below the cut draw none under the German roof).
     a, b, c, d = (-0.15, -0.15), (10.15, -0.15), (10.15, 8.15), (-0.15, 8.15)
     p, q, r, s = (0.716, 0.716), (9.284, 0.716), (9.284, 7.284), (0.716, 7.284)
     want = [[a, b, q, p], [b, c, r, q], [c, d, s, r], [d, a, p, s], [p, q, r, s], [a, b, c, d]]
     found = [sum(1 for h in hatches if len(h) == 1 and same_loop(h[0], w)) for w in want]
-    if found != [1] * 6 or len(hatches) != 8:
-        problems.append("the roof's regions and the slab are hatched %s times (%d hatches), not once each of 8" %
+    if found != [1, 1, 1, 1, 2, 0] or len(hatches) != 8:
+        problems.append("the roof's regions and the slab are hatched %s times (%d hatches), not [1, 1, 1, 1, 2, 0] of 8" %
                         (found, len(hatches)))
     roof = sum(area(h[0]) for h in hatches if len(h) == 1 and any(same_loop(h[0], w) for w in want[:5]))
-    if abs(roof - 85.49) > 1e-2:
-        problems.append("the roof's hatches cover %.3f, not 85.49" % roof)
+    if abs(roof - (85.49 + 56.275)) > 1e-2:
+        problems.append("the roof's hatches and the slab's cover %.3f, not 85.49 + 56.275" % roof)
     for u, v in ((p, q), (q, r), (r, s), (s, p)):
         if sum(1 for e, f in segments if (near(e, u) and near(f, v)) or (near(e, v) and near(f, u))) != 1:
             problems.append("the cut line %s-%s is not drawn once" % (u, v))
@@ -510,6 +590,10 @@ german-house-off-origin 37.5 -14.25 1 house
 german-house-strips 0 0 3.0 house
 german-house-strips-off-origin 37.5 -14.25 3.0 house
 german-l-above-cut 0 0 1 Lslab
+german-l-strips 0 0 3.0 Lslab
+german-l-strips-off-origin -8 21.5 3.0 Lslab
+german-balcony 0 0 3.0 balcony
+german-balcony-far 3500000 5800000 3.0 balcony
 german-l-above-cut-off-origin -8 21.5 1 Lslab
 plain-curved-off-origin 37.5 -14.25 0 curved
 german-curved 0 0 1 curved

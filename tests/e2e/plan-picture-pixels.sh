@@ -88,9 +88,7 @@ displayset Grundriss from Plan
 displayset Ansicht from Model
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/house.scene" "$WORK/my-house.dwg" > /dev/null
-sed 's/^slab .*/slab    -0.2 0.2   39.85 24.85  42 24.85  42 22.5  46 22.5  46 24.85  48.15 24.85  48.15 31.15  39.85 31.15/' \
-  "$WORK/house.scene" > "$WORK/balcony.scene"
-"$PRODUCT/Bin/kvmksample" "$WORK/balcony.scene" "$WORK/balcony.dwg" > /dev/null
+"$PRODUCT/Bin/kvmksample" "$(dirname "$0")/balcony-house.scene" "$WORK/balcony.dwg" > /dev/null
 "$PRODUCT/Bin/kvmksample" "$(dirname "$0")/tee-turned.scene" "$WORK/tee.dwg" > /dev/null
 # The same house once more with the roof given its German representation by the roof module's
 # command ("Dachdarstellung", cut 3.00 above the slab's top 0.00, the objects under the roof
@@ -346,6 +344,18 @@ strips = {"south": [(c0 + i, r4) for i in range(-20, 20)], "north": [(c0 + i, r5
           "west": [(c6, r2 + i) for i in range(-20, 20)], "east": [(c7, r2 + i) for i in range(-20, 20)]}
 cut = {side: all(inked(*p) for p in run) for side, run in cuts.items()}
 hatched = {side: all(any(dark(*p) for p in run[i:i + 7]) for i in range(len(run) - 6)) for side, run in strips.items()}
+# The balcony under the German record: the south strip between the eave y 24.35 and the cut y
+# 24.69641 lies over it, so the slab is hidden there and its hatch leaves the strip out. Its
+# hatch line x - y = 17.960512 would cross the strip from x 42.3105 to 42.6569; along its middle
+# (y 24.45 to 24.60, rows 228.5 to 233.3) no pixel of that line may be dark with white two rows
+# above and below it: the strip's own hatch lines run across the strip (straight down the
+# picture here), so every pixel they ink has dark ones above and below.
+if balcony and german:
+    n = int((24.60 - 24.45) * s * math.sqrt(2)) + 1
+    path = [at(42.4105 + 0.15 * i / n, 24.45 + 0.15 * i / n) for i in range(n + 1)]
+    across = [q for q in path if dark(*q) and not dark(q[0], q[1] - 2) and not dark(q[0], q[1] + 2)]
+    if across:
+        bad.append(f"the slab's hatch runs on under the strip at {across}")
 for side in cuts:
     if cut[side] != german:
         bad.append(f"the {side} cut line is {'missing' if german else 'drawn'}")

@@ -235,6 +235,73 @@ TEST_F(ExplodeStreamTest, EveryClipBoundaryInForceClipsAndWhatLiesOutsideIsDropp
     EXPECT_EQ(lines().size(), 3u) << "nothing clips without boundaries";
 }
 
+// A closed polyline is an object's outline, line work: a boundary crossing it keeps the pieces of
+// its segments inside and draws no line along its own edge; one the boundaries keep whole stays
+// one closed polyline. Each row: the square (0,0)-(10,10) moved by `at`, its closing segment
+// (0,10)-(0,0) straight or a half circle about (0,5) bulging to x -5 (bulge 1), clipped by the
+// box from (x0, -5) to (20, 20) and the kept length by hand:
+// - cut at x 5: the bottom's and the top's halves and the right side, 5 + 10 + 5 = 20 (as an area
+//   the cut's edge x 5 came too: 30);
+// - inside: the whole square, 40, one closed polyline;
+// - the same far from the origin;
+// - the half circle cut at x -2: its ends where 5 cos(a) = -2, a = 113.578 and 246.422 degrees,
+//   two arcs of 113.578 - 90 = 23.578 degrees on radius 5, 2 x 5 x 0.411517 = 4.115168, and the
+//   three sides, 30: 34.115168.
+TEST_F(ExplodeStreamTest, AClosedPolylineCrossedByABoundaryKeepsItsOwnLinesOnly) {
+    struct Row {
+        const char* name;
+        KvGePoint2d at;
+        double bulge, x0, kept;
+        bool whole;
+    };
+    const Row rows[] = {{"cut at x 5", {0, 0}, 0.0, 5.0, 20.0, false},
+                        {"inside", {0, 0}, 0.0, -5.0, 40.0, true},
+                        {"cut far out", {3500000, 5800000}, 0.0, 5.0, 20.0, false},
+                        {"half circle cut", {0, 0}, 1.0, -2.0, 34.115168, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (auto& entry : output) delete entry.second;
+        output.clear();
+        auto* square = new KvDbPolyline;
+        const KvGePoint2d corners[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+        for (unsigned i = 0; i < 4; ++i)
+            ASSERT_EQ(square->addVertexAt(i, corners[i] + row.at.asVector(), i == 3 ? row.bulge : 0.0), Korv::eOk);
+        square->setClosed(true);
+        OpenEntity outline(testkit::addEntity(db, square));
+        ZevaUiExplodeStream stream = makeStream();
+        KvGiClipBoundary box;
+        box.points = {KvGePoint2d(row.x0, -5) + row.at.asVector(), KvGePoint2d(20, -5) + row.at.asVector(),
+                      KvGePoint2d(20, 20) + row.at.asVector(), KvGePoint2d(row.x0, 20) + row.at.asVector()};
+        stream.pushClipBoundary(&box);
+        stream.stream(outline.entity);
+        stream.popClipBoundary();
+        double kept = 0.0;
+        int closed = 0;
+        for (const auto& entry : output) {
+            const auto* piece = KvDbCurve::cast(entry.second);
+            ASSERT_NE(piece, nullptr);
+            double end = 0.0, length = 0.0;
+            ASSERT_EQ(piece->getEndParam(end), Korv::eOk);
+            ASSERT_EQ(piece->getDistAtParam(end, length), Korv::eOk);
+            kept += length;
+            if (const auto* pl = KvDbPolyline::cast(piece); pl != nullptr && pl->isClosed()) ++closed;
+            // Inside each piece (its ends may lie on the edge) no point on the boundary's edge.
+            for (int k = 1; k < 10; ++k) {
+                KvGePoint3d p;
+                ASSERT_EQ(piece->getPointAtDist(length * k / 10, p), Korv::eOk);
+                EXPECT_FALSE(std::fabs(p.x - row.at.x - row.x0) < 1e-6 && p.y - row.at.y > 1e-6 &&
+                             p.y - row.at.y < 10 - 1e-6)
+                    << "a line along the boundary's edge at (" << p.x << ", " << p.y << ")";
+            }
+        }
+        EXPECT_NEAR(kept, row.kept, 1e-5);
+        EXPECT_EQ(closed, row.whole ? 1 : 0);
+        if (row.whole) {
+            EXPECT_EQ(output.size(), 1u);
+        }
+    }
+}
+
 TEST_F(ExplodeStreamTest, PlanViewFlattensAndOtherViewsKeepTheHeight) {
     for (bool plan : {true, false}) {
         QelDispRepManager::setCurrentViewDirection(plan ? KvGeVector3d::kZAxis : KvGeVector3d(1, 0, 0));

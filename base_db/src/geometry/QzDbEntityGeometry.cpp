@@ -369,6 +369,12 @@ Korv::ErrorStatus QzDbProfileUtils::clipLine(KvDbLine*& line, QelGeProfile* prof
         for (int r = 0; r < profile->numRings(); ++r) {
             KvArray<KvGePoint2d> xs;
             profile->ringAt(r)->crossings(probe, xs);
+            // A corner of the boundary on the line itself (a line along the boundary's edge that
+            // ends at its corner): far from the origin the probe along that edge may miss it.
+            for (int k = 0; k < profile->ringAt(r)->numSegments(); ++k) {
+                const KvGePoint2d corner = profile->ringAt(r)->segmentAt(k)->startPoint();
+                if (carrier.closestPointTo(corner).distanceTo(corner) <= 1e-6) xs.append(corner);
+            }
             for (const auto& x : xs)
                 if (x.distanceTo(p) < bestD) {
                     bestD = x.distanceTo(p);

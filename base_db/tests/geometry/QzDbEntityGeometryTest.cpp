@@ -125,6 +125,45 @@ TEST(QzDbProfileClip, LinesEndExactlyOnCurvedOutlines) {
     }
 }
 
+// A line along the boundary's edge that runs past the boundary's corner (a roof's hip along the
+// side of its south strip, on to the ridge) ends at that corner: a hip roof of 30 degrees, eaves
+// (39.35, 24.35)-(48.65, 31.65), cut 0.20 above its plate, 0.20 / tan 30 = 0.346410 inside the
+// eaves; the south strip between the eave and the cut, its south-east hip from the eave's corner
+// (48.65, 24.35) past the cut's (48.303590, 24.696410) on to the ridge's end (45, 28). Near the
+// origin and at (3,500,000, 5,800,000) with the figures the roof's regions have there, a few
+// ulps off: the probe along the edge missed the corner and the line ended 4e-4 past it.
+TEST(QzDbProfileClip, ALineAlongTheBoundaryEndsAtItsCorner) {
+    const double w = 0.2 / std::tan(M_PI / 6);
+    struct Row {
+        KvGePoint2d strip[4], from, to, corner;
+    };
+    const Row rows[] = {
+        {{{39.35 + w, 24.35 + w}, {39.35, 24.35}, {48.65, 24.35}, {48.65 - w, 24.35 + w}},
+         {48.65, 24.35},
+         {45.0, 28.0},
+         {48.65 - w, 24.35 + w}},
+        {{{3500039.6964101614, 5800024.6964101614},
+          {3500039.3500000001, 5800024.3499999996},
+          {3500048.6499999999, 5800024.3499999996},
+          {3500048.3035898404, 5800024.6964101605}},
+         {3500048.6499999999, 5800024.3500000015},
+         {3500045.0000000005, 5800028},
+         {3500048.65 - w, 5800024.35 + w}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.from.x << ", " << row.from.y);
+        auto strip = profileOf({row.strip[0], row.strip[1], row.strip[2], row.strip[3]});
+        KvDbLine* line = new KvDbLine(KvGePoint3d(row.from.x, row.from.y, 0), KvGePoint3d(row.to.x, row.to.y, 0));
+        KvArray<void*> more;
+        EXPECT_EQ(P::clipLine(line, strip.get(), more), Korv::eOk);
+        EXPECT_TRUE(more.isEmpty());
+        EXPECT_LE(line->startPoint().convert2d().distanceTo(row.from), 1e-6);
+        EXPECT_LE(line->endPoint().convert2d().distanceTo(row.corner), 1e-6);
+        delete line;
+        freeAll(more);
+    }
+}
+
 TEST(QzDbProfileClip, ArcsAndOtherClasses) {
     auto sq = square();
     KvArray<void*> more;

@@ -226,6 +226,13 @@ public:
                                     JnClipBoundaries& below, JnClipBoundaries& above, JnClipBoundaries& uncovered,
                                     JnRoofPlanPropsList& belowProps, JnRoofPlanPropsList& aboveProps,
                                     QzArray<JnClipLines>& componentLines, QzArray<QelDispCompEnt*>& components);
+    /// A slab under the strips of the roofs drawn after German drawing rules (their regions below
+    /// the cut, where the slab's top lies at or below that cut): `under` the strips over the slab,
+    /// each with a copy of its roof's settings in `underProps` (a region under two roofs goes to
+    /// the one with the higher cut), `outside` the rest of the slab. All three emptied first; 20
+    /// for a null slab, 335 when no roof has German data; none under: `under` stays empty.
+    [[nodiscard]] Korv::ErrorStatus computeSlabClipBoundaries(const KvDbEntity* slab, JnClipBoundaries& outside,
+                                                              JnClipBoundaries& under, JnRoofPlanPropsList& underProps);
     /// The object's roof contour component (a new one the caller deletes), its by-layer and
     /// by-block values taken from the object and its layer; null for no object.
     QelDispCompEnt* makeRoofContourComponent(const KvDbEntity* object);

@@ -40,11 +40,15 @@ DormerWallSwitch::~DormerWallSwitch() {
     if (mActive) JnDbRoofReprDataManager::instance().setIgnoreDormers(true);
 }
 
-bool drawsAfterGermanRoofs(QelStreamKorv* stream, const KvDbEntity* entity) {
-    if (stream == nullptr || entity == nullptr) return false;
+bool drawsUnderGermanRoofs(QelStreamKorv* stream) {
+    if (stream == nullptr) return false;
     if (qelarch::isCollectingStreamTest(stream) || qelarch::isSpecialStreamTest(stream)) return false;
-    JnDbRoofReprDataManager& roofs = JnDbRoofReprDataManager::instance();
-    return roofs.hasRepAccToGermanStd(entity->objectId()) && roofs.isGermanRepOn();
+    return JnDbRoofReprDataManager::instance().isGermanRepOn();
+}
+
+bool drawsAfterGermanRoofs(QelStreamKorv* stream, const KvDbEntity* entity) {
+    return entity != nullptr && drawsUnderGermanRoofs(stream) &&
+           JnDbRoofReprDataManager::instance().hasRepAccToGermanStd(entity->objectId());
 }
 
 KvDbObjectId byBlockLinetypeOf(const KvDbEntity* entity) {

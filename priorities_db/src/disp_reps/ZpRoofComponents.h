@@ -20,9 +20,11 @@ class QelDbRoofSlab;
 class QelDbWall;
 
 namespace zp {
+/// Whether what lies under roofs of the German roof representation is drawn region by region
+/// into `stream`: it is neither a collecting nor a special stream and the representation is on.
+bool drawsUnderGermanRoofs(QelStreamKorv* stream);
 /// Whether `entity` is drawn region by region after the German roof representation into
-/// `stream`: the stream is neither a collecting nor a special stream, the object carries the
-/// German standard's marker and the representation is on.
+/// `stream`: as above, and the object carries the German standard's marker.
 bool drawsAfterGermanRoofs(QelStreamKorv* stream, const KvDbEntity* entity);
 
 /// Whether the wall is the wall of a dormer (false for none, or without the roof module).

@@ -97,7 +97,9 @@ void JnDbRoofReprDataMgrImp::offsetFreeEdges(QelGeProfile& profile, const std::v
             for (const QelGeProfile* other : others)
                 for (int r = 0; other != nullptr && r < other->numRings() && !bound; ++r)
                     for (int k = 0; k < other->ringAt(r)->numSegments() && !bound; ++k)
-                        bound = other->ringAt(r)->segmentAt(k)->contains(seg.startPoint(), seg.endPoint());
+                        bound =
+                            other->ringAt(r)->segmentAt(k)->contains(seg.startPoint(), seg.endPoint(), kCoincidence);
+            // Far out an edge on another taken for free was widened into the neighbouring region.
             // The host offset moves a counter-clockwise ring inwards for positive distances:
             // the free edges widen outwards.
             distances.append(bound ? 0.0 : -kWidening);

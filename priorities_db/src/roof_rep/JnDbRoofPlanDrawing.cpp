@@ -294,11 +294,12 @@ void JnDbRoofReprDataMgrImp::drawRoofPlan(const QelDbRoof* roof, const QelDbDisp
             for (int s = 0; s < ring.numSegments(); ++s) {
                 const QelGeSegment2d& seg = *ring.segmentAt(s);
                 const KvGePoint2d mid = chordOf(seg).midPoint();
-                if (edgeProfile.pointLocation(mid) != QelGeProfile::kInside) continue;
+                // A hip or valley lies on the neighbouring ring, far out too: drawn by neither.
+                if (edgeProfile.pointLocation(mid, kCoincidence) != QelGeProfile::kInside) continue;
                 bool outsideOthers = true;
                 for (int k = 0; k < a.numRings() && outsideOthers; ++k)
                     if (k != i && !a.ringAt(k)->isClockwise())
-                        outsideOthers = a.ringAt(k)->pointLocation(mid) == QelGeRing::kOutside;
+                        outsideOthers = a.ringAt(k)->pointLocation(mid, kCoincidence) == QelGeRing::kOutside;
                 if (outsideOthers) drawSegment(stream, seg);
             }
         }

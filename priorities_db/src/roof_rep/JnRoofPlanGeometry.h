@@ -8,6 +8,7 @@
 #include "kvdb/KvDbObject.h"
 #include "kvge/KvGeLineSeg2d.h"
 #include "kvge/KvGePoint2d.h"
+#include "kvge/KvGeTol.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 
@@ -20,6 +21,10 @@ using ProfilePtr = std::unique_ptr<QelGeProfile>;
 
 /// Snap distance of cut edges and the roof-edge distance of dormers.
 constexpr double kSnap = 1e-5;
+/// Segment coincidence of plan edges and points: what the booleans give far from the origin lies
+/// a few ulps of its coordinates (1e-9 at millions of metres) off the edge it was cut from, beyond
+/// the host's point tolerance, and would be taken for apart from it.
+inline const KvGeTol kCoincidence(1e-6, 1e-6);
 /// Start value of the closest-segment searches.
 constexpr double kStartDistance = 1e10;
 /// Angle tolerance of upward and downward faces.

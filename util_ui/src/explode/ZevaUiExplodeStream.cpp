@@ -2,7 +2,9 @@
 /// boundaries, the flattening and its run-time class.
 #include "ZevaUtilUi/ZevaUiExplodeStream.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbProfileUtils.h"
@@ -63,6 +65,37 @@ bool isIdentity(const KvGeMatrix3d& m) {
 void deletePieces(KvArray<void*>& pieces) {
     for (int i = 0; i < pieces.length(); ++i) delete static_cast<KvDbEntity*>(pieces[i]);
     pieces.setLogicalLength(0);
+}
+
+// A closed polyline's line work as two open polylines with its properties: its vertices in order,
+// then its closing segment (empty for fewer than three vertices).
+std::vector<KvDbEntity*> openLineWork(const KvDbPolyline& closed) {
+    const unsigned n = closed.numVerts();
+    if (n < 3) return {};
+    // A polyline's copy is a polyline.
+    auto* run = static_cast<KvDbPolyline*>(closed.clone());
+    auto* last = static_cast<KvDbPolyline*>(closed.clone());
+    run->setClosed(false);
+    last->setClosed(false);
+    // The closing segment runs from the last vertex (with its bulge) back to the first; every
+    // index below is one of the copy's vertices.
+    KvGePoint2d first;
+    double bulge = 0.0;
+    (void)closed.getPointAt(0, first);                                   // a vertex of the polyline
+    (void)closed.getBulgeAt(n - 1, bulge);                               // likewise
+    for (unsigned i = n - 2; i >= 1; --i) (void)last->removeVertexAt(i); // vertices between the two ends
+    (void)last->removeVertexAt(0);                                       // the first, added again at the end
+    (void)last->setBulgeAt(0, bulge);                                    // the last vertex, now the only one
+    (void)last->addVertexAt(1, first);                                   // appended
+    return {run, last};
+}
+
+double curveLength(const KvDbEntity* entity) {
+    const auto* curve = KvDbCurve::cast(entity);
+    double end = 0.0, length = 0.0;
+    if (curve == nullptr || curve->getEndParam(end) != Korv::eOk || curve->getDistAtParam(end, length) != Korv::eOk)
+        return 0.0;
+    return length;
 }
 
 // Restores a flag on every path out of a scope.
@@ -188,6 +221,18 @@ void ZevaUiExplodeStream::postEntity(KvDbEntity* entity, KvDbObjectId sourceKey)
     // to the next. A clip that leaves nothing (or cannot clip) drops the entity and whatever it
     // made.
     std::vector<KvDbEntity*> kept{entity};
+    // A closed polyline here is an object's outline, line work like any other: a boundary that
+    // crosses it keeps the pieces of its segments inside and draws no line along its own edge
+    // (clipped as an area it would). One that the boundaries keep whole stays as it was.
+    KvDbPolyline* wholeOutline = nullptr;
+    if (auto* outline = KvDbPolyline::cast(entity);
+        outline != nullptr && outline->isClosed() && !mClipBoundaries.empty()) {
+        std::vector<KvDbEntity*> runs = openLineWork(*outline);
+        if (!runs.empty()) {
+            wholeOutline = outline;
+            kept = runs;
+        }
+    }
     for (const JnClipBoundaryInfo& boundary : mClipBoundaries) {
         std::vector<KvDbEntity*> next;
         for (KvDbEntity* each : kept) {
@@ -201,6 +246,17 @@ void ZevaUiExplodeStream::postEntity(KvDbEntity* entity, KvDbObjectId sourceKey)
             next.push_back(each);
         }
         kept.swap(next);
+    }
+    if (wholeOutline != nullptr) {
+        double length = 0.0;
+        for (const KvDbEntity* each : kept) length += curveLength(each);
+        const double whole = curveLength(wholeOutline);
+        if (kept.size() == 2 && std::fabs(length - whole) <= 1e-9 * std::max(1.0, whole)) {
+            for (KvDbEntity* each : kept) delete each;
+            kept = {wholeOutline};
+        } else {
+            delete wholeOutline;
+        }
     }
     const KvDbObjectId key = keyFor(sourceKey);
     for (KvDbEntity* each : kept) fileEntity(key, each);
