@@ -639,6 +639,26 @@ void commandElevation() {
         kvutPrintf(L"\nThe elevation cannot be set.\n");
 }
 
+// LTSCALE: the current drawing's linetype scale, which every line drawn in a linetype is scaled by
+// (a drawing in metres plotted at 1:50 takes 0.05 with the millimetre linetypes); Enter keeps
+// the value shown, and only a positive scale is taken.
+void commandLinetypeScale() {
+    resbuf current;
+    double value = 1.0;
+    if (kvedGetVar(L"LTSCALE", &current) == RTNORM && current.restype == RTREAL) value = current.resval.rreal;
+    wchar_t prompt[96];
+    std::swprintf(prompt, 96, L"Enter new linetype scale factor <%.4f>: ", value);
+    double entered = 0.0;
+    kvedInitGet(RSG_NOZERO | RSG_NONEG, nullptr);
+    if (kvedGetReal(prompt, &entered) != RTNORM) return;
+    resbuf next;
+    next.restype = RTREAL;
+    next.resval.rreal = entered;
+    next.rbnext = nullptr;
+    if (!std::isfinite(entered) || kvedSetVar(L"LTSCALE", &next) != RTNORM)
+        kvutPrintf(L"\nThe linetype scale cannot be set.\n");
+}
+
 void commandRegen() {
     if (kvcore::regenerateDrawing(nullptr) != Korv::eOk) out(L"The drawing could not be regenerated.\n");
 }
@@ -689,6 +709,7 @@ const bool gRegistered = [] {
     add(L"GRIP_MIRROR", KvEd::kModal | KvEd::kUsePickSet, &commandGripMirror);
     add(L"REGEN", KvEd::kNoUndoMarker, &commandRegen);
     add(L"ELEVATION", KvEd::kModal, &commandElevation);
+    add(L"LTSCALE", KvEd::kModal, &commandLinetypeScale);
     add(L"REGENALL", KvEd::kNoUndoMarker, &commandRegen);
     add(L"ZOOM", KvEd::kTransparent | KvEd::kNoUndoMarker, &commandZoom);
     add(L"LINE", KvEd::kModal, &commandLine);
