@@ -173,6 +173,7 @@ msp = list(doc.modelspace())
 problems = []
 segments, hatches, arcs, faces, loops = [], [], [], [], []
 linetypes = []  # each segment's linetype
+styled = []  # linetype, linetype scale (group 48) and segments of each line and polyline
 for e in msp:
     t = e.dxftype()
     if t == "3DFACE":
@@ -187,10 +188,12 @@ for e in msp:
     elif t == "LINE":
         segments.append(((e.dxf.start.x - dx, e.dxf.start.y - dy), (e.dxf.end.x - dx, e.dxf.end.y - dy)))
         linetypes.append(e.dxf.linetype)
+        styled.append((e.dxf.linetype.upper(), e.dxf.ltscale, [segments[-1]]))
     elif t == "LWPOLYLINE":
         pts = [(p[0] - dx, p[1] - dy) for p in e.get_points("xy")]
         segments += list(zip(pts, pts[1:] + (pts[:1] if e.closed else [])))
         linetypes += [e.dxf.linetype] * (len(segments) - len(linetypes))
+        styled.append((e.dxf.linetype.upper(), e.dxf.ltscale, list(zip(pts, pts[1:] + (pts[:1] if e.closed else [])))))
         if e.closed: loops.append(pts)
     elif t == "HATCH":
         hatches.append([[(v[0] - dx, v[1] - dy) for v in p.vertices] for p in e.paths])
@@ -562,6 +565,19 @@ elif german:
     for u, v in ((p, q), (q, r), (r, s), (s, p)):
         if sum(1 for e, f in segments if (near(e, u) and near(f, v)) or (near(e, v) and near(f, u))) != 1:
             problems.append("the cut line %s-%s is not drawn once" % (u, v))
+    # Above the cut the ridge (4.5, 4.5)-(7.5, 4.5) (the hips meet 9.3 / 2 = 4.65 inside the eaves)
+    # and the hips from its ends to the cut's corners are the representation's lines above the
+    # cut: dotted ("PUNKT") at that component's own linetype scale 1.5 times the roof's own 1, so
+    # each carries group 48 1.5 (a reader multiplies it by the header's $LTSCALE, as the
+    # pictures do). Each is written once, and nothing else is dotted.
+    dotted = [(scale, seg) for ltype, scale, segs in styled if ltype == "PUNKT" for seg in segs]
+    ends = lambda e, f, u, v: (near(e, u) and near(f, v)) or (near(e, v) and near(f, u))
+    for u, v in (((4.5, 4.5), (7.5, 4.5)), ((4.5, 4.5), p), ((4.5, 4.5), s), ((7.5, 4.5), q), ((7.5, 4.5), r)):
+        scales = [scale for scale, (e, f) in dotted if ends(e, f, u, v)]
+        if scales != [1.5]:
+            problems.append("the line above the cut %s-%s is dotted at the scales %s, not once at 1.5" % (u, v, scales))
+    if len(dotted) != 5:
+        problems.append("%d dotted lines, not the ridge and the four hips above the cut" % len(dotted))
 else:
     # Without the German record the roof is hatched whole once, (-0.15,-0.15)-(12.15,9.15), over
     # the hatches of the walls' plies (one per ply and piece between openings and corners: 13).

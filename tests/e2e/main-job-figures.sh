@@ -1334,7 +1334,7 @@ grep -qxF '== 1:50 plan picture: Plan picture: 13 object(s) in 400 x 300 pixels;
   || fail "the main job does not name the 1:50 plan picture: $(grep -m1 '^== 1:50 plan' "$OUT")"
 cmp -s "$WORK/c/out/house-plan-1-50.bmp" "$WORK/house-plan-1-50.bmp" || fail "out/house-plan-1-50.bmp was not copied into out/"
 python3 - "$WORK/house-plan-1-50.bmp" <<'PIXELS' || fail "out/house-plan-1-50.bmp does not show the 1:50 plan"
-import struct, sys
+import math, struct, sys
 data = open(sys.argv[1], "rb").read()
 offset, = struct.unpack_from("<I", data, 10)
 width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
@@ -1359,14 +1359,29 @@ if not all(any(drawn(cx + dx, cy + dy) for dx in range(-3, 4)) for dy in range(-
     problems.append("the south strip below the cut is not hatched about %s" % ((cx, cy),))
 if near(at(3.0, 2.0)):
     problems.append("the roof above the cut is hatched at %s" % (at(3.0, 2.0),))
-# Above the cut the faces' lines are drawn in their linetype, dotted ("PUNKT": a dot, then 6.35
-# free at the drawing's linetype scale 1): the south-east hip from (10.15, -0.15) to the ridge's
-# end (6.0, 4.0) on x + y = 10 shows a dot at the ridge's end (column 152, row 150), and nothing
-# about (7.5, 2.5), 1.77 m from there (column 188, row 114), where a solid line would pass.
-if not near(at(6.0, 4.0)):
-    problems.append("no dot at the ridge's end %s" % (at(6.0, 4.0),))
-if near(at(7.5, 2.5)):
-    problems.append("the south-east hip is drawn solid at %s, not dotted" % (at(7.5, 2.5),))
+# Above the cut the faces' lines are drawn in the representation's lines above the cut, dotted
+# ("PUNKT": a dot, then 6.35 free) at that component's scale 1.5 and the drawing's 0.05 (set by
+# main-job-plan-picture.kvs for 1:50 in metres): a dot every 6.35 x 0.05 x 1.5 = 0.47625 m, 11.36
+# pixels. Each line is drawn once, by the first face that has it (the south face first), along
+# that face's outline counter-clockwise, its pattern beginning with a dot at the line's start and
+# kept where the region above the cut clips it: the ridge from (6, 4) to (4, 4), dots at 6 -
+# 0.47625 k (k = 0 ... 4); the south-east hip on x + y = 10 from its eave corner (10.15, -0.15) to
+# the ridge's end, dots 0.47625 k from the corner, read above the cut (0.716 inside the eaves)
+# over the east room, x 6.35 to 9.3 and y 0.7 to 3.65, and 0.15 m off the roof's hatch line x - y =
+# 4.490128: a dot (or a neighbour) at each, nothing about the middle between two.
+period = 6.35 * 0.05 * 1.5
+hatch_gap = lambda x, y: abs((x - y) / 4.490128 - round((x - y) / 4.490128)) * 3.175
+for name, a, b, inside in (("the ridge", (6.0, 4.0), (4.0, 4.0), lambda x, y: True),
+                           ("the south-east hip", (10.15, -0.15), (6.0, 4.0),
+                            lambda x, y: 6.35 <= x <= 9.3 and 0.7 <= y <= 3.65 and hatch_gap(x, y) >= 0.15)):
+    length = math.dist(a, b)
+    point = lambda d: (a[0] + (b[0] - a[0]) * d / length, a[1] + (b[1] - a[1]) * d / length)
+    read = [k * period for k in range(int(length / period + 1e-9) + 1) if inside(*point(k * period))]
+    if len(read) < 4:
+        problems.append("%s: %d dots to read" % (name, len(read)))
+    problems += ["%s: no dot %.5f along it at %s" % (name, d, at(*point(d))) for d in read if not near(at(*point(d)))]
+    problems += ["%s: drawn between its dots at %s" % (name, at(*point(d + period / 2))) for d in read
+                 if d + period <= length and inside(*point(d + period / 2)) and near(at(*point(d + period / 2)))]
 print("; ".join(problems))
 sys.exit(1 if problems else 0)
 PIXELS

@@ -96,25 +96,9 @@ g += ['0', 'ENDSEC', '0', 'EOF']
 open(path, 'w').write('\n'.join(g) + '\n')
 PY
 }
-dashes=""
-for k in $(seq 0 12); do dashes+="$((5 + 30 * k))-$((24 + 30 * k)) "; done
-dots=""
-for k in $(seq 0 77); do dots+="$((5 + 5 * k))-$((5 + 5 * k)) "; done
-patterns=(
-  "dashed|$dashes"
-  "polyline|$dashes"
-  "bylayer|$dashes"
-  "dots|$dots"
-  "fine|5-394 "
-  "continuous|5-394 "
-)
-for c in "${patterns[@]}"; do
-  name="${c%%|*}"
-  want="${c#*|}"
-  dxf_line "$name" "$name"
-  printf '@open C:\\pic\\%s.dxf\nBMPOUT\nC:\\pic\\%s.bmp\n@select all\n\n' "$name" "$name" > "$WORK/$name.kvs"
-  korvex --script "$WORK/$name.kvs" > "$WORK/$name.out" 2> "$WORK/$name.err" || fail "$name: $(cat "$WORK/$name.err")"
-  runs="$(python3 - "$WORK/c/pic/$name.bmp" <<'PY'
+# The runs of inked columns on row 150 of a picture ("5-24 35-54 "), or where it is inked off that row.
+row150() {
+  python3 - "$1" <<'PY'
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 offset, = struct.unpack_from("<I", data, 10)
@@ -137,7 +121,68 @@ while x < width:
     x += 1
 print(out)
 PY
-)"
+}
+dashes=""
+for k in $(seq 0 12); do dashes+="$((5 + 30 * k))-$((24 + 30 * k)) "; done
+dots=""
+for k in $(seq 0 77); do dots+="$((5 + 5 * k))-$((5 + 5 * k)) "; done
+patterns=(
+  "dashed|$dashes"
+  "polyline|$dashes"
+  "bylayer|$dashes"
+  "dots|$dots"
+  "fine|5-394 "
+  "continuous|5-394 "
+)
+for c in "${patterns[@]}"; do
+  name="${c%%|*}"
+  want="${c#*|}"
+  dxf_line "$name" "$name"
+  printf '@open C:\\pic\\%s.dxf\nBMPOUT\nC:\\pic\\%s.bmp\n@select all\n\n' "$name" "$name" > "$WORK/$name.kvs"
+  korvex --script "$WORK/$name.kvs" > "$WORK/$name.out" 2> "$WORK/$name.err" || fail "$name: $(cat "$WORK/$name.err")"
+  runs="$(row150 "$WORK/c/pic/$name.bmp")"
   [ "$runs" = "$want" ] || fail "$name: row 150 is inked on $runs, not $want"
+done
+
+# The drawing's linetype scale set by the host's command LTSCALE, as a user sets it for a plot
+# scale: the dashed row's drawing ($LTSCALE 0.5) given 0.25 before BMPOUT draws it: "STRICH2" at
+# 0.25 and the line's 2 is dash 1 and gap 0.5, 10 and 5 pixels, so dashes on columns 5 + 15 k ...
+# 14 + 15 k for k = 0 ... 25 (390 = 26 x 15). The scale is kept in the drawing: saved and drawn
+# again from the file, the same columns. A scale of 0 or below is refused and the run ends there.
+dxf_line ltscale dashed
+dashes=""
+for k in $(seq 0 25); do dashes+="$((5 + 15 * k))-$((14 + 15 * k)) "; done
+printf '@open C:\pic\ltscale.dxf
+LTSCALE
+0.25
+BMPOUT
+C:\pic\ltscale.bmp
+@select all
+
+@saveas C:\pic\ltscale.dwg
+'   > "$WORK/ltscale.kvs"
+printf '@open C:\pic\ltscale.dwg
+BMPOUT
+C:\pic\ltscale-again.bmp
+@select all
+
+' > "$WORK/ltscale-again.kvs"
+for name in ltscale ltscale-again; do
+  korvex --script "$WORK/$name.kvs" > "$WORK/$name.out" 2> "$WORK/$name.err" || fail "$name: $(cat "$WORK/$name.err")"
+  runs="$(row150 "$WORK/c/pic/$name.bmp")"
+  [ "$runs" = "$dashes" ] || fail "$name: row 150 is inked on $runs, not $dashes"
+done
+grep -qF 'Enter new linetype scale factor <0.5000>: 0.25' "$WORK/ltscale.out" ||
+  fail "LTSCALE did not show the drawing's scale: $(grep -m1 'linetype scale' "$WORK/ltscale.out")"
+for bad in 0 -2; do
+  printf '@open C:\pic\ltscale.dxf
+LTSCALE
+%s
+BMPOUT
+' "$bad" > "$WORK/refused.kvs"
+  if korvex --script "$WORK/refused.kvs" > "$WORK/refused.out" 2> "$WORK/refused.err"; then
+    fail "LTSCALE took $bad"
+  fi
+  grep -q 'Value must be' "$WORK/refused.out" "$WORK/refused.err" || fail "LTSCALE $bad: no reason given: $(cat "$WORK/refused.err")"
 done
 echo "picture: ok"

@@ -168,10 +168,10 @@ picture "$WORK/tee.dwg" tee 15
 # plate (the house has no slab), 1.00 / tan 30 = sqrt 3 = 1.732051 inside each eave: the walls and
 # the openings lie under the strips, and above the cut the roof is a band 4.6 - 2 sqrt 3 =
 # 1.135898 wide about each ridge, (1.432051, 7.432051)-(10.567949, 8.567949) along the bar and
-# (5.432051, 1.432051)-(6.567949, 7.432051) along the stem. Checked there: the ridges, and the hips
-# and valleys from the band's corners to the ridges' ends, each at its middle, e.g. the west
-# valley from (5.432051, 7.432051) to (6, 8) at (5.716, 7.716) (the stem's south hips at 0.8 of
-# their way, off the roof's hatch above the cut); nothing drawn half way between the ridges and
+# (5.432051, 1.432051)-(6.567949, 7.432051) along the stem. Checked there: the ridges dotted at the
+# period of their linetype (see the row's check), and the hips and valleys from the band's corners
+# to the ridges' ends, e.g. the west valley from (5.432051, 7.432051) to (6, 8), not drawn solid
+# (off the roof's hatch above the cut); nothing drawn half way between the ridges and
 # the band's sides, 0.284 m (5.3 pixels) from each, at (2.5, 7.716), (3.0, 8.284), (8.5, 7.716),
 # (9.0, 8.284) along the bar and (5.716, 3.0), (6.284, 3.5), (5.716, 6.0), (6.284, 5.5) along the
 # stem; and each of five strips hatched 1.1 inside its eave (between the walls' inner faces, 0.45
@@ -205,16 +205,45 @@ if row.startswith("tee"):
     # world: no point checked lies within 0.15 m of one, so none can stand in for the line looked for.
     gap = lambda u, v: (lambda d: abs(d - round(d)) * 3.175)((turn(u, v)[0] - turn(u, v)[1]) / 4.490128)
 if row == "tee-german":
-    lines = {"the bar's ridge": [(3.0, 8.0), (8.5, 8.0)], "the stem's ridge": [(6.0, 3.0), (6.0, 5.5)],
-             "the valleys above the cut": [(5.716, 7.716), (6.284, 7.716)],
-             "the bar's hips above the cut": [(1.716, 7.716), (1.716, 8.284), (10.284, 7.716), (10.284, 8.284)],
-             "the stem's hips above the cut": [(5.886, 1.886), (6.114, 1.886)]}
     whites = ((2.5, 7.716), (3.0, 8.284), (8.5, 7.716), (9.0, 8.284), (5.716, 3.0), (6.284, 3.5), (5.716, 6.0), (6.284, 5.5))
-    assert all(gap(*p) >= 0.15 for points in lines.values() for p in points)
     assert all(gap(*p) >= 0.3 for p in whites), [(p, gap(*p)) for p in whites]
-    # The roof's lines above the cut are drawn in their linetype, dotted ("PUNKT": a dot, then
-    # 6.35 free at the drawing's linetype scale 1, 117.6 pixels): no solid line passes there.
-    bad += [f"{name}: a solid line at {p} {at(*p)}" for name, points in lines.items() for p in points if inked(*at(*p))]
+    # The roof's lines above the cut are drawn dotted ("PUNKT": a dot, then 6.35 free) at their
+    # component's linetype scale 1.5 and the drawing's 0.05: a dot every 0.47625 m, 8.82 pixels.
+    # Along each ridge, off the junction (6, 8) and the ridges' ends, the dots read through the
+    # pixels about each point of it lie a whole number of periods apart (to 0.08 m; a stretch
+    # within 0.12 m of a hatch line is skipped); each is a dot, not a dash (0.2 m at most). The
+    # hips and valleys above the cut, 0.80 m long, each show a gap in their middle 60 %.
+    period = 6.35 * 0.05 * 1.5
+    def dots(a, b):  # the middles of the inked stretches along a-b, metres from a, and their lengths
+        length, n = math.dist(a, b), int(math.dist(a, b) / 0.005)
+        found, run = [], []
+        for i in range(n + 1):
+            p = (a[0] + (b[0] - a[0]) * i / n, a[1] + (b[1] - a[1]) * i / n)
+            ink = gap(*p) >= 0.12 and inked(*at(*p))
+            if ink:
+                run.append(length * i / n)
+            if run and (not ink or i == n):
+                found.append(((run[0] + run[-1]) / 2, run[-1] - run[0]))
+                run = []
+        return found
+    for name, a, b in (("the bar's ridge west of the stem", (2.3, 8.0), (5.7, 8.0)),
+                       ("the bar's ridge east of the stem", (6.3, 8.0), (9.7, 8.0)),
+                       ("the stem's ridge", (6.0, 2.3), (6.0, 7.2))):
+        found = dots(a, b)
+        if len(found) < 5:
+            bad.append(f"{name}: {len(found)} dots, not a dot every {period} m")
+        bad += [f"{name}: a dash of {w:.3f} m at {d:.3f}" for d, w in found if w > 0.2]
+        for (d0, _), (d1, _) in zip(found, found[1:]):
+            k = round((d1 - d0) / period)
+            if k < 1 or abs(d1 - d0 - k * period) > 0.08:
+                bad.append(f"{name}: dots at {d0:.3f} and {d1:.3f}, not a whole number of {period} m apart")
+    for name, a, b in (("a valley", (5.432051, 7.432051), (6, 8)), ("a valley", (6.567949, 7.432051), (6, 8)),
+                       ("a bar's hip", (1.432051, 7.432051), (2, 8)), ("a bar's hip", (1.432051, 8.567949), (2, 8)),
+                       ("a bar's hip", (10.567949, 7.432051), (10, 8)), ("a bar's hip", (10.567949, 8.567949), (10, 8)),
+                       ("a stem's hip", (5.432051, 1.432051), (6, 2)), ("a stem's hip", (6.567949, 1.432051), (6, 2))):
+        middle = [(a[0] + (b[0] - a[0]) * t / 50, a[1] + (b[1] - a[1]) * t / 50) for t in range(10, 41)]
+        if all(inked(*at(*p)) for p in middle if gap(*p) >= 0.12):
+            bad.append(f"{name} from {a} to {b} above the cut is drawn solid")
     bad += [f"above the cut, painted about {p} {at(*p)}: {painted(*at(*p))}" for p in whites if painted(*at(*p))]
     def path(a, b):  # the pixels of the stretch a-b, one a pixel's length apart
         n = int(math.dist(a, b) * s)
@@ -309,14 +338,40 @@ for name, (x0, y1) in {"south-west": (39.35, 24.35), "south-east": (48.65, 24.35
 across = ("south eave", "north eave", "the balcony's south edge")
 along = lambda name, c, r: [(c + i, r) if name in across else (c, r + i) for i in range(-6, 7)]
 run = lambda name, p: along(name, *at(*p)) if name.endswith(("eave", "edge")) else [at(*p)]
-# With the German record the ridge and the hips lie above the cut, drawn in their linetype:
-# dotted ("PUNKT": a dot, then 6.35 free at the drawing's linetype scale 1, 252 pixels at the
-# house's 39.7 a metre), so no solid line passes their points.
+# With the German record the ridge and the hips lie above the cut, drawn in the representation's
+# lines above the cut: dotted ("PUNKT": a dot, then 6.35 free) at that component's own linetype
+# scale 1.5 and the drawing's 0.05 (own-priorities.kvs, the figure for 1:50 in metres; the roof's
+# own scale is 1): a dot every 6.35 x 0.05 x 1.5 = 0.47625 m, 18.92 pixels at 39.726 a metre, 15.09
+# at the balcony's 31.694. Each line above the cut is drawn once, by the first face that has it in
+# the roof's order (the south face, then the east, north and west ones), along that face's outline
+# counter-clockwise; its pattern begins at the line's start with a dot and keeps its phase where
+# the region above the cut clips it. So the ridge runs from (45, 28) to (43, 28) (the south face's
+# third edge): dots at 45 - 0.47625 k, k = 0 ... 4 (the fifth beyond 43); the south-west hip from
+# (43, 28) towards its eave corner (39.35, 24.35) (the south face's fourth edge): dots 0.47625 k
+# along it; the north-east hip from its eave corner (48.65, 31.65) to (45, 28) (the east face's
+# second edge): dots 0.47625 k from that corner, the first ones below the cut and not drawn. Read
+# over the room, 0.15 m inside the walls' inner faces (40.15, 25.15)-(47.85, 30.85), where only
+# the roof's lines and hatch are drawn: a dark pixel at every dot (one pixel or its neighbours)
+# and none about the middle between two dots. The three lines lie off the roof's own hatch lines (the hips parallel to
+# them, 0.68 m or more off; the ridge crosses none between 43 and 45). With the linetype scale 1
+# the ridge has one dot, at 45; without the component's scale a dot every 12.6 pixels.
 dotted = lambda name: german and (name == "ridge" or name.endswith(" hip"))
 bad += [f"{name}: no line at {p} {at(*p)}" for name, points in lines.items() for p in points
         if not dotted(name) and not all(inked(*q) for q in run(name, p))]
-bad += [f"{name}: a solid line at {p} {at(*p)}" for name, points in lines.items() for p in points
-        if dotted(name) and inked(*at(*p))]
+if german:
+    period = 6.35 * 0.05 * 1.5
+    above = lambda x, y: 40.3 <= x <= 47.7 and 25.3 <= y <= 30.7
+    for name, a, b in (("the ridge", (45.0, 28.0), (43.0, 28.0)), ("the south-west hip", (43.0, 28.0), (39.35, 24.35)),
+                       ("the north-east hip", (48.65, 31.65), (45.0, 28.0))):
+        length = math.dist(a, b)
+        point = lambda d: (a[0] + (b[0] - a[0]) * d / length, a[1] + (b[1] - a[1]) * d / length)
+        dots = [k * period for k in range(int(length / period + 1e-9) + 1)]
+        read = [d for d in dots if above(*point(d))]
+        if len(read) < 3:
+            bad.append(f"{name}: only {len(read)} dots to read")
+        bad += [f"{name}: no dot {d:.5f} along it at {at(*point(d))}" for d in read if not inked(*at(*point(d)))]
+        bad += [f"{name}: drawn between its dots {d:.5f} and {d + period:.5f} at {at(*point(d + period / 2))}"
+                for d in read if d + period <= length and above(*point(d + period / 2)) and inked(*at(*point(d + period / 2)))]
 blank = {"the roof face over the room": [(43.1, 26.9), (44.0, 29.6)]}
 if balcony:
     blank.update({"the balcony between its hatch lines": [(43.3, 23.4)],

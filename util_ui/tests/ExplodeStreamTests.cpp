@@ -204,6 +204,44 @@ TEST_F(ExplodeStreamTest, LayersComeFromTheStreamTheDrawingObjectOnLayerZeroOrTh
     EXPECT_EQ(posted[4]->layerId(), own) << "a point drawn inside an object keeps its layer";
 }
 
+// A produced entity's linetype scale: the object's own times the one its display component pushed
+// (the drawing's "LTSCALE" stays in the header), so a reader draws the picture's product; inside a
+// block reference the reference's own, as before. A roof of scale 2 whose lines above the cut are
+// at 1.5: 3.0.
+TEST_F(ExplodeStreamTest, AnEntityTakesTheObjectsLinetypeScaleTimesItsComponents) {
+    const KvDbObjectId block = testkit::addBlock(*db, L"B");
+    auto* reference = new KvDbBlockReference(KvGePoint3d(0, 0, 0), block);
+    (void)reference->setLinetypeScale(4.0);
+    OpenEntity ref(testkit::addEntity(db, reference));
+    const struct {
+        double object;    // the drawn object's own scale
+        double component; // pushed by its component (0: none pushed, its layer only)
+        bool inReference;
+        double expected;
+    } cases[] = {{1.0, 1.5, false, 1.5},
+                 {2.0, 1.5, false, 3.0},
+                 {2.0, 0.0, false, 2.0},
+                 {0.5, 2.0, false, 1.0},
+                 {2.0, 1.5, true, 4.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.object << " x " << c.component
+                                        << (c.inReference ? " in a reference" : ""));
+        auto* drawn = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
+        (void)drawn->setLinetypeScale(c.object);
+        OpenEntity object(testkit::addEntity(db, drawn));
+        ZevaUiExplodeStream stream = makeStream();
+        if (c.inReference) stream.pushObject(ref.entity);
+        stream.pushObject(object.entity);
+        stream.pushLayer(object.entity->layerId());
+        if (c.component > 0.0) stream.pushLinetypeScale(c.component);
+        stream.postEntity(new KvDbLine(KvGePoint3d(0, 1, 0), KvGePoint3d(1, 1, 0)));
+        ASSERT_EQ(lines().size(), 1u);
+        EXPECT_DOUBLE_EQ(lines().front()->linetypeScale(), c.expected);
+        for (auto& entry : output) delete entry.second;
+        output.clear();
+    }
+}
+
 // Every boundary in force clips: the square (0,0)-(100,100) and inside it the square
 // (-50,-50)-(10,10), which reaches out of the first; the line from (-5,5) to (15,5) keeps what both
 // hold, (0,5)-(10,5) (the second alone would keep (-5,5)-(10,5)).

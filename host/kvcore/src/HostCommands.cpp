@@ -619,24 +619,38 @@ void commandPurge() {
 }
 void commandLayerState() { recordRun(L"LAYERSTATE", {}); }
 
+// A real setting of the editor asked for with its current value in the prompt (`prompt` holds
+// one %.4f); Enter keeps it, `flags` are the input's restrictions (0 none).
+void askRealVariable(const wchar_t* name, const wchar_t* prompt, int flags, const wchar_t* cannot) {
+    resbuf current;
+    double value = 0.0;
+    if (kvedGetVar(name, &current) == RTNORM && current.restype == RTREAL) value = current.resval.rreal;
+    wchar_t shown[96];
+    std::swprintf(shown, 96, prompt, value);
+    double entered = 0.0;
+    if (flags != 0) kvedInitGet(flags, nullptr);
+    if (kvedGetReal(shown, &entered) != RTNORM) return;
+    resbuf next;
+    next.restype = RTREAL;
+    next.resval.rreal = entered;
+    next.rbnext = nullptr;
+    if (!std::isfinite(entered) || kvedSetVar(name, &next) != RTNORM) kvutPrintf(L"\n%ls\n", cannot);
+}
+
 // REGEN and REGENALL: the working drawing's display is worked out and drawn anew (the stand-in's
 // single view makes the two the same).
 // ELEVATION: the working elevation of the current drawing, the height new objects and the
 // storey-bound searches work at; Enter keeps the value shown.
 void commandElevation() {
-    resbuf current;
-    double value = 0.0;
-    if (kvedGetVar(L"ELEVATION", &current) == RTNORM && current.restype == RTREAL) value = current.resval.rreal;
-    wchar_t prompt[96];
-    std::swprintf(prompt, 96, L"Enter new value for ELEVATION <%.4f>: ", value);
-    double entered = 0.0;
-    if (kvedGetReal(prompt, &entered) != RTNORM) return;
-    resbuf next;
-    next.restype = RTREAL;
-    next.resval.rreal = entered;
-    next.rbnext = nullptr;
-    if (!std::isfinite(entered) || kvedSetVar(L"ELEVATION", &next) != RTNORM)
-        kvutPrintf(L"\nThe elevation cannot be set.\n");
+    askRealVariable(L"ELEVATION", L"Enter new value for ELEVATION <%.4f>: ", 0, L"The elevation cannot be set.");
+}
+
+// LTSCALE: the current drawing's linetype scale, which every line drawn in a linetype is scaled by
+// (a drawing in metres plotted at 1:50 takes 0.05 with the millimetre linetypes); Enter keeps
+// the value shown, and only a positive scale is taken.
+void commandLinetypeScale() {
+    askRealVariable(L"LTSCALE", L"Enter new linetype scale factor <%.4f>: ", RSG_NOZERO | RSG_NONEG,
+                    L"The linetype scale cannot be set.");
 }
 
 void commandRegen() {
@@ -689,6 +703,7 @@ const bool gRegistered = [] {
     add(L"GRIP_MIRROR", KvEd::kModal | KvEd::kUsePickSet, &commandGripMirror);
     add(L"REGEN", KvEd::kNoUndoMarker, &commandRegen);
     add(L"ELEVATION", KvEd::kModal, &commandElevation);
+    add(L"LTSCALE", KvEd::kModal, &commandLinetypeScale);
     add(L"REGENALL", KvEd::kNoUndoMarker, &commandRegen);
     add(L"ZOOM", KvEd::kTransparent | KvEd::kNoUndoMarker, &commandZoom);
     add(L"LINE", KvEd::kModal, &commandLine);

@@ -1187,11 +1187,13 @@ void pushPlanComponent(QelStreamKorv& stream, const QelDispCompEnt& component, i
     stream.pushDispComp(&component);
     stream.pushColor(component.colorIndex());
     stream.pushLinetype(component.linetypeId());
+    stream.pushLinetypeScale(component.linetypeScale());
     stream.pushLineweight(component.lineWeight());
 }
 
 void popPlanComponent(QelStreamKorv& stream) {
     stream.popLineweight();
+    stream.popLinetypeScale();
     stream.popLinetype();
     stream.popColor();
     stream.popDispComp();

@@ -175,6 +175,7 @@ bool QelDbDispRepMassGroup::setupComponent(QelStreamKorv* stream, const QelDbDis
     stream->pushDispComp(c);
     stream->pushColor(c->colorIndex());
     stream->pushLinetype(c->linetypeId());
+    stream->pushLinetypeScale(c->linetypeScale());
     stream->pushLineweight(c->lineWeight());
     return true;
 }
@@ -182,6 +183,7 @@ bool QelDbDispRepMassGroup::setupComponent(QelStreamKorv* stream, const QelDbDis
 void QelDbDispRepMassGroup::restoreComponent(QelStreamKorv* stream) {
     if (stream == nullptr) return;
     stream->popLineweight();
+    stream->popLinetypeScale();
     stream->popLinetype();
     stream->popColor();
     stream->popDispComp();

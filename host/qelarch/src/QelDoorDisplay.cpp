@@ -110,9 +110,11 @@ void withLineComponent(QelStreamKorv& stream, const QelDispCompEnt* line, Body b
         stream.pushColor(line->colorIndex());
         stream.pushLineweight(line->lineWeight());
         stream.pushLinetype(line->linetypeId());
+        stream.pushLinetypeScale(line->linetypeScale());
     }
     body();
     if (line != nullptr) {
+        stream.popLinetypeScale();
         stream.popLinetype();
         stream.popLineweight();
         stream.popColor();
@@ -149,6 +151,7 @@ bool streamOpeningEdges(const KvDbEntity* object, QelStreamKorv* stream, const Q
     stream->pushColor(line->colorIndex());
     stream->pushLineweight(line->lineWeight());
     stream->pushLinetype(line->linetypeId());
+    stream->pushLinetypeScale(line->linetypeScale());
     for (int r = 0; r < cut.numRings(); ++r) {
         const QelGeRing* ring = cut.ringAt(r);
         for (int k = 0; ring != nullptr && k < ring->numSegments(); ++k)
@@ -156,6 +159,7 @@ bool streamOpeningEdges(const KvDbEntity* object, QelStreamKorv* stream, const Q
                 stream->stream(KvGePoint3d(edge->startPoint().x, edge->startPoint().y, z),
                                KvGePoint3d(edge->endPoint().x, edge->endPoint().y, z));
     }
+    stream->popLinetypeScale();
     stream->popLinetype();
     stream->popLineweight();
     stream->popColor();

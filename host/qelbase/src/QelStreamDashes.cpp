@@ -29,9 +29,7 @@ KvDbObjectId QelStreamDashes::linetypeInForce(const QelStreamKorv& stream) {
 const std::vector<double>* QelStreamDashes::pattern(const QelStreamKorv& stream, double devicePerUnit) {
     const KvDbObjectId id = linetypeInForce(stream);
     if (id.isNull()) return nullptr;
-    const KvDbEntity* object = stream.currentObject();
-    const double scale = stream.database()->ltscale() * (object != nullptr ? object->linetypeScale() : 1.0) *
-                         stream.currentLinetypeScale() * devicePerUnit;
+    const double scale = stream.database()->ltscale() * stream.linetypeScaleInForce() * devicePerUnit;
     if (id != mId || scale != mScale) {
         mId = id;
         mScale = scale;
@@ -77,13 +75,18 @@ void QelStreamDashes::walk(const KvGePoint3d& a, const KvGePoint3d& b, double ph
     for (double d : dashes) period += std::fabs(d);
     if (!(length > 0.0) || !(period > 0.0) || dashes.empty()) return;
     const KvGeVector3d along = (b - a) / length;
-    // The element the line starts in, and how far into it.
+    // The element the line starts in, and how far into it. A start within a rounding of an
+    // element's start is that start: a clipped piece's start comes back from model space a
+    // rounding off the line's own, and would lose the dot the line begins with.
+    constexpr double kRounding = 1e-6;
     double into = std::fmod(std::max(phase, 0.0), period);
+    if (period - into < kRounding) into = 0.0;
     size_t i = 0;
-    while (into > 0.0 && into >= std::fabs(dashes[i])) {
+    while (into >= kRounding && into > std::fabs(dashes[i]) - kRounding) {
         into -= std::fabs(dashes[i]);
         i = (i + 1) % dashes.size();
     }
+    if (into < kRounding) into = 0.0;
     for (double t = 0.0; t < length; i = (i + 1) % dashes.size()) {
         const double d = dashes[i];
         const double rest = std::fabs(d) - into;

@@ -540,6 +540,10 @@ void QelStreamKorv::pushLinetypeScale(double scale) { mLinetypeScales.push_back(
 void QelStreamKorv::popLinetypeScale() {
     if (!mLinetypeScales.empty()) mLinetypeScales.pop_back();
 }
+double QelStreamKorv::linetypeScaleInForce() const {
+    const KvDbEntity* object = currentObject();
+    return (object != nullptr ? object->linetypeScale() : 1.0) * currentLinetypeScale();
+}
 void QelStreamKorv::pushScale(const KvGeScale3d& scale) { mScales.push_back(scale); }
 void QelStreamKorv::popScale() {
     if (!mScales.empty()) mScales.pop_back();

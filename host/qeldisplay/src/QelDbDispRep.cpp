@@ -409,6 +409,7 @@ bool QelDbDispRep::beginComponent(QelStreamKorv* stream, const QelDispComp* comp
     stream->pushLayer(component->layerId().isNull() ? stream->currentLayer() : component->layerId());
     stream->pushColor(component->colorIndex());
     stream->pushLinetype(component->linetypeId());
+    stream->pushLinetypeScale(component->linetypeScale());
     stream->pushLineweight(component->lineWeight());
     (void)stream->beginDisplayComponent(component, material, mode);
     return true;
@@ -418,6 +419,7 @@ void QelDbDispRep::endComponent(QelStreamKorv* stream, const QelDispComp* compon
     if (stream == nullptr || component == nullptr) return;
     stream->endDisplayComponent(component, material);
     stream->popLineweight();
+    stream->popLinetypeScale();
     stream->popLinetype();
     stream->popColor();
     stream->popLayer();

@@ -93,12 +93,14 @@ zp::ComponentTraits::ComponentTraits(QelStreamKorv* stream, const QelDispComp* c
     mStream->pushDispComp(component);
     mStream->pushColor(component->colorIndex());
     mStream->pushLinetype(component->linetypeId());
+    mStream->pushLinetypeScale(component->linetypeScale());
     mStream->pushLineweight(component->lineWeight());
 }
 
 zp::ComponentTraits::~ComponentTraits() {
     if (mStream == nullptr) return;
     mStream->popLineweight();
+    mStream->popLinetypeScale();
     mStream->popLinetype();
     mStream->popColor();
     mStream->popDispComp();

@@ -179,7 +179,9 @@ void ZevaUiExplodeStream::resolveTraits(KvDbEntity* entity) {
     KvDbObjectId layer = mForcedLayerId.isNull() ? currentLayer() : mForcedLayerId;
     KvDbObjectId linetype = currentLinetype();
     int lineweight = currentLineweight();
-    double linetypeScale = currentLinetypeScale();
+    // The object's own linetype scale times its display component's; a dimension group's own
+    // traits are what is pushed for it.
+    double linetypeScale = group != nullptr ? currentLinetypeScale() : linetypeScaleInForce();
     bool nested = false;
     const auto& nesting = objectNesting();
     for (size_t i = nesting.size(); i-- > 0;) {

@@ -367,10 +367,15 @@ public:
     /// back (setFillMode changes the current one only).
     void pushFillMode(bool fill);
     void popFillMode();
-    /// Linetype scale in force (1 when nothing is pushed).
-    void pushLinetypeScale(double scale);
-    void popLinetypeScale();
-    double currentLinetypeScale() const { return mLinetypeScales.empty() ? 1.0 : mLinetypeScales.back(); }
+    /// The linetype scale pushed last (1 when nothing is pushed): a display component's own, which
+    /// the representation pushes with the component's linetype. Virtual as the other traits, so
+    /// that a wrapper hands it on.
+    virtual void pushLinetypeScale(double scale);
+    virtual void popLinetypeScale();
+    virtual double currentLinetypeScale() const { return mLinetypeScales.empty() ? 1.0 : mLinetypeScales.back(); }
+    /// What a line drawn now scales its linetype's lengths by, before the drawing's "LTSCALE":
+    /// the current object's own linetype scale times the one pushed.
+    double linetypeScaleInForce() const;
     /// The scale of the reference being drawn (products while nested) and whether it applies:
     /// false (and factors 1) outside every reference.
     void pushScale(const KvGeScale3d& scale);
