@@ -382,6 +382,39 @@ public:
         return seg;
     }
 
+    // Notes the extents of each of the ring's segments for its source (addSource takes them in the
+    // same order) and grows lo-hi by the ring's extents, those of its segments that are not empty;
+    // a ring of empty segments alone counts as the origin. The first ring sets lo-hi.
+    void noteExtents(const QelGeRing& ring, KvGePoint2d& lo, KvGePoint2d& hi, bool& first) {
+        const int n = ring.numSegments();
+        if (n == 0) return;
+        KvGePoint2d rlo(0, 0), rhi(0, 0);
+        bool none = true;
+        for (int i = 0; i < n; ++i) {
+            const QelGeSegment2d& seg = *ring.segmentAt(i);
+            KvGePoint2d a, b;
+            seg.getExtents(a, b);
+            extents_.emplace_back(a, b);
+            if (seg.isEmpty()) continue;
+            if (none) {
+                rlo = a;
+                rhi = b;
+                none = false;
+            } else {
+                rlo.set(std::min(rlo.x, a.x), std::min(rlo.y, a.y));
+                rhi.set(std::max(rhi.x, b.x), std::max(rhi.y, b.y));
+            }
+        }
+        if (first) {
+            lo = rlo;
+            hi = rhi;
+            first = false;
+            return;
+        }
+        lo.set(std::min(lo.x, rlo.x), std::min(lo.y, rlo.y));
+        hi.set(std::max(hi.x, rhi.x), std::max(hi.y, rhi.y));
+    }
+
     int addSource(const QelGeSegment2d& seg) {
         Source s;
         s.seg = &seg;
@@ -397,7 +430,9 @@ public:
             s.sweep = s.cw ? -arc->sweep() : arc->sweep();
             s.thr += chordErrorOf(s.r, arc->sweep(), arcChords(s.r, arc->sweep(), t_));
         }
-        seg.getExtents(s.lo, s.hi);
+        // The segments come in the order noteExtents saw them.
+        s.lo = extents_[src_.size()].first;
+        s.hi = extents_[src_.size()].second;
         s.lo.set(s.lo.x - s.thr, s.lo.y - s.thr);
         s.hi.set(s.hi.x + s.thr, s.hi.y + s.thr);
         src_.push_back(s);
@@ -420,10 +455,11 @@ public:
         path.clear();
         const size_t pathIndex = paths_.size();
         int n = ring.numSegments();
-        std::vector<int> ids;
+        // The ring's sources are numbered one after the other from here.
+        const int ids = static_cast<int>(src_.size());
         size_t vertices = 0;
         for (int i = 0; i < n; ++i) {
-            ids.push_back(addSource(*ring.segmentAt(i)));
+            (void)addSource(*ring.segmentAt(i));
             const KvGeCircArc2d* arc = ring.segmentAt(i)->arc();
             vertices += arc ? static_cast<size_t>(arcChords(arc->radius(), arc->sweep(), t_)) : 1;
         }
@@ -431,15 +467,15 @@ public:
         for (int i = 0; i < n; ++i) {
             const QelGeSegment2d* seg = ring.segmentAt(i);
             if (seg->isEmpty()) continue;
-            int prev = ids[(i + n - 1) % n];
+            int prev = ids + (i + n - 1) % n;
             KvGePoint2d s = seg->startPoint();
             IntPoint ip = toInt(s);
             placed_.push_back(
-                {ip.X, ip.Y, ids[i], prev, static_cast<int>(exact_.size()), pathIndex, path.size() + 1, 0});
+                {ip.X, ip.Y, ids + i, prev, static_cast<int>(exact_.size()), pathIndex, path.size() + 1, 0});
             exact_.push_back(s);
             path.push_back(ip);
             if (const KvGeCircArc2d* arc = seg->arc()) {
-                const Source& so = src_[ids[i]];
+                const Source& so = src_[static_cast<size_t>(ids + i)];
                 // Arcs of the operands on one circle (centres and radii within the tolerance)
                 // are chorded on the first of them: faces drawn on one circle a rounding
                 // apart then overlap by their chords' sag as faces on the very same circle
@@ -765,7 +801,8 @@ private:
     Path scratch_; // the ring being made (addRing)
     std::vector<KvGePoint2d> exact_;
     std::vector<KvGePoint2d> corners_;
-    std::vector<Circle> circles_; // the circles arcs were chorded on (circleOf)
+    std::vector<std::pair<KvGePoint2d, KvGePoint2d>> extents_; // of every operand segment (noteExtents)
+    std::vector<Circle> circles_;                              // the circles arcs were chorded on (circleOf)
     std::vector<std::pair<double, KvGePoint2d>> onSeg_;
     VertexTable verts_;
     std::vector<int> recordOf_; // per vertex of the result, in the order of collect (keepVertices)
@@ -984,19 +1021,6 @@ void collect(Engine& eng, const ClipperLib::PolyNode* node, QelGeProfile& out) {
     }
 }
 
-void grow(const QelGeRing& r, KvGePoint2d& lo, KvGePoint2d& hi, bool& first) {
-    if (r.numSegments() == 0) return;
-    KvGePoint2d a, b;
-    r.getExtents(a, b);
-    if (first) {
-        lo = a;
-        hi = b;
-        first = false;
-        return;
-    }
-    lo.set(std::min(lo.x, a.x), std::min(lo.y, a.y));
-    hi.set(std::max(hi.x, b.x), std::max(hi.y, b.y));
-}
 } // namespace
 
 double chordError(double radius, double sweep, double t) {
@@ -1025,18 +1049,18 @@ void linearise(const QelGeRing& ring, double t, std::vector<KvGePoint2d>& pts) {
 QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const std::vector<const QelGeRing*>& clip,
                           Op op, Fill fill, double t) {
     if (!(t > 0.0) || !std::isfinite(t)) return nullptr;
+    Engine eng(t);
     KvGePoint2d lo, hi;
     bool first = true;
     for (auto* r : subject)
-        if (r) grow(*r, lo, hi, first);
+        if (r) eng.noteExtents(*r, lo, hi, first);
     for (auto* r : clip)
-        if (r) grow(*r, lo, hi, first);
+        if (r) eng.noteExtents(*r, lo, hi, first);
     if (first) return nullptr;
     if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return nullptr;
     double ext =
         std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y), hi.x - lo.x, hi.y - lo.y});
     if (!std::isfinite(ext)) return nullptr;
-    Engine eng(t);
     size_t segments = 0, rings = 0;
     for (auto* list : {&subject, &clip})
         for (auto* r : *list)

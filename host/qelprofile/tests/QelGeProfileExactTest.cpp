@@ -368,9 +368,9 @@ TEST(QelGeProfileExact, ResultsStayTheSameToTheLastBit) {
         std::function<QelGeProfile*()> run;
         uint64_t digest;
     };
-    auto bench = [&](QelGeProfile::BoolOp op, double tol, int count) {
+    auto bench = [&](QelGeProfile::BoolOp op, double tol, int count, int perRow = 4) {
         return [=, &o]() {
-            auto even = rooms(o, count, 0, 4), odd = rooms(o, count, 1, 4);
+            auto even = rooms(o, count, 0, perRow), odd = rooms(o, count, 1, perRow);
             return even->booleanOp(*odd, op, KvGeTol(tol, 1e-6));
         };
     };
@@ -381,6 +381,12 @@ TEST(QelGeProfileExact, ResultsStayTheSameToTheLastBit) {
         {"rooms less rooms", bench(QelGeProfile::kSubtract, 1e-5, 12), 0xb7c84bad1ec41704ULL},
         {"rooms across rooms", bench(QelGeProfile::kIntersect, 1e-5, 12), 0x07afacf927b302bcULL},
         {"rooms united at a coarse tolerance", bench(QelGeProfile::kUnion, 1e-3, 12), 0x48877415b2d232bfULL},
+        // The large drawings: rooms on rows of ten, the union one ring with holes, the difference
+        // many pieces; every buffer the engine keeps or gives back is met at these sizes.
+        {"50 rooms on rows of ten united", bench(QelGeProfile::kUnion, 1e-5, 50, 10), 0xadf6d50e88dfa249ULL},
+        {"25 of 50 rooms less the others", bench(QelGeProfile::kSubtract, 1e-5, 50, 10), 0x2580c01ebb8d63bbULL},
+        {"200 rooms on rows of ten united", bench(QelGeProfile::kUnion, 1e-5, 200, 10), 0x6b66b848ffec410aULL},
+        {"100 of 200 rooms less the others", bench(QelGeProfile::kSubtract, 1e-5, 200, 10), 0xa0766e57db7aafb9ULL},
         {"crossing circles united",
          pair([&] { return of({circ(0, 0, 1.7)}); }, [&] { return of({circ(1.1, 0.4, 2.3)}); }, QelGeProfile::kUnion),
          0xe8b9a7672ccfe1d2ULL},
