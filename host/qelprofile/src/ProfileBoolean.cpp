@@ -597,6 +597,23 @@ public:
     }
     bool onSource(int si, const KvGePoint2d& p) const { return distanceToSource(src_[si], p) <= src_[si].thr; }
 
+    // The first four sources (by index) p lies on, into v (n of them). A point without a record
+    // (where two operands' chords cross) would otherwise be tried against every source, which for
+    // a large drawing is its crossings times its segments: past a few dozen sources, only those
+    // whose box holds p are tried, found in a grid over the boxes (a box outside it cannot hold p).
+    void sourcesAt(const KvGePoint2d& p, int* v, int& n) {
+        n = 0;
+        if (src_.size() > 32 && !gridTried_) buildGrid();
+        if (cellFirst_.empty()) {
+            for (int s = 0; s < static_cast<int>(src_.size()) && n < 4; ++s)
+                if (onSource(s, p)) v[n++] = s;
+            return;
+        }
+        const size_t c = cellOf(p.y, gridLo_.y, rows_) * cols_ + cellOf(p.x, gridLo_.x, cols_);
+        for (size_t k = cellFirst_[c]; k < cellFirst_[c + 1] && n < 4; ++k)
+            if (onSource(cellSources_[k], p)) v[n++] = cellSources_[k];
+    }
+
     bool sameCarrier(int i, int j) const {
         if (i == j) return true;
         if (i < 0 || j < 0) return false;
@@ -748,6 +765,55 @@ private:
         KvGePoint2d c;
         double r;
     };
+    // The cell of a coordinate along an axis of `count` cells, clamped to the grid: monotone in v,
+    // so a box's first and last cells hold every cell a point within the box falls in.
+    size_t cellOf(double v, double lo, size_t count) const {
+        const double k = std::floor((v - lo) * perCell_);
+        if (!(k > 0)) return 0;
+        return k >= static_cast<double>(count - 1) ? count - 1 : static_cast<size_t>(k);
+    }
+    // About one cell a source, each source listed (by index) in every cell its box meets; not built
+    // where the boxes are not finite or would fill too many cells (a few long sources over many
+    // short ones), sourcesAt then tries them all.
+    void buildGrid() {
+        gridTried_ = true;
+        KvGePoint2d lo = src_[0].lo, hi = src_[0].hi;
+        for (const Source& so : src_) {
+            lo.set(std::min(lo.x, so.lo.x), std::min(lo.y, so.lo.y));
+            hi.set(std::max(hi.x, so.hi.x), std::max(hi.y, so.hi.y));
+        }
+        const double size = std::max(hi.x - lo.x, hi.y - lo.y);
+        if (!std::isfinite(size) || !(size > 0)) return;
+        const size_t side = std::min<size_t>(1024, static_cast<size_t>(std::ceil(std::sqrt(double(src_.size())))));
+        perCell_ = static_cast<double>(side) / size;
+        gridLo_ = lo;
+        cols_ = std::max<size_t>(1, static_cast<size_t>(std::ceil((hi.x - lo.x) * perCell_)));
+        rows_ = std::max<size_t>(1, static_cast<size_t>(std::ceil((hi.y - lo.y) * perCell_)));
+        cols_ = std::min(cols_, side);
+        rows_ = std::min(rows_, side);
+        std::vector<size_t> first(cols_ * rows_ + 1, 0);
+        size_t listed = 0;
+        for (const Source& so : src_) {
+            const size_t x0 = cellOf(so.lo.x, lo.x, cols_), x1 = cellOf(so.hi.x, lo.x, cols_);
+            const size_t y0 = cellOf(so.lo.y, lo.y, rows_), y1 = cellOf(so.hi.y, lo.y, rows_);
+            listed += (x1 - x0 + 1) * (y1 - y0 + 1);
+            if (listed > 16 * src_.size()) return;
+            for (size_t y = y0; y <= y1; ++y)
+                for (size_t x = x0; x <= x1; ++x) ++first[y * cols_ + x + 1];
+        }
+        for (size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
+        cellSources_.resize(listed);
+        std::vector<size_t> at(first.begin(), first.end() - 1);
+        for (size_t i = 0; i < src_.size(); ++i) {
+            const Source& so = src_[i];
+            const size_t x0 = cellOf(so.lo.x, lo.x, cols_), x1 = cellOf(so.hi.x, lo.x, cols_);
+            const size_t y0 = cellOf(so.lo.y, lo.y, rows_), y1 = cellOf(so.hi.y, lo.y, rows_);
+            for (size_t y = y0; y <= y1; ++y)
+                for (size_t x = x0; x <= x1; ++x) cellSources_[at[y * cols_ + x]++] = static_cast<int>(i);
+        }
+        cellFirst_ = std::move(first);
+    }
+
     // A circle an operand's arc was chorded on that agrees with this one within the tolerance
     // (the one of least centre x among them), or this one, noted for the arcs after it. The
     // circles are kept in the order of their centres' x. Used at once: a later call may move it.
@@ -802,7 +868,15 @@ private:
     std::vector<KvGePoint2d> exact_;
     std::vector<KvGePoint2d> corners_;
     std::vector<std::pair<KvGePoint2d, KvGePoint2d>> extents_; // of every operand segment (noteExtents)
-    std::vector<Circle> circles_;                              // the circles arcs were chorded on (circleOf)
+    // The grid of sourcesAt: cells row by row from gridLo_, each perCell_ cells a unit; the sources
+    // of cell c are cellSources_[cellFirst_[c] … cellFirst_[c + 1]).
+    bool gridTried_ = false;
+    KvGePoint2d gridLo_;
+    double perCell_ = 0;
+    size_t cols_ = 0, rows_ = 0;
+    std::vector<size_t> cellFirst_;
+    std::vector<int> cellSources_;
+    std::vector<Circle> circles_; // the circles arcs were chorded on (circleOf)
     std::vector<std::pair<double, KvGePoint2d>> onSeg_;
     VertexTable verts_;
     std::vector<int> recordOf_; // per vertex of the result, in the order of collect (keepVertices)
@@ -836,8 +910,7 @@ QelGeRing* Engine::rebuild(const Path& path) {
         if (info[i]) {
             for (int k = 0; k < info[i]->nsrc; ++k) vs[i].v[vs[i].n++] = info[i]->src[k];
         } else {
-            for (int s = 0; s < static_cast<int>(src_.size()) && vs[i].n < 4; ++s)
-                if (onSource(s, pts[i])) vs[i].v[vs[i].n++] = s;
+            sourcesAt(pts[i], vs[i].v, vs[i].n);
         }
     }
     // Source of every edge i → i+1.

@@ -486,6 +486,19 @@ TEST(QelGeProfileExact, ResultsStayTheSameToTheLastBit) {
              return a->booleanOp(*b, QelGeProfile::kUnion, KvGeTol(1e-4, 1e-6));
          },
          0x0230fcf3e0489b38ULL},
+        // A bar narrower than one chord across a disc: each of its ends is a piece of the arc
+        // between two crossings, no vertex of either operand on it, so its source is found from
+        // the crossings alone; the far blocks bring the sources past those tried one by one.
+        {"a bar narrower than a chord across a disc beside far blocks",
+         [&]() -> QelGeProfile* {
+             auto disc = of({circ(0, 0, 2)});
+             for (int k = 0; k < 10; ++k)
+                 EXPECT_EQ(disc->appendRing(rect(o.x + 40.0 + 3 * k, o.y - 30.0, o.x + 41.0 + 3 * k, o.y - 28.0)),
+                           Korv::eOk);
+             auto bar = of({rect(o.x + 0.3, o.y - 3, o.x + 0.302, o.y + 3)});
+             return disc->booleanOp(*bar, QelGeProfile::kIntersect, KvGeTol(1e-5, 1e-6));
+         },
+         0xc3108ca1d137366eULL},
         {"a room offset inwards",
          [&]() {
              auto r = rooms(o, 1, 0, 4);
