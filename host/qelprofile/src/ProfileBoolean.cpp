@@ -317,7 +317,6 @@ struct KeptBuffers {
     std::vector<int> recordOf;
     std::vector<Placed> placed;
     std::vector<KvGePoint2d> exact;
-    Path scratch;
 };
 
 KeptBuffers& keptBuffers() {
@@ -330,9 +329,8 @@ public:
     // Takes the thread's kept buffers (an operation started while another runs on the same thread
     // starts with empty ones) and gives them back, emptied, when done.
     explicit Engine(double t)
-        : t_(t), placed_(std::move(keptBuffers().placed)), scratch_(std::move(keptBuffers().scratch)),
-          exact_(std::move(keptBuffers().exact)), verts_(std::move(keptBuffers().verts)),
-          recordOf_(std::move(keptBuffers().recordOf)) {
+        : t_(t), placed_(std::move(keptBuffers().placed)), exact_(std::move(keptBuffers().exact)),
+          verts_(std::move(keptBuffers().verts)), recordOf_(std::move(keptBuffers().recordOf)) {
         clearBuffers();
     }
     ~Engine() {
@@ -340,7 +338,6 @@ public:
         if (keptBytes() > kKeptBytesAtMost) return;
         KeptBuffers& kept = keptBuffers();
         kept.placed = std::move(placed_);
-        kept.scratch = std::move(scratch_);
         kept.exact = std::move(exact_);
         kept.verts = std::move(verts_);
         kept.recordOf = std::move(recordOf_);
@@ -447,12 +444,10 @@ public:
     // The integer path of a ring (kept by the engine, see path()); every vertex is noted
     // with its sources (see fileSources).
     size_t addRing(const QelGeRing& ring) {
-        // Made in one buffer for every ring, then kept at its own size: the corners that land
-        // on straight segments are not known ahead, and a path that outgrew what was set aside
-        // for it would move to fresh memory of twice its size on the way, which a large union
-        // pays for in page faults when the heap is given back and taken again.
-        Path& path = scratch_;
-        path.clear();
+        // Made where it is kept, not in a buffer copied out: set aside for its chords and
+        // segment starts and a few corners of other rings on each straight segment (the corners
+        // are not known ahead; where more land, the path grows).
+        Path path;
         const size_t pathIndex = paths_.size();
         int n = ring.numSegments();
         // The ring's sources are numbered one after the other from here.
@@ -461,9 +456,9 @@ public:
         for (int i = 0; i < n; ++i) {
             (void)addSource(*ring.segmentAt(i));
             const KvGeCircArc2d* arc = ring.segmentAt(i)->arc();
-            vertices += arc ? static_cast<size_t>(arcChords(arc->radius(), arc->sweep(), t_)) : 1;
+            vertices += arc ? static_cast<size_t>(arcChords(arc->radius(), arc->sweep(), t_)) : 3;
         }
-        path.reserve(vertices);
+        path.reserve(vertices + 8);
         for (int i = 0; i < n; ++i) {
             const QelGeSegment2d* seg = ring.segmentAt(i);
             if (seg->isEmpty()) continue;
@@ -510,7 +505,7 @@ public:
                 placed_.back().chords = path.size() - placed_.back().firstChord;
             }
         }
-        paths_.emplace_back(path);
+        paths_.push_back(std::move(path));
         return pathIndex;
     }
 
@@ -827,11 +822,10 @@ private:
     }
     size_t keptBytes() const {
         return verts_.bytes() + recordOf_.capacity() * sizeof(int) + placed_.capacity() * sizeof(Placed) +
-               scratch_.capacity() * sizeof(IntPoint) + exact_.capacity() * sizeof(KvGePoint2d);
+               exact_.capacity() * sizeof(KvGePoint2d);
     }
     void clearBuffers() {
         placed_.clear();
-        scratch_.clear();
         exact_.clear();
         verts_.clear();
         recordOf_.clear();
@@ -864,7 +858,6 @@ private:
     KvGePoint2d o_;
     std::vector<Placed> placed_;
     std::vector<Path> paths_;
-    Path scratch_; // the ring being made (addRing)
     std::vector<KvGePoint2d> exact_;
     std::vector<KvGePoint2d> corners_;
     std::vector<std::pair<KvGePoint2d, KvGePoint2d>> extents_; // of every operand segment (noteExtents)
