@@ -12,6 +12,8 @@
 
 #include "ProfileBoolean.h"
 
+#include "OwnedList.h"
+
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
@@ -392,24 +394,9 @@ public:
             KvGePoint2d a, b;
             seg.getExtents(a, b);
             extents_.emplace_back(a, b);
-            if (seg.isEmpty()) continue;
-            if (none) {
-                rlo = a;
-                rhi = b;
-                none = false;
-            } else {
-                rlo.set(std::min(rlo.x, a.x), std::min(rlo.y, a.y));
-                rhi.set(std::max(rhi.x, b.x), std::max(rhi.y, b.y));
-            }
+            if (!seg.isEmpty()) qelprofile_detail::growExtents(a, b, rlo, rhi, none);
         }
-        if (first) {
-            lo = rlo;
-            hi = rhi;
-            first = false;
-            return;
-        }
-        lo.set(std::min(lo.x, rlo.x), std::min(lo.y, rlo.y));
-        hi.set(std::max(hi.x, rhi.x), std::max(hi.y, rhi.y));
+        qelprofile_detail::growExtents(rlo, rhi, lo, hi, first);
     }
 
     int addSource(const QelGeSegment2d& seg) {
@@ -772,11 +759,9 @@ private:
     // short ones), sourcesAt then tries them all.
     void buildGrid() {
         gridTried_ = true;
-        KvGePoint2d lo = src_[0].lo, hi = src_[0].hi;
-        for (const Source& so : src_) {
-            lo.set(std::min(lo.x, so.lo.x), std::min(lo.y, so.lo.y));
-            hi.set(std::max(hi.x, so.hi.x), std::max(hi.y, so.hi.y));
-        }
+        KvGePoint2d lo, hi;
+        bool none = true;
+        for (const Source& so : src_) qelprofile_detail::growExtents(so.lo, so.hi, lo, hi, none);
         const double size = std::max(hi.x - lo.x, hi.y - lo.y);
         if (!std::isfinite(size) || !(size > 0)) return;
         const size_t side = std::min<size_t>(1024, static_cast<size_t>(std::ceil(std::sqrt(double(src_.size())))));
