@@ -425,9 +425,6 @@ public:
 
     void reserve(size_t segments, size_t rings) {
         placed_.reserve(segments);
-        src_.reserve(segments);
-        extents_.reserve(segments);
-        corners_.reserve(segments);
         paths_.reserve(rings);
     }
 
@@ -1104,14 +1101,6 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
                           Op op, Fill fill, double t) {
     if (!(t > 0.0) || !std::isfinite(t)) return nullptr;
     Engine eng(t);
-    size_t segments = 0, rings = 0;
-    for (auto* list : {&subject, &clip})
-        for (auto* r : *list)
-            if (r) {
-                segments += static_cast<size_t>(r->numSegments());
-                ++rings;
-            }
-    eng.reserve(segments, rings);
     KvGePoint2d lo, hi;
     bool first = true;
     for (auto* r : subject)
@@ -1123,6 +1112,14 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
     double ext =
         std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y), hi.x - lo.x, hi.y - lo.y});
     if (!std::isfinite(ext)) return nullptr;
+    size_t segments = 0, rings = 0;
+    for (auto* list : {&subject, &clip})
+        for (auto* r : *list)
+            if (r) {
+                segments += static_cast<size_t>(r->numSegments());
+                ++rings;
+            }
+    eng.reserve(segments, rings);
     eng.setFrame(KvGePoint2d(0.5 * (lo.x + hi.x), 0.5 * (lo.y + hi.y)), ext);
     eng.noteCorners(subject);
     eng.noteCorners(clip);
