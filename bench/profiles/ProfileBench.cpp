@@ -257,7 +257,7 @@ void registerAll() {
     for (const Entry& e : entries) {
         auto* b = benchmark::RegisterBenchmark(e.name, [e](benchmark::State& s) { compare(s, e.first, e.subtract); });
         addSizes(b, {12, 50, 200}, 200);
-        // Every order of the sides as often as the others.
+        // Each side first, second and last as often as the others.
         b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(smokeRun() ? 1 : 6);
     }
 }
