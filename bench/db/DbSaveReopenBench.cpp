@@ -27,10 +27,8 @@
 // and reading back, which gives up the atomic switch.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -45,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchChild.h"
 #include "BenchSetup.h"
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
@@ -315,25 +314,8 @@ int freshChild(int objects) {
 // Runs one child in `folder` on a drawing of `objects` lines; false when it
 // could not be run or failed.
 bool runChild(const std::string& folder, int objects, ChildTimes& t) {
-    int out[2];
-    if (::pipe(out) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string self = "/proc/self/exe", flag = kChildFlag, where = folder, count = std::to_string(objects);
-    char* argv[] = {self.data(), flag.data(), where.data(), count.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
     std::string text;
-    char buf[256];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-    ::close(out[0]);
-    if (spawned != 0) return false;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    if (!runSelfAsChild({kChildFlag, folder, std::to_string(objects)}, text)) return false;
     return std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &t.save, &t.reopen, &t.plain, &t.inPlace,
                        &t.saveCpu, &t.reopenCpu, &t.plainCpu) == 7;
 }

@@ -46,6 +46,18 @@ void removeAllOwned(List& list) {
     list.removeAll();
 }
 
+// Grows lo-hi to hold the box a-b; the first box (first set) becomes lo-hi.
+inline void growExtents(const KvGePoint2d& a, const KvGePoint2d& b, KvGePoint2d& lo, KvGePoint2d& hi, bool& first) {
+    if (first) {
+        lo = a;
+        hi = b;
+        first = false;
+        return;
+    }
+    lo.set(std::min(lo.x, a.x), std::min(lo.y, a.y));
+    hi.set(std::max(hi.x, b.x), std::max(hi.y, b.y));
+}
+
 // Box around the extents of the items that are not skipped; (0,0)-(0,0) when
 // none is left.
 template <typename List, typename Skip>
@@ -57,14 +69,7 @@ void extentsOfAll(const List& list, Skip skip, KvGePoint2d& lo, KvGePoint2d& hi)
         if (skip(*item)) continue;
         KvGePoint2d a, b;
         item->getExtents(a, b);
-        if (first) {
-            lo = a;
-            hi = b;
-            first = false;
-        } else {
-            lo.set(std::min(lo.x, a.x), std::min(lo.y, a.y));
-            hi.set(std::max(hi.x, b.x), std::max(hi.y, b.y));
-        }
+        growExtents(a, b, lo, hi, first);
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include "ProfileBoolean.h"
 
+#include "OwnedList.h"
+
 #include <polyclipping/clipper.hpp>
 
 #include <algorithm>
@@ -317,7 +319,6 @@ struct KeptBuffers {
     std::vector<int> recordOf;
     std::vector<Placed> placed;
     std::vector<KvGePoint2d> exact;
-    Path scratch;
 };
 
 KeptBuffers& keptBuffers() {
@@ -330,9 +331,8 @@ public:
     // Takes the thread's kept buffers (an operation started while another runs on the same thread
     // starts with empty ones) and gives them back, emptied, when done.
     explicit Engine(double t)
-        : t_(t), placed_(std::move(keptBuffers().placed)), scratch_(std::move(keptBuffers().scratch)),
-          exact_(std::move(keptBuffers().exact)), verts_(std::move(keptBuffers().verts)),
-          recordOf_(std::move(keptBuffers().recordOf)) {
+        : t_(t), placed_(std::move(keptBuffers().placed)), exact_(std::move(keptBuffers().exact)),
+          verts_(std::move(keptBuffers().verts)), recordOf_(std::move(keptBuffers().recordOf)) {
         clearBuffers();
     }
     ~Engine() {
@@ -340,7 +340,6 @@ public:
         if (keptBytes() > kKeptBytesAtMost) return;
         KeptBuffers& kept = keptBuffers();
         kept.placed = std::move(placed_);
-        kept.scratch = std::move(scratch_);
         kept.exact = std::move(exact_);
         kept.verts = std::move(verts_);
         kept.recordOf = std::move(recordOf_);
@@ -382,6 +381,24 @@ public:
         return seg;
     }
 
+    // Notes the extents of each of the ring's segments for its source (addSource takes them in the
+    // same order) and grows lo-hi by the ring's extents, those of its segments that are not empty;
+    // a ring of empty segments alone counts as the origin. The first ring sets lo-hi.
+    void noteExtents(const QelGeRing& ring, KvGePoint2d& lo, KvGePoint2d& hi, bool& first) {
+        const int n = ring.numSegments();
+        if (n == 0) return;
+        KvGePoint2d rlo(0, 0), rhi(0, 0);
+        bool none = true;
+        for (int i = 0; i < n; ++i) {
+            const QelGeSegment2d& seg = *ring.segmentAt(i);
+            KvGePoint2d a, b;
+            seg.getExtents(a, b);
+            extents_.emplace_back(a, b);
+            if (!seg.isEmpty()) qelprofile_detail::growExtents(a, b, rlo, rhi, none);
+        }
+        qelprofile_detail::growExtents(rlo, rhi, lo, hi, first);
+    }
+
     int addSource(const QelGeSegment2d& seg) {
         Source s;
         s.seg = &seg;
@@ -397,7 +414,9 @@ public:
             s.sweep = s.cw ? -arc->sweep() : arc->sweep();
             s.thr += chordErrorOf(s.r, arc->sweep(), arcChords(s.r, arc->sweep(), t_));
         }
-        seg.getExtents(s.lo, s.hi);
+        // The segments come in the order noteExtents saw them.
+        s.lo = extents_[src_.size()].first;
+        s.hi = extents_[src_.size()].second;
         s.lo.set(s.lo.x - s.thr, s.lo.y - s.thr);
         s.hi.set(s.hi.x + s.thr, s.hi.y + s.thr);
         src_.push_back(s);
@@ -412,34 +431,33 @@ public:
     // The integer path of a ring (kept by the engine, see path()); every vertex is noted
     // with its sources (see fileSources).
     size_t addRing(const QelGeRing& ring) {
-        // Made in one buffer for every ring, then kept at its own size: the corners that land
-        // on straight segments are not known ahead, and a path that outgrew what was set aside
-        // for it would move to fresh memory of twice its size on the way, which a large union
-        // pays for in page faults when the heap is given back and taken again.
-        Path& path = scratch_;
-        path.clear();
+        // Made where it is kept, not in a buffer copied out: set aside for its chords and
+        // segment starts and a few corners of other rings on each straight segment (the corners
+        // are not known ahead; where more land, the path grows).
+        Path path;
         const size_t pathIndex = paths_.size();
         int n = ring.numSegments();
-        std::vector<int> ids;
+        // The ring's sources are numbered one after the other from here.
+        const int ids = static_cast<int>(src_.size());
         size_t vertices = 0;
         for (int i = 0; i < n; ++i) {
-            ids.push_back(addSource(*ring.segmentAt(i)));
+            (void)addSource(*ring.segmentAt(i));
             const KvGeCircArc2d* arc = ring.segmentAt(i)->arc();
-            vertices += arc ? static_cast<size_t>(arcChords(arc->radius(), arc->sweep(), t_)) : 1;
+            vertices += arc ? static_cast<size_t>(arcChords(arc->radius(), arc->sweep(), t_)) : 3;
         }
-        path.reserve(vertices);
+        path.reserve(vertices + 8);
         for (int i = 0; i < n; ++i) {
             const QelGeSegment2d* seg = ring.segmentAt(i);
             if (seg->isEmpty()) continue;
-            int prev = ids[(i + n - 1) % n];
+            int prev = ids + (i + n - 1) % n;
             KvGePoint2d s = seg->startPoint();
             IntPoint ip = toInt(s);
             placed_.push_back(
-                {ip.X, ip.Y, ids[i], prev, static_cast<int>(exact_.size()), pathIndex, path.size() + 1, 0});
+                {ip.X, ip.Y, ids + i, prev, static_cast<int>(exact_.size()), pathIndex, path.size() + 1, 0});
             exact_.push_back(s);
             path.push_back(ip);
             if (const KvGeCircArc2d* arc = seg->arc()) {
-                const Source& so = src_[ids[i]];
+                const Source& so = src_[static_cast<size_t>(ids + i)];
                 // Arcs of the operands on one circle (centres and radii within the tolerance)
                 // are chorded on the first of them: faces drawn on one circle a rounding
                 // apart then overlap by their chords' sag as faces on the very same circle
@@ -474,7 +492,7 @@ public:
                 placed_.back().chords = path.size() - placed_.back().firstChord;
             }
         }
-        paths_.emplace_back(path);
+        paths_.push_back(std::move(path));
         return pathIndex;
     }
 
@@ -560,6 +578,23 @@ public:
         return false;
     }
     bool onSource(int si, const KvGePoint2d& p) const { return distanceToSource(src_[si], p) <= src_[si].thr; }
+
+    // The first four sources (by index) p lies on, into v (n of them). A point without a record
+    // (where two operands' chords cross) would otherwise be tried against every source, which for
+    // a large drawing is its crossings times its segments: past a few dozen sources, only those
+    // whose box holds p are tried, found in a grid over the boxes (a box outside it cannot hold p).
+    void sourcesAt(const KvGePoint2d& p, int* v, int& n) {
+        n = 0;
+        if (src_.size() > 32 && !gridTried_) buildGrid();
+        if (cellFirst_.empty()) {
+            for (int s = 0; s < static_cast<int>(src_.size()) && n < 4; ++s)
+                if (onSource(s, p)) v[n++] = s;
+            return;
+        }
+        const size_t c = cellOf(p.y, gridLo_.y, rows_) * cols_ + cellOf(p.x, gridLo_.x, cols_);
+        for (size_t k = cellFirst_[c]; k < cellFirst_[c + 1] && n < 4; ++k)
+            if (onSource(cellSources_[k], p)) v[n++] = cellSources_[k];
+    }
 
     bool sameCarrier(int i, int j) const {
         if (i == j) return true;
@@ -712,6 +747,53 @@ private:
         KvGePoint2d c;
         double r;
     };
+    // The cell of a coordinate along an axis of `count` cells, clamped to the grid: monotone in v,
+    // so a box's first and last cells hold every cell a point within the box falls in.
+    size_t cellOf(double v, double lo, size_t count) const {
+        const double k = std::floor((v - lo) * perCell_);
+        if (!(k > 0)) return 0;
+        return k >= static_cast<double>(count - 1) ? count - 1 : static_cast<size_t>(k);
+    }
+    // About one cell a source, each source listed (by index) in every cell its box meets; not built
+    // where the boxes are not finite or would fill too many cells (a few long sources over many
+    // short ones), sourcesAt then tries them all.
+    void buildGrid() {
+        gridTried_ = true;
+        KvGePoint2d lo, hi;
+        bool none = true;
+        for (const Source& so : src_) qelprofile_detail::growExtents(so.lo, so.hi, lo, hi, none);
+        const double size = std::max(hi.x - lo.x, hi.y - lo.y);
+        if (!std::isfinite(size) || !(size > 0)) return;
+        const size_t side = std::min<size_t>(1024, static_cast<size_t>(std::ceil(std::sqrt(double(src_.size())))));
+        perCell_ = static_cast<double>(side) / size;
+        gridLo_ = lo;
+        cols_ = std::max<size_t>(1, static_cast<size_t>(std::ceil((hi.x - lo.x) * perCell_)));
+        rows_ = std::max<size_t>(1, static_cast<size_t>(std::ceil((hi.y - lo.y) * perCell_)));
+        cols_ = std::min(cols_, side);
+        rows_ = std::min(rows_, side);
+        std::vector<size_t> first(cols_ * rows_ + 1, 0);
+        size_t listed = 0;
+        for (const Source& so : src_) {
+            const size_t x0 = cellOf(so.lo.x, lo.x, cols_), x1 = cellOf(so.hi.x, lo.x, cols_);
+            const size_t y0 = cellOf(so.lo.y, lo.y, rows_), y1 = cellOf(so.hi.y, lo.y, rows_);
+            listed += (x1 - x0 + 1) * (y1 - y0 + 1);
+            if (listed > 16 * src_.size()) return;
+            for (size_t y = y0; y <= y1; ++y)
+                for (size_t x = x0; x <= x1; ++x) ++first[y * cols_ + x + 1];
+        }
+        for (size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
+        cellSources_.resize(listed);
+        std::vector<size_t> at(first.begin(), first.end() - 1);
+        for (size_t i = 0; i < src_.size(); ++i) {
+            const Source& so = src_[i];
+            const size_t x0 = cellOf(so.lo.x, lo.x, cols_), x1 = cellOf(so.hi.x, lo.x, cols_);
+            const size_t y0 = cellOf(so.lo.y, lo.y, rows_), y1 = cellOf(so.hi.y, lo.y, rows_);
+            for (size_t y = y0; y <= y1; ++y)
+                for (size_t x = x0; x <= x1; ++x) cellSources_[at[y * cols_ + x]++] = static_cast<int>(i);
+        }
+        cellFirst_ = std::move(first);
+    }
+
     // A circle an operand's arc was chorded on that agrees with this one within the tolerance
     // (the one of least centre x among them), or this one, noted for the arcs after it. The
     // circles are kept in the order of their centres' x. Used at once: a later call may move it.
@@ -725,11 +807,10 @@ private:
     }
     size_t keptBytes() const {
         return verts_.bytes() + recordOf_.capacity() * sizeof(int) + placed_.capacity() * sizeof(Placed) +
-               scratch_.capacity() * sizeof(IntPoint) + exact_.capacity() * sizeof(KvGePoint2d);
+               exact_.capacity() * sizeof(KvGePoint2d);
     }
     void clearBuffers() {
         placed_.clear();
-        scratch_.clear();
         exact_.clear();
         verts_.clear();
         recordOf_.clear();
@@ -762,9 +843,17 @@ private:
     KvGePoint2d o_;
     std::vector<Placed> placed_;
     std::vector<Path> paths_;
-    Path scratch_; // the ring being made (addRing)
     std::vector<KvGePoint2d> exact_;
     std::vector<KvGePoint2d> corners_;
+    std::vector<std::pair<KvGePoint2d, KvGePoint2d>> extents_; // of every operand segment (noteExtents)
+    // The grid of sourcesAt: cells row by row from gridLo_, each perCell_ cells a unit; the sources
+    // of cell c are cellSources_[cellFirst_[c] … cellFirst_[c + 1]).
+    bool gridTried_ = false;
+    KvGePoint2d gridLo_;
+    double perCell_ = 0;
+    size_t cols_ = 0, rows_ = 0;
+    std::vector<size_t> cellFirst_;
+    std::vector<int> cellSources_;
     std::vector<Circle> circles_; // the circles arcs were chorded on (circleOf)
     std::vector<std::pair<double, KvGePoint2d>> onSeg_;
     VertexTable verts_;
@@ -799,8 +888,7 @@ QelGeRing* Engine::rebuild(const Path& path) {
         if (info[i]) {
             for (int k = 0; k < info[i]->nsrc; ++k) vs[i].v[vs[i].n++] = info[i]->src[k];
         } else {
-            for (int s = 0; s < static_cast<int>(src_.size()) && vs[i].n < 4; ++s)
-                if (onSource(s, pts[i])) vs[i].v[vs[i].n++] = s;
+            sourcesAt(pts[i], vs[i].v, vs[i].n);
         }
     }
     // Source of every edge i → i+1.
@@ -984,19 +1072,6 @@ void collect(Engine& eng, const ClipperLib::PolyNode* node, QelGeProfile& out) {
     }
 }
 
-void grow(const QelGeRing& r, KvGePoint2d& lo, KvGePoint2d& hi, bool& first) {
-    if (r.numSegments() == 0) return;
-    KvGePoint2d a, b;
-    r.getExtents(a, b);
-    if (first) {
-        lo = a;
-        hi = b;
-        first = false;
-        return;
-    }
-    lo.set(std::min(lo.x, a.x), std::min(lo.y, a.y));
-    hi.set(std::max(hi.x, b.x), std::max(hi.y, b.y));
-}
 } // namespace
 
 double chordError(double radius, double sweep, double t) {
@@ -1025,18 +1100,18 @@ void linearise(const QelGeRing& ring, double t, std::vector<KvGePoint2d>& pts) {
 QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const std::vector<const QelGeRing*>& clip,
                           Op op, Fill fill, double t) {
     if (!(t > 0.0) || !std::isfinite(t)) return nullptr;
+    Engine eng(t);
     KvGePoint2d lo, hi;
     bool first = true;
     for (auto* r : subject)
-        if (r) grow(*r, lo, hi, first);
+        if (r) eng.noteExtents(*r, lo, hi, first);
     for (auto* r : clip)
-        if (r) grow(*r, lo, hi, first);
+        if (r) eng.noteExtents(*r, lo, hi, first);
     if (first) return nullptr;
     if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return nullptr;
     double ext =
         std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y), hi.x - lo.x, hi.y - lo.y});
     if (!std::isfinite(ext)) return nullptr;
-    Engine eng(t);
     size_t segments = 0, rings = 0;
     for (auto* list : {&subject, &clip})
         for (auto* r : *list)

@@ -368,9 +368,9 @@ TEST(QelGeProfileExact, ResultsStayTheSameToTheLastBit) {
         std::function<QelGeProfile*()> run;
         uint64_t digest;
     };
-    auto bench = [&](QelGeProfile::BoolOp op, double tol, int count) {
+    auto bench = [&](QelGeProfile::BoolOp op, double tol, int count, int perRow = 4) {
         return [=, &o]() {
-            auto even = rooms(o, count, 0, 4), odd = rooms(o, count, 1, 4);
+            auto even = rooms(o, count, 0, perRow), odd = rooms(o, count, 1, perRow);
             return even->booleanOp(*odd, op, KvGeTol(tol, 1e-6));
         };
     };
@@ -381,6 +381,12 @@ TEST(QelGeProfileExact, ResultsStayTheSameToTheLastBit) {
         {"rooms less rooms", bench(QelGeProfile::kSubtract, 1e-5, 12), 0xb7c84bad1ec41704ULL},
         {"rooms across rooms", bench(QelGeProfile::kIntersect, 1e-5, 12), 0x07afacf927b302bcULL},
         {"rooms united at a coarse tolerance", bench(QelGeProfile::kUnion, 1e-3, 12), 0x48877415b2d232bfULL},
+        // The large drawings: rooms on rows of ten, the union one ring with holes, the difference
+        // many pieces; every buffer the engine keeps or gives back is met at these sizes.
+        {"50 rooms on rows of ten united", bench(QelGeProfile::kUnion, 1e-5, 50, 10), 0xadf6d50e88dfa249ULL},
+        {"25 of 50 rooms less the others", bench(QelGeProfile::kSubtract, 1e-5, 50, 10), 0x2580c01ebb8d63bbULL},
+        {"200 rooms on rows of ten united", bench(QelGeProfile::kUnion, 1e-5, 200, 10), 0x6b66b848ffec410aULL},
+        {"100 of 200 rooms less the others", bench(QelGeProfile::kSubtract, 1e-5, 200, 10), 0xa0766e57db7aafb9ULL},
         {"crossing circles united",
          pair([&] { return of({circ(0, 0, 1.7)}); }, [&] { return of({circ(1.1, 0.4, 2.3)}); }, QelGeProfile::kUnion),
          0xe8b9a7672ccfe1d2ULL},
@@ -480,6 +486,19 @@ TEST(QelGeProfileExact, ResultsStayTheSameToTheLastBit) {
              return a->booleanOp(*b, QelGeProfile::kUnion, KvGeTol(1e-4, 1e-6));
          },
          0x0230fcf3e0489b38ULL},
+        // A bar narrower than one chord across a disc: each of its ends is a piece of the arc
+        // between two crossings, no vertex of either operand on it, so its source is found from
+        // the crossings alone; the far blocks bring the sources past those tried one by one.
+        {"a bar narrower than a chord across a disc beside far blocks",
+         [&]() -> QelGeProfile* {
+             auto disc = of({circ(0, 0, 2)});
+             for (int k = 0; k < 10; ++k)
+                 EXPECT_EQ(disc->appendRing(rect(o.x + 40.0 + 3 * k, o.y - 30.0, o.x + 41.0 + 3 * k, o.y - 28.0)),
+                           Korv::eOk);
+             auto bar = of({rect(o.x + 0.3, o.y - 3, o.x + 0.302, o.y + 3)});
+             return disc->booleanOp(*bar, QelGeProfile::kIntersect, KvGeTol(1e-5, 1e-6));
+         },
+         0xc3108ca1d137366eULL},
         {"a room offset inwards",
          [&]() {
              auto r = rooms(o, 1, 0, 4);
