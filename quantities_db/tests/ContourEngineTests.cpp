@@ -419,7 +419,9 @@ TEST_F(ContourEngineTest, OverlappingWallsAlongALineOrAnArcShareTheirStretchOnce
 // With the runs merged, y 24.85 is one run from x 65 to 70.15 named after the first wall on it:
 // 5.15 and 5.15.
 // Turned, the union once named the curved wall's face from 170 to 270 degrees after the shell,
-// since the shell's inner face lies on the same circle. With the corners written to 13 digits (a
+// since the shell's inner face lies on the same circle; turned 21 degrees, or 43 far out, it still
+// did in both modes (8.988446 and 16.246877), the shell's last chords beside its corner crossing
+// the wall's. With the corners written to 13 digits (a
 // scene file), the shell lies a rounding off the curved wall's face: it was not found connected
 // and was left out of the outline.
 // Drawn a rounding off: the shell's circle about (65 + 0.8e-6 cos 135, 30 + 0.8e-6 sin 135) and
@@ -445,7 +447,9 @@ TEST_F(ContourEngineTest, AShellOnACurvedWallsFaceNamesEachWallForItsStretchAtEv
         bool off;     // the shell drawn a rounding off the curved wall's circle
     };
     const Row rows[] = {{0, 0, 0, false, false},
+                        {21, 0, 0, false, false},
                         {35, 3500, -1200, false, false},
+                        {43, 3500000, 5800000, false, false},
                         {90, 0, 0, false, false},
                         {217, 0, 0, false, false},
                         {35, 3500000, 5800000, false, false},
@@ -563,10 +567,12 @@ TEST_F(ContourEngineTest, ACurvedWallsEndFacesWithinTheToleranceOfAFaceCloseTheR
         QelGeProfile room;
         const QzGeContourEng::Error e = roomAt(ids, in.x, in.y, room);
         if (within) {
-            ASSERT_EQ(e, QzGeContourEng::kContourOk);
-            ASSERT_EQ(room.numRings(), 1);
-            EXPECT_NEAR(std::fabs(room.ringAt(0)->area()), M_PI * 2.85 * 2.85 / 2, 1e-6);
-            EXPECT_EQ(creators(room), std::set<KvDbObjectId>({ids[0], ids[1]}));
+            EXPECT_EQ(e, QzGeContourEng::kContourOk);
+            EXPECT_EQ(room.numRings(), 1);
+            if (room.numRings() == 1) {
+                EXPECT_NEAR(std::fabs(room.ringAt(0)->area()), M_PI * 2.85 * 2.85 / 2, 1e-6);
+                EXPECT_EQ(creators(room), std::set<KvDbObjectId>({ids[0], ids[1]}));
+            }
         } else {
             EXPECT_EQ(e, QzGeContourEng::kNoContour);
         }
