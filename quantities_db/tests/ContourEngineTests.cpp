@@ -419,7 +419,9 @@ TEST_F(ContourEngineTest, OverlappingWallsAlongALineOrAnArcShareTheirStretchOnce
 // With the runs merged, y 24.85 is one run from x 65 to 70.15 named after the first wall on it:
 // 5.15 and 5.15.
 // Turned, the union once named the curved wall's face from 170 to 270 degrees after the shell,
-// since the shell's inner face lies on the same circle. With the corners written to 13 digits (a
+// since the shell's inner face lies on the same circle; turned 21 degrees, or 43 far out, it still
+// did in both modes (8.988446 and 16.246877), the shell's last chords beside its corner crossing
+// the wall's. With the corners written to 13 digits (a
 // scene file), the shell lies a rounding off the curved wall's face: it was not found connected
 // and was left out of the outline.
 // Drawn a rounding off: the shell's circle about (65 + 0.8e-6 cos 135, 30 + 0.8e-6 sin 135) and
@@ -433,8 +435,11 @@ TEST_F(ContourEngineTest, OverlappingWallsAlongALineOrAnArcShareTheirStretchOnce
 // length grows by 0.5e-6 x 70 deg = 6e-7, the outline's area by 5.45 x (0.5e-6 x 1.221730 +
 // 0.8e-6 x 2 sin 35) = 8.3e-6 (90.957220 -> 90.957228), and the steps of 1.155e-6 where the
 // shell's end faces leave the curved wall's face go to one of the two: lengths within 3e-6. The
-// union may run the curved wall's face from 170 to 270 degrees on the shell's circle, up to
-// 1.3e-6 outside it: 5.15 x 100 deg x 1.3e-6 = 1.2e-5 on the area.
+// curved wall's face from 170 to 270 degrees starts at the shell's corner, 1.155e-6 off its
+// circle, and its arc may run up to 1.3e-6 outside the face: 5.15 x 100 deg x 1.3e-6 = 1.2e-5 on
+// the area. That face is the curved wall's in both modes: with the runs merged it was once named
+// after the shell (8.988446 and 16.246880), whose inner face ends at that corner and whose last
+// chords cross the wall's beside it.
 TEST_F(ContourEngineTest, AShellOnACurvedWallsFaceNamesEachWallForItsStretchAtEveryTurn) {
     struct Row {
         double turn, dx, dy;
@@ -442,7 +447,9 @@ TEST_F(ContourEngineTest, AShellOnACurvedWallsFaceNamesEachWallForItsStretchAtEv
         bool off;     // the shell drawn a rounding off the curved wall's circle
     };
     const Row rows[] = {{0, 0, 0, false, false},
+                        {21, 0, 0, false, false},
                         {35, 3500, -1200, false, false},
+                        {43, 3500000, 5800000, false, false},
                         {90, 0, 0, false, false},
                         {217, 0, 0, false, false},
                         {35, 3500000, 5800000, false, false},
@@ -502,13 +509,84 @@ TEST_F(ContourEngineTest, AShellOnACurvedWallsFaceNamesEachWallForItsStretchAtEv
                 got[k] += z->length();
             }
             const double* along = cleanup ? merged : asUnited;
-            // Drawn a rounding off, the walls' stretches with the runs merged are not asserted:
-            // there the curved wall's face from 170 to 270 degrees may still go to the shell.
-            if (!row.off || !cleanup) {
-                for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(got[k], along[k], row.off ? 3e-6 : 1e-6) << "wall " << k;
-            }
+            for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(got[k], along[k], row.off ? 3e-6 : 1e-6) << "wall " << k;
             EXPECT_EQ(creators(outline).size(), 4u);
             EXPECT_NEAR(std::fabs(outline.ringAt(0)->area()), row.off ? 90.957228 : 90.957220, row.off ? 1.2e-5 : 1e-6);
+        }
+    }
+    QzGeContourEng::setDirty(true);
+}
+
+// A curved wall standing on a straight wall's face with its end faces a few 1e-7 above it, as a
+// snap leaves them: the drawing takes a corner within its tolerance (1e-6) of a face as touching
+// it, and so must the room and the outline. The house: a straight wall (-4, 0)-(4, 0), 0.3 thick
+// (north face y 0.15), and a half circle of centre-line radius 3 about (0, 0.15 + d), 0.3 thick,
+// counter-clockwise from 0 to 180 degrees: its end faces lie on y 0.15 + d from x 2.85 to 3.15 and
+// from -3.15 to -2.85. Within the tolerance the room is the half disc inside r 2.85, down to the
+// line through the curved wall's inner corners: pi x 2.85^2 / 2 = 12.758793; the face between them
+// is the straight wall's, d off it. The exterior contour of the straight wall takes the curved wall
+// in (its corners lie within the tolerance of the face) and runs round both: the straight wall
+// 8 x 0.3 = 2.4, the half disc r 3.15, pi x 3.15^2 / 2 = 15.586229, and the strip the face is led
+// up to the corners by, 6.3 d, with the slants from (4, 0.15) to (3.15, 0.15 + d) and its mirror,
+// 0.85 d: 17.986229 + 7.15 d. At 2e-6 the walls are apart: no room is closed, and near the origin
+// the contour is the straight wall alone, 2.4. Before, corners were led onto a face only within
+// two grid steps (2.5e-7): from 3e-7 on the room stayed open, though the walls were found joined.
+// At the origin and, turned 30 degrees, at (3,500,000, 5,800,000).
+TEST_F(ContourEngineTest, ACurvedWallsEndFacesWithinTheToleranceOfAFaceCloseTheRoom) {
+    struct Row {
+        double d, turn, dx, dy;
+    };
+    const Row rows[] = {{3e-7, 0, 0, 0},
+                        {5e-7, 0, 0, 0},
+                        {9e-7, 0, 0, 0},
+                        {2e-6, 0, 0, 0},
+                        {3e-7, 30, 3500000, 5800000},
+                        {5e-7, 30, 3500000, 5800000},
+                        {9e-7, 30, 3500000, 5800000},
+                        {2e-6, 30, 3500000, 5800000}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "end faces " << row.d << " above the face, turned " << row.turn << " at ("
+                                        << row.dx << ", " << row.dy << ")");
+        db.reset(new KvDbDatabase(true, true));
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        const double c = std::cos(row.turn * M_PI / 180), s = std::sin(row.turn * M_PI / 180);
+        const auto at = [&](double x, double y) {
+            return KvGePoint3d(row.dx + c * x - s * y, row.dy + s * x + c * y, 0);
+        };
+        const auto wallOf = [&](KvGePoint3d a, KvGePoint3d b, double bulge) {
+            auto* w = new QelDbWall;
+            EXPECT_EQ(w->set(a, b, 0.3, 2.8, bulge), Korv::eOk);
+            return add(w);
+        };
+        KvArray<KvDbObjectId> ids;
+        ids.append(wallOf(at(-4, 0), at(4, 0), 0));
+        ids.append(wallOf(at(3, 0.15 + row.d), at(-3, 0.15 + row.d), 1.0));
+        const bool within = row.d <= 1e-6;
+        const KvGePoint3d in = at(0, 1.5);
+        QelGeProfile room;
+        const QzGeContourEng::Error e = roomAt(ids, in.x, in.y, room);
+        if (within) {
+            EXPECT_EQ(e, QzGeContourEng::kContourOk);
+            EXPECT_EQ(room.numRings(), 1);
+            if (room.numRings() == 1) {
+                EXPECT_NEAR(std::fabs(room.ringAt(0)->area()), M_PI * 2.85 * 2.85 / 2, 1e-6);
+                EXPECT_EQ(creators(room), std::set<KvDbObjectId>({ids[0], ids[1]}));
+            }
+        } else {
+            EXPECT_EQ(e, QzGeContourEng::kNoContour);
+        }
+        QzGeContourEng::setDirty(true);
+        const QzGeContourEng engine(ids[0], true, true, false, false, true, KvDbObjectId());
+        ASSERT_EQ(engine.isValid(), QzGeContourEng::kContourOk);
+        QelGeProfile outline;
+        ASSERT_EQ(engine.getExteriorContour(outline, ZevaGeSegment2d::desc()), QzGeContourEng::kContourOk);
+        ASSERT_EQ(outline.numRings(), 1);
+        // Far out the modeler finds the bodies of walls 2e-6 apart touching, so the pick takes the
+        // curved wall in though the outlines are not united: that row's contour is not asserted.
+        if (within || row.dx == 0) {
+            EXPECT_NEAR(std::fabs(outline.ringAt(0)->area()),
+                        within ? 2.4 + M_PI * 3.15 * 3.15 / 2 + 7.15 * row.d : 2.4, 1e-7);
         }
     }
     QzGeContourEng::setDirty(true);

@@ -59,12 +59,15 @@ bp_workbook() {
   book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
   [ -s "$book" ] || fail "no building-part workbook was saved"
 }
-# turn_scene DX DY DEG < SCENE: the scene's walls, slabs and roofs turned DEG degrees about the
-# origin and moved by (DX, DY); curtain walls and mass elements (which a scene cannot turn) left out.
+# turn_scene DX DY DEG [DIGITS] < SCENE: the scene's walls, slabs and roofs turned DEG degrees about
+# the origin and moved by (DX, DY); curtain walls and mass elements (which a scene cannot turn) left
+# out. Coordinates are written with DIGITS significant digits, 17 unless given: as a drawing holds
+# them. Far out, 13 digits round them by up to 5e-7, as much as the drawing's tolerance, which a
+# user's drawing never is.
 turn_scene() {
-  awk -v dx="$1" -v dy="$2" -v deg="$3" 'function xy(from, to,   k, x, y, c, s) {
+  awk -v dx="$1" -v dy="$2" -v deg="$3" -v fmt="%.${4:-17}g" 'function xy(from, to,   k, x, y, c, s) {
       c = cos(deg * atan2(0, -1) / 180); s = sin(deg * atan2(0, -1) / 180)
-      for (k = from; k < to; k += 2) { x = $k; y = $(k + 1); $k = sprintf("%.13g", dx + x * c - y * s); $(k + 1) = sprintf("%.13g", dy + x * s + y * c) }
+      for (k = from; k < to; k += 2) { x = $k; y = $(k + 1); $k = sprintf(fmt, dx + x * c - y * s); $(k + 1) = sprintf(fmt, dy + x * s + y * c) }
     }
     $1 == "curtainwall" || $1 == "mass" { next }
     $1 == "wall" { xy(2, 6) } $1 == "slab" { xy(4, NF + 1) } $1 == "roof" { xy(7, NF + 1) } { print }'

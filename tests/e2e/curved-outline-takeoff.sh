@@ -42,7 +42,10 @@
 # A cell holds an arc's figure to two decimals (12.58, 3.67, ...), and the sheet's sum adds the
 # rows as they show (half: 12.58 + 15.10 + 17.62 + 30.52 = 75.82, 3.67 + 4.40 + 5.13 + 8.652 =
 # 21.852).
-# Rows: as drawn, turned 35 degrees and moved to (3500, -1200), and moved to (3,500,000, 5,800,000).
+# Rows: as drawn, turned 35 degrees and moved to (3500, -1200), and moved to (3,500,000, 5,800,000)
+# (the shell houses also turned 35 degrees there: with the corners written to 13 digits, as the
+# scenes once were, that rounding put the shell's circle more than the tolerance off the wall's and
+# the outline broke apart).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -162,5 +165,7 @@ three-quarter-shell 217 0 0
 three-quarter-shell-off 0 0 0
 three-quarter-shell-off 35 3500 -1200
 three-quarter-shell-off 217 0 0
+three-quarter-shell 35 3500000 5800000
+three-quarter-shell-off 35 3500000 5800000
 ROWS
 echo "curved walls on the exterior contour: ok"

@@ -511,15 +511,18 @@ public:
                   [](const KvGePoint2d& a, const KvGePoint2d& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     }
 
-    // The noted corners within two grid steps of the open segment a-b, in order along it.
+    // The noted corners within the tolerance of the open segment a-b (more than two grid steps
+    // from its ends), in order along it. Within the tolerance a corner touches the segment as the
+    // drawing sees it: a wall's end drawn by a snap a few 1e-7 off a face joins that face, where
+    // two grid steps left such ends open.
     void addCornersOn(const KvGePoint2d& a, const KvGePoint2d& b, Path& path) {
         const KvGeVector2d d = b - a;
         const double len = d.length();
-        const double reach = 2 * unit_;
+        const double reach = 2 * unit_, across = std::max(t_, reach);
         if (corners_.empty() || !(len > 2 * reach)) return;
         const KvGeVector2d u = d / len;
-        const double x0 = std::min(a.x, b.x) - reach, x1 = std::max(a.x, b.x) + reach;
-        const double y0 = std::min(a.y, b.y) - reach, y1 = std::max(a.y, b.y) + reach;
+        const double x0 = std::min(a.x, b.x) - across, x1 = std::max(a.x, b.x) + across;
+        const double y0 = std::min(a.y, b.y) - across, y1 = std::max(a.y, b.y) + across;
         auto it = std::lower_bound(corners_.begin(), corners_.end(), x0,
                                    [](const KvGePoint2d& c, double x) { return c.x < x; });
         onSeg_.clear();
@@ -527,7 +530,7 @@ public:
             if (it->y < y0 || it->y > y1) continue;
             const KvGeVector2d w = *it - a;
             const double along = w.dotProduct(u);
-            if (along <= reach || along >= len - reach || std::fabs(w.crossProduct(u)) > reach) continue;
+            if (along <= reach || along >= len - reach || std::fabs(w.crossProduct(u)) > across) continue;
             onSeg_.emplace_back(along, *it);
         }
         std::sort(onSeg_.begin(), onSeg_.end(),
@@ -973,12 +976,40 @@ QelGeRing* Engine::rebuild(const Path& path) {
             // leaves that corner for the next chord of the face running on, but both of its ends
             // lie on the face that ends there, and it is given to that face; named after it, the
             // whole run went to the object whose face only touches it.
+            // Drawn a rounding off that circle, the chords of the ending face and of the face
+            // running on cross each other beside the corner, so the run may start with a few
+            // edges in a row on the ending face's last chords. A face that ends where the run
+            // starts, in the run's direction, lies behind the run and never names it.
+            double runTurn = 0;
+            bool turnKnown = false;
+            const auto endsAtStart = [&](int si) {
+                const Source& so = src_[si];
+                const KvGePoint2d& from = pts[r.first];
+                if (!so.arc || std::min(from.distanceTo(so.a), from.distanceTo(so.b)) > so.thr) return false;
+                if (!turnKnown) {
+                    if (!chainTurnQuick(so.c, pts.data(), n, r.first, r.count, runTurn))
+                        runTurn = chainTurn(so.c, pts.data(), n, r.first, r.count);
+                    turnKnown = true;
+                }
+                // The end the face reaches going the run's way round.
+                const KvGePoint2d& reached = (runTurn > 0) == (so.sweep > 0) ? so.b : so.a;
+                return reached.distanceTo(from) <= so.thr;
+            };
+            bool named = false;
             for (int e = 0; e + 1 < r.count; ++e) {
                 const int a = (r.first + e) % n, b = (a + 1) % n;
-                if (es[a] < 0 || es[a] != es[b]) continue;
+                if (es[a] < 0 || es[a] != es[b] || endsAtStart(es[a])) continue;
                 r.src = es[a];
+                named = true;
                 break;
             }
+            if (!named && r.src >= 0 && endsAtStart(r.src))
+                for (int e = 1; e < r.count; ++e) {
+                    const int a = (r.first + e) % n;
+                    if (es[a] < 0 || es[a] == r.src || endsAtStart(es[a])) continue;
+                    r.src = es[a];
+                    break;
+                }
             runs.push_back(r);
         }
     }

@@ -451,13 +451,16 @@ TEST(QelGeProfileExact, ResultsStayTheSameToTheLastBit) {
          0xa1b0f5ec5dc9981cULL},
         // Ends of radius 0.002 at a tolerance of 0.001 take four chords a half turn (each turning
         // by π/4), so their runs' turns are summed edge by edge, not from the ends' directions.
+        // The slot's corner (0.01, 0) lies within the tolerance of the block's side x 0.009 (by
+        // 2e-14), so that side is led through it: recorded again when corners within the
+        // tolerance of a straight side, not only within two grid units, were first led onto it.
         {"a slot with round ends at a coarse tolerance less a block across one end",
          [&]() -> QelGeProfile* {
              auto slot = of({ring({at(0, 0), at(0.01, 0), at(0.01, 0.004), at(0, 0.004)}, {0, 1, 0, 1})});
              auto block = of({rect(o.x + 0.009, o.y - 0.003, o.x + 0.02, o.y + 0.0015)});
              return slot->booleanOp(*block, QelGeProfile::kSubtract, KvGeTol(1e-3, 1e-6));
          },
-         0x1fb3f197fbeb870aULL},
+         0x83ef134572a5abb6ULL},
         // Where the result keeps some chords of an arc, their sources must still be looked up
         // (the vertices otherwise find every source they lie near), however few lie in the box
         // the result's other vertices leave: shallow arcs either way, two rings of one operand.
