@@ -1012,17 +1012,24 @@ TEST_F(FillingTest, SplayedLeaningOutlinesOfOnesOwnWithAnArcInACurvedWallTakeThe
     }
 }
 // A window's outline is the one its shape code gives, as is the hole it cuts: a profile definition
-// counts only for the custom code. Windows 1.80 x 1.76, rise 0.90, in the straight wall of two plies
-// (Mauer 0.24, Daemm 0.12), whose style keeps the gable outline (0,0) (1.80,0) (1.80,0.86) (0.90,1.76)
-// (0,0.86):
-// - custom code: that outline, 1.80 x 0.86 + 1.80 x 0.90 / 2 = 1.548 + 0.81 = 2.358;
-// - code 10 (arched top) with the outline left on its style: the arc of rise 0.90 over the 1.80
-//   chord is the half circle of radius 0.90: 1.548 + pi 0.90^2 / 2 = 2.820345 (before, the area
-//   stated the gable's 2.358 while the hole and the volumes took the arc);
-// - the arched code without any outline: the same 2.820345.
-// Each ply's face deducts the area; the plies lose the hole's section x 0.24 and x 0.12, the hole's
-// arc faceted at 16 chords over the half turn: 1.548 + 8 x 0.90^2 sin(pi / 16) = 1.548 + 1.264184 =
-// 2.812184. Near the origin and far out along a slanted wall.
+// counts only for the custom code. Windows on a sill of 0.90 in the straight wall of two plies
+// (Mauer 0.24, Daemm 0.12), near the origin and far out along a slanted wall. Under a gable (code
+// 10) the outline is W x (H - rise) with two straight edges up to the peak in the middle:
+//   area W (H - rise) + W rise / 2, perimeter W + 2 (H - rise) + 2 sqrt((W / 2)^2 + rise^2),
+// nothing faceted, so each ply's section is the area; the record keeps the rise.
+// - custom code with the gable outline (0,0) (1.80,0) (1.80,0.86) (0.90,1.76) (0,0.86) on its style,
+//   1.80 x 1.76: 1.548 + 0.81 = 2.358, perimeter 1.80 + 1.72 + 2 sqrt(0.81 + 0.81) = 6.065584;
+//   a profile shape has no rise: 0;
+// - code 10, 1.80 x 1.76, rise 0.90, with that outline left on its style and without: the same
+//   2.358 and 6.065584 from the code alone, rise 0.90;
+// - code 10, 2.80 x 2.26, rise 1.40: 2.80 x 0.86 + 2.80 x 1.40 / 2 = 2.408 + 1.96 = 4.368,
+//   perimeter 2.80 + 1.72 + 2 sqrt(1.96 + 1.96) = 8.479798;
+// - code 10, 1.00 x 2.00, rise 2.00 (no sides: the triangle): 1.00 x 2.00 / 2 = 1.00, perimeter
+//   1.00 + 2 sqrt(0.25 + 4) = 5.123106;
+// - code 5 (the arch), 1.80 x 1.76, rise 0.90: the half circle of radius 0.90 on the sides,
+//   1.548 + pi 0.81 / 2 = 2.820345, perimeter 1.80 + 1.72 + pi 0.90 = 6.347434; the hole's arc is
+//   faceted at 16 chords over the half turn: 1.548 + 8 x 0.81 sin(pi / 16) = 2.812184.
+// The ply volumes are the section x 0.24 and x 0.12.
 TEST_F(FillingTest, AWindowsOutlineAndItsHoleFollowItsShapeCode) {
     const KvDbObjectId gable = adaptertest::ownOutline(
         db.get(), L"Giebelfenster",
@@ -1032,17 +1039,22 @@ TEST_F(FillingTest, AWindowsOutlineAndItsHoleFollowItsShapeCode) {
         const wchar_t* name;
         int shape;
         bool outline;
-        double area, section;
+        double W, H, rise, area, perimeter, section, recorded;
     };
-    const Row rows[] = {{L"G13", QelOpenShape::kCustom, true, 2.358, 2.358},
-                        {L"G10", QelOpenShape::kFlatArch, true, 2.820345, 2.812184},
-                        {L"B10", QelOpenShape::kFlatArch, false, 2.820345, 2.812184}};
+    const int kPeak = QelOpenShape::kPeakPentagon;
+    const Row rows[] = {{L"G13", QelOpenShape::kCustom, true, 1.80, 1.76, 0.90, 2.358, 6.065584, 2.358, 0.0},
+                        {L"G10", kPeak, true, 1.80, 1.76, 0.90, 2.358, 6.065584, 2.358, 0.90},
+                        {L"B10", kPeak, false, 1.80, 1.76, 0.90, 2.358, 6.065584, 2.358, 0.90},
+                        {L"W10", kPeak, false, 2.80, 2.26, 1.40, 4.368, 8.479798, 4.368, 1.40},
+                        {L"T10", kPeak, false, 1.00, 2.00, 2.00, 1.00, 5.123106, 1.00, 2.00},
+                        {L"A5", QelOpenShape::kArchedTop, false, 1.80, 1.76, 0.90, 2.820345, 6.347434, 2.812184, 0.90}};
     const std::pair<KvGePoint3d, KvGePoint3d> walls[] = {{{0, 0, 0}, {6, 0, 0}},
                                                          {{3500000, 5800000, 0}, {3500004.242641, 5800004.242641, 0}}};
     for (const auto& [start, end] : walls) {
         for (const Row& row : rows) {
-            SCOPED_TRACE(testing::Message() << "shape " << row.shape << (row.outline ? " with" : " without")
-                                            << " an outline, from x " << start.x);
+            SCOPED_TRACE(testing::Message()
+                         << "shape " << row.shape << (row.outline ? " with" : " without") << " an outline, " << row.W
+                         << " x " << row.H << " rise " << row.rise << ", from x " << start.x);
             const std::wstring name = std::wstring(row.name) + (start.x > 0 ? L" fern" : L"");
             const KvDbObjectId st = style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& s) {
                 ASSERT_EQ(s.setShapeType(row.shape), Korv::eOk);
@@ -1050,8 +1062,8 @@ TEST_F(FillingTest, AWindowsOutlineAndItsHoleFollowItsShapeCode) {
             });
             const KvDbObjectId wallId = straightTwoPlies(*this, start, end, 3.50);
             auto* w = new QelDbWindow;
-            ASSERT_EQ(w->setRise(0.90), Korv::eOk);
-            const KvDbObjectId id = fill(w, wallId, 1.80, 1.76, 1.5);
+            ASSERT_EQ(w->setRise(row.rise), Korv::eOk);
+            const KvDbObjectId id = fill(w, wallId, row.W, row.H, 1.5);
             setStyle<QelDbWindow>(id, st);
             KvDbObject* open = nullptr;
             ASSERT_EQ(kvdbOpenObject(open, id, KvDb::kForRead), Korv::eOk);
@@ -1072,6 +1084,13 @@ TEST_F(FillingTest, AWindowsOutlineAndItsHoleFollowItsShapeCode) {
             }
             EXPECT_NEAR(volumes[0], row.section * 0.24, 1e-6);
             EXPECT_NEAR(volumes[1], row.section * 0.12, 1e-6);
+            // The take-off's record: area, perimeter and rise.
+            const auto rec = record(id, 0x1000 | 0x2000 | 0x4000);
+            const auto* filing = dynamic_cast<const QzQntFilingData*>(rec.get());
+            ASSERT_NE(filing, nullptr);
+            EXPECT_NEAR(filing->area, row.area, 1e-6);
+            EXPECT_NEAR(filing->circumference, row.perimeter, 1e-6);
+            EXPECT_NEAR(filing->rise, row.recorded, 1e-12);
         }
     }
 }

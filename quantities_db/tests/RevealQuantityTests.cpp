@@ -712,7 +712,8 @@ TEST_F(RevealTest, AnOpeningFiledBeforeTheSplayDepthSplaysThroughTheWholeWall) {
     expectList(outer, {wholeOuter[0], wholeOuter[1]});
 }
 
-// An arched plain opening (a half circle of radius 0.60 on jambs 0.90 high, 1.20 wide) and an
+// An arched plain opening (a half circle of radius 0.60 on jambs 0.90 high, 1.20 wide), one under a
+// gable (the same jambs, two straight edges up to the peak 0.60 higher, no arc) and an
 // oval one (1.20 x 1.50) whose outlines splay by 0.10 at each side towards the outer face through
 // the whole wall: the reveal is all splayed and goes to the outer side, per component, lined
 // along the true curves (the modeler's hole has 16 and 64 chords). By hand, over a component
@@ -721,9 +722,10 @@ TEST_F(RevealTest, AnOpeningFiledBeforeTheSplayDepthSplaysThroughTheWholeWall) {
 // each piece t of the outline is a strip of width sqrt(|t|^2 + (t_z / 3)^2) per unit of depth (a
 // jamb: 0.90 sqrt(1 + 1/9)), summed over 20000 chords of the true curve; the level strips at
 // the bottom and the top, 2c wide, add twice the integral of 2c. The arch's strips come to
-// 5.033639 per unit of depth (the 16 chords gave 5.030530), the oval's 4.389139 (4.387376).
+// 5.033639 per unit of depth (the 16 chords gave 5.030530), the oval's 4.389139 (4.387376); the
+// peak's two slopes, each 0.6 sqrt(2 + 1/9) = 0.871780, with its jambs and sill come to 4.840926.
 TEST_F(RevealTest, SplayedArchedAndOvalOpeningsMeasuredInTheirWall) {
-    const KvDbObjectId wallId = twoPlyWall();
+    const KvDbObjectId wallId = twoPlyWall(8.0);
     const double k = 0.10 / 0.30;
     struct Case {
         int shape;
@@ -739,14 +741,16 @@ TEST_F(RevealTest, SplayedArchedAndOvalOpeningsMeasuredInTheirWall) {
         const double a = 2 * M_PI * i / chords - M_PI / 2;
         oval.emplace_back(0.6 + 0.6 * std::cos(a), 0.75 + 0.75 * std::sin(a));
     }
-    KvDbObjectId sides; // the opening end-cap style both share
-    for (const Case& c :
-         {Case{QelOpenShape::kArchedTop, 0.60, 1.50, arch}, Case{QelOpenShape::kOval, 0.0, 1.50, oval}}) {
+    const std::vector<KvGePoint2d> peak{{0, 0}, {1.2, 0}, {1.2, 0.9}, {0.6, 1.5}, {0, 0.9}};
+    KvDbObjectId sides; // the opening end-cap style they share
+    for (const Case& c : {Case{QelOpenShape::kArchedTop, 0.60, 1.50, arch}, Case{QelOpenShape::kOval, 0.0, 1.50, oval},
+                          Case{QelOpenShape::kPeakPentagon, 0.60, 1.50, peak}}) {
         SCOPED_TRACE(c.shape);
         auto* o = new QelDbOpening;
         ASSERT_EQ(o->setOwnShapeType(c.shape), Korv::eOk);
         ASSERT_EQ(o->setRise(c.rise), Korv::eOk);
-        const KvDbObjectId opening = fill(o, wallId, 1.20, c.height, c.shape == QelOpenShape::kOval ? 3.5 : 1.0);
+        const double along = c.shape == QelOpenShape::kOval ? 3.5 : c.shape == QelOpenShape::kPeakPentagon ? 6.0 : 1.0;
+        const KvDbObjectId opening = fill(o, wallId, 1.20, c.height, along);
         {
             KvDbObjectPointer<QelDbOpeningBase> w(opening, KvDb::kForRead);
             if (sides.isNull()) {

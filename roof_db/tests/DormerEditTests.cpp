@@ -9,12 +9,18 @@
 #include "kvcore/KvEdCommandStack.h"
 #include "kvdb/KvDbIdMapping.h"
 #include "kvge/KvGePlane.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelarch/QelOpenShape.h"
+#include "qelarch/QelStyleSupport.h"
 #include "qelbase/QelDbQueries.h"
 #include "qelbase/QelDrawingState.h"
+#include "qelbase/QelDict.h"
 #include "qelbase/QelScaleInfo.h"
 #include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
 
 namespace {
 // An edit command with the answers typed after the selection.
@@ -473,6 +479,71 @@ TEST_F(DormerEditTest, ATrapezoidDormerHandsTheWindowItsStyleModeAndTheFrontWall
     EXPECT_EQ(windows.mode(), -1);
     EXPECT_TRUE(windows.previousStyleId().isNull());
     d->close();
+}
+
+// A gable dormer whose record names no window style: its window stands on the drawing's standard
+// style, and that is the style asked whether it fits. The one copy it gets has the gable's code 10
+// at once (no copy of a profile shape first, nor its profile definition, that a later
+// regeneration would copy again), and the window the rise of its top: its sloped edges run
+// parallel to the gable's 30 degrees, 0.1 in from them, so it rises W / 2 tan 30.
+TEST_F(DormerEditTest, AGableDormersFirstWindowTakesTheGablesShapeOnTheStandardStyle) {
+    JnDbDormerData data;
+    fillGable(data);
+    data.windowData().setStyleId(KvDbObjectId());
+    data.windowData().setAdjustSize(true);
+    data.windowData().setDistFromSide(0.1);
+    data.windowData().setDistFromTop(0.1);
+    data.windowData().setDistFromBottom(0.1);
+    const KvDbObjectId id = makeDormer(data);
+    ZevaDbDormer* d = nullptr;
+    ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForRead), Korv::eOk);
+    ASSERT_EQ(d->windowIds().length(), 1);
+    const KvDbObjectId windowId = d->windowIds()[0];
+    d->close();
+    QelDbWindow* window = nullptr;
+    ASSERT_EQ(kvdbOpenObject(window, windowId, KvDb::kForRead), Korv::eOk);
+    const KvDbObjectId style = window->styleId();
+    EXPECT_EQ(window->shapeCode(), QelOpenShape::kPeakPentagon);
+    EXPECT_GT(window->width(), 1.0);
+    EXPECT_NEAR(window->rise(), window->width() / 2 * std::tan(std::atan(1.0) * 2 / 3), 1e-6);
+    window->close();
+    const KvDbObjectId standard = qelarch::standardStyleId(db.get(), QelDbWindowStyle::desc());
+    EXPECT_NE(style, standard);
+    std::vector<std::wstring> names;
+    KvDbObjectIdArray ids;
+    ASSERT_EQ(QelDict(qelarch::styleDictionaryName(QelDbWindowStyle::desc()), QelDbWindowStyle::desc(), db.get())
+                  .getNameList(names, ids),
+              Korv::eOk);
+    EXPECT_EQ(ids.length(), 2) << "the standard style and the dormer's copy";
+    ASSERT_EQ(QelDict(qelarch::styleDictionaryName(QelDbProfileDef::desc()), QelDbProfileDef::desc(), db.get())
+                  .getNameList(names, ids),
+              Korv::eOk);
+    EXPECT_EQ(ids.length(), 0) << "no profile definition";
+
+    // A drawing of before kept such a window on a copy of the profile shape, the face's outline:
+    // it is stated and cut by that outline (its record's rise 0) until the dormer is next
+    // regenerated, which gives it a copy of the gable's code and its rise again.
+    QelGeProfile gable;
+    KvArray<KvGePoint2d> corners;
+    for (const KvGePoint2d& p :
+         {KvGePoint2d(0, 0), KvGePoint2d(2, 0), KvGePoint2d(2, 1), KvGePoint2d(1, 1.5), KvGePoint2d(0, 1)})
+        corners.append(p);
+    ASSERT_EQ(gable.appendRing(QelGeRing(corners)), Korv::eOk);
+    KvDbObjectId outline;
+    ASSERT_EQ(QelDbProfileDef::create(db.get(), L"Giebel vorher", gable, outline), Korv::eOk);
+    QelDbWindowStyle* copy = nullptr;
+    ASSERT_EQ(kvdbOpenObject(copy, style, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(copy->setShapeType(QelOpenShape::kCustom), Korv::eOk);
+    copy->setProfileId(outline);
+    copy->close();
+    ASSERT_EQ(ZevaDbDormer::open(d, id, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(d->updateDormerElements(true), Korv::eOk);
+    d->close();
+    ASSERT_EQ(kvdbOpenObject(window, windowId, KvDb::kForRead), Korv::eOk);
+    EXPECT_NE(window->styleId(), style);
+    EXPECT_EQ(window->shapeCode(), QelOpenShape::kPeakPentagon);
+    EXPECT_NEAR(window->rise(), window->width() / 2 * std::tan(std::atan(1.0) * 2 / 3), 1e-6);
+    window->close();
 }
 
 TEST_F(DormerEditTest, RegenerationGivesTheElementsTheRoofRepresentationWhenThePrioritiesModuleIsThere) {

@@ -328,7 +328,7 @@ TEST_F(WindowTest, StyleShapeByDormerShape) {
     };
     const Case cases[] = {{ZevaDbDormer::kShaded, 0, true, 0},       {ZevaDbDormer::kHip, 10, false, 0},
                           {ZevaDbDormer::kTrapezoid, 13, false, 13}, {ZevaDbDormer::kTriangle, 8, true, 8},
-                          {ZevaDbDormer::kGable, 10, true, 10},      {ZevaDbDormer::kGable, 13, true, 13},
+                          {ZevaDbDormer::kGable, 10, true, 10},      {ZevaDbDormer::kGable, 13, false, 10},
                           {ZevaDbDormer::kRound, 2, true, 2},        {ZevaDbDormer::kCompass, 2, false, 5},
                           {ZevaDbDormer::kNoShape, 0, false, -7}};
     for (const Case& c : cases) {

@@ -17,7 +17,9 @@
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelarch/QelOpenShape.h"
 #include "qelarch/QelStyleSupport.h"
+#include "qelbase/QelDict.h"
 #include "testkit/ModelSpace.h"
 #include <cmath>
 #include <iostream>
@@ -56,11 +58,11 @@ protected:
         return out;
     }
     static std::wstring roofText(unsigned id) { return roofuitest::moduleText(L"ZevaRoofUi", id); }
-    // One dormer from (x, 500) to (x + 1500, 500) on the south face: first point, a drag
+    // One dormer from (x, 500) to (x + width, 500) on the south face: first point, a drag
     // sample, the click.
-    static std::string dormerAt(double x) {
+    static std::string dormerAt(double x, double width = 1500) {
         const auto at = [](double v) { return std::to_string(v) + ",500"; };
-        return at(x) + "\n@drag " + at(x + 1000) + "\n" + at(x + 1500) + "\n";
+        return at(x) + "\n@drag " + at(x + width / 2) + "\n" + at(x + width) + "\n";
     }
     static bool live(const KvDbObjectId& id) { return !id.isNull() && !id.isErased(); }
     // A hip roof 12 x 7 m, 30 degree slopes, 250 thick, at the origin.
@@ -168,8 +170,11 @@ TEST_F(DormerJigTest, ARepeatedCursorPointSamplesNoChangeAndTheNextDormerTakesTh
         EXPECT_EQ(jig.sampler(), KvEdJig::kNormal);
         queue().clear();
     }
-    // Two dormers in one placement: the first window's style is made once, the second takes it.
-    // A window small enough for the low dormer's front wall, of the drawing's standard style.
+    // Two dormers in one placement, 1500 and 2500 wide: the first window's style is made once, the
+    // second takes it. A window small enough for the low dormer's front wall, of the drawing's
+    // standard style. Each window is sized from its own front wall (100 off its sides): they
+    // differ in width by the dormers' 1000, and the style's code keeps the gable's top, so each
+    // window's top is its own: two edges parallel to the gable's 30 degrees, rising W / 2 tan 30.
     ASSERT_FALSE(qelarch::standardStyleId(db, QelDbWindowStyle::desc()).isNull());
     {
         QzRegistry_ window(L"Dormer\\Window", KvDb::kForWrite, CString(), false);
@@ -178,10 +183,11 @@ TEST_F(DormerJigTest, ARepeatedCursorPointSamplesNoChangeAndTheNextDormerTakesTh
         ASSERT_TRUE(window.setString(L"Height", L"200"));
     }
     const KvDbObjectId roof = addHip();
-    run("ZEVA_DORMER\n" + pick(roof) + dormerAt(3000) + dormerAt(6000) + "\n");
+    run("ZEVA_DORMER\n" + pick(roof) + dormerAt(2500) + dormerAt(6000, 2500) + "\n");
     const std::vector<KvDbObjectId> made = dormers();
     ASSERT_EQ(made.size(), 2u) << said();
     KvDbObjectId styles[2];
+    double widths[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
         ZevaDbDormer* dormer = nullptr;
         ASSERT_EQ(ZevaDbDormer::open(dormer, made[i], KvDb::kForRead), Korv::eOk);
@@ -191,11 +197,24 @@ TEST_F(DormerJigTest, ARepeatedCursorPointSamplesNoChangeAndTheNextDormerTakesTh
         QelDbWindow* window = nullptr;
         ASSERT_EQ(kvdbOpenObject(window, windows[0], KvDb::kForRead), Korv::eOk);
         styles[i] = window->styleId();
+        widths[i] = window->width();
+        EXPECT_EQ(window->shapeCode(), QelOpenShape::kPeakPentagon) << i;
+        EXPECT_NEAR(window->rise(), window->width() / 2 * std::tan(30.0 * KvGe::kPi / 180.0), 1e-6) << i;
+        EXPECT_LT(window->rise(), window->height()) << i;
         window->close();
     }
     EXPECT_FALSE(styles[0].isNull());
     EXPECT_NE(styles[0], qelarch::standardStyleId(db, QelDbWindowStyle::desc())) << "the first made its own";
     EXPECT_EQ(styles[1], styles[0]);
+    EXPECT_NEAR(widths[1] - widths[0], 1000.0, 1e-6);
+    // The first window asked whether the standard style it stands on fits: one copy was made, of the
+    // gable's code at once, not one of a profile shape first that the next regeneration copies again.
+    std::vector<std::wstring> names;
+    KvDbObjectIdArray ids;
+    ASSERT_EQ(QelDict(qelarch::styleDictionaryName(QelDbWindowStyle::desc()), QelDbWindowStyle::desc(), db)
+                  .getNameList(names, ids),
+              Korv::eOk);
+    EXPECT_EQ(ids.length(), 2) << "the standard style and the dormers' copy";
 }
 
 TEST_F(DormerJigTest, AFailedCompletionPrintsTheReasonAndADormerThatCannotBeFiledLeavesNothing) {

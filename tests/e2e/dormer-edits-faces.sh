@@ -119,7 +119,8 @@ done
 # roof (0.1 thick) the same as the original's records. The gable dormer's window follows its
 # front face 0.1 in, its top under the gable: 1.80 wide, its sides 1.758579 - 0.90 = 0.858579
 # high, 1.80 x 0.858579 + 1.80 x 0.90 / 2 = 2.355442, and is cut so (before, it was cut with an
-# arched top, 2.8178, while it stated the gable's outline).
+# arched top, 2.8178, while it stated the gable's outline); its record keeps the rise of its top,
+# 1.80 / 2 tan 45 = 0.90 (the windows of the other two are rectangles: 0).
 # The hipped dormer refuses the same SCALE through its own roof, "Die Gaubenhöhe reicht nicht bis
 # zum Hauptdach.", and its window, a plain rectangle, is sized to its front wall, which its roof
 # meets 0.88 over the base at the wall's outer faces, less 0.1 all round: (2.0 - 0.2) x (0.88 -
@@ -179,9 +180,9 @@ fail() { echo "FAIL: $form: $*" >&2; exit 1; }
 form_rows="$rows"
 [ "$form" = Schleppgaube ] && form_rows="$shed_rows"
 case "$form" in
-Satteldachgaube) refused='Die Grundlinie der Gaube ist zu kurz.' window_area=2.3554 ;;
-Walmdachgaube) refused='Die Gaubenhöhe reicht nicht bis zum Hauptdach.' window_area=1.2240 ;;
-Schleppgaube) refused='Die Grundlinie der Gaube ist zu kurz.' window_area=1.3614 ;;
+Satteldachgaube) refused='Die Grundlinie der Gaube ist zu kurz.' window_area=2.3554 window_rise=0.90 ;;
+Walmdachgaube) refused='Die Gaubenhöhe reicht nicht bis zum Hauptdach.' window_area=1.2240 window_rise=0 ;;
+Schleppgaube) refused='Die Grundlinie der Gaube ist zu kurz.' window_area=1.3614 window_rise=0 ;;
 esac
 while read -r scene face pick first second sx sy dx dy cx cy; do
   {
@@ -234,6 +235,8 @@ while read -r scene face pick first second sx sy dx dy cx cy; do
   # The wall loses the window's own outline: its volume is the area through the wall's 0.24.
   awk -v w="${panes[0]}" -v want="$window_area" 'BEGIN { v = w; sub(/.*;  volume /, "", v); sub(/;.*/, "", v)
     d = v - 0.24 * want; exit !(d > -0.0001 && d < 0.0001) }' || fail "$row: the window's volume is not its area x 0.24: ${panes[0]}"
+  awk -v w="${panes[0]}" -v want="$window_rise" 'BEGIN { r = w; if (sub(/.*;  rise /, "", r) == 0) exit 1; sub(/;.*/, "", r)
+    d = r - want; exit !(d > -0.0001 && d < 0.0001) }' || fail "$row: the window's rise is not $window_rise: ${panes[0]}"
   mapfile -t tops < <(records Mass)
   [ "${#tops[@]}" -eq 2 ] && [ "${tops[0]}" = "${tops[1]}" ] && [[ "${tops[0]}" == *"thickness 0.100;"* ]] \
     || fail "$row: the copy's roof is not the original's: ${tops[*]}"

@@ -32,9 +32,9 @@ Korv::ErrorStatus addRing(QelGeProfile& profile, const KvArray<KvGePoint2d>& poi
 }
 } // namespace
 
-bool QelOpenShape::hasArchedTop(int type) {
-    return type == kArchedTop || type == kPointedArch || type == kSegmentArch || type == kFlatArch;
-}
+bool QelOpenShape::hasArchedTop(int type) { return type == kArchedTop || type == kPointedArch || type == kSegmentArch; }
+
+bool QelOpenShape::hasRise(int type) { return hasArchedTop(type) || type == kPeakPentagon; }
 
 QelOpenShape::QelOpenShape(int type, double width, double height, double rise, double frameWidth, double frameDepth,
                            double a, double b)
@@ -68,8 +68,21 @@ Korv::ErrorStatus QelOpenShape::profile(QelGeProfile& out) const {
         return Korv::eOk;
     }
     const bool arched = hasArchedTop(mType) && mRise > 0.0;
-    if (!std::isfinite(mRise) || mRise < 0.0 || (arched && mRise > H)) return Korv::eBadInput;
-    const double top = arched ? H - mRise : H;
+    const bool peaked = mType == kPeakPentagon && mRise > 0.0;
+    if (!std::isfinite(mRise) || mRise < 0.0 || ((arched || peaked) && mRise > H)) return Korv::eBadInput;
+    const double top = arched || peaked ? H - mRise : H;
+    if (peaked) {
+        // Two straight edges from the sides' tops up to the peak in the middle; a rise of the
+        // whole height leaves no sides, the triangle on the sill.
+        pts.append(KvGePoint2d(0, 0));
+        pts.append(KvGePoint2d(W, 0));
+        if (top > 0.0) pts.append(KvGePoint2d(W, top));
+        pts.append(KvGePoint2d(W / 2.0, H));
+        if (top > 0.0) pts.append(KvGePoint2d(0, top));
+        for (int i = 0; i < pts.length(); ++i) bulges.append(0.0);
+        if (top > 0.0) return addRing(out, pts, bulges, {kSillCode, kJambCode, kHeadCode, kHeadCode, kJambCode});
+        return addRing(out, pts, bulges, {kSillCode, kHeadCode});
+    }
     pts.append(KvGePoint2d(0, 0));
     pts.append(KvGePoint2d(W, 0));
     pts.append(KvGePoint2d(W, top));

@@ -38,7 +38,10 @@ TEST(QelOpenShape, OutlinesOfTheShapeCodes) {
     const Case cases[] = {
         {QelOpenShape::kRectangular, 0.3, W * H, H}, // the rise does not shape a rectangle
         {QelOpenShape::kArchedTop, 0.3, W * (H - 0.3) + arcSegmentArea(W, 0.3), H},
-        {QelOpenShape::kFlatArch, 0.0, W * H, H}, // no rise: the plain rectangle
+        {QelOpenShape::kPeakPentagon, 0.0, W * H, H}, // no rise: the plain rectangle
+        // The peak: the sides 1.2 high, two straight edges up to (0.6, 1.5): 1.2 x 1.2 + 1.2 x 0.3 / 2.
+        {QelOpenShape::kPeakPentagon, 0.3, 1.44 + 0.18, H},
+        {QelOpenShape::kPeakPentagon, H, W * H / 2.0, H}, // the rise of the whole height: the triangle
         {QelOpenShape::kWholeWindowBlock, 0.0, W * H, H},
         {QelOpenShape::kOval, 0.0, 32.0 * std::sin(2.0 * M_PI / 64.0) * W * H / 4.0, H}, // 64 chords
     };
@@ -56,6 +59,18 @@ TEST(QelOpenShape, OutlinesOfTheShapeCodes) {
     }
     QelGeProfile p;
     EXPECT_EQ(QelOpenShape(QelOpenShape::kArchedTop, W, H, H + 0.1, 0, 0).profile(p), Korv::eBadInput);
+    EXPECT_EQ(QelOpenShape(QelOpenShape::kPeakPentagon, W, H, H + 0.1, 0, 0).profile(p), Korv::eBadInput);
+    EXPECT_EQ(QelOpenShape(QelOpenShape::kPeakPentagon, W, H, -0.1, 0, 0).profile(p), Korv::eBadInput);
+    // The peak's top is straight: no segment of its outline is an arc.
+    ASSERT_EQ(QelOpenShape(QelOpenShape::kPeakPentagon, W, H, 0.3, 0, 0).profile(p), Korv::eOk);
+    ASSERT_EQ(p.numRings(), 1);
+    for (int i = 0; i < p.ringAt(0)->numSegments(); ++i) EXPECT_FALSE(p.ringAt(0)->segmentAt(i)->isArc()) << i;
+    // Which codes are arcs and which take a rise.
+    for (int code = 0; code < QelOpenShape::kLastShape; ++code) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(QelOpenShape::hasArchedTop(code), code == 5 || code == 6 || code == 7);
+        EXPECT_EQ(QelOpenShape::hasRise(code), code == 5 || code == 6 || code == 7 || code == 10);
+    }
     EXPECT_EQ(QelOpenShape(QelOpenShape::kRectangular, 0.0, H, 0, 0, 0).profile(p), Korv::eBadInput);
     EXPECT_EQ(QelOpenShape(QelOpenShape::kCustom, W, H, 0, 0, 0).profile(p), Korv::eBadInput);
     QelOpenShape custom(QelOpenShape::kCustom, W, H, 0, 0, 0);
@@ -75,7 +90,8 @@ TEST(QelOpenShape, OutlineSegmentsCarryTheirSide) {
     };
     for (const Case& c :
          {Case{QelOpenShape::kRectangular, 0.0, {6, 5, 7, 5}}, Case{QelOpenShape::kArchedTop, 0.3, {6, 5, 7, 5}},
-          Case{QelOpenShape::kArchedTop, 1.5, {6, 7}}}) {
+          Case{QelOpenShape::kArchedTop, 1.5, {6, 7}}, Case{QelOpenShape::kPeakPentagon, 0.3, {6, 5, 7, 7, 5}},
+          Case{QelOpenShape::kPeakPentagon, 1.5, {6, 7, 7}}}) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.rise);
         QelGeProfile p;
         ASSERT_EQ(QelOpenShape(c.type, 1.2, 1.5, c.rise, 0, 0).profile(p), Korv::eOk);
@@ -133,6 +149,59 @@ TEST(QelOpenShape, ArchedWindowCutsItsOutlineThroughTheWall) {
     const double hole = 1.2 * 1.2 + arcSegmentArea(1.2, 0.3);
     EXPECT_NEAR(b->volume(), (5.0 * 2.5 - hole) * 0.3, 5e-3); // the arc is faceted
     delete b;
+}
+
+// A window under a gable (code 10) cuts its peaked outline exactly, and a drawing filed with it
+// reads it so: 1.80 x 1.76, rise 0.90, on a sill of 0.60 (the peak at 2.36, below the top) in the
+// wall 5 x 2.50 x 0.30 (3.75): the hole 1.80 x 0.86 + 1.80 x 0.90 / 2 = 2.358 m2 takes 2.358 x
+// 0.30 = 0.7074, the wall keeps 3.0426 (an arc of that rise would take 2.82 x 0.30).
+TEST(QelOpenShape, PeakedWindowCutsItsOutlineAndIsReadSo) {
+    testkit::TempDir dir;
+    KvDbHandle wallH;
+    auto wallVolume = [](QelDbWall* wall) {
+        KvArray<void*> bodies;
+        EXPECT_EQ(wall->getComponentBodies(bodies, false, false, false, true, false, false, false), Korv::eOk);
+        double v = 0.0;
+        for (int i = 0; i < bodies.length(); ++i) {
+            v += static_cast<Volumod::Body*>(bodies[i])->volume();
+            delete static_cast<Volumod::Body*>(bodies[i]);
+        }
+        return v;
+    };
+    const double kept = 5.0 * 2.5 * 0.3 - (1.8 * 0.86 + 1.8 * 0.9 / 2.0) * 0.3;
+    {
+        KvDbDatabase db(true, true);
+        KvDbObjectId styleId;
+        ASSERT_EQ(QelDbStyle::create(&db, QelDbWindowStyle::desc(), L"Giebel", styleId), Korv::eOk);
+        QelDbWindowStyle* s = nullptr;
+        ASSERT_EQ(kvdbOpenObject(s, styleId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(s->setShapeType(QelOpenShape::kPeakPentagon), Korv::eOk);
+        s->close();
+        QelDbWall* wall = new QelDbWall();
+        ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+        const KvDbObjectId wallId = qelarchtest::append(db, wall);
+        wallH = wallId.handle();
+        QelDbWindow* w = new QelDbWindow();
+        ASSERT_EQ(w->setSize(1.8, 1.76), Korv::eOk);
+        ASSERT_EQ(w->setRise(0.9), Korv::eOk);
+        ASSERT_EQ(w->setStyleId(styleId), Korv::eOk);
+        const KvDbObjectId wId = qelarchtest::append(db, w);
+        ASSERT_EQ(kvdbOpenObject(w, wId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(w->anchorTo(wall, 1.0, 0.6), Korv::eOk);
+        w->close();
+        EXPECT_NEAR(wallVolume(wall), kept, 1e-9); // straight edges: nothing is faceted
+        wall->close();
+        ASSERT_EQ(db.saveAs(dir.file("peak.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("peak.dwg").c_str()), Korv::eOk);
+    KvDbObjectId id;
+    ASSERT_EQ(db.getKvDbObjectId(id, false, wallH), Korv::eOk);
+    QelDbWall* wall = nullptr;
+    ASSERT_EQ(kvdbOpenObject(wall, id, KvDb::kForRead), Korv::eOk);
+    EXPECT_NEAR(wallVolume(wall), kept, 1e-9);
+    wall->close();
 }
 
 // A custom outline cuts itself, not its W x H box: the pentagon (0,0) (1,0) (1,1) (0.5,1.5)

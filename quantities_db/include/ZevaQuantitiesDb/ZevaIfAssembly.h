@@ -91,7 +91,7 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getStyle(KvDbObject* object, QelRmCString& name, QelRmCString& description);
     [[nodiscard]] virtual Korv::ErrorStatus getLength(KvDbObject* object, double& length);
     [[nodiscard]] virtual Korv::ErrorStatus getHeight(KvDbObject* object, double& height);
-    /// A window assembly's rise when its style's shape is arched (5, 6, 7, 10) and it has no
+    /// A window assembly's rise when its style's shape has one (the arches 5, 6, 7, the peak 10) and it has no
     /// custom shape; else 0.
     [[nodiscard]] virtual Korv::ErrorStatus getRise(KvDbObject* object, double& rise);
     /// The area of the elevation contour.

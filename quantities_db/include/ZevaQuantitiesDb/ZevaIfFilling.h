@@ -156,7 +156,7 @@ protected:
                                                          unsigned long long flags1);
     /// The wall to measure: the owner id when set, else the anchored wall (null: none).
     KvDbObjectId wallIdOf(const QelDbOpeningBase* opening) const;
-    /// The rise a record takes: the host's rise for the arched shapes 5, 6, 7, 10, else 0.
+    /// The rise a record takes: the host's rise for the shapes with one (the arches 5, 6, 7, the peak 10), else 0.
     double recordRise(KvDbObject* object);
     /// The outline of a corner window's leg in the owner wall, in the plane of that wall's
     /// face through the owner location (register "corner windows"): false when the object

@@ -225,7 +225,7 @@ Korv::ErrorStatus ZevaIfAssembly::getRise(KvDbObject* object, double& rise) {
     const int shape = style->shapeType();
     const KvDbObjectId custom = style->customShapeId();
     style->close();
-    if ((custom.isNull() || !custom.isValid()) && QelOpenShape::hasArchedTop(shape)) rise = w->rise();
+    if ((custom.isNull() || !custom.isValid()) && QelOpenShape::hasRise(shape)) rise = w->rise();
     return Korv::eOk;
 }
 

@@ -954,7 +954,7 @@ double ZevaIfFilling::recordRise(KvDbObject* object) {
     QelOpenShape::ShapeType type = QelOpenShape::kRectangular;
     (void)getShape(object, type); // unreadable: a rectangle, which has no rise
     double rise = 0.0;
-    if (QelOpenShape::hasArchedTop(type))
+    if (QelOpenShape::hasRise(type))
         qzadapters::MissingMeasures::take(getRise(object, rise), object, qzadapters::Measure::kRise);
     return rise;
 }

@@ -1484,7 +1484,8 @@ Korv::ErrorStatus frameBodyOf(const QelDbOpeningBase* opening, Volumod::Body& bo
         const Volumod::Body foot =
             Volumod::Body::box(Volumod::Point3d(fw, -depth, -fw), Volumod::Vector3d(w - 2.0 * fw, 2.0 * depth, h));
         try {
-            if (QelOpenShape::hasArchedTop(code) || code == QelOpenShape::kOval || code == QelOpenShape::kCustom) {
+            // A frame follows every outline that is not the box: arches, the peak, the oval, one's own.
+            if (QelOpenShape::hasRise(code) || code == QelOpenShape::kOval || code == QelOpenShape::kCustom) {
                 QelOpenShape shape(code, w, h, door->rise(), fw, depth);
                 // The frame of an outline of one's own follows that outline (the style's profile).
                 if (code == QelOpenShape::kCustom) {

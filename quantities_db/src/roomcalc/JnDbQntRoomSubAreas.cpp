@@ -138,7 +138,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateOpeningSubArea(QzQntSu
         qzadapters::MissingMeasures::take(filling->getWidth(entity, filing.width), entity, qzadapters::Measure::kWidth);
         qzadapters::MissingMeasures::take(filling->getRise(entity, filing.rise), entity, qzadapters::Measure::kRise);
         QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
-        if (filling->getShape(entity, shape) == Korv::eOk && !QelOpenShape::hasArchedTop(shape)) filing.rise = 0.0;
+        if (filling->getShape(entity, shape) == Korv::eOk && !QelOpenShape::hasRise(shape)) filing.rise = 0.0;
         if (entity->isA() == QelDbOpening::desc()) {
             QzQntOpeningData shapeRecord;
             shapeRecord.shape = static_cast<short>(shape);

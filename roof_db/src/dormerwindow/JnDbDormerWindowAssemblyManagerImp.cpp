@@ -245,14 +245,7 @@ bool JnDbDormerWindowAssemblyManagerImp::checkStyleShape(const JnDbDormerData& d
     case ZevaDbDormer::kDoubleHip: wanted = 0; break;
     case ZevaDbDormer::kTrapezoid: requiredShape = zr::kProfileShape; return false;
     case ZevaDbDormer::kTriangle: wanted = 8; break;
-    case ZevaDbDormer::kGable:
-        // The gable-topped outline a dormer gave its own style copy fits again.
-        if (styleShape == zr::kProfileShape) {
-            requiredShape = zr::kProfileShape;
-            return true;
-        }
-        wanted = 10;
-        break;
+    case ZevaDbDormer::kGable: wanted = 10; break;
     case ZevaDbDormer::kRound: wanted = 2; break;
     case ZevaDbDormer::kCompass: wanted = 5; break;
     default: return false;

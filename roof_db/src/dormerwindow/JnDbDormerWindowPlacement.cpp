@@ -114,7 +114,16 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::applyOpeningData(QelDbGeo*
     } else {
         const bool preview = ZevaDbDormer::isInPreview();
         int required = zr::kProfileShape;
-        const bool fits = !preview && checkStyleShape(data, required);
+        // The style asked whether it fits is the one the window gets: without a style of its own
+        // the record stands for the standard style, so the first dormer's window takes the shape
+        // its dormer needs as every later one does.
+        JnDbDormerData asked = data;
+        if (w.styleId().isNull()) {
+            JnDbDormerWindowAssemblyData standard = w;
+            standard.setStyleId(baseStyle);
+            asked.setWindowData(standard);
+        }
+        const bool fits = !preview && checkStyleShape(asked, required);
         double fixedHeight = 0.0, fixedWidth = 0.0;
         const bool fixedSize = assembly && getStyleSize(baseStyle, fixedHeight, fixedWidth);
         KvDbObjectId style = baseStyle;
@@ -136,10 +145,6 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::applyOpeningData(QelDbGeo*
                 (void)offsetOpeningProfile(face, w.distFromSide(), w.distFromTop(), w.distFromBottom());
                 double width = 0.0, height = 0.0, rise = 0.0;
                 const bool sized = computeOpeningSize(&face, width, height, rise);
-                // The dormer's own copy of a gable dormer's style takes the front face's outline, its
-                // top following the gable: the window is cut as its outline is stated, not with the
-                // arched top the plain shape code gives.
-                if (data.shape() == ZevaDbDormer::kGable && style != baseStyle) required = zr::kProfileShape;
                 if (required == zr::kProfileShape) {
                     std::wstring name;
                     KvDbObjectId profile;

@@ -328,7 +328,7 @@ bool JnUiRWPropertySheet::styleHasRise(const CString& name) {
     const KvDbObjectId id = rw::windowStyleId(name);
     QelDbWindowStyle* style = nullptr;
     if (id.isNull() || kvdbOpenObject(style, id, KvDb::kForRead) != Korv::eOk) return false;
-    const bool rise = QelOpenShape::hasArchedTop(style->shapeType()) && style->profileId().isNull();
+    const bool rise = QelOpenShape::hasRise(style->shapeType()) && style->profileId().isNull();
     style->close();
     return rise;
 }

@@ -279,7 +279,7 @@ void readProperty(Candidate& c, int property, PropertyValue& v) {
         break;
     case Codes::kRise:
         if (kind == 44 && opening != nullptr)
-            v.real = QelOpenShape::hasArchedTop(opening->ownShapeType()) ? opening->rise() : 0.0;
+            v.real = QelOpenShape::hasRise(opening->ownShapeType()) ? opening->rise() : 0.0;
         else if (opening != nullptr) v.real = opening->rise();
         else if (mass != nullptr) v.real = mass->rise();
         else if (const auto* assembly = QelDbWindowAssembly::cast(object)) v.real = assembly->rise();

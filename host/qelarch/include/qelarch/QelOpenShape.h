@@ -5,14 +5,15 @@
 /// Geometry rules (register "opening shapes"): the profile lies in the opening's XZ
 /// plane (x along the wall, z up; as a 2D profile X = x, Y = z) with its origin at the
 /// bottom left. Code 0 and every code without an outline of its own is the rectangle
-/// W x H; codes 5, 6, 7 and 10 replace the top edge with the arc through (0, H - rise),
-/// (W/2, H), (W, H - rise) (no arc for rise 0); code 4 is the oval inscribed in W x H
+/// W x H; codes 5, 6 and 7 replace the top edge with the arc through (0, H - rise),
+/// (W/2, H), (W, H - rise), code 10 with the two straight edges from those ends up to the
+/// peak (W/2, H), as under a gable (no arc and no peak for rise 0); code 4 is the oval inscribed in W x H
 /// (64 chords); code 13 is the profile definition's outline fitted to W x H. The body
 /// is the profile extruded across the wall (y) over the given depth, centred on y = 0;
 /// the hole an opening cuts is that body through the wall's whole thickness. The frame
 /// solid is the profile minus the profile shrunk by the frame width, the frame depth deep.
 /// The outline's segments carry the side they stand for as their code: 6 the sill, 7 the
-/// head (its arc included), 5 a jamb; every chord of the oval is 5, and a custom outline
+/// head (its arc, or both edges up to the peak), 5 a jamb; every chord of the oval is 5, and a custom outline
 /// keeps the codes of its definition.
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/export.h"
@@ -32,12 +33,14 @@ public:
         kPointedArch = 6,
         kSegmentArch = 7,
         kWholeWindowBlock = 8,
-        kFlatArch = 10,
+        kPeakPentagon = 10,
         kCustom = 13,
         kLastShape = 14,
     };
-    /// Whether the code's top edge is an arc of the rise (5, 6, 7, 10).
+    /// Whether the code's top edge is an arc of the rise (5, 6, 7).
     static bool hasArchedTop(int type);
+    /// Whether the code's outline takes the rise (5, 6, 7 and 10, the peak pentagon).
+    static bool hasRise(int type);
 
     /// (type, width, height, rise, frame width, frame depth, a, b); a and b are kept for
     /// the shapes that take two further values (none of the stand-in's outlines reads them).

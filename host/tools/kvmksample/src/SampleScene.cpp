@@ -446,12 +446,12 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                 shape = code->second;
                 return std::string();
             }
-            if (QelOpenShape::hasArchedTop(code->second) && (!(in >> rise) || !std::isfinite(rise) || !(rise > 0.0)))
+            if (QelOpenShape::hasRise(code->second) && (!(in >> rise) || !std::isfinite(rise) || !(rise > 0.0)))
                 return "the opening shape " + name + " needs a rise above 0";
             std::string rest;
             if (in >> rest)
                 return what + " " + name + " takes nothing after " +
-                       (QelOpenShape::hasArchedTop(code->second) ? "its rise" : "its name");
+                       (QelOpenShape::hasRise(code->second) ? "its rise" : "its name");
             shape = code->second;
             return std::string();
         };
