@@ -273,6 +273,9 @@ protected:
     /// its middle.
     bool arcMiddle(const Volumod::Body& body, const KvGePoint3d& centre, double width, double meanRadius, double& area,
                    double& length);
+    /// The area and the length along the arc of a curved wall's middle surface, its bodies cut at
+    /// the walls it runs into (3 without an arc, 153 when the modeler fails).
+    Korv::ErrorStatus jointMiddle(QelDbWall* wall, bool flagR, double& area, double& length);
     /// The mean radius and the width between the left edge of component `left` and the right edge
     /// of component `right` of a curved wall.
     void arcRadii(QelDbWall* wall, int left, int right, double& meanRadius, double& width);

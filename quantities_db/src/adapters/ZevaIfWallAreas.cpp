@@ -556,6 +556,32 @@ Korv::ErrorStatus ZevaIfWall::getArea(KvDbObject* object, double* const leftArea
     return result;
 }
 
+Korv::ErrorStatus ZevaIfWall::jointMiddle(QelDbWall* wall, bool flagR, double& area, double& length) {
+    area = length = 0.0;
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    int rightmost = -1, leftmost = -1;
+    {
+        StyleRead style(wall);
+        if (style.status() != Korv::eOk) return style.status();
+        (void)wall->outermostComponents(0.0, rightmost, leftmost);
+    }
+    std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(false));
+    if (arc == nullptr) return Korv::eDataMissing;
+    double meanRadius = 0, width = 0;
+    arcRadii(wall, leftmost, rightmost, meanRadius, width);
+    wallsupport::OwnedBodies owned;
+    if (Korv::ErrorStatus es = trimmedBodiesOf(wall, BodyVariant::kWithoutOpenings, flagR, owned.list, owned.numbers);
+        es != Korv::eOk)
+        return es;
+    try {
+        (void)arcMiddle(unitedBodies(owned.list), arc->center(), width, meanRadius, area, length); // none: 0
+    } catch (...) {
+        area = length = 0.0;
+        return Korv::eModelerFailed;
+    }
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus ZevaIfWall::getMiddleArea(const KvDbObject* object, double& area, bool flagR, bool flagS) {
     if (object == nullptr) return Korv::eBadInput;
     const auto* wall = QelDbWall::cast(object);
@@ -563,29 +589,9 @@ Korv::ErrorStatus ZevaIfWall::getMiddleArea(const KvDbObject* object, double& ar
     MeasuredObject measured(*this, object);
     if (wall->baselineKind() == 2 && runsIntoCurvedJoint(wall)) {
         // Cut at a T the sides' mean is not the middle: the middle surface itself is measured.
-        area = 0.0;
-        QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
-        int rightmost = -1, leftmost = -1;
-        {
-            StyleRead style(const_cast<QelDbWall*>(wall));
-            if (style.status() != Korv::eOk) return style.status();
-            (void)wall->outermostComponents(0.0, rightmost, leftmost);
-        }
-        std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(false));
-        if (arc == nullptr) return Korv::eBadInput;
-        double meanRadius = 0, width = 0, length = 0;
-        arcRadii(const_cast<QelDbWall*>(wall), leftmost, rightmost, meanRadius, width);
-        wallsupport::OwnedBodies owned;
-        if (trimmedBodiesOf(const_cast<QelDbWall*>(wall), BodyVariant::kWithoutOpenings, flagR, owned.list,
-                            owned.numbers) != Korv::eOk)
-            return Korv::eOk;
-        try {
-            (void)arcMiddle(unitedBodies(owned.list), arc->center(), width, meanRadius, area,
-                            length); // no middle surface: 0, the record takes its largest ply then
-        } catch (...) {
-            return Korv::eModelerFailed;
-        }
-        return Korv::eOk;
+        double length = 0;
+        return jointMiddle(const_cast<QelDbWall*>(wall), flagR, area,
+                           length); // no middle surface: 0, the record takes its largest ply then
     }
     if (wall->baselineKind() == 2) {
         double left = 0, right = 0, h = 0;

@@ -326,36 +326,8 @@ Korv::ErrorStatus ZevaIfWall::getMiddleLength(const KvDbObject* object, double& 
     if (wall == nullptr) return Korv::eWrongClass;
     if (wall->baselineKind() == 2 && runsIntoCurvedJoint(wall)) {
         // Cut at a T the sides' mean is not the middle: along the middle surface to the joint.
-        length = 0.0;
-        QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
-        int rightmost = -1, leftmost = -1;
-        {
-            StyleRead style(const_cast<QelDbWall*>(wall));
-            if (style.status() != Korv::eOk) return style.status();
-            (void)wall->outermostComponents(0.0, rightmost, leftmost);
-        }
-        std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(false));
-        if (arc == nullptr) return Korv::eDataMissing;
-        double meanRadius = 0, width = 0, area = 0;
-        arcRadii(const_cast<QelDbWall*>(wall), leftmost, rightmost, meanRadius, width);
-        wallsupport::OwnedBodies owned;
-        if (Korv::ErrorStatus es = trimmedBodiesOf(const_cast<QelDbWall*>(wall), BodyVariant::kWithoutOpenings, flagR,
-                                                   owned.list, owned.numbers);
-            es != Korv::eOk)
-            return es;
-        try {
-            Volumod::Body all;
-            for (INT_PTR k = 0; k < owned.list.GetSize(); ++k) {
-                if (owned.list[k]->isNull()) continue;
-                if (all.isNull()) all = *owned.list[k];
-                else all += *owned.list[k];
-            }
-            (void)arcMiddle(all, arc->center(), width, meanRadius, area, length); // no middle surface: 0
-        } catch (...) {
-            length = 0.0;
-            return Korv::eModelerFailed;
-        }
-        return Korv::eOk;
+        double area = 0;
+        return jointMiddle(const_cast<QelDbWall*>(wall), flagR, area, length); // no middle surface: 0
     }
     if (wall->baselineKind() == 2) {
         double right = 0.0, left = 0.0;
