@@ -365,9 +365,9 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
     std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(false));
     if (kind == 2 && arc == nullptr) return Korv::eBadInput;
     const KvGeVector3d n = wall->normal();
-    // A curved wall's first side is the one its arc's reversed tangent turns to (the convex
-    // one as the host orients arcs); it is the outer face of the component on that edge of the
-    // wall, which is the left edge only where the wall turns to its right.
+    // A curved wall's first side is the one its arc's reversed tangent turns to (its right as the
+    // host runs arcs along the wall: the convex side of a wall turning left, the concave one of a
+    // wall turning right); it is the outer face of the component on that edge of the wall.
     bool firstIsLeft = true, firstConvex = true;
     if (kind == 2) {
         const KvGePoint3d s = wall->startPoint(), m = wall->midPoint(), e = wall->endPoint();
