@@ -716,6 +716,28 @@ TEST(WallCurves, PolylineSegmentsBecomeLinesAndArcsAtZeroHeight) {
 //   on r 4 15.257811, 6.103125 long. The straight wall keeps its 12 x 0.36.
 //   X: a one-ply straight wall (1.5, 1.5)-(4.5, 4.5) through the one-ply curved wall: both whole,
 //   3.769911 / 16.179202 / 15.236724 / 15.707963 / 6.283185 and 2.545584 / 10.606602 (4.242641).
+//   T of a curved wall onto the curved face: a one-ply wall (0.24) on the circle about C = (5, 0) of
+//   r 3, which meets the circle r 4 about (0, 0) square at P = (3.2, 2.4) (3-4-5), clockwise from P
+//   to (5, 3) (angle atan(3/4) about C, its convex side left): it stops at the two-ply wall's outer
+//   face R = 4.18. On its radius q about C the point at the angle u from C's x axis lies R from
+//   (0, 0) where cos u = (R^2 - 25 - q^2) / 10q, so the side q runs L(q) = q (u(q) - pi/2):
+//   L(3.12) = 1.829205, L(2.88) = 1.675054, the middle L(3) = 1.750399 (its sides' mean 1.752130 is
+//   1e-3 off: the cut meets the arcs at a slant); areas x 2.5: convex 4.573013, concave 4.187636,
+//   middle 4.375997; volume 2.5 x the integral of L(q) dq from 2.88 to 3.12 (Simpson, 2,000 steps)
+//   = 1.050585. (Its wall lies outside r 3.82, so the two-ply wall's inner face takes nothing.)
+// The wall's own record takes the same joints: its two sides are the outer faces of the components
+// on the wall's edges (on a curved wall its right first: the convex one of a wall turning left,
+// the concave one of the clockwise wall onto the curved face), its middle area is that of the middle
+// surface (on a curved wall the sides' mean where nothing cuts it at a slant), its edges' lengths
+// run along its outer sides and its middle length along its middle, each to the joint:
+//   the two-ply curved wall whole 16.414822 / 15.001105 / 15.707963, its right (convex) edge
+//   4.18 pi/2 = 6.565929, its left 6.000442, its middle 6.283185; the straight walls of the L's
+//   12.5 three times and 5 three times; the T onto the curved face 7.054307 twice, 7.05, 2.821723
+//   twice and 2.82; the curved T 15.729059 / 14.786563 / 15.257811, right 15.729059 / 2.5 =
+//   6.291624, left 5.914625, middle 6.103125; the straight wall through 30 and 12; the X whole,
+//   16.179202 / 15.236724 / 15.707963 / 6.471681 / 6.094690 / 6.283185 and 10.606602 / 4.242641;
+//   the curved wall onto the curved face 4.187636 / 4.573013 / 4.375997, its left (convex) edge
+//   1.829205, its right 1.675054, its middle 1.750399.
 // At the origin, far off (3,500,000, 5,800,000) and turned there by 30 degrees.
 TEST_F(WallMeasuresTest, CurvedWallsAtLTAndXJointsAreMeasuredOnTheirArcsToTheirJoints) {
     const KvDbObjectId two = style({{L"Mauer", 0.24, -0.06, 0, L"A"}, {L"Daemm", 0.12, -0.18, 0, L"B"}}, L"W2");
@@ -724,36 +746,89 @@ TEST_F(WallMeasuresTest, CurvedWallsAtLTAndXJointsAreMeasuredOnTheirArcsToTheirJ
     struct Ply {
         double volume, convex, concave, middle, length, rel;
     };
+    // The wall's own record: its two sides (a straight wall's left first, a curved wall's right,
+    // the side its arc's reversed tangent turns to), its middle area, the lengths of its right
+    // and left edges and its middle length.
+    struct Record {
+        double first, second, middle, rightEdge, leftEdge, middleLength;
+    };
     struct Wall {
         double x0, y0, x1, y1, width;
         bool twoPlies;
         double bulge;
         std::vector<Ply> plies;
+        Record record;
     };
     const Ply mauer{3.713363, 15.943583, 15.001105, 15.472344, 6.188938, 1e-4},
         daemm{1.941504, 16.414822, 15.943583, 16.179202, 6.471681, 1e-4},
         onePly{3.769911, 16.179202, 15.236724, 15.707963, 6.283185, 1e-4};
-    const Wall curvedTwo{4, 0, 0, 4, 0.36, true, q, {mauer, daemm}};
-    const Wall straightFive{0,    4,    0, 9,
-                            0.36, true, 0, {{3.0, 12.5, 12.5, 12.5, 5.0, 1e-4}, {1.5, 12.5, 12.5, 12.5, 5.0, 1e-4}}};
-    const Wall thinFive{0, 4, 0, 9, 0.24, false, 0, {{3.0, 12.5, 12.5, 12.5, 5.0, 1e-4}}};
+    const Record five{12.5, 12.5, 12.5, 5, 5, 5};
+    const Wall curvedTwo{
+        4, 0, 0, 4, 0.36, true, q, {mauer, daemm}, {16.414822, 15.001105, 15.707963, 6.565929, 6.000442, 6.283185}};
+    const Wall straightFive{
+        0, 4, 0, 9, 0.36, true, 0, {{3.0, 12.5, 12.5, 12.5, 5.0, 1e-4}, {1.5, 12.5, 12.5, 12.5, 5.0, 1e-4}}, five};
+    const Wall thinFive{0, 4, 0, 9, 0.24, false, 0, {{3.0, 12.5, 12.5, 12.5, 5.0, 1e-4}}, five};
     Wall tangentFive = straightFive;
     tangentFive.x1 = -5;
     tangentFive.y1 = 4;
     // The straight wall's end stands on the curved face's facets (up to some 3.5 mm inside
     // the arc over 0.24): its figures there are within 2e-3. Its middle (7.05, 2.82) is not
     // checked: the cut half-way through it finds no face on the facets yet.
-    const Wall tee{4 * s, 4 * s, 7 * s, 7 * s, 0.24, false, 0, {{1.692345, 7.054307, 7.054307, 7.05, 2.82, 1e-4}}};
-    const Wall through{-2, 0, 10, 0, 0.36, true, 0, {{7.2, 30, 30, 30, 12, 1e-4}, {3.6, 30, 30, 30, 12, 1e-4}}};
-    // Lengths on a plane cut run to the cut's corners on the facets' chords: within 1e-3.
-    const Wall curvedTee{4, 0, 0, 4, 0.24, false, q, {{3.661875, 15.729059, 14.786563, 15.257811, 6.103125, 1e-4}}};
-    const Wall curvedOne{4, 0, 0, 4, 0.24, false, q, {onePly}};
-    const Wall crossing{1.5,  1.5,   4.5, 4.5,
-                        0.24, false, 0,   {{2.545584, 10.606602, 10.606602, 10.606602, 4.242641, 1e-4}}};
+    const Wall tee{4 * s,
+                   4 * s,
+                   7 * s,
+                   7 * s,
+                   0.24,
+                   false,
+                   0,
+                   {{1.692345, 7.054307, 7.054307, 7.05, 2.82, 1e-4}},
+                   {7.054307, 7.054307, 7.05, 2.821723, 2.821723, 2.82}};
+    const Wall through{-2,
+                       0,
+                       10,
+                       0,
+                       0.36,
+                       true,
+                       0,
+                       {{7.2, 30, 30, 30, 12, 1e-4}, {3.6, 30, 30, 30, 12, 1e-4}},
+                       {30, 30, 30, 12, 12, 12}};
+    const Wall curvedTee{4,
+                         0,
+                         0,
+                         4,
+                         0.24,
+                         false,
+                         q,
+                         {{3.661875, 15.729059, 14.786563, 15.257811, 6.103125, 1e-4}},
+                         {15.729059, 14.786563, 15.257811, 6.291624, 5.914625, 6.103125}};
+    const Wall curvedOne{
+        4, 0, 0, 4, 0.24, false, q, {onePly}, {16.179202, 15.236724, 15.707963, 6.471681, 6.094690, 6.283185}};
+    const Wall crossing{1.5,
+                        1.5,
+                        4.5,
+                        4.5,
+                        0.24,
+                        false,
+                        0,
+                        {{2.545584, 10.606602, 10.606602, 10.606602, 4.242641, 1e-4}},
+                        {10.606602, 10.606602, 10.606602, 4.242641, 4.242641, 4.242641}};
+    const Wall curvedOnto{3.2,
+                          2.4,
+                          5,
+                          3,
+                          0.24,
+                          false,
+                          -std::tan(std::atan(0.75) / 4),
+                          {{1.050585, 4.573013, 4.187636, 4.375997, 1.750399, 1e-4}},
+                          {4.187636, 4.573013, 4.375997, 1.675054, 1.829205, 1.750399}};
     const std::vector<std::pair<const char*, std::vector<Wall>>> joints = {
-        {"L at a right angle", {curvedTwo, straightFive}}, {"L at the tangent", {curvedTwo, tangentFive}},
-        {"L of two thicknesses", {curvedTwo, thinFive}},   {"T onto the curved face", {curvedTwo, tee}},
-        {"T of the curved wall", {through, curvedTee}},    {"X", {curvedOne, crossing}}};
+        {"L at a right angle", {curvedTwo, straightFive}},
+        {"L at the tangent", {curvedTwo, tangentFive}},
+        {"L of two thicknesses", {curvedTwo, thinFive}},
+        {"T onto the curved face", {curvedTwo, tee}},
+        {"T of the curved wall", {through, curvedTee}},
+        {"X", {curvedOne, crossing}},
+        {"T of a curved wall onto the curved face", {curvedTwo, curvedOnto}}};
     struct Place {
         double degrees, x, y;
     };
@@ -786,6 +861,21 @@ TEST_F(WallMeasuresTest, CurvedWallsAtLTAndXJointsAreMeasuredOnTheirArcsToTheirJ
                     EXPECT_NEAR(got.area, want.middle, rel * want.middle);
                     EXPECT_NEAR(got.length, want.length, rel * want.length);
                 }
+                const Record& want = walls[k].record;
+                Record got{};
+                double height = 0;
+                EXPECT_EQ(adapter->getArea(got.first, height, true, false), Korv::eOk);
+                EXPECT_EQ(adapter->getArea(got.second, height, false, false), Korv::eOk);
+                EXPECT_EQ(adapter->getMiddleArea(open, got.middle, false, false), Korv::eOk);
+                EXPECT_EQ(adapter->getLength(open, got.rightEdge, got.leftEdge), Korv::eOk);
+                EXPECT_EQ(adapter->getMiddleLength(open, got.middleLength, false, false), Korv::eOk);
+                SCOPED_TRACE(testing::Message() << "wall " << k << "'s record");
+                EXPECT_NEAR(got.first, want.first, 1e-4 * want.first);
+                EXPECT_NEAR(got.second, want.second, 1e-4 * want.second);
+                EXPECT_NEAR(got.middle, want.middle, 1e-4 * want.middle);
+                EXPECT_NEAR(got.rightEdge, want.rightEdge, 1e-4 * want.rightEdge);
+                EXPECT_NEAR(got.leftEdge, want.leftEdge, 1e-4 * want.leftEdge);
+                EXPECT_NEAR(got.middleLength, want.middleLength, 1e-4 * want.middleLength);
             }
             closeWall();
             for (const KvDbObjectId& id : ids) {

@@ -21,7 +21,7 @@ lrows() {
     "5.85|Dachgeschoss|R2.01|3,2 3,7|15-19|3,-0.15|3,5|yes|" | place 30 "$1" "$2"
 }
 lparts="Erdgeschoss 7.00 127.70; 1. Obergeschoss 7.00 156.60; Dachgeschoss 5.00 91.20; sheet 375.50"
-lpartbill="Erdgeschoss 127.705; 1. Obergeschoss 156.600; Dachgeschoss 91.200; Erdgeschoss 205.380; 1. Obergeschoss 102.690; \
+lpartbill="Erdgeschoss 127.699; 1. Obergeschoss 156.600; Dachgeschoss 91.200; Erdgeschoss 205.380; 1. Obergeschoss 102.690; \
 Dachgeschoss 74.929"
 lforms="Erdgeschoss: 88.89 13.80 102.69 282.40 88.89 88.89; 1. Obergeschoss: 88.52 14.17 102.69 318.34 88.52 88.52; \
 Dachgeschoss: 54.72 10.17 64.89 229.73 54.72 54.72; building: 270.27 38.14 830.47"

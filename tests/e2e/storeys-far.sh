@@ -47,8 +47,7 @@ cd "$WORK/storeys-far"
 #   line between the outer walls' faces x 0.15 and 10.85 it runs into at both ends (T's), 2 x 27.775
 #   asin(5.35 / 27.775) = 10.767295 x 2.84 = 30.579119: 138.499119 (the workbook's rows 107.92 +
 #   30.58 = 138.50; measured on to the outer walls' centre lines, 31.45, the T's overlaps were
-#   counted twice; the bills' record, the mean of the wall's sides as the cut leaves them, 30.582,
-#   1e-4 above); 30 x 2.20 + 7 x 2.20 = 81.40; the sheet 342.72. Slabs: the floor and the
+#   counted twice; the bills' record, its middle surface cut at the T's, 30.579: 138.499); 30 x 2.20 + 7 x 2.20 = 81.40; the sheet 342.72. Slabs: the floor and the
 #   ceiling slab on the ground floor's walls 2 x 93.79 = 187.58, the slab on the upper walls 93.79,
 #   the roof on the top storey 60.59 / cos 35 = 73.967.
 forms="Erdgeschoss: 81.62 12.17 93.79 269.18 81.62 81.62; 1. Obergeschoss: 81.31 12.48 93.79 285.12 81.31 81.31; \
@@ -64,7 +63,7 @@ R1.01 88.054 47.320 47.320 31.005; R1.02 77.036 33.994 33.994 27.125; 02 165.090
 R2.01 41.800 18.760 22.902 19.000; R2.02 50.600 32.160 39.260 23.000; 03 92.400 50.920 62.162 42.000; \
 Raumbuch 396.330 213.854 225.096 152.130"
 parts="Erdgeschoss 5.00 122.82; 1. Obergeschoss 5.00 138.50; Dachgeschoss 5.00 81.40; sheet 342.72"
-partbill="Erdgeschoss 122.820; 1. Obergeschoss 138.502; Dachgeschoss 81.400; Erdgeschoss 187.580; \
+partbill="Erdgeschoss 122.820; 1. Obergeschoss 138.499; Dachgeschoss 81.400; Erdgeschoss 187.580; \
 1. Obergeschoss 93.790; Dachgeschoss 73.967"
 # The room quantities file the area XML output writes (no room calculation stored yet: every
 # room measured): per room its walls' sum, floor, ceiling and perimeter.

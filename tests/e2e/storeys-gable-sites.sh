@@ -58,8 +58,7 @@
 # The building parts: walls ground 44 x 2.60 = 114.40 + the curved wall's centre line between the
 #   faces y 0.15 and 5.85 it runs into at both ends (T's), 2 x 6.375 asin(2.85 / 6.375) = 5.909301 x
 #   2.60 = 15.364 (129.764, 9 walls; on to the walls' centre lines, 16.242, the overlaps counted
-#   twice; the bills' record, the mean of the wall's sides as the cut leaves them, 15.375, 7e-4
-#   above), upper (44 + 6) x 2.70 = 135.00 (9), top 36 x 0.60 = 21.60 (4), the sheet 286.36; slabs 2 x 94.69 = 189.38 on the ground floor,
+#   twice; the bills' record, its middle surface cut at the T's, 15.364, 129.764), upper (44 + 6) x 2.70 = 135.00 (9), top 36 x 0.60 = 21.60 (4), the sheet 286.36; slabs 2 x 94.69 = 189.38 on the ground floor,
 #   94.69 upstairs; the composite roof's top (77.49 + 16) / cos 30 = 89.477745 + 18.475209 =
 #   107.953 on the top storey.
 # Before, the zones under the joined gable roofs were a sliver of one slope (its section's strip)
@@ -103,7 +102,7 @@ bill="R0.01 45.126 18.975 18.975 17.356; R0.02 96.301 61.924 61.924 37.039; 01 1
 R1.01 45.900 15.960 15.960 17.000; R1.02 99.900 64.960 64.960 37.000; 02 145.800 80.920 80.920 54.000; \
 R2.01 20.880 66.690 77.007 34.800; 03 20.880 66.690 77.007 34.800; Raumbuch 308.107 228.509 238.826 143.195"
 parts="Erdgeschoss 9.00 129.76; 1. Obergeschoss 9.00 135.00; Dachgeschoss 4.00 21.60; sheet 286.36"
-partbill="Erdgeschoss 129.775; 1. Obergeschoss 135.000; Dachgeschoss 21.600; Erdgeschoss 189.380; 1. Obergeschoss 94.690; \
+partbill="Erdgeschoss 129.764; 1. Obergeschoss 135.000; Dachgeschoss 21.600; Erdgeschoss 189.380; 1. Obergeschoss 94.690; \
 Dachgeschoss 107.953"
 # iibv NAME: the 2. BV form's first sheet: each room's total ("Summe" in the name column, the
 # area in the last), the attic's rows, the sheet's living area.
@@ -349,7 +348,7 @@ p81 $(below <<< "$bill")" "$where: the room bills"
     inner="25.56 Wand5_Standard 4.69 2.71 2.34 Wand6_Standard 4.69 2.71 2.34 25.566 25.566 "
   fi
   expect "$(roomwalls "d-$at")" "$inner" "$where: the attic's walls with the dormer's side walls in the room workbook and both room bills"
-  partwalls="Erdgeschoss 129.775; 1. Obergeschoss 135.000; Dachgeschoss $atticbill; Erdgeschoss 189.380; 1. Obergeschoss 94.690"
+  partwalls="Erdgeschoss 129.764; 1. Obergeschoss 135.000; Dachgeschoss $atticbill; Erdgeschoss 189.380; 1. Obergeschoss 94.690"
   expect "$(partfigures "d-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss) $(sidewalls "d-$at")" \
     "Erdgeschoss 9.00 129.76; 1. Obergeschoss 9.00 135.00; Dachgeschoss $atticrow $side" \
     "$where: the attic's walls and the dormer's side walls in the building-part workbook"

@@ -69,8 +69,10 @@ cd "$WORK/storeys-road"
 #   127.70 (7 walls); upper 44.00 x 2.90 + 10.00 x 2.90 = 156.60 (7); top 32.00 x 2.40 + 6.00 x
 #   2.40 = 91.20 (5); the sheet 375.50. (Measured on to the south wall's centre line, 4 atan 0.25
 #   x 6.375 = 6.247 x 2.55 = 15.93, the T's overlap was counted in both walls.) The bills take the
-#   curved wall's record, the mean of its two sides as the cut leaves them: 15.505 (127.705), 4e-4
-#   above the middle's 15.499. Slabs: the floor
+#   curved wall's record, its middle surface cut at the T as the workbook's row: 15.499 (127.699).
+#   (Its sides on their arcs, r 6.425 and 6.325, 6.425 (asin(3 / 6.375) + asin(2.85 / 6.425)) x 2.55
+#   = 15.557 and 15.441; before, the facets the T cuts short were taken flat for the sides: 15.505.)
+#   Slabs: the floor
 #   and the ceiling slab on the ground floor's walls 2 x 102.69 = 205.38, the slab on the upper
 #   walls 102.69, the roof (on the top storey) 64.89 / cos 30 = 74.929.
 place 30 40 -25 < "$HERE/storeys-road-l.scene" > l.scene
@@ -114,9 +116,9 @@ $(roombill l | grep -oE 'R1\.02 [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+' | awk '{ printf
   "51.66 51.66 51.66 35 51.66 35.00 51.660 35.000 51.660 35.000 " "R1.02 in every file"
 expect "$(partfigures l Erdgeschoss "1. Obergeschoss" Dachgeschoss)" \
   "Erdgeschoss 7.00 127.70; 1. Obergeschoss 7.00 156.60; Dachgeschoss 5.00 91.20; sheet 375.50" "the L's building-part workbook"
-expect "$(partbills l)" "x81 Erdgeschoss 127.705; 1. Obergeschoss 156.600; Dachgeschoss 91.200; Erdgeschoss 205.380; \
+expect "$(partbills l)" "x81 Erdgeschoss 127.699; 1. Obergeschoss 156.600; Dachgeschoss 91.200; Erdgeschoss 205.380; \
 1. Obergeschoss 102.690; Dachgeschoss 74.929
-p81 Erdgeschoss 127.705; 1. Obergeschoss 156.600; Dachgeschoss 91.200; Erdgeschoss 205.380; 1. Obergeschoss 102.690; \
+p81 Erdgeschoss 127.699; 1. Obergeschoss 156.600; Dachgeschoss 91.200; Erdgeschoss 205.380; 1. Obergeschoss 102.690; \
 Dachgeschoss 74.929" "the L's building-part bills"
 
 # (b) Two storeys and an attic under a 45-degree hip roof converted into roof slabs (the roof

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "ZevaQuantitiesDb/ZevaIfAdapterFrame.h"
 #include "kvbase/ErrorStatus.h"
@@ -263,6 +264,21 @@ protected:
     [[nodiscard]] static Korv::ErrorStatus getLinearAreaSweep(QelDbWall* wall, Volumod::Body* body, double& leftArea,
                                                               double& middleArea, double& rightArea, double& height);
     /// Convex (left), middle and concave (right) area and height of one curved component body.
+    /// The middle surface of a curved component: the body cut by each convex face's plane moved
+    /// half the width towards the centre; the faces of the cut facing out (within 10 degrees).
+    void arcMiddleFaces(Volumod::Body& body, const QzArray<Volumod::Face*>& convex, const KvGePoint3d& centre,
+                        double width, QzArray<Volumod::Face*>& middle);
+    /// The area and the length along the arc of that middle surface on `meanRadius` (false when
+    /// there is none): where a joint's cut meets a curved wall at a slant its sides' mean is not
+    /// its middle.
+    bool arcMiddle(const Volumod::Body& body, const KvGePoint3d& centre, double width, double meanRadius, double& area,
+                   double& length);
+    /// The area and the length along the arc of a curved wall's middle surface, its bodies cut at
+    /// the walls it runs into (3 without an arc, 153 when the modeler fails).
+    Korv::ErrorStatus jointMiddle(QelDbWall* wall, bool flagR, double& area, double& length);
+    /// The mean radius and the width between the left edge of component `left` and the right edge
+    /// of component `right` of a curved wall.
+    void arcRadii(QelDbWall* wall, int left, int right, double& meanRadius, double& width);
     [[nodiscard]] Korv::ErrorStatus getArcArea(QelDbWall* wall, Volumod::Body* body, const KvGePoint3d& centre,
                                                const double& width, const double& meanRadius, double& leftArea,
                                                double& middleArea, double& rightArea, double& leftHeight,
@@ -295,8 +311,17 @@ protected:
     /// walls meeting end to end are left alone). 153 when the modeler refused a cut: that body
     /// keeps what the refused cut should have taken, the other cuts are still made. Without
     /// `connections` only the joints with curved walls, which the host's clean-up leaves whole.
+    /// The bodies that cut, in drawing coordinates, are appended to `tools` when it is given.
     [[nodiscard]] Korv::ErrorStatus cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies,
-                                                      bool connections = true);
+                                                      bool connections = true,
+                                                      std::vector<Volumod::Body>* tools = nullptr);
+    /// Whether the wall, clean-up on, runs into a wall at a joint with a curved wall (a T the
+    /// host's clean-up leaves whole, so that the style's edges run on through it).
+    bool runsIntoCurvedJoint(const QelDbWall* wall) const;
+    /// The lengths of the wall's outer sides (the left edge's component's left side, the right
+    /// edge's component's right side) on its bodies cut at the walls it runs into: along their
+    /// arcs on a curved wall, along their lines on a straight one.
+    Korv::ErrorStatus cutEdgeLengths(QelDbWall* wall, int leftmost, int rightmost, double& rightEdge, double& leftEdge);
     /// Which component bodies a measure takes: componentsWithoutOpenings(flagR, true, true),
     /// componentsWithoutOpenings2(flagR, flagS, true, true) or components(flagR, flagS).
     enum class BodyVariant { kWithoutOpenings, kWithoutOpenings2, kComponents };

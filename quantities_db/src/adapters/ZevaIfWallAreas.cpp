@@ -183,6 +183,61 @@ Korv::ErrorStatus ZevaIfWall::getLinearArea(QelDbWall* wall, Volumod::Body* body
     return Korv::eOk;
 }
 
+void ZevaIfWall::arcMiddleFaces(Volumod::Body& body, const QzArray<Volumod::Face*>& convex, const KvGePoint3d& centre,
+                                double width, QzArray<Volumod::Face*>& middle) {
+    const KvGeTol tol(1e-6, 1e-6);
+    // Each convex face's plane moved half the width towards the centre cuts.
+    for (INT_PTR i = 0; i < convex.GetSize(); ++i) {
+        const KvGePoint3d c = wallsupport::facePlane(convex[i]).pointOnPlane();
+        const KvGeVector3d u = KvGeVector3d(centre.x - c.x, centre.y - c.y, 0.0).normal(tol);
+        (void)sectionBody(body, Volumod::Plane(Volumod::Point3d(c + u * (width / 2.0)), Volumod::Vector3d(-u)));
+    }
+    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        const KvGePlane plane = wallsupport::facePlane(f);
+        const KvGeVector3d n = plane.normal().normal(tol);
+        if (!wallsupport::isVertical(n)) continue;
+        const KvGePoint3d c = plane.pointOnPlane();
+        const KvGeVector3d out = KvGeVector3d(c.x - centre.x, c.y - centre.y, 0.0).normal(tol);
+        if (n.isEqualTo(out, tol) || n.angleTo(out) < wallsupport::kFacetAngle) middle.Add(f);
+    }
+}
+
+bool ZevaIfWall::arcMiddle(const Volumod::Body& body, const KvGePoint3d& worldCentre, double width, double meanRadius,
+                           double& area, double& length) {
+    area = length = 0.0;
+    if (body.isNull()) return false;
+    // Beside the origin, moved by whole metres, as the component measure cuts.
+    Volumod::Body home(body);
+    const Volumod::Point3d corner = home.interval().lower();
+    const KvGeVector3d shift = QzDbBodyUtils::homeShift(KvGePoint3d(corner.x, corner.y, corner.z));
+    home.translate(Volumod::Vector3d(shift.x, shift.y, shift.z));
+    const KvGePoint3d centre = worldCentre + shift;
+    QzArray<Volumod::Face*> convex, middle;
+    for (Volumod::Face* f = home.faceList(); f != nullptr; f = f->next())
+        if (wallsupport::radialSide(f, centre, true, false, KvGeTol(1e-6, 1e-6)) == 1) convex.Add(f);
+    arcMiddleFaces(home, convex, centre, width, middle);
+    for (INT_PTR i = 0; i < middle.GetSize(); ++i) {
+        const wallsupport::ArcFace on = wallsupport::onArc(middle[i], centre, meanRadius);
+        area += on.area;
+        length += on.length;
+    }
+    return middle.GetSize() > 0;
+}
+
+void ZevaIfWall::arcRadii(QelDbWall* wall, int left, int right, double& meanRadius, double& width) {
+    meanRadius = width = 0.0;
+    std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(false));
+    if (arc == nullptr) return;
+    KvGePoint3d local = arc->center();
+    local.transformBy(wall->worldToWall());
+    const KvGePoint2d centre(local.x, local.y);
+    KvGePoint2d ls, le, rs, re;
+    if (getComponentPoints(wall, left, true, ls, le) != Korv::eOk) return;
+    if (getComponentPoints(wall, right, false, rs, re) != Korv::eOk) return;
+    meanRadius = (centre.distanceTo(ls) + centre.distanceTo(rs)) / 2.0;
+    width = std::fabs(centre.distanceTo(ls) - centre.distanceTo(rs));
+}
+
 Korv::ErrorStatus ZevaIfWall::getArcArea(QelDbWall* wall, Volumod::Body* body, const KvGePoint3d& worldCentre,
                                          const double& width, const double& meanRadius, double& leftArea,
                                          double& middleArea, double& rightArea, double& leftHeight,
@@ -218,20 +273,8 @@ Korv::ErrorStatus ZevaIfWall::getArcArea(QelDbWall* wall, Volumod::Body* body, c
         else if (b.angleTo(a) > Volumod::kHalfPi + 1e-6 && distance < meanRadius) right.Add(f);
         else if (b.angleTo(a) < Volumod::kHalfPi - 1e-6 && distance > meanRadius) left.Add(f);
     }
-    // The middle: each convex face's plane moved half the width towards the centre cuts.
     Volumod::Body inner(*body);
-    for (INT_PTR i = 0; i < left.GetSize(); ++i) {
-        const KvGePoint3d c = wallsupport::facePlane(left[i]).pointOnPlane();
-        const KvGeVector3d u = KvGeVector3d(centre.x - c.x, centre.y - c.y, 0.0).normal(tol);
-        (void)sectionBody(inner, Volumod::Plane(Volumod::Point3d(c + u * (width / 2.0)), Volumod::Vector3d(-u)));
-    }
-    for (Volumod::Face* f = inner.faceList(); f != nullptr; f = f->next()) {
-        const KvGePlane plane = wallsupport::facePlane(f);
-        const KvGeVector3d n = plane.normal().normal(tol);
-        if (!wallsupport::isVertical(n)) continue;
-        const KvGeVector3d out = radial(plane.pointOnPlane());
-        if (n.isEqualTo(out, tol) || n.angleTo(out) < wallsupport::kFacetAngle) middle.Add(f);
-    }
+    arcMiddleFaces(inner, left, centre, width, middle);
     measureSets(left, middle, right, leftArea, middleArea, rightArea, leftHeight, middleHeight, rightHeight);
     // The sides on their arcs, the middle on the ply's middle radius (its cut facets stand
     // inside that arc, at the angles of the convex side's corners).
@@ -318,15 +361,30 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
         if (style.status() != Korv::eOk) return style.status();
         (void)wall->outermostComponents(0.0, rightmost, leftmost);
     }
-    const int chosen = side ? leftmost : rightmost;
+    const int kind = wall->baselineKind();
+    std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(false));
+    if (kind == 2 && arc == nullptr) return Korv::eBadInput;
+    const KvGeVector3d n = wall->normal();
+    // A curved wall's first side is the one its arc's reversed tangent turns to (its right as the
+    // host runs arcs along the wall: the convex side of a wall turning left, the concave one of a
+    // wall turning right); it is the outer face of the component on that edge of the wall.
+    bool firstIsLeft = true, firstConvex = true;
+    if (kind == 2) {
+        const KvGePoint3d s = wall->startPoint(), m = wall->midPoint(), e = wall->endPoint();
+        const bool leftConvex = n.dotProduct((m - s).crossProduct(e - m)) < 0.0;
+        const double mid = (arc->startAng() + arc->endAng()) / 2.0;
+        firstConvex = n.crossProduct(-arc->tangentAt(mid)).dotProduct(arc->evalPoint(mid) - arc->center()) > 0.0;
+        firstIsLeft = firstConvex == leftConvex;
+    }
+    const int chosen = side == firstIsLeft ? leftmost : rightmost;
     wallsupport::OwnedBodies owned;
     QzArray<Volumod::Body*>& bodies = owned.list;
     const KvArray<int>& numbers = owned.numbers;
     if (!componentsWithoutOpenings(owned.list, owned.numbers, flagR, true, true)) return Korv::eBadInput;
     // The host's clean-up has cut the T's between straight walls; those with a curved wall are cut
     // here, as for the plies, so that the wall's side and its plies agree.
-    (void)cutByWallsRunInto(wall, owned.list, false); // a refused cut leaves that body whole
-    const int kind = wall->baselineKind();
+    std::vector<Volumod::Body> tools;
+    (void)cutByWallsRunInto(wall, owned.list, false, &tools); // a refused cut leaves that body whole
     Volumod::Body all;
     try {
         all = anySwept(wall) ? unitedBodies(bodies) : unitedBodies(bodies, &numbers, chosen);
@@ -342,23 +400,22 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
         area = side ? l : r;
         return es;
     }
-    std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(false));
-    if (kind == 2 && arc == nullptr) return Korv::eBadInput;
-    const KvGeVector3d n = wall->normal();
     const KvGeTol& tol = KvGeContext::gTol;
+    const KvGeTol radialTol(1e-6, 1e-6);
     QzArray<Volumod::Face*> sides[2]; // left, right
     double sideArea[2] = {0, 0}, sideHeight[2] = {0, 0};
     for (Volumod::Face* f = all.faceList(); f != nullptr; f = f->next()) {
-        KvGeVector3d c = wall->endPoint() - wall->startPoint();
+        int s = -1;
         if (kind == 2) {
-            double param = 0.0;
-            KvGePoint3d near;
-            arc->getClosestPointTo(KvGePoint3d(f->interval().mid()), near, param);
-            c = -arc->tangentAt(param);
+            // Sorted about the centre as the plies are: a facet cut short at a T keeps its plane
+            // but not its middle, so the tangent where its box is no longer runs square to it.
+            const int radial = wallsupport::radialSide(f, arc->center(), true, true, radialTol);
+            if (radial != 0) s = (radial == 1) == firstConvex ? 0 : 1;
+        } else {
+            const KvGeVector3d d = n.crossProduct(wall->endPoint() - wall->startPoint()).normal();
+            const KvGeVector3d normal(f->plane().normal());
+            s = normal.isCodirectionalTo(d, tol) ? 0 : (normal.isParallelTo(d, tol) ? 1 : -1);
         }
-        const KvGeVector3d d = n.crossProduct(c).normal();
-        const KvGeVector3d normal(f->plane().normal());
-        const int s = normal.isCodirectionalTo(d, tol) ? 0 : (normal.isParallelTo(d, tol) ? 1 : -1);
         if (s < 0) continue;
         sides[s].Add(f);
         sideArea[s] += kind == 2 ? wallsupport::onArc(f, arc->center()).area : f->area();
@@ -380,12 +437,28 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
                 if (e == first) break;
             }
         }
+    // A face the cut by a wall run into left is the wall's end there, however many facets it
+    // has (the face of a curved wall is cut on fine chords): it counts for neither side.
+    auto endOfJoint = [&](const Volumod::Face* f) {
+        for (const Volumod::Body& tool : tools) {
+            bool on = true;
+            const Volumod::Edge* first = f->edgeLoop();
+            for (const Volumod::Edge* e = first; e != nullptr && on;) {
+                const Volumod::Point3d p = e->point();
+                on = tool.closestPointOnBody(p).dist(p) <= 1e-6;
+                e = e->next();
+                if (e == first) break;
+            }
+            if (on) return true;
+        }
+        return false;
+    };
     for (int s = 0; s < 2; ++s)
         for (INT_PTR i = 0; i < neighbours[s].GetSize(); ++i) {
             bool both = false;
             for (INT_PTR k = 0; k < neighbours[1 - s].GetSize() && !both; ++k)
                 both = neighbours[1 - s][k] == neighbours[s][i];
-            if (!both) sideArea[s] += neighbours[s][i]->area();
+            if (!both && !endOfJoint(neighbours[s][i])) sideArea[s] += neighbours[s][i]->area();
         }
     area = side ? sideArea[0] : sideArea[1];
     height = side ? sideHeight[0] : sideHeight[1];
@@ -483,11 +556,43 @@ Korv::ErrorStatus ZevaIfWall::getArea(KvDbObject* object, double* const leftArea
     return result;
 }
 
+Korv::ErrorStatus ZevaIfWall::jointMiddle(QelDbWall* wall, bool flagR, double& area, double& length) {
+    area = length = 0.0;
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    int rightmost = -1, leftmost = -1;
+    {
+        StyleRead style(wall);
+        if (style.status() != Korv::eOk) return style.status();
+        (void)wall->outermostComponents(0.0, rightmost, leftmost);
+    }
+    std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(false));
+    if (arc == nullptr) return Korv::eDataMissing;
+    double meanRadius = 0, width = 0;
+    arcRadii(wall, leftmost, rightmost, meanRadius, width);
+    wallsupport::OwnedBodies owned;
+    if (Korv::ErrorStatus es = trimmedBodiesOf(wall, BodyVariant::kWithoutOpenings, flagR, owned.list, owned.numbers);
+        es != Korv::eOk)
+        return es;
+    try {
+        (void)arcMiddle(unitedBodies(owned.list), arc->center(), width, meanRadius, area, length); // none: 0
+    } catch (...) {
+        area = length = 0.0;
+        return Korv::eModelerFailed;
+    }
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus ZevaIfWall::getMiddleArea(const KvDbObject* object, double& area, bool flagR, bool flagS) {
     if (object == nullptr) return Korv::eBadInput;
     const auto* wall = QelDbWall::cast(object);
     if (wall == nullptr) return Korv::eWrongClass;
     MeasuredObject measured(*this, object);
+    if (wall->baselineKind() == 2 && runsIntoCurvedJoint(wall)) {
+        // Cut at a T the sides' mean is not the middle: the middle surface itself is measured.
+        double length = 0;
+        return jointMiddle(const_cast<QelDbWall*>(wall), flagR, area,
+                           length); // no middle surface: 0, the record takes its largest ply then
+    }
     if (wall->baselineKind() == 2) {
         double left = 0, right = 0, h = 0;
         (void)getArea(left, h, true, flagR);   // the larger side is taken; each side's failure is taken at the record
@@ -501,6 +606,8 @@ Korv::ErrorStatus ZevaIfWall::getMiddleArea(const KvDbObject* object, double& ar
     wallsupport::OwnedBodies owned;
     QzArray<Volumod::Body*>& bodies = owned.list;
     if (!componentsWithoutOpenings2(bodies, owned.numbers, flagR, flagS, true, true)) return Korv::eOk;
+    // The T's with a curved wall, which the host's clean-up leaves whole, as the sides have them.
+    (void)cutByWallsRunInto(const_cast<QelDbWall*>(wall), bodies, false); // a refused cut leaves that body whole
     QzTolerance fine(working, 1e-6, 1e-6, 1e-10);
     Volumod::Body all;
     try {
@@ -514,7 +621,11 @@ Korv::ErrorStatus ZevaIfWall::getMiddleArea(const KvDbObject* object, double& ar
         return Korv::eOk;
     const Volumod::Point3d m = Volumod::Transf3d(wall->getEcs()) * box(wrap).mid();
     const KvGeVector3d y = wall->yAxis();
-    if (!sectionBody(all, Volumod::Plane(m, Volumod::Vector3d(y)))) return Korv::eOk;
+    // A wall cut at a T with a curved wall is cut beside the origin, moved by whole metres: far
+    // from it (site coordinates) the section through the fine chords of its end found no cap.
+    const Volumod::Vector3d home = runsIntoCurvedJoint(wall) ? QzDbBodyUtils::homeShift(all) : Volumod::Vector3d();
+    all.translate(home);
+    if (!sectionBody(all, Volumod::Plane(m + home, Volumod::Vector3d(y)))) return Korv::eOk;
     for (Volumod::Face* f = all.faceList(); f != nullptr; f = f->next())
         if (KvGeVector3d(f->plane().normal()).isCodirectionalTo(y, KvGeContext::gTol)) area += f->area();
     return Korv::eOk;

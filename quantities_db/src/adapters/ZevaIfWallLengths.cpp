@@ -223,7 +223,7 @@ Korv::ErrorStatus ZevaIfWall::getLength(KvDbObject* object, double* left, double
     (void)wall->outermostComponents(0.0, rightmost, leftmost);
     const std::vector<int> sweeps = wallsupport::sweptComponents(wall, true, false);
     const std::vector<int> replaced = wallsupport::sweptComponents(wall, false, true);
-    const bool single = bodies.GetSize() == 1;
+    const bool single = bodies.GetSize() == 1, joint = runsIntoCurvedJoint(wall);
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
         const int c = component(k);
         if (!inTable(c)) continue;
@@ -241,8 +241,54 @@ Korv::ErrorStatus ZevaIfWall::getLength(KvDbObject* object, double* left, double
         (void)getPlyWidth(wall, style.style(), c, width, false); // c is one of the wall's components
         result = getArcLength(wall, bodies[k], centre, width, left[c], middle[c], right[c], single || c == rightmost,
                               single || c == leftmost);
+        // Cut at a T the sides' mean is not the middle: along the ply's middle surface.
+        double meanRadius = 0, plyWidth = 0, area = 0, along = 0;
+        if (joint) arcRadii(wall, c, c, meanRadius, plyWidth);
+        if (joint && meanRadius > 0.0 && arcMiddle(*bodies[k], centre, plyWidth, meanRadius, area, along))
+            middle[c] = along;
     }
     return result;
+}
+
+Korv::ErrorStatus ZevaIfWall::cutEdgeLengths(QelDbWall* wall, int leftmost, int rightmost, double& rightEdge,
+                                             double& leftEdge) {
+    rightEdge = leftEdge = 0.0;
+    QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
+    wallsupport::OwnedBodies owned;
+    if (Korv::ErrorStatus es = trimmedBodiesOf(wall, BodyVariant::kWithoutOpenings, false, owned.list, owned.numbers);
+        es != Korv::eOk)
+        return es;
+    const KvGeTol tol(1e-6, 1e-6);
+    std::unique_ptr<KvGeCircArc3d> arc(wall->baselineKind() == 2 ? wall->getArc(false) : nullptr);
+    // A curved wall's left side is its convex one where it turns to its right.
+    const KvGePoint3d s = wall->startPoint(), m = wall->midPoint(), e = wall->endPoint();
+    const bool leftConvex = wall->normal().dotProduct((m - s).crossProduct(e - m)) < 0.0;
+    const KvGeMatrix3d ecs = wall->getEcs();
+    for (INT_PTR k = 0; k < owned.list.GetSize() && k < owned.numbers.length(); ++k) {
+        const int c = owned.numbers[static_cast<int>(k)];
+        if (c != leftmost && c != rightmost) continue;
+        Volumod::Body* body = owned.list[k];
+        if (arc != nullptr) {
+            // Each outer side along its arc to where the joint's cut meets it.
+            for (Volumod::Face* f = body->faceList(); f != nullptr; f = f->next()) {
+                const int side = wallsupport::radialSide(f, arc->center(), true, true, tol);
+                if (side == 0) continue;
+                const bool left = (side == 1) == leftConvex;
+                if (left && c == leftmost) leftEdge += wallsupport::onArc(f, arc->center()).length;
+                if (!left && c == rightmost) rightEdge += wallsupport::onArc(f, arc->center()).length;
+            }
+            continue;
+        }
+        KvGePoint2d ls, le, rs, re;
+        (void)getComponentPoints(wall, c, true, ls, le);  // c is one of the wall's components
+        (void)getComponentPoints(wall, c, false, rs, re); // c is one of the wall's components
+        double left = 0, middle = 0, right = 0;
+        (void)getLinearLength(wall, body, wallsupport::edgeLine(ls, le, ecs), wallsupport::edgeLine(rs, re, ecs), left,
+                              middle, right); // a side without faces is 0 long
+        if (c == leftmost) leftEdge = left;
+        if (c == rightmost) rightEdge = right;
+    }
+    return Korv::eOk;
 }
 
 Korv::ErrorStatus ZevaIfWall::getLength(KvDbObject* object, double& rightEdge, double& leftEdge) {
@@ -254,6 +300,9 @@ Korv::ErrorStatus ZevaIfWall::getLength(KvDbObject* object, double& rightEdge, d
     if (style.status() != Korv::eOk) return style.status();
     int rightmost = -1, leftmost = -1;
     (void)wall->outermostComponents(wall->width() / 2.0, rightmost, leftmost);
+    // At a T with a curved wall the style's edges run on through the joint (the host's clean-up
+    // leaves it whole): the outer sides are measured on the bodies cut there, as the plies are.
+    if (runsIntoCurvedJoint(wall)) return cutEdgeLengths(wall, leftmost, rightmost, rightEdge, leftEdge);
     if (wall->baselineKind() == 2) {
         const double h = wall->baseHeight() / 2.0;
         auto l = wallsupport::componentEdge(wall, leftmost, true, h);
@@ -275,6 +324,11 @@ Korv::ErrorStatus ZevaIfWall::getMiddleLength(const KvDbObject* object, double& 
     if (object == nullptr) return Korv::eBadInput;
     const auto* wall = QelDbWall::cast(object);
     if (wall == nullptr) return Korv::eWrongClass;
+    if (wall->baselineKind() == 2 && runsIntoCurvedJoint(wall)) {
+        // Cut at a T the sides' mean is not the middle: along the middle surface to the joint.
+        double area = 0;
+        return jointMiddle(const_cast<QelDbWall*>(wall), flagR, area, length); // no middle surface: 0
+    }
     if (wall->baselineKind() == 2) {
         double right = 0.0, left = 0.0;
         (void)getLength(const_cast<KvDbObject*>(object), right,
@@ -287,6 +341,8 @@ Korv::ErrorStatus ZevaIfWall::getMiddleLength(const KvDbObject* object, double& 
     wallsupport::OwnedBodies owned;
     QzArray<Volumod::Body*>& bodies = owned.list;
     if (!bodiesOf(object, BodyVariant::kComponents, flagR, flagS, owned.list, owned.numbers)) return Korv::eDataMissing;
+    // The T's with a curved wall, which the host's clean-up leaves whole, as the sides have them.
+    (void)cutByWallsRunInto(const_cast<QelDbWall*>(wall), bodies, false); // a refused cut leaves that body whole
     try {
         QzTolerance fine(kvdbHostApplicationServices()->workingDatabase(), 1e-6, 1e-6, 1e-10);
         Volumod::Body all;

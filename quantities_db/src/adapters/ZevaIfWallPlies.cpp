@@ -358,7 +358,12 @@ bool fineSectorNear(const QelDbWall* curved, const KvGePoint3d& joint, double re
 }
 } // namespace
 
-Korv::ErrorStatus ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies, bool connections) {
+bool ZevaIfWall::runsIntoCurvedJoint(const QelDbWall* wall) const {
+    return wall != nullptr && !wall->isCleanupOff() && !curvedWallsRunInto(wall).empty();
+}
+
+Korv::ErrorStatus ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bodies, bool connections,
+                                                std::vector<Volumod::Body>* tools) {
     const KvGeTol tol(1e-6, 1e-6);
     Korv::ErrorStatus first = Korv::eOk;
     std::vector<KvDbObjectId> into;
@@ -406,6 +411,7 @@ Korv::ErrorStatus ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod
         for (int x = 0; x < cutters.length(); ++x) {
             auto* cutter = static_cast<Volumod::Body*>(cutters[x]);
             if (cutter == nullptr || cutter->isNull()) continue;
+            if (tools != nullptr) tools->push_back(*cutter);
             for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
                 if (bodies[k]->isNull()) continue;
                 // Cut beside the origin, moved by whole metres: far from it (site coordinates) the
