@@ -4171,3 +4171,143 @@ TEST_F(RevealTest, ShapedOutlinesOfTheirOwnOpenToACurvedWallsEndPartTheirFacesIn
     }
 }
 } // namespace
+namespace {
+// Rectangles, arches and ovals (a plain opening, a window, a door) whose hole is open to a curved wall's start or
+// end, in the two-ply quarter and three-quarter rounds of the tables above (r 2.0 and 5.7, each off the origin at a
+// turn of its own). In the opening's axes (x along its chord from the left jamb, y across towards the centre at (f,
+// yc), f = r sin(W / 2r), yc = r cos(W / 2r), W = 1.00) the wall ends on the plane through the centre at the angle
+// phi = (s - W / 2) / r from the chord's middle, s the wall's start or end along the arc from the left jamb's point
+// (0.40 set at -0.40, 0.60 at L - 0.60, 0 and 1.00 where the opening starts right at the wall's start or ends right
+// at its end): a plan point is in the wall where cos(phi) (x - f) + sin(phi) (y - yc) is <= 0 at the end, >= 0 at
+// the start. The jambs stand square to the chord, so even the one that ends right at the end (x = W, the chord's end
+// at 2f < W) stands past the end plane inside the baseline's circle.
+// The line across the wall at x lies in the ring a .. b for yc - sqrt(b^2 - u^2) <= y <= yc - sqrt(a^2 - u^2), u = x -
+// f, and in the wall on one side of y = yc - cot(phi) u: its stretch `across(x)` is exact. Each point of the outline
+// lines that stretch times the outline's length element: the jambs straight up (H, an arch's H - e), the arch x = W/2
+// + R sin psi, |psi| <= atan2(W/2, R - e), R = (W^2/4 + e^2) / 2e, ds = R dpsi, the oval x = W/2 (1 + cos t), ds =
+// hypot(W/2 sin t, H/2 cos t) dt; the head's and a sill's level faces are the integral of across(x) over 0 .. W (no
+// sill on the floor; every head lies below the wall's top, 2.75). Simpson's rule, 20,000 steps each (the stretch bends
+// where the end's line crosses a circle: its error there is of the step squared, below 1e-8). A plain opening is
+// halved on the middle circle r, a window or door too, its frame's band r -+ 0.05 left out; the half towards the
+// centre (the second face's) is the outer one. The rows (Mauer inner, outer, Daemm inner, outer):
+// - a window 1.00 x 1.50 on 0.90, r 5.7, ending right at the wall's end: 0.050139, 0.453168, 0.601632, 0 (the right
+//   jamb's inner half, 0.00073 past the chord's end, stands beyond the end plane inside the baseline: the outer Mauer
+//   half keeps only its sliver in front of that plane);
+// - a door 1.00 x 2.00 on the floor, r 2.0, ending at 0.60 (its right jamb 0.40 past the end): 0.026631, 0.346803,
+//   0.319473, 0;
+// - a plain rectangle 1.00 x 1.50 on 0.90, r 2.0, starting right at the wall's start: 0.306972, 0.635961, 0.612746, 0
+//   (within the wall 0.923819 outer: the left jamb's half towards the centre, 0.186378 x 1.50, and the head's and
+//   sill's slivers beside it, 0.287858 in all, lie beyond the start);
+// - a window, a half round 1.00 x 1.50 (rise 0.50) on 0.90, r 2.0, ending right at the end: 0.046670, 0.442506,
+//   0.559322, 0;
+// - a plain segment arch 1.00 x 1.40 (rise 0.20) on 0.90, r 5.7, starting at 0.40: 0.147625, 0.442160, 0.295608, 0;
+// - a window, an oval 1.00 x 1.50 on 0.90, r 5.7, ending at 0.60: 0.021910, 0.284053, 0.263196, 0;
+// - a plain oval 1.00 x 1.20 on 0.90, r 2.0, ending right at the end of a three-quarter round: 0.204123, 0.555958,
+//   0.421794, 0;
+// - a door, a half round 1.00 x 2.20 on the floor, r 5.7, starting right at the start of a three-quarter round:
+//   0.049867, 0.413571, 0.598359, 0.
+// Before, each was lined as if the wall ran on (row 0's Mauer outer 0.651921, row 2's 0.923819, row 4's 0.270927 /
+// 0.812876 and Daemm 0.541810).
+TEST_F(RevealTest, RectanglesArchesAndOvalsOpenToACurvedWallsEndAreLinedWithinTheWall) {
+    struct Row {
+        OpeningKind kind;
+        int code;
+        double rise, H, r, along; // along: the wall's start (below W / 2) or end from the left jamb, along the arc
+        bool atStart;
+        int quarters;
+        double mauerIn, mauerOut, daemmIn, daemmOut; // the hand model's figures
+    };
+    const double W = 1.0;
+    const int rect = QelOpenShape::kRectangular, arch = QelOpenShape::kArchedTop, seg = QelOpenShape::kSegmentArch,
+              oval = QelOpenShape::kOval;
+    const Row rows[] = {
+        {kWindow, rect, 0.0, 1.5, 5.7, 1.0, false, 1, 0.050139, 0.453168, 0.601632, 0.0},
+        {kDoor, rect, 0.0, 2.0, 2.0, 0.6, false, 1, 0.026631, 0.346803, 0.319473, 0.0},
+        {kPlain, rect, 0.0, 1.5, 2.0, 0.0, true, 1, 0.306972, 0.635961, 0.612746, 0.0},
+        {kWindow, arch, 0.5, 1.5, 2.0, 1.0, false, 1, 0.046670, 0.442506, 0.559322, 0.0},
+        {kPlain, seg, 0.2, 1.4, 5.7, 0.4, true, 1, 0.147625, 0.442160, 0.295608, 0.0},
+        {kWindow, oval, 0.0, 1.5, 5.7, 0.6, false, 1, 0.021910, 0.284053, 0.263196, 0.0},
+        {kPlain, oval, 0.0, 1.2, 2.0, 1.0, false, 3, 0.204123, 0.555958, 0.421794, 0.0},
+        {kDoor, arch, 0.5, 2.2, 5.7, 0.0, true, 3, 0.049867, 0.413571, 0.598359, 0.0},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n);
+        const double r = row.r, H = row.H, e = row.rise, f = r * std::sin(W / (2 * r)), yc = r * std::cos(W / (2 * r));
+        const double phi = (row.along - W / 2) / r, side = row.atStart ? -1.0 : 1.0;
+        auto across = [&](double x, double a, double b) {
+            const double u = x - f;
+            if (!(b > a) || std::fabs(u) >= a) return 0.0;
+            double y0 = yc - std::sqrt(b * b - u * u), y1 = yc - std::sqrt(a * a - u * u);
+            // side (cos(phi) u + sin(phi) (y - yc)) <= 0
+            const double s = side * std::sin(phi), t = side * std::cos(phi) * u;
+            if (s > 0.0) y1 = std::min(y1, yc - t / s);
+            else if (s < 0.0) y0 = std::max(y0, yc - t / s);
+            else if (t > 0.0) return 0.0;
+            return std::max(0.0, y1 - y0);
+        };
+        auto simpson = [](double lo, double hi, const std::function<double(double)>& g) {
+            const int m = 20000;
+            const double h = (hi - lo) / m;
+            double sum = g(lo) + g(hi);
+            for (int i = 1; i < m; ++i) sum += (i % 2 == 1 ? 4.0 : 2.0) * g(lo + i * h);
+            return sum * h / 3.0;
+        };
+        const bool sill = row.kind != kDoor;
+        auto lining = [&](double a, double b) {
+            if (!(b > a)) return 0.0;
+            const double strip = simpson(0.0, W, [&](double x) { return across(x, a, b); });
+            if (row.code == oval)
+                return simpson(0.0, 2 * M_PI, [&](double t) {
+                    return across(W / 2 * (1 + std::cos(t)), a, b) *
+                           std::hypot(W / 2 * std::sin(t), H / 2 * std::cos(t));
+                });
+            const double jambs = (across(0.0, a, b) + across(W, a, b)) * (H - e) + (sill ? strip : 0.0);
+            if (row.code == rect) return jambs + strip;
+            const double R = (W * W / 4 + e * e) / (2 * e), end = std::atan2(W / 2, R - e);
+            return jambs + simpson(-end, end, [&](double psi) { return across(W / 2 + R * std::sin(psi), a, b) * R; });
+        };
+        const double band = row.kind == kPlain ? 0.0 : 0.05;
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        double want[2][2] = {}; // [ply][inner, outer]
+        for (int p = 0; p < 2; ++p) {
+            want[p][0] = lining(std::max(plies[p][0], r + band), plies[p][1]);
+            want[p][1] = lining(plies[p][0], std::min(plies[p][1], r - band));
+        }
+        const std::wstring name = L"Rund am Ende " + std::to_wstring(n);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(-48.0 + 23.0 * n, 27.0 - 11.0 * n, 0.0), r, 0.9 * n - 1.3, row.quarters);
+        ++n;
+        QelDbOpeningBase* o = shapedOpening(row.kind, row.code, name);
+        if (row.code != rect) {
+            ASSERT_EQ(o->setRise(e), Korv::eOk);
+        }
+        ASSERT_EQ(o->setSize(W, H), Korv::eOk);
+        const KvDbObjectId opening = add(o);
+        const double L = r * row.quarters * M_PI / 2, offset = row.atStart ? -row.along : L - row.along;
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), offset, sill ? 0.9 : 0.0), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        EXPECT_NEAR(want[0][0], row.mauerIn, 1e-6);
+        EXPECT_NEAR(want[0][1], row.mauerOut, 1e-6);
+        EXPECT_NEAR(want[1][0], row.daemmIn, 1e-6);
+        EXPECT_NEAR(want[1][1], row.daemmOut, 1e-6);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        EXPECT_NEAR(inner[0], want[0][0], 1e-6);
+        EXPECT_NEAR(outer[0], want[0][1], 1e-6);
+        EXPECT_NEAR(inner[1], want[1][0], 1e-6);
+        EXPECT_NEAR(outer[1], want[1][1], 1e-6);
+    }
+}
+} // namespace
