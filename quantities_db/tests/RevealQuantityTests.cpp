@@ -4208,6 +4208,32 @@ namespace {
 //   0.049867, 0.413571, 0.598359, 0.
 // Before, each was lined as if the wall ran on (row 0's Mauer outer 0.651921, row 2's 0.923819, row 4's 0.270927 /
 // 0.812876 and Daemm 0.541810).
+// The hand model of the comment above: the stretch of the line across the wall at x within the ring a .. b and the
+// wall short of its start or end, and Simpson's rule in 20,000 steps.
+struct CurvedEndByHand {
+    double W, f, yc, phi, side;
+    CurvedEndByHand(double r, double width, double along, bool atStart)
+        : W(width), f(r * std::sin(width / (2 * r))), yc(r * std::cos(width / (2 * r))), phi((along - width / 2) / r),
+          side(atStart ? -1.0 : 1.0) {}
+    double across(double x, double a, double b) const {
+        const double u = x - f;
+        if (!(b > a) || std::fabs(u) >= a) return 0.0;
+        double y0 = yc - std::sqrt(b * b - u * u), y1 = yc - std::sqrt(a * a - u * u);
+        // side (cos(phi) u + sin(phi) (y - yc)) <= 0
+        const double s = side * std::sin(phi), t = side * std::cos(phi) * u;
+        if (s > 0.0) y1 = std::min(y1, yc - t / s);
+        else if (s < 0.0) y0 = std::max(y0, yc - t / s);
+        else if (t > 0.0) return 0.0;
+        return std::max(0.0, y1 - y0);
+    }
+    static double simpson(double lo, double hi, const std::function<double(double)>& g) {
+        const int m = 20000;
+        const double h = (hi - lo) / m;
+        double sum = g(lo) + g(hi);
+        for (int i = 1; i < m; ++i) sum += (i % 2 == 1 ? 4.0 : 2.0) * g(lo + i * h);
+        return sum * h / 3.0;
+    }
+};
 TEST_F(RevealTest, RectanglesArchesAndOvalsOpenToACurvedWallsEndAreLinedWithinTheWall) {
     struct Row {
         OpeningKind kind;
@@ -4233,26 +4259,10 @@ TEST_F(RevealTest, RectanglesArchesAndOvalsOpenToACurvedWallsEndAreLinedWithinTh
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "row " << n);
-        const double r = row.r, H = row.H, e = row.rise, f = r * std::sin(W / (2 * r)), yc = r * std::cos(W / (2 * r));
-        const double phi = (row.along - W / 2) / r, side = row.atStart ? -1.0 : 1.0;
-        auto across = [&](double x, double a, double b) {
-            const double u = x - f;
-            if (!(b > a) || std::fabs(u) >= a) return 0.0;
-            double y0 = yc - std::sqrt(b * b - u * u), y1 = yc - std::sqrt(a * a - u * u);
-            // side (cos(phi) u + sin(phi) (y - yc)) <= 0
-            const double s = side * std::sin(phi), t = side * std::cos(phi) * u;
-            if (s > 0.0) y1 = std::min(y1, yc - t / s);
-            else if (s < 0.0) y0 = std::max(y0, yc - t / s);
-            else if (t > 0.0) return 0.0;
-            return std::max(0.0, y1 - y0);
-        };
-        auto simpson = [](double lo, double hi, const std::function<double(double)>& g) {
-            const int m = 20000;
-            const double h = (hi - lo) / m;
-            double sum = g(lo) + g(hi);
-            for (int i = 1; i < m; ++i) sum += (i % 2 == 1 ? 4.0 : 2.0) * g(lo + i * h);
-            return sum * h / 3.0;
-        };
+        const double r = row.r, H = row.H, e = row.rise;
+        const CurvedEndByHand hand(r, W, row.along, row.atStart);
+        auto across = [&](double x, double a, double b) { return hand.across(x, a, b); };
+        const auto simpson = &CurvedEndByHand::simpson;
         const bool sill = row.kind != kDoor;
         auto lining = [&](double a, double b) {
             if (!(b > a)) return 0.0;
@@ -4308,6 +4318,114 @@ TEST_F(RevealTest, RectanglesArchesAndOvalsOpenToACurvedWallsEndAreLinedWithinTh
         EXPECT_NEAR(outer[0], want[0][1], 1e-6);
         EXPECT_NEAR(inner[1], want[1][0], 1e-6);
         EXPECT_NEAR(outer[1], want[1][1], 1e-6);
+    }
+}
+// Outlines of their own with an arc (1.00 wide, jambs 1.00 high under a half round of radius 0.50 to 1.50; sill 0.90)
+// open to a curved wall's start or end, in the axes and hand model of the table above (across(x), the wall short of
+// its end). The modeler cuts such a hole with its arcs as chords, 32 to a turn: the half round is 16 chords between
+// (0.5 + 0.5 cos(pi i / 16), 1 + 0.5 sin(pi i / 16)), each a flat face of the hole, which the wall's end cuts as any
+// other. Each face lines the integral along its chord of across(x) (the sill's over 0 .. 1, the jambs' across(0) and
+// across(1) times 1.00); those are the faces measured, so the take-off is held to the chorded hand model at 1e-6. Along
+// the true half round (across(0.5 + 0.5 cos t) 0.5 dt) the figures differ: each chord is sin(pi / 32) / (pi / 32) =
+// 0.998394 of its arc and stands up to its sagitta, 0.5 (1 - cos(pi / 32)) = 1.2 mm, inside it; where the wall's end
+// crosses the outline across(x) changes by up to cot(phi) (11 at r 5.7) per unit of x, and the arc, upright there,
+// lines more of its length where the stretch is short than its chord does: the row below that ends right at the end
+// is 1.5e-3 (0.24 % of the figure, 0.55 % of the arc's share) above the arc's figure. So against the true arc each
+// figure is held at 1 % of the arc's share. Rows (Mauer inner, outer, Daemm inner, outer; on the chords, then along
+// the arc):
+// - a plain opening, r 5.7, ending right at the wall's end: 0.260016, 0.627394, 0.549578, 0 (arc 0.259914, 0.625919,
+//   0.549884, 0);
+// - a window, r 2.0, starting at 0.40: 0.025501, 0.330532, 0.306445, 0 (arc 0.025514, 0.330725, 0.306590, 0).
+// Before this, such holes were already lined by their faces cut at the end (the take-off then as now).
+TEST_F(RevealTest, OutlinesOfTheirOwnWithAnArcOpenToACurvedWallsEndAreLinedOnTheirChords) {
+    struct Row {
+        OpeningKind kind;
+        double r, along;
+        bool atStart;
+        double mauerIn, mauerOut, daemmIn, daemmOut;
+    };
+    const double W = 1.0;
+    const Row rows[] = {
+        {kPlain, 5.7, 1.0, false, 0.260016, 0.627394, 0.549578, 0.0},
+        {kWindow, 2.0, 0.4, true, 0.025501, 0.330532, 0.306445, 0.0},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n);
+        const double r = row.r;
+        const CurvedEndByHand hand(r, W, row.along, row.atStart);
+        // The chorded outline's lining and the arc's alone, true and chorded, in the ring a .. b.
+        auto chordsOf = [&](double a, double b) {
+            double sum = 0.0;
+            for (int i = 0; i < 16; ++i) {
+                const double t0 = M_PI * i / 16, t1 = M_PI * (i + 1) / 16;
+                const double x0 = 0.5 + 0.5 * std::cos(t0), x1 = 0.5 + 0.5 * std::cos(t1), len = std::sin(M_PI / 32);
+                sum += CurvedEndByHand::simpson(0.0, 1.0,
+                                                [&](double s) { return hand.across(x0 + (x1 - x0) * s, a, b); }) *
+                       len;
+            }
+            return sum;
+        };
+        auto trueArc = [&](double a, double b) {
+            return CurvedEndByHand::simpson(0.0, M_PI,
+                                            [&](double t) { return hand.across(0.5 + 0.5 * std::cos(t), a, b); }) *
+                   0.5;
+        };
+        auto rest = [&](double a, double b) {
+            return hand.across(0.0, a, b) + hand.across(1.0, a, b) +
+                   CurvedEndByHand::simpson(0.0, 1.0, [&](double x) { return hand.across(x, a, b); });
+        };
+        const double band = row.kind == kPlain ? 0.0 : 0.05;
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        double want[2][2] = {}, arcs[2][2] = {}, chorded[2][2] = {}; // [ply][inner, outer]
+        for (int p = 0; p < 2; ++p) {
+            const double ring[2][2] = {{std::max(plies[p][0], r + band), plies[p][1]},
+                                       {plies[p][0], std::min(plies[p][1], r - band)}};
+            for (int k = 0; k < 2; ++k) {
+                const double a = ring[k][0], b = ring[k][1];
+                if (!(b > a)) continue;
+                chorded[p][k] = chordsOf(a, b);
+                arcs[p][k] = trueArc(a, b);
+                want[p][k] = rest(a, b) + chorded[p][k];
+            }
+        }
+        const std::wstring name = L"Bogen am Ende " + std::to_wstring(n);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(37.0 - 51.0 * n, -29.0 + 18.0 * n, 0.0), r, 2.2 - 1.7 * n);
+        ++n;
+        const KvDbObjectId outline = adaptertest::ownOutline(
+            db.get(), (L"Umriss " + name).c_str(),
+            {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.0), KvGePoint2d(0, 1.0)}, {0.0, 0.0, 1.0, 0.0});
+        QelDbOpeningBase* o = shapedOpening(row.kind, QelOpenShape::kCustom, name, outline);
+        ASSERT_EQ(o->setSize(1.0, 1.5), Korv::eOk);
+        const KvDbObjectId opening = add(o);
+        const double L = r * M_PI / 2, offset = row.atStart ? -row.along : L - row.along;
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), offset, 0.9), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        const double got[2][2] = {{inner[0], outer[0]}, {inner[1], outer[1]}};
+        const double table[2][2] = {{row.mauerIn, row.mauerOut}, {row.daemmIn, row.daemmOut}};
+        for (int p = 0; p < 2; ++p)
+            for (int k = 0; k < 2; ++k) {
+                SCOPED_TRACE(testing::Message() << "ply " << p << (k == 0 ? " inner" : " outer"));
+                EXPECT_NEAR(want[p][k], table[p][k], 1e-6);
+                EXPECT_NEAR(got[p][k], want[p][k], 1e-6);
+                // Against the true arc: within 1 % of the arc's share (the comment's bound).
+                const double onArc = want[p][k] - chorded[p][k] + arcs[p][k];
+                EXPECT_NEAR(got[p][k], onArc, 1e-2 * arcs[p][k] + 1e-9);
+            }
     }
 }
 } // namespace
