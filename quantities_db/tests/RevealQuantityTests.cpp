@@ -440,6 +440,19 @@ struct RevealTest : AdapterTest {
         }
         measure(opening, inner, outer);
     }
+    // The hand model's figures per ply ([ply][inner, outer]) are the table's (Mauer inner, outer, Daemm inner, outer),
+    // and the take-off's are the hand model's, all at 1e-6.
+    static void expectPlyFigures(const QzArray<double>& inner, const QzArray<double>& outer, const double (&want)[2][2],
+                                 const std::array<double, 4>& table) {
+        for (int p = 0; p < 2; ++p)
+            for (int k = 0; k < 2; ++k) EXPECT_NEAR(want[p][k], table[2 * p + k], 1e-6) << "ply " << p << " side " << k;
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        for (int p = 0; p < 2; ++p) {
+            EXPECT_NEAR(inner[p], want[p][0], 1e-6) << "ply " << p;
+            EXPECT_NEAR(outer[p], want[p][1], 1e-6) << "ply " << p;
+        }
+    }
     // The four reveal areas of a window or door in the two-ply wall, summed; the drawing
     // stays as it was.
     double framedRevealTotal(KvDbObjectId opening) {
@@ -4158,16 +4171,7 @@ TEST_F(RevealTest, ShapedOutlinesOfTheirOwnOpenToACurvedWallsEndPartTheirFacesIn
             },
             inner, outer);
         // The hand model gives the table's figures.
-        EXPECT_NEAR(want[0][0], row.mauerIn, 1e-6);
-        EXPECT_NEAR(want[0][1], row.mauerOut, 1e-6);
-        EXPECT_NEAR(want[1][0], row.daemmIn, 1e-6);
-        EXPECT_NEAR(want[1][1], row.daemmOut, 1e-6);
-        ASSERT_EQ(inner.GetSize(), 2);
-        ASSERT_EQ(outer.GetSize(), 2);
-        EXPECT_NEAR(inner[0], want[0][0], 1e-6);
-        EXPECT_NEAR(outer[0], want[0][1], 1e-6);
-        EXPECT_NEAR(inner[1], want[1][0], 1e-6);
-        EXPECT_NEAR(outer[1], want[1][1], 1e-6);
+        expectPlyFigures(inner, outer, want, {row.mauerIn, row.mauerOut, row.daemmIn, row.daemmOut});
     }
 }
 } // namespace
@@ -4308,16 +4312,7 @@ TEST_F(RevealTest, RectanglesArchesAndOvalsOpenToACurvedWallsEndAreLinedWithinTh
         }
         QzArray<double> inner, outer;
         measure(opening, inner, outer);
-        EXPECT_NEAR(want[0][0], row.mauerIn, 1e-6);
-        EXPECT_NEAR(want[0][1], row.mauerOut, 1e-6);
-        EXPECT_NEAR(want[1][0], row.daemmIn, 1e-6);
-        EXPECT_NEAR(want[1][1], row.daemmOut, 1e-6);
-        ASSERT_EQ(inner.GetSize(), 2);
-        ASSERT_EQ(outer.GetSize(), 2);
-        EXPECT_NEAR(inner[0], want[0][0], 1e-6);
-        EXPECT_NEAR(outer[0], want[0][1], 1e-6);
-        EXPECT_NEAR(inner[1], want[1][0], 1e-6);
-        EXPECT_NEAR(outer[1], want[1][1], 1e-6);
+        expectPlyFigures(inner, outer, want, {row.mauerIn, row.mauerOut, row.daemmIn, row.daemmOut});
     }
 }
 // Outlines of their own with an arc (1.00 wide, jambs 1.00 high under a half round of radius 0.50 to 1.50; sill 0.90)
