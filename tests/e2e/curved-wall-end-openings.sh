@@ -25,7 +25,13 @@
 #     (large enough to be deducted): the Mauer loses the hole's plan within its ring and short of
 #     the end times 2.60, int_0^1 of the line across the wall at x (y from 1.936 - sqrt(2.06^2 -
 #     u^2) to the lesser of 1.936 - sqrt(1.82^2 - u^2) and the end's line, u = x - 0.494808) =
-#     0.236445, x 2.60 = 0.614756 -> 0.61 (as if the wall ran on 0.631155 -> 0.63).
+#     0.236445, x 2.60 = 0.614756 -> 0.61 (as if the wall ran on 0.631155 -> 0.63). A ply deducts the
+#     larger of the areas the hole takes off its two faces, each on its circle R between the jambs
+#     (the angles asin(-0.494808 / R) and asin(0.505192 / R) from the chord's middle) and short of
+#     the end (0.25): the Mauer's face R 1.82 loses 1.82 (0.25 + asin(0.494808 / 1.82)) x 2.60 =
+#     2.485901 (the jamb's 0.281272 lies past the end), its face R 2.06 the whole 2.06
+#     (asin(0.505192 / 2.06) + asin(0.494808 / 2.06)) x 2.60 = 2.626239, the larger -> 2.63; the
+#     Daemm the same 2.626239 on R 2.06.
 # Before, each was lined as if its wall ran on: H S 0.65, I S 0.92.
 # Ply rows by their lengths: H 8.859291 / 9.142034 (pi / 2 x 5.64 and 5.82), I and L 3.047345 /
 # 3.330088, J 9.142034 / 9.990265 (3 pi / 2 x 1.94 and 2.12), K 26.577874 / 27.426104.
@@ -91,8 +97,9 @@ for height, figures in ((1.5, ((0.306972, 0.635961), (0.612746, 0.0))), (2.6, No
         continue
     row = found[0]
     if figures is None:
-        if not near(walls.get(("P", row + 1)), -0.614756):
-            bad.append("P%d (the deduction of L's Mauer) is %r, not -0.614756" % (row + 1, walls.get(("P", row + 1))))
+        for col, r, want in (("P", row + 1, -0.614756), ("N", row + 1, -2.626239), ("N", row + 3, -2.626239)):
+            if not near(walls.get((col, r)), want):
+                bad.append("%s%d (a deduction of L) is %r, not %.6f" % (col, r, walls.get((col, r)), want))
         continue
     daemm = row + 2
     for r, (inner, outer) in ((row, figures[0]), (daemm, figures[1])):
