@@ -4230,6 +4230,30 @@ struct CurvedEndByHand {
         else if (t > 0.0) return 0.0;
         return std::max(0.0, y1 - y0);
     }
+    // The share of t in [0, 1] for which (px, py) + t (dx, dy) lies in the ring a .. b and in the wall: the ring a
+    // quadratic in t, the wall a linear condition.
+    double share(double px, double py, double dx, double dy, double a, double b) const {
+        const double ex = px - f, ey = py - yc, A = dx * dx + dy * dy, B = ex * dx + ey * dy, C = ex * ex + ey * ey;
+        auto roots = [&](double R, double& lo, double& hi) {
+            const double disc = B * B - A * (C - R * R);
+            if (!(disc > 0.0)) return false;
+            lo = (-B - std::sqrt(disc)) / A;
+            hi = (-B + std::sqrt(disc)) / A;
+            return true;
+        };
+        double lo = 0.0, hi = 0.0;
+        if (!(b > a) || !roots(b, lo, hi)) return 0.0;
+        lo = std::max(lo, 0.0);
+        hi = std::min(hi, 1.0);
+        const double g0 = side * (std::cos(phi) * ex + std::sin(phi) * ey),
+                     g1 = side * (std::cos(phi) * dx + std::sin(phi) * dy);
+        if (g1 > 0.0) hi = std::min(hi, -g0 / g1);
+        else if (g1 < 0.0) lo = std::max(lo, -g0 / g1);
+        else if (g0 > 0.0) return 0.0;
+        double alo = 0.0, ahi = 0.0;
+        if (!roots(a, alo, ahi)) alo = ahi = hi;
+        return std::max(0.0, std::min(hi, alo) - lo) + std::max(0.0, hi - std::max(lo, ahi));
+    }
     static double simpson(double lo, double hi, const std::function<double(double)>& g) {
         const int m = 20000;
         const double h = (hi - lo) / m;
@@ -4421,6 +4445,110 @@ TEST_F(RevealTest, OutlinesOfTheirOwnWithAnArcOpenToACurvedWallsEndAreLinedOnThe
                 const double onArc = want[p][k] - chorded[p][k] + arcs[p][k];
                 EXPECT_NEAR(got[p][k], onArc, 1e-2 * arcs[p][k] + 1e-9);
             }
+    }
+}
+// Splayed and rebated rectangles (1.00 x 1.50; a plain opening and a window on 0.90, a door on the floor) open to a
+// curved wall's start or end, in the axes and walls of the tables above (CurvedEndByHand: a plan segment's share in a
+// ring and the wall, exact). Splayed by 0.10 from a face over the depth d, starting at y_s = 0.18 - d from the second
+// face (+y) or -0.18 + d from the first: in front of y_s each jamb leans out by k = 0.10 / d per unit of depth (its
+// line from (x, y_s) along (-+k, u) towards the face, u = +-1, times 1.50 sqrt(1 + k^2)), and head and sill are level
+// strips -k t .. 1 + k t wide at the depth t in front of y_s; behind y_s the jambs' lines and the strips 0 .. 1 stand
+// straight. Rebated 0.05 on the jambs 0.12 deep: in front of the step y_s = -+0.06 the jambs at 0.05 and 0.95 and the
+// strips 0.05 .. 0.95, the step in the plane y_s the section less the narrowed one, 1.50 over x 0 .. 0.05 and 0.95 ..
+// 1 (its lines along x in the ring and the wall); behind it the whole hole. Each strip is summed along the depth by
+// Simpson's rule (20,000 steps). A plain opening gives what stands in front of y_s (the splay, the rebate's surfaces
+// with the step) to the face it stands on, the rest to the other (the second face's side, the centre's, the outer); a
+// window's or door's halves part on the middle circle r, its frame band r -+ 0.05 left out (no sill on the floor). The
+// rows (Mauer inner, outer, Daemm inner, outer):
+// - plain, rebated from the first face, r 2.0, ending right at the wall's end: 0.265097, 0.786837, 0.590414, 0.001100
+//   (before 1.144471 outer: lined as if the wall ran on);
+// - plain, splayed through the wall from the second face, r 5.7, starting at 0.40: 0, 0.707651, 0.020120, 0.321059;
+// - a window splayed 0.24 deep from the first face, r 5.7, ending right at the end: 0.036726, 0.453862, 0.448177, 0;
+// - a door on the floor rebated from the second face, r 2.0, starting right at the start: 0.041031, 0.597782,
+//   0.491604, 0.
+TEST_F(RevealTest, SplayedOrRebatedRectanglesOpenToACurvedWallsEndPartTheirFacesInTheWall) {
+    struct Row {
+        OpeningKind kind;
+        bool splayed, onSecond;
+        double depth, r, along; // along: the wall's start (below W / 2) or end from the left jamb, along the arc
+        bool atStart;
+        double mauerIn, mauerOut, daemmIn, daemmOut;
+    };
+    const double W = 1.0, H = 1.5;
+    const Row rows[] = {
+        {kPlain, false, false, 0.12, 2.0, 1.0, false, 0.265097, 0.786837, 0.590414, 0.001100},
+        {kPlain, true, true, 0.36, 5.7, 0.4, true, 0.0, 0.707651, 0.020120, 0.321059},
+        {kWindow, true, false, 0.24, 5.7, 1.0, false, 0.036726, 0.453862, 0.448177, 0.0},
+        {kDoor, false, true, 0.12, 2.0, 0.0, true, 0.041031, 0.597782, 0.491604, 0.0},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n);
+        const double r = row.r, d = row.depth, u = row.onSecond ? 1.0 : -1.0;
+        const CurvedEndByHand hand(r, W, row.along, row.atStart);
+        const auto simpson = &CurvedEndByHand::simpson;
+        const double ys = row.splayed ? (row.onSecond ? 0.18 - d : -0.18 + d) : (row.onSecond ? 0.06 : -0.06);
+        const double k = row.splayed ? 0.1 / d : 0.0, big = 1.0; // no ring lies 1.00 beyond y_s
+        const bool sill = row.kind != kDoor;
+        // A jamb's line from (x, y_s) along (sigma k, v) over the depth `big`, in the ring, times its height.
+        auto jamb = [&](double x, double sigma, double v, double kk, double a, double b) {
+            return hand.share(x, ys, sigma * kk * big, v * big, a, b) * big * H * std::sqrt(1.0 + kk * kk);
+        };
+        // A level strip xl - kk t .. xr + kk t at the depth t from y_s along v.
+        auto strip = [&](double xl, double xr, double v, double kk, double a, double b) {
+            return simpson(0.0, big, [&](double t) {
+                const double lo = xl - kk * t, hi = xr + kk * t;
+                return hand.share(lo, ys + v * t, hi - lo, 0.0, a, b) * (hi - lo);
+            });
+        };
+        auto special = [&](double a, double b) {
+            const double xl = row.splayed ? 0.0 : 0.05, xr = row.splayed ? 1.0 : 0.95;
+            double sum =
+                jamb(xl, -1.0, u, k, a, b) + jamb(xr, 1.0, u, k, a, b) + strip(xl, xr, u, k, a, b) * (sill ? 2.0 : 1.0);
+            if (!row.splayed)
+                sum += H * (hand.share(0.0, ys, 0.05, 0.0, a, b) * 0.05 + hand.share(0.95, ys, 0.05, 0.0, a, b) * 0.05);
+            return sum;
+        };
+        auto rest = [&](double a, double b) {
+            return jamb(0.0, -1.0, -u, 0.0, a, b) + jamb(1.0, 1.0, -u, 0.0, a, b) +
+                   strip(0.0, 1.0, -u, 0.0, a, b) * (sill ? 2.0 : 1.0);
+        };
+        const double band = row.kind == kPlain ? 0.0 : 0.05;
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        double want[2][2] = {}; // [ply][inner, outer]
+        for (int p = 0; p < 2; ++p) {
+            const double lo = plies[p][0], hi = plies[p][1];
+            if (row.kind == kPlain) {
+                want[p][row.onSecond ? 1 : 0] = special(lo, hi);
+                want[p][row.onSecond ? 0 : 1] = rest(lo, hi);
+                continue;
+            }
+            auto all = [&](double a, double b) { return b > a ? special(a, b) + rest(a, b) : 0.0; };
+            want[p][0] = all(std::max(lo, r + band), hi);
+            want[p][1] = all(lo, std::min(hi, r - band));
+        }
+        const std::wstring name = L"Rechteck am Ende " + std::to_wstring(n);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(-71.0 + 33.0 * n, 44.0 - 29.0 * n, 0.0), r, 0.8 * n - 2.1);
+        ++n;
+        QelDbOpeningBase* o = shapedOpening(row.kind, QelOpenShape::kRectangular, name);
+        ASSERT_EQ(o->setSize(W, H), Korv::eOk);
+        if (row.splayed) {
+            ASSERT_EQ(o->setSplay(0.1, row.onSecond, d), Korv::eOk);
+        } else {
+            ASSERT_EQ(o->setRebate(0.05, d, row.onSecond, 2), Korv::eOk);
+        }
+        const KvDbObjectId opening = add(o);
+        const double L = r * M_PI / 2, offset = row.atStart ? -row.along : L - row.along;
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), offset, sill ? 0.9 : 0.0), Korv::eOk);
+        }
+        endcaps(opening);
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        expectPlyFigures(inner, outer, want, {row.mauerIn, row.mauerOut, row.daemmIn, row.daemmOut});
     }
 }
 } // namespace
