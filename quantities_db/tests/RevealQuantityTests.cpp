@@ -4460,12 +4460,12 @@ TEST_F(RevealTest, OutlinesOfTheirOwnWithAnArcOpenToACurvedWallsEndAreLinedOnThe
 // with the step) to the face it stands on, the rest to the other (the second face's side, the centre's, the outer); a
 // window's or door's halves part on the middle circle r, its frame band r -+ 0.05 left out (no sill on the floor). The
 // rows (Mauer inner, outer, Daemm inner, outer):
-// - plain, rebated from the first face, r 2.0, ending right at the wall's end: 0.265097, 0.786837, 0.590414, 0.001100
-//   (before 1.144471 outer: lined as if the wall ran on);
+// - plain, rebated from the first face, r 2.0, ending right at the wall's end: 0.265097, 0.786837, 0.590414, 0.001100;
 // - plain, splayed through the wall from the second face, r 5.7, starting at 0.40: 0, 0.707651, 0.020120, 0.321059;
 // - a window splayed 0.24 deep from the first face, r 5.7, ending right at the end: 0.036726, 0.453862, 0.448177, 0;
 // - a door on the floor rebated from the second face, r 2.0, starting right at the start: 0.041031, 0.597782,
 //   0.491604, 0.
+// Before, each was lined as if the wall ran on (the Mauer's outer half 1.144471, 1.319641, 0.601504 and 0.653299).
 TEST_F(RevealTest, SplayedOrRebatedRectanglesOpenToACurvedWallsEndPartTheirFacesInTheWall) {
     struct Row {
         OpeningKind kind;
@@ -4545,7 +4545,12 @@ TEST_F(RevealTest, SplayedOrRebatedRectanglesOpenToACurvedWallsEndPartTheirFaces
             KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
             ASSERT_EQ(placed->anchorTo(wall.object(), offset, sill ? 0.9 : 0.0), Korv::eOk);
         }
-        endcaps(opening);
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
         QzArray<double> inner, outer;
         measure(opening, inner, outer);
         expectPlyFigures(inner, outer, want, {row.mauerIn, row.mauerOut, row.daemmIn, row.daemmOut});
