@@ -32,7 +32,7 @@
 #     2.485901 (the jamb's 0.281272 lies past the end), its face R 2.06 the whole 2.06
 #     (asin(0.505192 / 2.06) + asin(0.494808 / 2.06)) x 2.60 = 2.626239, the larger -> 2.63; the
 #     Daemm the same 2.626239 on R 2.06.
-# Before, each was lined as if its wall ran on: H S 0.65, I S 0.92.
+# Before, each was lined as if its wall ran on: H S 0.65, I S 0.92, J R 0.21 and S 0.63, K S 0.65.
 # Ply rows by their lengths: H 8.859291 / 9.142034 (pi / 2 x 5.64 and 5.82), I and L 3.047345 /
 # 3.330088, J 9.142034 / 9.990265 (3 pi / 2 x 1.94 and 2.12), K 26.577874 / 27.426104.
 set -euo pipefail
