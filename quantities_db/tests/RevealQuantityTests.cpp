@@ -4556,4 +4556,130 @@ TEST_F(RevealTest, SplayedOrRebatedRectanglesOpenToACurvedWallsEndPartTheirFaces
         expectPlyFigures(inner, outer, want, {row.mauerIn, row.mauerOut, row.daemmIn, row.daemmOut});
     }
 }
+// Rebated arches (0.05 on the jambs, d deep) open to a curved wall's start or end, in the axes and walls of the tables
+// above. The whole and the narrowed outline are RebatedOutlineByHand's polylines (200,000 columns): in front of the
+// step y_s = -0.18 + d or 0.18 - d (towards the rebate's face, u = -+1) each chord of the narrowed outline lines its
+// middle's line across the wall within the ring and short of the end (CurvedEndByHand::share) times its length, behind
+// it each chord of the whole one. The step is the whole section less the narrowed one along the line y = y_s: the
+// columns' heights (the whole outline's top over 0 .. 1 less the narrowed one's over 0.05 .. 0.95) integrated over the
+// stretches of x where that line lies in the ring (|x - f| between sqrt(a^2 - (yc - y_s)^2) and sqrt(b^2 - (yc -
+// y_s)^2)) and short of the end (x on one side of f - tan(phi) (y_s - yc)), Simpson in pieces between those bounds and
+// 0.05, 0.50 and 0.95 (400,000 steps each: the heights have square-root ends where an arch meets its jamb). A plain
+// opening gives the narrowed lining and the step to the rebate's face, the rest to the other; a window's halves part on
+// the middle circle r, its frame band r -+ 0.05 left out. The rows (Mauer inner, outer, Daemm inner, outer):
+// - plain, a half round 1.00 x 1.50 on 0.90 rebated 0.10 deep from the first face (y_s = -0.08, in the Daemm), r 2.0,
+//   ending right at the wall's end: 0.076841, 0.801807, 0.639200, 0.047968;
+// - a window, a segment arch 1.00 x 1.40 (rise 0.20) on 0.90 rebated 0.12 deep from the second face, r 5.7, starting
+//   at 0.40: 0.024612, 0.372559, 0.295608, 0.
+// Before, both were lined as if the wall ran on (row 0's Mauer outer 1.074234; row 1's Mauer 0.045154 / 0.692606,
+// Daemm 0.541810). A step on the plies' joint (d 0.12 from the first face) is not tabled: the take-off gives it to the
+// ply just in front of it, 1e-7 towards the face, and where the step's line grazes the joint's circle (r 2) that moves
+// some 1e-6 of it between the plies.
+TEST_F(RevealTest, RebatedArchesOpenToACurvedWallsEndAreLinedWithinTheWall) {
+    struct Row {
+        OpeningKind kind;
+        int code;
+        double rise, H, r, along;
+        bool atStart, onSecond;
+        double depth;
+        double mauerIn, mauerOut, daemmIn, daemmOut;
+    };
+    const double W = 1.0;
+    const Row rows[] = {
+        {kPlain, QelOpenShape::kArchedTop, 0.5, 1.5, 2.0, 1.0, false, false, 0.10, 0.076841, 0.801807, 0.639200,
+         0.047968},
+        {kWindow, QelOpenShape::kSegmentArch, 0.2, 1.4, 5.7, 0.4, true, true, 0.12, 0.024612, 0.372559, 0.295608, 0.0},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n);
+        const double r = row.r, u = row.onSecond ? 1.0 : -1.0, big = 1.0;
+        const double ys = row.onSecond ? 0.18 - row.depth : -0.18 + row.depth;
+        const CurvedEndByHand hand(r, W, row.along, row.atStart);
+        RebatedOutlineByHand outline;
+        outline.W = W;
+        outline.H = row.H;
+        outline.e = row.rise;
+        outline.oval = false;
+        const auto whole = outline.chords(0.0, 2, false), narrowed = outline.chords(0.05, 2, false);
+        auto lined = [&](const std::vector<std::array<double, 5>>& chords, double v, double a, double b) {
+            double sum = 0.0;
+            for (const auto& [xa, za, xb, zb, floor] : chords)
+                sum += hand.share((xa + xb) / 2, ys, 0.0, v * big, a, b) * big * std::hypot(xb - xa, zb - za);
+            return sum;
+        };
+        auto height = [&](double x, double rw) {
+            return std::max(0.0, outline.highAt(x, rw, 2) - outline.lowAt(x, rw, 2));
+        };
+        auto step = [&](double a, double b) {
+            const double d = hand.yc - ys;
+            if (!(b > d)) return 0.0;
+            const double qa = a > d ? std::sqrt(a * a - d * d) : 0.0, qb = std::sqrt(b * b - d * d);
+            // The wall: side (cos(phi) (x - f) + sin(phi) (ys - yc)) <= 0.
+            const double edge = hand.f - std::tan(hand.phi) * (ys - hand.yc);
+            const bool below = hand.side * std::cos(hand.phi) > 0.0; // the wall lies at x <= edge
+            double sum = 0.0;
+            for (const auto& [lo0, hi0] : {std::pair(hand.f - qb, hand.f - qa), std::pair(hand.f + qa, hand.f + qb)}) {
+                const double lo = std::max({lo0, 0.0, below ? -9.0 : edge}),
+                             hi = std::min({hi0, W, below ? edge : 9.0});
+                if (!(hi > lo)) continue;
+                std::vector<double> cuts{lo, hi};
+                for (const double x : {0.05, 0.5, 0.95})
+                    if (x > lo && x < hi) cuts.push_back(x);
+                std::sort(cuts.begin(), cuts.end());
+                // The columns' heights have square-root ends where an arch meets its jamb (x 0.95 and 1): Simpson in
+                // 400,000 steps there brings them below 1e-8.
+                for (size_t i = 1; i < cuts.size(); ++i) {
+                    const int m = 400000;
+                    const double a0 = cuts[i - 1], h = (cuts[i] - a0) / m;
+                    auto g = [&](double x) { return height(x, 0.0) - height(x, 0.05); };
+                    double piece = g(a0) + g(cuts[i]);
+                    for (int j = 1; j < m; ++j) piece += (j % 2 == 1 ? 4.0 : 2.0) * g(a0 + j * h);
+                    sum += piece * h / 3.0;
+                }
+            }
+            return sum;
+        };
+        auto special = [&](double a, double b) { return lined(narrowed, u, a, b) + step(a, b); };
+        auto rest = [&](double a, double b) { return lined(whole, -u, a, b); };
+        const double band = row.kind == kPlain ? 0.0 : 0.05;
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        double want[2][2] = {};
+        for (int p = 0; p < 2; ++p) {
+            const double lo = plies[p][0], hi = plies[p][1];
+            if (row.kind == kPlain) {
+                want[p][row.onSecond ? 1 : 0] = special(lo, hi);
+                want[p][row.onSecond ? 0 : 1] = rest(lo, hi);
+                continue;
+            }
+            auto all = [&](double a, double b) { return b > a ? special(a, b) + rest(a, b) : 0.0; };
+            want[p][0] = all(std::max(lo, r + band), hi);
+            want[p][1] = all(lo, std::min(hi, r - band));
+        }
+        const std::wstring name = L"Bogen gefalzt am Ende " + std::to_wstring(n);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(53.0 - 88.0 * n, 61.0 - 97.0 * n, 0.0), r, 1.7 - 2.9 * n);
+        ++n;
+        QelDbOpeningBase* o = shapedOpening(row.kind, row.code, name);
+        ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
+        ASSERT_EQ(o->setSize(W, row.H), Korv::eOk);
+        ASSERT_EQ(o->setRebate(0.05, row.depth, row.onSecond, 2), Korv::eOk);
+        const KvDbObjectId opening = add(o);
+        const double L = r * M_PI / 2, offset = row.atStart ? -row.along : L - row.along;
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), offset, 0.9), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        expectPlyFigures(inner, outer, want, {row.mauerIn, row.mauerOut, row.daemmIn, row.daemmOut});
+    }
+}
 } // namespace

@@ -1005,11 +1005,25 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     const double rf0 = rebateZone.onSecond ? rebateStart : holeNear, rf1 = rebateZone.onSecond ? holeFar : rebateStart;
     const double rb0 = rebateZone.onSecond ? (bothShaped ? zone.start : holeNear) : rebateStart,
                  rb1 = rebateZone.onSecond ? rebateStart : (bothShaped ? zone.start : holeFar);
+    // A piece's lining: its length times its middle's line across, or short of the wall's ends, where the line
+    // bends along x (where an end's line meets the circles or the zone's bounds), summed along the piece.
+    auto pieceLined = [&](const OutlinePiece& piece, double p, double q, double y0, double y1) {
+        const double dx = piece.xb - piece.xa;
+        if (endLines.empty() || std::fabs(dx) < 1e-9) return piece.length() * lineIn(piece.midX(), 0.0, p, q, y0, y1);
+        std::vector<double> cuts = endKinks(p, q);
+        for (const EndLine& e : endLines)
+            if (std::fabs(e.nx) > 1e-12)
+                for (const double y : {y0, y1}) cuts.push_back((e.k - e.ny * y) / e.nx);
+        const double lo = std::min(piece.xa, piece.xb), hi = std::max(piece.xa, piece.xb);
+        const int steps = 2 * std::max(1, static_cast<int>(std::ceil((hi - lo) * 1000.0)));
+        return piecewiseSimpson(lo, hi, steps, cuts, [&](double x) { return lineIn(x, 0.0, p, q, y0, y1); }) *
+               piece.length() / (hi - lo);
+    };
     auto linedAlong = [&](const std::vector<OutlinePiece>& pieces, double p, double q, double y0, double y1) {
         double sum = 0.0;
         for (const OutlinePiece& piece : pieces)
             if (!(std::fabs(piece.za - piece.zb) < 1e-12 && piece.za < foot + eps))
-                sum += piece.length() * lineIn(piece.midX(), 0.0, p, q, y0, y1);
+                sum += pieceLined(piece, p, q, y0, y1);
         return sum;
     };
     const double ys = rebateStart + toFace * 1e-7;
@@ -1052,7 +1066,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         for (const OutlinePiece& piece : pieces) {
             if (std::fabs(piece.za - piece.zb) < 1e-12 && piece.za < foot + eps) continue;
             const std::optional<OutlinePiece> bare = clippedBelow(piece, barX0, barX1, barTop);
-            if (bare) sum += bare->length() * lineIn(bare->midX(), 0.0, p, q, y0, y1);
+            if (bare) sum += pieceLined(*bare, p, q, y0, y1);
         }
         return sum;
     };
