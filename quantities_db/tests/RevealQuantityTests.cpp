@@ -440,6 +440,19 @@ struct RevealTest : AdapterTest {
         }
         measure(opening, inner, outer);
     }
+    // The hand model's figures per ply ([ply][inner, outer]) are the table's (Mauer inner, outer, Daemm inner, outer),
+    // and the take-off's are the hand model's, all at 1e-6.
+    static void expectPlyFigures(const QzArray<double>& inner, const QzArray<double>& outer, const double (&want)[2][2],
+                                 const std::array<double, 4>& table) {
+        for (int p = 0; p < 2; ++p)
+            for (int k = 0; k < 2; ++k) EXPECT_NEAR(want[p][k], table[2 * p + k], 1e-6) << "ply " << p << " side " << k;
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        for (int p = 0; p < 2; ++p) {
+            EXPECT_NEAR(inner[p], want[p][0], 1e-6) << "ply " << p;
+            EXPECT_NEAR(outer[p], want[p][1], 1e-6) << "ply " << p;
+        }
+    }
     // The four reveal areas of a window or door in the two-ply wall, summed; the drawing
     // stays as it was.
     double framedRevealTotal(KvDbObjectId opening) {
@@ -4162,16 +4175,515 @@ TEST_F(RevealTest, ShapedOutlinesOfTheirOwnOpenToACurvedWallsEndPartTheirFacesIn
             },
             inner, outer);
         // The hand model gives the table's figures.
-        EXPECT_NEAR(want[0][0], row.mauerIn, 1e-6);
-        EXPECT_NEAR(want[0][1], row.mauerOut, 1e-6);
-        EXPECT_NEAR(want[1][0], row.daemmIn, 1e-6);
-        EXPECT_NEAR(want[1][1], row.daemmOut, 1e-6);
+        expectPlyFigures(inner, outer, want, {row.mauerIn, row.mauerOut, row.daemmIn, row.daemmOut});
+    }
+}
+} // namespace
+namespace {
+// Rectangles, arches and ovals (a plain opening, a window, a door) whose hole is open to a curved wall's start or
+// end, in the two-ply quarter and three-quarter rounds of the tables above (r 2.0 and 5.7, each off the origin at a
+// turn of its own). In the opening's axes (x along its chord from the left jamb, y across towards the centre at (f,
+// yc), f = r sin(W / 2r), yc = r cos(W / 2r), W = 1.00) the wall ends on the plane through the centre at the angle
+// phi = (s - W / 2) / r from the chord's middle, s the wall's start or end along the arc from the left jamb's point
+// (0.40 set at -0.40, 0.60 at L - 0.60, 0 and 1.00 where the opening starts right at the wall's start or ends right
+// at its end): a plan point is in the wall where cos(phi) (x - f) + sin(phi) (y - yc) is <= 0 at the end, >= 0 at
+// the start. The jambs stand square to the chord, so even the one that ends right at the end (x = W, the chord's end
+// at 2f < W) stands past the end plane inside the baseline's circle.
+// The line across the wall at x lies in the ring a .. b for yc - sqrt(b^2 - u^2) <= y <= yc - sqrt(a^2 - u^2), u = x -
+// f, and in the wall on one side of y = yc - cot(phi) u: its stretch `across(x)` is exact. Each point of the outline
+// lines that stretch times the outline's length element: the jambs straight up (H, an arch's H - e), the arch x = W/2
+// + R sin psi, |psi| <= atan2(W/2, R - e), R = (W^2/4 + e^2) / 2e, ds = R dpsi, the oval x = W/2 (1 + cos t), ds =
+// hypot(W/2 sin t, H/2 cos t) dt; the head's and a sill's level faces are the integral of across(x) over 0 .. W (no
+// sill on the floor; every head lies below the wall's top, 2.75). Simpson's rule, 20,000 steps each (the stretch bends
+// where the end's line crosses a circle: its error there is of the step squared, below 1e-8). A plain opening is
+// halved on the middle circle r, a window or door too, its frame's band r -+ 0.05 left out; the half towards the
+// centre (the second face's) is the outer one. The rows (Mauer inner, outer, Daemm inner, outer):
+// - a window 1.00 x 1.50 on 0.90, r 5.7, ending right at the wall's end: 0.050139, 0.453168, 0.601632, 0 (the right
+//   jamb's inner half, 0.00073 past the chord's end, stands beyond the end plane inside the baseline: the outer Mauer
+//   half keeps only its sliver in front of that plane);
+// - a door 1.00 x 2.00 on the floor, r 2.0, ending at 0.60 (its right jamb 0.40 past the end): 0.026631, 0.346803,
+//   0.319473, 0;
+// - a plain rectangle 1.00 x 1.50 on 0.90, r 2.0, starting right at the wall's start: 0.306972, 0.635961, 0.612746, 0
+//   (within the wall 0.923819 outer: the left jamb's half towards the centre, 0.186378 x 1.50, and the head's and
+//   sill's slivers beside it, 0.287858 in all, lie beyond the start);
+// - a window, a half round 1.00 x 1.50 (rise 0.50) on 0.90, r 2.0, ending right at the end: 0.046670, 0.442506,
+//   0.559322, 0;
+// - a plain segment arch 1.00 x 1.40 (rise 0.20) on 0.90, r 5.7, starting at 0.40: 0.147625, 0.442160, 0.295608, 0;
+// - a window, an oval 1.00 x 1.50 on 0.90, r 5.7, ending at 0.60: 0.021910, 0.284053, 0.263196, 0;
+// - a plain oval 1.00 x 1.20 on 0.90, r 2.0, ending right at the end of a three-quarter round: 0.204123, 0.555958,
+//   0.421794, 0;
+// - a door, a half round 1.00 x 2.20 on the floor, r 5.7, starting right at the start of a three-quarter round:
+//   0.049867, 0.413571, 0.598359, 0.
+// Before, each was lined as if the wall ran on (row 0's Mauer outer 0.651921, row 2's 0.923819, row 4's 0.270927 /
+// 0.812876 and Daemm 0.541810).
+// The hand model of the comment above: the stretch of the line across the wall at x within the ring a .. b and the
+// wall short of its start or end, and Simpson's rule in 20,000 steps.
+struct CurvedEndByHand {
+    double W, f, yc, phi, side;
+    CurvedEndByHand(double r, double width, double along, bool atStart)
+        : W(width), f(r * std::sin(width / (2 * r))), yc(r * std::cos(width / (2 * r))), phi((along - width / 2) / r),
+          side(atStart ? -1.0 : 1.0) {}
+    double across(double x, double a, double b) const {
+        const double u = x - f;
+        if (!(b > a) || std::fabs(u) >= a) return 0.0;
+        double y0 = yc - std::sqrt(b * b - u * u), y1 = yc - std::sqrt(a * a - u * u);
+        // side (cos(phi) u + sin(phi) (y - yc)) <= 0
+        const double s = side * std::sin(phi), t = side * std::cos(phi) * u;
+        if (s > 0.0) y1 = std::min(y1, yc - t / s);
+        else if (s < 0.0) y0 = std::max(y0, yc - t / s);
+        else if (t > 0.0) return 0.0;
+        return std::max(0.0, y1 - y0);
+    }
+    // The share of t in [0, 1] for which (px, py) + t (dx, dy) lies in the ring a .. b and in the wall: the ring a
+    // quadratic in t, the wall a linear condition.
+    double share(double px, double py, double dx, double dy, double a, double b) const {
+        const double ex = px - f, ey = py - yc, A = dx * dx + dy * dy, B = ex * dx + ey * dy, C = ex * ex + ey * ey;
+        auto roots = [&](double R, double& lo, double& hi) {
+            const double disc = B * B - A * (C - R * R);
+            if (!(disc > 0.0)) return false;
+            lo = (-B - std::sqrt(disc)) / A;
+            hi = (-B + std::sqrt(disc)) / A;
+            return true;
+        };
+        double lo = 0.0, hi = 0.0;
+        if (!(b > a) || !roots(b, lo, hi)) return 0.0;
+        lo = std::max(lo, 0.0);
+        hi = std::min(hi, 1.0);
+        const double g0 = side * (std::cos(phi) * ex + std::sin(phi) * ey),
+                     g1 = side * (std::cos(phi) * dx + std::sin(phi) * dy);
+        if (g1 > 0.0) hi = std::min(hi, -g0 / g1);
+        else if (g1 < 0.0) lo = std::max(lo, -g0 / g1);
+        else if (g0 > 0.0) return 0.0;
+        double alo = 0.0, ahi = 0.0;
+        if (!roots(a, alo, ahi)) alo = ahi = hi;
+        return std::max(0.0, std::min(hi, alo) - lo) + std::max(0.0, hi - std::max(lo, ahi));
+    }
+    static double simpson(double lo, double hi, const std::function<double(double)>& g) {
+        const int m = 20000;
+        const double h = (hi - lo) / m;
+        double sum = g(lo) + g(hi);
+        for (int i = 1; i < m; ++i) sum += (i % 2 == 1 ? 4.0 : 2.0) * g(lo + i * h);
+        return sum * h / 3.0;
+    }
+};
+TEST_F(RevealTest, RectanglesArchesAndOvalsOpenToACurvedWallsEndAreLinedWithinTheWall) {
+    struct Row {
+        OpeningKind kind;
+        int code;
+        double rise, H, r, along; // along: the wall's start (below W / 2) or end from the left jamb, along the arc
+        bool atStart;
+        int quarters;
+        double mauerIn, mauerOut, daemmIn, daemmOut; // the hand model's figures
+    };
+    const double W = 1.0;
+    const int rect = QelOpenShape::kRectangular, arch = QelOpenShape::kArchedTop, seg = QelOpenShape::kSegmentArch,
+              oval = QelOpenShape::kOval;
+    const Row rows[] = {
+        {kWindow, rect, 0.0, 1.5, 5.7, 1.0, false, 1, 0.050139, 0.453168, 0.601632, 0.0},
+        {kDoor, rect, 0.0, 2.0, 2.0, 0.6, false, 1, 0.026631, 0.346803, 0.319473, 0.0},
+        {kPlain, rect, 0.0, 1.5, 2.0, 0.0, true, 1, 0.306972, 0.635961, 0.612746, 0.0},
+        {kWindow, arch, 0.5, 1.5, 2.0, 1.0, false, 1, 0.046670, 0.442506, 0.559322, 0.0},
+        {kPlain, seg, 0.2, 1.4, 5.7, 0.4, true, 1, 0.147625, 0.442160, 0.295608, 0.0},
+        {kWindow, oval, 0.0, 1.5, 5.7, 0.6, false, 1, 0.021910, 0.284053, 0.263196, 0.0},
+        {kPlain, oval, 0.0, 1.2, 2.0, 1.0, false, 3, 0.204123, 0.555958, 0.421794, 0.0},
+        {kDoor, arch, 0.5, 2.2, 5.7, 0.0, true, 3, 0.049867, 0.413571, 0.598359, 0.0},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n);
+        const double r = row.r, H = row.H, e = row.rise;
+        const CurvedEndByHand hand(r, W, row.along, row.atStart);
+        auto across = [&](double x, double a, double b) { return hand.across(x, a, b); };
+        const auto simpson = &CurvedEndByHand::simpson;
+        const bool sill = row.kind != kDoor;
+        auto lining = [&](double a, double b) {
+            if (!(b > a)) return 0.0;
+            const double strip = simpson(0.0, W, [&](double x) { return across(x, a, b); });
+            if (row.code == oval)
+                return simpson(0.0, 2 * M_PI, [&](double t) {
+                    return across(W / 2 * (1 + std::cos(t)), a, b) *
+                           std::hypot(W / 2 * std::sin(t), H / 2 * std::cos(t));
+                });
+            const double jambs = (across(0.0, a, b) + across(W, a, b)) * (H - e) + (sill ? strip : 0.0);
+            if (row.code == rect) return jambs + strip;
+            const double R = (W * W / 4 + e * e) / (2 * e), end = std::atan2(W / 2, R - e);
+            return jambs + simpson(-end, end, [&](double psi) { return across(W / 2 + R * std::sin(psi), a, b) * R; });
+        };
+        const double band = row.kind == kPlain ? 0.0 : 0.05;
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        double want[2][2] = {}; // [ply][inner, outer]
+        for (int p = 0; p < 2; ++p) {
+            want[p][0] = lining(std::max(plies[p][0], r + band), plies[p][1]);
+            want[p][1] = lining(plies[p][0], std::min(plies[p][1], r - band));
+        }
+        const std::wstring name = L"Rund am Ende " + std::to_wstring(n);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(-48.0 + 23.0 * n, 27.0 - 11.0 * n, 0.0), r, 0.9 * n - 1.3, row.quarters);
+        ++n;
+        QelDbOpeningBase* o = shapedOpening(row.kind, row.code, name);
+        if (row.code != rect) {
+            ASSERT_EQ(o->setRise(e), Korv::eOk);
+        }
+        ASSERT_EQ(o->setSize(W, H), Korv::eOk);
+        const KvDbObjectId opening = add(o);
+        const double L = r * row.quarters * M_PI / 2, offset = row.atStart ? -row.along : L - row.along;
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), offset, sill ? 0.9 : 0.0), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        expectPlyFigures(inner, outer, want, {row.mauerIn, row.mauerOut, row.daemmIn, row.daemmOut});
+    }
+}
+// Outlines of their own with an arc (1.00 wide, jambs 1.00 high under a half round of radius 0.50 to 1.50; sill 0.90)
+// open to a curved wall's start or end, in the axes and hand model of the table above (across(x), the wall short of
+// its end). The modeler cuts such a hole with its arcs as chords, 32 to a turn: the half round is 16 chords between
+// (0.5 + 0.5 cos(pi i / 16), 1 + 0.5 sin(pi i / 16)), each a flat face of the hole, which the wall's end cuts as any
+// other. Each face lines the integral along its chord of across(x) (the sill's over 0 .. 1, the jambs' across(0) and
+// across(1) times 1.00); those are the faces measured, so the take-off is held to the chorded hand model at 1e-6. Along
+// the true half round (across(0.5 + 0.5 cos t) 0.5 dt) the figures differ: each chord is sin(pi / 32) / (pi / 32) =
+// 0.998394 of its arc and stands up to its sagitta, 0.5 (1 - cos(pi / 32)) = 1.2 mm, inside it; where the wall's end
+// crosses the outline across(x) changes by up to cot(phi) (11 at r 5.7) per unit of x, and the arc, upright there,
+// lines more of its length where the stretch is short than its chord does: the row below that ends right at the end
+// is 1.5e-3 (0.24 % of the figure, 0.55 % of the arc's share) above the arc's figure. So against the true arc each
+// figure is held at 1 % of the arc's share. Rows (Mauer inner, outer, Daemm inner, outer; on the chords, then along
+// the arc):
+// - a plain opening, r 5.7, ending right at the wall's end: 0.260016, 0.627394, 0.549578, 0 (arc 0.259914, 0.625919,
+//   0.549884, 0);
+// - a window, r 2.0, starting at 0.40: 0.025501, 0.330532, 0.306445, 0 (arc 0.025514, 0.330725, 0.306590, 0).
+// Before this, such holes were already lined by their faces cut at the end (the take-off then as now).
+TEST_F(RevealTest, OutlinesOfTheirOwnWithAnArcOpenToACurvedWallsEndAreLinedOnTheirChords) {
+    struct Row {
+        OpeningKind kind;
+        double r, along;
+        bool atStart;
+        double mauerIn, mauerOut, daemmIn, daemmOut;
+    };
+    const double W = 1.0;
+    const Row rows[] = {
+        {kPlain, 5.7, 1.0, false, 0.260016, 0.627394, 0.549578, 0.0},
+        {kWindow, 2.0, 0.4, true, 0.025501, 0.330532, 0.306445, 0.0},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n);
+        const double r = row.r;
+        const CurvedEndByHand hand(r, W, row.along, row.atStart);
+        // The chorded outline's lining and the arc's alone, true and chorded, in the ring a .. b.
+        auto chordsOf = [&](double a, double b) {
+            double sum = 0.0;
+            for (int i = 0; i < 16; ++i) {
+                const double t0 = M_PI * i / 16, t1 = M_PI * (i + 1) / 16;
+                const double x0 = 0.5 + 0.5 * std::cos(t0), x1 = 0.5 + 0.5 * std::cos(t1), len = std::sin(M_PI / 32);
+                sum += CurvedEndByHand::simpson(0.0, 1.0,
+                                                [&](double s) { return hand.across(x0 + (x1 - x0) * s, a, b); }) *
+                       len;
+            }
+            return sum;
+        };
+        auto trueArc = [&](double a, double b) {
+            return CurvedEndByHand::simpson(0.0, M_PI,
+                                            [&](double t) { return hand.across(0.5 + 0.5 * std::cos(t), a, b); }) *
+                   0.5;
+        };
+        auto rest = [&](double a, double b) {
+            return hand.across(0.0, a, b) + hand.across(1.0, a, b) +
+                   CurvedEndByHand::simpson(0.0, 1.0, [&](double x) { return hand.across(x, a, b); });
+        };
+        const double band = row.kind == kPlain ? 0.0 : 0.05;
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        double want[2][2] = {}, arcs[2][2] = {}, chorded[2][2] = {}; // [ply][inner, outer]
+        for (int p = 0; p < 2; ++p) {
+            const double ring[2][2] = {{std::max(plies[p][0], r + band), plies[p][1]},
+                                       {plies[p][0], std::min(plies[p][1], r - band)}};
+            for (int k = 0; k < 2; ++k) {
+                const double a = ring[k][0], b = ring[k][1];
+                if (!(b > a)) continue;
+                chorded[p][k] = chordsOf(a, b);
+                arcs[p][k] = trueArc(a, b);
+                want[p][k] = rest(a, b) + chorded[p][k];
+            }
+        }
+        const std::wstring name = L"Bogen am Ende " + std::to_wstring(n);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(37.0 - 51.0 * n, -29.0 + 18.0 * n, 0.0), r, 2.2 - 1.7 * n);
+        ++n;
+        const KvDbObjectId outline = adaptertest::ownOutline(
+            db.get(), (L"Umriss " + name).c_str(),
+            {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.0), KvGePoint2d(0, 1.0)}, {0.0, 0.0, 1.0, 0.0});
+        QelDbOpeningBase* o = shapedOpening(row.kind, QelOpenShape::kCustom, name, outline);
+        ASSERT_EQ(o->setSize(1.0, 1.5), Korv::eOk);
+        const KvDbObjectId opening = add(o);
+        const double L = r * M_PI / 2, offset = row.atStart ? -row.along : L - row.along;
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), offset, 0.9), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
         ASSERT_EQ(inner.GetSize(), 2);
         ASSERT_EQ(outer.GetSize(), 2);
-        EXPECT_NEAR(inner[0], want[0][0], 1e-6);
-        EXPECT_NEAR(outer[0], want[0][1], 1e-6);
-        EXPECT_NEAR(inner[1], want[1][0], 1e-6);
-        EXPECT_NEAR(outer[1], want[1][1], 1e-6);
+        const double got[2][2] = {{inner[0], outer[0]}, {inner[1], outer[1]}};
+        const double table[2][2] = {{row.mauerIn, row.mauerOut}, {row.daemmIn, row.daemmOut}};
+        for (int p = 0; p < 2; ++p)
+            for (int k = 0; k < 2; ++k) {
+                SCOPED_TRACE(testing::Message() << "ply " << p << (k == 0 ? " inner" : " outer"));
+                EXPECT_NEAR(want[p][k], table[p][k], 1e-6);
+                EXPECT_NEAR(got[p][k], want[p][k], 1e-6);
+                // Against the true arc: within 1 % of the arc's share (the comment's bound).
+                const double onArc = want[p][k] - chorded[p][k] + arcs[p][k];
+                EXPECT_NEAR(got[p][k], onArc, 1e-2 * arcs[p][k] + 1e-9);
+            }
+    }
+}
+// Splayed and rebated rectangles (1.00 x 1.50; a plain opening and a window on 0.90, a door on the floor) open to a
+// curved wall's start or end, in the axes and walls of the tables above (CurvedEndByHand: a plan segment's share in a
+// ring and the wall, exact). Splayed by 0.10 from a face over the depth d, starting at y_s = 0.18 - d from the second
+// face (+y) or -0.18 + d from the first: in front of y_s each jamb leans out by k = 0.10 / d per unit of depth (its
+// line from (x, y_s) along (-+k, u) towards the face, u = +-1, times 1.50 sqrt(1 + k^2)), and head and sill are level
+// strips -k t .. 1 + k t wide at the depth t in front of y_s; behind y_s the jambs' lines and the strips 0 .. 1 stand
+// straight. Rebated 0.05 on the jambs 0.12 deep: in front of the step y_s = -+0.06 the jambs at 0.05 and 0.95 and the
+// strips 0.05 .. 0.95, the step in the plane y_s the section less the narrowed one, 1.50 over x 0 .. 0.05 and 0.95 ..
+// 1 (its lines along x in the ring and the wall); behind it the whole hole. Each strip is summed along the depth by
+// Simpson's rule (20,000 steps). A plain opening gives what stands in front of y_s (the splay, the rebate's surfaces
+// with the step) to the face it stands on, the rest to the other (the second face's side, the centre's, the outer); a
+// window's or door's halves part on the middle circle r, its frame band r -+ 0.05 left out (no sill on the floor). The
+// rows (Mauer inner, outer, Daemm inner, outer):
+// - plain, rebated from the first face, r 2.0, ending right at the wall's end: 0.265097, 0.786837, 0.590414, 0.001100;
+// - plain, splayed through the wall from the second face, r 5.7, starting at 0.40: 0, 0.707651, 0.020120, 0.321059;
+// - a window splayed 0.24 deep from the first face, r 5.7, ending right at the end: 0.036726, 0.453862, 0.448177, 0;
+// - a door on the floor rebated from the second face, r 2.0, starting right at the start: 0.041031, 0.597782,
+//   0.491604, 0.
+// Before, each was lined as if the wall ran on (the Mauer's outer half 1.144471, 1.319641, 0.601504 and 0.653299).
+TEST_F(RevealTest, SplayedOrRebatedRectanglesOpenToACurvedWallsEndPartTheirFacesInTheWall) {
+    struct Row {
+        OpeningKind kind;
+        bool splayed, onSecond;
+        double depth, r, along; // along: the wall's start (below W / 2) or end from the left jamb, along the arc
+        bool atStart;
+        double mauerIn, mauerOut, daemmIn, daemmOut;
+    };
+    const double W = 1.0, H = 1.5;
+    const Row rows[] = {
+        {kPlain, false, false, 0.12, 2.0, 1.0, false, 0.265097, 0.786837, 0.590414, 0.001100},
+        {kPlain, true, true, 0.36, 5.7, 0.4, true, 0.0, 0.707651, 0.020120, 0.321059},
+        {kWindow, true, false, 0.24, 5.7, 1.0, false, 0.036726, 0.453862, 0.448177, 0.0},
+        {kDoor, false, true, 0.12, 2.0, 0.0, true, 0.041031, 0.597782, 0.491604, 0.0},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n);
+        const double r = row.r, d = row.depth, u = row.onSecond ? 1.0 : -1.0;
+        const CurvedEndByHand hand(r, W, row.along, row.atStart);
+        const auto simpson = &CurvedEndByHand::simpson;
+        const double ys = row.splayed ? (row.onSecond ? 0.18 - d : -0.18 + d) : (row.onSecond ? 0.06 : -0.06);
+        const double k = row.splayed ? 0.1 / d : 0.0, big = 1.0; // no ring lies 1.00 beyond y_s
+        const bool sill = row.kind != kDoor;
+        // A jamb's line from (x, y_s) along (sigma k, v) over the depth `big`, in the ring, times its height.
+        auto jamb = [&](double x, double sigma, double v, double kk, double a, double b) {
+            return hand.share(x, ys, sigma * kk * big, v * big, a, b) * big * H * std::sqrt(1.0 + kk * kk);
+        };
+        // A level strip xl - kk t .. xr + kk t at the depth t from y_s along v.
+        auto strip = [&](double xl, double xr, double v, double kk, double a, double b) {
+            return simpson(0.0, big, [&](double t) {
+                const double lo = xl - kk * t, hi = xr + kk * t;
+                return hand.share(lo, ys + v * t, hi - lo, 0.0, a, b) * (hi - lo);
+            });
+        };
+        auto special = [&](double a, double b) {
+            const double xl = row.splayed ? 0.0 : 0.05, xr = row.splayed ? 1.0 : 0.95;
+            double sum =
+                jamb(xl, -1.0, u, k, a, b) + jamb(xr, 1.0, u, k, a, b) + strip(xl, xr, u, k, a, b) * (sill ? 2.0 : 1.0);
+            if (!row.splayed)
+                sum += H * (hand.share(0.0, ys, 0.05, 0.0, a, b) * 0.05 + hand.share(0.95, ys, 0.05, 0.0, a, b) * 0.05);
+            return sum;
+        };
+        auto rest = [&](double a, double b) {
+            return jamb(0.0, -1.0, -u, 0.0, a, b) + jamb(1.0, 1.0, -u, 0.0, a, b) +
+                   strip(0.0, 1.0, -u, 0.0, a, b) * (sill ? 2.0 : 1.0);
+        };
+        const double band = row.kind == kPlain ? 0.0 : 0.05;
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        double want[2][2] = {}; // [ply][inner, outer]
+        for (int p = 0; p < 2; ++p) {
+            const double lo = plies[p][0], hi = plies[p][1];
+            if (row.kind == kPlain) {
+                want[p][row.onSecond ? 1 : 0] = special(lo, hi);
+                want[p][row.onSecond ? 0 : 1] = rest(lo, hi);
+                continue;
+            }
+            auto all = [&](double a, double b) { return b > a ? special(a, b) + rest(a, b) : 0.0; };
+            want[p][0] = all(std::max(lo, r + band), hi);
+            want[p][1] = all(lo, std::min(hi, r - band));
+        }
+        const std::wstring name = L"Rechteck am Ende " + std::to_wstring(n);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(-71.0 + 33.0 * n, 44.0 - 29.0 * n, 0.0), r, 0.8 * n - 2.1);
+        ++n;
+        QelDbOpeningBase* o = shapedOpening(row.kind, QelOpenShape::kRectangular, name);
+        ASSERT_EQ(o->setSize(W, H), Korv::eOk);
+        if (row.splayed) {
+            ASSERT_EQ(o->setSplay(0.1, row.onSecond, d), Korv::eOk);
+        } else {
+            ASSERT_EQ(o->setRebate(0.05, d, row.onSecond, 2), Korv::eOk);
+        }
+        const KvDbObjectId opening = add(o);
+        const double L = r * M_PI / 2, offset = row.atStart ? -row.along : L - row.along;
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), offset, sill ? 0.9 : 0.0), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        expectPlyFigures(inner, outer, want, {row.mauerIn, row.mauerOut, row.daemmIn, row.daemmOut});
+    }
+}
+// Rebated arches (0.05 on the jambs, d deep) open to a curved wall's start or end, in the axes and walls of the tables
+// above. The whole and the narrowed outline are RebatedOutlineByHand's polylines (200,000 columns): in front of the
+// step y_s = -0.18 + d or 0.18 - d (towards the rebate's face, u = -+1) each chord of the narrowed outline lines its
+// middle's line across the wall within the ring and short of the end (CurvedEndByHand::share) times its length, behind
+// it each chord of the whole one. The step is the whole section less the narrowed one along the line y = y_s: the
+// columns' heights (the whole outline's top over 0 .. 1 less the narrowed one's over 0.05 .. 0.95) integrated over the
+// stretches of x where that line lies in the ring (|x - f| between sqrt(a^2 - (yc - y_s)^2) and sqrt(b^2 - (yc -
+// y_s)^2)) and short of the end (x on one side of f - tan(phi) (y_s - yc)), Simpson in pieces between those bounds and
+// 0.05, 0.50 and 0.95 (400,000 steps each: the heights have square-root ends where an arch meets its jamb). A plain
+// opening gives the narrowed lining and the step to the rebate's face, the rest to the other; a window's halves part on
+// the middle circle r, its frame band r -+ 0.05 left out. The rows (Mauer inner, outer, Daemm inner, outer):
+// - plain, a half round 1.00 x 1.50 on 0.90 rebated 0.10 deep from the first face (y_s = -0.08, in the Daemm), r 2.0,
+//   ending right at the wall's end: 0.076841, 0.801807, 0.639200, 0.047968;
+// - a window, a segment arch 1.00 x 1.40 (rise 0.20) on 0.90 rebated 0.12 deep from the second face, r 5.7, starting
+//   at 0.40: 0.024612, 0.372559, 0.295608, 0.
+// Before, both were lined as if the wall ran on (row 0's Mauer outer 1.074234; row 1's Mauer 0.045154 / 0.692606,
+// Daemm 0.541810). A step on the plies' joint (d 0.12 from the first face) is not tabled: the take-off gives it to the
+// ply just in front of it, 1e-7 towards the face, and where the step's line grazes the joint's circle (r 2) that moves
+// some 1e-6 of it between the plies.
+TEST_F(RevealTest, RebatedArchesOpenToACurvedWallsEndAreLinedWithinTheWall) {
+    struct Row {
+        OpeningKind kind;
+        int code;
+        double rise, H, r, along;
+        bool atStart, onSecond;
+        double depth;
+        double mauerIn, mauerOut, daemmIn, daemmOut;
+    };
+    const double W = 1.0;
+    const Row rows[] = {
+        {kPlain, QelOpenShape::kArchedTop, 0.5, 1.5, 2.0, 1.0, false, false, 0.10, 0.076841, 0.801807, 0.639200,
+         0.047968},
+        {kWindow, QelOpenShape::kSegmentArch, 0.2, 1.4, 5.7, 0.4, true, true, 0.12, 0.024612, 0.372559, 0.295608, 0.0},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n);
+        const double r = row.r, u = row.onSecond ? 1.0 : -1.0, big = 1.0;
+        const double ys = row.onSecond ? 0.18 - row.depth : -0.18 + row.depth;
+        const CurvedEndByHand hand(r, W, row.along, row.atStart);
+        RebatedOutlineByHand outline;
+        outline.W = W;
+        outline.H = row.H;
+        outline.e = row.rise;
+        outline.oval = false;
+        const auto whole = outline.chords(0.0, 2, false), narrowed = outline.chords(0.05, 2, false);
+        auto lined = [&](const std::vector<std::array<double, 5>>& chords, double v, double a, double b) {
+            double sum = 0.0;
+            for (const auto& [xa, za, xb, zb, floor] : chords)
+                sum += hand.share((xa + xb) / 2, ys, 0.0, v * big, a, b) * big * std::hypot(xb - xa, zb - za);
+            return sum;
+        };
+        auto height = [&](double x, double rw) {
+            return std::max(0.0, outline.highAt(x, rw, 2) - outline.lowAt(x, rw, 2));
+        };
+        auto step = [&](double a, double b) {
+            const double d = hand.yc - ys;
+            if (!(b > d)) return 0.0;
+            const double qa = a > d ? std::sqrt(a * a - d * d) : 0.0, qb = std::sqrt(b * b - d * d);
+            // The wall: side (cos(phi) (x - f) + sin(phi) (ys - yc)) <= 0.
+            const double edge = hand.f - std::tan(hand.phi) * (ys - hand.yc);
+            const bool below = hand.side * std::cos(hand.phi) > 0.0; // the wall lies at x <= edge
+            double sum = 0.0;
+            for (const auto& [lo0, hi0] : {std::pair(hand.f - qb, hand.f - qa), std::pair(hand.f + qa, hand.f + qb)}) {
+                const double lo = std::max({lo0, 0.0, below ? -9.0 : edge}),
+                             hi = std::min({hi0, W, below ? edge : 9.0});
+                if (!(hi > lo)) continue;
+                std::vector<double> cuts{lo, hi};
+                for (const double x : {0.05, 0.5, 0.95})
+                    if (x > lo && x < hi) cuts.push_back(x);
+                std::sort(cuts.begin(), cuts.end());
+                // The columns' heights have square-root ends where an arch meets its jamb (x 0.95 and 1): Simpson in
+                // 400,000 steps there brings them below 1e-8.
+                for (size_t i = 1; i < cuts.size(); ++i) {
+                    const int m = 400000;
+                    const double a0 = cuts[i - 1], h = (cuts[i] - a0) / m;
+                    auto g = [&](double x) { return height(x, 0.0) - height(x, 0.05); };
+                    double piece = g(a0) + g(cuts[i]);
+                    for (int j = 1; j < m; ++j) piece += (j % 2 == 1 ? 4.0 : 2.0) * g(a0 + j * h);
+                    sum += piece * h / 3.0;
+                }
+            }
+            return sum;
+        };
+        auto special = [&](double a, double b) { return lined(narrowed, u, a, b) + step(a, b); };
+        auto rest = [&](double a, double b) { return lined(whole, -u, a, b); };
+        const double band = row.kind == kPlain ? 0.0 : 0.05;
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        double want[2][2] = {};
+        for (int p = 0; p < 2; ++p) {
+            const double lo = plies[p][0], hi = plies[p][1];
+            if (row.kind == kPlain) {
+                want[p][row.onSecond ? 1 : 0] = special(lo, hi);
+                want[p][row.onSecond ? 0 : 1] = rest(lo, hi);
+                continue;
+            }
+            auto all = [&](double a, double b) { return b > a ? special(a, b) + rest(a, b) : 0.0; };
+            want[p][0] = all(std::max(lo, r + band), hi);
+            want[p][1] = all(lo, std::min(hi, r - band));
+        }
+        const std::wstring name = L"Bogen gefalzt am Ende " + std::to_wstring(n);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(53.0 - 88.0 * n, 61.0 - 97.0 * n, 0.0), r, 1.7 - 2.9 * n);
+        ++n;
+        QelDbOpeningBase* o = shapedOpening(row.kind, row.code, name);
+        ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
+        ASSERT_EQ(o->setSize(W, row.H), Korv::eOk);
+        ASSERT_EQ(o->setRebate(0.05, row.depth, row.onSecond, 2), Korv::eOk);
+        const KvDbObjectId opening = add(o);
+        const double L = r * M_PI / 2, offset = row.atStart ? -row.along : L - row.along;
+        {
+            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
+            ASSERT_EQ(placed->anchorTo(wall.object(), offset, 0.9), Korv::eOk);
+        }
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        expectPlyFigures(inner, outer, want, {row.mauerIn, row.mauerOut, row.daemmIn, row.daemmOut});
     }
 }
 } // namespace

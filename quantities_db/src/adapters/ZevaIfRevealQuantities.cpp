@@ -261,6 +261,20 @@ double simpson(double a, double b, int n, G g) {
     return sum * (b - a) / n / 3.0;
 }
 
+// Simpson's rule of g over [a, b] in pieces between the cuts that lie within it, n steps each.
+template <typename G>
+double piecewiseSimpson(double a, double b, int n, std::vector<double> cuts, G g) {
+    cuts.push_back(a);
+    cuts.push_back(b);
+    std::sort(cuts.begin(), cuts.end());
+    double sum = 0.0;
+    for (size_t i = 1; i < cuts.size(); ++i) {
+        const double lo = std::max(a, cuts[i - 1]), hi = std::min(b, cuts[i]);
+        if (hi > lo) sum += simpson(lo, hi, n, g);
+    }
+    return sum;
+}
+
 // Where an opening's splay or rebate stands across its wall, in the opening's y (towards the
 // wall's second face): from `start` on towards the face it stands on. The host cuts no rebate
 // that meets the splay: the hole is splayed only then. False where the wall has no depth.
@@ -634,6 +648,42 @@ double areaWhere(const std::vector<OutlinePiece>& pieces, const std::vector<doub
     return sum;
 }
 
+// The ends of a curved wall the opening's hole is open to: the wall ends on the plane through
+// the centre and the baseline's end (its normal away from the wall), the hole's jambs stand
+// square to its chord, so one that ends right at the wall's end on the baseline runs past that
+// plane inside the baseline's circle. An end counts where the hole beyond its plane takes some of
+// the wall's rings. A wall of more than half a turn stands on both sides of such a plane: only an
+// end within a quarter turn of the hole is taken. False where the wall gives no end to work from.
+bool openWallEnds(const QelDbWall* wall, const WallSide& side, std::vector<Volumod::Plane>& ends) {
+    ends.clear();
+    const std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
+    const Volumod::Interval3d holeBox = side.opening.interval();
+    if (arc == nullptr || holeBox.isEmpty() || side.spans.empty()) return true;
+    const KvGePoint3d m = arc->evalPoint((arc->startAng() + arc->endAng()) / 2.0), c0 = arc->center();
+    const KvGeVector3d toHole((holeBox.lower().x + holeBox.upper().x) / 2.0 - c0.x,
+                              (holeBox.lower().y + holeBox.upper().y) / 2.0 - c0.y, 0.0);
+    double rIn = std::numeric_limits<double>::max(), rOut = 0.0;
+    for (const auto& [lo, hi] : side.spans) {
+        rIn = std::min(rIn, lo);
+        rOut = std::max(rOut, hi);
+    }
+    for (const KvGePoint3d& e : {wall->startPoint(), wall->endPoint()}) {
+        if (!(KvGeVector3d(e.x - c0.x, e.y - c0.y, 0.0).dotProduct(toHole) > 0.0)) continue;
+        KvGeVector3d along(c0.y - e.y, e.x - c0.x, 0.0);
+        if (along.isZeroLength()) return false;
+        along.normalize();
+        if (along.dotProduct(m - c0) > 0.0) along = -along;
+        const Volumod::Plane end(Volumod::Point3d(e.x, e.y, e.z), Volumod::Vector3d(along.x, along.y, 0.0));
+        Volumod::Body beyond(side.opening);
+        beyond.section(-end, false);
+        const Volumod::Interval3d span = beyond.interval();
+        if (!beyond.isNull() && !span.isEmpty() &&
+            holering::ringVolume(beyond, c0, rIn, rOut, span.lower().z, span.upper().z) > 1e-9)
+            ends.push_back(end);
+    }
+    return true;
+}
+
 // A window, door or plain opening of the rectangular shape, or of an arched top or the oval,
 // in a curved wall: its reveals per ply, halved at the wall's middle circle. An arch or oval,
 // splayed or rebated or neither, is lined along its true curve (its developed length times the
@@ -664,39 +714,17 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     if (straight && !(shapeCode == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shapeCode) || mine)) return false;
     const std::unique_ptr<KvGeCircArc3d> arc(straight ? nullptr : wall->getBaselineArc());
     if (!straight && (arc == nullptr || side.spans.empty())) return false;
-    // An outline of one's own open to a curved wall's start or end: lined on the rings it would be
-    // measured as if the wall ran on, so the faces of the hole that stand within the wall are
-    // taken instead (below). The wall ends on the plane through the centre and the baseline's end
-    // (its normal away from the wall), the hole's jambs stand square to its chord: one that ends
-    // right at the wall's end on the baseline runs past that plane inside the baseline's circle. A
-    // wall of more than half a turn stands on both sides of such a plane: only an end within a
-    // quarter turn of the hole is taken.
+    // A hole open to a curved wall's start or end: lined on the rings it would be measured as if the
+    // wall ran on. A rectangle or an outline of one's own takes the faces of the hole that stand
+    // within the wall instead (below); an arch or oval is lined along its curve where it lies in
+    // the wall.
     std::vector<Volumod::Plane> ends;
-    const Volumod::Interval3d holeBox = side.opening.interval();
-    if (mine && !straight && !holeBox.isEmpty()) {
-        const KvGePoint3d m = arc->evalPoint((arc->startAng() + arc->endAng()) / 2.0), c0 = arc->center();
-        const KvGeVector3d toHole((holeBox.lower().x + holeBox.upper().x) / 2.0 - c0.x,
-                                  (holeBox.lower().y + holeBox.upper().y) / 2.0 - c0.y, 0.0);
-        double rIn = std::numeric_limits<double>::max(), rOut = 0.0;
-        for (const auto& [lo, hi] : side.spans) {
-            rIn = std::min(rIn, lo);
-            rOut = std::max(rOut, hi);
-        }
-        for (const KvGePoint3d& e : {wall->startPoint(), wall->endPoint()}) {
-            if (!(KvGeVector3d(e.x - c0.x, e.y - c0.y, 0.0).dotProduct(toHole) > 0.0)) continue;
-            KvGeVector3d along(c0.y - e.y, e.x - c0.x, 0.0);
-            if (along.isZeroLength()) return false;
-            along.normalize();
-            if (along.dotProduct(m - c0) > 0.0) along = -along;
-            const Volumod::Plane end(Volumod::Point3d(e.x, e.y, e.z), Volumod::Vector3d(along.x, along.y, 0.0));
-            Volumod::Body beyond(side.opening);
-            beyond.section(-end, false);
-            const Volumod::Interval3d span = beyond.interval();
-            if (!beyond.isNull() && !span.isEmpty() &&
-                holering::ringVolume(beyond, c0, rIn, rOut, span.lower().z, span.upper().z) > 1e-9)
-                ends.push_back(end);
-        }
-    }
+    if (!straight && !openWallEnds(wall, side, ends)) return false;
+    const bool rectangle = shapeCode == QelOpenShape::kRectangular;
+    // A splayed or rebated plain rectangle within the wall is lined by its faces elsewhere.
+    if (rectangle && ends.empty() && opening->isA() == QelDbOpening::desc() &&
+        (opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0)))
+        return false;
     // A straight wall's "centre" is the opening's own origin: no circle runs about it.
     const KvGePoint3d centre = straight ? opening->location() : arc->center();
     // The window's own axes: x along its chord, y across the wall, z up.
@@ -726,15 +754,17 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // widened along the wall on both sides (its heights kept), by the splay's slope times the
     // depth; the outline itself is the hole's section behind the splay.
     const bool ownCurve = QelOpenShape::hasArchedTop(shapeCode) || shapeCode == QelOpenShape::kOval;
+    // A rectangle open to the wall's end parts its faces where its splay or rebate starts.
+    const bool rectangleAtEnd = rectangle && !ends.empty();
     HoleZone zone;
-    if ((ownCurve || (mine && ownShape.convex)) && !holeZoneOf(opening, wall, zone)) return false;
+    if ((ownCurve || (mine && ownShape.convex) || rectangleAtEnd) && !holeZoneOf(opening, wall, zone)) return false;
     // An arch or oval both rebated and splayed (from the other face): the splay is lined as a
     // splay alone (`zone` becomes its own), the rest behind it as a rebated hole's (`rebateZone`)
     // between the rebate's face and the splay's start.
     const HoleZone rebateZone = zone;
     const bool leaning = ownCurve || (mine && ownShape.convex);
     const bool bothShaped = leaning && zone.splayed && zone.rebated;
-    if (bothShaped) {
+    if (bothShaped || (rectangleAtEnd && zone.splayed && zone.rebated)) {
         zone.rebated = false;
         zone.onSecond = !rebateZone.onSecond;
         zone.start = zone.splayStart;
@@ -778,16 +808,68 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     KvGePoint3d c = centre;
     c.transformBy(toLocal);
     const double xc = c.x;
-    // Across a ply [p, q]: a jamb's line at u from the centre's line, the plan between the lines
-    // x = xa and x = xb, and the stretch along y within y0 .. y1 of the plan line x = a + b y.
-    auto depthAt = [straight](double p, double q, double u) {
-        return straight ? std::max(0.0, q - p) : jambDepth(p, q, u);
+    // The wall's ends the hole is open to, in the opening's axes: a plan point (x, y) lies in the
+    // wall where nx x + ny y <= k for each of them.
+    struct EndLine {
+        double nx, ny, k;
     };
-    auto planBetween = [straight, xc](double p, double q, double xa, double xb) {
-        return straight ? (q > p && xb > xa ? (q - p) * (xb - xa) : 0.0) : areaBetweenJambs(p, q, xa, xb, xc);
+    std::vector<EndLine> endLines;
+    for (const Volumod::Plane& e : ends) {
+        KvGePoint3d on(e.point().x, e.point().y, e.point().z);
+        KvGeVector3d n(e.normal().x, e.normal().y, 0.0);
+        on.transformBy(toLocal);
+        n.transformBy(toLocal);
+        endLines.push_back({n.x, n.y, n.x * on.x + n.y * on.y});
+    }
+    const double holeNear0 = across.lower().y, holeFar0 = across.upper().y;
+    // Across a ply [p, q]: the stretch along y within y0 .. y1 of the plan line x = a + b y (and
+    // in the wall short of its ends), a jamb's line at u from the centre's line, and the plan
+    // between the lines x = xa and x = xb.
+    auto lineIn = [&](double a, double b, double p, double q, double y0, double y1) {
+        if (straight) return std::max(0.0, std::min(q, y1) - std::max(p, y0));
+        for (const EndLine& e : endLines) {
+            // nx (a + b y) + ny y <= k
+            const double slope = e.nx * b + e.ny, bound = e.k - e.nx * a;
+            if (slope > 1e-12) y1 = std::min(y1, bound / slope);
+            else if (slope < -1e-12) y0 = std::max(y0, bound / slope);
+            else if (bound < 0.0) return 0.0;
+        }
+        return lineInRing(a, b, xc, c.y, p, q, y0, y1);
     };
-    auto lineIn = [straight, xc, &c](double a, double b, double p, double q, double y0, double y1) {
-        return straight ? std::max(0.0, std::min(q, y1) - std::max(p, y0)) : lineInRing(a, b, xc, c.y, p, q, y0, y1);
+    auto depthAt = [&](double p, double q, double u) {
+        if (straight) return std::max(0.0, q - p);
+        return endLines.empty() ? jambDepth(p, q, u) : lineIn(xc + u, 0.0, p, q, holeNear0, holeFar0);
+    };
+    // Where the stretch of a line across the wall (x fixed) in the ring [p, q] bends as x runs:
+    // where an end's line meets the circles, and the circles' own sides.
+    auto endKinks = [&](double p, double q) {
+        std::vector<double> cuts;
+        if (endLines.empty()) return cuts;
+        for (const EndLine& e : endLines) {
+            if (std::fabs(e.ny) < 1e-12) {
+                cuts.push_back(e.k / e.nx);
+                continue;
+            }
+            // y = (k - nx x) / ny on |(x, y) - c| = R: a quadratic in x.
+            const double m = -e.nx / e.ny, y0 = e.k / e.ny - c.y, A = 1.0 + m * m, B = m * y0 - xc;
+            for (const double R : {p, q}) {
+                const double disc = B * B - A * (xc * xc + y0 * y0 - R * R);
+                if (disc > 0.0)
+                    for (const double sign : {-1.0, 1.0}) cuts.push_back((-B + sign * std::sqrt(disc)) / A);
+            }
+        }
+        for (const double R : {p, q})
+            for (const double sign : {-1.0, 1.0}) cuts.push_back(xc + sign * R);
+        return cuts;
+    };
+    // Short of the wall's ends: the stretches of the lines across the wall summed along x, in
+    // pieces between the bends (each smooth there).
+    auto planBetween = [&](double p, double q, double xa, double xb) {
+        if (straight) return q > p && xb > xa ? (q - p) * (xb - xa) : 0.0;
+        if (endLines.empty()) return areaBetweenJambs(p, q, xa, xb, xc);
+        if (!(q > p) || !(xb > xa)) return 0.0;
+        return piecewiseSimpson(xa, xb, 200, endKinks(p, q),
+                                [&](double x) { return lineIn(x, 0.0, p, q, holeNear0, holeFar0); });
     };
     // Across the wall the frame keeps its depth about where it stands on the window's axis.
     const double rOrigin = std::hypot(origin.x - centre.x, origin.y - centre.y);
@@ -835,17 +917,34 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // The lining of the curve in the ring [p, q]: at each point of it the line across the
     // wall there within the ring, times the curve's length element.
     auto curveLining = [&](double p, double q) {
+        // Short of the wall's ends the lining bends where the curve passes the x of a bend.
+        const std::vector<double> kinks = endKinks(p, q);
         if (arched) {
             auto at = [&](double phi) { return depthAt(p, q, xm + archRadius * std::sin(phi) - xc); };
-            if (!cutByTop) return simpson(-archAngle, archAngle, 2000, at) * archRadius;
+            std::vector<double> cuts;
+            for (const double x : kinks)
+                if (std::fabs(x - xm) < archRadius) cuts.push_back(std::asin((x - xm) / archRadius));
+            auto along = [&](double lo, double hi) { return piecewiseSimpson(lo, hi, 2000, cuts, at); };
+            if (!cutByTop) return along(-archAngle, archAngle) * archRadius;
             if (!(archAngle > archCut)) return 0.0;
-            return (simpson(-archAngle, -archCut, 2000, at) + simpson(archCut, archAngle, 2000, at)) * archRadius;
+            return (along(-archAngle, -archCut) + along(archCut, archAngle)) * archRadius;
         }
         const double b = shapeHeight / 2.0;
         auto at = [&](double t) {
             return depthAt(p, q, xm + halfWidth * std::cos(t) - xc) *
                    std::hypot(halfWidth * std::sin(t), b * std::cos(t));
         };
+        if (!kinks.empty()) {
+            // t where x = xm + a cos t passes a bend, over a turn and a half (the stretch below the top runs from
+            // pi - cut to 2 pi + cut).
+            std::vector<double> cuts;
+            for (const double x : kinks)
+                if (std::fabs(x - xm) < halfWidth)
+                    for (const double t0 : {std::acos((x - xm) / halfWidth), -std::acos((x - xm) / halfWidth)})
+                        for (const double turn : {0.0, 2.0 * M_PI, 4.0 * M_PI}) cuts.push_back(t0 + turn);
+            if (cutByTop) return piecewiseSimpson(M_PI - ovalCut, 2.0 * M_PI + ovalCut, 4000, cuts, at);
+            return piecewiseSimpson(0.0, 2.0 * M_PI, 4000, cuts, at);
+        }
         // The stretch below the top runs from the cut's left end round the foot to its right end.
         if (cutByTop) return simpson(M_PI - ovalCut, 2.0 * M_PI + ovalCut, 4000, at);
         // Round the oval the rule of equal steps converges fastest (a periodic integrand).
@@ -906,11 +1005,25 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     const double rf0 = rebateZone.onSecond ? rebateStart : holeNear, rf1 = rebateZone.onSecond ? holeFar : rebateStart;
     const double rb0 = rebateZone.onSecond ? (bothShaped ? zone.start : holeNear) : rebateStart,
                  rb1 = rebateZone.onSecond ? rebateStart : (bothShaped ? zone.start : holeFar);
+    // A piece's lining: its length times its middle's line across, or short of the wall's ends, where the line
+    // bends along x (where an end's line meets the circles or the zone's bounds), summed along the piece.
+    auto pieceLined = [&](const OutlinePiece& piece, double p, double q, double y0, double y1) {
+        const double dx = piece.xb - piece.xa;
+        if (endLines.empty() || std::fabs(dx) < 1e-9) return piece.length() * lineIn(piece.midX(), 0.0, p, q, y0, y1);
+        std::vector<double> cuts = endKinks(p, q);
+        for (const EndLine& e : endLines)
+            if (std::fabs(e.nx) > 1e-12)
+                for (const double y : {y0, y1}) cuts.push_back((e.k - e.ny * y) / e.nx);
+        const double lo = std::min(piece.xa, piece.xb), hi = std::max(piece.xa, piece.xb);
+        const int steps = 2 * std::max(1, static_cast<int>(std::ceil((hi - lo) * 1000.0)));
+        return piecewiseSimpson(lo, hi, steps, cuts, [&](double x) { return lineIn(x, 0.0, p, q, y0, y1); }) *
+               piece.length() / (hi - lo);
+    };
     auto linedAlong = [&](const std::vector<OutlinePiece>& pieces, double p, double q, double y0, double y1) {
         double sum = 0.0;
         for (const OutlinePiece& piece : pieces)
             if (!(std::fabs(piece.za - piece.zb) < 1e-12 && piece.za < foot + eps))
-                sum += piece.length() * lineIn(piece.midX(), 0.0, p, q, y0, y1);
+                sum += pieceLined(piece, p, q, y0, y1);
         return sum;
     };
     const double ys = rebateStart + toFace * 1e-7;
@@ -928,8 +1041,12 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
                 }
             }
         }
+        for (const EndLine& e : endLines)
+            if (std::fabs(e.nx) > 1e-12) breaks.push_back((e.k - e.ny * ys) / e.nx);
         auto g = [&](double x) {
             if (straight) return 1.0;
+            for (const EndLine& e : endLines)
+                if (e.nx * x + e.ny * ys > e.k) return 0.0;
             const double r = std::hypot(x - xc, ys - c.y);
             return r >= p && r < q ? 1.0 : 0.0;
         };
@@ -949,7 +1066,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         for (const OutlinePiece& piece : pieces) {
             if (std::fabs(piece.za - piece.zb) < 1e-12 && piece.za < foot + eps) continue;
             const std::optional<OutlinePiece> bare = clippedBelow(piece, barX0, barX1, barTop);
-            if (bare) sum += bare->length() * lineIn(bare->midX(), 0.0, p, q, y0, y1);
+            if (bare) sum += pieceLined(*bare, p, q, y0, y1);
         }
         return sum;
     };
@@ -989,7 +1106,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
         return sum;
     };
     auto shapedLining = [&](double a, double b) { return facesLining(side.opening, lined, a, b); };
-    if (!ends.empty()) {
+    if (!ends.empty() && (mine || rectangle)) {
         // The hole cut at the wall's end planes, and its faces that stand between the radii of each ply, the frame's
         // band left out but for a door's bare sill. A window's or door's halves part on the middle circle, as its
         // other reveals; a plain opening's splay or rebate on the plane across the wall where it starts: the splay
@@ -2046,7 +2163,7 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
         const bool square = !plain && !curved && !ownCurve && !own;
         if (wallSide(opening, wall, plain && !(curved && !shapedHole), side, KvGeVector3d(), square) != Korv::eOk)
             return;
-        if (plain && (ownCurve || own || (curved && shape == QelOpenShape::kRectangular && !shapedHole)) &&
+        if (plain && (ownCurve || own || (curved && shape == QelOpenShape::kRectangular)) &&
             plyLinedReveals(opening, wall, side, Volumod::Body(), shape, innerReveals, outerReveals, ownPoints))
             return;
         Volumod::Body measured, positioned, frame;
