@@ -427,18 +427,22 @@ struct RevealTest : AdapterTest {
         ASSERT_EQ(o->setSize(1.0, 1.5), Korv::eOk);
         if (shape) shape(*o);
         const KvDbObjectId opening = add(o);
+        ASSERT_NO_FATAL_FAILURE(anchorWithEndcap(wallId, opening, offset, 0.9, name));
+        measure(opening, inner, outer);
+    }
+    // Puts the opening into the wall at `offset` along it on `sill`, with an end-cap style of its
+    // own ("Kappe " and the row's name), as a user's placement does.
+    void anchorWithEndcap(KvDbObjectId wallId, KvDbObjectId opening, double offset, double sill,
+                          const std::wstring& name) {
         {
             KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
             KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
-            ASSERT_EQ(placed->anchorTo(wall.object(), offset, 0.9), Korv::eOk);
+            ASSERT_EQ(placed->anchorTo(wall.object(), offset, sill), Korv::eOk);
         }
         KvDbObjectId endcap;
         ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
-        {
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
-            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
-        }
-        measure(opening, inner, outer);
+        KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+        ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
     }
     // The hand model's figures per ply ([ply][inner, outer]) are the table's (Mauer inner, outer, Daemm inner, outer),
     // and the take-off's are the hand model's, all at 1e-6.
@@ -1750,17 +1754,7 @@ TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
         ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
         ASSERT_EQ(o->setSize(W, row.H), Korv::eOk);
         const KvDbObjectId opening = add(o);
-        {
-            KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForWrite);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
-            ASSERT_EQ(placed->anchorTo(w.object(), 1.0, row.door ? 0.0 : 0.9), Korv::eOk);
-        }
-        {
-            KvDbObjectId endcap;
-            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
-            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
-        }
+        ASSERT_NO_FATAL_FAILURE(anchorWithEndcap(wallId, opening, 1.0, row.door ? 0.0 : 0.9, name));
         const double r = row.r, H = row.H, f0 = r - 0.05, f1 = r + 0.05;
         const CurvedHoleByHand hand(r, W, H);
         auto across = [&](double x, double p, double q) { return hand.lineIn(x, -1.0, 1.0, p, q); };
@@ -1967,17 +1961,7 @@ TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
         ASSERT_EQ(o->setSize(W, row.H), Korv::eOk);
         ASSERT_EQ(o->setSplay(0.10, row.second, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
         const KvDbObjectId opening = add(o);
-        {
-            KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForWrite);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
-            ASSERT_EQ(placed->anchorTo(w.object(), 1.0, row.sill), Korv::eOk);
-        }
-        {
-            KvDbObjectId endcap;
-            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
-            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
-        }
+        ASSERT_NO_FATAL_FAILURE(anchorWithEndcap(wallId, opening, 1.0, row.sill, name));
         const double r = row.r, f0 = r - 0.05, f1 = r + 0.05;
         const bool oval = row.code == QelOpenShape::kOval, sill = row.sill > 0.0;
         const CurvedHoleByHand hand(r, W, row.H);
@@ -2226,17 +2210,7 @@ TEST_F(RevealTest, ArchesAndOvalsInStraightWallsAreLinedAlongTheirCurves) {
             ASSERT_EQ(o->setSplay(row.splay, row.second, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
         }
         const KvDbObjectId opening = add(o);
-        {
-            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
-            ASSERT_EQ(placed->anchorTo(wall.object(), 1.2, row.sill), Korv::eOk);
-        }
-        {
-            KvDbObjectId endcap;
-            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
-            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
-        }
+        ASSERT_NO_FATAL_FAILURE(anchorWithEndcap(wallId, opening, 1.2, row.sill, name));
         const StraightHoleByHand hand(row.W, row.H, row.rise, row.code == QelOpenShape::kOval, row.sill > 0.0);
         const double k = row.depth > 0.0 ? row.splay / row.depth : 0.0, s = row.second ? 1.0 : -1.0,
                      y0 = s * (0.18 - row.depth);
@@ -2405,17 +2379,7 @@ TEST_F(RevealTest, ArchesAndOvalsTheWallsTopCutsAreLinedBelowIt) {
             ASSERT_EQ(o->setSplay(row.splay, row.second, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
         }
         const KvDbObjectId opening = add(o);
-        {
-            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
-            ASSERT_EQ(placed->anchorTo(wall.object(), row.curved ? 1.0 : 1.2, row.sill), Korv::eOk);
-        }
-        {
-            KvDbObjectId endcap;
-            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
-            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
-        }
+        ASSERT_NO_FATAL_FAILURE(anchorWithEndcap(wallId, opening, row.curved ? 1.0 : 1.2, row.sill, name));
         const bool oval = row.code == QelOpenShape::kOval, sill = row.sill > 0.0;
         const StraightHoleByHand hand(row.W, row.H, row.rise, oval, sill, row.top - row.sill);
         const double k = row.depth > 0.0 ? row.splay / row.depth : 0.0, s = row.second ? 1.0 : -1.0,
@@ -3179,17 +3143,7 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
             ASSERT_EQ(o->setSplay(0.10, !row.second, row.splayDepth), Korv::eOk);
         }
         const KvDbObjectId opening = add(o);
-        {
-            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
-            ASSERT_EQ(placed->anchorTo(wall.object(), row.curved ? 1.0 : 1.2, row.sill), Korv::eOk);
-        }
-        {
-            KvDbObjectId endcap;
-            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
-            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
-        }
+        ASSERT_NO_FATAL_FAILURE(anchorWithEndcap(wallId, opening, row.curved ? 1.0 : 1.2, row.sill, name));
         const bool oval = row.code == QelOpenShape::kOval, onFloor = row.sill == 0.0;
         const RebatedOutlineByHand hand{row.W, row.H, row.rise, oval, row.top - row.sill, corner};
         // A rebate through the whole wall has no step.
@@ -3366,17 +3320,7 @@ TEST_F(RevealTest, OutlinesOfTheirOwnAreLinedAlongTheirPieces) {
             ASSERT_EQ(o->setSplay(0.10, true, 0.0), Korv::eOk);
         }
         const KvDbObjectId opening = add(o);
-        {
-            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
-            ASSERT_EQ(placed->anchorTo(wall.object(), row.r > 0.0 ? 1.0 : 1.2, row.sill), Korv::eOk);
-        }
-        {
-            KvDbObjectId endcap;
-            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
-            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
-        }
+        ASSERT_NO_FATAL_FAILURE(anchorWithEndcap(wallId, opening, row.r > 0.0 ? 1.0 : 1.2, row.sill, name));
         const std::wstring before = kvdump::dumpDatabase(db.get());
         QzArray<double> inner, outer;
         measure(opening, inner, outer);
@@ -3476,17 +3420,7 @@ TEST_F(RevealTest, SplayedOutlinesOfTheirOwnAreLinedAlongTheirPiecesAsTheyLean) 
         ASSERT_EQ(o->setSize(W, row.H), Korv::eOk);
         ASSERT_EQ(o->setSplay(0.10, row.second, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
         const KvDbObjectId opening = add(o);
-        {
-            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
-            ASSERT_EQ(placed->anchorTo(wall.object(), curved ? 1.0 : 1.2, row.sill), Korv::eOk);
-        }
-        {
-            KvDbObjectId endcap;
-            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
-            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
-        }
+        ASSERT_NO_FATAL_FAILURE(anchorWithEndcap(wallId, opening, curved ? 1.0 : 1.2, row.sill, name));
         QzArray<double> inner, outer;
         measure(opening, inner, outer);
         ASSERT_EQ(inner.GetSize(), 2);
@@ -3629,17 +3563,7 @@ TEST_F(RevealTest, SplayedOutlinesOfTheirOwnThatLeanOrAreRebatedTooAreLinedByThe
             ASSERT_EQ(o->setRebate(w, 0.12, false, 2), Korv::eOk);
         }
         const KvDbObjectId opening = add(o);
-        {
-            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
-            ASSERT_EQ(placed->anchorTo(wall.object(), curved ? 1.0 : 1.2, sill), Korv::eOk);
-        }
-        {
-            KvDbObjectId endcap;
-            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
-            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
-        }
+        ASSERT_NO_FATAL_FAILURE(anchorWithEndcap(wallId, opening, curved ? 1.0 : 1.2, sill, name));
         QzArray<double> inner, outer;
         measure(opening, inner, outer);
         ASSERT_EQ(inner.GetSize(), 2);
@@ -3802,17 +3726,7 @@ TEST_F(RevealTest, OutlinesOfTheirOwnOpenToTheWallsEndAreLinedWhereTheirFacesSta
         QelDbOpeningBase* o = shapedOpening(kPlain, QelOpenShape::kCustom, name, outline);
         ASSERT_EQ(o->setSize(W, H), Korv::eOk);
         const KvDbObjectId opening = add(o);
-        {
-            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
-            ASSERT_EQ(placed->anchorTo(wall.object(), row.offset, 0.9), Korv::eOk);
-        }
-        {
-            KvDbObjectId endcap;
-            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
-            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
-        }
+        ASSERT_NO_FATAL_FAILURE(anchorWithEndcap(wallId, opening, row.offset, 0.9, name));
         QzArray<double> inner, outer;
         measure(opening, inner, outer);
         ASSERT_EQ(inner.GetSize(), 2);
@@ -4327,17 +4241,7 @@ TEST_F(RevealTest, RectanglesArchesAndOvalsOpenToACurvedWallsEndAreLinedWithinTh
         ASSERT_EQ(o->setSize(W, H), Korv::eOk);
         const KvDbObjectId opening = add(o);
         const double L = r * row.quarters * M_PI / 2, offset = row.atStart ? -row.along : L - row.along;
-        {
-            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
-            ASSERT_EQ(placed->anchorTo(wall.object(), offset, sill ? 0.9 : 0.0), Korv::eOk);
-        }
-        {
-            KvDbObjectId endcap;
-            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
-            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
-        }
+        ASSERT_NO_FATAL_FAILURE(anchorWithEndcap(wallId, opening, offset, sill ? 0.9 : 0.0, name));
         QzArray<double> inner, outer;
         measure(opening, inner, outer);
         expectPlyFigures(inner, outer, want, {row.mauerIn, row.mauerOut, row.daemmIn, row.daemmOut});
@@ -4423,17 +4327,7 @@ TEST_F(RevealTest, OutlinesOfTheirOwnWithAnArcOpenToACurvedWallsEndAreLinedOnThe
         ASSERT_EQ(o->setSize(1.0, 1.5), Korv::eOk);
         const KvDbObjectId opening = add(o);
         const double L = r * M_PI / 2, offset = row.atStart ? -row.along : L - row.along;
-        {
-            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
-            ASSERT_EQ(placed->anchorTo(wall.object(), offset, 0.9), Korv::eOk);
-        }
-        {
-            KvDbObjectId endcap;
-            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
-            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
-        }
+        ASSERT_NO_FATAL_FAILURE(anchorWithEndcap(wallId, opening, offset, 0.9, name));
         QzArray<double> inner, outer;
         measure(opening, inner, outer);
         ASSERT_EQ(inner.GetSize(), 2);
@@ -4544,17 +4438,7 @@ TEST_F(RevealTest, SplayedOrRebatedRectanglesOpenToACurvedWallsEndPartTheirFaces
         }
         const KvDbObjectId opening = add(o);
         const double L = r * M_PI / 2, offset = row.atStart ? -row.along : L - row.along;
-        {
-            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
-            ASSERT_EQ(placed->anchorTo(wall.object(), offset, sill ? 0.9 : 0.0), Korv::eOk);
-        }
-        {
-            KvDbObjectId endcap;
-            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
-            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
-        }
+        ASSERT_NO_FATAL_FAILURE(anchorWithEndcap(wallId, opening, offset, sill ? 0.9 : 0.0, name));
         QzArray<double> inner, outer;
         measure(opening, inner, outer);
         expectPlyFigures(inner, outer, want, {row.mauerIn, row.mauerOut, row.daemmIn, row.daemmOut});
@@ -4670,17 +4554,7 @@ TEST_F(RevealTest, RebatedArchesOpenToACurvedWallsEndAreLinedWithinTheWall) {
         ASSERT_EQ(o->setRebate(0.05, row.depth, row.onSecond, 2), Korv::eOk);
         const KvDbObjectId opening = add(o);
         const double L = r * M_PI / 2, offset = row.atStart ? -row.along : L - row.along;
-        {
-            KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForWrite);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForWrite);
-            ASSERT_EQ(placed->anchorTo(wall.object(), offset, 0.9), Korv::eOk);
-        }
-        {
-            KvDbObjectId endcap;
-            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
-            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
-            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
-        }
+        ASSERT_NO_FATAL_FAILURE(anchorWithEndcap(wallId, opening, offset, 0.9, name));
         QzArray<double> inner, outer;
         measure(opening, inner, outer);
         expectPlyFigures(inner, outer, want, {row.mauerIn, row.mauerOut, row.daemmIn, row.daemmOut});
