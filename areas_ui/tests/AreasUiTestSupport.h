@@ -189,18 +189,29 @@ protected:
         return n;
     }
 
-    std::vector<RoomFacts> rooms() {
-        std::vector<RoomFacts> out;
+    // Each room of the drawing's model space in the drawing's order, opened for `mode`, handed to
+    // `use` and closed; a model space that does not open is a test failure (and no room is visited).
+    template <class Use>
+    void forEachRoom(KvDb::OpenMode mode, Use&& use) {
         KvDbBlockTableRecord* ms = nullptr;
-        if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return out;
+        const Korv::ErrorStatus opened = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead);
+        EXPECT_EQ(opened, Korv::eOk) << "the model space does not open";
+        if (opened != Korv::eOk) return;
         const KvDbObjectIdArray ids = ms->entityIds();
         ms->close();
         for (int i = 0; i < ids.length(); ++i) {
             ZevaDbAreaRoom* room = nullptr;
-            if (ZevaDbAreaRoom::open(room, ids[i], KvDb::kForRead) != Korv::eOk) continue;
-            out.push_back({room->roomNumber().GetString(), room->area(), room->unfinishedArea(), room->perimeter()});
+            if (ZevaDbAreaRoom::open(room, ids[i], mode) != Korv::eOk) continue;
+            use(*room);
             room->close();
         }
+    }
+
+    std::vector<RoomFacts> rooms() {
+        std::vector<RoomFacts> out;
+        forEachRoom(KvDb::kForRead, [&](ZevaDbAreaRoom& room) {
+            out.push_back({room.roomNumber().GetString(), room.area(), room.unfinishedArea(), room.perimeter()});
+        });
         return out;
     }
 

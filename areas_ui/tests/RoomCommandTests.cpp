@@ -417,21 +417,14 @@ TEST_F(RoomCommandTest, AClosedPolylineOfAReferenceMakesARoomThroughACopy) {
     ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
     EXPECT_NEAR(found[0].unfinishedArea, 20.0, 1e-6);
     EXPECT_EQ(entityCount(), before + 1) << "the room only: the copy is erased";
-    KvDbBlockTableRecord* ms = nullptr;
-    ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
-    const KvDbObjectIdArray ids = ms->entityIds();
-    ms->close();
-    for (int i = 0; i < ids.length(); ++i) {
-        ZevaDbAreaRoom* room = nullptr;
-        if (ZevaDbAreaRoom::open(room, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+    forEachRoom(KvDb::kForRead, [](ZevaDbAreaRoom& room) {
         KvGePoint2d lo, hi;
-        room->profile().getExtents(lo, hi);
-        room->close();
+        room.profile().getExtents(lo, hi);
         EXPECT_NEAR(lo.x, 96, 1e-6);
         EXPECT_NEAR(hi.x, 100, 1e-6);
         EXPECT_NEAR(lo.y, 0, 1e-6);
         EXPECT_NEAR(hi.y, 5, 1e-6);
-    }
+    });
 }
 
 TEST_F(RoomCommandTest, ACopiedGroupNamesTheCopiedRooms) {

@@ -36,19 +36,12 @@ protected:
     }
     // Every room of the drawing gets the name `description`, and the storey `storey` unless null.
     void renameRooms(const wchar_t* description, const wchar_t* storey = nullptr) {
-        KvDbBlockTableRecord* ms = nullptr;
-        ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
-        const KvDbObjectIdArray ids = ms->entityIds();
-        ms->close();
-        for (int i = 0; i < ids.length(); ++i) {
-            ZevaDbAreaRoom* room = nullptr;
-            if (ZevaDbAreaRoom::open(room, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
-            room->setDescription(description);
+        forEachRoom(KvDb::kForWrite, [&](ZevaDbAreaRoom& room) {
+            room.setDescription(description);
             if (storey != nullptr) {
-                EXPECT_EQ(room->setLevel(storey), Korv::eOk);
+                EXPECT_EQ(room.setLevel(storey), Korv::eOk);
             }
-            room->close();
-        }
+        });
     }
     // The product's folder, where "\\Projects\\Xml\\" below the base folder lies.
     static std::string productDir() {

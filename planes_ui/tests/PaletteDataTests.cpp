@@ -6,7 +6,6 @@
 #include <string>
 
 #include "PlanesUiTestSupport.h"
-#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaPlanesUi/JnUiCmdPlanes.h"
 #include "ZevaPlanesUi/JnUiOPMManager.h"
 #include "kvcore/KvApDocManager.h"
@@ -24,18 +23,6 @@ struct PaletteDataTest : PlanesUiTest {
         newDrawing(); // planes 0.00 (bottom) and 3.00 (top)
         opm = JnUiOPMManager::instance();
     }
-    KvDbObjectId column(double offTop) {
-        auto* m = new QelsDbMember;
-        EXPECT_EQ(m->set(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 0, 2), QelsDbMember::kColumn), Korv::eOk);
-        const KvDbObjectId id = testkit::addEntity(db, m);
-        Manager* pm = manager(KvDb::kForWrite);
-        EXPECT_NE(pm, nullptr);
-        if (pm) {
-            EXPECT_TRUE(pm->connect(id, Manager::kConnexTop, 0.0, offTop));
-            pm->close();
-        }
-        return id;
-    }
     // The record the palette sees for the object.
     _OpmCache record(const KvDbObjectId& id) {
         KvDbEntity* e = nullptr;
@@ -44,15 +31,10 @@ struct PaletteDataTest : PlanesUiTest {
         if (e) e->close();
         return r;
     }
-    static std::wstring dist(double v) {
-        CString s;
-        (void)QzUiUtils::distToString(v, s, -1, -1);
-        return s.GetString();
-    }
 };
 
 TEST_F(PaletteDataTest, AConnectedObjectShowsItsConnectionAnUnconnectedOneTheDefaults) {
-    const _OpmCache c = record(column(-0.2));
+    const _OpmCache c = record(member(QelsDbMember::kColumn, true, -0.2));
     EXPECT_TRUE(c.connection);
     EXPECT_TRUE(c.adjustTo);
     EXPECT_DOUBLE_EQ(c.bottomElevation, 0.0);
@@ -127,8 +109,7 @@ TEST_F(PaletteDataTest, AnOpeningInAConnectedWallIsGovernedByItsWall) {
 TEST_F(PaletteDataTest, TheBaseElevationIsTheLowestLevelOfTheDrawingAndZeroWithoutAProject) {
     QelDbProject project;
     const int eg = project.addLevel(L"EG", 3.0), og = project.addLevel(L"OG", 6.0);
-    const std::wstring path = std::wstring(zeva::planes::systemText(L"DWGPREFIX").GetString()) +
-                              zeva::planes::systemText(L"DWGNAME").GetString();
+    const std::wstring path = drawingPath();
     ASSERT_EQ(project.addElement(path.c_str(), L"house", {og, eg}), Korv::eOk);
     QelProjectServices::setCurrentProject(&project);
     opm->updateBaseElevation();

@@ -7,7 +7,6 @@
 
 #include "PlanesUiTestSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
-#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaPlanesUi/JnUiCmdPlanes.h"
 #include "ZevaPlanesUi/JnUiOPMProperties.h"
 #include "kvbase/strings.h"
@@ -24,34 +23,12 @@ std::wstring name(unsigned id) { return zeva::planes::text(id).GetString(); }
 const std::wstring kConn = name(1003), kAdjust = name(1004), kUpper = name(1005), kLower = name(1006),
                    kOffLow = name(1007), kOffUp = name(1008), kHeight = name(1009);
 
-std::wstring dist(double v) {
-    CString s;
-    (void)QzUiUtils::distToString(v, s, -1, -1);
-    return s.GetString();
-}
-
 struct PalettePropertiesTest : PlanesUiTest {
     kvopm::Palette palette;
     void SetUp() override {
         PlanesUiTest::SetUp();
         newDrawing(); // planes 0.00 (bottom) and 3.00 (top)
         QzRegistry_(L"Ref_Planes\\Dialog", KvDb::kForWrite, CString(), false).setBool(L"Show Illustration", true);
-    }
-    KvDbObjectId member(QelsDbMember::MemberType type, bool connect, double offTop = 0.0) {
-        auto* m = new QelsDbMember;
-        EXPECT_EQ(m->set(KvGePoint3d(0, 0, 0),
-                         type == QelsDbMember::kColumn ? KvGePoint3d(0, 0, 2) : KvGePoint3d(2, 0, 2), type),
-                  Korv::eOk);
-        const KvDbObjectId id = testkit::addEntity(db, m);
-        if (connect) {
-            Manager* pm = manager(KvDb::kForWrite);
-            EXPECT_NE(pm, nullptr);
-            if (pm) {
-                EXPECT_TRUE(pm->connect(id, Manager::kConnexTop, 0.0, offTop));
-                pm->close();
-            }
-        }
-        return id;
     }
     // "e" enabled, "r" read-only, "-" disabled, for the seven value entries in palette order.
     std::string states() {
@@ -116,8 +93,7 @@ TEST_F(PalettePropertiesTest, AnUnconnectedWallShowsTheClassDefaultsBetweenTheDe
 TEST_F(PalettePropertiesTest, ThePlanesShowTheirElevationAndTheirHeightInTheProject) {
     QelDbProject project;
     const int level = project.addLevel(L"EG", 1.0);
-    const std::wstring path = std::wstring(zeva::planes::systemText(L"DWGPREFIX").GetString()) +
-                              zeva::planes::systemText(L"DWGNAME").GetString();
+    const std::wstring path = drawingPath();
     ASSERT_EQ(project.addElement(path.c_str(), L"house", {level}), Korv::eOk);
     QelProjectServices::setCurrentProject(&project);
     palette.select({member(QelsDbMember::kColumn, true)});

@@ -5,12 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaPlanesDb/ZevaDbPlanesManager.h"
+#include "ZevaPlanesUi/JnUiCmdPlanes.h"
 #include "ZevaPlanesUi/ZevaUiAppPlanes.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvrx/KvRxDynamicLinker.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbWall.h"
 #include "testkit/HostFixture.h"
 #include "testkit/ModelSpace.h"
@@ -79,5 +82,34 @@ struct PlanesUiTest : testkit::HostFixture {
         auto* w = new QelDbWall;
         EXPECT_EQ(w->set(KvGePoint3d(x0, 0, z), KvGePoint3d(x1, 0, z), 0.24, 2.5), Korv::eOk);
         return testkit::addEntity(db, w);
+    }
+    // A column from (0, 0, 0) up to (0, 0, 2) or a beam from there to (2, 0, 2); with `connect` connected to
+    // the top plane at the offset `offTop`.
+    KvDbObjectId member(QelsDbMember::MemberType type, bool connect, double offTop = 0.0) {
+        auto* m = new QelsDbMember;
+        EXPECT_EQ(m->set(KvGePoint3d(0, 0, 0),
+                         type == QelsDbMember::kColumn ? KvGePoint3d(0, 0, 2) : KvGePoint3d(2, 0, 2), type),
+                  Korv::eOk);
+        const KvDbObjectId id = testkit::addEntity(db, m);
+        if (connect) {
+            Manager* pm = manager(KvDb::kForWrite);
+            EXPECT_NE(pm, nullptr);
+            if (pm) {
+                EXPECT_TRUE(pm->connect(id, Manager::kConnexTop, 0.0, offTop));
+                pm->close();
+            }
+        }
+        return id;
+    }
+    // A distance as the plug-in shows it, in the drawing's units and precision.
+    static std::wstring dist(double v) {
+        CString s;
+        (void)QzUiUtils::distToString(v, s, -1, -1);
+        return s.GetString();
+    }
+    // The working drawing's folder and name, as a project's element names the drawing.
+    static std::wstring drawingPath() {
+        return std::wstring(zeva::planes::systemText(L"DWGPREFIX").GetString()) +
+               zeva::planes::systemText(L"DWGNAME").GetString();
     }
 };

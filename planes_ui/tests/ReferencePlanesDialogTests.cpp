@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "PlanesUiTestSupport.h"
-#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaPlanesUi/JnUiCmdPlanes.h"
 #include "ZevaPlanesUi/JnUiReferencePlanesDlg.h"
 #include "kvbase/WriteFailure.h"
@@ -40,11 +39,6 @@ struct ReferencePlanesDialogTest : PlanesUiTest {
         });
     }
     static std::wstring text(unsigned id) { return zeva::planes::text(id).GetString(); }
-    static std::wstring dist(double v) {
-        CString s;
-        (void)QzUiUtils::distToString(v, s, -1, -1);
-        return s.GetString();
-    }
     // Runs the dialog with `handler`; its result.
     INT_PTR run(const std::function<void(Driver&, JnUiReferencePlanesDlg&)>& handler) {
         JnUiReferencePlanesDlg dialog(1006, 1026, nullptr);
@@ -216,8 +210,7 @@ TEST_F(ReferencePlanesDialogTest, TheDrawingsLevelsAreJoinedAndTheLowestIsTheBas
     const int og = project.addLevel(L"OG", 3.5);
     (void)project.addLevel(L"DG", 6.5);
     ASSERT_EQ(project.setLevelHeight(og, 2.75), Korv::eOk);
-    const std::wstring path = std::wstring(zeva::planes::systemText(L"DWGPREFIX").GetString()) +
-                              zeva::planes::systemText(L"DWGNAME").GetString();
+    const std::wstring path = drawingPath();
     ASSERT_EQ(project.addElement(path.c_str(), L"house", {eg, og}), Korv::eOk);
     QelProjectServices::setCurrentProject(&project);
     run([&](Driver& d, JnUiReferencePlanesDlg& dlg) {

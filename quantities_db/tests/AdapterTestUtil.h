@@ -48,6 +48,20 @@ inline KvDbObjectId roundCornerOutline(KvDbDatabase* db, const wchar_t* name, do
                        KvGePoint2d(0, height)},
                       {0.0, 0.0, std::tan(M_PI / 8), 0.0, 0.0});
 }
+/// The two plies of the tables' walls 0.36 thick: Mauer 0.24 at the edge offset -0.06 (y -0.06 .. 0.18 across the
+/// wall) and Daemm 0.12 at -0.18 (y -0.18 .. -0.06).
+inline std::vector<QelWallComponent> mauerDaemm() {
+    QelWallComponent mauer, daemm;
+    mauer.name = L"Mauer";
+    mauer.width = 0.24;
+    mauer.edgeOffset = -0.06;
+    mauer.id = 1;
+    daemm.name = L"Daemm";
+    daemm.width = 0.12;
+    daemm.edgeOffset = -0.18;
+    daemm.id = 2;
+    return {mauer, daemm};
+}
 } // namespace adaptertest
 
 struct AdapterTest : QntTest {

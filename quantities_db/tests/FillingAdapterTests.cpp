@@ -106,6 +106,26 @@ double splayedInRingByHand(double r, double W, const std::function<double(double
                                   : simpson(p, q, 64, onCircle);
 }
 
+// The curved wall of the tables: a quarter round of radius r about c from the angle `turn`,
+// 0.36 thick on its base line, Mauer 0.24 on the inside (edge offset -0.06) and Daemm 0.12.
+KvDbObjectId quarterRound(AdapterTest& t, const KvGePoint3d& c, double r, double turn) {
+    auto* w = new QelDbWall;
+    EXPECT_EQ(w->set(c + r * KvGeVector3d(std::cos(turn), std::sin(turn), 0),
+                     c + r * KvGeVector3d(-std::sin(turn), std::cos(turn), 0), 0.36, 2.75, std::tan(M_PI / 8)),
+              Korv::eOk);
+    EXPECT_EQ(w->setComponents(adaptertest::mauerDaemm()), Korv::eOk);
+    return t.add(w);
+}
+
+// The straight wall of the tables from `start` to `end`, 0.36 thick and `height` high, Mauer 0.24 on the
+// left (edge offset -0.06: y -0.06 .. 0.18 across it) and Daemm 0.12 (y -0.18 .. -0.06).
+KvDbObjectId straightTwoPlies(AdapterTest& t, const KvGePoint3d& start, const KvGePoint3d& end, double height) {
+    auto* w = new QelDbWall;
+    EXPECT_EQ(w->set(start, end, 0.36, height), Korv::eOk);
+    EXPECT_EQ(w->setComponents(adaptertest::mauerDaemm()), Korv::eOk);
+    return t.add(w);
+}
+
 TEST_F(FillingTest, OpeningRecordInOneAndInThreeComponentWalls) {
     const unsigned long long word = 0x40 | 0x80 | 0x100 | 0x200 | 0x2000 | 0x4000;
     const KvDbObjectId one = fill(new QelDbOpening, wall({0.30}), 1.26, 1.51);
@@ -727,20 +747,8 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
             SCOPED_TRACE(testing::Message() << "r " << r << ", shape " << s.code << (splayed ? ", splayed" : ""));
             const KvGePoint3d c(12.5 + 60.0 * n, -7.25 - 45.0 * n, 0.0);
             ++n;
-            auto* w = new QelDbWall;
-            ASSERT_EQ(w->set(c + KvGeVector3d(r, 0, 0), c + KvGeVector3d(0, r, 0), 0.36, 2.75, std::tan(M_PI / 8)),
-                      Korv::eOk);
-            QelWallComponent mauer, daemm;
-            mauer.name = L"Mauer";
-            mauer.width = 0.24;
-            mauer.edgeOffset = -0.06;
-            mauer.id = 1;
-            daemm.name = L"Daemm";
-            daemm.width = 0.12;
-            daemm.edgeOffset = -0.18;
-            daemm.id = 2;
-            ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
-            const KvDbObjectId wallId = add(w);
+            // The quarter round from the angle 0: from c + (r, 0) to c + (0, r).
+            const KvDbObjectId wallId = quarterRound(*this, c, r, 0.0);
             auto* o = new QelDbOpening;
             ASSERT_EQ(o->setOwnShapeType(s.code), Korv::eOk);
             ASSERT_EQ(o->setRise(s.rise), Korv::eOk);
@@ -812,44 +820,6 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
 } // namespace
 
 namespace {
-// The curved wall of the table: a quarter round of radius r about c from the angle `turn`,
-// 0.36 thick on its base line, Mauer 0.24 on the inside (edge offset -0.06) and Daemm 0.12.
-KvDbObjectId quarterRound(AdapterTest& t, const KvGePoint3d& c, double r, double turn) {
-    auto* w = new QelDbWall;
-    EXPECT_EQ(w->set(c + r * KvGeVector3d(std::cos(turn), std::sin(turn), 0),
-                     c + r * KvGeVector3d(-std::sin(turn), std::cos(turn), 0), 0.36, 2.75, std::tan(M_PI / 8)),
-              Korv::eOk);
-    QelWallComponent mauer, daemm;
-    mauer.name = L"Mauer";
-    mauer.width = 0.24;
-    mauer.edgeOffset = -0.06;
-    mauer.id = 1;
-    daemm.name = L"Daemm";
-    daemm.width = 0.12;
-    daemm.edgeOffset = -0.18;
-    daemm.id = 2;
-    EXPECT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
-    return t.add(w);
-}
-
-// The straight wall of the tables from `start` to `end`, 0.36 thick and `height` high, Mauer 0.24 on the
-// left (edge offset -0.06: y -0.06 .. 0.18 across it) and Daemm 0.12 (y -0.18 .. -0.06).
-KvDbObjectId straightTwoPlies(AdapterTest& t, const KvGePoint3d& start, const KvGePoint3d& end, double height) {
-    auto* w = new QelDbWall;
-    EXPECT_EQ(w->set(start, end, 0.36, height), Korv::eOk);
-    QelWallComponent mauer, daemm;
-    mauer.name = L"Mauer";
-    mauer.width = 0.24;
-    mauer.edgeOffset = -0.06;
-    mauer.id = 1;
-    daemm.name = L"Daemm";
-    daemm.width = 0.12;
-    daemm.edgeOffset = -0.18;
-    daemm.id = 2;
-    EXPECT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
-    return t.add(w);
-}
-
 // A splayed or rebated opening 1.00 x 1.50 at 1.00 along a curved wall of radius r, its
 // hole as the host cuts it: across the wall square to the opening's chord (x along the chord
 // from the left jamb, y across towards the centre, which stands at (f, yc), f = r sin(W / 2r),

@@ -352,16 +352,7 @@ struct RevealTest : AdapterTest {
                                        : c + r * KvGeVector3d(std::cos(turn + sweep), std::sin(turn + sweep), 0),
                          0.36, 2.75, std::tan(sweep / 4)),
                   Korv::eOk);
-        QelWallComponent mauer, daemm;
-        mauer.name = L"Mauer";
-        mauer.width = 0.24;
-        mauer.edgeOffset = -0.06;
-        mauer.id = 1;
-        daemm.name = L"Daemm";
-        daemm.width = 0.12;
-        daemm.edgeOffset = -0.18;
-        daemm.id = 2;
-        EXPECT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
+        EXPECT_EQ(w->setComponents(adaptertest::mauerDaemm()), Korv::eOk);
         return add(w);
     }
     // A straight wall 4.00 long from `start` along `angle`, 0.36 thick, `height` high, of the
@@ -371,16 +362,7 @@ struct RevealTest : AdapterTest {
         auto* w = new QelDbWall;
         EXPECT_EQ(w->set(start, start + 4.0 * KvGeVector3d(std::cos(angle), std::sin(angle), 0.0), 0.36, height),
                   Korv::eOk);
-        QelWallComponent mauer, daemm;
-        mauer.name = L"Mauer";
-        mauer.width = 0.24;
-        mauer.edgeOffset = -0.06;
-        mauer.id = 1;
-        daemm.name = L"Daemm";
-        daemm.width = 0.12;
-        daemm.edgeOffset = -0.18;
-        daemm.id = 2;
-        EXPECT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
+        EXPECT_EQ(w->setComponents(adaptertest::mauerDaemm()), Korv::eOk);
         return add(w);
     }
     enum OpeningKind { kPlain, kWindow, kDoor };

@@ -13,7 +13,7 @@ PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 HERE="$(cd "$(dirname "$0")" && pwd)"
-mkdir -p "$WORK/c/out" "$WORK/c/road"
+mkdir -p "$WORK/c/out"
 cat > "$WORK/s.scene" <<'SCENE'
 units metres
 storey 0
@@ -27,13 +27,7 @@ wall 3500002.9 5800000 3500002.9 5800002 0.3 2.8
 wall 3500002.9 5800002 3500000 5800002 0.3 2.8
 wall 3500000 5800002 3500000 5800000 0.3 2.8
 SCENE
-"$PRODUCT/Bin/kvmksample" "$WORK/s.scene" "$WORK/c/road/s.dwg" > /dev/null || fail "the drawing was not built"
-cat > "$WORK/s.kvs" <<'KVS'
-@load ZevaAreasUi
-@load KvDemoQuantities
-@load KvDemoAreasUi
-@dialog ZevaAreasUi:11067 { page 1; check 11317; set 1001 "0.25"; ok }
-ZEVA_AREA_OPTIONS
+areas_in_steps 0.25 <<'KVS'
 ELEVATION
 0
 AREASSTART
@@ -69,9 +63,6 @@ AREASXMLFOLDER
 C:\out\
 ZEVA_XML_OUTPUT
 KVS
-korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open 'C:\road\s.dwg' --script "$WORK/s.kvs" \
-  --transcript "$WORK/t.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/err.txt" \
-  || fail "the run failed: $(tail -3 "$WORK/err.txt")"
 for f in "$WORK/c/out/s_fla.xml" "$WORK/xl/DIN277_NGF1.xlsx" "$WORK/xl/Wohnflaeche_WoFlV1.xlsx"; do
   [ -s "$f" ] || fail "$f was not written"
 done

@@ -13,7 +13,6 @@ PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 HERE="$(cd "$(dirname "$0")" && pwd)"
-mkdir -p "$WORK/c/road"
 cat > "$WORK/s.scene" <<'SCENE'
 units metres
 storey 0
@@ -22,13 +21,7 @@ wall 4.3 0 4.3 5.4 0.3 2.8
 wall 4.3 5.4 0 5.4 0.3 2.8
 wall 0 5.4 0 0 0.3 2.8
 SCENE
-"$PRODUCT/Bin/kvmksample" "$WORK/s.scene" "$WORK/c/road/s.dwg" > /dev/null || fail "the drawing was not built"
-cat > "$WORK/s.kvs" <<'KVS'
-@load ZevaAreasUi
-@load KvDemoQuantities
-@load KvDemoAreasUi
-@dialog ZevaAreasUi:11067 { page 1; check 11317; set 1001 "0.25"; ok }
-ZEVA_AREA_OPTIONS
+areas_in_steps 0.25 <<'KVS'
 AREASSTART
 R0.01
 ZEVA_AREA_ROOM
@@ -44,9 +37,6 @@ ZEVA_MODIFY
 @dialog ZevaAreasUi:1011 { select 1344 0; check 1158; check 1162; page 1; select 1168 "Wohnflaeche_II_BV.xlt"; click 1167; ok }
 ZEVA_AREA_EVAL
 KVS
-korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open 'C:\road\s.dwg' --script "$WORK/s.kvs" \
-  --transcript "$WORK/t.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/err.txt" \
-  || fail "the run failed: $(tail -3 "$WORK/err.txt")"
 form="$(find "$WORK/xl" -name 'Wohnflaeche_II_BV*.xlsx' | head -1)"
 [ -n "$form" ] || fail "the 2. BV form was not written"
 PYTHONPATH="$HERE" python3 - "$form" <<'PY' || fail "the group's reduction or living area differs from its stamp's"

@@ -72,3 +72,19 @@ turn_scene() {
     $1 == "curtainwall" || $1 == "mass" { next }
     $1 == "wall" { xy(2, 6) } $1 == "slab" { xy(4, NF + 1) } $1 == "roof" { xy(7, NF + 1) } { print }'
 }
+# The areas run of a scene with the areas rounded in steps of STEP (halves up, set in the options
+# dialog): $WORK/s.scene built as C:\road\s.dwg, the areas plug-ins loaded, the options set, then the
+# script lines read from standard input; transcript $WORK/t.txt, workbooks under $WORK/xl, errors in
+# $WORK/err.txt. Fails naming the step that did not work: areas_in_steps STEP < LINES
+areas_in_steps() {
+  mkdir -p "$WORK/c/road"
+  "$PRODUCT/Bin/kvmksample" "$WORK/s.scene" "$WORK/c/road/s.dwg" > /dev/null || fail "the drawing was not built"
+  {
+    printf '%s\n' '@load ZevaAreasUi' '@load KvDemoQuantities' '@load KvDemoAreasUi' \
+      "@dialog ZevaAreasUi:11067 { page 1; check 11317; set 1001 \"$1\"; ok }" ZEVA_AREA_OPTIONS
+    cat
+  } > "$WORK/s.kvs"
+  korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open 'C:\road\s.dwg' --script "$WORK/s.kvs" \
+    --transcript "$WORK/t.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/err.txt" \
+    || fail "the run failed: $(tail -3 "$WORK/err.txt")"
+}
