@@ -661,6 +661,15 @@ bool cutOnWalls(const BandAtCorner& own, const P2& c, const std::vector<std::vec
     return true;
 }
 
+// The area of a ring, taken about its first corner: far from the origin (survey coordinates) the
+// products of world coordinates would swamp the area of a small piece.
+double ringArea(const std::vector<P2>& q) {
+    if (q.size() < 3) return 0.0;
+    double a = 0.0;
+    for (size_t i = 1; i + 1 < q.size(); ++i) a += (q[i] - q[0]).crossProduct(q[i + 1] - q[0]);
+    return std::fabs(a) / 2.0;
+}
+
 // What of a polygon lies within a convex ring (either way round).
 std::vector<P2> clipToConvex(std::vector<P2> q, std::vector<P2> convex) {
     if (signedArea(convex) < 0.0) std::reverse(convex.begin(), convex.end());
@@ -744,7 +753,7 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
     const BandAtCorner &w1 = walls[first], &w2 = walls[last];
     auto beyondFirst = [&](const std::vector<P2>& q) { return clipRing(q, c + w1.left * w1.hi, -w1.left); };
     auto beyondLast = [&](const std::vector<P2>& q) { return clipRing(q, c + w2.left * w2.lo, w2.left); };
-    auto area = [](const std::vector<P2>& q) { return q.size() > 2 ? std::fabs(signedArea(q)) : 0.0; };
+    auto area = [](const std::vector<P2>& q) { return ringArea(q); };
     const bool convex = turn(w1.out, w2.out) <= M_PI + tol;
     auto areaInSector = [&](const std::vector<P2>& q) {
         const double both = area(beyondLast(beyondFirst(q)));
@@ -877,8 +886,16 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
         for (size_t i = 0; i < n; ++i)
             for (size_t j = i + 1; j < n; ++j)
                 if (meets[i][j] && !group[i].curved && !group[j].curved && !(taken[i] && taken[j])) return false;
+        // A band given up as one outline: a curved one's facets joined along its two faces, so that its
+        // body loses them in one cut rather than through faces they share with each other.
         auto bandOf = [&](size_t i) {
-            return group[i].curved ? pieces(group[i]) : std::vector<std::vector<P2>>{pieces(group[i]).front()};
+            const std::vector<std::vector<P2>> facets = pieces(group[i]);
+            if (!group[i].curved || facets.size() < 2) return facets.front();
+            std::vector<P2> outline = {facets.front()[0]};
+            for (const std::vector<P2>& f : facets) outline.push_back(f[1]);
+            for (size_t k = facets.size(); k-- > 0;) outline.push_back(facets[k][2]);
+            outline.push_back(facets.front()[3]);
+            return outline;
         };
         if (!group[0].curved) {
             if (!taken[0]) {
@@ -898,9 +915,10 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
                                     ? static_cast<size_t>(std::find(turns.begin(), turns.end(), i) - turns.begin()) < at
                                     : !(taken[i] && at == 0);
             if (i == 0 || !meets[0][i] || !before) continue;
-            for (const std::vector<P2>& q : bandOf(i)) end.givenUp.push_back(q);
+            end.givenUp.push_back(bandOf(i));
         }
         if (at == 0) {
+            end.ring.clear(); // its end member lies in its own band
             end.facetCut = true;
             end.keepsBand = true;
             end.draws = true;
@@ -962,7 +980,7 @@ bool reachesInto(const std::vector<BandAtCorner>& bands, size_t i, size_t k, con
     piece = clipRing(piece, c + band.left * band.hi, band.left);
     piece = clipRing(piece, c + band.left * band.lo, -band.left);
     piece = clipRing(piece, c + wall.left * face, -outward);
-    return piece.size() > 2 && std::fabs(signedArea(piece)) > 1e-12;
+    return ringArea(piece) > 1e-12;
 }
 
 // Curtain walls leaving the one wall ending at the point through its long face at `face` (`group`,
@@ -1681,14 +1699,22 @@ std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
         // wall's end it takes in the corner's member and gives up the wall's footprint.
         for (const CurtainWallEnd* end : {&first, &last}) {
             if (!end->joined) continue;
-            // Its first facet given up before the walls' footprints (which then cut only what lies
-            // beyond it), then the member taken in where it draws it.
+            // Others' bands up to where they stop taken in first, so that what it gives up (the walls'
+            // footprints, bands of those before it) leaves them too. Its first facet given up before
+            // the walls' footprints (which then cut only what lies beyond it), then the member taken
+            // in where it draws it.
+            if (end->facetCut)
+                for (const std::vector<P2>& band : end->takenIn) atWallEnds.push_back({local(band), {}});
+            const size_t walls = atWallEnds.size();
             if (end->facetCut && end->wallFootprint.size() > 2) atWallEnds.push_back({{}, local(end->wallFootprint)});
             for (const std::vector<P2>& footprint : end->wallsGivenUp) atWallEnds.push_back({{}, local(footprint)});
+            // Having taken in others' bands up to the walls' faces, it gives up the walls' footprints
+            // in one piece: one after the other they would leave a sliver along the line they share.
+            for (size_t i = walls; !end->takenIn.empty() && i + 1 < atWallEnds.size(); ++i)
+                atWallEnds[i].withNext = true;
             for (const std::vector<P2>& band : end->givenUp) atWallEnds.push_back({{}, local(band)});
             if (end->facetCut) {
                 if (end->draws && end->ring.size() > 2) atWallEnds.push_back({local(end->ring), {}});
-                for (const std::vector<P2>& band : end->takenIn) atWallEnds.push_back({local(band), {}});
                 continue;
             }
             if (end->wallFootprint.size() < 3) continue;
