@@ -222,6 +222,16 @@
 # the straight one). The curved one: its facets above the face, 0.070332 (of 8 x sin(11.25°) / 2 x
 # (0.55^2 - 0.45^2) = 0.078036), + 0.010000 - 0.000183 = 0.080149, x 10 = 0.80 (not joined: 0.78);
 # the straight one (3 - 0.184853) x 0.10 x 10 = 2.8151 = 2.82 (not joined: 3.00).
+# Two curved curtain walls on one side of a wall's length whose arcs cross beyond their first
+# facets, 20.00 high: the wall (3500, 0)-(3506, 0) 0.30 thick, faces y = -/+0.15; from P = (3503, 0)
+# quarter circles of radius 0.5, the first turning counter-clockwise from its tangent at 60°, the
+# second clockwise from 120°, so that they cross over x = 3503, faceted 8 chords to the quarter
+# (faces' corners at O + rho (cos(f0 + t k 11.25°), sin(...)), O = P + 0.5 t (-sin a, cos a), rho =
+# 0.45 and 0.55). Each band's facets above the face: 8 x sin(11.25°) / 2 x (0.55^2 - 0.45^2) =
+# 0.078036 less 0.015959 below it, 0.062077; the two share 0.011945 (their facets 5 to 7 from P, each
+# piece clipped to both quads). The first in the drawing keeps its band, 0.062077 x 20 = 1.2415 =
+# 1.24; the second gives that piece up, (0.062077 - 0.011945) x 20 = 1.0026 = 1.00 (not joined:
+# 1.24 1.24, the piece in both).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -351,6 +361,9 @@ curtainwall 3303 0  3308.464102 1.464102  20  -0.41421356237309503
 wall    3400 0  3406 0   0.12 2.5
 curtainwall 3403 0  3403 0.707107  10  -0.41421356237309503
 curtainwall 3403 0  3405.121320 2.121320  10
+wall    3500 0  3506 0   0.3 2.5
+curtainwall 3503 0  3502.816987 0.683013  20  0.41421356237309503
+curtainwall 3503 0  3503.183013 0.683013  20  -0.41421356237309503
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/corners.dwg" > /dev/null || fail "the scene was not built"
 printf '@open C:\\corners.dwg\nLIST\n@select all\n\n' > "$WORK/list.kvs"
@@ -358,7 +371,7 @@ korvex --script "$WORK/list.kvs" > "$WORK/list.out" 2> "$WORK/list.err" || fail 
 # The volume of each curtain wall, in the drawing's order.
 awk '/^[A-Za-z]/ { cw = ($1 == "QelDbCurtainWallLayout") } cw && $1 == "volume" { print $2 }' "$WORK/list.out" \
   > "$WORK/volumes.txt"
-printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 4.52 3.75 4.58 4.10 3.60 3.75 3.91 3.78 4.62 4.62 4.75 2.72 3.00 12.19 12.49 12.19 8.01 7.73 5.00 3.89 12.39 4.86 12.49 12.59 12.39 4.86 4.74 12.39 12.19 3.42 3.42 3.42 3.42 3.42 6.08 3.01 6.08 3.01 11.97 11.97 0.80 2.82 > "$WORK/want.txt"
+printf '%s\n' 4.86 3.54 4.86 3.54 6.02 4.86 4.74 3.54 3.66 3.54 3.54 3.54 4.87 4.74 4.74 5.03 3.14 4.80 4.62 7.20 3.54 3.53 7.20 4.10 3.42 3.39 5.66 3.94 3.94 4.52 3.75 4.58 4.10 3.60 3.75 3.91 3.78 4.62 4.62 4.75 2.72 3.00 12.19 12.49 12.19 8.01 7.73 5.00 3.89 12.39 4.86 12.49 12.59 12.39 4.86 4.74 12.39 12.19 3.42 3.42 3.42 3.42 3.42 6.08 3.01 6.08 3.01 11.97 11.97 0.80 2.82 1.24 1.00 > "$WORK/want.txt"
 diff "$WORK/want.txt" "$WORK/volumes.txt" > "$WORK/volumes.diff" ||
-  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94; where walls meet: 4.52, 3.75, 4.58, 4.10 3.60, 3.75, 3.91 3.78, 4.62 4.62, 4.75 2.72 3.00; curved on a wall's length: 12.19 (12.49 alone), 12.19; outside an L: 8.01 7.73; two within 20° of a wall: 5.00 3.89; curved and straight: 12.39 4.86; curved at a wall's end: 12.49; two curved: 12.59 12.39; a T with a curved stem: 4.86 4.74 12.39; either side of a wall's length: 12.19 3.42; two straight ones from both sides of a wall's length: 3.42 3.42, 3.42 3.42; curved and straight overlapping on one side of a wall: 6.08 3.01, out of a T's open side: 6.08 3.01; curved into an L's corner: 11.97, a cross's: 11.97; a tight curved one over a straight one on a wall's side: 0.80 2.82 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
+  fail "the curtain walls' volumes (L: 4.86 3.54, 4.86 3.54, 6.02; T: 4.86 4.74 3.54; X: 3.66 3.54 3.54 3.54; Y: 4.87 4.74 4.74; sharp L: 5.03 3.14; T on a wall: 4.80 4.62; T on the length: 7.20 3.54, 3.53 7.20; sharp against a wall: 4.10; on a wall's length: 3.42, 3.39; all within 20°: 5.66 3.94 3.94; where walls meet: 4.52, 3.75, 4.58, 4.10 3.60, 3.75, 3.91 3.78, 4.62 4.62, 4.75 2.72 3.00; curved on a wall's length: 12.19 (12.49 alone), 12.19; outside an L: 8.01 7.73; two within 20° of a wall: 5.00 3.89; curved and straight: 12.39 4.86; curved at a wall's end: 12.49; two curved: 12.59 12.39; a T with a curved stem: 4.86 4.74 12.39; either side of a wall's length: 12.19 3.42; two straight ones from both sides of a wall's length: 3.42 3.42, 3.42 3.42; curved and straight overlapping on one side of a wall: 6.08 3.01, out of a T's open side: 6.08 3.01; curved into an L's corner: 11.97, a cross's: 11.97; a tight curved one over a straight one on a wall's side: 0.80 2.82; two curved crossing on a wall's side: 1.24 1.00 wanted): $(cat "$WORK/volumes.diff") in $(cat "$WORK/list.out")"
 echo "curtain-wall bodies joined at their corners: $(tr '\n' ' ' < "$WORK/volumes.txt")"

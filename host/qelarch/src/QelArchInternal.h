@@ -111,6 +111,9 @@ Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double h
 /// counter-clockwise).
 struct CurtainWallAtWallEnd {
     std::vector<KvGePoint2d> member, wallFootprint;
+    // The footprint is taken away together with the next one's (walls meeting at a corner, whose
+    // footprints share a line).
+    bool withNext = false;
 };
 /// The plan of a straight curtain wall's body in its own coordinates, counter-clockwise: its band,
 /// cut where the corner's member begins at an end joined in plan to another curtain wall, and

@@ -1090,13 +1090,18 @@ Korv::ErrorStatus QelDbGridAssembly::bodyLocal(Volumod::Body& body) const {
     if (body.isNull()) return Korv::eModelerFailed;
     // Against a wall's end: the corner's member added, the wall's footprint (taller than the
     // curtain wall, so that no face is shared with its top or foot) taken away.
-    for (const qelarch::CurtainWallAtWallEnd& end : atWallEnds) {
+    for (size_t i = 0; i < atWallEnds.size();) {
+        const qelarch::CurtainWallAtWallEnd& end = atWallEnds[i++];
         try {
             if (end.member.size() > 2) {
                 const Volumod::Body member = qelarch::prism(end.member, 0.0, height());
                 if (!member.isNull()) body += member;
             }
-            const Volumod::Body footprint = qelarch::prism(end.wallFootprint, -1.0, height() + 2.0);
+            Volumod::Body footprint = qelarch::prism(end.wallFootprint, -1.0, height() + 2.0);
+            for (bool more = end.withNext; more && i < atWallEnds.size(); more = atWallEnds[i++].withNext) {
+                const Volumod::Body next = qelarch::prism(atWallEnds[i].wallFootprint, -1.0, height() + 2.0);
+                if (!next.isNull()) footprint += next;
+            }
             if (!footprint.isNull()) body -= footprint;
         } catch (...) {
             return Korv::eModelerFailed;

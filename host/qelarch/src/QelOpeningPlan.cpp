@@ -255,6 +255,8 @@ struct BandAtCorner {
     double facetRun = std::numeric_limits<double>::infinity();
     // A curved one's facets from the end to its other end (world plan), each a convex quad.
     std::vector<std::vector<P2>> facets;
+    // Its curtain wall's place in the block, so that every end at a point orders them alike.
+    size_t rank = 0;
 };
 
 // Bands closer than this round a point meet sharply: their faces on the far side would meet far
@@ -523,6 +525,9 @@ struct CurtainWallEnd {
     // A curved one that keeps its band where it meets another's (giving up only what lies in the
     // walls) and takes in the other's band up to where that one stops.
     bool keepsBand = false;
+    // What else a curved one's body gives up (others' bands it shares a piece with, which are theirs)
+    // and takes in besides `ring` (further bands up to where they stop), world plan.
+    std::vector<std::vector<P2>> givenUp, takenIn;
 };
 
 // Cuts the band `own` of a curtain wall (length L) leaving the point c on the face at `face` across
@@ -656,6 +661,15 @@ bool cutOnWalls(const BandAtCorner& own, const P2& c, const std::vector<std::vec
     return true;
 }
 
+// The area of a ring, taken about its first corner: far from the origin (survey coordinates) the
+// products of world coordinates would swamp the area of a small piece.
+double ringArea(const std::vector<P2>& q) {
+    if (q.size() < 3) return 0.0;
+    double a = 0.0;
+    for (size_t i = 1; i + 1 < q.size(); ++i) a += (q[i] - q[0]).crossProduct(q[i + 1] - q[0]);
+    return std::fabs(a) / 2.0;
+}
+
 // What of a polygon lies within a convex ring (either way round).
 std::vector<P2> clipToConvex(std::vector<P2> q, std::vector<P2> convex) {
     if (signedArea(convex) < 0.0) std::reverse(convex.begin(), convex.end());
@@ -739,18 +753,18 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
     const BandAtCorner &w1 = walls[first], &w2 = walls[last];
     auto beyondFirst = [&](const std::vector<P2>& q) { return clipRing(q, c + w1.left * w1.hi, -w1.left); };
     auto beyondLast = [&](const std::vector<P2>& q) { return clipRing(q, c + w2.left * w2.lo, w2.left); };
-    auto area = [](const std::vector<P2>& q) { return q.size() > 2 ? std::fabs(signedArea(q)) : 0.0; };
+    auto area = [](const std::vector<P2>& q) { return ringArea(q); };
     const bool convex = turn(w1.out, w2.out) <= M_PI + tol;
     auto areaInSector = [&](const std::vector<P2>& q) {
         const double both = area(beyondLast(beyondFirst(q)));
         return convex ? both : area(beyondFirst(q)) + area(beyondLast(q)) - both;
     };
-    // Whether two bands overlap outside the walls: a straight one's from the point to half its length,
-    // a curved one's every facet along its whole arc, as its body has them (an arc bending back over
-    // another's band meets it wherever it does).
+    // Whether two bands overlap outside the walls: a straight one's from the point along its whole
+    // length (an arc may cross it beyond its half), a curved one's every facet along its whole arc, as
+    // its body has them (an arc bending back over another's band meets it wherever it does).
     auto pieces = [&](const BandAtCorner& b) {
         if (b.curved && !b.facets.empty()) return b.facets;
-        const V2 along = b.out * (b.length / 2.0);
+        const V2 along = b.out * b.length;
         return std::vector<std::vector<P2>>{
             {c + b.left * b.lo, c + b.left * b.lo + along, c + b.left * b.hi + along, c + b.left * b.hi}};
     };
@@ -758,23 +772,35 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
         return convex ? std::vector<std::vector<P2>>{beyondLast(beyondFirst(q))}
                       : std::vector<std::vector<P2>>{beyondFirst(q), beyondLast(q)};
     };
-    // The overlap of the first two outside the walls: whether any lies beyond a curved one's first
-    // facet, and its corners.
+    // Every pair's overlap outside the walls, facet by facet: which bands meet, how far along each one
+    // its overlaps reach, whether a curved one's runs beyond its first facet; the first two's corners.
+    const size_t n = group.size();
+    std::vector<std::vector<bool>> meets(n, std::vector<bool>(n, false));
+    std::vector<double> farthest(n, 0.0);
+    std::vector<bool> past(n, false);
     bool overlap = false, pastFirstFacet = false;
     std::vector<P2> shared;
-    for (size_t i = 0; i < group.size(); ++i)
-        for (size_t j = i + 1; j < group.size(); ++j) {
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) {
             const std::vector<std::vector<P2>> a = pieces(group[i]), b = pieces(group[j]);
             for (size_t ka = 0; ka < a.size(); ++ka)
                 for (size_t kb = 0; kb < b.size(); ++kb) {
                     const std::vector<P2> both = clipToConvex(a[ka], b[kb]);
                     if (!(areaInSector(both) > tol)) continue;
                     overlap = true;
-                    if (i != 0 || j != 1) continue;
-                    pastFirstFacet = pastFirstFacet || (ka > 0 && group[i].curved) || (kb > 0 && group[j].curved);
-                    for (const std::vector<P2>& q : inSector(both))
-                        if (area(q) > tol) shared.insert(shared.end(), q.begin(), q.end());
+                    meets[i][j] = meets[j][i] = true;
+                    past[i] = past[i] || (ka > 0 && group[i].curved);
+                    past[j] = past[j] || (kb > 0 && group[j].curved);
+                    for (const std::vector<P2>& q : inSector(both)) {
+                        if (!(area(q) > tol)) continue;
+                        for (const P2& v : q) {
+                            farthest[i] = std::max(farthest[i], (v - c).dotProduct(group[i].out));
+                            farthest[j] = std::max(farthest[j], (v - c).dotProduct(group[j].out));
+                        }
+                        if (i == 0 && j == 1) shared.insert(shared.end(), q.begin(), q.end());
+                    }
                 }
+            if (i == 0 && j == 1) pastFirstFacet = past[0] || past[1];
         }
     if (!overlap) {
         end = alone;
@@ -788,46 +814,117 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
     // least as far as alone on the walls and beyond every point of their overlap.
     std::vector<P2> ring;
     std::vector<double> reach;
-    bool firstFacets = !(pastFirstFacet && group.size() == 2) && sharedMember(c, grown, ring, reach);
-    for (size_t i = 0; i < group.size() && firstFacets; ++i) firstFacets = reach[i] <= group[i].facetRun;
-    if (!firstFacets && (group.size() != 2 || !(group[0].curved || group[1].curved))) return false;
+    bool firstFacets = !(pastFirstFacet && n == 2) &&
+                       !(n > 2 && std::find(past.begin(), past.end(), true) != past.end()) &&
+                       sharedMember(c, grown, ring, reach);
+    for (size_t i = 0; i < n && firstFacets; ++i) firstFacets = reach[i] <= group[i].facetRun;
+    const bool anyCurved = std::any_of(group.begin(), group.end(), [](const BandAtCorner& b) { return b.curved; });
+    if (!firstFacets && !anyCurved) return false;
     // The corner where the sector's two faces meet.
     double s1 = 0.0, s2 = 0.0;
     if (!convex && !facesMeet(w1, w1.hi, w2, w2.lo, s1, s2)) return false;
     const P2 corner = c + w1.out * s1 + w1.left * w1.hi;
-    if (!firstFacets) {
+    // A band from the point up to `stop` along it, less the walls.
+    auto bandUpTo = [&](const BandAtCorner& o, double stop) {
+        const std::vector<P2> piece = {c + o.left * o.lo, c + o.left * o.lo + o.out * stop,
+                                       c + o.left * o.hi + o.out * stop, c + o.left * o.hi};
+        return withoutSpikes(convex ? beyondLast(beyondFirst(piece)) : withoutWedge(piece, corner, w1.left, -w2.left));
+    };
+    if (!firstFacets && n == 2) {
         double extent[2] = {0.0, 0.0};
         for (int i = 0; i < 2; ++i)
             for (const P2& q : shared) extent[i] = std::max(extent[i], (q - c).dotProduct(group[i].out));
         // The curved one whose overlap runs beyond its first facet keeps its band; of two curved ones
         // where neither does, the first in the block.
         auto keeps = [&](int i) { return group[i].curved && extent[i] > group[i].facetRun; };
-        if (group[0].curved && group[1].curved && keeps(0) && keeps(1)) return false;
         const int taker = !group[1].curved || (keeps(0) && !keeps(1)) ? 0
                           : !group[0].curved || keeps(1)              ? 1
                                                                       : (group[1].before ? 1 : 0);
         const int other = 1 - taker;
         const BandAtCorner& o = group[other];
         const double stop = std::max(grown[other].member, extent[other]);
-        if (!reachFits(o, stop) || stop > o.facetRun) return false;
         // The other's band taken in, less the walls; both ends reach the same verdict on it.
-        const std::vector<P2> piece = {c + o.left * o.lo, c + o.left * o.lo + o.out * stop,
-                                       c + o.left * o.hi + o.out * stop, c + o.left * o.hi};
-        const std::vector<P2> takenIn =
-            withoutSpikes(convex ? beyondLast(beyondFirst(piece)) : withoutWedge(piece, corner, w1.left, -w2.left));
-        if (takenIn.size() < 3) return false;
-        end = CurtainWallEnd();
-        end.joined = true;
-        if (taker == 0) {
-            end.ring = takenIn;
-            end.draws = true;
-            end.facetCut = true;
-            end.keepsBand = true;
+        const std::vector<P2> takenIn = bandUpTo(o, stop);
+        if (!(group[0].curved && group[1].curved && keeps(0) && keeps(1)) && reachFits(o, stop) && stop <= o.facetRun &&
+            takenIn.size() >= 3) {
+            end = CurtainWallEnd();
+            end.joined = true;
+            if (taker == 0) {
+                end.ring = takenIn;
+                end.draws = true;
+                end.facetCut = true;
+                end.keepsBand = true;
+                return true;
+            }
+            end.reach = stop;
+            end.draws = false;
+            end.facetCut = group[0].curved;
             return true;
         }
-        end.reach = stop;
-        end.draws = false;
-        end.facetCut = group[0].curved;
+    }
+    if (!firstFacets) {
+        // Each shared piece goes to one of the two: the curved ones in turn (those whose overlaps run
+        // beyond their first facets first, then by their place in the block), each keeping its band
+        // and giving up the bands of those before it that it meets. A straight one the first of them
+        // meets stops square beyond every overlap of its own and its band up to there is taken into
+        // that one's body; one that could stop only beyond half its length keeps its band and every
+        // curved one meeting it gives that band up. Two straight ones meeting are taken in together
+        // or not joined.
+        std::vector<size_t> turns;
+        for (size_t i = 0; i < n; ++i)
+            if (group[i].curved) turns.push_back(i);
+        std::sort(turns.begin(), turns.end(),
+                  [&](size_t x, size_t y) { return past[x] != past[y] ? past[x] : group[x].rank < group[y].rank; });
+        const size_t taker = turns.front();
+        std::vector<bool> taken(n, false);
+        std::vector<double> stop(n, 0.0);
+        for (size_t i = 0; i < n; ++i) {
+            if (group[i].curved) continue;
+            stop[i] = std::max(grown[i].member, farthest[i]);
+            taken[i] = meets[i][taker] && reachFits(group[i], stop[i]) && bandUpTo(group[i], stop[i]).size() >= 3;
+        }
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                if (meets[i][j] && !group[i].curved && !group[j].curved && !(taken[i] && taken[j])) return false;
+        // A band given up as one outline: a curved one's facets joined along its two faces, so that its
+        // body loses them in one cut rather than through faces they share with each other.
+        auto bandOf = [&](size_t i) {
+            const std::vector<std::vector<P2>> facets = pieces(group[i]);
+            if (!group[i].curved || facets.size() < 2) return facets.front();
+            std::vector<P2> outline = {facets.front()[0]};
+            for (const std::vector<P2>& f : facets) outline.push_back(f[1]);
+            for (size_t k = facets.size(); k-- > 0;) outline.push_back(facets[k][2]);
+            outline.push_back(facets.front()[3]);
+            return outline;
+        };
+        if (!group[0].curved) {
+            if (!taken[0]) {
+                end = alone;
+                return true;
+            }
+            end = CurtainWallEnd();
+            end.joined = true;
+            end.reach = stop[0];
+            end.draws = false;
+            return true;
+        }
+        end = alone;
+        const size_t at = static_cast<size_t>(std::find(turns.begin(), turns.end(), size_t{0}) - turns.begin());
+        for (size_t i = 0; i < n; ++i) {
+            const bool before = group[i].curved
+                                    ? static_cast<size_t>(std::find(turns.begin(), turns.end(), i) - turns.begin()) < at
+                                    : !(taken[i] && at == 0);
+            if (i == 0 || !meets[0][i] || !before) continue;
+            end.givenUp.push_back(bandOf(i));
+        }
+        if (at == 0) {
+            end.ring.clear(); // its end member lies in its own band
+            end.facetCut = true;
+            end.keepsBand = true;
+            end.draws = true;
+            for (size_t i = 0; i < n; ++i)
+                if (taken[i]) end.takenIn.push_back(bandUpTo(group[i], stop[i]));
+        }
         return true;
     }
     end = CurtainWallEnd();
@@ -883,7 +980,7 @@ bool reachesInto(const std::vector<BandAtCorner>& bands, size_t i, size_t k, con
     piece = clipRing(piece, c + band.left * band.hi, band.left);
     piece = clipRing(piece, c + band.left * band.lo, -band.left);
     piece = clipRing(piece, c + wall.left * face, -outward);
-    return piece.size() > 2 && std::fabs(signedArea(piece)) > 1e-12;
+    return ringArea(piece) > 1e-12;
 }
 
 // Curtain walls leaving the one wall ending at the point through its long face at `face` (`group`,
@@ -1070,9 +1167,12 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         bool ok = false;
     };
     std::vector<CurvedFacet> curvedFacets;
+    size_t rank = 0, ownRank = 0;
     for (const KvDbObjectId& id : ids) {
+        ++rank;
         if (id == wall.objectId()) {
             before = false;
+            ownRank = rank;
             continue;
         }
         if (id.isErased()) continue;
@@ -1092,6 +1192,7 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                     facet.ok = cw->chordLength() > 0.0 && cw->depth() > 0.0 &&
                                firstFacet(*cw, otherStart, facet.band, facet.limit);
                     facet.band.before = before;
+                    facet.band.rank = rank;
                     curvedFacets.push_back(facet);
                 }
         if (const auto* cw = QelDbCurtainWallLayout::cast(ent);
@@ -1112,6 +1213,7 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
                     const double ofw = memberWidth(*cw);
                     other = bandAt(os, oe, otherStart, -cw->depth() / 2.0, cw->depth() / 2.0, ofw);
                     other.before = before;
+                    other.rank = rank;
                     bands.push_back(other);
                 }
         } else if (const auto* w = QelDbWall::cast(ent);
@@ -1157,6 +1259,7 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
     const P2 c(p.x, p.y);
     const double L = wall.chordLength();
     double sLo = 0.0, sHi = 0.0;
+    bands.front().rank = ownRank;
     // A curved one's first facet from behind its end up to `reach` along it, wider than its band.
     auto facetUpTo = [&](const BandAtCorner& facet, double reach) {
         const double behind = -wall.depth(), across = wall.depth();
@@ -1217,6 +1320,7 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
         std::vector<BandAtCorner> all = bands;
         double limit = 0.0;
         if (curved && !firstFacet(wall, atStart, all[0], limit)) return CurtainWallEnd();
+        all[0].rank = ownRank;
         for (const CurvedFacet& f : curvedFacets) {
             if (!f.ok) return CurtainWallEnd();
             all.push_back(f.band);
@@ -1230,6 +1334,7 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
             !memberOnWallFace(own, c, sLo, sHi, end))
             return CurtainWallEnd();
         end.wallFootprint = onWall.footprint;
+        end.givenUp = onWalls.givenUp;
         return end;
     }
     // Two ends alone, one of them a curved curtain wall's: with a straight curtain wall one member, the
@@ -1306,6 +1411,7 @@ CurtainWallEnd curtainWallEnd(const QelDbGridAssembly& wall, bool atStart) {
             if (!b.wall) curtains.push_back(b);
         double limit = 0.0;
         if (curved && !firstFacet(wall, atStart, curtains[0], limit)) return CurtainWallEnd();
+        curtains[0].rank = ownRank;
         for (const CurvedFacet& f : curvedFacets) {
             if (!f.ok) return CurtainWallEnd();
             curtains.push_back(f.band);
@@ -1593,10 +1699,20 @@ std::vector<KvGePoint2d> curtainWallBodyOutline(const QelDbGridAssembly& wall,
         // wall's end it takes in the corner's member and gives up the wall's footprint.
         for (const CurtainWallEnd* end : {&first, &last}) {
             if (!end->joined) continue;
-            // Its first facet given up before the walls' footprints (which then cut only what lies
-            // beyond it), then the member taken in where it draws it.
+            // Others' bands up to where they stop taken in first, so that what it gives up (the walls'
+            // footprints, bands of those before it) leaves them too. Its first facet given up before
+            // the walls' footprints (which then cut only what lies beyond it), then the member taken
+            // in where it draws it.
+            if (end->facetCut)
+                for (const std::vector<P2>& band : end->takenIn) atWallEnds.push_back({local(band), {}});
+            const size_t walls = atWallEnds.size();
             if (end->facetCut && end->wallFootprint.size() > 2) atWallEnds.push_back({{}, local(end->wallFootprint)});
             for (const std::vector<P2>& footprint : end->wallsGivenUp) atWallEnds.push_back({{}, local(footprint)});
+            // Having taken in others' bands up to the walls' faces, it gives up the walls' footprints
+            // in one piece: one after the other they would leave a sliver along the line they share.
+            for (size_t i = walls; !end->takenIn.empty() && i + 1 < atWallEnds.size(); ++i)
+                atWallEnds[i].withNext = true;
+            for (const std::vector<P2>& band : end->givenUp) atWallEnds.push_back({{}, local(band)});
             if (end->facetCut) {
                 if (end->draws && end->ring.size() > 2) atWallEnds.push_back({local(end->ring), {}});
                 continue;

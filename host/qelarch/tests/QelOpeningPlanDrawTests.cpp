@@ -1549,10 +1549,20 @@ void expectCutOnce(const testkit::RecordingStream& drawn, const TurnedFrame& f, 
     EXPECT_EQ(cuts, 1) << "cut " << cut.x0 << "," << cut.y0 << " - " << cut.x1 << "," << cut.y1;
 }
 
-// Walls 0.30 thick from (X0, Y0) to (X1, Y1) in the frame.
-void addWallsInFrame(KvDbDatabase& db, const TurnedFrame& f, const std::vector<std::array<double, 4>>& walls) {
+// Walls 0.30 thick from (X0, Y0) to (X1, Y1) in a frame.
+using FrameWalls = std::vector<std::array<double, 4>>;
+
+// Walls meeting at the frame's origin: an L's two, a T's (the stem up from a through wall) and a
+// cross.
+const FrameWalls ellWalls = {{0, 0, 4, 0}, {0, 0, 0, 4}}, teeWalls = {{-3, 0, 3, 0}, {0, 0, 0, 3}},
+                 crossWalls = {{-3, 0, 3, 0}, {0, -3, 0, 3}};
+
+// The frame at (x, y) turned psi degrees, with the walls in it.
+TurnedFrame wallsInFrame(KvDbDatabase& db, double x, double y, double psiDegrees, const FrameWalls& walls) {
+    const TurnedFrame f{x, y, psiDegrees * M_PI / 180.0};
     for (const auto& w : walls)
         addWall(db, f.at(w[0], w[1]).x, f.at(w[0], w[1]).y, f.at(w[2], w[3]).x, f.at(w[2], w[3]).y, 0.3);
+    return f;
 }
 
 // What of a polygon lies where a x + b y <= c.
@@ -2080,12 +2090,10 @@ TEST(QelOpeningPlanDraw, CurtainWallsWhoseBandsOverlapOnOneSideOfAWallsLengthSha
 // s(o) = (-0.15 - o cos p) / sin p; the outline cut there between the two faces' crossings.
 TEST(QelOpeningPlanDraw, ACurvedCurtainWallWhereWallsMeetStopsOnTheirFaces) {
     const double d = M_PI / 32.0, k = 0.1 * std::cos(d), bulge = -std::tan(M_PI / 8.0);
-    using Walls = std::vector<std::array<double, 4>>;
-    const Walls ell = {{0, 0, 4, 0}, {0, 0, 0, 4}}, tee = {{-3, 0, 3, 0}, {0, 0, 0, 3}},
-                cross = {{-3, 0, 3, 0}, {0, -3, 0, 3}};
+    const FrameWalls &ell = ellWalls, &tee = teeWalls, &cross = crossWalls;
     const struct {
         const char* name;
-        Walls walls;
+        FrameWalls walls;
         double r, theta, x, y, psi;
         bool towards;
     } cases[] = {
@@ -2099,8 +2107,7 @@ TEST(QelOpeningPlanDraw, ACurvedCurtainWallWhereWallsMeetStopsOnTheirFaces) {
         SCOPED_TRACE(c.name);
         PlanScene scene;
         ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
-        const TurnedFrame f{c.x, c.y, c.psi * M_PI / 180.0};
-        addWallsInFrame(scene.db, f, c.walls);
+        const TurnedFrame f = wallsInFrame(scene.db, c.x, c.y, c.psi, c.walls);
         const double theta = c.theta * M_PI / 180.0, p = theta - d, cp = std::cos(p), sp = std::sin(p);
         const double chord = theta - M_PI / 4.0, len = c.r * std::sqrt(2.0);
         const KvGePoint3d far = f.at(len * std::cos(chord), len * std::sin(chord));
@@ -2149,11 +2156,10 @@ TEST(QelOpeningPlanDraw, ACurvedCurtainWallWhereWallsMeetStopsOnTheirFaces) {
 // given up (the end side lies on the radius), the member (shoelace) in the first in the block.
 TEST(QelOpeningPlanDraw, TwoCurvedCurtainWallsInsideTheCornerOfWallsShareOneMember) {
     const double d = M_PI / 32.0, k = 0.1 * std::cos(d), bulge = std::tan(M_PI / 16.0);
-    using Walls = std::vector<std::array<double, 4>>;
-    const Walls ell = {{0, 0, 4, 0}, {0, 0, 0, 4}}, tee = {{-3, 0, 3, 0}, {0, 0, 0, 3}};
+    const FrameWalls &ell = ellWalls, &tee = teeWalls;
     const struct {
         const char* name;
-        Walls walls;
+        FrameWalls walls;
         double r, x, y, psi;
         bool secondFirst;
     } cases[] = {
@@ -2169,8 +2175,7 @@ TEST(QelOpeningPlanDraw, TwoCurvedCurtainWallsInsideTheCornerOfWallsShareOneMemb
         SCOPED_TRACE(c.name);
         PlanScene scene;
         ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
-        const TurnedFrame f{c.x, c.y, c.psi * M_PI / 180.0};
-        addWallsInFrame(scene.db, f, c.walls);
+        const TurnedFrame f = wallsInFrame(scene.db, c.x, c.y, c.psi, c.walls);
         // The tangents at P, the turns (clockwise, anticlockwise) and the first facets.
         const double tangent[2] = {M_PI / 6.0, M_PI / 3.0}, turn[2] = {-1.0, 1.0};
         double p[2], R[2];
@@ -2370,5 +2375,246 @@ TEST(QelOpeningPlanDraw, ACurvedCurtainWallBendingOverAnotherOnAWallsSideTakesIn
                     (c.rb == 0 ? (3.0 - stop) * 0.2 : 1.6 * c.rb * std::sin(M_PI / 16.0) - 2.0 * h * stop) * 2.75,
                     1e-6);
         EXPECT_NEAR((bodies[0] * bodies[1]).volume(), 0.0, 1e-9);
+    }
+}
+
+namespace {
+
+using Poly = std::vector<std::pair<double, double>>;
+
+// What of a polygon lies within a convex polygon (either way round).
+Poly clipByConvex(Poly in, const Poly& m) {
+    const double turn = (m[1].first - m[0].first) * (m[2].second - m[0].second) -
+                        (m[1].second - m[0].second) * (m[2].first - m[0].first);
+    const double side = turn > 0 ? 1.0 : -1.0;
+    for (size_t j = 0; j < m.size() && in.size() > 2; ++j) {
+        const auto [x0, y0] = m[j];
+        const auto [x1, y1] = m[(j + 1) % m.size()];
+        const double ex = x1 - x0, ey = y1 - y0;
+        in = keepBelow(in, side * ey, -side * ex, side * (ey * x0 - ex * y0));
+    }
+    return in;
+}
+
+double areaOf(const Poly& p) { return p.size() > 2 ? shoelace(p) : 0.0; }
+
+} // namespace
+
+// Curtain walls 0.2 deep, 2.75 high, members 0.05, ending at one point P on walls 0.30 thick, all in
+// one sector: along a wall from P - 3e to P + 3e (the sector Y >= 0.15), or outside the corner of an
+// L of walls from P - 3e and from P - 3f to P (the sector outside X <= 0.15 and Y <= 0.15, wider than
+// a half-turn). A straight one runs 3 (or `len`) from P at angle a; a curved one leaves P at tangent
+// a, turning t (+1 anticlockwise) on radius r through `q` quarters, faceted 8 chords a quarter, so
+// its facets' corners are O + rho (cos(f0 + t k 11.25°), sin(...)), O = P + t r (-sin a, cos a), f0
+// the angle from O to P, rho = r -/+ 0.1.
+// Each band as its body has it: a straight one's quad, a curved one's facets, less the walls. Where
+// two overlap, each shared piece goes to one of them: the curved ones in turn (those whose overlap
+// runs past their first facet first, then by their place in the block) each keep their band and
+// give up the bands of those before them; a straight one the first of them meets stops square at
+// stop = max(R, farthest), R = max over its faces o = -/+0.1 of where the face leaves the walls
+// s(o) = (0.15 - o n.y) / u.y (at the L also (0.15 - o n.x) / u.x, the least), + 0.05, farthest the
+// farthest point along it of any overlap of its band; its band up to there goes into that curved
+// one's body. One that would stop beyond half its length, or that only a later curved one meets,
+// keeps its band, cut on the walls, and the curved ones give it up. So, by hand: a straight one
+// stopped 0.55 (3 - stop) (at 150°: R = (0.15 + 0.1 cos 30°) / sin 30° + 0.05 = 0.523205, 1.362237;
+// at 30° its far face crosses the arc to 0.635085 along it, 1.300703); one kept 2.75 x its band's
+// area outside the walls (at 165°: s = 0.952761 and 0.206350, 2.75 (0.6 - 0.1 (0.952761 + 0.206350))
+// = 1.331244; at 120°, 1.0 long: 2.75 (0.2 - 0.1 (0.230940 + 0.115470)) = 0.454737; along the L's
+// first wall at 0°: 2.75 x 2.85 x 0.2 = 1.5675); a curved one 2.75 x (its facets outside the walls,
+// less the bands it gives up, plus those it takes in), facet by facet; all bodies together 2.75 x
+// the area of the union of the bands outside the walls (the sum of their areas, less each pair's
+// overlap, plus each triple's), any two of them no common volume.
+TEST(QelOpeningPlanDraw, CurtainWallsSharingASectorOfWallsEachTakeTheirPieceOfEveryOverlapOnce) {
+    struct Cw {
+        double a, t = 0, r = 0, q = 1, len = 3;
+    };
+    const std::vector<Cw> three = {{30}, {90, -1, 0.5}, {150}}, four = {{15}, {60, -1, 1}, {120, 1, 6, 0.5}, {165}},
+                          ell = {{0}, {90, -1, 0.5}, {135}};
+    const struct {
+        const char* name;
+        double x, y, psi;
+        bool l;
+        std::vector<Cw> walls;
+        // Each straight one's stop (0: it keeps its band), and every body's volume, by the rules above.
+        std::vector<double> stops, volumes;
+    } cases[] = {
+        {"three: straight at 30° and 150°, a quarter r 0.5 from 90° bending clockwise over the first",
+         0,
+         0,
+         0,
+         false,
+         three,
+         {0.635085, 0, 0.523205},
+         {1.300703, 0.646851, 1.362237}},
+        {"the same turned 30° at (3,500,000, 5,800,000)",
+         3500000,
+         5800000,
+         30,
+         false,
+         three,
+         {0.635085, 0, 0.523205},
+         {1.300703, 0.646851, 1.362237}},
+        {"four: straight at 15° and 165°, a quarter r 1 from 60° clockwise over the first, an eighth r 6 from 120° "
+         "anticlockwise towards the last",
+         0,
+         0,
+         0,
+         false,
+         four,
+         {1.484924, 0, 0, 0},
+         {0.833292, 1.161410, 2.471874, 1.331244}},
+        {"the same turned 30° at (3,500,000, 5,800,000)",
+         3500000,
+         5800000,
+         30,
+         false,
+         four,
+         {1.484924, 0, 0, 0},
+         {0.833292, 1.161410, 2.471874, 1.331244}},
+        {"two quarters r 0.5 from 60° anticlockwise and 120° clockwise, crossing past both first facets",
+         0,
+         0,
+         0,
+         false,
+         {{60, 1, 0.5}, {120, -1, 0.5}},
+         {0, 0},
+         {0.341422, 0.179684}},
+        {"an arc crossing a straight one beyond its half: a quarter r 0.5 from 60° anticlockwise, straight at 120° "
+         "1.0 long",
+         0,
+         0,
+         0,
+         false,
+         {{60, 1, 0.5}, {120, 0, 0, 1, 1.0}},
+         {0, 0},
+         {0.330667, 0.454737}},
+        {"outside an L's corner: straight at 0° and 135°, a quarter r 0.5 from 90° clockwise between them",
+         0,
+         0,
+         0,
+         true,
+         ell,
+         {0, 0, 0.362132},
+         {1.5675, 0.422891, 1.450827}},
+        {"the same turned 30° at (3,500,000, 5,800,000)",
+         3500000,
+         5800000,
+         30,
+         true,
+         ell,
+         {0, 0, 0.362132},
+         {1.5675, 0.422891, 1.450827}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        ASSERT_EQ(qelbase::facetChordsPerTurn(&scene.db), 32);
+        const TurnedFrame f = wallsInFrame(scene.db, c.x, c.y, c.psi,
+                                           c.l ? FrameWalls{{-3, 0, 0, 0}, {0, -3, 0, 0}} : FrameWalls{{-3, 0, 3, 0}});
+        // Each band's pieces outside the walls (frame coordinates).
+        auto outside = [&](const Poly& p) {
+            if (!c.l) return std::vector<Poly>{keepBelow(p, 0, -1, -0.15)};
+            // Outside the L: beyond X = 0.15, or below it and beyond Y = 0.15.
+            return std::vector<Poly>{keepBelow(p, -1, 0, -0.15), keepBelow(keepBelow(p, 1, 0, 0.15), 0, -1, -0.15)};
+        };
+        std::vector<std::vector<Poly>> bands;
+        std::vector<KvDbObjectId> ids;
+        for (const Cw& w : c.walls) {
+            const double a = w.a * M_PI / 180.0;
+            std::vector<Poly> raw;
+            if (w.t == 0) {
+                const double ux = std::cos(a), uy = std::sin(a);
+                raw.push_back({{0.1 * uy, -0.1 * ux},
+                               {w.len * ux + 0.1 * uy, w.len * uy - 0.1 * ux},
+                               {w.len * ux - 0.1 * uy, w.len * uy + 0.1 * ux},
+                               {-0.1 * uy, 0.1 * ux}});
+                ids.push_back(addCurtainWall(scene.db, f.at(0, 0), f.at(w.len * ux, w.len * uy), 0.0));
+            } else {
+                const double ox = -w.t * w.r * std::sin(a), oy = w.t * w.r * std::cos(a), f0 = std::atan2(-oy, -ox);
+                auto corner = [&](double rho, int k) {
+                    const double v = f0 + w.t * k * M_PI / 16.0;
+                    return std::make_pair(ox + rho * std::cos(v), oy + rho * std::sin(v));
+                };
+                for (int k = 0; k < static_cast<int>(8 * w.q); ++k)
+                    raw.push_back({corner(w.r - 0.1, k), corner(w.r - 0.1, k + 1), corner(w.r + 0.1, k + 1),
+                                   corner(w.r + 0.1, k)});
+                const double sweep = w.q * M_PI / 2.0, chord = a + w.t * sweep / 2.0,
+                             l = 2.0 * w.r * std::sin(sweep / 2.0);
+                ids.push_back(addCurtainWall(scene.db, f.at(0, 0), f.at(l * std::cos(chord), l * std::sin(chord)),
+                                             w.t * std::tan(sweep / 4.0)));
+            }
+            std::vector<Poly> mine;
+            for (const Poly& p : raw)
+                for (const Poly& o : outside(p))
+                    if (areaOf(o) > 1e-12) mine.push_back(o);
+            bands.push_back(mine);
+        }
+        const size_t n = bands.size();
+        auto overlap = [&](const std::vector<const std::vector<Poly>*>& of, double* farthest, double ux, double uy) {
+            double sum = 0.0;
+            std::vector<Poly> acc = *of[0];
+            for (size_t m = 1; m < of.size(); ++m) {
+                std::vector<Poly> next;
+                for (const Poly& p : acc)
+                    for (const Poly& q : *of[m]) next.push_back(clipByConvex(p, q));
+                acc = next;
+            }
+            for (const Poly& p : acc) {
+                if (areaOf(p) <= 1e-12) continue;
+                sum += areaOf(p);
+                if (farthest)
+                    for (const auto& [x, y] : p) *farthest = std::max(*farthest, x * ux + y * uy);
+            }
+            return sum;
+        };
+        double expectedAll = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            for (const Poly& p : bands[i]) expectedAll += areaOf(p);
+            for (size_t j = i + 1; j < n; ++j) {
+                expectedAll -= overlap({&bands[i], &bands[j]}, nullptr, 0, 0);
+                for (size_t k = j + 1; k < n; ++k)
+                    expectedAll += overlap({&bands[i], &bands[j], &bands[k]}, nullptr, 0, 0);
+            }
+        }
+        std::vector<Volumod::Body> bodies(n);
+        double all = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            QelDbGeo* g = nullptr;
+            ASSERT_EQ(kvdbOpenObject(g, ids[i], KvDb::kForRead), Korv::eOk);
+            EXPECT_EQ(g->bodyWorld(bodies[i]), Korv::eOk) << "body " << i;
+            g->close();
+            all += bodies[i].volume();
+            EXPECT_NEAR(bodies[i].volume(), c.volumes[i], 1e-6) << "body " << i;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const Cw& w = c.walls[i];
+            if (w.t != 0) continue;
+            const double a = w.a * M_PI / 180.0, ux = std::cos(a), uy = std::sin(a), nx = -uy, ny = ux;
+            double R = 0.0;
+            for (const double o : {-0.1, 0.1}) {
+                double s = (0.15 - o * ny) / uy;
+                if (c.l && ux > 0) s = std::min(s, (0.15 - o * nx) / ux);
+                R = std::max(R, s);
+            }
+            R += 0.05;
+            double farthest = 0.0;
+            for (size_t j = 0; j < n; ++j)
+                if (j != i) overlap({&bands[i], &bands[j]}, &farthest, ux, uy);
+            const double stop = std::max(R, farthest);
+            double own = 0.0;
+            for (const Poly& p : bands[i]) own += areaOf(p);
+            if (c.stops[i] > 0) {
+                EXPECT_NEAR(stop, c.stops[i], 1e-6) << "stop " << i;
+                EXPECT_NEAR(bodies[i].volume(), (w.len - stop) * 0.2 * 2.75, 1e-6) << "body " << i;
+            } else {
+                EXPECT_NEAR(bodies[i].volume(), own * 2.75, 1e-6) << "body " << i;
+            }
+        }
+        EXPECT_NEAR(all, expectedAll * 2.75, 1e-6);
+        // Compared about P: far out the solids' operations would compare survey coordinates.
+        for (Volumod::Body& b : bodies) b.translate(Volumod::Vector3d(-c.x, -c.y, 0.0));
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                EXPECT_NEAR((bodies[i] * bodies[j]).volume(), 0.0, 1e-9) << i << " and " << j;
     }
 }
