@@ -999,6 +999,25 @@ TEST_F(FillingTest, SplayedLeaningOutlinesOfOnesOwnWithAnArcInACurvedWallTakeThe
 // - code 5 (the arch), 1.80 x 1.76, rise 0.90: the half circle of radius 0.90 on the sides,
 //   1.548 + pi 0.81 / 2 = 2.820345, perimeter 1.80 + 1.72 + pi 0.90 = 6.347434; the hole's arc is
 //   faceted at 16 chords over the half turn: 1.548 + 8 x 0.81 sin(pi / 16) = 2.812184.
+// Every other code, 1.20 x 1.50 with a rise of 0.30 (recorded only where the code takes one):
+// - 0 the rectangle: 1.80, perimeter 5.40;
+// - 1 the round window, the ellipse in the box (a = 0.75, b = 0.60, h = (0.15 / 1.35)^2): pi a b
+//   = 1.413717, perimeter pi (a + b) sum binomial(1/2, n)^2 h^n = 4.254250; each ply loses the
+//   ellipse's prism, as the oval's;
+// - 2 the half disc of radius 0.60 on the sill: pi 0.36 / 2 = 0.565487, perimeter 1.20 + 0.60 pi =
+//   3.084956; 3 the quarter disc of radius 1.20: pi 1.44 / 4 = 1.130973, perimeter 2.40 + 0.60 pi =
+//   4.284956; 14 the circle of radius 0.60: pi 0.36 = 1.130973, perimeter 1.20 pi = 3.769911; the
+//   holes' arcs faceted at 32 chords a turn, triangles r^2 sin(pi / 16) / 2 from the centre:
+//   0.561860, 1.123720, 1.123720;
+// - 6 the trapezoid, 1.50 high at the left and 1.20 at the right: 1.20 (1.50 + 1.20) / 2 = 1.62,
+//   perimeter 1.20 + 1.50 + 1.20 + sqrt(1.44 + 0.09) = 5.136932, rise 0.30 (not an arc: the hole
+//   takes the area as it is);
+// - 8 the isosceles triangle: 0.90, perimeter 1.20 + 2 sqrt(0.36 + 2.25) = 4.431099; 9 the right
+//   triangle: 0.90, perimeter 1.20 + 1.50 + sqrt(1.44 + 2.25) = 4.620937;
+// - 11 the octagon, corners cut by cx = 1.20 / (2 + sqrt 2) = 0.351472 and cz = 1.50 / (2 + sqrt 2)
+//   = 0.439340: 1.80 - 2 cx cz = 1.491169, perimeter 2 (1.20 - 2 cx) + 2 (1.50 - 2 cz) + 4 sqrt(cx^2
+//   + cz^2) = 4.487271; 12 the hexagon, corners 0.30 in at sill and head: 1.80 x 3 / 4 = 1.35,
+//   perimeter 2 x 0.60 + 4 sqrt(0.09 + 0.5625) = 4.431099.
 // The ply volumes are the section x 0.24 and x 0.12.
 TEST_F(FillingTest, AWindowsOutlineAndItsHoleFollowItsShapeCode) {
     const KvDbObjectId gable = adaptertest::ownOutline(
@@ -1012,12 +1031,23 @@ TEST_F(FillingTest, AWindowsOutlineAndItsHoleFollowItsShapeCode) {
         double W, H, rise, area, perimeter, section, recorded;
     };
     const int kPeak = QelOpenShape::kPeakPentagon;
-    const Row rows[] = {{L"G13", QelOpenShape::kCustom, true, 1.80, 1.76, 0.90, 2.358, 6.065584, 2.358, 0.0},
-                        {L"G10", kPeak, true, 1.80, 1.76, 0.90, 2.358, 6.065584, 2.358, 0.90},
-                        {L"B10", kPeak, false, 1.80, 1.76, 0.90, 2.358, 6.065584, 2.358, 0.90},
-                        {L"W10", kPeak, false, 2.80, 2.26, 1.40, 4.368, 8.479798, 4.368, 1.40},
-                        {L"T10", kPeak, false, 1.00, 2.00, 2.00, 1.00, 5.123106, 1.00, 2.00},
-                        {L"A5", QelOpenShape::kArchedTop, false, 1.80, 1.76, 0.90, 2.820345, 6.347434, 2.812184, 0.90}};
+    const Row rows[] = {
+        {L"G13", QelOpenShape::kCustom, true, 1.80, 1.76, 0.90, 2.358, 6.065584, 2.358, 0.0},
+        {L"G10", kPeak, true, 1.80, 1.76, 0.90, 2.358, 6.065584, 2.358, 0.90},
+        {L"B10", kPeak, false, 1.80, 1.76, 0.90, 2.358, 6.065584, 2.358, 0.90},
+        {L"W10", kPeak, false, 2.80, 2.26, 1.40, 4.368, 8.479798, 4.368, 1.40},
+        {L"T10", kPeak, false, 1.00, 2.00, 2.00, 1.00, 5.123106, 1.00, 2.00},
+        {L"A5", QelOpenShape::kArchedTop, false, 1.80, 1.76, 0.90, 2.820345, 6.347434, 2.812184, 0.90},
+        {L"R0", QelOpenShape::kRectangular, false, 1.20, 1.50, 0.30, 1.80, 5.40, 1.80, 0.0},
+        {L"R1", QelOpenShape::kRound, false, 1.20, 1.50, 0.30, 1.413717, 4.254250, 1.413717, 0.0},
+        {L"R2", QelOpenShape::kHalfRound, false, 1.20, 1.50, 0.30, 0.565487, 3.084956, 0.561860, 0.0},
+        {L"R3", QelOpenShape::kQuarterRound, false, 1.20, 1.50, 0.30, 1.130973, 4.284956, 1.123720, 0.0},
+        {L"R6", QelOpenShape::kTrapezoid, false, 1.20, 1.50, 0.30, 1.62, 5.136932, 1.62, 0.30},
+        {L"R8", QelOpenShape::kIsoscelesTriangle, false, 1.20, 1.50, 0.30, 0.90, 4.431099, 0.90, 0.0},
+        {L"R9", QelOpenShape::kRightTriangle, false, 1.20, 1.50, 0.30, 0.90, 4.620937, 0.90, 0.0},
+        {L"R11", QelOpenShape::kOctagon, false, 1.20, 1.50, 0.30, 1.491169, 4.487271, 1.491169, 0.0},
+        {L"R12", QelOpenShape::kHexagon, false, 1.20, 1.50, 0.30, 1.35, 4.431099, 1.35, 0.0},
+        {L"R14", QelOpenShape::kCircle, false, 1.20, 1.50, 0.30, 1.130973, 3.769911, 1.123720, 0.0}};
     const std::pair<KvGePoint3d, KvGePoint3d> walls[] = {{{0, 0, 0}, {6, 0, 0}},
                                                          {{3500000, 5800000, 0}, {3500004.242641, 5800004.242641, 0}}};
     for (const auto& [start, end] : walls) {

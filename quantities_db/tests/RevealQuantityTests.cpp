@@ -519,6 +519,49 @@ TEST_F(RevealTest, PlainOpeningSplitAtTheWallsMiddlePerComponent) {
     expectWallRecordReveals(wallId, {0.45, 0.30}, {0.75, 0.00});
 }
 
+// A plain opening of every shape code, 1.20 x 1.50 with a rise of 0.30 where the code takes one,
+// neither splayed nor rebated: its reveal is its outline's perimeter P times the depth, split at
+// the wall's middle per component as the rectangle's above (Mauerwerk -0.15 to 0.09: inner 0.09 P,
+// outer 0.15 P; Daemmung 0.09 to 0.15: inner 0.06 P). The perimeters by hand (as the filling's
+// table): 0 5.40, 1 4.254250 (the ellipse in the box), 2 3.084956, 3 4.284956, 6 5.136932, 8
+// 4.431099, 9 4.620937, 10 1.20 + 2 x 1.20 + 2 sqrt(0.36 + 0.09) = 4.941641, 11 4.487271, 12
+// 4.431099, 14 3.769911; the arcs and the ellipse lined along their true curves.
+TEST_F(RevealTest, EveryShapeCodesRevealIsItsOwnOutlineAcrossTheWall) {
+    const std::pair<int, double> shapes[] = {
+        {QelOpenShape::kRectangular, 5.40},       {QelOpenShape::kRound, 4.254250},
+        {QelOpenShape::kHalfRound, 3.084956},     {QelOpenShape::kQuarterRound, 4.284956},
+        {QelOpenShape::kTrapezoid, 5.136932},     {QelOpenShape::kIsoscelesTriangle, 4.431099},
+        {QelOpenShape::kRightTriangle, 4.620937}, {QelOpenShape::kPeakPentagon, 4.941641},
+        {QelOpenShape::kOctagon, 4.487271},       {QelOpenShape::kHexagon, 4.431099},
+        {QelOpenShape::kCircle, 3.769911}};
+    const KvDbObjectId wallId = twoPlyWall(24.0);
+    KvDbObjectId sides; // the opening end-cap style they share
+    double along = 1.0; // each opening 2.00 further along the wall
+    for (const auto& [shape, perimeter] : shapes) {
+        SCOPED_TRACE(testing::Message() << "code " << shape);
+        auto* o = new QelDbOpening;
+        ASSERT_EQ(o->setOwnShapeType(shape), Korv::eOk);
+        ASSERT_EQ(o->setRise(0.30), Korv::eOk);
+        const KvDbObjectId opening = fill(o, wallId, 1.20, 1.50, along);
+        along += 2.0;
+        {
+            KvDbObjectPointer<QelDbOpeningBase> w(opening, KvDb::kForRead);
+            if (sides.isNull()) {
+                endcaps(opening);
+                ASSERT_EQ(reveals->getEndcapStyleId(w->anchorId(), sides), Korv::eOk);
+            } else {
+                ASSERT_EQ(reveals->setEndcapStyleId(w->anchorId(), sides), Korv::eOk);
+            }
+        }
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        expectList(inner, {0.09 * perimeter, 0.06 * perimeter});
+        expectList(outer, {0.15 * perimeter, 0.0});
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    }
+}
+
 // A plain opening 1.20 x 1.30 whose jambs splay by 0.10 towards one face of the two-ply wall
 // (the hole the host cuts widens from the outline on the plain face to 1.40 on the splayed one):
 // the whole reveal is splayed, so it all goes to the splay's side, per component; the outer

@@ -289,6 +289,40 @@ TEST_F(SelectionCriteriaDialogTest, ALengthIsShownRoundedAndStaysUntilTheUserEdi
     EXPECT_EQ(criterion(edited).valueType, 4);
 }
 
+// The shape list of windows, doors and openings names each code as the take-off's shape table
+// does: 0 the rectangle to 12 the hexagon, whatever order the texts stand in.
+TEST_F(SelectionCriteriaDialogTest, TheShapeListNamesEachCodeAsTheShapeTable) {
+    const wchar_t* const names[] = {L"Rechteck",
+                                    L"Rund",
+                                    L"Halbrund",
+                                    L"Viertelrund",
+                                    L"Oval",
+                                    L"Bogen",
+                                    L"Trapez",
+                                    L"Spitzbogen",
+                                    L"Gleichschenkliges Dreieck",
+                                    L"Rechtwinkliges Dreieck",
+                                    L"Giebelfünfeck",
+                                    L"Achteck",
+                                    L"Sechseck"};
+    for (int part : {3, 4, 5}) {
+        QzArray<int> codes;
+        JnUiBPQ_SelCritDialog::getPropertyCodes(part, codes);
+        int row = -1;
+        for (INT_PTR i = 0; i < codes.GetSize(); ++i)
+            if (codes[i] == 10) row = static_cast<int>(i);
+        ASSERT_GE(row, 0) << part;
+        run(oneCriterion(part, 10, 2), part, [&](JnUiBPQ_SelCritDialog& dialog, kvui::DialogDriver& d) {
+            d.select(1033, row);
+            auto* shapes = bound<QzUiEnumCombo<int>>(dialog, 1058);
+            ASSERT_NE(shapes, nullptr);
+            ASSERT_EQ(shapes->entryCount(), 13);
+            for (int code = 0; code < 13; ++code)
+                EXPECT_EQ(shapes->getStringByValue(code), CString(names[code])) << "part " << part << " code " << code;
+        });
+    }
+}
+
 TEST_F(SelectionCriteriaDialogTest, ListAndNumberValuesAreStoredByCode) {
     // Doors: type (12) is the sixth row; the 15th item of the door types is code 16.
     JnDbSelectionData out = run(oneCriterion(4, 12, 2), 4, [&](JnUiBPQ_SelCritDialog& dialog, kvui::DialogDriver& d) {

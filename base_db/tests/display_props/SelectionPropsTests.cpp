@@ -105,6 +105,35 @@ TEST_F(SelectionLists, DrawingListsAreRebuiltAndFixedListsFilledOnce) {
     EXPECT_EQ(kinds().resourceStringList(31)[1], firstName);
 }
 
+// The tender's shape list (19) names each code of doors, windows and openings as the shape table
+// does, whatever order its texts stand in.
+TEST_F(SelectionLists, TheShapeListNamesEachCodeAsTheShapeTable) {
+    const wchar_t* const names[] = {L"Rechteck",
+                                    L"Rund",
+                                    L"Halbrund",
+                                    L"Viertelrund",
+                                    L"Oval",
+                                    L"Bogen",
+                                    L"Trapez",
+                                    L"Spitzbogen",
+                                    L"Gleichschenkliges Dreieck",
+                                    L"Rechtwinkliges Dreieck",
+                                    L"Giebelfünfeck",
+                                    L"Achteck",
+                                    L"Sechseck"};
+    kinds().resetStringList(nullptr);
+    const JnDbResourceData_Array* shapes = kinds().resourceDataList(19);
+    ASSERT_NE(shapes, nullptr);
+    const QzArray<CString>& texts = kinds().resourceStringList(19);
+    ASSERT_EQ(shapes->count, 13);
+    ASSERT_EQ(texts.GetSize(), 13);
+    for (int i = 0; i < shapes->count; ++i) {
+        const int code = shapes->data[i].value;
+        ASSERT_TRUE(code >= 0 && code < 13) << i;
+        EXPECT_EQ(texts[i], CString(names[code])) << "code " << code;
+    }
+}
+
 TEST_F(SelectionLists, BreakthroughStylesOncePerElementAndRoomDescriptionsOnce) {
     const KvDbObjectId opening = style(QelDbMassElemStyle::desc(), L"Durchbruch");
     const KvDbObjectId closed = style(QelDbMassElemStyle::desc(), L"Verschluss");

@@ -1,6 +1,7 @@
 // The opening-shape factory: outlines of the shape codes, their bodies and the frame solid.
 #include "qelarch/QelOpenShape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -32,9 +33,13 @@ Korv::ErrorStatus addRing(QelGeProfile& profile, const KvArray<KvGePoint2d>& poi
 }
 } // namespace
 
-bool QelOpenShape::hasArchedTop(int type) { return type == kArchedTop || type == kPointedArch || type == kSegmentArch; }
+bool QelOpenShape::hasArchedTop(int type) { return type == kArchedTop || type == kSegmentArch; }
 
-bool QelOpenShape::hasRise(int type) { return hasArchedTop(type) || type == kPeakPentagon; }
+bool QelOpenShape::hasRise(int type) { return hasArchedTop(type) || type == kTrapezoid || type == kPeakPentagon; }
+
+bool QelOpenShape::isEllipse(int type) { return type == kOval || type == kRound; }
+
+bool QelOpenShape::hasRoundOutline(int type) { return type == kHalfRound || type == kQuarterRound || type == kCircle; }
 
 QelOpenShape::QelOpenShape(int type, double width, double height, double rise, double frameWidth, double frameDepth,
                            double a, double b)
@@ -49,7 +54,7 @@ Korv::ErrorStatus QelOpenShape::profile(QelGeProfile& out) const {
     const double W = mWidth, H = mHeight;
     KvArray<KvGePoint2d> pts;
     KvArray<double> bulges;
-    if (mType == kOval) {
+    if (isEllipse(mType)) {
         for (int i = 0; i < kOvalChords; ++i) {
             const double a = 2.0 * M_PI * i / kOvalChords - M_PI / 2.0;
             pts.append(KvGePoint2d(W / 2.0 + W / 2.0 * std::cos(a), H / 2.0 + H / 2.0 * std::sin(a)));
@@ -67,10 +72,23 @@ Korv::ErrorStatus QelOpenShape::profile(QelGeProfile& out) const {
         out.scaleBy(W / (hi.x - lo.x), H / (hi.y - lo.y));
         return Korv::eOk;
     }
+    if (Korv::ErrorStatus es = fixedOutline(W, H, out); es != Korv::eNotApplicable) return es;
     const bool arched = hasArchedTop(mType) && mRise > 0.0;
     const bool peaked = mType == kPeakPentagon && mRise > 0.0;
-    if (!std::isfinite(mRise) || mRise < 0.0 || ((arched || peaked) && mRise > H)) return Korv::eBadInput;
-    const double top = arched || peaked ? H - mRise : H;
+    const bool sloped = mType == kTrapezoid && mRise > 0.0;
+    if (!std::isfinite(mRise) || mRise < 0.0 || ((arched || peaked || sloped) && mRise > H)) return Korv::eBadInput;
+    const double top = arched || peaked || sloped ? H - mRise : H;
+    if (sloped) {
+        // The head falls in one straight edge from the high side at the left to the low one;
+        // a rise of the whole height leaves no low side, the right triangle on the sill.
+        pts.append(KvGePoint2d(0, 0));
+        pts.append(KvGePoint2d(W, 0));
+        if (top > 0.0) pts.append(KvGePoint2d(W, top));
+        pts.append(KvGePoint2d(0, H));
+        for (int i = 0; i < pts.length(); ++i) bulges.append(0.0);
+        if (top > 0.0) return addRing(out, pts, bulges, {kSillCode, kJambCode, kHeadCode, kJambCode});
+        return addRing(out, pts, bulges, {kSillCode, kHeadCode, kJambCode});
+    }
     if (peaked) {
         // Two straight edges from the sides' tops up to the peak in the middle; a rise of the
         // whole height leaves no sides, the triangle on the sill.
@@ -102,6 +120,56 @@ Korv::ErrorStatus QelOpenShape::profile(QelGeProfile& out) const {
         return addRing(out, pts, bulges, {kSillCode, kHeadCode});
     }
     return addRing(out, pts, bulges, {kSillCode, kJambCode, kHeadCode, kJambCode});
+}
+
+Korv::ErrorStatus QelOpenShape::fixedOutline(double W, double H, QelGeProfile& out) const {
+    KvArray<KvGePoint2d> pts;
+    KvArray<double> bulges;
+    auto straight = [&](std::initializer_list<KvGePoint2d> corners) {
+        for (const KvGePoint2d& p : corners) {
+            pts.append(p);
+            bulges.append(0.0);
+        }
+    };
+    switch (mType) {
+    case kCircle: { // two half circles: the lower one the sill, the upper one the head
+        const double r = std::min(W, H) / 2.0;
+        straight({KvGePoint2d(W / 2.0 - r, H / 2.0), KvGePoint2d(W / 2.0 + r, H / 2.0)});
+        bulges[0] = bulges[1] = 1.0;
+        return addRing(out, pts, bulges, {kSillCode, kHeadCode});
+    }
+    case kHalfRound: { // the half disc on the sill: bulge 1 is the half circle
+        const double r = std::min(W / 2.0, H);
+        straight({KvGePoint2d(W / 2.0 - r, 0.0), KvGePoint2d(W / 2.0 + r, 0.0)});
+        bulges[1] = 1.0;
+        return addRing(out, pts, bulges, {kSillCode, kHeadCode});
+    }
+    case kQuarterRound: { // the quarter disc round the bottom left corner: bulge tan(90° / 4)
+        const double r = std::min(W, H);
+        straight({KvGePoint2d(0.0, 0.0), KvGePoint2d(r, 0.0), KvGePoint2d(0.0, r)});
+        bulges[1] = std::tan(M_PI / 8.0);
+        return addRing(out, pts, bulges, {kSillCode, kHeadCode, kJambCode});
+    }
+    case kIsoscelesTriangle:
+        straight({KvGePoint2d(0.0, 0.0), KvGePoint2d(W, 0.0), KvGePoint2d(W / 2.0, H)});
+        return addRing(out, pts, bulges, {kSillCode, kHeadCode});
+    case kRightTriangle:
+        straight({KvGePoint2d(0.0, 0.0), KvGePoint2d(W, 0.0), KvGePoint2d(0.0, H)});
+        return addRing(out, pts, bulges, {kSillCode, kHeadCode, kJambCode});
+    case kOctagon: { // the regular octagon scaled to the box: each corner cut by 1 / (2 + sqrt 2) of the side
+        const double cx = W / (2.0 + std::sqrt(2.0)), cz = H / (2.0 + std::sqrt(2.0));
+        straight({KvGePoint2d(cx, 0.0), KvGePoint2d(W - cx, 0.0), KvGePoint2d(W, cz), KvGePoint2d(W, H - cz),
+                  KvGePoint2d(W - cx, H), KvGePoint2d(cx, H), KvGePoint2d(0.0, H - cz), KvGePoint2d(0.0, cz)});
+        // The slopes under the middle belong to the sill, those above it to the head.
+        return addRing(out, pts, bulges,
+                       {kSillCode, kSillCode, kJambCode, kHeadCode, kHeadCode, kHeadCode, kJambCode, kSillCode});
+    }
+    case kHexagon: // the regular hexagon with a flat sill and head, scaled to the box
+        straight({KvGePoint2d(W / 4.0, 0.0), KvGePoint2d(3.0 * W / 4.0, 0.0), KvGePoint2d(W, H / 2.0),
+                  KvGePoint2d(3.0 * W / 4.0, H), KvGePoint2d(W / 4.0, H), KvGePoint2d(0.0, H / 2.0)});
+        return addRing(out, pts, bulges, {kSillCode, kSillCode, kHeadCode, kHeadCode, kHeadCode, kSillCode});
+    default: return Korv::eNotApplicable;
+    }
 }
 
 Korv::ErrorStatus QelOpenShape::body(double depth, Volumod::Body& body) const {

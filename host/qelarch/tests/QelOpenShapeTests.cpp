@@ -42,7 +42,6 @@ TEST(QelOpenShape, OutlinesOfTheShapeCodes) {
         // The peak: the sides 1.2 high, two straight edges up to (0.6, 1.5): 1.2 x 1.2 + 1.2 x 0.3 / 2.
         {QelOpenShape::kPeakPentagon, 0.3, 1.44 + 0.18, H},
         {QelOpenShape::kPeakPentagon, H, W * H / 2.0, H}, // the rise of the whole height: the triangle
-        {QelOpenShape::kWholeWindowBlock, 0.0, W * H, H},
         {QelOpenShape::kOval, 0.0, 32.0 * std::sin(2.0 * M_PI / 64.0) * W * H / 4.0, H}, // 64 chords
     };
     for (const Case& c : cases) {
@@ -68,7 +67,7 @@ TEST(QelOpenShape, OutlinesOfTheShapeCodes) {
     // Which codes are arcs and which take a rise.
     for (int code = 0; code < QelOpenShape::kLastShape; ++code) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(QelOpenShape::hasArchedTop(code), code == 5 || code == 6 || code == 7);
+        EXPECT_EQ(QelOpenShape::hasArchedTop(code), code == 5 || code == 7);
         EXPECT_EQ(QelOpenShape::hasRise(code), code == 5 || code == 6 || code == 7 || code == 10);
     }
     EXPECT_EQ(QelOpenShape(QelOpenShape::kRectangular, 0.0, H, 0, 0, 0).profile(p), Korv::eBadInput);
@@ -79,6 +78,81 @@ TEST(QelOpenShape, OutlinesOfTheShapeCodes) {
     custom.setCustomProfile(def);
     ASSERT_EQ(custom.profile(p), Korv::eOk);
     EXPECT_NEAR(p.area(), W * H, 1e-9); // fitted to W x H at the origin
+}
+
+// Every code has an outline of its own, 1.20 wide and 1.50 high (rise 0.30 where the code takes
+// one), its area and box by hand:
+//   0 the rectangle 1.80; 1 the round window, the circle inscribed in 1.00 x 1.00 as 64 chords,
+//   32 sin(2 pi / 64) 0.25 = 0.784137; 2 the half disc of radius min(0.60, 1.50) = 0.60 on the
+//   sill, pi 0.36 / 2 = 0.565487, 0.60 high; 3 the quarter disc of radius min(1.20, 1.50), pi
+//   1.44 / 4 = 1.130973, 1.20 high; 4 the oval's 64 chords 32 sin(2 pi / 64) 0.45 = 1.411447;
+//   6 the trapezoid, 1.50 high at the left and 1.20 at the right, 1.20 (1.50 + 1.20) / 2 = 1.62
+//   (rise 1.50: the right triangle 0.90); 8 and 9 the triangles 1.20 x 1.50 / 2 = 0.90; 10 the
+//   peak 1.44 + 0.18 = 1.62; 11 the regular octagon scaled to the box, each corner cut by
+//   1 / (2 + sqrt 2) of the side, 1.80 x 2 (sqrt 2 - 1) = 1.491169; 12 the hexagon, corners
+//   1/4 in from the sides at the sill and head, 1.80 x 3 / 4 = 1.35; 14 the circle of diameter
+//   min(1.20, 1.50) in the box's middle, pi 0.36 = 1.130973, from 0.15 to 1.35.
+// The hole's section is the outline with its arcs faceted at 32 chords per turn, the triangles
+// r^2 sin(pi / 16) / 2 from the centre: the half disc 8 x 0.36 x 0.195090 = 0.561860, the
+// quarter disc 4 x 1.44 x 0.195090 = 1.123720, the circle 16 x 0.36 x 0.195090 = 1.123720.
+TEST(QelOpenShape, EveryCodeHasAnOutlineOfItsOwn) {
+    struct Case {
+        int type;
+        double W, rise, area, lowY, highY;
+        bool arcs;      // true circular arcs in the outline
+        double section; // the hole's, its arcs faceted (0: the area)
+        std::vector<int> codes;
+    };
+    const double H = 1.5;
+    const Case cases[] = {
+        {QelOpenShape::kRectangular, 1.2, 0.3, 1.8, 0.0, 1.5, false, 0, {6, 5, 7, 5}},
+        {QelOpenShape::kRound, 1.0, 0.3, 0.784137, 0.0, 1.0, false, 0, {}},
+        {QelOpenShape::kHalfRound, 1.2, 0.3, 0.565487, 0.0, 0.6, true, 0.561860, {6, 7}},
+        {QelOpenShape::kQuarterRound, 1.2, 0.3, 1.130973, 0.0, 1.2, true, 1.123720, {6, 7, 5}},
+        {QelOpenShape::kOval, 1.2, 0.3, 1.411447, 0.0, 1.5, false, 0, {}},
+        {QelOpenShape::kTrapezoid, 1.2, 0.3, 1.62, 0.0, 1.5, false, 0, {6, 5, 7, 5}},
+        {QelOpenShape::kTrapezoid, 1.2, 0.0, 1.8, 0.0, 1.5, false, 0, {6, 5, 7, 5}},
+        {QelOpenShape::kTrapezoid, 1.2, 1.5, 0.9, 0.0, 1.5, false, 0, {6, 7, 5}},
+        {QelOpenShape::kIsoscelesTriangle, 1.2, 0.3, 0.9, 0.0, 1.5, false, 0, {6, 7, 7}},
+        {QelOpenShape::kRightTriangle, 1.2, 0.3, 0.9, 0.0, 1.5, false, 0, {6, 7, 5}},
+        {QelOpenShape::kPeakPentagon, 1.2, 0.3, 1.62, 0.0, 1.5, false, 0, {6, 5, 7, 7, 5}},
+        {QelOpenShape::kOctagon, 1.2, 0.3, 1.491169, 0.0, 1.5, false, 0, {6, 6, 5, 7, 7, 7, 5, 6}},
+        {QelOpenShape::kHexagon, 1.2, 0.3, 1.35, 0.0, 1.5, false, 0, {6, 6, 7, 7, 7, 6}},
+        {QelOpenShape::kCircle, 1.2, 0.3, 1.130973, 0.15, 1.35, true, 1.123720, {6, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.type << " rise " << c.rise);
+        const double h = c.type == QelOpenShape::kRound ? 1.0 : H;
+        QelGeProfile p;
+        ASSERT_EQ(QelOpenShape(c.type, c.W, h, c.rise, 0, 0).profile(p), Korv::eOk);
+        ASSERT_EQ(p.numRings(), 1);
+        EXPECT_NEAR(p.area(), c.area, 1e-6);
+        KvGePoint2d lo, hi;
+        p.getExtents(lo, hi);
+        EXPECT_NEAR(lo.x, 0.0, 1e-9);
+        EXPECT_NEAR(hi.x, c.W, 1e-9);
+        EXPECT_NEAR(lo.y, c.lowY, 1e-9);
+        EXPECT_NEAR(hi.y, c.highY, 1e-9);
+        const QelGeRing* ring = p.ringAt(0);
+        bool arcs = false;
+        std::vector<int> codes;
+        for (int i = 0; i < ring->numSegments(); ++i) {
+            arcs = arcs || ring->segmentAt(i)->isArc();
+            codes.push_back(ring->segmentAt(i)->code());
+        }
+        EXPECT_EQ(arcs, c.arcs);
+        if (!c.codes.empty()) {
+            EXPECT_EQ(codes, c.codes);
+        }
+        // The hole is the outline through the wall: a body 0.30 deep holds its section 0.30 times.
+        Volumod::Body b;
+        ASSERT_EQ(QelOpenShape(c.type, c.W, h, c.rise, 0, 0).body(0.3, b), Korv::eOk);
+        EXPECT_NEAR(b.volume(), 0.3 * (c.section > 0.0 ? c.section : c.area), 1e-6);
+    }
+    // A trapezoid refuses a rise above its height or below 0, as the peak does.
+    QelGeProfile p;
+    EXPECT_EQ(QelOpenShape(QelOpenShape::kTrapezoid, 1.2, H, H + 0.1, 0, 0).profile(p), Korv::eBadInput);
+    EXPECT_EQ(QelOpenShape(QelOpenShape::kTrapezoid, 1.2, H, -0.1, 0, 0).profile(p), Korv::eBadInput);
 }
 
 // The outline's segments carry their side: sill 6, head 7 (an arc too), jambs 5; a copy keeps them.

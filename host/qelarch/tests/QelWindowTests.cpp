@@ -267,7 +267,7 @@ TEST(QelWindow, StylesWindowsAndAssembliesSurviveSaveAndReopen) {
         const KvDbObjectId styleId = windowStyle(db, 0.07, 0.11, 0.04, true);
         QelDbWindowStyle* s = nullptr;
         ASSERT_EQ(kvdbOpenObject(s, styleId, KvDb::kForWrite), Korv::eOk);
-        ASSERT_EQ(s->setShapeType(QelOpenShape::kWholeWindowBlock), Korv::eOk);
+        ASSERT_EQ(s->setShapeType(QelOpenShape::kIsoscelesTriangle), Korv::eOk);
         EXPECT_EQ(s->setShapeType(15), Korv::eBadInput);
         EXPECT_EQ(s->setFrameDepth(-0.1), Korv::eBadInput);
         s->close();

@@ -284,7 +284,7 @@ bool ZevaIfFilling::trueOval(KvDbObject* object, QelGeProfile* onArcs) {
     QelOpenShape::ShapeType type = QelOpenShape::kRectangular;
     KvDbObjectId id;
     const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
-    if (o == nullptr || getShape(object, type) != Korv::eOk || type != QelOpenShape::kOval ||
+    if (o == nullptr || getShape(object, type) != Korv::eOk || !QelOpenShape::isEllipse(type) ||
         getProfileId(object, id) != Korv::eOk || !id.isNull() || !(o->width() > 0.0) || !(o->height() > 0.0))
         return false;
     if (onArcs != nullptr) qzadapters::ellipseOnArcs(o->width(), o->height(), *onArcs);

@@ -839,10 +839,13 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     const double curve = curveArea(o);
     QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
     (void)getShape(o, shape); // unreadable: the rectangle the shape starts as
-    const bool curvedShape = shape == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shape);
-    // An outline of the user's own with arcs is taken on its own curves as the shapes' are.
+    const bool curvedShape = QelOpenShape::isEllipse(shape) || QelOpenShape::hasArchedTop(shape);
+    // An outline of the user's own with arcs, and the discs' and the circle's, are taken on
+    // their own curves as the arches' are.
     QelGeProfile own;
-    if (shape == QelOpenShape::kCustom && (plainProfile(o, own) != Korv::eOk || !hasArcs(own))) own.removeAllRings();
+    if ((shape == QelOpenShape::kCustom || QelOpenShape::hasRoundOutline(shape)) &&
+        (plainProfile(o, own) != Korv::eOk || !hasArcs(own)))
+        own.removeAllRings();
     const bool trueShape = curvedShape || !own.isEmpty();
     KvArray<void*> gross, net;
     // While a take-off runs, the gross bodies come from the wall adapter's body cache and

@@ -34,6 +34,15 @@
 
 namespace {
 
+// Whether the reveals follow the outline piece by piece, its arcs as fine chords: an outline of
+// the user's own, the half and quarter disc and the circle, whose arcs the host cuts as chords,
+// and the octagon and hexagon, whose slopes meeting the jambs at half height the halved hole's
+// faces would give to both sides at once.
+bool linedOnItsPieces(int shapeCode) {
+    return shapeCode == QelOpenShape::kCustom || QelOpenShape::hasRoundOutline(shapeCode) ||
+           shapeCode == QelOpenShape::kOctagon || shapeCode == QelOpenShape::kHexagon;
+}
+
 // Bodies of a list, deleted with it.
 struct RevealBodyList {
     std::vector<std::unique_ptr<Volumod::Body>> bodies;
@@ -708,10 +717,11 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // splayed along its pieces as they lean with the splay (an arch's way): each piece out to the
     // side its outward normal looks to, whether or not a column stands from its foot to its top.
     // Both splayed and rebated, the splay is lined so and the rest as a rebated hole's.
-    const OwnOutline ownShape = shapeCode == QelOpenShape::kCustom ? ownOutlineOf(ownPoints) : OwnOutline();
+    const OwnOutline ownShape = linedOnItsPieces(shapeCode) ? ownOutlineOf(ownPoints) : OwnOutline();
     const bool mine = !ownShape.pieces.empty();
-    if (shapeCode == QelOpenShape::kCustom && !mine) return false;
-    if (straight && !(shapeCode == QelOpenShape::kOval || QelOpenShape::hasArchedTop(shapeCode) || mine)) return false;
+    if (linedOnItsPieces(shapeCode) && !mine) return false;
+    if (straight && !(QelOpenShape::isEllipse(shapeCode) || QelOpenShape::hasArchedTop(shapeCode) || mine))
+        return false;
     const std::unique_ptr<KvGeCircArc3d> arc(straight ? nullptr : wall->getBaselineArc());
     if (!straight && (arc == nullptr || side.spans.empty())) return false;
     // A hole open to a curved wall's start or end: lined on the rings it would be measured as if the
@@ -753,7 +763,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // A splayed arch or oval: at every depth beyond where the splay starts the outline is
     // widened along the wall on both sides (its heights kept), by the splay's slope times the
     // depth; the outline itself is the hole's section behind the splay.
-    const bool ownCurve = QelOpenShape::hasArchedTop(shapeCode) || shapeCode == QelOpenShape::kOval;
+    const bool ownCurve = QelOpenShape::hasArchedTop(shapeCode) || QelOpenShape::isEllipse(shapeCode);
     // A rectangle open to the wall's end parts its faces where its splay or rebate starts.
     const bool rectangleAtEnd = rectangle && !ends.empty();
     HoleZone zone;
@@ -893,7 +903,7 @@ bool plyLinedReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, con
     // straight jambs, or the oval in the box; each lined where it lies below the wall's top.
     const double rise = opening->rise(), halfWidth = (x1 - x0) / 2.0, xm = (x0 + x1) / 2.0;
     const bool arched = QelOpenShape::hasArchedTop(shapeCode) && rise > 0.0;
-    const bool oval = shapeCode == QelOpenShape::kOval;
+    const bool oval = QelOpenShape::isEllipse(shapeCode);
     // An arch or oval rebated (not splayed): lined along its true and its narrowed outline.
     double firstFace = 0.0, secondFace = 0.0;
     wall->faceOffsets(firstFace, secondFace);
@@ -1543,7 +1553,7 @@ Korv::ErrorStatus ZevaIfReveals::getShapeBody(const KvDbObjectId& openingId, Vol
         }
     }
     if (Korv::ErrorStatus es = QelOpenShape(code, w, h, rise, fw, fd).body(depth, body); es != Korv::eOk) return es;
-    if (code == QelOpenShape::kOval) simplifyOvalBody(body);
+    if (QelOpenShape::isEllipse(code)) simplifyOvalBody(body);
     if (withPosition) {
         // The frame's outside outline, centred where the clear shape stands.
         double ow = width, oh = height;
@@ -1562,7 +1572,7 @@ Korv::ErrorStatus ZevaIfReveals::getShapeBody(const KvDbObjectId& openingId, Vol
         QelGeProfile profile;
         if (Korv::ErrorStatus es = QelOpenShape(code, ow, oh, rise, fw, fd).profile(profile); es != Korv::eOk)
             return es;
-        if (code == QelOpenShape::kOval) simplifyOvalProfile(profile);
+        if (QelOpenShape::isEllipse(code)) simplifyOvalProfile(profile);
         Volumod::Body outer;
         if (Korv::ErrorStatus es = qelprofile::extrudeProfile(profile, depth, outer, -1.0, 128); es != Korv::eOk)
             return es;
@@ -1601,8 +1611,9 @@ Korv::ErrorStatus frameBodyOf(const QelDbOpeningBase* opening, Volumod::Body& bo
         const Volumod::Body foot =
             Volumod::Body::box(Volumod::Point3d(fw, -depth, -fw), Volumod::Vector3d(w - 2.0 * fw, 2.0 * depth, h));
         try {
-            // A frame follows every outline that is not the box: arches, the peak, the oval, one's own.
-            if (QelOpenShape::hasRise(code) || code == QelOpenShape::kOval || code == QelOpenShape::kCustom) {
+            // A frame follows every outline that is not the box: arches, the peak, the round and
+            // straight figures, the ellipses, one's own.
+            if (code != QelOpenShape::kRectangular) {
                 QelOpenShape shape(code, w, h, door->rise(), fw, depth);
                 // The frame of an outline of one's own follows that outline (the style's profile).
                 if (code == QelOpenShape::kCustom) {
@@ -2104,12 +2115,12 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
     // splayed nor rebated, or not convex), rebated, splayed or both; it gives no reveals in a corner
     // window.
     std::vector<std::pair<double, double>> ownPoints;
-    if (shape == QelOpenShape::kCustom) {
-        const auto* window = QelDbWindow::cast(opening);
+    const auto* cornerWindow = QelDbWindow::cast(opening);
+    const bool corner = cornerWindow != nullptr && cornerWindow->isCornerWindow();
+    // A corner window of a round figure is measured as a corner window is, on its faces.
+    if (linedOnItsPieces(shape) && !(corner && shape != QelOpenShape::kCustom)) {
         QelGeProfile own;
-        if ((window != nullptr && window->isCornerWindow()) ||
-            filling->getProfile(const_cast<QelDbOpeningBase*>(opening), own) != Korv::eOk)
-            return;
+        if (corner || filling->getProfile(const_cast<QelDbOpeningBase*>(opening), own) != Korv::eOk) return;
         ownPoints = trueoutline::outlinePoints(own);
         if (ownPoints.empty()) return;
     }
@@ -2146,15 +2157,14 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
     try {
         const bool plain = opening->isA() == QelDbOpening::desc(), curved = wall->baselineKind() == 2;
         // An outline of one's own that reaches here is cut as a plain prism.
-        const bool shapedHole =
-            shape != QelOpenShape::kCustom &&
-            (opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0));
-        const bool ownCurve = QelOpenShape::hasArchedTop(shape) || shape == QelOpenShape::kOval;
+        const bool shapedHole = ownPoints.empty() && (opening->splay() > 0.0 ||
+                                                      (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0));
+        const bool ownCurve = QelOpenShape::hasArchedTop(shape) || QelOpenShape::isEllipse(shape);
         // In a curved wall a plain opening of its own shape is lined on the circles as a window
         // without a frame is (a splayed arch or oval too), and in a straight wall an arch or an
         // oval along its curve; the faceted measurement is what stands where that gives no
         // figures.
-        const bool own = shape == QelOpenShape::kCustom;
+        const bool own = !ownPoints.empty();
         // A window or door of plain shape in a straight wall is measured in the wall's own
         // coordinates, where the hole, the frame and the plane that halves them stand square to
         // the axes also in a turned wall and far from the origin: turned, the frame's faces met
@@ -2275,7 +2285,7 @@ bool plyVolumes(const QelDbOpeningBase* opening, const QelDbWall* wall, int shap
                 bool curved, const KvGePoint3d& centre, const std::vector<Ply>& plies, std::vector<double>& volumes,
                 const std::vector<std::pair<double, double>>& ownOutline) {
     volumes.clear();
-    const bool oval = shapeCode == QelOpenShape::kOval, own = !ownOutline.empty();
+    const bool oval = QelOpenShape::isEllipse(shapeCode), own = !ownOutline.empty();
     const double rise = opening->rise();
     if (plies.empty() || hole.isNull() || !(own || oval || (QelOpenShape::hasArchedTop(shapeCode) && rise > 0.0)))
         return false;

@@ -411,19 +411,32 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                 return fail("the reveal style cannot be made");
             continue;
         }
-        // The shapes: those whose outline needs no drawing of their own (the arches take their
-        // rise), and an outline of one's own, its corners each followed by the bulge of the side
-        // that starts there, filed as a profile definition (`profile`). `what` names the line in
-        // its messages.
+        // The shapes: those whose outline needs no drawing of their own (the arches, the
+        // trapezoid and the peak take their rise), and an outline of one's own, its corners each followed by the bulge
+        // of the side that starts there, filed as a profile definition (`profile`). `what` names the line in its
+        // messages.
         const auto readShape = [&](const std::string& what, const std::string& name, int& shape, double& rise,
                                    KvDbObjectId& profile) {
             static const std::map<std::string, int> codes{{"rect", QelOpenShape::kRectangular},
-                                                          {"arched", QelOpenShape::kArchedTop},
-                                                          {"segment", QelOpenShape::kSegmentArch},
+                                                          {"round", QelOpenShape::kRound},
+                                                          {"halfround", QelOpenShape::kHalfRound},
+                                                          {"quarterround", QelOpenShape::kQuarterRound},
                                                           {"oval", QelOpenShape::kOval},
-                                                          {"custom", QelOpenShape::kCustom}};
+                                                          {"arched", QelOpenShape::kArchedTop},
+                                                          {"trapezoid", QelOpenShape::kTrapezoid},
+                                                          {"segment", QelOpenShape::kSegmentArch},
+                                                          {"isoctriangle", QelOpenShape::kIsoscelesTriangle},
+                                                          {"righttriangle", QelOpenShape::kRightTriangle},
+                                                          {"peakpentagon", QelOpenShape::kPeakPentagon},
+                                                          {"octagon", QelOpenShape::kOctagon},
+                                                          {"hexagon", QelOpenShape::kHexagon},
+                                                          {"custom", QelOpenShape::kCustom},
+                                                          {"circle", QelOpenShape::kCircle}};
             const auto code = codes.find(name);
-            if (code == codes.end()) return "no opening shape '" + name + "' (rect, arched, segment, oval or custom)";
+            if (code == codes.end())
+                return "no opening shape '" + name +
+                       "' (rect, round, halfround, quarterround, oval, arched, trapezoid, segment, isoctriangle, "
+                       "righttriangle, peakpentagon, octagon, hexagon, custom or circle)";
             rise = 0.0;
             profile = KvDbObjectId();
             if (code->second == QelOpenShape::kCustom) {

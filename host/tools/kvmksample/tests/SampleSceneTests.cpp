@@ -29,6 +29,7 @@
 #include "qelbase/QelDict.h"
 #include "qelbase/QelStreamKorv.h"
 #include "testkit/TempDir.h"
+#include "volumod/Body.h"
 
 namespace {
 // The area a counter-clockwise plan polygon encloses.
@@ -449,6 +450,70 @@ TEST(SampleHouse, WindowAndDoorStylesOfAShapeGiveTheirWindowsAndDoorsTheirArch) 
                                                            {QelOpenShape::kSegmentArch, 0.2},
                                                            {QelOpenShape::kOval, 0.0},
                                                            {QelOpenShape::kRectangular, 0.0}}));
+}
+
+// Every shape code has its name in the scene (the table's names, lower case): an opening 1.20 x
+// 1.50 of each, a rise of 0.30 where the shape takes one, in the wall 4 x 2.75 x 0.30 (3.30) cuts
+// its own outline: the wall keeps 3.30 - 0.30 x the hole's section. The sections by hand (the
+// arcs at 32 chords a turn, triangles r^2 sin(pi / 16) / 2 from the centre; the ellipse as 64
+// chords, 32 sin(2 pi / 64) 0.60 x 0.75): rect 1.80, round 1.411447, halfround (r 0.60)
+// 0.561860, quarterround (r 1.20) 1.123720, trapezoid 1.20 (1.50 + 1.20) / 2 = 1.62,
+// isoctriangle and righttriangle 1.20 x 1.50 / 2 = 0.90, peakpentagon 1.44 + 0.18 = 1.62,
+// octagon 1.80 x 2 (sqrt 2 - 1) = 1.491169, hexagon 1.80 x 3 / 4 = 1.35, circle (r 0.60)
+// 1.123720. A shape that takes a rise and is given none is refused.
+TEST(SampleHouse, EveryOpeningShapeHasItsNameAndCutsItsOutline) {
+    struct Case {
+        const char* line;
+        int code;
+        double rise, section;
+    };
+    const Case cases[] = {{"rect", QelOpenShape::kRectangular, 0.0, 1.80},
+                          {"round", QelOpenShape::kRound, 0.0, 1.411447},
+                          {"halfround", QelOpenShape::kHalfRound, 0.0, 0.561860},
+                          {"quarterround", QelOpenShape::kQuarterRound, 0.0, 1.123720},
+                          {"trapezoid 0.3", QelOpenShape::kTrapezoid, 0.3, 1.62},
+                          {"isoctriangle", QelOpenShape::kIsoscelesTriangle, 0.0, 0.90},
+                          {"righttriangle", QelOpenShape::kRightTriangle, 0.0, 0.90},
+                          {"peakpentagon 0.3", QelOpenShape::kPeakPentagon, 0.3, 1.62},
+                          {"octagon", QelOpenShape::kOctagon, 0.0, 1.491169},
+                          {"hexagon", QelOpenShape::kHexagon, 0.0, 1.35},
+                          {"circle", QelOpenShape::kCircle, 0.0, 1.123720}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        KvDbDatabase db(true, true);
+        kvsample::SceneResult r;
+        const std::string text =
+            "wall 0 0 4 0 0.3 2.75\nopeningshape " + std::string(c.line) + "\nopening 1 1.0 0.9 1.2 1.5\n";
+        ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+        const KvDbObjectIdArray ids = modelSpaceIds(db);
+        double kept = -1.0;
+        int code = -1;
+        double rise = -1.0;
+        for (int i = 0; i < ids.length(); ++i) {
+            KvDbObject* object = nullptr;
+            if (kvdbOpenObject(object, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+            if (auto* o = QelDbOpeningBase::cast(object)) {
+                code = o->shapeCode();
+                rise = o->rise();
+            } else if (auto* wall = QelDbWall::cast(object)) {
+                KvArray<void*> bodies;
+                EXPECT_EQ(wall->getComponentBodies(bodies, false, false, false, true, false, false, false), Korv::eOk);
+                kept = 0.0;
+                for (int k = 0; k < bodies.length(); ++k) {
+                    kept += static_cast<Volumod::Body*>(bodies[k])->volume();
+                    delete static_cast<Volumod::Body*>(bodies[k]);
+                }
+            }
+            object->close();
+        }
+        EXPECT_EQ(code, c.code);
+        EXPECT_NEAR(rise, c.rise, 1e-12);
+        EXPECT_NEAR(kept, 3.30 - 0.30 * c.section, 1e-6);
+    }
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult bad;
+    EXPECT_EQ(kvsample::buildScene(&db, "openingshape trapezoid\n", bad), Korv::eBadInput);
+    EXPECT_NE(bad.error.find("the opening shape trapezoid needs a rise above 0"), std::string::npos) << bad.error;
 }
 
 // An outline of one's own (corners each with the bulge of the side that starts there) is filed as a profile
