@@ -377,9 +377,10 @@ Korv::ErrorStatus QelDbWall::applyStyle(const QelDbWallStyle* style) {
     if (style == nullptr || style->objectId().isNull()) return Korv::eBadInput;
     if (!style->wallComponents().empty()) {
         // What the style sizes by the base width takes this wall's, laid out as the style's
-        // total width is: a plain style's component of width 0 centred on the base line, a
-        // layered style's layers side by side from the first face. Copied as filed, such a
-        // component would have no body and the wall would lose its plies.
+        // total width is: a plain style's one component of width 0 (the whole wall, as the
+        // standard style's) centred on the base line, a layered style's layers side by side from
+        // the first face. Copied as filed, such a component would have no body and the wall
+        // would lose its plies. Beside other components, one of width 0 stays without a body.
         std::vector<QelWallComponent> comps = style->wallComponents();
         if (const auto* layered = QelDbLayeredWallStyle::cast(style)) {
             std::vector<double> widths, offsets;
@@ -389,12 +390,9 @@ Korv::ErrorStatus QelDbWall::applyStyle(const QelDbWallStyle* style) {
                     comps[k].width = widths[k];
                     comps[k].edgeOffset = offsets[k];
                 }
-        } else {
-            for (QelWallComponent& c : comps)
-                if (c.width == 0.0) {
-                    c.width = mWidth;
-                    c.edgeOffset = -mWidth / 2.0;
-                }
+        } else if (comps.size() == 1 && comps[0].width == 0.0) {
+            comps[0].width = mWidth;
+            comps[0].edgeOffset = -mWidth / 2.0;
         }
         if (Korv::ErrorStatus es = setComponents(comps); es != Korv::eOk) return es;
     }
