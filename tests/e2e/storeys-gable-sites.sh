@@ -450,6 +450,11 @@ SITES
 # once the room had taken the referenced walls' openings, the walls re-evaluated with their
 # style (a component sized by the base width) lost their plies, and every later measure stated
 # the dormer walls as 0.00.
+# attictotals NAME: the attic's row of the room workbook and its totals in both room bills.
+attictotals() {
+  echo "$(roomrows "$1/Trelvo_Massen_Räume1.xlsx" R2.01) $(roombill "$1" | sed -E 's/.* (R2\.01 [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+);.*/\1/' |
+    tr '\n' ' ')"
+}
 awk '$1 == "units" || $1 == "storey" && $2 == "5.7" || $1 == "roof"' "$HERE/storeys-road-t.scene" > roofs.scene
 while IFS='|' read -r at x y first second inner; do
   "$PRODUCT/Bin/kvmksample" roofs.scene "roofs-$at.dwg" > /dev/null
@@ -463,6 +468,8 @@ while IFS='|' read -r at x y first second inner; do
   wholeroad "x-$at" "x-$at.scene" "${road[@]}"
   expect "$(roomwalls "x-$at")" "$inner" "the set-back dormer through an external reference ($at): the attic's walls with the \
 dormer's walls and window in the room workbook and both room bills"
+  [ ! -d "b-$at" ] || expect "$(attictotals "x-$at")" "$(attictotals "b-$at")" "the set-back dormer through an external \
+reference ($at): the attic's walls, floor, ceiling and perimeter in the room workbook and both room bills as drawn in place"
 done << 'SITES'
 near|0|0|1,4|1,2|25.62 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 2.00 2.00 3.00 Wand6_Standard 1.80 1.76 --- Wand7_Standard 1.73 1.00 0.87 25.612 25.612 
 east|3500000|5800000|1,4|1,2|25.62 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 2.00 2.00 3.00 Wand6_Standard 1.80 1.76 --- Wand7_Standard 1.73 1.00 0.87 25.612 25.612 
