@@ -435,6 +435,46 @@ near|0|0|0|1,4|1,2|25.62 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 2.00 2.00 
 east|0|3500000|5800000|1,4|1,2|25.62 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 2.00 2.00 3.00 Wand6_Standard 1.80 1.76 --- Wand7_Standard 1.73 1.00 0.87 25.612 25.612 
 wide|0|0|0|1,4.5|1,1.5|23.51 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 3.00 2.50 5.25 Wand6_Standard 2.80 2.26 -4.36 Wand7_Standard 1.73 1.00 0.87 23.498 23.498 
 SITES
+# The same set-back dormers drawn with the roofs in a drawing of their own (the two roofs joined,
+# the dormer placed, its walls down to 0, saved, all at the origin), attached to the house's
+# drawing (without its roofs) as an external reference at the house's place ("xref" scene line):
+# the attic is measured as with the dormer drawn in place. Its dormer walls, seen through the
+# reference and moved by its insertion point, are taken off by the room's rule, each by its
+# inner face, and the front wall's window by the room's: 20.88 + 2 x 0.866025 + 3.00 =
+# 25.612051 (25.62 in the workbook's rows, the window 1.80 x 1.76 = 2.355442 under 2.50 not
+# deducted) and 20.88 + 1.732051 + 5.25 - 4.364021 = 23.498030 (23.51, the window deducted),
+# beside the origin and at 3,500 / 5,800 km alike. Before, the joined roofs' copy in the
+# working drawing was not known for a composite roof (what marks one is filed with the roof,
+# not copied), so the room found no dormer over it and stated the knee walls' 20.88 alone; and
+# once the room had taken the referenced walls' openings, the walls re-evaluated with their
+# style (a component sized by the base width) lost their plies, and every later measure stated
+# the dormer walls as 0.00.
+# attictotals NAME: the attic's row of the room workbook and its totals in both room bills.
+attictotals() {
+  echo "$(roomrows "$1/Trelvo_Massen_Räume1.xlsx" R2.01) $(roombill "$1" | sed -E 's/.* (R2\.01 [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+);.*/\1/' |
+    tr '\n' ' ')"
+}
+awk '$1 == "units" || $1 == "storey" && $2 == "5.7" || $1 == "roof"' "$HERE/storeys-road-t.scene" > roofs.scene
+while IFS='|' read -r at x y first second inner; do
+  "$PRODUCT/Bin/kvmksample" roofs.scene "roofs-$at.dwg" > /dev/null
+  printf '%s\n' "$joined" ZEVA_DORMER Form Satteldachgaube Einfügehöhe 1 "@pick class:QelDbMassElem#1 @ 1,3" \
+    "$first" "$second" "" ELEVATION 0 @save > "roofs-$at.kvs"
+  run "roofs-$at.kvs" "roofs-$at" "roofs-$at.dwg"
+  { awk '$1 != "roof"' "$HERE/storeys-road-t.scene" | place 0 "$x" "$y"
+    echo "xref $x $y 0 roofs-$at.dwg"; } > "x-$at.scene"
+  before=$(printf "%s\n" "@load ZevaRoofDb" "@load ZevaRoofUi" -XREF Reload "roofs-$at")
+  mapfile -t road < <(rows "" 0 "$x" "$y")
+  wholeroad "x-$at" "x-$at.scene" "${road[@]}"
+  expect "$(roomwalls "x-$at")" "$inner" "the set-back dormer through an external reference ($at): the attic's walls with the \
+dormer's walls and window in the room workbook and both room bills"
+  [ ! -d "b-$at" ] || expect "$(attictotals "x-$at")" "$(attictotals "b-$at")" "the set-back dormer through an external \
+reference ($at): the attic's walls, floor, ceiling and perimeter in the room workbook and both room bills as drawn in place"
+done << 'SITES'
+near|0|0|1,4|1,2|25.62 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 2.00 2.00 3.00 Wand6_Standard 1.80 1.76 --- Wand7_Standard 1.73 1.00 0.87 25.612 25.612 
+east|3500000|5800000|1,4|1,2|25.62 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 2.00 2.00 3.00 Wand6_Standard 1.80 1.76 --- Wand7_Standard 1.73 1.00 0.87 25.612 25.612 
+wide|0|0|1,4.5|1,1.5|23.51 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 3.00 2.50 5.25 Wand6_Standard 2.80 2.26 -4.36 Wand7_Standard 1.73 1.00 0.87 23.498 23.498 
+wide-east|3500000|5800000|1,4.5|1,1.5|23.51 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 3.00 2.50 5.25 Wand6_Standard 2.80 2.26 -4.36 Wand7_Standard 1.73 1.00 0.87 23.498 23.498 
+SITES
 before="$joined"
 echo "storeys-gable-sites: the T house (BRI 741.69, the attic's living area 52.34 under two gable roofs joined) beside the \
 origin, at 3,500 / 5,800 km and turned at 700 / 5,300 km"

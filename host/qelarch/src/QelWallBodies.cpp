@@ -11,6 +11,7 @@
 #include "kvge/KvGeLinearEnt2d.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelWallSection.h"
@@ -375,7 +376,25 @@ Korv::ErrorStatus QelDbWall::outermostComponents(double /*height*/, int& right, 
 Korv::ErrorStatus QelDbWall::applyStyle(const QelDbWallStyle* style) {
     if (style == nullptr || style->objectId().isNull()) return Korv::eBadInput;
     if (!style->wallComponents().empty()) {
-        if (Korv::ErrorStatus es = setComponents(style->wallComponents()); es != Korv::eOk) return es;
+        // What the style sizes by the base width takes this wall's, laid out as the style's
+        // total width is: a plain style's one component of width 0 (the whole wall, as the
+        // standard style's) centred on the base line, a layered style's layers side by side from
+        // the first face. Copied as filed, such a component would have no body and the wall
+        // would lose its plies. Beside other components, one of width 0 stays without a body.
+        std::vector<QelWallComponent> comps = style->wallComponents();
+        if (const auto* layered = QelDbLayeredWallStyle::cast(style)) {
+            std::vector<double> widths, offsets;
+            layered->layersAt(mWidth, widths, offsets);
+            if (widths.size() == comps.size())
+                for (size_t k = 0; k < comps.size(); ++k) {
+                    comps[k].width = widths[k];
+                    comps[k].edgeOffset = offsets[k];
+                }
+        } else if (comps.size() == 1 && comps[0].width == 0.0) {
+            comps[0].width = mWidth;
+            comps[0].edgeOffset = -mWidth / 2.0;
+        }
+        if (Korv::ErrorStatus es = setComponents(comps); es != Korv::eOk) return es;
     }
     return setStyleId(style->objectId());
 }

@@ -14,8 +14,10 @@
 #include "kvge/KvGeLinearEnt2d.h"
 #include "qelarch/QelDbCleanupGroup.h"
 #include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDict.h"
 #include "qelbase/QelObjRelGraph.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
@@ -194,6 +196,49 @@ TEST(QelWallBodies, OpeningSwitchOffMeasuresTheGrossWallAndStyleReevaluationRest
     w->close();
     v = componentVolumes(id, false, true, false);
     EXPECT_NEAR(v[0] + v[1], gross - hole, 1e-9);
+}
+
+// A style that sizes a component by the base width gives it the wall's width when the wall is
+// re-evaluated with it. The wall 6.00 long, 0.24 wide, 2.75 high: the standard style's one
+// component of width 0 becomes 0.24 centred on the base line (-0.12), 6 x 0.24 x 2.75 = 3.96; a
+// layered style of a remainder layer and 0.10 of insulation lays them from the first face, 0.14
+// from -0.12 and 0.10 from 0.02, 6 x 0.14 x 2.75 = 2.31 and 6 x 0.10 x 2.75 = 1.65. Copied as
+// filed, the width-0 component had no body and the wall lost its plies.
+TEST(QelWallBodies, ReevaluatingWithAStyleSizedByTheBaseWidthKeepsTheWallsWidth) {
+    KvDbDatabase db(true, true);
+    auto* layered = new QelDbLayeredWallStyle;
+    ASSERT_EQ(layered->setLayers({{L"Mauerwerk", 0.0}, {L"Daemmung", 0.10}}), Korv::eOk);
+    ASSERT_EQ(layered->setWallComponents({{L"Mauerwerk", 0.0, 0.0, 0, L""}, {L"Daemmung", 0.10, 0.0, 0, L""}}),
+              Korv::eOk);
+    KvDbObjectId layeredId;
+    ASSERT_EQ(QelDict(L"QEL_WALL_STYLES", QelDbWallStyle::desc(), &db).addNewRecord(L"Zwei", layered, layeredId),
+              Korv::eOk);
+    struct Case {
+        const char* style;
+        KvDbObjectId id;
+        std::vector<double> widths, offsets, volumes;
+    } cases[] = {
+        {"standard", QelDbWallStyle::standardStyleId(&db), {0.24}, {-0.12}, {3.96}},
+        {"layered", layeredId, {0.14, 0.10}, {-0.12, 0.02}, {2.31, 1.65}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        ASSERT_FALSE(c.id.isNull());
+        const KvDbObjectId id = addWall(db, {0, 0, 0}, {6, 0, 0}, 0.24, 2.75);
+        QelDbWall* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(w->setStyleId(c.id), Korv::eOk);
+        ASSERT_EQ(w->evaluateWithStyle(), Korv::eOk);
+        ASSERT_EQ(w->components().size(), c.widths.size());
+        for (size_t k = 0; k < c.widths.size(); ++k) {
+            EXPECT_NEAR(w->components()[k].width, c.widths[k], 1e-12);
+            EXPECT_NEAR(w->components()[k].edgeOffset, c.offsets[k], 1e-12);
+        }
+        w->close();
+        const std::vector<double> v = componentVolumes(id, false, false, false);
+        ASSERT_EQ(v.size(), c.volumes.size());
+        for (size_t k = 0; k < v.size(); ++k) EXPECT_NEAR(v[k], c.volumes[k], 1e-9);
+    }
 }
 
 TEST(QelWallBodies, TJunctionStopsAtTheThroughWallAndEndToEndIsNotTrimmed) {

@@ -12,6 +12,7 @@
 
 #include "core/ZevaQntSupportFiles.h"
 #include "adapters/MissingMeasures.h"
+#include "JnDbQntRoomBoundary.h"
 #include "RoomRunGuards.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
@@ -349,11 +350,16 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
         clearBodyMapUnlessCached();
         if (prepareRoomContext(roomIds[r]) != Korv::eOk) continue;
 
-        // Working lists from the room context.
-        QzArray<QzDbObjectId> W, F, C;
+        // Working lists from the room context. The room's own drawing gives its walls, slabs and
+        // roofs; a dormer's wall standing inside the room (its dormer-wall floor sub-areas) bounds
+        // it wherever the dormer is drawn, in place or in a drawing attached as a reference.
+        QzArray<QzDbObjectId> W, F, C, dormerWalls;
+        qntroom::addDormerWalls(*room, roomIds[r], dormerWalls);
         for (INT_PTR i = 0; i < mContext.walls.GetSize(); ++i) {
             const QzDbObjectId& wall = mContext.walls[i];
-            if (wall.database() != roomDb || isSkippedBoundary(classOf(wall.getId())) || W.contains(wall)) continue;
+            if ((wall.database() != roomDb && !dormerWalls.contains(wall)) ||
+                isSkippedBoundary(classOf(wall.getId())) || W.contains(wall))
+                continue;
             W.Add(wall);
         }
         for (INT_PTR i = 0; i < mContext.floorSlabs.GetSize(); ++i)

@@ -158,6 +158,18 @@ void ZevaIfDormexImp::getDormersOverProfile(const QelGeProfile& profile, KvDbObj
                 clones[copy] = entry.first;
                 candidates.append(copy);
             }
+        // A composite roof is known by what it files with itself, which its copy does not carry: a
+        // copy asks its source in the attached drawing.
+        const auto isCompositeRoof = [&clones](const KvDbObjectId& id, KvDbEntity* object) {
+            const auto source = clones.find(id);
+            if (source == clones.end())
+                return QzDbDefinesManager::isComplexRoof(static_cast<QelDbMassElem*>(object), false, false, true);
+            QelDbMassElem* element = nullptr;
+            if (kvdbOpenObject(element, source->second, KvDb::kForRead) != Korv::eOk) return false;
+            const bool composite = QzDbDefinesManager::isComplexRoof(element, false, false, true);
+            element->close();
+            return composite;
+        };
         // Kept in search order: roofs, composite roofs, roof slabs.
         KvDbObjectIdArray kinds[3];
         for (int i = 0; i < candidates.length(); ++i) {
@@ -176,8 +188,7 @@ void ZevaIfDormexImp::getDormersOverProfile(const QelGeProfile& profile, KvDbObj
                     outline = plan.profile();
                     outline.transformBy(roof->getEcs());
                 }
-            } else if (cls == QelDbMassElem::desc() &&
-                       QzDbDefinesManager::isComplexRoof(static_cast<QelDbMassElem*>(object), false, false, true)) {
+            } else if (cls == QelDbMassElem::desc() && isCompositeRoof(candidates[i], object)) {
                 kind = 1;
                 Volumod::Body body;
                 if (static_cast<QelDbGeo*>(object)->bodyWorld(body) == Korv::eOk && !body.isNull()) {

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
+#include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbMaterial.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXref.h"
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMassElem.h"
@@ -645,6 +648,45 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             if (kind == "texture" ? addTexture(db, kv::fromUtf8(name), channel, kv::fromUtf8(file)) != Korv::eOk
                                   : addLegacyMaterial(db, kv::fromUtf8(name), kv::fromUtf8(file)) != Korv::eOk)
                 return fail(kind + " " + name + " cannot be made (unknown channel?)");
+            continue;
+        }
+        if (kind == "xref") {
+            // "xref X Y Z FILE": the saved drawing FILE (the rest of the line, blanks allowed; a
+            // relative name is taken from the folder the tool runs in) attached as an external
+            // reference under its file name without extension, with one block reference at the
+            // insertion point. The full path is filed, so the drawing may be opened from anywhere.
+            std::vector<double> at(3);
+            std::string file;
+            if (!(in >> at[0] >> at[1] >> at[2])) return fail("xref needs X Y Z and a drawing file");
+            for (const double c : at)
+                if (!std::isfinite(c) || std::fabs(c) > kMaxSceneNumber)
+                    return fail("xref: the insertion point lies beyond the limit of 10000000");
+            std::getline(in, file);
+            const size_t first = file.find_first_not_of(' ');
+            file = first == std::string::npos ? "" : file.substr(first);
+            if (file.empty()) return fail("xref needs X Y Z and a drawing file");
+            std::error_code ec;
+            const std::filesystem::path path = std::filesystem::absolute(file, ec);
+            if (ec || !std::filesystem::is_regular_file(path, ec)) return fail("xref: no drawing " + file);
+            std::wstring name = kv::fromUtf8(path.stem().string());
+            ms.close();
+            KvDbObjectId blockId;
+            if (kvdbAttachXref(db, kv::WinPath::toWindows(path.string()).c_str(), name.c_str(), blockId) != Korv::eOk)
+                return fail("xref: " + file + " cannot be attached (a block of its name exists already?)");
+            KvDbBlockTableRecord* record = nullptr;
+            if ((es = kvdbOpenObject(record, blockId, KvDb::kForRead)) != Korv::eOk) return es;
+            const bool resolved = record->xrefStatus() == KvDb::kXrfResolved;
+            record->close();
+            if (!resolved) return fail("xref: " + file + " cannot be read as a drawing");
+            auto* ref = new KvDbBlockReference(KvGePoint3d(at[0], at[1], at[2]), blockId);
+            KvDbObjectId refId;
+            if ((es = ms.append(ref, refId)) != Korv::eOk) {
+                delete ref;
+                return es;
+            }
+            ref->close();
+            ms.close();
+            ++result.references;
             continue;
         }
         if (kind == "displayset") {

@@ -10,9 +10,11 @@
 #include <sstream>
 #include <vector>
 
+#include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbMaterial.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvdb/KvDbXref.h"
 #include "kvdb/resbuf.h"
 #include "kvmksample/SampleScene.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
@@ -915,6 +917,73 @@ TEST(SampleHouse, MembersStairsRailingsAndMultiViewBlocksFromTheirLines) {
         kvsample::SceneResult refused;
         EXPECT_EQ(kvsample::buildScene(&db, bad, refused), Korv::eBadInput) << bad;
         EXPECT_EQ(refused.error.rfind("line 1: ", 0), 0u) << bad;
+    }
+}
+
+// A saved drawing attached as an external reference: the record files the full path and is
+// resolved, one block reference stands at the point, and the host drawing saved and reopened
+// resolves it again; a missing file and a file that is no drawing are refused by name.
+TEST(SampleHouse, AnXrefLineAttachesASavedDrawingAtItsInsertionPoint) {
+    TempDir dir;
+    const std::string roofFile = dir.native("roof plan.dwg");
+    {
+        KvDbDatabase roof(true, true);
+        kvsample::SceneResult r;
+        ASSERT_EQ(kvsample::buildScene(&roof, "wall 0 0 4 0 0.24 1\nwall 4 0 4 2 0.24 1\n", r), Korv::eOk) << r.error;
+        ASSERT_EQ(roof.saveAs((L"Z:" + kv::fromUtf8(roofFile)).c_str()), Korv::eOk);
+    }
+    const auto attached = [](KvDbDatabase& db, KvGePoint3d& at, std::wstring& path) {
+        int walls = -1;
+        const KvDbObjectIdArray ids = modelSpaceIds(db);
+        for (int i = 0; i < ids.length(); ++i) {
+            KvDbObjectPointer<KvDbBlockReference> ref(ids[i], KvDb::kForRead);
+            if (ref.openStatus() != Korv::eOk) continue;
+            at = ref->position();
+            KvDbObjectPointer<KvDbBlockTableRecord> record(ref->blockTableRecord(), KvDb::kForRead);
+            if (record.openStatus() != Korv::eOk || record->xrefStatus() != KvDb::kXrfResolved) continue;
+            path = record->pathName();
+            if (KvDbDatabase* from = record->xrefDatabase()) walls = census(*from).walls;
+        }
+        return walls;
+    };
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    ASSERT_EQ(kvsample::buildScene(&db, "wall 0 0 10 0 0.3 2.5\nxref 3500000 5800000 5.7 " + roofFile + "\n", r),
+              Korv::eOk)
+        << r.error;
+    EXPECT_EQ(r.references, 1);
+    KvGePoint3d at;
+    std::wstring path;
+    EXPECT_EQ(attached(db, at, path), 2);
+    EXPECT_EQ(at, KvGePoint3d(3500000, 5800000, 5.7));
+    EXPECT_EQ(path, kv::WinPath::toWindows(roofFile)); // the full path, in Windows form
+    KvDbObjectId block;
+    KvDbBlockTable* blocks = nullptr;
+    ASSERT_EQ(db.getBlockTable(blocks, KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(blocks->getAt(L"roof plan", block), Korv::eOk); // named after the file
+    blocks->close();
+    const std::string host = dir.native("storey.dwg");
+    ASSERT_EQ(db.saveAs((L"Z:" + kv::fromUtf8(host)).c_str()), Korv::eOk);
+    KvDbDatabase reopened(false, true);
+    ASSERT_EQ(reopened.readDwgFile((L"Z:" + kv::fromUtf8(host)).c_str()), Korv::eOk);
+    EXPECT_EQ(attached(reopened, at, path), 2);
+
+    const std::string text = dir.native("notes.dwg");
+    std::ofstream(text) << "no drawing\n";
+    struct Case {
+        std::string line, error;
+    } cases[] = {
+        {"xref 0 0 0 " + dir.native("gone.dwg") + "\n", "line 1: xref: no drawing " + dir.native("gone.dwg")},
+        {"xref 0 0 0 " + text + "\n", "line 1: xref: " + text + " cannot be read as a drawing"},
+        {"xref 0 0 " + roofFile + "\n", "line 1: xref needs X Y Z and a drawing file"},
+        {"xref 0 0 0\n", "line 1: xref needs X Y Z and a drawing file"},
+        {"xref 0 2e7 0 " + roofFile + "\n", "line 1: xref: the insertion point lies beyond the limit of 10000000"},
+    };
+    for (const Case& c : cases) {
+        KvDbDatabase other(true, true);
+        kvsample::SceneResult refused;
+        EXPECT_EQ(kvsample::buildScene(&other, c.line, refused), Korv::eBadInput) << c.line;
+        EXPECT_EQ(refused.error, c.error);
     }
 }
 

@@ -15,6 +15,9 @@
 ///                                                    sloped edges reach out O over their eaves,
 ///                                                    gables V (options in any order)
 ///   mass    box x y z width depth height
+///   xref    x y z FILE                              the saved drawing FILE (rest of the line)
+///                                                    attached as an external reference, with
+///                                                    one block reference at the point
 ///   config  <configuration name> [cut-plane height]
 ///   units   millimetres|centimetres|metres          the drawing's length unit
 ///   material <name>                                  a material definition
