@@ -1010,8 +1010,11 @@ using XrefPaths = std::vector<std::pair<uint64_t, std::wstring>>;
     for (const KvDbObjectId& r : st->persistentReactors())
         if (handleIn(db, r)) ++reactors;
     // The record's head in one piece: handle, class, owner, the reactors, the
-    // extension dictionary and the length of the extended data (set after it).
-    uint8_t* head = objs.b.grow(8 + 4 + 8 + 4 + 8 * size_t(reactors) + 8 + 8);
+    // extension dictionary and the length of the extended data (set after it);
+    // for the usual record, without extended data and filed by its class, also
+    // the length of its fields (set after them).
+    const bool plain = st->xdata().empty() && !proxy;
+    uint8_t* head = objs.b.grow(8 + 4 + 8 + 4 + 8 * size_t(reactors) + 8 + 8 + (plain ? 8 : 0));
     const auto put = [&head](const auto& v) {
         std::memcpy(head, &v, sizeof v);
         head += sizeof v;
@@ -1025,17 +1028,21 @@ using XrefPaths = std::vector<std::pair<uint64_t, std::wstring>>;
     put(handleIn(db, st->xdict));
     put(uint64_t(0));
     size_t at = objs.b.size();
-    if (!st->xdata().empty()) {
-        kvdbi::ItemFiler xf(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, db);
-        xf.setSink(&objs.b);
-        kvdbi::writeItems(&xf, st->xdata());
+    if (plain) {
+        put(uint64_t(0));
+    } else {
+        if (!st->xdata().empty()) {
+            kvdbi::ItemFiler xf(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, db);
+            xf.setSink(&objs.b);
+            kvdbi::writeItems(&xf, st->xdata());
+        }
+        objs.patchLength(at);
+        if (proxy) {
+            objs.bytes(proxy->data);
+            return Korv::eOk;
+        }
+        at = objs.lengthPlaceholder();
     }
-    objs.patchLength(at);
-    if (proxy) {
-        objs.bytes(proxy->data);
-        return Korv::eOk;
-    }
-    at = objs.lengthPlaceholder();
     fields.resetFilerStatus();
     Korv::ErrorStatus es = o->dwgOutFields(&fields);
     if (es == Korv::eOk) es = fields.filerStatus();

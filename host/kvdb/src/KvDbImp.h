@@ -314,8 +314,10 @@ public:
         mCapacity = capacity;
     }
     /// Room for `n` more bytes, counted as written; the caller fills them.
-    uint8_t* grow(size_t n) {
-        if (mCapacity - mSize < n) reserve(std::max(mCapacity * 2, mSize + n));
+    /// Inlined by force: a save calls it several times for every record, and
+    /// at -O1 the call and its saved registers cost more than the growing.
+    __attribute__((always_inline)) uint8_t* grow(size_t n) {
+        if (__builtin_expect(mCapacity - mSize < n, 0)) growFor(n);
         uint8_t* at = mData + mSize;
         mSize += n;
         return at;
@@ -334,6 +336,7 @@ public:
     }
 
 private:
+    __attribute__((noinline)) void growFor(size_t n) { reserve(std::max(mCapacity * 2, mSize + n)); }
     void reserveLarge(size_t capacity);
     void release();
     uint8_t* mData = nullptr;
