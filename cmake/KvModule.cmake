@@ -82,18 +82,6 @@ set(KV_MODULE_PCH_HEADERS
     <kvwin/types.h> <kvwin/user.h> <kvwin/windows.h> <mfcx/CString.h> <mfcx/collections.h>
     <mfcx/gdi.h> <volumod/Body.h> <volumod/Epsilon.h> <volumod/Geometry.h>)
 
-# The test programs of the modules parse the same host headers as the modules
-# themselves: those that link every library of KV_MODULE_PCH_LIBRARIES take a
-# second shared header, the test programs' one with the host headers of
-# KV_MODULE_PCH_HEADERS added (kv_add_module_test_pch, called once every test
-# program is declared).
-set(KV_MODULE_TEST_PCH_HEADERS ${KV_TEST_PCH_HEADERS})
-foreach(h IN LISTS KV_MODULE_PCH_HEADERS)
-  if(NOT h IN_LIST KV_MODULE_TEST_PCH_HEADERS)
-    list(APPEND KV_MODULE_TEST_PCH_HEADERS ${h})
-  endif()
-endforeach()
-
 # A test program's sources go in batches this large: its batches parse the same
 # headers and emit the same inline code (at -O0 each one for itself), so fewer,
 # larger batches cost less in all; the largest (quantities_db's, about 120 sources)
@@ -269,38 +257,6 @@ function(_kv_test_pch)
   _kv_pch_launcher(kvTestPch)
 endfunction()
 
-# Gives every test program and test library that takes kvTestPch and links all of
-# KV_MODULE_PCH_LIBRARIES the header with the host headers as well, built by
-# kvModuleTestPch: a test program in all but name like kvTestPch, linking those
-# libraries too. Called once, when every test program is declared.
-function(kv_add_module_test_pch)
-  if(NOT KV_TEST_PCH OR NOT KV_MODULE_PCH)
-    return()
-  endif()
-  get_property(tests GLOBAL PROPERTY KV_TEST_PCH_TARGETS)
-  set(takers "")
-  foreach(t IN LISTS tests)
-    _kv_links_pch_libraries(${t} all)
-    if(all)
-      list(APPEND takers ${t})
-    endif()
-  endforeach()
-  if(NOT takers)
-    return()
-  endif()
-  add_executable(kvModuleTestPch ${PROJECT_SOURCE_DIR}/cmake/tests/TestPch.cpp)
-  target_link_libraries(kvModuleTestPch PRIVATE ${KV_MODULE_PCH_LIBRARIES} GTest::gtest GTest::gmock
-                        GTest::gtest_main)
-  target_compile_options(kvModuleTestPch PRIVATE ${KV_WARNINGS} ${KV_TEST_COMPILE_OPTIONS} ${KV_TEST_DEBUG_OPTIONS})
-  target_precompile_headers(kvModuleTestPch PRIVATE ${KV_MODULE_TEST_PCH_HEADERS})
-  set_target_properties(kvModuleTestPch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
-  _kv_pch_launcher(kvModuleTestPch)
-  foreach(t IN LISTS takers)
-    set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM kvModuleTestPch)
-    add_dependencies(${t} kvModuleTestPch)
-  endforeach()
-endfunction()
-
 # Test code that several test programs share (a fixture with heavy code of its own), compiled
 # once with the test programs' options into a static library they link.
 #   kv_add_test_library(NAME ZevaResizeLayoutCheck SOURCES ... LINKS ...)
@@ -317,7 +273,6 @@ function(kv_add_test_library)
     target_compile_options(${A_NAME} PRIVATE -Winvalid-pch)
     target_precompile_headers(${A_NAME} REUSE_FROM kvTestPch)
     _kv_pch_launcher(${A_NAME})
-    set_property(GLOBAL APPEND PROPERTY KV_TEST_PCH_TARGETS ${A_NAME})
   endif()
 endfunction()
 
@@ -340,7 +295,6 @@ function(kv_add_tests)
     _kv_test_pch()
     target_precompile_headers(${A_NAME} REUSE_FROM kvTestPch)
     _kv_pch_launcher(${A_NAME})
-    set_property(GLOBAL APPEND PROPERTY KV_TEST_PCH_TARGETS ${A_NAME})
   endif()
   # Two properties with one value each: a list in a discovered test's
   # properties loses all but its first entry. KORVEX_TEST makes the host's
