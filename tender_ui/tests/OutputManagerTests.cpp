@@ -189,7 +189,30 @@ TEST_F(TenderOutputManagerTest, ProgressOnlyWithAMeterAndDescriptionTexts) {
     } forms[] = {{1, L"Mansarddach"}, {2, L"Flachdach"}, {3, L"Satteldach"},  {4, L"Walmdach"},
                  {5, L"Pultdach"},    {9, L"Walmdach"},  {7, L"Freies Dach"}, {11, L"Freies Dach"}};
     for (const auto& f : forms) EXPECT_EQ(Manager::getRoofSubTypeText(f.code), CString(f.name)) << f.code;
-    EXPECT_EQ(Manager::getOpeningShapeText(13), CString());
+    // The descriptions of doors, windows and openings name their shape, hardware, frame and kind
+    // in the export's own texts; a custom shape (13) is named by its own outline's name.
+    const struct {
+        CString (*text)(int);
+        int code;
+        const wchar_t* name;
+    } descriptions[] = {{Manager::getOpeningShapeText, 0, L"Rechteck"},
+                        {Manager::getOpeningShapeText, 1, L"Rund"},
+                        {Manager::getOpeningShapeText, 6, L"Trapez"},
+                        {Manager::getOpeningShapeText, 7, L"Spitzbogen"},
+                        {Manager::getOpeningShapeText, 10, L"Giebelfünfeck"},
+                        {Manager::getOpeningShapeText, 12, L"Sechseck"},
+                        {Manager::getOpeningShapeText, 13, L""},
+                        {Manager::getOpeningShapeText, -1, L""},
+                        {Manager::getDoorTypeText, 1, L"Drücker"},
+                        {Manager::getDoorTypeText, 3, L"Griffstange"},
+                        {Manager::getDoorTypeText, 0, L"Ohne"},
+                        {Manager::getDoorSubTypeText, 0, L"Blockzarge"},
+                        {Manager::getDoorSubTypeText, 2, L"Eckzarge"},
+                        {Manager::getOpeningSubTypeText, 1, L"Wandöffnung"},
+                        {Manager::getOpeningSubTypeText, 4, L"Wandschlitz"},
+                        {Manager::getOpeningSubTypeText, 5, L"Wandnische"},
+                        {Manager::getOpeningSubTypeText, 2, L"Nicht definiert"}};
+    for (const auto& d : descriptions) EXPECT_EQ(d.text(d.code), CString(d.name)) << d.code << " " << d.name;
     EXPECT_EQ(Manager::getDoorSubTypeText(3), CString());
     EXPECT_EQ(Manager::getEntityClassText(KvDbObjectId()), Manager::getEntityClassText(KvDbObjectId()));
 }
