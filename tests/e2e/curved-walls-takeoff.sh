@@ -367,6 +367,13 @@ PY
 #   B  180 deg cw, centre (-20, -5), r 2.00, 3.00 high, window at 1.00, door at 4.00: Mauer
 #      1.94 .. 2.18 lined on 1.94 .. 1.95 (inner) 0.126197 and 2.05 .. 2.18 (outer) 1.621585;
 #      Daemm 1.82 .. 1.94 (inner) 1.522961.
+#   G  200 deg cw, centre (-30, 20), r 8.25, 2.80 high, Mauer 0.24 and Daemm 0.125 (as in the
+#      first drawing), window at 5.00 and door 1.01 x 2.135 at 15.00: Mauer 8.1925 .. 8.4325 lined
+#      on 8.1925 .. 8.20 (inner) 0.090899 and 8.30 .. 8.4325 (outer) 1.605664; Daemm 8.0675 ..
+#      8.1925 (inner) 1.515062.
+#   H  300 deg ccw, centre (60, -10), r 2.40, one ply 0.30 (2.25 .. 2.55), window 1.00 x 1.20 at
+#      2.00 and door 0.90 x 2.00 at 7.00: lined on 2.25 .. 2.35 (outer: the left, the centre's
+#      side) 0.945967 and 2.45 .. 2.55 (inner) 0.943449.
 place > "$WORK/reveals.scene" <<'SCENE'
 units metres
 material A
@@ -378,11 +385,19 @@ wallstyle W2 Mauer=A:0.24 Daemm=B:0.12
 wall 45.7 12 40 17.7 0.36 2.5 0.414213562373
 wall -22 -5 -18 -5 0.36 3 -1
 wall 0 -40 10 -40 0.36 2.5
+wallstyle W3 Mauer=A:0.24 Daemm=B:0.125
+wall -38.124663962 18.567402534 -21.875336038 18.567402534 0.365 2.8 -1.191753592594
+wallstyle W1 M=A
+wall 58.8 -7.921539031 61.2 -7.921539031 0.3 2.5 3.732050807569
 window 1 1.5 0.9 2 1.4
 window 2 1 0.9 2 1.4
 door 2 4 0 1 2
 window 3 3 0.9 2 1.4
 door 3 7 0 1 2
+window 4 5 0.9 2 1.4
+door 4 15 0 1.01 2.135
+window 5 2 0.9 1 1.2
+door 5 7 0 0.9 2
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/reveals.scene" "$WORK/c/road/curved.dwg" > /dev/null || fail "${AT}the reveals drawing was not built"
 rm -rf "$WORK/xl"
@@ -403,6 +418,9 @@ expected = [
     ("2. Daemm", 5.906194, 1.522961, 0.0),
     ("1. Mauer", 10.0, 0.118, 1.534),
     ("2. Daemm", 10.0, 1.416, 0.0),
+    ("1. Mauer", 29.016099, 0.090899, 1.605664),
+    ("2. Daemm", 28.379054, 1.515062, 0.0),
+    ("1. M", 12.566371, 0.943449, 0.945967),
 ]
 rows = sorted({r for (_, r) in cells})
 bad = []
