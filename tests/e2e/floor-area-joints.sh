@@ -256,6 +256,8 @@ TABLE
 #      xo 8.276383, straight 5.929951 (5.93), curved 10.512009 (10.51): 16.44
 #    300 deg, r 2.40, t 0.30: c -2.078461; NRF 15.399814, BGF 19.889707; xi 1.159111,
 #      xo 1.239541, straight 0.719596 (0.72), curved 3.770298 (3.77): 4.49
+#    The gross volume at the same pick, of the offered height 2.75: the BGF's outline x 2.75, 120
+#    deg 23.876669 (23.88), 200 deg 381.606096 (381.61), 300 deg 54.696694 (54.70).
 arc_d_scene() {
   python3 - "$@" <<'PY'
 import math, sys
@@ -269,18 +271,18 @@ print("wall %.10f %.10f %.10f %.10f %s 3" % (*at(*b), *at(*a), t))
 print("wall %.10f %.10f %.10f %.10f %s 3 %.12f" % (*at(*a), *at(*b), t, math.tan(math.radians(sweep) / 4)))
 PY
 }
-while read -r sweep r t x0 y0 turn want; do
+while read -r sweep r t x0 y0 turn nrf kgf bgf bri; do
   name="arc_${sweep}_${x0}_${y0}_${turn}"
   arc_d_scene "$sweep" "$r" "$t" "$x0" "$y0" "$turn" > "$WORK/$name.scene"
   c=$(python3 -c "import math; print(${r} * math.cos(math.radians(${sweep}) / 2))")
   case_of "$name" "$(tee_point "$x0" "$y0" "$turn" 0 "$(python3 -c "print(($c + $r) / 2)")")" \
-    "$(tee_point "$x0" "$y0" "$turn" 0 "$(python3 -c "print($c - $t / 2)")")" "$want"
+    "$(tee_point "$x0" "$y0" "$turn" 0 "$(python3 -c "print($c - $t / 2)")")" "$nrf $kgf $bgf" $bri
 done <<'TABLE'
-120 3.3 0.3 0 0 0 4.897814 3.79 8.682425
-120 3.3 0.3 -2500 1800 47 4.897814 3.79 8.682425
-200 8.25 0.365 0 0 0 122.323893 16.44 138.765853
-200 8.25 0.365 3500 -1200 -140 122.323893 16.44 138.765853
-300 2.4 0.3 0 0 0 15.399814 4.49 19.889707
-300 2.4 0.3 120 -45 213 15.399814 4.49 19.889707
+120 3.3 0.3 0 0 0 4.897814 3.79 8.682425 23.88
+120 3.3 0.3 -2500 1800 47 4.897814 3.79 8.682425 23.88
+200 8.25 0.365 0 0 0 122.323893 16.44 138.765853 381.61
+200 8.25 0.365 3500 -1200 -140 122.323893 16.44 138.765853 381.61
+300 2.4 0.3 0 0 0 15.399814 4.49 19.889707 54.70
+300 2.4 0.3 120 -45 213 15.399814 4.49 19.889707 54.70
 TABLE
 echo "floor-area joints: NRF + KGF = BGF on a D-shape, a house with a bay and an L with a bay, a house with an annex in line with its wall, a half-round room whose curved side is two walls, a rounding cent noted"
