@@ -42,11 +42,14 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$WORK/registry" "$WORK/c/road"
 
 # case NAME ROOM-POINTS OUTLINE-PICK "NRF KGF BGF" [BRI]: builds the drawing $WORK/NAME.scene, runs
-# the road (a room at each of the blank-separated points, the first also the floor area's stamp)
+# the road (a room at each of the blank-separated points, the first also the floor area's stamp;
+# with floor set, at that working elevation first)
 # and checks the storey's sums of the BGF form to the cent; with BRI, the gross volume picked at
 # the outline too and the BRI form's total.
 case_of() {
   local name="$1" rooms="$2" outline="$3" want="$4" bri="${5:-}" volume=""
+  local elevation=""
+  [ -z "${floor:-}" ] || elevation=$(printf 'ELEVATION\n%s\n_' "$floor") elevation="${elevation%_}"
   "$PRODUCT/Bin/kvmksample" "$WORK/$name.scene" "$WORK/c/road/$name.dwg" > /dev/null || fail "$name: the drawing was not built"
   [ -z "$bri" ] || volume=$(printf '%s\n' "@dialog ZevaAreasUi:11068 { ok }" ZEVA_AREA_GRV "@pick class:QelDbWall#1 @ $outline" \
     "@dialog ZevaAreasUi:1011 { select 1344 4; check 1357; check 1348; page 1; click 1167; ok }" ZEVA_AREA_EVAL)
@@ -54,7 +57,7 @@ case_of() {
 @load ZevaAreasUi
 @load KvDemoAreasUi
 @open C:\\road\\$name.dwg
-ZEVA_AREA_ROOM
+${elevation}ZEVA_AREA_ROOM
 ${rooms// /$'\n'}
 
 @dialog ZevaAreasUi:11072 { click 1073; page 1; click 1310; page 2; click 1087; ok }
@@ -285,4 +288,13 @@ done <<'TABLE'
 300 2.4 0.3 0 0 0 15.399814 4.49 19.889707 54.70
 300 2.4 0.3 120 -45 213 15.399814 4.49 19.889707 54.70
 TABLE
+# The 200 degree D-shape as the upper storey of a building, its walls on the floor 3.00 (the
+# working elevation set there): the same figures.
+{
+  echo "storey 3.0"
+  arc_d_scene 200 8.25 0.365 40 25 75 | sed 1d
+} | sed '1i units metres' > "$WORK/arc_upper.scene"
+c=$(python3 -c "import math; print(8.25 * math.cos(math.radians(200) / 2))")
+floor=3 case_of arc_upper "$(tee_point 40 25 75 0 "$(python3 -c "print(($c + 8.25) / 2)")")" \
+  "$(tee_point 40 25 75 0 "$(python3 -c "print($c - 0.365 / 2)")")" "122.323893 16.44 138.765853" 381.61
 echo "floor-area joints: NRF + KGF = BGF on a D-shape, a house with a bay and an L with a bay, a house with an annex in line with its wall, a half-round room whose curved side is two walls, a rounding cent noted"
