@@ -43,7 +43,8 @@
 #   D -2.806737, -0.841951;        E -2.80, -0.84
 # The same for F, G and H's window (W x height) and door, the door after the window, whose
 # rows stand under the window's (figures below the deduction's minimum, 2.50 m2 and 0.50 m3,
-# are not deducted and show "---"):
+# are not deducted and show "---"). H's door has no style: its hole takes the same as a styled
+# door's (it used to take nothing from a curved wall, its solid's share standing in):
 #   H window 1.00 x 1.20 at 2.00: 1.210104 (---), 0.362668 (---)
 #     door 0.90 x 2.00 at 7.00:   1.812223 (---), -0.543229
 #   G window 2.00 x 1.40 at 5.00: Mauer -2.8070002, -0.673632; Daemm -2.807220, 0.350889 (---)
@@ -83,7 +84,6 @@ material M
 material A
 material B
 windowstyle F
-doorstyle T
 wallstyle W2 Mauer=A:0.24 Daemm=B:0.12
 wall 45.7 12 40 17.7 0.36 2.5 0.414213562373
 wall -22 -5 -18 -5 0.36 3 -1
@@ -103,6 +103,7 @@ window 4 5 0.9 2 1.4
 window 5 3 0.9 2 1.4
 window 6 2 0.9 1 1.2
 door 6 7 0 0.9 2
+doorstyle T
 window 7 5 0.9 2 1.4
 door 7 15 0 1.01 2.135
 window 8 1 0.9 1.2 1.3
