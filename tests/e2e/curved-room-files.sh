@@ -24,7 +24,9 @@
 #   300 deg, r 2.40: q 2.25, h -1.928461: area 15.399814, curved 11.701790 (29.254476), straight
 #     2.318222 (5.795555), perimeter 14.020012
 # Turned less than a half turn, the straight face's west end stays the room's lowest corner and
-# the straight face Wand1.
+# the straight face Wand1. A row's first figure is the floor its walls stand on (a storey's base,
+# the working elevation set to it before the room is picked): on the upper floor 3.00 the room is
+# the same.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -47,14 +49,14 @@ print("wall %.10f %.10f %.10f %.10f 0.3 2.5 %.12f" % (*at(*a), *at(*b), math.tan
 print("# room at %.6f,%.6f" % at(0, (r * math.cos(half) + r) / 2))
 PY
 }
-while read -r sweep r x0 y0 turn figures; do
-row="$sweep degrees, r $r, about ($x0, $y0) turned $turn"
+while read -r floor sweep r x0 y0 turn figures; do
+row="$sweep degrees, r $r, about ($x0, $y0) turned $turn, on the floor $floor"
 rm -rf "$WORK/xl" "$WORK/c/out"
 mkdir -p "$WORK/c/out/Gaeb" "$WORK/c/out/room-sheet"
-d_scene "$sweep" "$r" "$x0" "$y0" "$turn" > "$WORK/d.scene"
+d_scene "$sweep" "$r" "$x0" "$y0" "$turn" | sed "1a storey $floor" > "$WORK/d.scene"
 pick=$(sed -n 's/^# room at //p' "$WORK/d.scene")
 "$PRODUCT/Bin/kvmksample" "$WORK/d.scene" "$WORK/c/road/d.dwg" > /dev/null || fail "$row: the drawing was not built"
-sed "s/^25,32\$/$pick/" > "$WORK/d.kvs" <<'KVS'
+sed -e "s/^25,32\$/$pick/" -e "s/^ZEVA_AREA_ROOM\$/ELEVATION\n$floor\n&/" > "$WORK/d.kvs" <<'KVS'
 @load ZevaBaseDb
 @load ZevaQuantitiesDb
 @load ZevaAreasUi
@@ -215,10 +217,11 @@ PY
 # Every file the runs wrote checks (runcheck.py).
 check_run "$WORK"
 done <<'ROWS'
-180 5 25 30 0 35.494289 37.341691 24.238399 14.936677 9.695360
-120 3.3 12 7 0 4.897814 15.160174 12.925266 6.064070 5.170106
-120 3.3 -2500 1800 47 4.897814 15.160174 12.925266 6.064070 5.170106
-300 2.4 60 -10 0 15.399814 29.254476 5.795555 11.701790 2.318222
-300 2.4 3500 -1200 128 15.399814 29.254476 5.795555 11.701790 2.318222
+0 180 5 25 30 0 35.494289 37.341691 24.238399 14.936677 9.695360
+0 120 3.3 12 7 0 4.897814 15.160174 12.925266 6.064070 5.170106
+0 120 3.3 -2500 1800 47 4.897814 15.160174 12.925266 6.064070 5.170106
+3 120 3.3 40 -20 160 4.897814 15.160174 12.925266 6.064070 5.170106
+0 300 2.4 60 -10 0 15.399814 29.254476 5.795555 11.701790 2.318222
+0 300 2.4 3500 -1200 128 15.399814 29.254476 5.795555 11.701790 2.318222
 ROWS
 echo "a curved room: its figures the same in the room workbook, the room sheet's XML, the net floor area form, the area XML and both room bills"
