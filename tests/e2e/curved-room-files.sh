@@ -13,20 +13,50 @@
 #   perimeter 14.936677 + 9.695360 = 24.632037 -> 24.63; walls together 61.580090 -> 61.58
 # The bills state three decimals (37.342, 24.238, 24.632, 61.580), the others two; each is the
 # figure above rounded to its decimals.
+# The same room of other sweeps and radii, on a table of positions and turns (the walls 0.30
+# thick and 2.50 high, the curved one over the sweep s on the centre-line radius r, the straight
+# one on its chord, y = c = r cos(s / 2) about the centre, below it beyond a half round): the room
+# lies inside the face r - 0.15 = q above the face y = c + 0.15 = h:
+#   area      q^2 acos(h / q) - h sqrt(q^2 - h^2)
+#   curved    2 q acos(h / q) long, straight 2 sqrt(q^2 - h^2) long, each x 2.50
+#   120 deg, r 3.30: q 3.15, h 1.80: area 4.897814, curved 6.064070 (15.160174), straight
+#     5.170106 (12.925266), perimeter 11.234176
+#   300 deg, r 2.40: q 2.25, h -1.928461: area 15.399814, curved 11.701790 (29.254476), straight
+#     2.318222 (5.795555), perimeter 14.020012
+# Turned less than a half turn, the straight face's west end stays the room's lowest corner and
+# the straight face Wand1. A row's first figure is the floor its walls stand on (a storey's base,
+# the working elevation set to it before the room is picked): on the upper floor 3.00 the room is
+# the same.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 mkdir -p "$WORK/registry" "$WORK/c/road" "$WORK/c/out/Gaeb" "$WORK/c/out/room-sheet"
-cat > "$WORK/d.scene" <<'SCENE'
-units metres
-material M
-wallstyle W M=M
-wall 20 30 30 30 0.3 2.5
-wall 30 30 20 30 0.3 2.5 1
-SCENE
-"$PRODUCT/Bin/kvmksample" "$WORK/d.scene" "$WORK/c/road/d.dwg" > /dev/null || fail "the drawing was not built"
-cat > "$WORK/d.kvs" <<'KVS'
+# d_scene SWEEP R X0 Y0 TURN: the room's two walls, 0.30 thick and 2.50 high, the curved one over
+# SWEEP degrees counter-clockwise on the centre-line radius R about O, symmetric about O's y axis
+# above its chord, the straight one on that chord; turned TURN degrees about O, O moved to (X0, Y0).
+d_scene() {
+  python3 - "$@" <<'PY'
+import math, sys
+sweep, r, x0, y0, turn = (float(v) for v in sys.argv[1:6])
+c, s = math.cos(math.radians(turn)), math.sin(math.radians(turn))
+at = lambda x, y: (x0 + c * x - s * y, y0 + s * x + c * y)
+half = math.radians(sweep) / 2
+a, b = (r * math.sin(half), r * math.cos(half)), (-r * math.sin(half), r * math.cos(half))
+print("units metres\nmaterial M\nwallstyle W M=M")
+print("wall %.10f %.10f %.10f %.10f 0.3 2.5" % (*at(*b), *at(*a)))
+print("wall %.10f %.10f %.10f %.10f 0.3 2.5 %.12f" % (*at(*a), *at(*b), math.tan(math.radians(sweep) / 4)))
+print("# room at %.6f,%.6f" % at(0, (r * math.cos(half) + r) / 2))
+PY
+}
+while read -r floor sweep r x0 y0 turn figures; do
+row="$sweep degrees, r $r, about ($x0, $y0) turned $turn, on the floor $floor"
+rm -rf "$WORK/xl" "$WORK/c/out"
+mkdir -p "$WORK/c/out/Gaeb" "$WORK/c/out/room-sheet"
+d_scene "$sweep" "$r" "$x0" "$y0" "$turn" | sed "1a storey $floor" > "$WORK/d.scene"
+pick=$(sed -n 's/^# room at //p' "$WORK/d.scene")
+"$PRODUCT/Bin/kvmksample" "$WORK/d.scene" "$WORK/c/road/d.dwg" > /dev/null || fail "$row: the drawing was not built"
+sed -e "s/^25,32\$/$pick/" -e "s/^ZEVA_AREA_ROOM\$/ELEVATION\n$floor\n&/" > "$WORK/d.kvs" <<'KVS'
 @load ZevaBaseDb
 @load ZevaQuantitiesDb
 @load ZevaAreasUi
@@ -71,16 +101,16 @@ ZEVA_GAEB_OUTPUT
 @close
 KVS
 korvex --script "$WORK/d.kvs" --transcript "$WORK/d.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/d.err" \
-  || fail "the run failed: $(cat "$WORK/d.err")"
+  || fail "$row: the run failed: $(cat "$WORK/d.err")"
 workbook=$(ls "$WORK"/xl/Trelvo_Massen_R*.xlsx 2> /dev/null | head -1)
 form=$(ls "$WORK"/xl/DIN277_NGF*.xlsx 2> /dev/null | head -1)
 files=("$workbook" "$form" "$WORK/c/out/d_fla.xml" "$WORK/c/out/Gaeb/d_rmm.x81" "$WORK/c/out/room-sheet/d_rmm.xml"
   "$WORK/c/out/Gaeb/d_rmm.p81")
 for f in "${files[@]}"; do
-  [ -s "$f" ] || fail "a file was not written: ${f:-a workbook}"
+  [ -s "$f" ] || fail "$row: a file was not written: ${f:-a workbook}"
 done
-python3 - "$(dirname "$0")" "${files[@]}" <<'PY' \
-  || fail "the curved room's figures differ between its files"
+python3 - "$(dirname "$0")" "${files[@]}" $figures <<'PY' \
+  || fail "$row: the curved room's figures differ between its files"
 import math
 import re
 import sys
@@ -88,8 +118,8 @@ from xml.etree import ElementTree as ET
 sys.path.insert(0, sys.argv[1])
 import xlsxcells
 workbook, form, fla, bill, sheet_xml, bill2000 = sys.argv[2:8]
-AREA, CURVED, STRAIGHT, PERIMETER = 35.494289, 37.341691, 24.238399, 24.632037
-CURVED_LENGTH, STRAIGHT_LENGTH = 14.936677, 9.695360
+AREA, CURVED, STRAIGHT, CURVED_LENGTH, STRAIGHT_LENGTH = (float(v) for v in sys.argv[8:13])
+PERIMETER = CURVED_LENGTH + STRAIGHT_LENGTH
 bad = []
 def same(what, got, figure, decimals=2):
     want = xlsxcells.shown(figure, decimals)
@@ -186,4 +216,12 @@ sys.exit(1 if bad else 0)
 PY
 # Every file the runs wrote checks (runcheck.py).
 check_run "$WORK"
+done <<'ROWS'
+0 180 5 25 30 0 35.494289 37.341691 24.238399 14.936677 9.695360
+0 120 3.3 12 7 0 4.897814 15.160174 12.925266 6.064070 5.170106
+0 120 3.3 -2500 1800 47 4.897814 15.160174 12.925266 6.064070 5.170106
+3 120 3.3 40 -20 160 4.897814 15.160174 12.925266 6.064070 5.170106
+0 300 2.4 60 -10 0 15.399814 29.254476 5.795555 11.701790 2.318222
+0 300 2.4 3500 -1200 128 15.399814 29.254476 5.795555 11.701790 2.318222
+ROWS
 echo "a curved room: its figures the same in the room workbook, the room sheet's XML, the net floor area form, the area XML and both room bills"

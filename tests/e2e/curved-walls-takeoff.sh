@@ -9,6 +9,11 @@
 #   C 270 deg counter-clockwise, centre (100, 50), r 20.0, 2.75 high, two plies
 #   D 180 deg clockwise,         centre (-60, 30), r 8.50, 2.50 high, one ply 0.30
 #   E straight (0, -40)-(10, -40), 2.50 high, one ply 0.30
+#   H 300 deg counter-clockwise, centre (60, -10), r 2.40, 2.50 high, one ply 0.30, from 120 deg
+#   G 200 deg clockwise,         centre (-30, 20), r 8.25, 2.80 high, two plies 0.365, from 190 deg
+#   F 120 deg counter-clockwise, centre (12, 7), r 3.30, 2.60 high, two plies 0.365, from -30 deg,
+#     on the upper storey (its base 3.00)
+# F, G and H have a window and a door each (below).
 # The two-ply style lays Mauer 0.24 then Daemm 0.12 from the wall's left, centred on the
 # centre line: on a counter-clockwise arc the left is the inside, so Mauer spans r-0.18 ..
 # r+0.06 and Daemm r+0.06 .. r+0.18; clockwise Mauer r-0.06 .. r+0.18, Daemm r-0.18 .. r-0.06.
@@ -19,6 +24,14 @@
 #   C Mauer 19.82..20.06: 93.965036, 258.403850, 62.016924
 #   C Daemm 20.06..20.18: 94.813266, 260.736482, 31.288378
 #   D 8.35..8.65: 26.703538, 66.758844, 20.027653;      E: 10, 25, 7.5
+# The style of F and G lays Mauer 0.24 then Daemm 0.125, 0.365 in all: counter-clockwise Mauer
+# r-0.1825 .. r+0.0575 and Daemm r+0.0575 .. r+0.1825, clockwise Mauer r-0.0575 .. r+0.1825 and
+# Daemm r-0.1825 .. r-0.0575:
+#   H 2.25..2.55: 12.566371, 31.415927, 9.424778
+#   G Mauer 8.1925..8.4325: 29.016099, 81.245077, 19.498818
+#   G Daemm 8.0675..8.1925: 28.379054, 79.461350, 9.932669
+#   F Mauer 3.1175..3.3575: 6.780604, 17.629571, 4.231097
+#   F Daemm 3.3575..3.4825: 7.162831, 18.623361, 2.327920
 # The window's hole is a box along the chord from its left edge's point on the centre line
 # (radius r), 2.00 long: with c/2 = r sin(1 / r) the half chord of the window's arc, the
 # arc of radius R inside the box is R (asin((2 - c/2) / R) + asin(c/2 / R)), and the ply
@@ -28,6 +41,16 @@
 #   B Mauer -2.942696, -0.701997   B Daemm -2.965604
 #   C Mauer -2.801189, -0.672282   C Daemm -2.801161
 #   D -2.806737, -0.841951;        E -2.80, -0.84
+# The same for F, G and H's window (W x height) and door, the door after the window, whose
+# rows stand under the window's (figures below the deduction's minimum, 2.50 m2 and 0.50 m3,
+# are not deducted and show "---"). H's door has no style: its hole takes the same as a styled
+# door's (it used to take nothing from a curved wall, its solid's share standing in):
+#   H window 1.00 x 1.20 at 2.00: 1.210104 (---), 0.362668 (---)
+#     door 0.90 x 2.00 at 7.00:   1.812223 (---), -0.543229
+#   G window 2.00 x 1.40 at 5.00: Mauer -2.8070002, -0.673632; Daemm -2.807220, 0.350889 (---)
+#     door 1.01 x 2.135 at 15.00: Mauer 2.157718 (---), -0.517843; Daemm 2.157761 (---), 0.269717 (---)
+#   F window 1.20 x 1.30 at 1.00: Mauer 1.569796 (---), 0.376580 (---); Daemm 1.568426, 0.196015 (---)
+#     door 1.00 x 2.10 at 4.00:   Mauer 2.109109 (---), -0.506028; Daemm 2.107841, 0.263445 (---)
 # The same drawings may be turned about the origin and moved (arguments TURN_DEGREES X0 Y0):
 # every figure stays the arcs', far from the origin too, where a site coordinate holds millions
 # of metres.
@@ -68,11 +91,23 @@ wall 100 30 80 50 0.36 2.75 2.41421356237
 wallstyle W1 M=M
 wall -51.5 30 -68.5 30 0.3 2.5 -1
 wall 0 -40 10 -40 0.3 2.5
+wall 58.8 -7.921539031 61.2 -7.921539031 0.3 2.5 3.732050807569
+wallstyle W3 Mauer=A:0.24 Daemm=B:0.125
+wall -38.124663962 18.567402534 -21.875336038 18.567402534 0.365 2.8 -1.191753592594
+storey 3.0
+wall 14.857883832 5.35 12 10.3 0.365 2.6 0.577350269190
 window 1 1.5 0.9 2 1.4
 window 2 1 0.9 2 1.4
 window 3 10 0.9 2 1.4
 window 4 5 0.9 2 1.4
 window 5 3 0.9 2 1.4
+window 6 2 0.9 1 1.2
+door 6 7 0 0.9 2
+doorstyle T
+window 7 5 0.9 2 1.4
+door 7 15 0 1.01 2.135
+window 8 1 0.9 1.2 1.3
+door 8 4 0 1 2.1
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/curved.scene" "$WORK/c/road/curved.dwg" > /dev/null || fail "${AT}the drawing was not built"
 bp_workbook curved
@@ -81,7 +116,8 @@ import sys
 sys.path.insert(0, sys.argv[2])
 import xlsxcells
 cells = xlsxcells.sheet_cells(sys.argv[1], "Wände")
-# ply, length, area, volume, then the window's area and volume (None: not deducted)
+# ply, length, area, volume, then the window's area and volume (None: not deducted, not read;
+# "---": shown so) and the door's where there is one
 expected = [
     ("1. Mauer", 8.859291, 22.148228, 5.315575, -2.815547, -0.675574),
     ("2. Daemm", 9.142035, 22.855087, 2.742610, -2.814261, None),
@@ -91,13 +127,28 @@ expected = [
     ("2. Daemm", 94.813266, 260.736482, 31.288378, -2.801161, None),
     ("1. M", 26.703538, 66.758844, 20.027653, -2.806737, -0.841951),
     ("1. M", 10.0, 25.0, 7.5, -2.8, -0.84),
+    ("1. M", 12.566371, 31.415927, 9.424778, "---", "---", "---", -0.543229),
+    ("1. Mauer", 29.016099, 81.245077, 19.498818, -2.8070002, -0.673632, "---", -0.517843),
+    ("2. Daemm", 28.379054, 79.461350, 9.932669, -2.807220, "---", "---", "---"),
+    ("1. Mauer", 6.780604, 17.629571, 4.231097, "---", "---", "---", -0.506028),
+    ("2. Daemm", 7.162831, 18.623361, 2.327920, "---", "---", "---", "---"),
 ]
 rows = sorted({r for (_, r) in cells})
 bad = []
 def near(value, want, rel):
+    if want == "---":
+        return value == want
     want = xlsxcells.shown(want)
     return isinstance(value, float) and abs(value - want) <= rel * abs(want) + 1e-9
-for ply, length, area, volume, hole, holeVolume in expected:
+def opening(row, kind, hole, holeVolume):
+    if not str(cells.get(("H", row), "")).startswith(kind) or cells.get(("E", row)) != ply:
+        bad.append("row %d is not the %s of %s" % (row, kind, ply))
+        return
+    if not near(cells.get(("N", row)), hole, 1e-4):
+        bad.append("N%d is %r, not %s" % (row, cells.get(("N", row)), hole))
+    if holeVolume is not None and not near(cells.get(("P", row)), holeVolume, 1e-4):
+        bad.append("P%d is %r, not %s" % (row, cells.get(("P", row)), holeVolume))
+for ply, length, area, volume, *holes in expected:
     row = next((r for r in rows if cells.get(("H", r)) == "Bauteilfläche" and cells.get(("E", r)) == ply
                 and near(cells.get(("L", r)), length, 1e-5)), None)
     if row is None:
@@ -106,13 +157,9 @@ for ply, length, area, volume, hole, holeVolume in expected:
     for col, want in (("N", area), ("P", volume)):
         if not near(cells.get((col, row)), want, 1e-5):
             bad.append("%s%d is %r, not %.6f" % (col, row, cells.get((col, row)), want))
-    if not str(cells.get(("H", row + 1), "")).startswith("Fenster") or cells.get(("E", row + 1)) != ply:
-        bad.append("row %d is not the window of %s" % (row + 1, ply))
-        continue
-    if not near(cells.get(("N", row + 1)), hole, 1e-4):
-        bad.append("N%d is %r, not %.6f" % (row + 1, cells.get(("N", row + 1)), hole))
-    if holeVolume is not None and not near(cells.get(("P", row + 1)), holeVolume, 1e-4):
-        bad.append("P%d is %r, not %.6f" % (row + 1, cells.get(("P", row + 1)), holeVolume))
+    opening(row + 1, "Fenster", *holes[:2])
+    if holes[2:]:
+        opening(row + 2, "Tür", *holes[2:])
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
@@ -321,6 +368,13 @@ PY
 #   B  180 deg cw, centre (-20, -5), r 2.00, 3.00 high, window at 1.00, door at 4.00: Mauer
 #      1.94 .. 2.18 lined on 1.94 .. 1.95 (inner) 0.126197 and 2.05 .. 2.18 (outer) 1.621585;
 #      Daemm 1.82 .. 1.94 (inner) 1.522961.
+#   G  200 deg cw, centre (-30, 20), r 8.25, 2.80 high, Mauer 0.24 and Daemm 0.125 (as in the
+#      first drawing), window at 5.00 and door 1.01 x 2.135 at 15.00: Mauer 8.1925 .. 8.4325 lined
+#      on 8.1925 .. 8.20 (inner) 0.090899 and 8.30 .. 8.4325 (outer) 1.605664; Daemm 8.0675 ..
+#      8.1925 (inner) 1.515062.
+#   H  300 deg ccw, centre (60, -10), r 2.40, one ply 0.30 (2.25 .. 2.55), window 1.00 x 1.20 at
+#      2.00 and door 0.90 x 2.00 at 7.00: lined on 2.25 .. 2.35 (outer: the left, the centre's
+#      side) 0.945967 and 2.45 .. 2.55 (inner) 0.943449.
 place > "$WORK/reveals.scene" <<'SCENE'
 units metres
 material A
@@ -332,11 +386,19 @@ wallstyle W2 Mauer=A:0.24 Daemm=B:0.12
 wall 45.7 12 40 17.7 0.36 2.5 0.414213562373
 wall -22 -5 -18 -5 0.36 3 -1
 wall 0 -40 10 -40 0.36 2.5
+wallstyle W3 Mauer=A:0.24 Daemm=B:0.125
+wall -38.124663962 18.567402534 -21.875336038 18.567402534 0.365 2.8 -1.191753592594
+wallstyle W1 M=A
+wall 58.8 -7.921539031 61.2 -7.921539031 0.3 2.5 3.732050807569
 window 1 1.5 0.9 2 1.4
 window 2 1 0.9 2 1.4
 door 2 4 0 1 2
 window 3 3 0.9 2 1.4
 door 3 7 0 1 2
+window 4 5 0.9 2 1.4
+door 4 15 0 1.01 2.135
+window 5 2 0.9 1 1.2
+door 5 7 0 0.9 2
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/reveals.scene" "$WORK/c/road/curved.dwg" > /dev/null || fail "${AT}the reveals drawing was not built"
 rm -rf "$WORK/xl"
@@ -357,6 +419,9 @@ expected = [
     ("2. Daemm", 5.906194, 1.522961, 0.0),
     ("1. Mauer", 10.0, 0.118, 1.534),
     ("2. Daemm", 10.0, 1.416, 0.0),
+    ("1. Mauer", 29.016099, 0.090899, 1.605664),
+    ("2. Daemm", 28.379054, 1.515062, 0.0),
+    ("1. M", 12.566371, 0.943449, 0.945967),
 ]
 rows = sorted({r for (_, r) in cells})
 bad = []
@@ -408,7 +473,8 @@ import xml.etree.ElementTree as ET
 walls = list(ET.parse(sys.argv[1]).getroot().iter("Wall"))
 # ply volumes, wall volume, wall area, in the drawing's order
 expected = [((4.64, 2.74), 7.38, 39.37), ((3.96, 2.13), 6.09, None), ((61.34, 31.29), 92.63, None),
-            ((19.19,), 19.19, None), ((6.66,), 6.66, 22.2)]
+            ((19.19,), 19.19, None), ((6.66,), 6.66, 22.2), ((8.88,), 8.88, 31.42),
+            ((18.31, 9.93), 28.24, 155.09), ((3.73, 2.33), 6.06, 36.25)]
 bad = [] if len(walls) == len(expected) else ["%d walls, not %d" % (len(walls), len(expected))]
 for n, (wall, (plies, volume, area)) in enumerate(zip(walls, expected), 1):
     got = tuple(float(p.get("Volume")) for p in wall.iter("Ply"))

@@ -42,11 +42,14 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$WORK/registry" "$WORK/c/road"
 
 # case NAME ROOM-POINTS OUTLINE-PICK "NRF KGF BGF" [BRI]: builds the drawing $WORK/NAME.scene, runs
-# the road (a room at each of the blank-separated points, the first also the floor area's stamp)
+# the road (a room at each of the blank-separated points, the first also the floor area's stamp;
+# with floor set, at that working elevation first)
 # and checks the storey's sums of the BGF form to the cent; with BRI, the gross volume picked at
 # the outline too and the BRI form's total.
 case_of() {
   local name="$1" rooms="$2" outline="$3" want="$4" bri="${5:-}" volume=""
+  local elevation=""
+  [ -z "${floor:-}" ] || elevation=$(printf 'ELEVATION\n%s\n_' "$floor") elevation="${elevation%_}"
   "$PRODUCT/Bin/kvmksample" "$WORK/$name.scene" "$WORK/c/road/$name.dwg" > /dev/null || fail "$name: the drawing was not built"
   [ -z "$bri" ] || volume=$(printf '%s\n' "@dialog ZevaAreasUi:11068 { ok }" ZEVA_AREA_GRV "@pick class:QelDbWall#1 @ $outline" \
     "@dialog ZevaAreasUi:1011 { select 1344 4; check 1357; check 1348; page 1; click 1167; ok }" ZEVA_AREA_EVAL)
@@ -54,7 +57,7 @@ case_of() {
 @load ZevaAreasUi
 @load KvDemoAreasUi
 @open C:\\road\\$name.dwg
-ZEVA_AREA_ROOM
+${elevation}ZEVA_AREA_ROOM
 ${rooms// /$'\n'}
 
 @dialog ZevaAreasUi:11072 { click 1073; page 1; click 1310; page 2; click 1087; ok }
@@ -239,4 +242,59 @@ done <<'TABLE'
 -2500 1800 30
 -2500 1800 63
 TABLE
+# E  D-shapes of other sweeps: a curved wall on a circle of centre-line radius r about O over the
+#    sweep s, counter-clockwise from A to B, and a straight wall from B to A on its chord, each t
+#    thick, on a table of sweeps, radii, thicknesses, positions and turns (the building turned by
+#    the angle about O, then O moved to the position). Taken about O with the chord at y = c =
+#    r cos(s / 2) (below O when s exceeds a half round) and the arc above it: the joints close the
+#    corners as in D, so the room is the segment of the circle r - t/2 above y = c + t/2 and the
+#    BGF the segment of the circle r + t/2 above y = c - t/2, the segment of R above h being
+#    R^2 acos(h / R) - h sqrt(R^2 - h^2). The straight wall is cut on the lines through the points
+#    where the faces meet, x = +-xi on the inner faces, +-xo on the outer ones, which cross its
+#    centre line at +-(xi + xo) / 2: its entry t (xi + xo); the curved wall's the rest. The form
+#    adds the two as it shows them.
+#    120 deg, r 3.30, t 0.30: c 1.65; NRF 4.897814, BGF 8.682425; xi 2.585053, xo 3.106847,
+#      straight 1.707570 (1.71), curved 8.682425 - 4.897814 - 1.707570 = 2.077041 (2.08): 3.79
+#    200 deg, r 8.25, t 0.365: c -1.432597; NRF 122.323893, BGF 138.765853; xi 7.970057,
+#      xo 8.276383, straight 5.929951 (5.93), curved 10.512009 (10.51): 16.44
+#    300 deg, r 2.40, t 0.30: c -2.078461; NRF 15.399814, BGF 19.889707; xi 1.159111,
+#      xo 1.239541, straight 0.719596 (0.72), curved 3.770298 (3.77): 4.49
+#    The gross volume at the same pick, of the offered height 2.75: the BGF's outline x 2.75, 120
+#    deg 23.876669 (23.88), 200 deg 381.606096 (381.61), 300 deg 54.696694 (54.70).
+arc_d_scene() {
+  python3 - "$@" <<'PY'
+import math, sys
+sweep, r, t, x0, y0, turn = (float(v) for v in sys.argv[1:7])
+c, s = math.cos(math.radians(turn)), math.sin(math.radians(turn))
+at = lambda x, y: (x0 + c * x - s * y, y0 + s * x + c * y)
+half = math.radians(sweep) / 2
+a, b = (r * math.sin(half), r * math.cos(half)), (-r * math.sin(half), r * math.cos(half))
+print("units metres")
+print("wall %.10f %.10f %.10f %.10f %s 3" % (*at(*b), *at(*a), t))
+print("wall %.10f %.10f %.10f %.10f %s 3 %.12f" % (*at(*a), *at(*b), t, math.tan(math.radians(sweep) / 4)))
+PY
+}
+while read -r sweep r t x0 y0 turn nrf kgf bgf bri; do
+  name="arc_${sweep}_${x0}_${y0}_${turn}"
+  arc_d_scene "$sweep" "$r" "$t" "$x0" "$y0" "$turn" > "$WORK/$name.scene"
+  c=$(python3 -c "import math; print(${r} * math.cos(math.radians(${sweep}) / 2))")
+  case_of "$name" "$(tee_point "$x0" "$y0" "$turn" 0 "$(python3 -c "print(($c + $r) / 2)")")" \
+    "$(tee_point "$x0" "$y0" "$turn" 0 "$(python3 -c "print($c - $t / 2)")")" "$nrf $kgf $bgf" $bri
+done <<'TABLE'
+120 3.3 0.3 0 0 0 4.897814 3.79 8.682425 23.88
+120 3.3 0.3 -2500 1800 47 4.897814 3.79 8.682425 23.88
+200 8.25 0.365 0 0 0 122.323893 16.44 138.765853 381.61
+200 8.25 0.365 3500 -1200 -140 122.323893 16.44 138.765853 381.61
+300 2.4 0.3 0 0 0 15.399814 4.49 19.889707 54.70
+300 2.4 0.3 120 -45 213 15.399814 4.49 19.889707 54.70
+TABLE
+# The 200 degree D-shape as the upper storey of a building, its walls on the floor 3.00 (the
+# working elevation set there): the same figures.
+{
+  echo "storey 3.0"
+  arc_d_scene 200 8.25 0.365 40 25 75 | sed 1d
+} | sed '1i units metres' > "$WORK/arc_upper.scene"
+c=$(python3 -c "import math; print(8.25 * math.cos(math.radians(200) / 2))")
+floor=3 case_of arc_upper "$(tee_point 40 25 75 0 "$(python3 -c "print(($c + 8.25) / 2)")")" \
+  "$(tee_point 40 25 75 0 "$(python3 -c "print($c - 0.365 / 2)")")" "122.323893 16.44 138.765853" 381.61
 echo "floor-area joints: NRF + KGF = BGF on a D-shape, a house with a bay and an L with a bay, a house with an annex in line with its wall, a half-round room whose curved side is two walls, a rounding cent noted"

@@ -186,6 +186,11 @@ void QelDbDispRepWallPlan::draw(const KvDbEntity* object, QelStreamKorv* stream,
             if (outline.numRings() == 0) continue;
             qelarch::restoreWallArcs(*wall, outline, toWall);
             std::unique_ptr<QelGeProfile> part(localCut.intersect(outline));
+            // Far out the cut's end faces, turned back from the world, lie a rounding off the
+            // component's: the intersection then breaks such a face where the two cross, a
+            // vertex the same wall near the origin has not. Such a vertex stands far less than
+            // the plan's tolerance off the line through its neighbours and is taken out again.
+            if (part != nullptr) part->mergeCollinear(KvGeTol(1e-5, 1e-6));
             if (part != nullptr) part->transformBy(toWorld);
             if (part != nullptr && part->numRings() > 0) {
                 pieces.push_back({*part, own->componentLine(j), own->componentHatch(j), j, kHatches + j});

@@ -1020,6 +1020,11 @@ Korv::ErrorStatus ZevaIfFilling::getDoorQuantities(QzQntFilingData* record, QelD
         // A door without a style has the host's built-in frame: its depth is the door's
         // frame depth all the same, not a frame depth of 0.
         if ((flags1 & 0x200000) && door->styleId().isNull()) (void)door->frameData(&rec->depth);
+        // Its hole takes of each ply what a styled door's takes, measured the same way (on a
+        // curved wall's arcs too; its solid's share would miss the hole there).
+        if (mCalcFromOwner && door->styleId().isNull())
+            qzadapters::MissingMeasures::take(getVMRVolume(door, rec->volume, rec->plyVolumes), door,
+                                              qzadapters::Measure::kVolume);
         return es;
     }
     if (flags1 & 0x200000) {
@@ -1087,7 +1092,13 @@ Korv::ErrorStatus ZevaIfFilling::getWindowQuantities(QzQntFilingData* record, Qe
         rec->styleName = text;
     if (flags1 & 0x8 && getDescription(window, text) == Korv::eOk) rec->description = text;
     QelDbWindowStyle* style = nullptr;
-    if (Korv::ErrorStatus es = kvdbOpenObject(style, window->styleId(), KvDb::kForRead); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = kvdbOpenObject(style, window->styleId(), KvDb::kForRead); es != Korv::eOk) {
+        // A window without a style: its hole is measured as a styled window's (see the door's).
+        if (mCalcFromOwner && window->styleId().isNull())
+            qzadapters::MissingMeasures::take(getVMRVolume(window, rec->volume, rec->plyVolumes), window,
+                                              qzadapters::Measure::kVolume);
+        return es;
+    }
     (void)getWallDepth(window, rec->depth); // outside a wall: the frame depth below
     if (qzadapters::nearZero(rec->depth)) rec->depth = style->frameDepth();
     style->close();
