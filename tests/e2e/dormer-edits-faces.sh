@@ -323,14 +323,16 @@ Fledermausgaube Compass 300 1000 north placed
 TABLE
 
 # The first part's edits on the roof turned 35 degrees about its south-west corner, which goes to
-# (3,500,000, 5,800,000): every point the script gives, p, becomes (3500000, 5800000) + R (p -
-# (-25, 60)), R the turn by 35 degrees, heights kept; displacements are given by two points, so
+# (3,500,000, 5,800,000), and turned 25 degrees with that corner at (250, -130): every point the
+# script gives, p, becomes O + R (p - (-25, 60)), O that corner's new place and R the turn, heights
+# kept; displacements are given by two points, so
 # they turn with them. A turn and a shift keep every distance from the eaves, length and height:
 # each dormer stands where the first part's table puts it, turned, by the figures derived there
 # (d0 = (0.3 - 0.2 / cos 40) / tan 40 = 0.046382 in from its eave, scaled 1.2 x (1 + d0) - 1 =
 # 0.255658 in, z 3.3 and 3.4756), the refused edits are said once each and no opening is lost.
-turn='BEGIN { C = cos(35 * atan2(1, 1) / 45); S = sin(35 * atan2(1, 1) / 45) }
-function tx(x, y, f) { return sprintf(f, 3500000 + C * (x + 25) - S * (y - 60), 5800000 + S * (x + 25) + C * (y - 60)) }'
+while read -r deg ox oy; do
+turn="BEGIN { C = cos($deg * atan2(1, 1) / 45); S = sin($deg * atan2(1, 1) / 45) }
+function tx(x, y, f) { return sprintf(f, $ox + C * (x + 25) - S * (y - 60), $oy + S * (x + 25) + C * (y - 60)) }"
 awk "$turn"' BEGIN { printf "units metres\nroof 3.0 40 40 40 40  %s  %s  %s  %s\n", tx(-25, 60, "%.6f %.6f"),
   tx(-11, 60, "%.6f %.6f"), tx(-11, 71, "%.6f %.6f"), tx(-25, 71, "%.6f %.6f") }' > "$WORK/turned.scene"
 "$PRODUCT/Bin/kvmksample" "$WORK/turned.scene" "$WORK/c/Samples/dormer-edits-turned.dwg" > /dev/null \
@@ -360,7 +362,7 @@ expected="$(awk "$turn"' BEGIN { r = atan2(1, 1) / 45; d = (0.3 - 0.2 / cos(40 *
     printf "%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|", o, c, o, c, sc, c, sc, c, sc, c, sc, c, m, c, m, c
   } }')"
 for form in Satteldachgaube Walmdachgaube; do
-  fail() { echo "FAIL: turned: $form: $*" >&2; exit 1; }
+  fail() { echo "FAIL: turned $deg about ($ox, $oy): $form: $*" >&2; exit 1; }
   rm -rf "$WORK/registry" "$KORVEX_HOME"
   mkdir -p "$WORK/registry"
   sed "s/^Satteldachgaube\$/$form/" "$WORK/turned.kvs" > "$WORK/edits.kvs"
@@ -375,5 +377,9 @@ for form in Satteldachgaube Walmdachgaube; do
     || fail "the scaled dormers' sizes: $(grep '^  length' "$t")"
   [ "$(grep -c '^  dormer bodies: 2 (cut)$' "$t")" -eq 4 ] || fail "a dormer lost its opening: $(grep 'dormer bodies' "$t")"
 done
+done <<'PLACES'
+35 3500000 5800000
+25 250 -130
+PLACES
 fail() { echo "FAIL: $*" >&2; exit 1; }
 echo "dormer edits on every face: ok"
