@@ -13,14 +13,15 @@
 # (its roof at 45 degrees), under the roof's ridge 3.044155 + 4 x 0.700208 = 5.844987.
 # The roof moved 1 east and back: the dormer with it, and back at (35.0, 10.0957, 3.1112).
 # SCALE by 1.5 more: length 3.6, height 1.8, the gable up to about 3.1 + 1.8 + 1.8 = 6.7, over
-# the ridge: "Die Grundlinie der Gaube ist zu kurz." once, and the dormer keeps its length 2.4,
-# its height 1.2 and its place, through the roof's next move and back, and its opening.
+# the ridge: "Das Gaubendach trifft unterhalb des Firsts auf keine Dachfläche." once (before, the
+# misleading "Die Grundlinie der Gaube ist zu kurz."), and the dormer keeps its length 2.4, its
+# height 1.2 and its place, through the roof's next move and back, and its opening.
 # COPY of a dormer at x = 32.5 alone by 4 east: the copy at x = 36.5, and there after its roof's
 # move by 1 east and back; its walls made with the original's values: 0.24 thick, each as large
 # as the original's (the same shape on the same face).
 # MOVE of the dormer at x = 34.5 alone 4.5 north: its base line would stand at y = 14.58, over the
-# ridge (y = 14) on the north face, where the dormer does not fit: "Die Gaube liegt unter der Traufe
-# des Hauptdachs." once, and it stays at (34.5, 10.0798, 3.1), facing as before, through its
+# ridge (y = 14) on the north face, where the dormer does not fit: "Die Gaube reicht vorn höher als
+# der First des Hauptdachs." once (its walls' top, seen from that face, over the roof's top), and it stays at (34.5, 10.0798, 3.1), facing as before, through its
 # roof's move and back, with its opening.
 # (Before, the dormer came back turned round, 180 degrees, at x = 37.5 after the roof's move; the
 # copy ended at 39.5 after the roof's move and back, its walls 0.10 thick; SCALE moved it by the scaling's translation, 1 - 1.2 = -0.2 x B: to x = 34.1; the roof's
@@ -40,8 +41,8 @@ places="$(grep '^Dormer 1: base line' "$t" | head -5 | paste -sd'|' -)"
 moved="$(grep '^Dormer 1: base line' "$t" | tail -2 | paste -sd'|' -)"
 [ "$moved" = "Dormer 1: base line from (34.5000, 10.0798, 3.1000), length 2.0000|Dormer 1: base line from (34.5000, 10.0798, 3.1000), length 2.0000" ] \
   || fail "the dormer moved where it does not fit: $moved"
-[ "$(grep -c '^Die Gaube liegt unter der Traufe des Hauptdachs\.$' "$t")" -eq 1 ] \
-  || fail "the refused MOVE is not said once: $(grep -c 'Traufe des Hauptdachs' "$t")"
+[ "$(grep -c '^Die Gaube reicht vorn höher als der First des Hauptdachs\.$' "$t")" -eq 1 ] \
+  || fail "the refused MOVE is not said once: $(grep -c 'First des Hauptdachs' "$t")"
 [ "$(grep -c '^  dormer bodies: 1 (cut)$' "$t")" -eq 2 ] || fail "a dormer lost its opening: $(grep 'dormer bodies' "$t")"
 expected="$(printf '%s|' \
   'Dormer 1: base line from (34.5000, 10.0798, 3.1000), length 2.0000' \
@@ -52,8 +53,8 @@ expected="$(printf '%s|' \
 [ "$places" = "$expected" ] || fail "the dormer's places: $places"
 [ "$(grep -c '^  length 2.4000, width [0-9.]*, height 1.2000, insertion height 0.3112' "$t")" -eq 2 ] \
   || fail "the dormer's sizes: $(grep '^  length' "$t")"
-[ "$(grep -c '^Die Grundlinie der Gaube ist zu kurz\.$' "$t")" -eq 1 ] \
-  || fail "the refused SCALE is not said once: $(grep -c 'zu kurz' "$t")"
+[ "$(grep -c '^Das Gaubendach trifft unterhalb des Firsts auf keine Dachfläche\.$' "$t")" -eq 1 ] \
+  || fail "the refused SCALE is not said once: $(grep -c 'unterhalb des Firsts' "$t")"
 copies="$(grep -E '^Dormer [12]: base line' "$t" | sed -n 6,9p | paste -sd'|' -)"
 expected="$(printf '%s|' \
   'Dormer 1: base line from (32.5000, 10.0798, 3.1000), length 2.0000' \
