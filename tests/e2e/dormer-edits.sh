@@ -66,4 +66,148 @@ walls="$(awk '/^Wall h:/ { w = 1; next } /^[^ ]/ { w = 0 } w && /^  ply 0 / { pr
 [ "$(wc -l <<< "$walls")" -eq 6 ] || fail "not six dormer walls: $walls"
 [ "$(head -3 <<< "$walls")" = "$(tail -3 <<< "$walls")" ] || fail "the copy's walls differ: $walls"
 [ "$(grep -c '^0.240,' <<< "$walls")" -eq 6 ] || fail "the walls are not 0.24 thick: $walls"
+
+# A gable roof 11 x 7 at 45 degrees (plate 2.8, t = 0.2) over (0, 0) .. (11, 7), its gables east
+# and west: the top at d from an eave is z = 2.8 + 0.2 / cos 45 + d = 3.082843 + d, the ridge
+# 3.5 in at 6.582843. The dormer (insertion height 0.3) from 4.5 to 6.5 on the south face stands
+# where the top is 3.1: d = 0.017157, (4.5, 0.0172, 3.1).
+# MOVE by 6 east: from 10.5 to 12.5, past the gable at x = 11: "Die Gaube passt an dieser Stelle
+# nicht auf das Hauptdach." and it stays, also through the roof's move 1 east and back.
+# SCALE by 2.5 about (4.5, 0, 3.1): its ridge would reach 3.1 + 2.5 + 2.5 = 8.1, over the roof's
+# 6.58: "Das Gaubendach trifft unterhalb des Firsts auf keine Dachfläche.", and it keeps its
+# length 2.0, height 1.0 and place.
+# SCALE by 1.2 about B = (5.5, -1, 3.1): the start to B + 1.2 (start - B) = (5.5 - 1.2,
+# -1 + 1.2 x 1.017157) = (4.3, 0.220589), z 3.082843 + 0.220589 = 3.303432 (insertion height
+# 0.5034), length 2.4, height 1.2 (its ridge 5.70, under the roof's), there after the roof's move.
+# MIRROR about the ridge y = 3.5, the source erased: its end (6.7, 0.220589) becomes its start,
+# (6.7, 6.779411), on the north face, the same d from that eave, z 3.3034; the roof's move and
+# back leave it there. COPY by 4 west: (2.7, 6.7794), its walls' outer faces from 2.82 to 0.18,
+# inside the west gable; the roof moved 2 east and back leaves both where they were.
+mkdir -p "$WORK/saddle"
+printf 'units metres\nroof 2.8 45 gable 45 gable   0 0  11 0  11 7  0 7\n' > "$WORK/saddle/roof.scene"
+"$PRODUCT/Bin/kvmksample" "$WORK/saddle/roof.scene" "$WORK/c/Samples/dormer-edits-saddle.dwg" > /dev/null \
+  || fail "the gable roof was not built"
+cat > "$WORK/saddle/edits.kvs" <<'KVS'
+@load ZevaRoofDb
+@load ZevaRoofUi
+@load KvDemoRoofUi
+@load KvDemoRoof
+@open C:\Samples\dormer-edits-saddle.dwg
+ZEVA_DORMER
+Form
+Satteldachgaube
+Einfügehöhe
+0.3
+@pick class:QelDbRoof#1 @ 5.5,2
+4.5,2
+6.5,2
+
+ROOFPLACEDSHOW
+MOVE
+@select class:ZevaDbDormer#1
+
+0,0
+6,0
+ROOFPLACEDSHOW
+MOVE
+@select class:QelDbRoof#1
+
+0,0
+1,0
+MOVE
+@select class:QelDbRoof#1
+
+1,0
+0,0
+ROOFPLACEDSHOW
+ROOFSERVICE
+SCALE
+@select class:ZevaDbDormer#1
+
+4.5,0,3.1
+2.5
+ROOFPLACEDSHOW
+ROOFDORMERSHOW
+ROOFSERVICE
+SCALE
+@select class:ZevaDbDormer#1
+
+5.5,-1,3.1
+1.2
+ROOFPLACEDSHOW
+MOVE
+@select class:QelDbRoof#1
+
+0,0
+1,0
+MOVE
+@select class:QelDbRoof#1
+
+1,0
+0,0
+ROOFPLACEDSHOW
+MIRROR
+@select class:ZevaDbDormer#1
+
+0,3.5
+10,3.5
+Yes
+ROOFPLACEDSHOW
+MOVE
+@select class:QelDbRoof#1
+
+0,0
+1,0
+MOVE
+@select class:QelDbRoof#1
+
+1,0
+0,0
+ROOFPLACEDSHOW
+COPY
+@select class:ZevaDbDormer#1
+
+0,0
+-4,0
+
+MOVE
+@select class:QelDbRoof#1
+
+0,0
+2,0
+MOVE
+@select class:QelDbRoof#1
+
+2,0
+0,0
+ROOFPLACEDSHOW
+ROOFDORMERSHOW
+ROOFSERVICE
+@close
+KVS
+korvex --script "$WORK/saddle/edits.kvs" --transcript "$WORK/saddle/t.txt" > /dev/null 2> "$WORK/err.txt" \
+  || fail "gable roof: korvex failed: $(cat "$WORK/err.txt")"
+t="$WORK/saddle/t.txt"
+places="$(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)"
+expected="$(printf '%s|' \
+  'Dormer 1: base line from (4.5000, 0.0172, 3.1000), length 2.0000' \
+  'Dormer 1: base line from (4.5000, 0.0172, 3.1000), length 2.0000' \
+  'Dormer 1: base line from (4.5000, 0.0172, 3.1000), length 2.0000' \
+  'Dormer 1: base line from (4.5000, 0.0172, 3.1000), length 2.0000' \
+  'Dormer 1: base line from (4.3000, 0.2206, 3.3034), length 2.4000' \
+  'Dormer 1: base line from (4.3000, 0.2206, 3.3034), length 2.4000' \
+  'Dormer 1: base line from (6.7000, 6.7794, 3.3034), length 2.4000' \
+  'Dormer 1: base line from (6.7000, 6.7794, 3.3034), length 2.4000' \
+  'Dormer 1: base line from (6.7000, 6.7794, 3.3034), length 2.4000' \
+  'Dormer 2: base line from (2.7000, 6.7794, 3.3034), length 2.4000' | sed 's/|$//')"
+[ "$places" = "$expected" ] || fail "gable roof: the dormer's places: $places"
+[ "$(grep -c '^Die Gaube passt an dieser Stelle nicht auf das Hauptdach\.$' "$t")" -eq 1 ] \
+  || fail "gable roof: the refused MOVE is not said once: $(grep -c 'passt an dieser Stelle' "$t")"
+[ "$(grep -c '^Das Gaubendach trifft unterhalb des Firsts auf keine Dachfläche\.$' "$t")" -eq 1 ] \
+  || fail "gable roof: the refused SCALE is not said once: $(grep -c 'unterhalb des Firsts' "$t")"
+[ "$(grep '^  length ' "$t" | sed -E 's/, width [0-9.]+//; s/, master roof.*//' | paste -sd'|' -)" = \
+  "  length 2.0000, height 1.0000, insertion height 0.3000|  length 2.4000, height 1.2000, insertion height 0.5034|  length 2.4000, height 1.2000, insertion height 0.5034" ] \
+  || fail "gable roof: the dormer's sizes: $(grep '^  length ' "$t")"
+[ "$(grep '^  dormer bodies: ' "$t" | paste -sd'|' -)" = "  dormer bodies: 1 (cut)|  dormer bodies: 1 (cut)|  dormer bodies: 2 (cut)" ] \
+  || fail "gable roof: a dormer lost its opening: $(grep 'dormer bodies' "$t")"
 echo "dormer edits: ok"
