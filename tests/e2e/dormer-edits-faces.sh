@@ -112,7 +112,7 @@ done
 # of the stem, its north eave y = 40, the stem's east and west faces at x = -19 and -29). The
 # dormer stands where the top is 3.3: d0 = 0.046382 in at 40 degrees as above, at 35 degrees
 # (0.3 - 0.2 / cos 35) / tan 35 = 0.055845 / 0.700208 = 0.079755. The refused SCALE says
-# "Die Grundlinie der Gaube ist zu kurz." once and leaves the start, length 2.0, height 1.0,
+# "Das Gaubendach trifft unterhalb des Firsts auf keine Dachfläche." once and leaves the start, length 2.0, height 1.0,
 # insertion height 0.3 and the opening; the copy stands at start + the displacement, on the same
 # face, and is built with the original's values, also when both are built anew after the roof's move: its three walls (0.24 thick, the front 2.0
 # long), its window (wholly in the front wall: its share of the wall is its own area) and its
@@ -121,17 +121,17 @@ done
 # high, 1.80 x 0.858579 + 1.80 x 0.90 / 2 = 2.355442, and is cut so (before, it was cut with an
 # arched top, 2.8178, while it stated the gable's outline); its record keeps the rise of its top,
 # 1.80 / 2 tan 45 = 0.90 (the windows of the other two are rectangles: 0).
-# The hipped dormer refuses the same SCALE through its own roof, "Die Gaubenhöhe reicht nicht bis
-# zum Hauptdach.", and its window, a plain rectangle, is sized to its front wall, which its roof
+# The hipped dormer refuses the same SCALE through its own roof, "Der First der Gaube liegt über
+# dem First des Hauptdachs.", and its window, a plain rectangle, is sized to its front wall, which its roof
 # meets 0.88 over the base at the wall's outer faces, less 0.1 all round: (2.0 - 0.2) x (0.88 -
 # 0.2) = 1.8 x 0.68 = 1.2240, all of it in the wall.
 # The shed dormer, its slab 1.0 over the base line (the walls' middle) rising at 20 degrees,
 # which meets these roofs 2.10 (40 degrees) and 1.0 / (tan 35 - tan 20) = 2.97 (35 degrees)
 # behind it, refuses the SCALE as the gable does, but on the L house for its slab's top over the
 # base line, 3.3 + 3 x 1.0 + 3 x 0.1 / cos 20 = 6.619253, above the roof's top, 3.0 + 0.261081 +
-# 4 tan 40 = 6.617481 ("Die Gaube liegt unter der Traufe des Hauptdachs.", that status's text;
-# the hip roof's top is 7.876, the T house's 3.0 + 0.2 / cos 35 + 5 tan 35 = 6.745); its window
-# is sized to its front wall, which
+# 4 tan 40 = 6.617481 ("Die Gaube reicht vorn höher als der First des Hauptdachs."; the hip
+# roof's top is 7.876, the T house's 3.0 + 0.2 / cos 35 + 5 tan 35 = 6.745); its window is sized
+# to its front wall, which
 # its slab meets 1.0 - 0.12 tan 20 = 0.956324 over the base at the wall's outer face, less 0.1
 # all round: 1.8 x 0.756324 = 1.3614, all of it in the wall. Its slab reaches 0.1 past the base
 # line's ends and, its top 1.0 + 0.1 / cos 20 over the base line, meets the roof's top plane
@@ -180,9 +180,9 @@ fail() { echo "FAIL: $form: $*" >&2; exit 1; }
 form_rows="$rows"
 [ "$form" = Schleppgaube ] && form_rows="$shed_rows"
 case "$form" in
-Satteldachgaube) refused='Die Grundlinie der Gaube ist zu kurz.' window_area=2.3554 window_rise=0.90 ;;
-Walmdachgaube) refused='Die Gaubenhöhe reicht nicht bis zum Hauptdach.' window_area=1.2240 window_rise=0 ;;
-Schleppgaube) refused='Die Grundlinie der Gaube ist zu kurz.' window_area=1.3614 window_rise=0 ;;
+Satteldachgaube) refused='Das Gaubendach trifft unterhalb des Firsts auf keine Dachfläche.' window_area=2.3554 window_rise=0.90 ;;
+Walmdachgaube) refused='Der First der Gaube liegt über dem First des Hauptdachs.' window_area=1.2240 window_rise=0 ;;
+Schleppgaube) refused='Das Gaubendach trifft unterhalb des Firsts auf keine Dachfläche.' window_area=1.3614 window_rise=0 ;;
 esac
 while read -r scene face pick first second sx sy dx dy cx cy; do
   {
@@ -206,7 +206,7 @@ while read -r scene face pick first second sx sy dx dy cx cy; do
     continue
   fi
   reason="$refused"
-  [ "$form$scene" = Schleppgaube"roof-conversion-l" ] && reason='Die Gaube liegt unter der Traufe des Hauptdachs.'
+  [ "$form$scene" = Schleppgaube"roof-conversion-l" ] && reason='Die Gaube reicht vorn höher als der First des Hauptdachs.'
 
   korvex --script "$WORK/plans/$scene-$face.kvs" --transcript "$p" > /dev/null 2> "$WORK/err.txt" \
     || fail "$scene $face: korvex failed: $(cat "$WORK/err.txt")"
@@ -323,14 +323,16 @@ Fledermausgaube Compass 300 1000 north placed
 TABLE
 
 # The first part's edits on the roof turned 35 degrees about its south-west corner, which goes to
-# (3,500,000, 5,800,000): every point the script gives, p, becomes (3500000, 5800000) + R (p -
-# (-25, 60)), R the turn by 35 degrees, heights kept; displacements are given by two points, so
+# (3,500,000, 5,800,000), and turned 25 degrees with that corner at (250, -130): every point the
+# script gives, p, becomes O + R (p - (-25, 60)), O that corner's new place and R the turn, heights
+# kept; displacements are given by two points, so
 # they turn with them. A turn and a shift keep every distance from the eaves, length and height:
 # each dormer stands where the first part's table puts it, turned, by the figures derived there
 # (d0 = (0.3 - 0.2 / cos 40) / tan 40 = 0.046382 in from its eave, scaled 1.2 x (1 + d0) - 1 =
 # 0.255658 in, z 3.3 and 3.4756), the refused edits are said once each and no opening is lost.
-turn='BEGIN { C = cos(35 * atan2(1, 1) / 45); S = sin(35 * atan2(1, 1) / 45) }
-function tx(x, y, f) { return sprintf(f, 3500000 + C * (x + 25) - S * (y - 60), 5800000 + S * (x + 25) + C * (y - 60)) }'
+while read -r deg ox oy; do
+turn="BEGIN { C = cos($deg * atan2(1, 1) / 45); S = sin($deg * atan2(1, 1) / 45) }
+function tx(x, y, f) { return sprintf(f, $ox + C * (x + 25) - S * (y - 60), $oy + S * (x + 25) + C * (y - 60)) }"
 awk "$turn"' BEGIN { printf "units metres\nroof 3.0 40 40 40 40  %s  %s  %s  %s\n", tx(-25, 60, "%.6f %.6f"),
   tx(-11, 60, "%.6f %.6f"), tx(-11, 71, "%.6f %.6f"), tx(-25, 71, "%.6f %.6f") }' > "$WORK/turned.scene"
 "$PRODUCT/Bin/kvmksample" "$WORK/turned.scene" "$WORK/c/Samples/dormer-edits-turned.dwg" > /dev/null \
@@ -360,7 +362,7 @@ expected="$(awk "$turn"' BEGIN { r = atan2(1, 1) / 45; d = (0.3 - 0.2 / cos(40 *
     printf "%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|%s|", o, c, o, c, sc, c, sc, c, sc, c, sc, c, m, c, m, c
   } }')"
 for form in Satteldachgaube Walmdachgaube; do
-  fail() { echo "FAIL: turned: $form: $*" >&2; exit 1; }
+  fail() { echo "FAIL: turned $deg about ($ox, $oy): $form: $*" >&2; exit 1; }
   rm -rf "$WORK/registry" "$KORVEX_HOME"
   mkdir -p "$WORK/registry"
   sed "s/^Satteldachgaube\$/$form/" "$WORK/turned.kvs" > "$WORK/edits.kvs"
@@ -375,5 +377,9 @@ for form in Satteldachgaube Walmdachgaube; do
     || fail "the scaled dormers' sizes: $(grep '^  length' "$t")"
   [ "$(grep -c '^  dormer bodies: 2 (cut)$' "$t")" -eq 4 ] || fail "a dormer lost its opening: $(grep 'dormer bodies' "$t")"
 done
+done <<'PLACES'
+35 3500000 5800000
+25 250 -130
+PLACES
 fail() { echo "FAIL: $*" >&2; exit 1; }
 echo "dormer edits on every face: ok"

@@ -226,4 +226,28 @@ east -17,25 (-16.880609,_25.000000,_4.0000) 32.635182 6.527036 -29,26 -29,24 (-2
 west -29,25 (-29.119391,_25.000000,_4.0000) 32.635182 6.527036 -17,24 -17,26 (-16.046382,_24.000000,_3.3000)
 ROWS
 porch_in_scene=""
+# 7. An L at 30 degrees (roof-conversion-l30.scene): 18 x 9 over (-34, 20) .. (-16, 29) and a wing
+# 9 x 9 north of its west end, up to y = 38, plate 3.0, t = 0.2, the same porch. Both wings 9 wide:
+# the hips and the valley from (-25, 29) run at 45 degrees in plan to the ridges 4.5 in, which
+# meet at (-29.5, 24.5). cos 30 = 0.866025, tan 30 = 0.577350, t / cos 30 = 0.230940. Plans: south
+# and west trapezoids (18 + 9) / 2 x 4.5 = 60.75, true 70.148058, volume 14.029612; the long
+# wing's north face (valley side) and the wing's east face parallelograms 9 x 4.5 = 40.5, true
+# 46.765372 / 9.353074; the east and north triangles 9 x 4.5 / 2 = 20.25, true 23.382686 /
+# 4.676537 (2 x 60.75 + 2 x 40.5 + 2 x 20.25 = 243 = 18 x 9 + 9 x 9).
+# The window: d = (1.0 - 0.230940) / 0.577350 = 1.332051 from the eave, z 4.0. The dormer at
+# insertion height 0.3: d = (0.3 - 0.230940) / 0.577350 = 0.119615, z 3.3, so its front wall's
+# outer face stands only 0.12 - 0.119615 = 0.000385 beyond the slab's plumb eave end: the shape
+# above still holds, at s = 0.115470: 2.24 ((1.18 - 0.115470) / 0.577350 - 0.119615) + 2.24 x
+# 1.12 / 0.577350 / 2 + 2.0 x 0.119615 = 3.862221 + 2.172686 + 0.239230 = 6.274134 (unrounded),
+# true / cos 30 = 7.244745, volume 0.230940 x 6.274134 = 1.448949. It reaches deepest,
+# (1.18 + 1.12) / tan 30 = 3.98 in, at its ridge, and 1.18 / tan 30 = 2.04 at its
+# outer walls: on the north triangle (x -34 + 3.98 .. -25 - 3.98 = -30.02 .. -28.98 at its ridge
+# x = -29.5) it stands 0.52 clear of the hips.
+table roof-conversion-l30.scene 10 << 'ROWS'
+north -29.5,37 (-29.5000,_36.6679,_4.0000) 23.382686 4.676537 -29,22 -27,22 (-29.0000,_20.1196,_3.3000) 0.3 7.244745 1.448949
+south -30,21 (-30.0000,_21.3321,_4.0000) - - -28.5,37 -30.5,37 (-28.5000,_37.8804,_3.3000) 0.3 7.244745 1.448949
+east -17,24.5 (-17.3321,_24.5000,_4.0000) 23.382686 4.676537 -33,31 -33,29 (-33.8804,_31.0000,_3.3000) 0.3 7.244745 1.448949
+west -33,26 (-32.6679,_26.0000,_4.0000) 70.148058 14.029612 -26,30.5 -26,32.5 (-25.1196,_30.5000,_3.3000) 0.3 7.244745 1.448949
+valley -20,28 (-20.0000,_27.6679,_4.0000) 46.765372 9.353074 -17,23.5 -17,25.5 (-16.1196,_23.5000,_3.3000) 0.3 7.244745 1.448949
+ROWS
 echo "roof conversion faces: ok"

@@ -159,6 +159,15 @@ korvex --script "$WORK/heights.kvs" --transcript "$WORK/h.txt" > /dev/null 2> "$
 # a base line in the middle of a face. The roof window (its sill 1.0 above the plate, d = (1.0 -
 # t / cos a) / tan a = 1.671267, 0.717157, 0.346410) takes 1.21 off each side and 0.242 off the
 # volume: 210.638560 / 42.127712, 134.554502 / 26.910900, 118.79 / 23.758.
+# A hip roof 14.5 x 9.5 at 38 degrees (70, 0) .. (84.5, 9.5), the dormer and the window on each of
+# its four faces: plan 137.75, the faces 137.75 / cos 38 = 174.807259, volume 34.961452; t / cos 38
+# = 0.253803, tan 38 = 0.781286. The dormer at h 0.5: d = (0.5 - 0.253803) / 0.781286 = 0.315117,
+# H = 4.18, the hole by the rule above: top 5.543807, underside 6.467237, within 1.201104, so
+# 169.263452 / 168.340022 / 33.760347 on each face. It reaches (H + 1.12 - plate) / tan 38 = 3.20
+# up the face at its ridge, where the end triangles (the hips 4.75 in) are still 2 x (4.75 - 3.20)
+# = 3.10 wide, and 1.5 / tan 38 = 1.92 at its walls' outer faces, 1.12 off the middle, where they
+# are 2 x 2.83 wide. The window: d = (1.0 - 0.253803) / 0.781286 = 0.955088, z 3.8, 173.597259 /
+# 34.719452.
 # Turned (turned.scene): the 11 x 8 roof of the rows above (35 degrees, plate 2.8) turned 35
 # degrees about its south-west corner, which goes to (3,500,000, 5,800,000): its point (s, r)
 # stands at (3500000, 5800000) + s (cos 35, sin 35) + r (-sin 35, cos 35). A turn and a shift
@@ -169,7 +178,7 @@ korvex --script "$WORK/heights.kvs" --transcript "$WORK/h.txt" > /dev/null 2> "$
 # way about its south-west corner (its points (s, r) = (x - 60, y - 20)): the dormer on its south
 # face, its east triangle, its long wing's north face beside the valley and its west face takes
 # what it takes on the L above, 306.699907 / 305.746404 / 61.244631.
-printf 'units metres\nroof 2.8 25 25 25 25   0 0  16 0  16 12  0 12\nroof 2.8 45 gable 45 gable   30 0  42 0  42 8  30 8\nroof 2.8 60 gable gable gable   50 0  60 0  60 6  50 6\n' \
+printf 'units metres\nroof 2.8 25 25 25 25   0 0  16 0  16 12  0 12\nroof 2.8 45 gable 45 gable   30 0  42 0  42 8  30 8\nroof 2.8 60 gable gable gable   50 0  60 0  60 6  50 6\nroof 2.8 38 38 38 38   70 0  84.5 0  84.5 9.5  70 9.5\n' \
   > "$WORK/pitches.scene"
 turn='BEGIN { C = cos(35 * atan2(1, 1) / 45); S = sin(35 * atan2(1, 1) / 45) }
 function sr(s, r, f) { return sprintf(f, 3500000 + C * s - S * r, 5800000 + S * s + C * r) }
@@ -237,6 +246,14 @@ pitches 2 0.5 36,6 37,6 35,6 (37.0000,_7.7828,_3.3000) 130.863 129.967 26.083
 pitches 2 - 36,2 - - (36.0000,_0.7172,_3.8000) 134.555 134.555 26.911
 pitches 3 0.7 55,1 54,1 56,1 (54.0000,_0.1732,_3.5000) 115.795 114.761 23.056
 pitches 3 - 55,2 - - (55.0000,_0.3464,_3.8000) 118.790 118.790 23.758
+pitches 4 0.5 77.25,1 76.25,1 78.25,1 (76.2500,_0.3151,_3.3000) 169.263 168.340 33.760
+pitches 4 0.5 77.25,8.5 78.25,8.5 76.25,8.5 (78.2500,_9.1849,_3.3000) 169.263 168.340 33.760
+pitches 4 0.5 83.5,4.75 83.5,3.75 83.5,5.75 (84.1849,_3.7500,_3.3000) 169.263 168.340 33.760
+pitches 4 0.5 71,4.75 71,5.75 71,3.75 (70.3151,_5.7500,_3.3000) 169.263 168.340 33.760
+pitches 4 - 77.25,2 - - (77.2500,_0.9551,_3.8000) 173.597 173.597 34.719
+pitches 4 - 77.25,8 - - (77.2500,_8.5449,_3.8000) 173.597 173.597 34.719
+pitches 4 - 84,4.75 - - (83.5449,_4.7500,_3.8000) 173.597 173.597 34.719
+pitches 4 - 70.5,4.75 - - (70.9551,_4.7500,_3.8000) 173.597 173.597 34.719
 $turned_rows
 ROWS
 echo "roof take-off on every face: ok"
