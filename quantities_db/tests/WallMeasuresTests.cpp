@@ -739,7 +739,24 @@ TEST(WallCurves, PolylineSegmentsBecomeLinesAndArcsAtZeroHeight) {
 //   the curved wall onto the curved face 4.187636 / 4.573013 / 4.375997, its left (convex) edge
 //   1.829205, its right 1.675054, its middle 1.750399.
 // At the origin, far off (3,500,000, 5,800,000) and turned there by 30 degrees.
-TEST_F(WallMeasuresTest, CurvedWallsAtLTAndXJointsAreMeasuredOnTheirArcsToTheirJoints) {
+// One place a test, so that each stays short under the sanitizers.
+struct CurvedJointsTest : WallMeasuresTest {
+    void measureJointsAt(double degrees, double atX, double atY);
+};
+
+TEST_F(CurvedJointsTest, CurvedWallsAtLTAndXJointsAreMeasuredOnTheirArcsToTheirJointsAtTheOrigin) {
+    measureJointsAt(0, 0, 0);
+}
+
+TEST_F(CurvedJointsTest, CurvedWallsAtLTAndXJointsAreMeasuredOnTheirArcsToTheirJointsFarOff) {
+    measureJointsAt(0, 3500000, 5800000);
+}
+
+TEST_F(CurvedJointsTest, CurvedWallsAtLTAndXJointsAreMeasuredOnTheirArcsToTheirJointsTurnedFarOff) {
+    measureJointsAt(30, 3500000, 5800000);
+}
+
+void CurvedJointsTest::measureJointsAt(double degrees, double atX, double atY) {
     const KvDbObjectId two = style({{L"Mauer", 0.24, -0.06, 0, L"A"}, {L"Daemm", 0.12, -0.18, 0, L"B"}}, L"W2");
     const KvDbObjectId one = style({{L"M", 0.24, -0.12, 0, L"M"}}, L"W1");
     const double q = std::tan(Volumod::kPi / 8), s = std::sqrt(0.5);
@@ -829,10 +846,8 @@ TEST_F(WallMeasuresTest, CurvedWallsAtLTAndXJointsAreMeasuredOnTheirArcsToTheirJ
         {"T of the curved wall", {through, curvedTee}},
         {"X", {curvedOne, crossing}},
         {"T of a curved wall onto the curved face", {curvedTwo, curvedOnto}}};
-    struct Place {
-        double degrees, x, y;
-    };
-    for (const Place& at : {Place{0, 0, 0}, Place{0, 3500000, 5800000}, Place{30, 3500000, 5800000}}) {
+    const struct { double degrees, x, y; } at{degrees, atX, atY};
+    {
         const double c = std::cos(at.degrees * Volumod::kPi / 180), n = std::sin(at.degrees * Volumod::kPi / 180);
         auto site = [&](double x, double y) { return KvGePoint3d(at.x + x * c - y * n, at.y + x * n + y * c, 0); };
         for (const auto& [name, walls] : joints) {
