@@ -2030,6 +2030,31 @@ grep -A1 -E "^object [0-9A-F]+ KvDbBlockReference owner=$model_block\$" <<< "$ho
   || fail "out/house-detail.dwg has no reference of the detail block at 20,0"
 grep -qE "^object [0-9A-F]+ ZevaDbDetailMarker owner=$model_block\$" <<< "$house_detail" \
   || fail "out/house-detail.dwg has no detail marker in model space"
+# The block's hatches as saved, each as its corners (3 decimals, sorted). Detail coordinates are
+# world + (1, 1), the window (-1, -1)-(3, 3) going to (0, 0)-(4, 4). The south wall (0, 0)-(10, 0)
+# and the west wall (0, 8)-(0, 0), 0.30 on their centre lines with the outside on their right,
+# have the plies masonry 0.175, insulation 0.1, plaster 0.025 from inside out: faces at world
+# 0.15, -0.025, -0.125, -0.15, in the detail 1.15, 0.975, 0.875, 0.85 (y for the south wall, x
+# for the west wall). Each ply's hatch runs from the mitre x = y to the window's edge at 4, one
+# per ply and wall. The slab and the roof share the outline (-0.15, -0.15)-(10.15, 8.15): their
+# whole-area hatches are the window's part, (0.85, 0.85)-(4, 4), once each. A hatch left in world
+# coordinates would have corners at -0.15 or 3.
+detail_hatches="$(awk -v b="$detail_block" '$0 ~ "^object [0-9A-F]+ KvDbHatch owner=" b "$" {
+    getline; n = split($0, f, " "); s = ""; delete seen
+    for (i = 1; i <= n; i++) if (f[i] ~ /^p2:/) {
+      split(substr(f[i], 4), xy, ","); p = sprintf("%.3f,%.3f", xy[1], xy[2])
+      if (!(p in seen)) { seen[p]; s = s " " p }
+    }
+    print s }' <<< "$house_detail" | while read -r corners; do tr ' ' '\n' <<< "$corners" | sort | paste -sd' '; done | sort)"
+expected_hatches='0.850,0.850 0.850,4.000 0.875,0.875 0.875,4.000
+0.850,0.850 0.850,4.000 4.000,0.850 4.000,4.000
+0.850,0.850 0.850,4.000 4.000,0.850 4.000,4.000
+0.850,0.850 0.875,0.875 4.000,0.850 4.000,0.875
+0.875,0.875 0.875,4.000 0.975,0.975 0.975,4.000
+0.875,0.875 0.975,0.975 4.000,0.875 4.000,0.975
+0.975,0.975 0.975,4.000 1.150,1.150 1.150,4.000
+0.975,0.975 1.150,1.150 4.000,0.975 4.000,1.150'
+[ "$detail_hatches" = "$expected_hatches" ] || fail "the hatches of \"Detail SW\" in out/house-detail.dwg differ: $detail_hatches"
 
 # The detail detach into a new drawing: "Detail 01.dwg" beside the plan, made from the shipped
 # template (its layer "Detail-Marker"), holds one reference at the origin of the block "Detail 01"
