@@ -434,6 +434,105 @@ TEST_F(DoorSketchTest, DoorAndWindowSketchesAreDarkOnWhitePaper) {
     }
 }
 
+
+// The elevation's parts where the sizes put them: frame, leaf or sash and glass of a door and a
+// window seen from the front, on the middle row and the middle column, with paper on the glass.
+TEST_F(DoorSketchTest, DoorAndWindowElevationsShowFrameLeafOrSashAndGlass) {
+    KvDbObjectId windowStyle;
+    ASSERT_EQ(QelDbStyle::create(db, QelDbWindowStyle::desc(), L"Elevation window", windowStyle), Korv::eOk);
+    {
+        QelDbWindowStyle* s = nullptr;
+        ASSERT_EQ(kvdbOpenObject(s, windowStyle, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(s->setFrameWidth(0.06), Korv::eOk);
+        ASSERT_EQ(s->setFrameDepth(0.12), Korv::eOk);
+        ASSERT_EQ(s->setSashWidth(0.08), Korv::eOk);
+        s->close();
+    }
+    auto* window = new QelDbWindow();
+    ASSERT_EQ(window->setSize(1.2, 1.5), Korv::eOk);
+    ASSERT_EQ(window->setStyleId(windowStyle), Korv::eOk);
+    ASSERT_EQ(window->transformBy(KvGeMatrix3d::translation(KvGeVector3d(5, 0, 0.9))), Korv::eOk);
+    const KvDbObjectId windowId = testkit::addEntity(db, window);
+    {
+        QelDbDoor* door = nullptr;
+        ASSERT_EQ(kvdbOpenObject(door, doorId, KvDb::kForRead), Korv::eOk);
+        QelDbDoorStyle* s = nullptr;
+        ASSERT_EQ(kvdbOpenObject(s, door->styleId(), KvDb::kForWrite), Korv::eOk);
+        door->close();
+        ASSERT_EQ(s->setFrameWidth(0.06), Korv::eOk);
+        ASSERT_EQ(s->setFrameDepth(0.12), Korv::eOk);
+        ASSERT_EQ(s->setSashWidth(0.08), Korv::eOk);
+        s->close();
+    }
+    // The door's glass, hidden by default, shown in the sets a sketch may draw with; the window
+    // keeps its default (frame and sash, no glass): its glass's outline is the sash's inner edge
+    // all the same, and the paper inside it is asserted alike.
+    for (const KvGeVector3d& look : {KvGeVector3d(1, -1, 1), KvGeVector3d(0, -1, 0), KvGeVector3d(0, 1, 0)}) {
+        KvDbObjectPointer<QelDbDispRepSet> set(QelDispRepManager::displaySetFor(db, look), KvDb::kForRead);
+        ASSERT_TRUE(set.object());
+        KvDbObjectPointer<QelDbDispProps> props(
+            QelDispRepManager::dispPropsFor(nullptr, set->dispRepFor(QelDbDoor::desc())), KvDb::kForWrite);
+        ASSERT_TRUE(props.object());
+        QelDispComp* glass = props->findComponent(L"Glass");
+        ASSERT_NE(glass, nullptr);
+        ASSERT_EQ(glass->setIsVisible(true), Korv::eOk);
+    }
+    // The square's side is the box's diagonal, 128 px across it; the element's centre at 64.
+    // Along a side of length L, the frame's outer edge lies at 64 -+ L/2 * s, its inner edge
+    // 0.06 further in, the leaf's or sash's inner edge, which is the glass's outline, 0.06 + 0.08
+    // = 0.14 in; the glass (the rest) is paper.
+    // Window 1.2 x 0.12 x 1.5: w = sqrt(1.44 + 0.0144 + 2.25) = 1.9247, s = 66.50 px per m.
+    //   across: 64 -+ 0.60 s = 24.1 / 103.9, 64 -+ 0.54 s = 28.1 / 99.9, 64 -+ 0.46 s = 33.4 / 94.6;
+    //   up:     64 -+ 0.75 s = 14.1 / 113.9, 64 -+ 0.69 s = 18.1 / 109.9, 64 -+ 0.61 s = 23.4 / 104.6.
+    // Door 0.9 x 0.12 x 2.1: w = sqrt(0.81 + 0.0144 + 4.41) = 2.2879, s = 55.95 px per m.
+    //   across: 64 -+ 0.45 s = 38.8 / 89.2, 64 -+ 0.39 s = 42.2 / 85.8, 64 -+ 0.31 s = 46.7 / 81.3;
+    //   up:     64 -+ 1.05 s = 5.3 / 122.7, 64 -+ 0.99 s = 8.6 / 119.4, 64 -+ 0.91 s = 13.1 / 114.9.
+    // An element drawn edge on (a bar 0.12 deep) would give one run across, not six.
+    struct Case {
+        bool door;
+        std::vector<double> across, up;
+    } cases[] = {{true, {38.8, 42.2, 46.7, 81.3, 85.8, 89.2}, {5.3, 8.6, 13.1, 114.9, 119.4, 122.7}},
+                 {false, {24.1, 28.1, 33.4, 94.6, 99.9, 103.9}, {14.1, 18.1, 23.4, 104.6, 109.9, 113.9}}};
+    for (const Case& c : cases) {
+        const std::string what = c.door ? "door" : "window";
+        testkit::TempDir dir;
+        SketchOutput out;
+        ASSERT_EQ(out.renderSketch(c.door ? doorId : windowId, CString(dir.file("e.bmp").c_str()), nullptr), Korv::eOk)
+            << what;
+        const Bmp bmp = readBmp(dir.native("e.bmp"));
+        ASSERT_TRUE(bmp.ok) << what;
+        const auto dark = [&](int x, int y) {
+            const uint32_t p = bmp.at(x, y);
+            return (299 * (p & 0xFF) + 587 * ((p >> 8) & 0xFF) + 114 * (p >> 16)) / 1000 < 80;
+        };
+        // The middle of each run of dark pixels along row 64 (across) or column 64 (up).
+        const auto runs = [&](bool row) {
+            std::vector<double> mids;
+            for (int i = 0; i < 128;) {
+                if (!(row ? dark(i, 64) : dark(64, i))) {
+                    ++i;
+                    continue;
+                }
+                const int from = i;
+                while (i < 128 && (row ? dark(i, 64) : dark(64, i))) ++i;
+                mids.push_back((from + i) / 2.0);
+            }
+            return mids;
+        };
+        for (bool row : {true, false}) {
+            const std::vector<double> got = runs(row);
+            const std::vector<double>& want = row ? c.across : c.up;
+            const std::string where = what + (row ? ", across" : ", up");
+            ASSERT_EQ(got.size(), want.size()) << where << ": frame outer and inner edge, leaf or sash inner edge";
+            for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1.5) << where << ", edge " << i;
+        }
+        // The glass is paper: its middle and a band around it up to 3 px from its outline.
+        const int x0 = static_cast<int>(c.across[2]) + 3, x1 = static_cast<int>(c.across[3]) - 3;
+        const int y0 = static_cast<int>(c.up[2]) + 3, y1 = static_cast<int>(c.up[3]) - 3;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) ASSERT_EQ(bmp.at(x, y), 0xFFFFFFu) << what << " glass at " << x << ", " << y;
+    }
+}
 // A door far from the origin is framed at its own place: its outline is in the picture.
 TEST_F(DoorSketchTest, ADoorAwayFromTheOriginIsDrawnAtItsPlace) {
     {

@@ -1388,9 +1388,16 @@ PIXELS
 
 # The door's element sketch: a 128 x 128 picture of the door drawn dark on white paper, whatever
 # the host's (black) model background: white corners, most pixels light, the door's dark lines
-# over more than a quarter of its height.
+# over more than a quarter of its height. It is the door's elevation: the sample house's door,
+# 1.01 x 2.01 with the built-in frame (0.05 wide, 0.10 deep, leaf 0.05 wide), fills a square of
+# the side of its box diagonal, w = sqrt(1.01^2 + 0.10^2 + 2.01^2) = 2.2517, s = 128 / w =
+# 56.85 px per m, around its centre at 64. Across row 64: the frame's outer edges at 64 -+ 0.505 s
+# = 35.3 / 92.7, its inner edges at 64 -+ 0.455 s = 38.1 / 89.9, the leaf's inner edges at
+# 64 -+ 0.405 s = 41.0 / 87.0; up column 64: 64 -+ 1.005 s = 6.9 / 121.1, 64 -+ 0.955 s = 9.7 /
+# 118.3, 64 -+ 0.905 s = 12.6 / 115.4. Inside the leaf (the glass's place) the paper stays white;
+# a door drawn edge on, a bar 0.10 deep, has one run across instead of six.
 [ -s "$WORK/door-sketch.bmp" ] || fail "the door sketch was not written: $(grep -m1 '^== door sketch' "$OUT")"
-python3 - "$WORK/door-sketch.bmp" <<'PIXELS' || fail "out/door-sketch.bmp is not dark lines on white"
+python3 - "$WORK/door-sketch.bmp" <<'PIXELS' || fail "out/door-sketch.bmp is not the door's elevation in dark lines on white"
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 offset, = struct.unpack_from("<I", data, 10)
@@ -1403,7 +1410,28 @@ def luma(x, y):
 assert all(luma(x, y) == 255 for x, y in ((0, 0), (127, 0), (0, 127), (127, 127))), "corners"
 light = sum(luma(x, y) >= 200 for y in range(128) for x in range(128))
 rows = [y for y in range(128) if any(luma(x, y) < 80 for x in range(128))]
-sys.exit(0 if light > 128 * 128 // 2 and rows and rows[-1] - rows[0] > 32 else 1)
+if not (light > 128 * 128 // 2 and rows and rows[-1] - rows[0] > 32):
+    sys.exit(1)
+def runs(dark):
+    mids, i = [], 0
+    while i < 128:
+        if not dark(i):
+            i += 1
+            continue
+        start = i
+        while i < 128 and dark(i):
+            i += 1
+        mids.append((start + i) / 2)
+    return mids
+problems = []
+for name, got, want in (("across", runs(lambda x: luma(x, 64) < 80), (35.3, 38.1, 41.0, 87.0, 89.9, 92.7)),
+                        ("up", runs(lambda y: luma(64, y) < 80), (6.9, 9.7, 12.6, 115.4, 118.3, 121.1))):
+    if len(got) != len(want) or any(abs(g - w) > 1.5 for g, w in zip(got, want)):
+        problems.append("%s: edges at %s, not at %s" % (name, got, want))
+problems += ["paper inside the leaf at %d, %d" % (x, y) for y in range(16, 113) for x in range(44, 85)
+             if luma(x, y) != 255][:3]
+print("; ".join(problems), file=sys.stderr)
+sys.exit(1 if problems else 0)
 PIXELS
 
 # The composite roof on the sample house: a shed porch roof (plate 2.2, 15 degrees) over the
