@@ -32,6 +32,19 @@
 #      Mauer 17.629571: 17.63, 17.630; 4.231097 - 0.506028: 4.23 - 0.51 = 3.72 (the net
 #            3.725069 alone: 3.73), 4.231 - 0.506 = 3.725
 #      Daemm 18.623361: 18.62, 18.623; 2.327920: 2.33, 2.328
+#   B  180 deg cw about (-20, -5), r 2.00, 3.00 high, Mauer 0.24 and Daemm 0.12 (clockwise the
+#      left is the outside: Mauer r-0.06 .. r+0.18), a window 2.00 x 1.40 at 1.00:
+#      Mauer 19.415043 - 2.942696: 19.42 - 2.94 = 16.48, 19.415 - 2.943 = 16.472;
+#            4.659610 - 0.701997: 4.66 - 0.70 = 3.96, 4.660 - 0.702 = 3.958
+#      Daemm 17.718583 - 2.965604: 17.72 - 2.97 = 14.75, 17.719 - 2.966 = 14.753; 2.126230: 2.13,
+#            2.126
+#   G  200 deg cw about (-30, 20), r 8.25, 2.80 high, Mauer 0.24 and Daemm 0.125, a window 2.00 x
+#      1.40 at 5.00 and a door 1.01 x 2.135 at 15.00 (its areas not deducted):
+#      Mauer 81.245077 - 2.807000: 81.25 - 2.81 = 78.44, 81.245 - 2.807 = 78.438;
+#            19.498818 - 0.673632 - 0.517843: 19.50 - 0.67 - 0.52 = 18.31, 19.499 - 0.674 - 0.518
+#            = 18.307
+#      Daemm 79.461350 - 2.807220: 79.46 - 2.81 = 76.65, 79.461 - 2.807 = 76.654; 9.932669 (the
+#            window's 0.35 and the door's 0.27 not deducted): 9.93, 9.933
 #   E  straight (0, -40)-(10, -40), 2.50 high, one ply 0.30, a window 2.00 x 1.40 at 3.00: 25 -
 #      2.80 = 22.20 and 22.200; 7.50 - 0.84 = 6.66 and 6.660 (as before: no part has more
 #      decimals than printed).
@@ -64,6 +77,14 @@ wall 14.857883832 5.35 12 10.3 0.365 2.6 0.577350269190
 doorstyle T
 window 1 1 0.9 1.2 1.3
 door 1 4 0 1 2.1"
+  [B]="wallstyle W2 Mauer=A:0.24 Daemm=B:0.12
+wall -22 -5 -18 -5 0.36 3 -1
+window 1 1 0.9 2 1.4"
+  [G]="wallstyle W3 Mauer=A:0.24 Daemm=B:0.125
+wall -38.124663962 18.567402534 -21.875336038 18.567402534 0.365 2.8 -1.191753592594
+doorstyle T
+window 1 5 0.9 2 1.4
+door 1 15 0 1.01 2.135"
   [E]="wallstyle W1 M=M
 wall 0 -40 10 -40 0.3 2.5
 window 1 3 0.9 2 1.4"
@@ -74,8 +95,10 @@ EXPECTED='{
   "C": {"Mauer": [255.60, 61.35, "255.603", "61.345"], "Daemm": [257.94, 31.29, "257.935", "31.288"]},
   "H": {"M": [31.42, 8.88, "31.416", "8.882"]},
   "F": {"Mauer": [17.63, 3.72, "17.630", "3.725"], "Daemm": [18.62, 2.33, "18.623", "2.328"]},
+  "B": {"Mauer": [16.48, 3.96, "16.472", "3.958"], "Daemm": [14.75, 2.13, "14.753", "2.126"]},
+  "G": {"Mauer": [78.44, 18.31, "78.438", "18.307"], "Daemm": [76.65, 9.93, "76.654", "9.933"]},
   "E": {"M": [22.20, 6.66, "22.200", "6.660"]}}'
-for key in A C H F E; do
+for key in A C H F B G E; do
   printf '%s\n%s\n' "$HEAD" "${SCENES[$key]}" > "$WORK/$key.scene"
   "$PRODUCT/Bin/kvmksample" "$WORK/$key.scene" "$WORK/c/road/$key.dwg" > /dev/null || fail "$key: the drawing was not built"
   # The workbook, made by the take-off's workbook output.
