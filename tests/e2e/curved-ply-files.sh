@@ -3,9 +3,11 @@
 # building-part workbook, the building-part XML and the bill in GAEB 2000 and GAEB DA XML. Each
 # file rounds every part it prints (the ply's body, each opening it deducts) to its decimals, half
 # away from zero, and states the ply as the sum of those printed parts, as a quantity surveyor adds
-# the lines of a take-off: the workbook and the XML to two decimals, the bills to three (their
-# format's). A ply's net rounded on its own would state 3.73 where its printed parts 4.23 - 0.51
-# add up to 3.72.
+# the lines of a take-off: the workbook and the XML to the drawing's decimals (two, then the same
+# drawing set to three on the calculation options sheet), the bills to three (their format's). So
+# at three decimals every file states the same figure, and at two the workbook and the XML do. A
+# ply's net rounded on its own would state 3.73 where its printed parts 4.23 - 0.51 add up to
+# 3.72.
 # The walls, each drawn alone, off the origin, with the figures by hand (the arc's figures of each
 # ply and of what its openings take, derived in curved-walls-takeoff.sh: a ply between the radii
 # R1 < R2 over the angle t, h high, has the area t (R1 + R2) / 2 x h and the volume
@@ -98,29 +100,47 @@ EXPECTED='{
   "B": {"Mauer": [16.48, 3.96, "16.472", "3.958"], "Daemm": [14.75, 2.13, "14.753", "2.126"]},
   "G": {"Mauer": [78.44, 18.31, "78.438", "18.307"], "Daemm": [76.65, 9.93, "76.654", "9.933"]},
   "E": {"M": [22.20, 6.66, "22.200", "6.660"]}}'
-for key in A C H F B G E; do
-  printf '%s\n%s\n' "$HEAD" "${SCENES[$key]}" > "$WORK/$key.scene"
-  "$PRODUCT/Bin/kvmksample" "$WORK/$key.scene" "$WORK/c/road/$key.dwg" > /dev/null || fail "$key: the drawing was not built"
-  # The workbook, made by the take-off's workbook output.
+# files NAME: the workbook of C:\road\NAME.dwg, made by the take-off's workbook output, saved as
+# NAME.xlsx, and its XML C:\out\NAME_btm.xml, written by the take-off sheet's output "XML-Ausgabe"
+# on a copy of the drawing.
+files() {
   rm -rf "$WORK/xl"
-  bp_workbook "$key"
-  cp "$book" "$WORK/$key.xlsx"
-  # The XML, written by the take-off sheet's output "XML-Ausgabe" on a copy of the drawing.
-  cp "$WORK/c/road/$key.dwg" "$WORK/c/road/$key-xml.dwg"
-  cat > "$WORK/$key-xml.kvs" <<KVS
+  bp_workbook "$1"
+  cp "$book" "$WORK/$1.xlsx"
+  cp "$WORK/c/road/$1.dwg" "$WORK/c/road/$1-xml.dwg"
+  cat > "$WORK/$1-xml.kvs" <<KVS
 @load ZevaQuantitiesUi
 @msgbox yes if "Jetzt speichern?"
 @msgbox yes if "Jetzt speichern?"
-@file C:\\out\\${key}_btm.xml
+@file C:\\out\\${1}_btm.xml
 @dialog ZevaQuantitiesUi:1015 { check 1102; page 1; check 1040; click 1070; page 0; select 1104 "XML-Ausgabe"; click 1046; click 1045; ok }
 ZEVA_BPQUANTITIES
 @select all
 
 @close
 KVS
-  korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open "C:\\road\\$key-xml.dwg" --script "$WORK/$key-xml.kvs" \
-    --transcript "$WORK/$key-xml.txt" > /dev/null 2> "$WORK/$key-xml.err" || fail "$key: the XML run failed: $(cat "$WORK/$key-xml.err")"
-  [ -s "$WORK/c/out/${key}_btm.xml" ] || fail "$key: no building-part XML was written"
+  korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open "C:\\road\\$1-xml.dwg" --script "$WORK/$1-xml.kvs" \
+    --transcript "$WORK/$1-xml.txt" > /dev/null 2> "$WORK/$1-xml.err" || fail "$1: the XML run failed: $(cat "$WORK/$1-xml.err")"
+  [ -s "$WORK/c/out/${1}_btm.xml" ] || fail "$1: no building-part XML was written"
+}
+for key in A C H F B G E; do
+  printf '%s\n%s\n' "$HEAD" "${SCENES[$key]}" > "$WORK/$key.scene"
+  "$PRODUCT/Bin/kvmksample" "$WORK/$key.scene" "$WORK/c/road/$key.dwg" > /dev/null || fail "$key: the drawing was not built"
+  files "$key"
+  # The same drawing with its areas and volumes to three decimals, set on the calculation
+  # options sheet and saved: the workbook and the XML then state the bills' figures.
+  cat > "$WORK/$key-3.kvs" <<KVS
+@load ZevaAreasUi
+@load KvDemoAreasUi
+@open C:\\road\\$key.dwg
+@dialog ZevaAreasUi:11067 { set 11042 "3"; set 11109 "3"; ok }
+ZEVA_AREA_OPTIONS
+@saveas C:\\road\\$key-3.dwg
+@close
+KVS
+  korvex --script "$WORK/$key-3.kvs" --transcript "$WORK/$key-3.txt" > /dev/null 2> "$WORK/$key-3.err" \
+    || fail "$key: the options run failed: $(cat "$WORK/$key-3.err")"
+  files "$key-3"
   # The bill in GAEB 2000 and then GAEB DA XML, from the tender output's settings dialog.
   cat > "$WORK/$key-bill.kvs" <<KVS
 @load ZevaBaseDb
@@ -166,32 +186,35 @@ def ply_sums(section, out):
         ply_sums(child, out)
     return out
 for key, plies in expected.items():
-    # The workbook: the sheet's sum row of each ply ("Summe Blatt", the ply named after its style),
-    # and the ply's rows as they stand added up.
-    cells = xlsxcells.sheet_cells("%s/%s.xlsx" % (work, key), "Wände")
-    rows = sorted({r for (_, r) in cells})
-    sheet = {}
-    for r in rows:
-        if str(cells.get(("A", r), "")) == "Summe Blatt" and cells.get(("E", r)):
-            sheet[str(cells[("E", r)]).split(". ", 1)[-1]] = (cells.get(("N", r)), cells.get(("P", r)))
-    for ply in plies:
-        added = [0.0, 0.0]
+    for name, places in ((key, 2), (key + "-3", 3)):
+        # The workbook: the sheet's sum row of each ply ("Summe Blatt", the ply named after its
+        # style), and the ply's rows as they stand added up.
+        cells = xlsxcells.sheet_cells("%s/%s.xlsx" % (work, name), "Wände")
+        rows = sorted({r for (_, r) in cells})
+        sheet = {}
         for r in rows:
-            if str(cells.get(("E", r), "")).endswith(". " + ply) and cells.get(("H", r)):
-                for n, col in enumerate("NP"):
-                    v = cells.get((col, r))
-                    added[n] += v if isinstance(v, float) else 0.0
-        if sheet.get(ply) is None or [round(a, 9) for a in added] != list(sheet[ply]):
-            bad.append("%s %s: the workbook's sum %r, its rows add up to %r" % (key, ply, sheet.get(ply), added))
-    # The XML: each Ply element in the style's order.
-    walls = list(ET.parse("%s/c/out/%s_btm.xml" % (work, key)).getroot().iter("Wall"))
-    xml = [(float(p.get("Area")), float(p.get("Volume"))) for w in walls for p in w.iter("Ply")]
+            if str(cells.get(("A", r), "")) == "Summe Blatt" and cells.get(("E", r)):
+                sheet[str(cells[("E", r)]).split(". ", 1)[-1]] = (cells.get(("N", r)), cells.get(("P", r)))
+        # The XML: each Ply element in the style's order.
+        walls = list(ET.parse("%s/c/out/%s_btm.xml" % (work, name)).getroot().iter("Wall"))
+        xml = [(float(p.get("Area")), float(p.get("Volume"))) for w in walls for p in w.iter("Ply")]
+        for n, (ply, (area, volume, area3, volume3)) in enumerate(plies.items()):
+            figures = (area, volume) if places == 2 else (float(area3), float(volume3))
+            added = [0.0, 0.0]
+            for r in rows:
+                if str(cells.get(("E", r), "")).endswith(". " + ply) and cells.get(("H", r)):
+                    for k, col in enumerate("NP"):
+                        v = cells.get((col, r))
+                        added[k] += v if isinstance(v, float) else 0.0
+            if sheet.get(ply) is None or tuple(round(a, 9) for a in added) != sheet[ply]:
+                bad.append("%s %s: the workbook's sum %r, its rows add up to %r" % (name, ply, sheet.get(ply), added))
+            if sheet.get(ply) != figures:
+                bad.append("%s %s: the workbook states %r, not %r" % (name, ply, sheet.get(ply), figures))
+            if n >= len(xml) or xml[n] != figures:
+                bad.append("%s %s: the XML states %r, not %r" % (name, ply, xml[n] if n < len(xml) else None, figures))
+    # The bills, whatever the drawing's decimals: three.
     bills = {ext: ply_sums(read_bill("%s/c/out/Gaeb/%s_btm.%s" % (work, key, ext)), {}) for ext in ("p81", "x81")}
-    for n, (ply, (area, volume, area3, volume3)) in enumerate(plies.items()):
-        if sheet.get(ply) != (area, volume):
-            bad.append("%s %s: the workbook states %r, not %r" % (key, ply, sheet.get(ply), (area, volume)))
-        if n >= len(xml) or xml[n] != (area, volume):
-            bad.append("%s %s: the XML states %r, not %r" % (key, ply, xml[n] if n < len(xml) else None, (area, volume)))
+    for ply, (_, _, area3, volume3) in plies.items():
         for ext, found in bills.items():
             got = found.get(ply, {})
             if (got.get("Fläche"), got.get("Volumen")) != (D(area3), D(volume3)):
