@@ -339,6 +339,102 @@ TEST_F(QuantityXmlTest, AWallsVolumeAddsItsPliesAsWritten) {
     }
 }
 
+// A wall ply states what its parts written under it add up to, as the workbook's and the bills'
+// sums add their printed parts: a curved wall's Mauer ply of 4.231097 m3 with a window of
+// 0.376580 that VOB does not deduct and a door of 0.506028 that it does states 4.23 - 0.51 =
+// 3.72 (its net 3.725069 would print 3.73), and at three decimals 4.231 - 0.506 = 3.725. Its
+// areas 17.629571, 1.569796 and 2.109109 are not deducted (VOB): 17.63. The Daemm ply 2.327920
+// with 0.196015 and 0.263445, neither deducted: 2.33. The wall adds its plies as stated: 3.72 +
+// 2.33 = 6.05, 17.63 + 18.623361 -> 18.62 = 36.25. A straight wall of thirds, 13.3334 m2 less
+// a window of 3.3336 m2, deducted: 13.33 - 3.33 = 10.00 at two decimals, 13.333 - 3.334 = 9.999
+// at three (the net 9.9998 would print 10.000).
+TEST_F(QuantityXmlTest, AWallPlyStatesWhatItsPartsAddUpTo) {
+    struct Part {
+        double area, volume;
+        bool subtract, vobArea, vobVolume;
+    };
+    auto wallOf = [&](const std::vector<std::vector<Part>>& plies) {
+        QzQntWallData wall;
+        wall.plies.SetSize(static_cast<INT_PTR>(plies.size()));
+        // Each ply's own figures are its exact net, which the file must not round on its own.
+        for (size_t m = 0; m < plies.size(); ++m) {
+            double area = 0.0, volume = 0.0;
+            for (const Part& p : plies[m]) {
+                area += p.subtract ? (p.vobArea ? -p.area : 0.0) : p.area;
+                volume += p.subtract ? (p.vobVolume ? -p.volume : 0.0) : p.volume;
+            }
+            wall.plies[static_cast<INT_PTR>(m)].area = area;
+            wall.plies[static_cast<INT_PTR>(m)].volume = volume;
+        }
+        QzQntEntityData e = entity(QzQntEntityType::kWall, wall);
+        // The sub-areas are the same for every ply; each carries its figure on each ply.
+        QzQntWallData body;
+        body.plies.SetSize(static_cast<INT_PTR>(plies.size()));
+        for (size_t k = 0; k < plies[0].size(); ++k) {
+            QzQntSubAreaData s;
+            s.setName(k == 0 ? L"Bauteilfläche" : L"Opening");
+            s.setSubtract(plies[0][k].subtract);
+            EXPECT_TRUE(s.setVobAreaLength(static_cast<int>(plies.size())));
+            EXPECT_TRUE(s.setVobVolumeLength(static_cast<int>(plies.size())));
+            for (size_t m = 0; m < plies.size(); ++m) {
+                s.setVobArea(plies[m][k].vobArea, static_cast<int>(m));
+                s.setVobVolume(plies[m][k].vobVolume, static_cast<int>(m));
+            }
+            if (k == 0) {
+                s.setSubEntity(5);
+                for (size_t m = 0; m < plies.size(); ++m) {
+                    body.plies[static_cast<INT_PTR>(m)].area = plies[m][0].area;
+                    body.plies[static_cast<INT_PTR>(m)].volume = plies[m][0].volume;
+                }
+                s.setQuantities(&body);
+            } else {
+                QzQntFilingData filing;
+                for (size_t m = 0; m < plies.size(); ++m) {
+                    filing.plyAreas.Add(plies[m][k].area);
+                    filing.plyVolumes.Add(plies[m][k].volume);
+                }
+                s.setSubEntity(1);
+                s.setQuantities(&filing);
+            }
+            e.addSubArea(s);
+        }
+        return e;
+    };
+    const std::vector<std::vector<Part>> curved = {{{17.629571, 4.231097, false, true, true},
+                                                    {1.569796, 0.376580, true, false, false},
+                                                    {2.109109, 0.506028, true, false, true}},
+                                                   {{18.623361, 2.327920, false, true, true},
+                                                    {1.568426, 0.196015, true, false, false},
+                                                    {2.107841, 0.263445, true, false, false}}};
+    const std::vector<std::vector<Part>> thirds = {
+        {{13.3334, 4.00002, false, true, true}, {3.3336, 1.00008, true, true, true}}};
+    const struct {
+        const std::vector<std::vector<Part>>& plies;
+        double decimals;
+        std::vector<std::string> plyAreas, plyVolumes;
+        const char *wallArea, *wallVolume;
+    } cases[] = {
+        {curved, 2, {"17.63", "18.62"}, {"3.72", "2.33"}, "36.25", "6.05"},
+        {curved, 3, {"17.63", "18.623"}, {"3.725", "2.328"}, "36.253", "6.053"},
+        {thirds, 2, {"10"}, {"3"}, "10", "3"},
+        {thirds, 3, {"9.999"}, {"3"}, "9.999", "3"},
+    };
+    for (const auto& c : cases) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setAreaPrecision(c.decimals);
+        vars->setVolumePrecision(c.decimals);
+        vars->close();
+        QzArray<QzQntEntityData> entities;
+        entities.Add(wallOf(c.plies));
+        const std::string file = parts(entities);
+        EXPECT_EQ(qxValues(file, "//Wall/Ply/@Area"), c.plyAreas) << c.wallArea;
+        EXPECT_EQ(qxValues(file, "//Wall/Ply/@Volume"), c.plyVolumes) << c.wallArea;
+        EXPECT_EQ(qxValue(file, "//Wall/@Area"), c.wallArea);
+        EXPECT_EQ(qxValue(file, "//Wall/@Volume"), c.wallVolume);
+    }
+}
+
 TEST_F(QuantityXmlTest, BeamOrBraceByTheMembersEnds) {
     auto member = [&](double zStart, double zEnd) {
         auto* m = new QelsDbMember;

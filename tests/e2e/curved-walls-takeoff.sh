@@ -445,13 +445,15 @@ PY
 # output "XML-Ausgabe"): the sheet's standard range does not ask for a wall's own volume, so the
 # wall's "Volume" is the sum of its plies' volumes as their elements print them, as its "Area" is
 # of theirs (the wall record alone would hold the window's deduction only, -0.68 and the like).
-# A ply's volume is its arc's figure above less its window's (two decimals, half away from zero):
-#   A Mauer 5.315575 - 0.675574 = 4.640001 -> 4.64, Daemm 2.742610 -> 2.74 (not deducted): 7.38
-#   B Mauer 4.659610 - 0.701997 = 3.957613 -> 3.96, Daemm 2.126230 -> 2.13:               6.09
-#   C Mauer 62.016924 - 0.672282 = 61.344642 -> 61.34, Daemm 31.288378 -> 31.29:          92.63
-#   D 20.027653 - 0.841951 = 19.185702 -> 19.19 (one ply);  E 7.5 - 0.84 = 6.66 (straight)
-# and the areas the same way: A 22.148228 - 2.815547 = 19.332681 -> 19.33, 22.855087 - 2.814261
-# = 20.040826 -> 20.04, wall 39.37; E 25 - 2.80 = 22.20.
+# A ply's volume is what its parts add up to as printed (two decimals, half away from zero), its
+# arc's figure above less its window's, as the workbook's sums and the bills add them:
+#   A Mauer 5.32 - 0.68 = 4.64, Daemm 2.74 (not deducted):                  7.38
+#   B Mauer 4.66 - 0.70 = 3.96, Daemm 2.13:                                 6.09
+#   C Mauer 62.02 - 0.67 = 61.35 (the net 61.344642 alone prints 61.34), Daemm 31.29: 92.64
+#   D 20.03 - 0.84 = 19.19 (one ply);  E 7.50 - 0.84 = 6.66 (straight)
+#   F Mauer 4.23 - 0.51 = 3.72 (the net 3.725069 alone prints 3.73), Daemm 2.33:       6.05
+# and the areas the same way: A 22.15 - 2.82 = 19.33, 22.86 - 2.81 = 20.05 (the net 20.040826
+# alone prints 20.04), wall 39.38; E 25.00 - 2.80 = 22.20.
 cat > "$WORK/xml.kvs" <<'KVS'
 @load ZevaQuantitiesUi
 @msgbox yes if "Jetzt speichern?"
@@ -472,9 +474,9 @@ import sys
 import xml.etree.ElementTree as ET
 walls = list(ET.parse(sys.argv[1]).getroot().iter("Wall"))
 # ply volumes, wall volume, wall area, in the drawing's order
-expected = [((4.64, 2.74), 7.38, 39.37), ((3.96, 2.13), 6.09, None), ((61.34, 31.29), 92.63, None),
+expected = [((4.64, 2.74), 7.38, 39.38), ((3.96, 2.13), 6.09, None), ((61.35, 31.29), 92.64, None),
             ((19.19,), 19.19, None), ((6.66,), 6.66, 22.2), ((8.88,), 8.88, 31.42),
-            ((18.31, 9.93), 28.24, 155.09), ((3.73, 2.33), 6.06, 36.25)]
+            ((18.31, 9.93), 28.24, 155.09), ((3.72, 2.33), 6.05, 36.25)]
 bad = [] if len(walls) == len(expected) else ["%d walls, not %d" % (len(walls), len(expected))]
 for n, (wall, (plies, volume, area)) in enumerate(zip(walls, expected), 1):
     got = tuple(float(p.get("Volume")) for p in wall.iter("Ply"))

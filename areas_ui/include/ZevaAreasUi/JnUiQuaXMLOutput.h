@@ -60,8 +60,18 @@ private:
     void writeRoomSubArea(QzQntSubAreaData subArea, IXMLDOMDocument* doc, IXMLDOMNode* parent, int ply);
     HRESULT buildBuildPartsDocument(IXMLDOMDocument* doc, const QzArray<QzQntEntityData>& entities);
     HRESULT writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, const QzQntEntityData& entity);
+    /// What the parts written under one wall ply state, added as the building-part workbook
+    /// and the bills add them: each part as written, a deduction negative, only what VOB
+    /// counts, and nothing more once the ply's first part measured 0.
+    struct PlyParts {
+        int count = 0;
+        double area = 0.0, volume = 0.0;
+        bool areaCounts = true, volumeCounts = true;
+    };
+    /// Writes one sub-area under `parent`; with `parts`, also adds its area and volume as
+    /// written to them.
     void writeSubArea(QzQntSubAreaData subArea, IXMLDOMDocument* doc, IXMLDOMNode* parent, int ply, int extra,
-                      QzQntEntityType ownerKind);
+                      QzQntEntityType ownerKind, PlyParts* parts = nullptr);
     void writeFile(const CString& path, bool rooms, const void* data);
 
     // A length, area or volume in drawing units, written in metres to the decimals the

@@ -207,9 +207,9 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
     case QzQntEntityType::kWall:
         if (auto* w = as<QzQntWallData>(q)) {
             // The plies' areas and volumes as their elements print them, so that the wall's are
-            // their sums. The wall record's own volume is measured only where the calculation's
-            // range asks for it, the plies' always: without it the record holds no more than the
-            // openings' deductions.
+            // their sums (restated once the plies' parts are written, below). The wall record's
+            // own volume is measured only where the calculation's range asks for it, the plies'
+            // always: without it the record holds no more than the openings' deductions.
             double plies = 0.0, plyVolumes = 0.0;
             for (INT_PTR m = 0; m < w->plies.GetSize(); ++m) {
                 plies += shownDouble(w->plies[m].area * f2_, areaDecimals_);
@@ -389,6 +389,11 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         }
     };
     if (auto* w = as<QzQntWallData>(q); w != nullptr && kind == QzQntEntityType::kWall) {
+        // A ply's net figures are what its written parts add up to, as the workbook's and the
+        // bills' sums add their printed parts: 4.23 less 0.51 states 3.72, not the net 3.725069
+        // rounded on its own. The wall states the sum of its plies so stated.
+        double wallArea = 0.0, wallVolume = 0.0;
+        bool restated = true;
         for (INT_PTR m = 0; m < w->plies.GetSize(); ++m) {
             NodeRef ply = zeva::xmlout::createElement(doc, L"Ply");
             setAttrString(ply.get(), L"Material", w->plies[m].material);
@@ -396,17 +401,36 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             putLength(ply.get(), L"Length", w->plies[m].length);
             putArea(ply.get(), L"Area", w->plies[m].area);
             putVolume(ply.get(), L"Volume", w->plies[m].volume);
-            if (!plyNode(ply)) break;
+            if (!plyNode(ply)) {
+                restated = false;
+                break;
+            }
+            PlyParts parts;
             for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
                 if (subs[s].subEntity() == 8) {
                     const auto* own = as<QzQntSlabData>(subs[s].quantities());
                     if (own == nullptr) continue;
                     writeSubArea(subs[s], doc, ply.get(), static_cast<int>(m), own->wallPlys.index,
-                                 QzQntEntityType::kWall);
+                                 QzQntEntityType::kWall, &parts);
                 } else {
-                    writeSubArea(subs[s], doc, ply.get(), static_cast<int>(m), -1, QzQntEntityType::kWall);
+                    writeSubArea(subs[s], doc, ply.get(), static_cast<int>(m), -1, QzQntEntityType::kWall, &parts);
                 }
             }
+            // A ply without parts, or whose first part (its body) measured nothing, keeps its
+            // own figure.
+            const double area =
+                parts.count > 0 && parts.areaCounts ? parts.area : shownDouble(w->plies[m].area * f2_, areaDecimals_);
+            const double volume = parts.count > 0 && parts.volumeCounts
+                                      ? parts.volume
+                                      : shownDouble(w->plies[m].volume * f3_, volumeDecimals_);
+            setAttrDouble(ply.get(), L"Area", area, areaDecimals_);
+            setAttrDouble(ply.get(), L"Volume", volume, volumeDecimals_);
+            wallArea += area;
+            wallVolume += volume;
+        }
+        if (restated) {
+            setAttrDouble(element.get(), L"Area", wallArea, areaDecimals_);
+            setAttrDouble(element.get(), L"Volume", wallVolume, volumeDecimals_);
         }
     } else if (auto* sl = as<QzQntSlabData>(q); sl != nullptr && kind == QzQntEntityType::kSlab) {
         for (INT_PTR m = 0; m < sl->plies.GetSize(); ++m) {
@@ -450,13 +474,31 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
 }
 
 void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IXMLDOMNode* parent, int a, int b,
-                                    QzQntEntityType owner) {
+                                    QzQntEntityType owner, PlyParts* parts) {
     NodeRef element = zeva::xmlout::createElement(doc, L"SubArea");
     IXMLDOMNode* e = element.get();
     const QzQuantitiesData* q = s.quantities();
+    // The part's own area (its "Area", or "Surface" where it has no "Area") and volume, and
+    // whether VOB counts them, for the ply's sums.
+    double partArea = 0.0, partVolume = 0.0;
+    bool hasArea = false, vobArea = false, vobVolume = false;
     auto len = [&](const wchar_t* n, double v) { putLength(e, n, v); };
-    auto area = [&](const wchar_t* n, double v) { putArea(e, n, v); };
-    auto vol = [&](const wchar_t* n, double v) { putVolume(e, n, v); };
+    auto area = [&](const wchar_t* n, double v) {
+        putArea(e, n, v);
+        const CString name(n);
+        if (name == L"Area" || (name == L"Surface" && !hasArea)) {
+            partArea = v;
+            hasArea = name == L"Area";
+        }
+    };
+    auto vol = [&](const wchar_t* n, double v) {
+        putVolume(e, n, v);
+        if (CString(n) == L"Volume") partVolume = v;
+    };
+    auto vob = [&](const wchar_t* n, bool on) {
+        setAttrBool(e, n, on);
+        (CString(n) == L"VobArea" ? vobArea : vobVolume) = on;
+    };
     auto head = [&](const CString& material) {
         setAttrString(e, L"Name", s.name());
         setAttrString(e, L"ID", zeva::quaxml::idText(q));
@@ -473,18 +515,18 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         if (owner == QzQntEntityType::kWall) {
             if (auto* w = as<QzQntWallData>(q)) {
                 area(L"Area", w->area);
-                setAttrBool(e, L"VobArea", s.vobArea(0));
+                vob(L"VobArea", s.vobArea(0));
                 vol(L"Volume", w->volume);
-                setAttrBool(e, L"VobVolume", s.vobVolume(0));
+                vob(L"VobVolume", s.vobVolume(0));
             }
         } else if (owner == QzQntEntityType::kColumn || owner == QzQntEntityType::kBeam) {
             if (auto* st = as<QzQntStructureData>(q)) area(L"GirthedArea", st->area);
         } else if (owner == QzQntEntityType::kSlab) {
             if (auto* st = as<QzQntStructureData>(q)) {
                 area(L"Surface", st->area);
-                setAttrBool(e, L"VobArea", s.vobArea(0));
+                vob(L"VobArea", s.vobArea(0));
                 vol(L"Volume", st->volume);
-                setAttrBool(e, L"VobVolume", s.vobVolume(0));
+                vob(L"VobVolume", s.vobVolume(0));
             }
         } else if (owner == QzQntEntityType::kRoof) {
             if (auto* r = as<QzQntRoofData>(q)) {
@@ -510,9 +552,9 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
             len(L"Height", fl->height);
             len(L"Rise", fl->rise);
             if (a >= 0 && a < fl->plyAreas.GetSize()) area(L"Area", fl->plyAreas[a]);
-            setAttrBool(e, L"VobArea", s.vobArea(a));
+            vob(L"VobArea", s.vobArea(a));
             if (a >= 0 && a < fl->plyVolumes.GetSize()) vol(L"Volume", fl->plyVolumes[a]);
-            setAttrBool(e, L"VobVolume", s.vobVolume(a));
+            vob(L"VobVolume", s.vobVolume(a));
             setAttrString(e, L"Type", type);
         } else {
             setAttrString(e, L"Name", s.name());
@@ -522,8 +564,8 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         setAttrString(e, L"Name", s.name());
         setAttrBool(e, L"Substract", s.subtract());
         setAttrString(e, L"Surface", s.surface());
-        setAttrBool(e, L"VobArea", s.vobArea(0));
-        setAttrBool(e, L"VobVolume", s.vobVolume(0));
+        vob(L"VobArea", s.vobArea(0));
+        vob(L"VobVolume", s.vobVolume(0));
         break;
     case 5: {
         const auto* w = as<QzQntWallData>(q);
@@ -537,9 +579,9 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         area(L"InnerReveals", p.innerReveal);
         area(L"OuterReveals", p.outerReveal);
         area(L"Area", p.area);
-        setAttrBool(e, L"VobArea", s.vobArea(a));
+        vob(L"VobArea", s.vobArea(a));
         vol(L"Volume", p.volume);
-        setAttrBool(e, L"VobVolume", s.vobVolume(a));
+        vob(L"VobVolume", s.vobVolume(a));
         setAttrString(e, L"Type", type);
         break;
     }
@@ -581,10 +623,10 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
             len(L"Circumference", p.circumference);
             len(L"Thickness", p.thickness);
             area(L"Surface", p.surface);
-            setAttrBool(e, L"VobArea", s.vobArea(0));
+            vob(L"VobArea", s.vobArea(0));
             area(L"SideArea", p.sideArea);
             vol(L"Volume", p.volume);
-            setAttrBool(e, L"VobVolume", s.vobVolume(0));
+            vob(L"VobVolume", s.vobVolume(0));
             setAttrString(e, L"Type", type);
         } else {
             const bool hasB = b < sl->plies.GetSize();
@@ -593,10 +635,10 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
             if (hasB) len(L"Circumference", sl->plies[b].circumference);
             if (hasA) len(L"Thickness", sl->wallPlys.plies[a].width);
             if (hasA) area(L"Surface", sl->wallPlys.plies[a].area);
-            setAttrBool(e, L"VobArea", s.vobArea(b));
+            vob(L"VobArea", s.vobArea(b));
             if (hasB) area(L"SideArea", sl->plies[b].sideArea);
             if (hasA) vol(L"Volume", sl->wallPlys.plies[a].volume);
-            setAttrBool(e, L"VobVolume", s.vobVolume(b));
+            vob(L"VobVolume", s.vobVolume(b));
             setAttrString(e, L"Type", type);
         }
         break;
@@ -638,9 +680,9 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
             if (a >= 0 && a < sd->plyHeights.GetSize()) len(L"Height", sd->plyHeights[a]);
             len(L"Rise", sd->rise);
             if (a >= 0 && a < sd->plyAreas.GetSize()) area(L"Area", sd->plyAreas[a]);
-            setAttrBool(e, L"VobArea", s.vobArea(0));
+            vob(L"VobArea", s.vobArea(0));
             if (a >= 0 && a < sd->plyVolumes.GetSize()) vol(L"Volume", sd->plyVolumes[a]);
-            setAttrBool(e, L"VobVolume", s.vobVolume(0));
+            vob(L"VobVolume", s.vobVolume(0));
             setAttrString(e, L"Type", type);
         } else if (q == nullptr) {
             setAttrString(e, L"Name", s.name());
@@ -666,6 +708,15 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         break;
     }
     default: break;
+    }
+    if (parts != nullptr) {
+        auto add = [&](double v, double shown, bool counted, bool& counts, double& sum) {
+            if (parts->count == 0 && v == 0.0) counts = false;
+            if (counts && counted) sum += s.subtract() ? -shown : shown;
+        };
+        add(partArea, shownDouble(partArea * f2_, areaDecimals_), vobArea, parts->areaCounts, parts->area);
+        add(partVolume, shownDouble(partVolume * f3_, volumeDecimals_), vobVolume, parts->volumeCounts, parts->volume);
+        ++parts->count;
     }
     (void)zeva::xmlout::append(parent, element);
 }
