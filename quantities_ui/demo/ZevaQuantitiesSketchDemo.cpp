@@ -80,7 +80,7 @@ bool sketchCommand(kvhost::Host&, const std::wstring& args, std::wstring& error)
         what += std::wstring(L" (") + object->isA()->name() + L")";
         object->close();
     }
-    error = L"@sketch: the sketch of " + what + L" could not be drawn" +
+    error = L"the sketch of " + what + L" could not be drawn" +
             (status == Korv::eModelerFailed ? std::wstring(L": its 3D body could not be made") : std::wstring()) +
             L" (" + korvErrorStatusText(status) + L"); no picture written to " + path;
     return false;
