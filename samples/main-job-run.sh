@@ -435,13 +435,10 @@ mkdir -p "$OUT/registry-sketch"
   --script "$HERE/main-job-sketch.kvs" --transcript "$OUT/sketch-transcript.txt"
 SKETCH_LINE=$(grep -m1 '^Sketch of ' "$OUT/sketch-transcript.txt")
 SKETCH_FILE=$(sed -E 's/.*C:\\out\\([^ ]+) .*/\1/' <<<"$SKETCH_LINE")
-# A sketch that could not be drawn is reported with its status and leaves no file.
-if [ -f "$OUT/c/out/$SKETCH_FILE" ]; then
-  cp "$OUT/c/out/$SKETCH_FILE" "$OUT/door-sketch.bmp"
-  echo "== door sketch: $SKETCH_LINE; $(head -c 2 "$OUT/door-sketch.bmp") file of $(stat -c %s "$OUT/door-sketch.bmp") bytes =="
-else
-  echo "== door sketch: $SKETCH_LINE; not drawn, no file =="
-fi
+# A sketch that could not be drawn leaves no file and fails its script line, which ends the run
+# above; so the file is there.
+cp "$OUT/c/out/$SKETCH_FILE" "$OUT/door-sketch.bmp"
+echo "== door sketch: $SKETCH_LINE; $(head -c 2 "$OUT/door-sketch.bmp") file of $(stat -c %s "$OUT/door-sketch.bmp") bytes =="
 # The tender data: the work-positions defaults, the outside-materials catalogue with a
 # style of two positions, the positions on the house's walls read back by a second process.
 mkdir -p "$OUT/c/out/Catalog"

@@ -1,7 +1,8 @@
 // The main job's driver of the element sketches (not a product module): adds
 // the script command "@sketch TARGET FOLDER" to korvex. TARGET is "h:HANDLE" or
 // "class:NAME" (the first such entity of model space); the sketch goes to
-// FOLDER\<handle in base 20>.bmp and the command prints the file and status.
+// FOLDER\<handle in base 20>.bmp and the command prints the file and status. A sketch
+// that could not be drawn writes no picture and fails the script, naming the element.
 // The sketch is drawn as the user sees it in a 3D view: the view direction is
 // that of a south-east view while the command runs.
 #include <string>
@@ -71,7 +72,18 @@ bool sketchCommand(kvhost::Host&, const std::wstring& args, std::wstring& error)
     QelDispRepManager::setCurrentViewDirection(before);
     kvutPrintf(L"\nSketch of h:%ls: %ls (status %d)", id.handle().ascii().c_str(), path.c_str(),
                static_cast<int>(status));
-    return true;
+    if (status == Korv::eOk) return true;
+    // No picture was written: the script cannot go on as if the sketch were there.
+    std::wstring what = L"h:" + std::wstring(id.handle().ascii().c_str());
+    KvDbObject* object = nullptr;
+    if (kvdbOpenObject(object, id, KvDb::kForRead) == Korv::eOk) {
+        what += std::wstring(L" (") + object->isA()->name() + L")";
+        object->close();
+    }
+    error = L"the sketch of " + what + L" could not be drawn" +
+            (status == Korv::eModelerFailed ? std::wstring(L": its 3D body could not be made") : std::wstring()) +
+            L" (" + korvErrorStatusText(status) + L"); no picture written to " + path;
+    return false;
 }
 
 } // namespace

@@ -464,18 +464,19 @@ TEST_F(DoorSketchTest, DoorAndWindowElevationsShowFrameLeafOrSashAndGlass) {
         ASSERT_EQ(s->setSashWidth(0.08), Korv::eOk);
         s->close();
     }
-    // The door's glass, hidden by default, shown in the sets a sketch may draw with; the window
-    // keeps its default (frame and sash, no glass): its glass's outline is the sash's inner edge
-    // all the same, and the paper inside it is asserted alike.
+    // The glass of door and window, hidden by default, shown in the sets a sketch may draw with:
+    // the glass touches the leaf's or sash's ring, and the element is still drawn whole.
     for (const KvGeVector3d& look : {KvGeVector3d(1, -1, 1), KvGeVector3d(0, -1, 0), KvGeVector3d(0, 1, 0)}) {
         KvDbObjectPointer<QelDbDispRepSet> set(QelDispRepManager::displaySetFor(db, look), KvDb::kForRead);
         ASSERT_TRUE(set.object());
-        KvDbObjectPointer<QelDbDispProps> props(
-            QelDispRepManager::dispPropsFor(nullptr, set->dispRepFor(QelDbDoor::desc())), KvDb::kForWrite);
-        ASSERT_TRUE(props.object());
-        QelDispComp* glass = props->findComponent(L"Glass");
-        ASSERT_NE(glass, nullptr);
-        ASSERT_EQ(glass->setIsVisible(true), Korv::eOk);
+        for (KvRxClass* kind : {QelDbDoor::desc(), QelDbWindow::desc()}) {
+            KvDbObjectPointer<QelDbDispProps> props(QelDispRepManager::dispPropsFor(nullptr, set->dispRepFor(kind)),
+                                                    KvDb::kForWrite);
+            ASSERT_TRUE(props.object());
+            QelDispComp* glass = props->findComponent(L"Glass");
+            ASSERT_NE(glass, nullptr);
+            ASSERT_EQ(glass->setIsVisible(true), Korv::eOk);
+        }
     }
     // The square's side is the box's diagonal, 128 px across it; the element's centre at 64.
     // Along a side of length L, the frame's outer edge lies at 64 -+ L/2 * s, its inner edge
@@ -566,6 +567,33 @@ TEST_F(DoorSketchTest, ASketchThatCannotBeDrawnWritesNoPicture) {
     SketchOutput out;
     EXPECT_NE(out.renderSketch(lineId, CString(dir.file("line.bmp").c_str()), nullptr), Korv::eOk);
     EXPECT_FALSE(std::ifstream(dir.native("line.bmp")).good());
+}
+
+// A window whose 3D body the modeler cannot make (its booleans failing) gets no blank picture:
+// the sketch answers that the modeler failed and writes no file; with the modeler back the same
+// window is drawn.
+TEST_F(DoorSketchTest, AWindowWhoseBodyCannotBeMadeWritesNoPicture) {
+    KvDbObjectId style;
+    ASSERT_EQ(QelDbStyle::create(db, QelDbWindowStyle::desc(), L"Failing window", style), Korv::eOk);
+    {
+        KvDbObjectPointer<QelDbWindowStyle> s(style, KvDb::kForWrite);
+        ASSERT_EQ(s->setFrameWidth(0.06), Korv::eOk);
+        ASSERT_EQ(s->setFrameDepth(0.12), Korv::eOk);
+        ASSERT_EQ(s->setSashWidth(0.08), Korv::eOk);
+    }
+    auto* window = new QelDbWindow();
+    ASSERT_EQ(window->setSize(1.3, 1.7), Korv::eOk);
+    ASSERT_EQ(window->setStyleId(style), Korv::eOk);
+    const KvDbObjectId windowId = testkit::addEntity(db, window);
+    testkit::TempDir dir;
+    SketchOutput out;
+    Volumod::testing::failNextBooleans(1000);
+    const Korv::ErrorStatus failed = out.renderSketch(windowId, CString(dir.file("w.bmp").c_str()), nullptr);
+    Volumod::testing::failNextBooleans(0);
+    EXPECT_EQ(failed, Korv::eModelerFailed);
+    EXPECT_FALSE(std::ifstream(dir.native("w.bmp")).good());
+    EXPECT_EQ(out.renderSketch(windowId, CString(dir.file("w.bmp").c_str()), nullptr), Korv::eOk);
+    EXPECT_TRUE(readBmp(dir.native("w.bmp")).ok);
 }
 
 TEST_F(DoorSketchTest, WithoutADisplaySetNothingIsWrittenAndNothingChanges) {

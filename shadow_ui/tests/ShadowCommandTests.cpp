@@ -1064,16 +1064,16 @@ std::vector<double> loopAreas(KvDbDatabase* db, const std::wstring& blockName) {
 // deep, glass hidden) under the sun from (0, -1, 1): a point at height z falls z to the north.
 // A window w x h at (x, 0, 0) throws on the ground its outline [x, x + w] x [-0.10, h + 0.10],
 // w (h + 0.20), holed where the light passes between the frame's and the sash's members:
-// [x + 0.15, x + w - 0.15] x [0.20, h - 0.20], (w - 0.30)(h - 0.40); on its own faces three
-// strips w - 0.20 long: the frame's bottom member behind the sash (0.05 deep), the sash's top
-// face under the frame (0.10) and the top 0.05 of the sash's south face. So 1.0 x 1.5: 1.70,
-// 0.77, 0.04, 0.08, 0.04; 2.0 x 1.5: 3.40, 1.87, 0.09, 0.18, 0.09; 1.0 x 1.2: 1.40, 0.56,
-// 0.04, 0.08, 0.04. In one run the windows of one size share a body; each window casts the
-// shadow of its own size, and a run after one of them is made wider casts its new size.
+// [x + 0.15, x + w - 0.15] x [0.20, h - 0.20], (w - 0.30)(h - 0.40); on its own faces two
+// strips w - 0.20 long: the frame's bottom member behind the sash (0.05 deep) and the top 0.05
+// of the sash's south face. The sash's top face lies against the frame's top member, inside the
+// body: no face to shade. So 1.0 x 1.5: 1.70, 0.77, 0.04, 0.04; 2.0 x 1.5: 3.40, 1.87, 0.09,
+// 0.09; 1.0 x 1.2: 1.40, 0.56, 0.04, 0.04. In one run the windows of one size share a body; each
+// window casts the shadow of its own size, and a run after one of them is made wider casts its
+// new size.
 TEST_F(ShadowCommandTest, EveryWindowCastsTheShadowOfItsOwnSizeThoughWindowsOfOneSizeShareABody) {
     const auto loopsOf = [](double w, double h) {
-        return std::vector<double>{w * (h + 0.2), (w - 0.3) * (h - 0.4), (w - 0.2) * 0.05, (w - 0.2) * 0.1,
-                                   (w - 0.2) * 0.05};
+        return std::vector<double>{w * (h + 0.2), (w - 0.3) * (h - 0.4), (w - 0.2) * 0.05, (w - 0.2) * 0.05};
     };
     struct Run {
         const char* what;

@@ -272,6 +272,32 @@
 # panel runs from P + R u = (3403.130711, 0.130711) to P + 2.95 u = (3405.085965, 2.085965); the
 # curved one takes in its band from the face up to R: its outline crosses the straight band at R, from
 # (3403.166066, 0.095355) to (3403.095355, 0.166066), and nothing of it lies in the wall.
+# Three curtain walls in one sector of a wall, a curved one between two straight ones: the wall
+# (3997, 0)-(4003, 0) 0.12 thick (faces y = -/+0.06), from P = (4000, 0) A along u = (0.5, 0.866025)
+# (60°, 3 long), B the quarter circle of radius 0.5 about O = (4000.5, 0) leaving P at 90° and
+# turning clockwise to (4000.5, 0.5), faceted 8 chords (its corners O + rho (cos f, sin f), f = 180°,
+# 168.75° ... 90°, rho = 0.45 and 0.55), and C along v = (-0.5, 0.866025) (120°, 3 long). Each
+# straight band meets B's outside the wall, so B, the curved one, keeps its band and takes in each
+# straight one's band up to where that one stops square, at the farther of where it stops alone,
+# R = (0.06 + 0.05 x 0.5) / 0.866025 + 0.05 = 0.148150 (its face leaving the wall's face at 0.098150,
+# plus the member width), and the farthest point of its overlap with B. C's right face leaves B's
+# outer chord 168.75°-157.5° at 0.141206 along it: C stops at R = 0.148150. A's band crosses B's again
+# higher up: its right face leaves B's outer chord 112.5°-101.25° at 0.641760 along it (its left face
+# the chord 123.75°-112.5° at 0.509770), so A stops there. Neither draws a member at P; their panels
+# run from the stop to 2.95: A (4000.32088, 0.555781)-(4001.475, 2.554775), C (3999.925925, 0.128301)-
+# (3998.525, 2.554775), and each has its member at its free end, 2.95 to 3 along it, 0.005. B's outline
+# (its body's cut, drawn once) runs from C's left face at its stop P + 0.148150 v + 0.05 (-0.866025,
+# -0.5) = (3999.882624, 0.103301) to that face on the wall's face (3999.907624, 0.06), along the face to
+# A's right face on it (4000.092376, 0.06), up that face to B's inner chord 123.75°-112.5° at 0.482125
+# along A, (4000.284364, 0.392533), along B's inner corners at 112.5°, 101.25° and 90° (4000.327793,
+# 0.415746), (4000.412210, 0.441353), (4000.5, 0.45), across B's end to (4000.5, 0.55), back along its
+# outer corner at 101.25° (4000.3927, 0.539432) to A's right face at its stop (4000.364181, 0.530781),
+# across A to its left face (4000.277579, 0.580781), down it to B's outer chord (4000.211584, 0.466474),
+# along B's outer corners at 123.75°, 135°, 146.25° and 157.5° (4000.194436, 0.457308), (4000.111091,
+# 0.388909), (4000.042692, 0.305564), (3999.991866, 0.210476), to C's right face on the chord
+# (3999.972698, 0.147288) and up it to C's stop (3999.969226, 0.153301): 18 corners, shoelace 0.102087.
+# The same turned 30° about (5000, 0): the wall (4997.401924, -1.5)-(5002.598076, 1.5), A at 90°, B
+# leaving at 120°, C at 150°; every figure above turned alike about P.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -386,6 +412,14 @@ curtainwall 3303 0  3308.464102 1.464102  2.75  -0.41421356237309503
 wall    3400 0  3406 0   0.12 2.5
 curtainwall 3403 0  3403 0.707107  2.75  -0.41421356237309503
 curtainwall 3403 0  3405.121320 2.121320  2.75
+wall    3997 0  4003 0   0.12 2.5
+curtainwall 4000 0  4001.5 2.598076  2.75
+curtainwall 4000 0  4000.5 0.5  2.75  -0.41421356237309503
+curtainwall 4000 0  3998.5 2.598076  2.75
+wall    4997.401924 -1.5  5002.598076 1.5   0.12 2.5
+curtainwall 5000 0  5000 3  2.75
+curtainwall 5000 0  5000.183013 0.683013  2.75  -0.41421356237309503
+curtainwall 5000 0  4997.401924 1.5  2.75
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/out/corners.dwg" > /dev/null || fail "the scene was not built"
 cat > "$WORK/corners.kvs" <<'KVS'
@@ -515,6 +549,24 @@ corners = [
       (3102.969226, -0.153301), (3102.882624, -0.103301), (3102.907624, -0.06)], 0.015752,
      [((3102.925925, -0.128301), (3101.525, -2.554775))]),
 ]
+# The three in one sector, about P = (4000, 0), and the same turned 30° about (5000, 0).
+sector = {
+    "outline": [(-0.117376, 0.103301), (-0.092376, 0.06), (0.092376, 0.06), (0.284364, 0.392533), (0.327793, 0.415746),
+                (0.41221, 0.441353), (0.5, 0.45), (0.5, 0.55), (0.3927, 0.539432), (0.364181, 0.530781),
+                (0.277579, 0.580781), (0.211584, 0.466474), (0.194436, 0.457308), (0.111091, 0.388909),
+                (0.042692, 0.305564), (-0.008134, 0.210476), (-0.027302, 0.147288), (-0.030774, 0.153301)],
+    "panels": [((0.32088, 0.555781), (1.475, 2.554775)), ((-0.074075, 0.128301), (-1.475, 2.554775))],
+    "ends": [("A", [(1.518301, 2.529775), (1.543301, 2.573076), (1.456699, 2.623076), (1.431699, 2.579775)]),
+             ("C", [(-1.518301, 2.529775), (-1.543301, 2.573076), (-1.456699, 2.623076), (-1.431699, 2.579775)])],
+}
+sectors = []
+for name, (px, py), deg in (("three in one sector of a wall, a curved one between", (4000, 0), 0),
+                            ("the same turned 30°", (5000, 0), 30)):
+    c, s = math.cos(math.radians(deg)), math.sin(math.radians(deg))
+    at = lambda q: (px + q[0] * c - q[1] * s, py + q[0] * s + q[1] * c)
+    sectors.append((name, (px, py), [(e, [at(q) for q in pts]) for e, pts in sector["ends"]]))
+    corners.append((name, (px, py), [at(q) for q in sector["outline"]], 0.102087,
+                    [(at(a), at(b)) for a, b in sector["panels"]]))
 for name, p, member, size, panels in corners:
     # The members meeting there: one, or a list of several with their areas.
     expected = member if size is None else [(member, size)]
@@ -535,6 +587,20 @@ for name, p, member, size, panels in corners:
         n = sum(1 for s, e in lines if sorted([s, e]) == sorted([(R(a[0]), R(a[1])), (R(b[0]), R(b[1]))]))
         if n != 1:
             problems.append("%s: the panel %s-%s is drawn %d times" % (name, a, b, n))
+
+# The three in one sector: each straight one's free-end member once, and no line of the row drawn
+# twice (its lines, and the sides of its outlines, each once).
+for name, (px, py), ends in sectors:
+    for which, pts in ends:
+        n = sum(1 for q in polys if sorted(set(q)) == sorted((R(x), R(y)) for x, y in pts))
+        if n != 1:
+            problems.append("%s, %s: its free end's member drawn %d times" % (name, which, n))
+    inside = lambda q: all(math.hypot(x - px, y - py) <= 3.5 for x, y in q)
+    pieces = [tuple(sorted(l)) for l in lines if inside(l)]
+    pieces += [tuple(sorted((q[i - 1], q[i]))) for q in polys if inside(q) for i in range(len(q))]
+    twice = sorted(set(p for p in pieces if pieces.count(p) > 1))
+    if twice:
+        problems.append("%s: drawn more than once: %s" % (name, twice))
 
 # A curved curtain wall's outline (its body's cut) on a wall's length: cut on the face, nothing below it.
 for x in (1200, 1400, 2100):
@@ -643,13 +709,15 @@ if any(len(q) <= 8 and all(math.hypot(x - 3403, y) <= 0.3 for x, y in q) for q i
 # one's end two, the T with a curved stem three, the straight one across a wall from a curved one two,
 # the two pairs from both sides of a wall's length four each, the two pairs of a curved one and a
 # straight one sharing a member two each (the shared one and the straight one's free end), the
-# straight one under a tight curved one one (its free end; the curved one's outline holds their meeting).
+# straight one under a tight curved one one (its free end; the curved one's outline holds their meeting),
+# the three in one sector of a wall and its turned copy two each (the straight ones' free ends; the
+# curved one's outline holds their pieces at the point).
 # A member's longest side is
 # 0.89 (the last one's along the wall's face), a wall's 3 or more; a member has at most 8 corners, a
 # curved curtain wall's outline 18.
 members = [q for q in polys if len(q) <= 8 and max(math.hypot(q[i][0] - q[i - 1][0], q[i][1] - q[i - 1][1]) for i in range(len(q))) <= 1.0]
-if len(members) != 91:
-    problems.append("%d members in all, not 91: %s" % (len(members), members))
+if len(members) != 95:
+    problems.append("%d members in all, not 95: %s" % (len(members), members))
 print("\n".join(problems) if problems else "%d members, corners closed" % len(members))
 sys.exit(1 if problems else 0)
 PY

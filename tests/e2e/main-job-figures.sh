@@ -1932,11 +1932,18 @@ timers="$(section "the timers while loaded and after unloading" | grep '^Relatio
 [ "$timers" = "Relation engine timer: stopped, elevation engine timer: stopped
 Relation engine timer: running, elevation engine timer: running" ] || fail "the engines' timers differ: $timers"
 
-# The 2D conversion of the sample house: at least the 12 of its building objects that draw in plan
-# converted (its opening draws nothing there) and only plain types in the DXF.
+# The 2D conversion of the sample house (out/house.dwg, saved from the areas drawing): of its
+# building objects the five walls, two windows, the door, the slab, the roof, the curtain wall and
+# the mass element draw in plan, 12 converted; its opening draws nothing there, nor do its two
+# rooms and their room group, which this step reads without the areas plug-in as three proxies: 4
+# named apart. Only plain types in the DXF.
 conversion="$(grep -m1 '^== 2D conversion: ' "$OUT" || true)"
 count="$(sed -E 's/^== 2D conversion: ([0-9]+) .*/\1/' <<< "$conversion")"
-[[ "$count" =~ ^[0-9]+$ ]] && [ "$count" -ge 12 ] || fail "the 2D conversion converted too few objects: $conversion"
+[ "$count" = 12 ] || fail "the 2D conversion did not convert the 12 objects that draw in plan: $conversion"
+counted="$(sed -n '/^== the sample house as plain 2D objects ==$/,/^== /{/umgewandelt/p}' "$WORK/2d-transcript.txt")"
+[ "$counted" = "12 Objekte umgewandelt.
+4 Objekte ohne Darstellung in dieser Ansicht nicht umgewandelt: KvDbProxyEntity 3, QelDbOpening 1." ] \
+  || fail "the 2D conversion's counts differ: $counted"
 entities="$(sed 's/.*entities: //; s/ ==$//' <<< "$conversion")"
 [ -n "$entities" ] || fail "the 2D conversion's DXF holds no entities: $conversion"
 for type in $(tr ',' '\n' <<< "$entities" | awk '{ print $1 }'); do

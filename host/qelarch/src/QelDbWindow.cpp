@@ -46,17 +46,18 @@ bool validCorner(const QelCornerWindowRecord& r, bool needWalls) {
     return !needWalls || !r.currentWallId.isNull();
 }
 
-// The ring between the rectangle [x0, x1] x [z0, z1] and the same rectangle
-// inset by `inset`, from y = -depth/2 to depth/2; the whole rectangle when the
-// inset leaves nothing inside.
-Volumod::Body rectRing(double x0, double x1, double z0, double z1, double inset, double depth) {
-    if (!(x1 - x0 > 0.0) || !(z1 - z0 > 0.0) || !(depth > 0.0)) return Volumod::Body();
-    Volumod::Body outer =
-        Volumod::Body::box(Volumod::Point3d(x0, -depth / 2.0, z0), Volumod::Vector3d(x1 - x0, depth, z1 - z0));
-    if (2.0 * inset >= std::min(x1 - x0, z1 - z0)) return outer;
-    Volumod::Body inner =
-        Volumod::Body::box(Volumod::Point3d(x0 + inset, -depth, z0 + inset),
-                           Volumod::Vector3d(x1 - x0 - 2.0 * inset, 2.0 * depth, z1 - z0 - 2.0 * inset));
+// The ring between the rectangle of corner (x0, z0) and size sx x sz and the same rectangle
+// inset by `inset`, from y = -depth/2 to depth/2; the whole rectangle when the inset leaves
+// nothing inside. A part set into the ring's hole takes the hole's corner and size as they are
+// computed here: a box reaches corner + size, and a far side reached by another sum (w - fw
+// against fw + (w - 2 fw)) can lie an ulp off, which leaves a gap of rounding width between
+// faces meant to touch that no later union of the parts gets through.
+Volumod::Body rectRing(double x0, double sx, double z0, double sz, double inset, double depth) {
+    if (!(sx > 0.0) || !(sz > 0.0) || !(depth > 0.0)) return Volumod::Body();
+    Volumod::Body outer = Volumod::Body::box(Volumod::Point3d(x0, -depth / 2.0, z0), Volumod::Vector3d(sx, depth, sz));
+    if (2.0 * inset >= std::min(sx, sz)) return outer;
+    Volumod::Body inner = Volumod::Body::box(Volumod::Point3d(x0 + inset, -depth, z0 + inset),
+                                             Volumod::Vector3d(sx - 2.0 * inset, 2.0 * depth, sz - 2.0 * inset));
     outer -= inner;
     return outer;
 }
@@ -93,12 +94,15 @@ Korv::ErrorStatus framedBody(double w, double h, const QelOpeningFrame& frame, d
     const double fw = std::min(frame.frameWidth, std::min(w, h) / 2.0);
     const double sw = std::min(frame.sashWidth, std::min(w, h) / 2.0 - fw);
     try {
+        // Each part inside the one around it by that one's hole, corner and size alike.
+        const double sashW = w - 2.0 * fw, sashH = h - 2.0 * fw;
         if (parts.frame && fw > 0.0) unite(body, rectRing(0.0, w, 0.0, h, fw, depth));
-        if (parts.sash && sw > 0.0) unite(body, rectRing(fw, w - fw, fw, h - fw, sw, depth / 2.0));
-        const double in = fw + std::max(sw, 0.0);
-        if (parts.glass && w - 2.0 * in > 0.0 && h - 2.0 * in > 0.0)
+        if (parts.sash && sw > 0.0) unite(body, rectRing(fw, sashW, fw, sashH, sw, depth / 2.0));
+        const double ring = std::max(sw, 0.0);
+        const double in = fw + ring, glassW = sashW - 2.0 * ring, glassH = sashH - 2.0 * ring;
+        if (parts.glass && glassW > 0.0 && glassH > 0.0)
             unite(body, Volumod::Body::box(Volumod::Point3d(in, -depth / 20.0, in),
-                                           Volumod::Vector3d(w - 2.0 * in, depth / 10.0, h - 2.0 * in)));
+                                           Volumod::Vector3d(glassW, depth / 10.0, glassH)));
     } catch (...) {
         body.init(true);
         return Korv::eModelerFailed;

@@ -83,6 +83,46 @@ TEST(QelWindow, BodyIsBuiltFromTheVisibleParts) {
     g->close();
 }
 
+// Frame, sash and glass nest each in the hole of the part around it, so the glass touches the
+// sash's ring and the sash the frame's: the union holds for every size, also where w - f and
+// f + (w - 2f) round apart (1.2 wide with f 0.06 or 0.07). By hand, with w x h, frame f, sash s,
+// depth d: frame (w h - (w - 2f)(h - 2f)) d, sash ((w - 2f)(h - 2f) - (w - 2f - 2s)(h - 2f - 2s)) d/2,
+// glass (w - 2f - 2s)(h - 2f - 2s) d/10.
+//   1.2 x 1.5, 0.06/0.08, 0.12: 0.037152 + 0.368 x 0.06 = 0.02208 + 1.1224 x 0.012 = 0.0134688.
+//   1.2 x 2.1, 0.07/0.04, 0.10: 0.252 - 0.20776 = 0.04424 + 0.2352 x 0.05 = 0.01176 + 0.018424.
+//   1.2 x 2.13, 0.06/0.08, 0.07: 0.17892 - 0.151956 = 0.026964 + 0.4688 x 0.035 = 0.016408
+//     + 1.702 x 0.007 = 0.011914.
+//   1.0 x 1.2, 0.06/0.08, 0.12: 0.144 - 0.114048 = 0.029952 + 0.288 x 0.06 = 0.01728 + 0.0079488.
+//   0.9 x 2.1, 0.06/0.08, 0.12: 0.2268 - 0.185328 = 0.041472 + 0.416 x 0.06 = 0.02496 + 0.0135408.
+// Without the sash the glass keeps its place 0.14 in: 0.037152 + 0.0134688.
+TEST(QelWindow, FrameSashAndGlassMakeOneBodyAtEverySize) {
+    struct Case {
+        double w, h, f, s, d;
+        QelWindowParts parts;
+        double volume;
+    } cases[] = {
+        {1.2, 1.5, 0.06, 0.08, 0.12, {true, true, true}, 0.037152 + 0.02208 + 0.0134688},
+        {1.2, 2.1, 0.07, 0.04, 0.10, {true, true, true}, 0.04424 + 0.01176 + 0.018424},
+        {1.2, 2.13, 0.06, 0.08, 0.07, {true, true, true}, 0.026964 + 0.016408 + 0.011914},
+        {1.0, 1.2, 0.06, 0.08, 0.12, {true, true, true}, 0.029952 + 0.01728 + 0.0079488},
+        {0.9, 2.1, 0.06, 0.08, 0.12, {true, true, true}, 0.041472 + 0.02496 + 0.0135408},
+        {1.2, 1.5, 0.06, 0.08, 0.12, {true, false, true}, 0.037152 + 0.0134688},
+        {1.2, 1.5, 0.06, 0.08, 0.12, {true, true, false}, 0.037152 + 0.02208},
+    };
+    for (const Case& c : cases) {
+        KvDbDatabase db(true, true);
+        ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+        QelDbWindow* w = new QelDbWindow();
+        ASSERT_EQ(w->setSize(c.w, c.h), Korv::eOk);
+        ASSERT_EQ(w->setStyleId(windowStyle(db, c.f, c.d, c.s, false)), Korv::eOk);
+        (void)appendOpen(db, w);
+        Volumod::Body b;
+        EXPECT_EQ(w->partsBody(c.parts, b), Korv::eOk) << c.w << " x " << c.h;
+        EXPECT_NEAR(b.isNull() ? 0.0 : b.volume(), c.volume, 1e-9) << c.w << " x " << c.h;
+        w->close();
+    }
+}
+
 // Within a body memo's scope (the shadows of a building) each size of framed body is made
 // once and every window gets the body of its own sizes. A window 1.0 x 1.5 of frame width 0.1,
 // frame depth 0.2 and sash width 0.05: frame (1.5 - 0.8 x 1.3) x 0.2 = 0.092, sash

@@ -343,6 +343,11 @@ Korv::ErrorStatus JnUiQuantitiesOutput::drawElement(const KvDbObjectId& element,
                 stream.pushDrawingMode(1);
                 stream.pushDisplaySet(displaySet);
                 stream.stream(entity, true);
+                // A door or window that drew nothing itself has no 3D body the modeler could
+                // make: the picture would be blank paper (or its attached objects alone)
+                // passing for its sketch.
+                if (stream.extents().isEmpty() && QelDbOpeningBase::cast(entity) != nullptr)
+                    status = Korv::eModelerFailed;
                 for (const KvDbObjectId& id : attachedObjectsOf(entity)) {
                     Guard part(this, id, displaySet, set, db);
                     KvDbEntity* object = nullptr;
