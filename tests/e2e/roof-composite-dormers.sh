@@ -16,10 +16,15 @@
 #   top, s = T: 3.414219 + 2.172685 + 0.239230 = 5.826134, true 6.727440;
 #   volume, the plan linear in s: T x 6.274134 (its middle) = 1.448949.
 # So each dormer takes 7.762 off the interior area, 6.727 off the exterior area and 1.449 off the
-# volume, on every face; a roof window placed after it takes 1.1 x 1.1 = 1.21 more off each area
-# and 1.21 x 0.2 = 0.242 off the volume. (Before, on the west face and on the wing's east face
-# the modeler left a sheet of no thickness over part of the hole: the underside lost 5.793, 1.743
-# or 4.688, and a roof window placed after it was not taken off at all.)
+# volume, on every face. At insertion height 0.5 (d = (0.5 - T) / tan 30 = 0.466025, z 3.5) its
+# front wall's outer face stands 0.12 inside the eave, so that strip is 2.0 x 0.12 = 0.24 at every
+# s, and the walls' tops 1.38 over the plate reach as far up the face as before: 4.310219 +
+# 2.172685 + 0.24 = 6.722903, true 7.762940; top 3.414219 + 2.172685 + 0.24 = 5.826903, true
+# 6.728328; volume T x 6.274903 = 1.449127. A roof window placed after a dormer takes 1.1 x 1.1 =
+# 1.21 more off each area and 1.21 x 0.2 = 0.242 off the volume. (Before, on the west face and on
+# the wing's east face the modeler left a sheet of no thickness over part of the hole: the
+# underside lost 5.793, 1.743, 4.688 or, at 0.5, 1.112, and a roof window placed after it was not
+# taken off at all.)
 # Every roof window records the standard style, "Standard", the first of a drawing as every
 # later one, also in a drawing opened after another in the same run (before, the first window of
 # a drawing recorded none).
@@ -31,17 +36,18 @@ source "$HERE/common.sh"
 mkdir -p "$WORK/registry" "$WORK/c/Samples"
 "$PRODUCT/Bin/kvmksample" "$HERE/roof-conversion-l30.scene" "$WORK/c/Samples/roof.dwg" > /dev/null \
   || fail "the L roof was not built"
-# One drawing's lines: a dormer from $1 to $2 (none when empty), a roof window picked at $3 (none
-# when empty), the porch, the join, the placed objects, the windows' records and the take-off.
+# One drawing's lines: a dormer from $1 to $2 at insertion height $4 (none when $1 is empty), a
+# roof window picked at $3 (none when empty), the porch, the join, the placed objects, the
+# windows' records and the take-off.
 drawing() {
   printf '@open C:\\Samples\\roof.dwg\n'
-  [ -z "$1" ] || printf 'ZEVA_DORMER\nForm\nSatteldachgaube\nEinfügehöhe\n0.3\n@pick class:QelDbRoof#1 @ %s\n%s\n%s\n\n' "$1" "$1" "$2"
+  [ -z "$1" ] || printf 'ZEVA_DORMER\nForm\nSatteldachgaube\nEinfügehöhe\n%s\n@pick class:QelDbRoof#1 @ %s\n%s\n%s\n\n' "$4" "$1" "$1" "$2"
   [ -z "$3" ] || printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbRoof#1 @ %s\n%s\n\n' "$3" "$3"
   printf 'QELROOFADD\n2.4\n35\n-24,17\n-21,21\nZEVA_COMPROOF\n@pick class:QelDbRoof#1\n@pick class:QelDbRoof#2\n'
   printf 'ROOFPLACEDSHOW\nLIST\n@select class:ZevaDbRoofWindow\n\nPARTRECORDS\n@close\n'
 }
-# Runs the drawings of the rows given (dormer from, to, window at; "-" for none) in one korvex run
-# into $WORK/$1.txt.
+# Runs the drawings of the rows given (dormer from, to, window at, insertion height; "-" for
+# none) in one korvex run into $WORK/$1.txt.
 run() {
   local name="$1" from to at
   shift
@@ -51,8 +57,8 @@ run() {
       from="$1" to="$2" at="$3"
       [ "$from" != "-" ] || from="" to=""
       [ "$at" != "-" ] || at=""
-      drawing "$from" "$to" "$at"
-      shift 3
+      drawing "$from" "$to" "$at" "$4"
+      shift 4
     done
   } > "$WORK/$name.kvs"
   korvex --script "$WORK/$name.kvs" --transcript "$WORK/$name.txt" > /dev/null 2> "$WORK/err.txt" \
@@ -64,7 +70,7 @@ composite() {
     on && /^  interiorArea / { i = $2 } on && /^  exteriorArea / { e = $2 }
     on && /^  volume / { print i, e, $2 }' "$1"
 }
-run plain - - -
+run plain - - - -
 read -r i0 e0 v0 < <(composite "$WORK/plain.txt")
 [ -n "$v0" ] || fail "the plain composite roof has no take-off"
 # Whether the reported figures (three decimals) are the plain ones less the openings' hand figures,
@@ -74,20 +80,23 @@ falls() {
     'function off(x) { return x < 0 ? -x : x }
     BEGIN { exit !(off(i0 - di - i) <= 0.0011 && off(e0 - de - e) <= 0.0011 && off(v0 - dv - v) <= 0.0011) }'
 }
-# Rows: name, the dormer's base line from and to, its start, the roof window's pick ("-": none).
+# Rows: name, the dormer's base line from and to, its start, the roof window's pick ("-": none),
+# the insertion height and the dormer's hole in the interior area, the exterior area and the
+# volume.
 rows=(
-  "west -33,31 -33,29 (-33.8804,_31.0000,_3.3000) -"
-  "wing-east -26,30.5 -26,32.5 (-25.1196,_30.5000,_3.3000) -"
-  "wing-east-north -26,32.5 -26,34.5 (-25.1196,_32.5000,_3.3000) -"
-  "south -29,22 -27,22 (-29.0000,_20.1196,_3.3000) -"
-  "west-window -33,31 -33,29 (-33.8804,_31.0000,_3.3000) -20,28"
-  "wing-east-window -26,30.5 -26,32.5 (-25.1196,_30.5000,_3.3000) -29.5,37"
-  "south-window -29,22 -27,22 (-29.0000,_20.1196,_3.3000) -20,28"
+  "west -33,31 -33,29 (-33.8804,_31.0000,_3.3000) - 0.3 7.762051 6.727440 1.448949"
+  "wing-east -26,30.5 -26,32.5 (-25.1196,_30.5000,_3.3000) - 0.3 7.762051 6.727440 1.448949"
+  "wing-east-north -26,32.5 -26,34.5 (-25.1196,_32.5000,_3.3000) - 0.3 7.762051 6.727440 1.448949"
+  "south -29,22 -27,22 (-29.0000,_20.1196,_3.3000) - 0.3 7.762051 6.727440 1.448949"
+  "west-0.5 -33,31 -33,29 (-33.5340,_31.0000,_3.5000) - 0.5 7.762940 6.728328 1.449127"
+  "west-window -33,31 -33,29 (-33.8804,_31.0000,_3.3000) -20,28 0.3 7.762051 6.727440 1.448949"
+  "wing-east-window -26,30.5 -26,32.5 (-25.1196,_30.5000,_3.3000) -29.5,37 0.3 7.762051 6.727440 1.448949"
+  "south-window -29,22 -27,22 (-29.0000,_20.1196,_3.3000) -20,28 0.3 7.762051 6.727440 1.448949"
 )
 args=()
 for row in "${rows[@]}"; do
-  read -r _ from to _ at <<< "$row"
-  args+=("$from" "$to" "$at")
+  read -r _ from to _ at ins _ <<< "$row"
+  args+=("$from" "$to" "$at" "$ins")
 done
 # All rows in one run: the first drawing's first roof window and those of the drawings opened after.
 run rows "${args[@]}"
@@ -96,18 +105,18 @@ mapfile -t figures < <(composite "$t")
 [ "${#figures[@]}" -eq "${#rows[@]}" ] || fail "${#figures[@]} composite roofs taken off, not ${#rows[@]}"
 mapfile -t starts < <(grep '^Dormer 1: ' "$t")
 for k in "${!rows[@]}"; do
-  read -r name _ _ start at <<< "${rows[$k]}"
+  read -r name _ _ start at _ di de dv <<< "${rows[$k]}"
   start="${start//_/ }"
   [ "${starts[$k]:-}" = "Dormer 1: base line from $start, length 2.0000" ] \
     || fail "$name: the dormer is not at $start: ${starts[$k]:-none}"
   read -r i e v <<< "${figures[$k]}"
-  if [ "$at" = "-" ]; then
-    falls "$i" "$e" "$v" 7.762051 6.727440 1.448949 \
-      || fail "$name: the dormer takes $i0 / $e0 / $v0 to $i / $e / $v, not 7.762 / 6.727 / 1.449 off"
-  else
-    falls "$i" "$e" "$v" 8.972051 7.937440 1.690949 \
-      || fail "$name: the dormer and the window take $i0 / $e0 / $v0 to $i / $e / $v, not 8.972 / 7.937 / 1.691 off"
+  if [ "$at" != "-" ]; then # the window's opening as well
+    di="$(awk -v x="$di" 'BEGIN { printf "%.6f", x + 1.21 }')"
+    de="$(awk -v x="$de" 'BEGIN { printf "%.6f", x + 1.21 }')"
+    dv="$(awk -v x="$dv" 'BEGIN { printf "%.6f", x + 0.242 }')"
   fi
+  falls "$i" "$e" "$v" "$di" "$de" "$dv" \
+    || fail "$name: the openings take $i0 / $e0 / $v0 to $i / $e / $v, not $di / $de / $dv off"
 done
 # Every roof window placed, in every drawing, records the standard style and lists it.
 placed="$(grep -c '^Roof window h:[0-9A-F]*: style "Standard", 1.1000 x 1.1000,' "$t")"
