@@ -20,11 +20,11 @@
 # front wall's outer face stands 0.12 inside the eave, so that strip is 2.0 x 0.12 = 0.24 at every
 # s, and the walls' tops 1.38 over the plate reach as far up the face as before: 4.310219 +
 # 2.172685 + 0.24 = 6.722903, true 7.762940; top 3.414219 + 2.172685 + 0.24 = 5.826903, true
-# 6.728328; volume T x 6.274903 = 1.449127. A roof window placed after a dormer takes 1.1 x 1.1 =
-# 1.21 more off each area and 1.21 x 0.2 = 0.242 off the volume. (Before, on the west face and on
-# the wing's east face the modeler left a sheet of no thickness over part of the hole: the
-# underside lost 5.793, 1.743, 4.688 or, at 0.5, 1.112, and a roof window placed after it was not
-# taken off at all.)
+# 6.728328; volume T x 6.274903 = 1.449127. A roof window placed after a dormer, on the roof
+# before the join or on the composite roof after it, takes 1.1 x 1.1 = 1.21 more off each area
+# and 1.21 x 0.2 = 0.242 off the volume. (Before, on the west face and on the wing's east face the
+# modeler left a sheet of no thickness over part of the hole: the underside lost 5.793, 1.743,
+# 4.688 or, at 0.5, 1.112, and a roof window placed after it was not taken off at all.)
 # Every roof window records the standard style, "Standard", the first of a drawing as every
 # later one, also in a drawing opened after another in the same run (before, the first window of
 # a drawing recorded none).
@@ -37,13 +37,15 @@ mkdir -p "$WORK/registry" "$WORK/c/Samples"
 "$PRODUCT/Bin/kvmksample" "$HERE/roof-conversion-l30.scene" "$WORK/c/Samples/roof.dwg" > /dev/null \
   || fail "the L roof was not built"
 # One drawing's lines: a dormer from $1 to $2 at insertion height $4 (none when $1 is empty), a
-# roof window picked at $3 (none when empty), the porch, the join, the placed objects, the
-# windows' records and the take-off.
+# roof window picked at $3 (none when empty; "+" before the pick: on the composite roof after
+# the join, the dormer's own mass element being the first), the porch, the join, the placed
+# objects, the windows' records and the take-off.
 drawing() {
   printf '@open C:\\Samples\\roof.dwg\n'
   [ -z "$1" ] || printf 'ZEVA_DORMER\nForm\nSatteldachgaube\nEinfügehöhe\n%s\n@pick class:QelDbRoof#1 @ %s\n%s\n%s\n\n' "$4" "$1" "$1" "$2"
-  [ -z "$3" ] || printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbRoof#1 @ %s\n%s\n\n' "$3" "$3"
+  [ -z "$3" ] || [ "${3:0:1}" = "+" ] || printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbRoof#1 @ %s\n%s\n\n' "$3" "$3"
   printf 'QELROOFADD\n2.4\n35\n-24,17\n-21,21\nZEVA_COMPROOF\n@pick class:QelDbRoof#1\n@pick class:QelDbRoof#2\n'
+  [ "${3:0:1}" != "+" ] || printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbMassElem#2 @ %s\n%s\n\n' "${3:1}" "${3:1}"
   printf 'ROOFPLACEDSHOW\nLIST\n@select class:ZevaDbRoofWindow\n\nPARTRECORDS\n@close\n'
 }
 # Runs the drawings of the rows given (dormer from, to, window at, insertion height; "-" for
@@ -92,6 +94,7 @@ rows=(
   "west-window -33,31 -33,29 (-33.8804,_31.0000,_3.3000) -20,28 0.3 7.762051 6.727440 1.448949"
   "wing-east-window -26,30.5 -26,32.5 (-25.1196,_30.5000,_3.3000) -29.5,37 0.3 7.762051 6.727440 1.448949"
   "south-window -29,22 -27,22 (-29.0000,_20.1196,_3.3000) -20,28 0.3 7.762051 6.727440 1.448949"
+  "west-joined-window -33,31 -33,29 (-33.8804,_31.0000,_3.3000) +-20,28 0.3 7.762051 6.727440 1.448949"
 )
 args=()
 for row in "${rows[@]}"; do
@@ -120,9 +123,9 @@ for k in "${!rows[@]}"; do
 done
 # Every roof window placed, in every drawing, records the standard style and lists it.
 placed="$(grep -c '^Roof window h:[0-9A-F]*: style "Standard", 1.1000 x 1.1000,' "$t")"
-[ "$placed" -eq 3 ] || fail "not every roof window records the standard style: $(grep '^Roof window h:' "$t")"
+[ "$placed" -eq 4 ] || fail "not every roof window records the standard style: $(grep '^Roof window h:' "$t")"
 listed="$(awk '/^[^ ]/ { w = /^ZevaDbRoofWindow h:/ } w && /^  style / { print $2 }' "$t" | paste -sd' ')"
-[ "$listed" = '"Standard" "Standard" "Standard"' ] || fail "the roof windows list the styles $listed"
+[ "$listed" = '"Standard" "Standard" "Standard" "Standard"' ] || fail "the roof windows list the styles $listed"
 # Two windows in the plain drawing: the first and the second record the same style.
 {
   printf '@load %s\n' ZevaRoofDb ZevaRoofUi KvDemoRoofUi KvDemoRoof
