@@ -11,8 +11,9 @@
 # 30 + 4.7186; picked at x 33 it stands at (33, 1.3321, 3.0000). Without the arc the slab had
 # no top surface (two corners) and the window was left at the origin.
 # Take-off: the half round's area pi 25 / 2 = 39.269908 on the slope (the arc's figure), the
-# window's opening 1.10 x 1.10 = 1.21 off it (a "Dachfenster" row), 38.059908 the style's sum;
-# volume 0.20 x 39.269908 = 7.853982 less 0.242.
+# window's opening 1.10 x 1.10 = 1.21 off it (a "Dachfenster" row named after the window's
+# style, the standard one), 38.059908 the style's sum; volume 0.20 x 39.269908 = 7.853982 less
+# 0.242.
 # A slab whose top lies wholly above the window's height refuses it (below).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
@@ -57,7 +58,7 @@ sys.path.insert(0, sys.argv[2])
 import xlsxcells
 cells = xlsxcells.sheet_cells(sys.argv[1], "Dachplatten")
 # sub-area (L), operator (M), area (P), volume (S)
-expected = [("Bauteilfläche", "+", 39.269908, 7.853982), ("Dachfenster1", "-", -1.21, -0.242)]
+expected = [("Bauteilfläche", "+", 39.269908, 7.853982), ("Dachfenster1_Standard", "-", -1.21, -0.242)]
 rows = sorted(r for (c, r) in cells if c == "I" and cells[(c, r)] == "1. Beton" and cells.get(("B", r)) == "D")
 bad = []
 if len(rows) != len(expected):

@@ -19,6 +19,7 @@
 # is seen through where a plumb line passes it on the top and on the underside. Along the slope
 # it moves t tan 40 between them, so the hole seen from above is 1.1 x (1.1 cos 40 - 0.2 sin 40)
 # = 1.1 x (0.842649 - 0.128558) = 0.785500: the shadow is 60 - 0.785500 = 59.21 (before, 60.00).
+# The roof alone throws it: the window's frame and glass, built from its style, throw their own.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -75,7 +76,8 @@ LIST
 @msgbox yes if "Der Stil wurde geändert. Änderungen speichern?"
 @dialog ZevaShadowUi:1000 { select 1013 0; set 1012 "0"; set 1015 "0"; set 1016 "1"; check 1018; ok }
 ZEVA_SHADOW
-@select all
+@select class:QelDbRoof
+
 LIST
 @select class:KvDbBlockReference
 

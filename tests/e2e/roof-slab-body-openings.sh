@@ -29,7 +29,8 @@
 # Shadow: a slab 10 x 6 at 25 degrees (x 60 .. 70, eave z 2) with a window, a sun straight
 # overhead. The slab covers 10 x (6 cos 25 + 0.2 sin 25) = 55.223710 in plan; the window's hole,
 # square to the face, is seen through over 1.1 x (1.1 cos 25 - 0.2 sin 25) = 1.003656: 54.22
-# (before, 55.22). Its LIST: 12 - 0.242 = 11.758 (11.76).
+# (before, 55.22), the slab alone throwing it (the window's frame and glass, built from its
+# style, throw their own). Its LIST: 12 - 0.242 = 11.758 (11.76).
 # SCALE: slab 1 again with its dormer, which SCALE 1.2 about B = (23, y_b - 1, 2.3) puts at plan
 # B + 1.2 (start - B) = (24.2, 0.370112), length 2.4, height 1.2, on the top there: s = (0.370112
 # + 0.2 sin 25) / cos 25 = 0.501636, z = 2 + s sin 25 + 0.2 cos 25 = 2.393263 (insertion height
@@ -169,7 +170,8 @@ LIST
 @msgbox yes if "Der Stil wurde geändert. Änderungen speichern?"
 @dialog ZevaShadowUi:1000 { select 1013 0; set 1012 "0"; set 1015 "0"; set 1016 "1"; check 1018; ok }
 ZEVA_SHADOW
-@select all
+@select class:QelDbRoofSlab
+
 LIST
 @select class:KvDbBlockReference
 

@@ -1094,6 +1094,16 @@ bool snapFacesOntoBodyPlanes(const Body& a, const Body& b, TriMesh& mb, std::vec
                 to.push_back(target.project(mb.points[static_cast<size_t>(v)]));
                 exact = exact && target.dist(to.back()) == 0.0;
             }
+            // A point whose distance comes out as 0.0 lies on the plane only to the rounding of
+            // that sum when the plane is tilted: the library, deciding exactly, then finds the
+            // projected face crossing the body's at a sliver and keeps a sheet of no thickness
+            // over part of the hole. Only faces that lie in one plane exactly are projected.
+            if (exact) {
+                std::vector<Point3d> all(to);
+                for (const auto& loop : faceLoops(f))
+                    for (const Edge* e : loop) all.push_back(e->point());
+                exact = detail::coplanarExactly(all);
+            }
             std::vector<char> onFace(mb.points.size(), 0);
             for (int v : vs) onFace[static_cast<size_t>(v)] = 1;
             bool thin = false;

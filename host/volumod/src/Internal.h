@@ -196,6 +196,9 @@ bool surfacesIntersect(const TriMesh& a, const TriMesh& b);
 // (exact predicates); the caller knows that the others cross none among themselves. False
 // when the mesh is not closed or not manifold.
 bool freeOfSelfIntersections(const TriMesh& m, const std::vector<int>& suspects);
+// Whether all the points lie in one plane, decided exactly (no rounding): false for fewer than
+// three points or when they all lie on one line.
+bool coplanarExactly(const std::vector<Point3d>& pts);
 // The hull of the points in an order of the geometry alone (the library's own order
 // follows its allocations): points by lexLess, each triangle from its smallest
 // index, triangles in lexicographic order of their indices. False when the

@@ -67,6 +67,20 @@ bool freeOfSelfIntersections(const TriMesh& m, const std::vector<int>& suspects)
     }
 }
 
+bool coplanarExactly(const std::vector<Point3d>& pts) {
+    const auto at = [&](size_t k) { return Epick::Point_3(pts[k].x, pts[k].y, pts[k].z); };
+    if (pts.size() < 3) return false;
+    // The plane through the first point and two others not in line with it.
+    size_t j = 1;
+    while (j < pts.size() && at(j) == at(0)) ++j;
+    size_t k = j + 1;
+    while (k < pts.size() && CGAL::collinear(at(0), at(j), at(k))) ++k;
+    if (k >= pts.size()) return false;
+    for (size_t i = 1; i < pts.size(); ++i)
+        if (CGAL::orientation(at(0), at(j), at(k), at(i)) != CGAL::COPLANAR) return false;
+    return true;
+}
+
 bool convexHullMesh(const std::vector<Point3d>& pts, TriMesh& out) {
     using M = CGAL::Surface_mesh<Epick::Point_3>;
     std::vector<Epick::Point_3> in;

@@ -515,6 +515,81 @@ TEST_F(BooleanTest, AFlushCutterWithSlantedSidesSlidesPastTheBodysFace) {
     EXPECT_NEAR(against, 1.0, 1e-9);
 }
 
+// A cutter ending on a roof face's underside where that face's corners and the cutter's corners
+// on it give a distance of exactly 0.0 from its plane in floating point, though the plane is
+// tilted and the points lie in it only to their rounding: projected onto that plane the cutter's
+// bottom crossed the face at slivers, and the underside kept a sheet of no thickness over the
+// hole (the whole bottom here). The cut must come out a sound solid at every place.
+// The slab is a hip roof's face at 30 degrees: eave from (x0, 20) to (x0, 38) at z 3.0, ridge 4.5
+// in from y 24.5 to 33.5, plumb thickness h = 0.2 / cos 30 = 0.230940; plan (18 + 9) / 2 x 4.5
+// = 60.75: underside 60.75 / cos 30 = 70.148058, volume 60.75 h = 14.029612. The cutter stands
+// plumb on the underside over 1.9 x 2 (plan 3.8) from x1: the underside falls to 56.95 / cos 30
+// = 65.760196, the volume to 56.95 h = 13.152039. A plumb 1 x 1 box through the slab next (a
+// roof window) takes 1 / cos 30 more: 55.95 / cos 30 = 64.605495, volume 55.95 h = 12.921099.
+TEST_F(BooleanTest, ACutterEndingOnATiltedFaceLeavesNoSheetWhereItsCornersRoundOntoThePlane) {
+    const double u = std::tan(kPi / 6), h = 0.2 / std::cos(kPi / 6);
+    // A prism from its bottom loop (anticlockwise from above) straight up to the tops.
+    const auto prism = [](const std::vector<Point3d>& bottom, const std::function<double(const Point3d&)>& top) {
+        Body b;
+        const int n = static_cast<int>(bottom.size());
+        const std::vector<Point3d> down(bottom.rbegin(), bottom.rend());
+        std::vector<Point3d> up;
+        for (const Point3d& p : bottom) up.emplace_back(p.x, p.y, top(p));
+        new Face(down.data(), n, 0, false, &b);
+        new Face(up.data(), n, 0, false, &b);
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            const Point3d side[4] = {bottom[i], bottom[j], up[j], up[i]};
+            new Face(side, 4, 0, false, &b);
+        }
+        b.stitchFaces();
+        return b;
+    };
+    BoolOptions snap;
+    snap.snapNearlyCoincidentFaces = true;
+    setEpsAbs(1e-10);
+    // The eave and the cutter's low side: the first two left the sheet.
+    const struct { double x0, x1; } rows[] = {{-34, -33.88}, {-30, -29.5}, {-34, -33}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "eave " << row.x0 << ", cutter from " << row.x1);
+        const auto z = [&](double x) { return 3.0 + (x - row.x0) * u; };
+        Body slab = prism({{row.x0, 20, 3.0},
+                           {row.x0 + 4.5, 24.5, z(row.x0 + 4.5)},
+                           {row.x0 + 4.5, 33.5, z(row.x0 + 4.5)},
+                           {row.x0, 38, 3.0}},
+                          [&](const Point3d& p) { return p.z + h; });
+        Body cutter = prism({{row.x1, 29, z(row.x1)},
+                             {row.x1 + 1.9, 29, z(row.x1 + 1.9)},
+                             {row.x1 + 1.9, 31, z(row.x1 + 1.9)},
+                             {row.x1, 31, z(row.x1)}},
+                            [](const Point3d&) { return 6.0; });
+        const Plane under = slab.faceList()->plane();
+        const auto areasOn = [&](const Body& b, double& along, double& against) {
+            along = against = 0;
+            for (Face* f = b.faceList(); f; f = f->next())
+                if (f->plane().isEqual(under, 1e-7)) along += f->area();
+                else if (f->plane().isEqual(-under, 1e-7)) against += f->area();
+        };
+        double along = 0, against = 0;
+        areasOn(slab, along, against);
+        ASSERT_NEAR(along, 70.148058, 1e-6);
+        ASSERT_NEAR(slab.volume(), 14.029612, 1e-6);
+        Body cut = slab.boolOper(cutter, kBoolOperSubtract, snap);
+        volumodtest::expectClosed(cut);
+        areasOn(cut, along, against);
+        EXPECT_NEAR(along, 65.760196, 1e-6);
+        EXPECT_EQ(against, 0.0) << "a sheet of the cutter's bottom left on the underside";
+        EXPECT_NEAR(cut.volume(), 13.152039, 1e-6);
+        Body window = box(row.x0 + 2.5, 25, 0, 1, 1, 10);
+        Body again = cut.boolOper(window, kBoolOperSubtract, snap);
+        volumodtest::expectClosed(again);
+        areasOn(again, along, against);
+        EXPECT_NEAR(along, 64.605495, 1e-6);
+        EXPECT_EQ(against, 0.0);
+        EXPECT_NEAR(again.volume(), 12.921099, 1e-6);
+    }
+}
+
 TEST_F(BooleanTest, BooleansOnTwoThreadsShareTheirSource) {
     // A worker thread unites copies of the same bodies while this thread does too.
     const Body a = box(0, 0, 0, 2, 2, 2), b = box(1, 1, 1, 2, 2, 2);

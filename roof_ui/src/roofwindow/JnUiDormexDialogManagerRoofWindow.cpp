@@ -6,6 +6,7 @@
 #include "ZevaRoofUi/JnUiRWPropertySheet.h"
 #include "kvcore/KvEdFrame.h"
 #include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelStyleSupport.h"
 
 using zeva::roofui::settings::styleIdByName;
 using zeva::roofui::settings::styleNameById;
@@ -32,7 +33,12 @@ bool JnUiDormexDialogManager::loadRoofWindowSettings(JnDbRoofWindowData& data) {
     QzRegistry_ section(L"RoofWindow", KvDb::kForRead, L"ROOFWINDOW", true);
     CString style;
     if (!section.getString(L"Style", style)) style.Empty();
-    data.setStyleId(styleIdByName(QelDbWindowStyle::desc(), style, true));
+    KvDbObjectId styleId = styleIdByName(QelDbWindowStyle::desc(), style, true);
+    // A drawing without any window yet has no standard window style: it is made here, so the
+    // first roof window of a drawing records the standard style as every later one does.
+    if (styleId.isNull())
+        styleId = qelarch::standardStyleId(zeva::roofui::settings::workingDrawing(), QelDbWindowStyle::desc());
+    data.setStyleId(styleId);
     section.setMeasurementDep(false);
     bool on = false;
     section.getBool(L"UseProfileSize", on, CString(L"FALSE"));
