@@ -68,19 +68,6 @@ double heightOf(const Volumod::Body& body) {
     return body.isNull() || b.isEmpty() ? 0.0 : b.upper().z - b.lower().z;
 }
 
-// Unites the bodies (a failing union throws); the list is left as it is.
-Volumod::Body unitedBodies(const QzArray<Volumod::Body*>& bodies, const KvArray<int>* numbers = nullptr,
-                           int only = -1) {
-    Volumod::Body all;
-    for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
-        if (bodies[k] == nullptr || bodies[k]->isNull()) continue;
-        if (numbers != nullptr && (k >= numbers->length() || (*numbers)[static_cast<int>(k)] != only)) continue;
-        if (all.isNull()) all = *bodies[k];
-        else all += *bodies[k];
-    }
-    return all;
-}
-
 // The sweep measures' start: the body in wall coordinates and its height; 3 without wall
 // or body, 2 for a wall of another segment kind.
 Korv::ErrorStatus sweepCopy(const QelDbWall* wall, const Volumod::Body* body, int kind, Volumod::Body& local,
@@ -389,7 +376,8 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
     (void)cutByWallsRunInto(wall, owned.list, false, &tools); // a refused cut leaves that body whole
     Volumod::Body all;
     try {
-        all = anySwept(wall) ? unitedBodies(bodies) : unitedBodies(bodies, &numbers, chosen);
+        if (anySwept(wall)) wallsupport::uniteInto(all, bodies);
+        else wallsupport::uniteInto(all, bodies, &numbers, chosen);
     } catch (...) {
         return Korv::eModelerFailed;
     }
@@ -595,7 +583,7 @@ Korv::ErrorStatus ZevaIfWall::jointMiddle(QelDbWall* wall, bool flagR, double& a
             es != Korv::eOk)
             return es;
         try {
-            united = unitedBodies(owned.list);
+            wallsupport::uniteInto(united, owned.list);
         } catch (...) {
             return Korv::eModelerFailed;
         }
@@ -639,7 +627,7 @@ Korv::ErrorStatus ZevaIfWall::getMiddleArea(const KvDbObject* object, double& ar
     QzTolerance fine(working, 1e-6, 1e-6, 1e-10);
     Volumod::Body all;
     try {
-        all = unitedBodies(bodies);
+        wallsupport::uniteInto(all, bodies);
     } catch (...) {
         return Korv::eModelerFailed;
     }
