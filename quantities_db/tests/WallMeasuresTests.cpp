@@ -903,6 +903,41 @@ void CurvedJointsTest::measureJointsAt(double degrees, double atX, double atY) {
     }
 }
 
+// The record asks a curved wall at a T for its middle area and then for its middle length; while
+// a take-off's caches are on, the length is taken from the bodies the area trimmed at the joint
+// and united. The curved T of the table above (one ply 0.24 from (4, 0) to (0, 4) about (0, 0),
+// its start on the two-ply wall (-2, 0)-(10, 0)): middle 15.257811 on r 4, 6.103125 long. With
+// every boolean refused after the area, the cached length keeps its figure; with the caches off
+// the length trims again and the refused cut says so.
+TEST_F(CurvedJointsTest, ATeesMiddleLengthTakesTheBodiesItsMiddleAreaTrimmedWhileTheCacheIsOn) {
+    const KvDbObjectId two = style({{L"Mauer", 0.24, -0.06, 0, L"A"}, {L"Daemm", 0.12, -0.18, 0, L"B"}}, L"W2");
+    const KvDbObjectId one = style({{L"M", 0.24, -0.12, 0, L"M"}}, L"W1");
+    (void)wall({-2, 0, 0}, {10, 0, 0}, 0.36, 2.5, two);
+    const KvDbObjectId tee = wall({4, 0, 0}, {0, 4, 0}, 0.24, 2.5, one, std::tan(Volumod::kPi / 8));
+    connectAll();
+    struct Refusing {
+        Refusing() { Volumod::testing::failNextBooleans(1000000); }
+        ~Refusing() { Volumod::testing::failNextBooleans(0); }
+    };
+    for (const bool cached : {true, false}) {
+        SCOPED_TRACE(cached ? "caches on" : "caches off");
+        adapter->setBodyCacheActive(cached, true);
+        point(tee);
+        double area = 0, length = 0;
+        EXPECT_EQ(adapter->getMiddleArea(open, area, false, false), Korv::eOk);
+        EXPECT_NEAR(area, 15.257811, 1e-4 * 15.257811);
+        const Refusing refusing;
+        const Korv::ErrorStatus es = adapter->getMiddleLength(open, length, false, false);
+        if (cached) {
+            EXPECT_EQ(es, Korv::eOk);
+            EXPECT_NEAR(length, 6.103125, 1e-4 * 6.103125);
+        } else {
+            EXPECT_EQ(es, Korv::eModelerFailed);
+        }
+    }
+    adapter->setBodyCacheActive(false, true);
+}
+
 // The walls a take-off looks at are kept while the drawing stands still; a change between two
 // take-offs is seen. The one-ply straight wall (4, 4)/sqrt2 - (7, 7)/sqrt2 beside the straight
 // two-ply wall (4, 0)-(0, 4) (its end at x + y = 5.657, off that wall) is measured whole: 3 x 0.24

@@ -8,6 +8,7 @@
 #include "ZevaBaseDbTesting/TapeFiler.h"
 #include "ZevaUtilDb/ZevaDbMText.h"
 #include "kvbase/Clock.h"
+#include "kvdb/KvDbDxfFiler.h"
 #include "testkit/FixedClock.h"
 
 // The provider the plug-in would install: system variables from a table.
@@ -205,4 +206,21 @@ TEST_F(FieldTextTest, FilingKeepsTheFormAndTheSnapshotAndRefusesNewerRecords) {
     v3.writeInt16(3);
     ZevaDbMText newer;
     EXPECT_EQ(newer.dwgInFields(&v3), Korv::eNewerVersion);
+}
+
+// In a DXF file the field text's own data is its version (2): that and data without the version
+// group are read, a newer one is refused.
+TEST_F(FieldTextTest, DxfReadsTheOwnVersionAndRefusesANewerOne) {
+    const struct {
+        std::vector<KvDbDxfFiler::Item> items;
+        Korv::ErrorStatus status;
+    } cases[] = {{{{100, L"ZevaDbMText"}, {170, L"2"}}, Korv::eOk},
+                 {{{100, L"ZevaDbMText"}}, Korv::eOk},
+                 {{{100, L"ZevaDbMText"}, {170, L"3"}}, Korv::eNewerVersion}};
+    for (const auto& c : cases) {
+        KvDbDxfFiler in(db.get());
+        in.mutableItems() = c.items;
+        ZevaDbMText text;
+        EXPECT_EQ(text.dxfInFields(&in), c.status) << c.items.size() << " items";
+    }
 }

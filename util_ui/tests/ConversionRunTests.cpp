@@ -17,6 +17,7 @@
 #include "RefurbishDouble.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaUtilDb/ZevaDbSymLine.h"
+#include "ZevaUtilUi/JnUiObjectFreeJob.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
@@ -130,6 +131,19 @@ TEST_F(ConversionRunTest, OnlyTheSystemsDictionariesAndForeignUnusedApplications
     EXPECT_TRUE(hasRegApp(db, L"KorvTools")) << "any case of KORV";
     EXPECT_FALSE(hasRegApp(db, L"FOREIGN"));
     EXPECT_EQ(ZevaUiConversionJob::purgeRegApps(nullptr), Korv::eBadInput);
+}
+
+// The object-free copy lets go of its own data's registered application (a new drawing of the
+// system registers it) and of no other.
+TEST_F(ConversionRunTest, TheObjectFreeCopyPurgesOnlyItsOwnDataApplication) {
+    ASSERT_TRUE(hasRegApp(db, L"ZintarelXData"));
+    addRegApp(db, L"FOREIGN");
+    addRegApp(db, L"KorvTools");
+    ASSERT_EQ(JnUiObjectFreeJob::purgeRegisteredApplication(db), Korv::eOk);
+    EXPECT_FALSE(hasRegApp(db, L"ZintarelXData"));
+    EXPECT_TRUE(hasRegApp(db, L"FOREIGN"));
+    EXPECT_TRUE(hasRegApp(db, L"KorvTools"));
+    EXPECT_EQ(JnUiObjectFreeJob::purgeRegisteredApplication(nullptr), Korv::eBadInput);
 }
 
 TEST_F(ConversionRunTest, ADxfRunWritesPlainObjectsAndLeavesTheCurrentDrawingAsItWas) {

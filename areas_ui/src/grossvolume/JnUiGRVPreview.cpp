@@ -68,27 +68,7 @@ void JnUiGRVPreviewWnd::OnPaint() {
 JnUiGRVPreviewGroup::JnUiGRVPreviewGroup(CWnd* parent, unsigned groupId, unsigned first, unsigned second,
                                          unsigned third, unsigned previewId)
     : QzUiMainPreviewGroup(parent, groupId, first, second, third, previewId) {
-    HWND placeholder = parent != nullptr && parent->GetSafeHwnd()
-                           ? ::GetDlgItem(parent->GetSafeHwnd(), static_cast<int>(previewId))
-                           : nullptr;
-    if (placeholder == nullptr) return;
-    CWnd* place = CWnd::FromHandle(placeholder);
-    CRect client;
-    place->GetClientRect(&client);
-    auto* window = new JnUiGRVPreviewWnd;
-    if (!window->CreateEx(0, L"Static", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER,
-                          client, place, JnUiGRVPreviewWnd::kId)) {
-        delete window;
-        return;
-    }
-    // Laid over the placeholder but a child of the sheet, which it reads when it paints.
-    CRect placed;
-    place->GetWindowRect(&placed);
-    parent->ScreenToClient(&placed);
-    ::SetParent(window->GetSafeHwnd(), parent->GetSafeHwnd());
-    placed.DeflateRect(3, 3);
-    window->MoveWindow(&placed);
-    setPreviewWnd(window);
+    placePreviewWnd([] { return new JnUiGRVPreviewWnd; }, JnUiGRVPreviewWnd::kId, 3);
 }
 
 JnUiGRVPreviewGroup::~JnUiGRVPreviewGroup() = default;

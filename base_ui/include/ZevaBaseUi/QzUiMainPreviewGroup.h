@@ -2,6 +2,7 @@
 /// \file The preview group of style and object sheets: up to three preview
 /// buttons switch between an external preview window the sheet supplies and
 /// the dynamic preview of the drawing objects being edited.
+#include <functional>
 #include <memory>
 
 #include "ZevaBaseUi/QzUiProperty.h"
@@ -51,6 +52,13 @@ public:
     unsigned getPreviewId() const { return mPreviewId; }
     Preview getPreviewType() const { return mType; }
     QzUiDynPreview* getDynPreview() const { return mDynPreview.get(); }
+
+protected:
+    /// For groups with a preview window of their own: the window `make` gives (asked only when the
+    /// sheet has the placeholder item) is made with `windowId` and laid over the placeholder,
+    /// `inset` pixels inside it on each side, as a child of the sheet, which it reads when it
+    /// paints; it becomes the group's external preview. A window that cannot be made is deleted.
+    void placePreviewWnd(const std::function<CWnd*()>& make, unsigned windowId, int inset);
 
 private:
     void createPreview();

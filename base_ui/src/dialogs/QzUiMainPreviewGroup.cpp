@@ -112,6 +112,30 @@ void QzUiMainPreviewGroup::resetPreview() { mDynPreview.reset(); }
 
 void QzUiMainPreviewGroup::setPreviewWnd(CWnd* window) { mPreviewWnd.reset(window); }
 
+void QzUiMainPreviewGroup::placePreviewWnd(const std::function<CWnd*()>& make, unsigned windowId, int inset) {
+    HWND placeholder = mParent != nullptr && mParent->GetSafeHwnd()
+                           ? ::GetDlgItem(mParent->GetSafeHwnd(), static_cast<int>(mPreviewId))
+                           : nullptr;
+    if (placeholder == nullptr) return;
+    CWnd* place = CWnd::FromHandle(placeholder);
+    CRect client;
+    place->GetClientRect(&client);
+    CWnd* window = make();
+    if (!window->CreateEx(0, L"Static", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER,
+                          client, place, windowId)) {
+        delete window;
+        return;
+    }
+    // Laid over the placeholder but a child of the sheet, which it reads when it paints.
+    CRect placed;
+    place->GetWindowRect(&placed);
+    mParent->ScreenToClient(&placed);
+    ::SetParent(window->GetSafeHwnd(), mParent->GetSafeHwnd());
+    placed.DeflateRect(inset, inset);
+    window->MoveWindow(&placed);
+    setPreviewWnd(window);
+}
+
 void QzUiMainPreviewGroup::createPreview() {
     CWnd* placeholder = nullptr;
     CRect rect;

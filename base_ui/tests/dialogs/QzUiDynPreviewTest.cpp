@@ -270,4 +270,38 @@ TEST_F(DynPreviewTest, AnAbsentButtonIsDisabledAndItsNotificationChangesNothing)
     mRoot.removeProperty(12100);
 }
 
+// A group with a preview window of its own, as the sheets with a drawn preview have.
+struct OwnWindowGroup : QzUiMainPreviewGroup {
+    OwnWindowGroup(CWnd* parent, unsigned previewId, int& made)
+        : QzUiMainPreviewGroup(parent, 12100, 12088, 0, 0, previewId) {
+        placePreviewWnd(
+            [&made] {
+                ++made;
+                return new CWnd;
+            },
+            1201, 3);
+    }
+};
+
+// Its window lies over the placeholder (10, 10, 200 x 160 in the sheet) 3 pixels inside each
+// edge, at (13, 13)-(207, 167), as a child of the sheet with its own id. Without the placeholder
+// no window is made.
+TEST_F(DynPreviewTest, AGroupsOwnPreviewWindowLiesOverThePlaceholderInsideItsEdges) {
+    int made = 0;
+    {
+        OwnWindowGroup placed(&mRoot, 1200, made);
+        ASSERT_NE(placed.getPreviewWnd(), nullptr);
+        HWND window = placed.getPreviewWnd()->GetSafeHwnd();
+        EXPECT_EQ(::GetParent(window), mRoot.GetSafeHwnd());
+        EXPECT_EQ(::GetDlgCtrlID(window), 1201);
+        CRect r;
+        ::GetWindowRect(window, &r);
+        mRoot.ScreenToClient(&r);
+        EXPECT_EQ(r, CRect(13, 13, 207, 167));
+    }
+    OwnWindowGroup without(&mRoot, 1299, made);
+    EXPECT_EQ(without.getPreviewWnd(), nullptr);
+    EXPECT_EQ(made, 1);
+}
+
 } // namespace

@@ -753,11 +753,10 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
     const BandAtCorner &w1 = walls[first], &w2 = walls[last];
     auto beyondFirst = [&](const std::vector<P2>& q) { return clipRing(q, c + w1.left * w1.hi, -w1.left); };
     auto beyondLast = [&](const std::vector<P2>& q) { return clipRing(q, c + w2.left * w2.lo, w2.left); };
-    auto area = [](const std::vector<P2>& q) { return ringArea(q); };
     const bool convex = turn(w1.out, w2.out) <= M_PI + tol;
     auto areaInSector = [&](const std::vector<P2>& q) {
-        const double both = area(beyondLast(beyondFirst(q)));
-        return convex ? both : area(beyondFirst(q)) + area(beyondLast(q)) - both;
+        const double both = ringArea(beyondLast(beyondFirst(q)));
+        return convex ? both : ringArea(beyondFirst(q)) + ringArea(beyondLast(q)) - both;
     };
     // Whether two bands overlap outside the walls: a straight one's from the point along its whole
     // length (an arc may cross it beyond its half), a curved one's every facet along its whole arc, as
@@ -792,7 +791,7 @@ bool curtainWallsOnWalls(const std::vector<BandAtCorner>& bands, const std::vect
                     past[i] = past[i] || (ka > 0 && group[i].curved);
                     past[j] = past[j] || (kb > 0 && group[j].curved);
                     for (const std::vector<P2>& q : inSector(both)) {
-                        if (!(area(q) > tol)) continue;
+                        if (!(ringArea(q) > tol)) continue;
                         for (const P2& v : q) {
                             farthest[i] = std::max(farthest[i], (v - c).dotProduct(group[i].out));
                             farthest[j] = std::max(farthest[j], (v - c).dotProduct(group[j].out));

@@ -124,6 +124,10 @@ bool walkAnchoredObjects(const QelDbWall* wall, QzArray<Volumod::Body*>& bodies,
 // with its position as component number; the others are freed. The host list is emptied.
 void collectBodies(KvArray<void*>& host, const KvGeMatrix3d* toWorld, QzArray<Volumod::Body*>& bodies,
                    KvArray<int>& numbers);
+// Unites into `united` the present, non-empty bodies in their order (with `numbers`, only those
+// of component `only`). A failing union throws; `united` then holds what was united before it.
+void uniteInto(Volumod::Body& united, const QzArray<Volumod::Body*>& bodies, const KvArray<int>* numbers = nullptr,
+               int only = -1);
 // A dormer wall's bodies (world coordinates) cut by its dormer's planes, as the wall stands and
 // is drawn (the host's wall is a blank as high as the dormer's highest wall); other walls and a
 // failing cut leave them as they were.

@@ -30,12 +30,7 @@ constexpr int kModifierItem = 1;
 Volumod::Body unite(const QzArray<Volumod::Body*>& bodies) {
     Volumod::Body result;
     try {
-        for (INT_PTR i = 0; i < bodies.GetSize(); ++i) {
-            const Volumod::Body* body = bodies[i];
-            if (body == nullptr || body->isNull()) continue;
-            if (result.isNull()) result = *body;
-            else result += *body;
-        }
+        wallsupport::uniteInto(result, bodies);
     } catch (...) {}
     return result;
 }

@@ -4,11 +4,13 @@
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 
 #include "core/ZevaQntLists.h"
+#include "AdapterHostQuery.h"
 #include "RoofSupport.h"
 #include "WallAdapterSupport.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -64,19 +66,6 @@ Volumod::Interval3d box(const Volumod::Body& body) { return body.interval(10.0 *
 double heightOf(const Volumod::Body& body) {
     const Volumod::Interval3d b = box(body);
     return body.isNull() || b.isEmpty() ? 0.0 : b.upper().z - b.lower().z;
-}
-
-// Unites the bodies (a failing union throws); the list is left as it is.
-Volumod::Body unitedBodies(const QzArray<Volumod::Body*>& bodies, const KvArray<int>* numbers = nullptr,
-                           int only = -1) {
-    Volumod::Body all;
-    for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
-        if (bodies[k] == nullptr || bodies[k]->isNull()) continue;
-        if (numbers != nullptr && (k >= numbers->length() || (*numbers)[static_cast<int>(k)] != only)) continue;
-        if (all.isNull()) all = *bodies[k];
-        else all += *bodies[k];
-    }
-    return all;
 }
 
 // The sweep measures' start: the body in wall coordinates and its height; 3 without wall
@@ -387,7 +376,8 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
     (void)cutByWallsRunInto(wall, owned.list, false, &tools); // a refused cut leaves that body whole
     Volumod::Body all;
     try {
-        all = anySwept(wall) ? unitedBodies(bodies) : unitedBodies(bodies, &numbers, chosen);
+        if (anySwept(wall)) wallsupport::uniteInto(all, bodies);
+        else wallsupport::uniteInto(all, bodies, &numbers, chosen);
     } catch (...) {
         return Korv::eModelerFailed;
     }
@@ -438,14 +428,27 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
             }
         }
     // A face the cut by a wall run into left is the wall's end there, however many facets it
-    // has (the face of a curved wall is cut on fine chords): it counts for neither side.
+    // has (the face of a curved wall is cut on fine chords): it counts for neither side. The
+    // faces share their corners, so each corner is put to each tool once; a corner more than
+    // 1e-5 outside a tool's box is more than 1e-6 off the tool without asking the modeler.
+    std::vector<Volumod::Interval3d> toolBoxes;
+    for (const Volumod::Body& tool : tools) toolBoxes.push_back(tool.interval(1e-5));
+    std::vector<std::map<const Volumod::Vertex*, bool>> cornerOnTool(tools.size());
+    auto onTool = [&](size_t t, const Volumod::Edge* e) {
+        const auto [at, fresh] = cornerOnTool[t].emplace(e->vertex(), false);
+        if (fresh) {
+            const Volumod::Point3d p = e->point();
+            const bool near = toolBoxes[t].isEmpty() || toolBoxes[t].contains(p, 0.0);
+            at->second = near && tools[t].closestPointOnBody(p).dist(p) <= 1e-6;
+        }
+        return at->second;
+    };
     auto endOfJoint = [&](const Volumod::Face* f) {
-        for (const Volumod::Body& tool : tools) {
+        for (size_t t = 0; t < tools.size(); ++t) {
             bool on = true;
             const Volumod::Edge* first = f->edgeLoop();
             for (const Volumod::Edge* e = first; e != nullptr && on;) {
-                const Volumod::Point3d p = e->point();
-                on = tool.closestPointOnBody(p).dist(p) <= 1e-6;
+                on = onTool(t, e);
                 e = e->next();
                 if (e == first) break;
             }
@@ -569,12 +572,25 @@ Korv::ErrorStatus ZevaIfWall::jointMiddle(QelDbWall* wall, bool flagR, double& a
     if (arc == nullptr) return Korv::eDataMissing;
     double meanRadius = 0, width = 0;
     arcRadii(wall, leftmost, rightmost, meanRadius, width);
-    wallsupport::OwnedBodies owned;
-    if (Korv::ErrorStatus es = trimmedBodiesOf(wall, BodyVariant::kWithoutOpenings, flagR, owned.list, owned.numbers);
-        es != Korv::eOk)
-        return es;
+    // The record asks for the middle's area and then for its length: while the cache is on the
+    // second finds the bodies trimmed at the joint and united by the first.
+    const JnCacheData key(wall->objectId(), wallsupport::cacheText(L"jointMiddle", {{flagR, L"_r"}}));
+    Volumod::Body united;
+    if (!qzadapters::lookupBody(mBodyCache, key, united)) {
+        wallsupport::OwnedBodies owned;
+        if (Korv::ErrorStatus es =
+                trimmedBodiesOf(wall, BodyVariant::kWithoutOpenings, flagR, owned.list, owned.numbers);
+            es != Korv::eOk)
+            return es;
+        try {
+            wallsupport::uniteInto(united, owned.list);
+        } catch (...) {
+            return Korv::eModelerFailed;
+        }
+        qzadapters::storeBody(mBodyCache, key, united);
+    }
     try {
-        (void)arcMiddle(unitedBodies(owned.list), arc->center(), width, meanRadius, area, length); // none: 0
+        (void)arcMiddle(united, arc->center(), width, meanRadius, area, length); // none: 0
     } catch (...) {
         area = length = 0.0;
         return Korv::eModelerFailed;
@@ -611,7 +627,7 @@ Korv::ErrorStatus ZevaIfWall::getMiddleArea(const KvDbObject* object, double& ar
     QzTolerance fine(working, 1e-6, 1e-6, 1e-10);
     Volumod::Body all;
     try {
-        all = unitedBodies(bodies);
+        wallsupport::uniteInto(all, bodies);
     } catch (...) {
         return Korv::eModelerFailed;
     }

@@ -37,6 +37,16 @@ void collectBodies(KvArray<void*>& host, const KvGeMatrix3d* toWorld, QzArray<Vo
     host.removeAll();
 }
 
+void uniteInto(Volumod::Body& united, const QzArray<Volumod::Body*>& bodies, const KvArray<int>* numbers, int only) {
+    for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
+        const Volumod::Body* body = bodies[k];
+        if (body == nullptr || body->isNull()) continue;
+        if (numbers != nullptr && (k >= numbers->length() || (*numbers)[static_cast<int>(k)] != only)) continue;
+        if (united.isNull()) united = *body;
+        else united += *body;
+    }
+}
+
 bool walkAnchoredObjects(const QelDbWall* wall, QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers, bool cutAgain,
                          const std::function<bool(const KvDbObjectId&)>& skip) {
     for (const KvDbObjectId& id : wall->openings()) {

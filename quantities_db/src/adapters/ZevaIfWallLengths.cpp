@@ -346,11 +346,7 @@ Korv::ErrorStatus ZevaIfWall::getMiddleLength(const KvDbObject* object, double& 
     try {
         QzTolerance fine(kvdbHostApplicationServices()->workingDatabase(), 1e-6, 1e-6, 1e-10);
         Volumod::Body all;
-        for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
-            if (bodies[k]->isNull()) continue;
-            if (all.isNull()) all = *bodies[k];
-            else all += *bodies[k];
-        }
+        wallsupport::uniteInto(all, bodies);
         QzDbBodyUtils::killBodyArray(bodies);
         // Cut beside the origin, moved by whole metres: far from it (site coordinates) the cut
         // through the wall's start found no cap on some walls turned off the axes and their length

@@ -36,12 +36,7 @@ Volumod::Body uniteBodies(const QzArray<Volumod::Body*>& bodies) {
     const QzTolerance tolerance(kvdbHostApplicationServices()->workingDatabase(), 1e-6, 1e-6, 1e-10);
     Volumod::Body result;
     try {
-        for (INT_PTR i = 0; i < bodies.GetSize(); ++i) {
-            const Volumod::Body* body = bodies[i];
-            if (body == nullptr || body->isNull()) continue;
-            if (result.isNull()) result = *body;
-            else result += *body;
-        }
+        wallsupport::uniteInto(result, bodies);
     } catch (...) {}
     return result;
 }

@@ -1,6 +1,7 @@
 /// \file The owner-address grid of the tender settings dialog.
 #include "ZevaGaebExportUi/JnUiGaebOptionsGrid.h"
 
+#include "materials/GaebMaterialDialogs.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 
 namespace {
@@ -21,12 +22,7 @@ void setOptionsCell(JnUiGaebOptionsGrid& grid, int row, int col, const CString& 
 
 JnUiGaebOptionsGrid::JnUiGaebOptionsGrid(unsigned id)
     : QzUiGridProperty<JnUiGaebOutputSettingsData>(L"ZevaGaebExportUi", id, 13, 2, 1, 0, CString(), true) {
-    setDoubleBuffering(true);
-    setEditable(true);
-    setAllowAddRows(false);
-    setAllowAddColumns(false);
-    setRowResize(true);
-    setColumnResize(true);
+    zeva::gaebui::setEditableFixedGrid(*this);
     (void)setItemText(QzCellID{0, 0}, zeva::gaebui::text(5293));
     (void)setItemText(QzCellID{0, 1}, zeva::gaebui::text(5294));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the material dialogs: typed lookup of a bound child and the grid layout
-// (column widths, sort order) kept under the tender dialogs' registry section.
+// (column widths, sort order) kept under the tender dialogs' registry section; and by every
+// grid of the tender dialogs: the switches they are made with.
 #include "ZevaBaseUi/QzUiGridCtrl.h"
 #include "ZevaBaseUi/QzUiProperty.h"
 
@@ -12,6 +13,17 @@ constexpr const wchar_t* kDialogSection = L"Gaeb_Export\\Dialog";
 template <class Control>
 Control* childControl(QzUiCompositeProperty& dialog, unsigned id) {
     return dynamic_cast<Control*>(dialog.getProperty(id));
+}
+
+/// A tender dialog's grid: drawn double-buffered and edited in place; the user resizes its rows
+/// and columns but adds none.
+inline void setEditableFixedGrid(QzUiGridCtrl& grid) {
+    grid.setDoubleBuffering(true);
+    grid.setEditable(true);
+    grid.setAllowAddRows(false);
+    grid.setAllowAddColumns(false);
+    grid.setRowResize(true);
+    grid.setColumnResize(true);
 }
 
 /// Stores (or, with `restore`, re-applies) the column widths of grid `id`, and its sort

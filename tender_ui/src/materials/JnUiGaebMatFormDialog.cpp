@@ -61,12 +61,7 @@ JnDbDataParameters withoutVaryingMark(const JnDbDataParameters& params, INT_PTR 
 
 JnUiGaebMatParametersGrid::JnUiGaebMatParametersGrid(unsigned id)
     : QzUiGridProperty<JnDbDataParameters>(L"ZevaGaebExportUi", id, 1, 1, 1, 0, CString(), true) {
-    setDoubleBuffering(true);
-    setEditable(true);
-    setAllowAddRows(false);
-    setAllowAddColumns(false);
-    setRowResize(true);
-    setColumnResize(true);
+    zeva::gaebui::setEditableFixedGrid(*this);
 }
 
 void JnUiGaebMatParametersGrid::fillGrid() {

@@ -50,12 +50,7 @@ const JnDbMatToEquivalentMatsPair* conflictAt(const JnUiGaebConflictList& list, 
 
 JnUiGaebMaterialsColisionGrid::JnUiGaebMaterialsColisionGrid(unsigned id)
     : QzUiGridProperty<JnUiGaebConflictList>(L"ZevaGaebExportUi", id, 1, 1, 1, 0, CString(), true) {
-    setDoubleBuffering(true);
-    setEditable(true);
-    setAllowAddRows(false);
-    setAllowAddColumns(false);
-    setRowResize(true);
-    setColumnResize(true);
+    zeva::gaebui::setEditableFixedGrid(*this);
     setExtTitleTips(true);
 }
 

@@ -1,6 +1,7 @@
 /// \file The catalogue materials tree grid of the apply page.
 #include "ZevaGaebExportUi/JnUiGaebMaterialsTreeGrid.h"
 
+#include "materials/GaebMaterialDialogs.h"
 #include "GaebObjectTreeCells.h"
 
 #include "ZevaBaseUi/QzUiUtils.h"
@@ -43,12 +44,7 @@ END_MESSAGE_MAP()
 
 JnUiGaebMaterialsTreeGrid::JnUiGaebMaterialsTreeGrid(unsigned id)
     : QzUiTreeGridProperty<JnDbExtCatalogDataGroup>(L"ZevaGaebExportUi", id, 1, 1, 1, 0, CString(), true) {
-    setDoubleBuffering(true);
-    setEditable(true);
-    setAllowAddRows(false);
-    setAllowAddColumns(false);
-    setRowResize(true);
-    setColumnResize(true);
+    zeva::gaebui::setEditableFixedGrid(*this);
     setExtTitleTips(true);
     getVal().setType(JnDbExtCatalogDataGroup::kGroup);
     disableTrack();

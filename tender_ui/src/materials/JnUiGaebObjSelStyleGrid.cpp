@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "materials/GaebMaterialDialogs.h"
 #include "GaebObjectTreeCells.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaGaebExportDb/JnDbExtMatSelectionManager.h"
@@ -36,12 +37,7 @@ QzArray<CString> listEntries(int list) {
 
 JnUiGaebObjSelStyleGrid::JnUiGaebObjSelStyleGrid(unsigned id)
     : QzUiTreeGridProperty<JnDbExtMatSelectionData>(L"ZevaGaebExportUi", id, 1, 3, 1, 0, CString(), true) {
-    setDoubleBuffering(true);
-    setEditable(true);
-    setAllowAddRows(false);
-    setAllowAddColumns(false);
-    setRowResize(true);
-    setColumnResize(true);
+    zeva::gaebui::setEditableFixedGrid(*this);
     setCanMultiCellRange(true);
     setUseDataChangedFlag(true);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DxfVersionGroup.h"
 #include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "kvbase/Clock.h"
 #include "kvdb/KvDbDatabase.h"
@@ -377,14 +378,8 @@ Korv::ErrorStatus ZevaDbMText::dxfInFields(KvDbDxfFiler* f) {
     assertWriteEnabled();
     if (Korv::ErrorStatus es = KvDbMText::dxfInFields(f); es != Korv::eOk && es != Korv::eNotApplicable) return es;
     if (f->atSubclassData(L"ZevaDbMText")) {
-        KvDbDxfFiler::Item item;
-        if (f->readItem(item) == Korv::eOk) {
-            if (item.first == 170) {
-                if (f->toInt(item.second) > kVersion) return Korv::eNewerVersion;
-            } else {
-                f->pushBackItem();
-            }
-        }
+        long long version = 0;
+        if (Korv::ErrorStatus es = zu::dxfInVersionGroup(f, kVersion, version); es != Korv::eOk) return es;
     }
     ZevaDbVarsUtil::migrateVars(database());
     return f->filerStatus();

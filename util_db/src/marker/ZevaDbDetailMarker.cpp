@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "core/DxfVersionGroup.h"
 #include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbDatabase.h"
@@ -283,16 +284,9 @@ Korv::ErrorStatus ZevaDbDetailMarker::dxfInFields(KvDbDxfFiler* f) {
     assertWriteEnabled();
     if (Korv::ErrorStatus es = KvDbPolyline::dxfInFields(f); es != Korv::eOk && es != Korv::eNotApplicable) return es;
     if (!f->atSubclassData(L"ZevaDbDetailMarker")) return f->filerStatus();
-    KvDbDxfFiler::Item item;
     long long version = 0;
-    if (f->readItem(item) == Korv::eOk) {
-        if (item.first == 170) {
-            version = f->toInt(item.second);
-            if (version > kVersion) return Korv::eNewerVersion;
-        } else {
-            f->pushBackItem();
-        }
-    }
+    if (Korv::ErrorStatus es = zu::dxfInVersionGroup(f, kVersion, version); es != Korv::eOk) return es;
+    KvDbDxfFiler::Item item;
     ZevaDbVarsUtil::migrateVars(database());
     // The fields by position, as far as the version has them.
     auto next = [&](std::wstring& value) {

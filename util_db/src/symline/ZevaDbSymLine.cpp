@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/DxfVersionGroup.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDwgFiler.h"
 #include "kvdb/KvDbDxfFiler.h"
@@ -222,14 +223,8 @@ Korv::ErrorStatus ZevaDbSymLine::dxfInFields(KvDbDxfFiler* f) {
     assertWriteEnabled();
     if (Korv::ErrorStatus es = KvDbPolyline::dxfInFields(f); es != Korv::eOk && es != Korv::eNotApplicable) return es;
     if (f->atSubclassData(L"ZevaDbSymLine")) {
-        KvDbDxfFiler::Item item;
-        if (f->readItem(item) == Korv::eOk) {
-            if (item.first == 170) {
-                if (f->toInt(item.second) > kVersion) return Korv::eNewerVersion;
-            } else {
-                f->pushBackItem();
-            }
-        }
+        long long version = 0;
+        if (Korv::ErrorStatus es = zu::dxfInVersionGroup(f, kVersion, version); es != Korv::eOk) return es;
     }
     ZevaDbVarsUtil::migrateVars(database());
     return f->filerStatus();

@@ -2,6 +2,7 @@
 /// and put back; the copy cleaned of the system and written as a drawing file.
 #include <cwctype>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "explode/QuietCommand.h"
+#include "explode/RegAppPurge.h"
 #include "ZevaUtilUi/JnUiObjectFreeJob.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "kvbase/WriteFailure.h"
@@ -250,7 +252,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::saveDatabase(KvDbDatabase* db) {
     }
 }
 
-Korv::ErrorStatus JnUiObjectFreeJob::purgeRegisteredApplication(KvDbDatabase* db) {
+Korv::ErrorStatus zeva::utilui::purgeRegApps(KvDbDatabase* db, const std::function<bool(const std::wstring&)>& drop) {
     if (db == nullptr) return Korv::eBadInput;
     KvDbRegAppTable* table = nullptr;
     if (Korv::ErrorStatus es = db->getRegAppTable(table, KvDb::kForRead); es != Korv::eOk) return es;
@@ -262,7 +264,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::purgeRegisteredApplication(KvDbDatabase* db
             if (it->getRecord(record, KvDb::kForRead) != Korv::eOk) continue;
             std::wstring name = record->name();
             for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
-            if (name == L"ZINTARELXDATA") ids.append(record->objectId());
+            if (drop(name)) ids.append(record->objectId());
             record->close();
         }
         delete it;
@@ -276,6 +278,10 @@ Korv::ErrorStatus JnUiObjectFreeJob::purgeRegisteredApplication(KvDbDatabase* db
         record->close();
     }
     return es;
+}
+
+Korv::ErrorStatus JnUiObjectFreeJob::purgeRegisteredApplication(KvDbDatabase* db) {
+    return zeva::utilui::purgeRegApps(db, [](const std::wstring& name) { return name == L"ZINTARELXDATA"; });
 }
 
 Korv::ErrorStatus JnUiObjectFreeJob::createSideCopy(KvDbDatabase*& side) {

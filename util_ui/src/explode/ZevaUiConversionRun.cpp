@@ -1,6 +1,5 @@
 /// \file One run of the 2D conversion: in place, or into a new DWG or DXF drawing built from a
 /// stripped copy of the current drawing, which is left as it was on every path.
-#include <cwctype>
 #include <exception>
 #include <memory>
 
@@ -10,6 +9,7 @@
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "explode/QuietCommand.h"
+#include "explode/RegAppPurge.h"
 #include "ZevaUtilUi/ZevaUiConversionJob.h"
 #include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
@@ -162,32 +162,7 @@ Korv::ErrorStatus ZevaUiConversionJob::purgeNamedObjectDictionary(KvDbDatabase* 
 }
 
 Korv::ErrorStatus ZevaUiConversionJob::purgeRegApps(KvDbDatabase* db) {
-    if (db == nullptr) return Korv::eBadInput;
-    KvDbRegAppTable* table = nullptr;
-    if (Korv::ErrorStatus es = db->getRegAppTable(table, KvDb::kForRead); es != Korv::eOk) return es;
-    KvDbObjectIdArray ids;
-    KvDbSymbolTableIterator* it = nullptr;
-    if (table->newIterator(it) == Korv::eOk) {
-        for (; !it->done(); it->step()) {
-            KvDbSymbolTableRecord* record = nullptr;
-            if (it->getRecord(record, KvDb::kForRead) != Korv::eOk) continue;
-            std::wstring name;
-            (void)record->getName(name); // an open record has a name
-            for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
-            if (name.rfind(L"KORV", 0) != 0) ids.append(record->objectId());
-            record->close();
-        }
-        delete it;
-    }
-    table->close();
-    Korv::ErrorStatus es = db->purge(ids);
-    for (int i = 0; es == Korv::eOk && i < ids.length(); ++i) {
-        KvDbObject* record = nullptr;
-        if ((es = kvdbOpenObject(record, ids[i], KvDb::kForWrite)) != Korv::eOk) break;
-        es = record->erase();
-        record->close();
-    }
-    return es;
+    return zeva::utilui::purgeRegApps(db, [](const std::wstring& name) { return name.rfind(L"KORV", 0) != 0; });
 }
 
 Korv::ErrorStatus ZevaUiConversionJob::buildOutputDatabase(KvDbDatabase* source, KvDbDatabase*& output,

@@ -161,27 +161,7 @@ void QzUiStructuralMemberPreviewWnd::draw(CDC* dc, const CRect& rect) {
 QzUiStructuralMembersPreview::QzUiStructuralMembersPreview(CWnd* parent, unsigned groupId, unsigned first,
                                                            unsigned second, unsigned third, unsigned previewId)
     : QzUiMainPreviewGroup(parent, groupId, first, second, third, previewId) {
-    HWND placeholder = parent != nullptr && parent->GetSafeHwnd()
-                           ? ::GetDlgItem(parent->GetSafeHwnd(), static_cast<int>(previewId))
-                           : nullptr;
-    if (placeholder == nullptr) return;
-    CWnd* place = CWnd::FromHandle(placeholder);
-    CRect client;
-    place->GetClientRect(&client);
-    auto* window = new QzUiStructuralMemberPreviewWnd;
-    if (!window->CreateEx(0, L"Static", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER,
-                          client, place, QzUiStructuralMemberPreviewWnd::kId)) {
-        delete window;
-        return;
-    }
-    // Laid over the placeholder but a child of the sheet, which it reads when it paints.
-    CRect placed;
-    place->GetWindowRect(&placed);
-    parent->ScreenToClient(&placed);
-    ::SetParent(window->GetSafeHwnd(), parent->GetSafeHwnd());
-    placed.DeflateRect(kInset, kInset);
-    window->MoveWindow(&placed);
-    setPreviewWnd(window);
+    placePreviewWnd([] { return new QzUiStructuralMemberPreviewWnd; }, QzUiStructuralMemberPreviewWnd::kId, kInset);
 }
 
 QzUiStructuralMembersPreview::~QzUiStructuralMembersPreview() {
