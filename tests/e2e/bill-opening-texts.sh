@@ -5,7 +5,9 @@
 # width (1.00 + 0.01 x the code, so that each is found by its "Breite"), and a door of a style
 # of the standard values. Each opening's category states "Form: " and the shape table's name
 # (the outline of one's own its profile definition's name, "Umriss 1"), then "Nischenart: Nicht
-# definiert": the drawing's openings have no recess kind. The door states its stop, its frame
+# definiert": the drawing's openings have no recess kind. The category is named by the opening's
+# running number and its shape's designation in the take-off ("Öffnung8_Spitzbogen"; the
+# circle's "Sonderform"). The door states its stop, its frame
 # kind (the standard style's Plan 50 display gives none: the block frame, "Blockzarge") and its
 # hardware ("Ohne"). The bill's shape list names the codes 0 to 12 only: the circle's (14) line
 # reads "Form:" with nothing after it.
@@ -39,12 +41,18 @@ for f in o_btm.p81 o_btm.x81; do
   [ -s "$G/$f" ] || fail "no bill $f"
 done
 PYTHONPATH="$HERE" python3 - "$G/o_btm.p81" "$G/o_btm.x81" <<'PY' || fail "the bill does not describe the openings and the door"
+import re
 import sys
 from billpairs import read_gaeb2000, read_xml
 names = ["Rechteck", "Rund", "Halbrund", "Viertelrund", "Oval", "Bogen", "Trapez", "Spitzbogen",
          "Gleichschenkliges Dreieck", "Rechtwinkliges Dreieck", "Giebelfünfeck", "Achteck", "Sechseck",
          "Umriss 1", ""]
-want = {"1.%02d" % k: ["Form: " + n if n else "Form:", "Nischenart: Nicht definiert"] for k, n in enumerate(names)}
+# The take-off names each opening by its running number and its shape's designation.
+called = ["Rechteck", "Kreis", "Halbkreis", "Viertelkreis", "Oval", "Rundbogen", "Trapez", "Spitzbogen",
+          "Gleichschenkliges Dreieck", "Rechtwinkliges Dreieck", "Giebelfünfeck", "Achteck", "Sechseck", "Umriss 1",
+          "Sonderform"]
+want = {"1.%02d" % k: [c, "Form: " + n if n else "Form:", "Nischenart: Nicht definiert"]
+        for k, (n, c) in enumerate(zip(names, called))}
 bad = []
 for path, bill in ((sys.argv[1], read_gaeb2000(sys.argv[1])), (sys.argv[2], read_xml(sys.argv[2]))):
     cats = [e for e in bill if e[0] == "category"]
@@ -65,7 +73,7 @@ for path, bill in ((sys.argv[1], read_gaeb2000(sys.argv[1])), (sys.argv[2], read
         if lines[0].startswith("Tür"):
             door = texts
         else:
-            got[width] = texts
+            got[width] = [re.sub(r"^Öffnung\d+_", "", lines[0])] + texts
     if got != want:
         bad.append("%s: the openings' lines are %r, not %r" % (path, got, want))
     if door != ["Türanschlag: mit Anschlag", "Zargenart: Blockzarge", "Beschlag: Ohne"]:
