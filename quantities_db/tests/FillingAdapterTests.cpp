@@ -730,7 +730,7 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
     const std::vector<Shape> shapes{
         {QelOpenShape::kArchedTop, 1.2, 1.5, 0.6,
          [](double x) { return 0.9 + std::sqrt(std::max(0.0, 0.36 - (x - 0.6) * (x - 0.6))); }},
-        {QelOpenShape::kSegmentArch, 1.2, 1.5, 0.25,
+        {QelOpenShape::kArchedTop, 1.2, 1.5, 0.25,
          [](double x) { return 0.655 + std::sqrt(std::max(0.0, 0.845 * 0.845 - (x - 0.6) * (x - 0.6))); }},
         {QelOpenShape::kOval, 1.2, 1.5, 0.0,
          [](double x) { return 1.5 * std::sqrt(std::max(0.0, 1.0 - (x - 0.6) * (x - 0.6) / 0.36)); }},
@@ -1018,6 +1018,13 @@ TEST_F(FillingTest, SplayedLeaningOutlinesOfOnesOwnWithAnArcInACurvedWallTakeThe
 //   = 0.439340: 1.80 - 2 cx cz = 1.491169, perimeter 2 (1.20 - 2 cx) + 2 (1.50 - 2 cz) + 4 sqrt(cx^2
 //   + cz^2) = 4.487271; 12 the hexagon, corners 0.30 in at sill and head: 1.80 x 3 / 4 = 1.35,
 //   perimeter 2 x 0.60 + 4 sqrt(0.09 + 0.5625) = 4.431099.
+// The pointed arch (7), two arcs of r = ((W/2)^2 + rise^2) / W springing upright from the jambs at
+// s = H - rise and meeting at (W/2, H), each over t with tan t = rise / (r - W/2): area W s + r^2 t
+// - (r - W/2) rise, perimeter W + 2 s + 2 r t, the hole's arcs at 32 chords a turn (n = ceil(16 t /
+// pi) each, every chord short of its arc by r^2 (t/n - sin(t/n)) / 2):
+// - 1.20 x 1.50, rise 0.90: r 0.975, t = atan(12 / 5) = 1.176005: 1.500440, 4.693210, n 6: 1.493296;
+// - 1.00 x 2.00, rise sqrt 3 / 2 (equilateral: r 1, t pi / 3): 1.748159, 5.362344, n 6: 1.742851;
+// the rise recorded.
 // The ply volumes are the section x 0.24 and x 0.12.
 TEST_F(FillingTest, AWindowsOutlineAndItsHoleFollowItsShapeCode) {
     const KvDbObjectId gable = adaptertest::ownOutline(
@@ -1047,7 +1054,10 @@ TEST_F(FillingTest, AWindowsOutlineAndItsHoleFollowItsShapeCode) {
         {L"R9", QelOpenShape::kRightTriangle, false, 1.20, 1.50, 0.30, 0.90, 4.620937, 0.90, 0.0},
         {L"R11", QelOpenShape::kOctagon, false, 1.20, 1.50, 0.30, 1.491169, 4.487271, 1.491169, 0.0},
         {L"R12", QelOpenShape::kHexagon, false, 1.20, 1.50, 0.30, 1.35, 4.431099, 1.35, 0.0},
-        {L"R14", QelOpenShape::kCircle, false, 1.20, 1.50, 0.30, 1.130973, 3.769911, 1.123720, 0.0}};
+        {L"R14", QelOpenShape::kCircle, false, 1.20, 1.50, 0.30, 1.130973, 3.769911, 1.123720, 0.0},
+        {L"P7", QelOpenShape::kPointedArch, false, 1.20, 1.50, 0.90, 1.500440, 4.693210, 1.493296, 0.90},
+        {L"E7", QelOpenShape::kPointedArch, false, 1.00, 2.00, std::sqrt(3.0) / 2.0, 1.748159, 5.362344, 1.742851,
+         std::sqrt(3.0) / 2.0}};
     const std::pair<KvGePoint3d, KvGePoint3d> walls[] = {{{0, 0, 0}, {6, 0, 0}},
                                                          {{3500000, 5800000, 0}, {3500004.242641, 5800004.242641, 0}}};
     for (const auto& [start, end] : walls) {
@@ -1173,11 +1183,11 @@ TEST_F(FillingTest, SplayedArchesAndOvalsInStraightWallsLoseTheirTrueOutlineFrom
     };
     const std::vector<Row> rows{
         {{12.5, -7.25, 0}, {18.5, -7.25, 0}, QelOpenShape::kArchedTop, 1.0, 0.5, 1.392699, true, 0.36},
-        {{-3.0, 40.0, 3.0}, {-3.0, 46.0, 3.0}, QelOpenShape::kSegmentArch, 1.0, 0.2, 1.437507, false, 0.36},
+        {{-3.0, 40.0, 3.0}, {-3.0, 46.0, 3.0}, QelOpenShape::kArchedTop, 1.0, 0.2, 1.437507, false, 0.36},
         {{80.0, 20.0, 0}, {74.0, 20.0, 0}, QelOpenShape::kOval, 1.2, 0.0, 1.413717, true, 0.12},
         {{30.0, 30.0, 0}, {34.242641, 25.757359, 0}, QelOpenShape::kArchedTop, 1.0, 0.5, 1.392699, false, 0.24},
         {{-20.0, -5.0, 0}, {-20.0, -11.0, 0}, QelOpenShape::kOval, 1.2, 0.0, 1.413717, false, 0.36},
-        {{5.0, 60.0, 0}, {10.196152, 63.0, 0}, QelOpenShape::kSegmentArch, 1.0, 0.2, 1.437507, true, 0.30},
+        {{5.0, 60.0, 0}, {10.196152, 63.0, 0}, QelOpenShape::kArchedTop, 1.0, 0.2, 1.437507, true, 0.30},
     };
     const double H = 1.5;
     int n = 0;
@@ -1229,7 +1239,7 @@ TEST_F(FillingTest, PlainArchesAndOwnOutlinesInStraightWallsLoseTheirTrueOutline
     };
     const std::vector<Row> rows{
         {{12.5, -7.25, 0}, {18.5, -7.25, 0}, QelOpenShape::kArchedTop, 1.2, 0.6, 1.645487},
-        {{-3.0, 40.0, 3.0}, {-3.0, 46.0, 3.0}, QelOpenShape::kSegmentArch, 1.2, 0.25, 1.706781},
+        {{-3.0, 40.0, 3.0}, {-3.0, 46.0, 3.0}, QelOpenShape::kArchedTop, 1.2, 0.25, 1.706781},
         {{30.0, 30.0, 0}, {25.757359, 34.242641, 0}, QelOpenShape::kCustom, 1.0, 0.0, 1.446350},
         {{-20.0, -5.0, 0}, {-14.803848, -8.0, 0}, QelOpenShape::kArchedTop, 1.2, 0.6, 1.645487, true},
     };
@@ -1355,7 +1365,7 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
         double whole, narrowed; // straight walls: the areas by hand
         bool window = false;    // a window of the outline (its frame 0.05 wide and 0.10 deep)
     };
-    const int kArch = QelOpenShape::kArchedTop, kSegment = QelOpenShape::kSegmentArch, kOval = QelOpenShape::kOval,
+    const int kArch = QelOpenShape::kArchedTop, kSegment = QelOpenShape::kArchedTop, kOval = QelOpenShape::kOval,
               kOwn = QelOpenShape::kCustom;
     const KvGePoint3d none;
     const std::vector<Row> rows{

@@ -525,23 +525,30 @@ TEST_F(RevealTest, PlainOpeningSplitAtTheWallsMiddlePerComponent) {
 // outer 0.15 P; Daemmung 0.09 to 0.15: inner 0.06 P). The perimeters by hand (as the filling's
 // table): 0 5.40, 1 4.254250 (the ellipse in the box), 2 3.084956, 3 4.284956, 6 5.136932, 8
 // 4.431099, 9 4.620937, 10 1.20 + 2 x 1.20 + 2 sqrt(0.36 + 0.09) = 4.941641, 11 4.487271, 12
-// 4.431099, 14 3.769911; the arcs and the ellipse lined along their true curves.
+// 4.431099, 14 3.769911; the arcs and the ellipse lined along their true curves. The pointed arch
+// (7) rises at least half its width: at a rise of 0.90 its arcs of r = (0.36 + 0.81) / 1.20 = 0.975
+// spring from the jambs at 0.60, each over t = atan(0.90 / 0.375) = 1.176005, P = 1.20 + 2 x 0.60
+// + 2 x 0.975 t = 4.693210; the rectangle at a rise of 0.
 TEST_F(RevealTest, EveryShapeCodesRevealIsItsOwnOutlineAcrossTheWall) {
-    const std::pair<int, double> shapes[] = {
-        {QelOpenShape::kRectangular, 5.40},       {QelOpenShape::kRound, 4.254250},
-        {QelOpenShape::kHalfRound, 3.084956},     {QelOpenShape::kQuarterRound, 4.284956},
-        {QelOpenShape::kTrapezoid, 5.136932},     {QelOpenShape::kIsoscelesTriangle, 4.431099},
-        {QelOpenShape::kRightTriangle, 4.620937}, {QelOpenShape::kPeakPentagon, 4.941641},
-        {QelOpenShape::kOctagon, 4.487271},       {QelOpenShape::kHexagon, 4.431099},
-        {QelOpenShape::kCircle, 3.769911}};
-    const KvDbObjectId wallId = twoPlyWall(24.0);
+    struct Shape {
+        int code;
+        double perimeter, rise = 0.30;
+    };
+    const Shape shapes[] = {{QelOpenShape::kRectangular, 5.40},       {QelOpenShape::kRound, 4.254250},
+                            {QelOpenShape::kHalfRound, 3.084956},     {QelOpenShape::kQuarterRound, 4.284956},
+                            {QelOpenShape::kTrapezoid, 5.136932},     {QelOpenShape::kIsoscelesTriangle, 4.431099},
+                            {QelOpenShape::kRightTriangle, 4.620937}, {QelOpenShape::kPeakPentagon, 4.941641},
+                            {QelOpenShape::kOctagon, 4.487271},       {QelOpenShape::kHexagon, 4.431099},
+                            {QelOpenShape::kCircle, 3.769911},        {QelOpenShape::kPointedArch, 4.693210, 0.90},
+                            {QelOpenShape::kPointedArch, 5.40, 0.0}};
+    const KvDbObjectId wallId = twoPlyWall(28.0);
     KvDbObjectId sides; // the opening end-cap style they share
     double along = 1.0; // each opening 2.00 further along the wall
-    for (const auto& [shape, perimeter] : shapes) {
-        SCOPED_TRACE(testing::Message() << "code " << shape);
+    for (const auto& [shape, perimeter, rise] : shapes) {
+        SCOPED_TRACE(testing::Message() << "code " << shape << " rise " << rise);
         auto* o = new QelDbOpening;
         ASSERT_EQ(o->setOwnShapeType(shape), Korv::eOk);
-        ASSERT_EQ(o->setRise(0.30), Korv::eOk);
+        ASSERT_EQ(o->setRise(rise), Korv::eOk);
         const KvDbObjectId opening = fill(o, wallId, 1.20, 1.50, along);
         along += 2.0;
         {
@@ -1750,9 +1757,9 @@ TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
     };
     const double W = 1.0;
     const Row rows[] = {
-        {QelOpenShape::kArchedTop, 2.0, 0.5, 0.5, 1.5},     {QelOpenShape::kSegmentArch, 5.7, 2.3, 0.2, 1.4},
-        {QelOpenShape::kOval, 20.0, 4.1, 0.0, 1.5},         {QelOpenShape::kOval, 2.0, 1.1, 0.0, 0.8},
-        {QelOpenShape::kSegmentArch, 20.0, 5.6, 0.15, 1.2}, {QelOpenShape::kArchedTop, 5.7, 4.1, 0.5, 2.2, true},
+        {QelOpenShape::kArchedTop, 2.0, 0.5, 0.5, 1.5},   {QelOpenShape::kArchedTop, 5.7, 2.3, 0.2, 1.4},
+        {QelOpenShape::kOval, 20.0, 4.1, 0.0, 1.5},       {QelOpenShape::kOval, 2.0, 1.1, 0.0, 0.8},
+        {QelOpenShape::kArchedTop, 20.0, 5.6, 0.15, 1.2}, {QelOpenShape::kArchedTop, 5.7, 4.1, 0.5, 2.2, true},
         {QelOpenShape::kOval, 5.7, 1.1, 0.0, 2.0, true},
     };
     int n = 0;
@@ -1852,7 +1859,7 @@ TEST_F(RevealTest, PlainOpeningsInACurvedWallAreLinedOnTheCircles) {
     const double W = 1.0, top = 2.75;
     const Row rows[] = {
         {QelOpenShape::kRectangular, 2.0, 4.1, 0.9, 1.5, 0.0},   {QelOpenShape::kRectangular, 5.7, 4.1, 0.0, 2.0, 0.0},
-        {QelOpenShape::kArchedTop, 5.7, 4.1, 0.0, 2.2, 0.5},     {QelOpenShape::kSegmentArch, 20.0, 1.1, 0.9, 1.4, 0.2},
+        {QelOpenShape::kArchedTop, 5.7, 4.1, 0.0, 2.2, 0.5},     {QelOpenShape::kArchedTop, 20.0, 1.1, 0.9, 1.4, 0.2},
         {QelOpenShape::kRectangular, 20.0, 0.5, 1.25, 1.5, 0.0}, {QelOpenShape::kOval, 2.0, 2.3, 0.9, 1.2, 0.0},
         {QelOpenShape::kArchedTop, 2.0, 5.6, 0.9, 1.5, 0.5},
     };
@@ -1945,11 +1952,11 @@ TEST_F(RevealTest, SplayedArchesAndOvalsInACurvedWallAreLinedAlongTheirCurves) {
     const Row rows[] = {
         {kPlain, QelOpenShape::kArchedTop, 2.0, 4.1, 1.5, 0.5, 0.9, true, 0.36},
         {kPlain, QelOpenShape::kOval, 5.7, 1.1, 1.2, 0.0, 0.9, false, 0.12},
-        {kPlain, QelOpenShape::kSegmentArch, 20.0, 5.6, 1.4, 0.2, 0.9, true, 0.12},
+        {kPlain, QelOpenShape::kArchedTop, 20.0, 5.6, 1.4, 0.2, 0.9, true, 0.12},
         {kWindow, QelOpenShape::kArchedTop, 5.7, 4.1, 1.5, 0.5, 0.9, false, 0.36},
         {kWindow, QelOpenShape::kOval, 20.0, 0.5, 1.5, 0.0, 0.9, true, 0.12},
         {kDoor, QelOpenShape::kArchedTop, 2.0, 2.3, 2.2, 0.5, 0.0, false, 0.12},
-        {kDoor, QelOpenShape::kSegmentArch, 5.7, 0.8, 2.0, 0.25, 0.30, true, 0.36},
+        {kDoor, QelOpenShape::kArchedTop, 5.7, 0.8, 2.0, 0.25, 0.30, true, 0.36},
         {kDoor, QelOpenShape::kOval, 5.7, 3.7, 2.2, 0.0, 0.0, false, 0.36},
         {kDoor, QelOpenShape::kOval, 2.0, 5.2, 2.0, 0.0, 0.30, true, 0.24},
     };
@@ -2197,28 +2204,18 @@ TEST_F(RevealTest, ArchesAndOvalsInStraightWallsAreLinedAlongTheirCurves) {
         {kWindow, QelOpenShape::kOval, {-3.0, 40.0, 0.0}, M_PI / 2, 1.00, 1.50, 0.0, 0.9, 0.0, 0.0, false},
         {kDoor, QelOpenShape::kOval, {80.0, 20.0, 0.0}, M_PI, 1.00, 2.00, 0.0, 0.0, 0.0, 0.0, false},
         {kPlain, QelOpenShape::kArchedTop, {30.0, 30.0, 0.0}, -M_PI / 4, 1.20, 1.50, 0.60, 0.9, 0.10, 0.36, true},
-        {kPlain,
-         QelOpenShape::kSegmentArch,
-         {-25.0, -12.0, 0.0},
-         3 * M_PI / 4,
-         1.00,
-         1.40,
-         0.20,
-         0.9,
-         0.05,
-         0.12,
-         false},
+        {kPlain, QelOpenShape::kArchedTop, {-25.0, -12.0, 0.0}, 3 * M_PI / 4, 1.00, 1.40, 0.20, 0.9, 0.05, 0.12, false},
         {kPlain, QelOpenShape::kOval, {44.0, -31.0, 0.0}, 2.3, 0.80, 1.60, 0.0, 0.9, 0.15, 0.24, true},
         {kWindow, QelOpenShape::kArchedTop, {-20.0, 15.0, 0.0}, -M_PI / 2, 1.00, 1.50, 0.50, 0.9, 0.10, 0.36, false},
         {kWindow, QelOpenShape::kOval, {7.0, 66.0, 0.0}, M_PI / 6, 1.00, 1.50, 0.0, 0.9, 0.10, 0.12, true},
-        {kWindow, QelOpenShape::kSegmentArch, {-61.0, 3.0, 0.0}, 4.1, 1.40, 1.20, 0.15, 0.9, 0.12, 0.30, true},
+        {kWindow, QelOpenShape::kArchedTop, {-61.0, 3.0, 0.0}, 4.1, 1.40, 1.20, 0.15, 0.9, 0.12, 0.30, true},
         {kDoor, QelOpenShape::kArchedTop, {15.0, -50.0, 0.0}, 5.6, 1.00, 2.20, 0.50, 0.0, 0.10, 0.12, false},
         {kPlain, QelOpenShape::kArchedTop, {-40.0, -40.0, 0.0}, 1.1, 1.00, 1.50, 0.50, 0.9, 0.0, 0.0, false},
         {kWindow, QelOpenShape::kArchedTop, {55.0, 12.0, 0.0}, 3.3, 1.00, 1.50, 0.50, 0.9, 0.0, 0.0, false},
-        {kWindow, QelOpenShape::kSegmentArch, {-8.0, -70.0, 0.0}, 0.4, 1.40, 1.20, 0.15, 0.9, 0.0, 0.0, false},
-        {kDoor, QelOpenShape::kSegmentArch, {66.0, -66.0, 0.0}, 2.0, 1.00, 2.20, 0.20, 0.0, 0.0, 0.0, false},
+        {kWindow, QelOpenShape::kArchedTop, {-8.0, -70.0, 0.0}, 0.4, 1.40, 1.20, 0.15, 0.9, 0.0, 0.0, false},
+        {kDoor, QelOpenShape::kArchedTop, {66.0, -66.0, 0.0}, 2.0, 1.00, 2.20, 0.20, 0.0, 0.0, 0.0, false},
         {kDoor, QelOpenShape::kArchedTop, {-33.0, 27.0, 0.0}, 0.7, 1.00, 2.00, 0.50, 0.30, 0.10, 0.36, true},
-        {kDoor, QelOpenShape::kSegmentArch, {91.0, -4.0, 0.0}, 5.0, 1.20, 2.10, 0.25, 0.40, 0.08, 0.12, false},
+        {kDoor, QelOpenShape::kArchedTop, {91.0, -4.0, 0.0}, 5.0, 1.20, 2.10, 0.25, 0.40, 0.08, 0.12, false},
         {kDoor, QelOpenShape::kOval, {48.0, 52.0, 0.0}, 4.4, 1.00, 2.00, 0.0, 0.0, 0.10, 0.24, false},
         {kDoor, QelOpenShape::kOval, {-72.0, -18.0, 0.0}, 1.9, 1.10, 2.10, 0.0, 0.50, 0.10, 0.36, true},
     };
@@ -2309,7 +2306,7 @@ TEST_F(RevealTest, ArchesAndOvalsTheWallsTopCutsAreLinedBelowIt) {
     const Row rows[] = {
         {kPlain, QelOpenShape::kArchedTop, false, {12.5, -7.25, 0.0}, 0.0, inf, 2.20, 1.20, 1.50, 0.60, 0.9},
         {kWindow, QelOpenShape::kOval, false, {-3.0, 40.0, 0.0}, M_PI / 2, inf, 2.00, 1.00, 1.50, 0.0, 0.9},
-        {kDoor, QelOpenShape::kSegmentArch, false, {80.0, 20.0, 0.0}, M_PI, inf, 2.10, 1.00, 2.20, 0.20, 0.0},
+        {kDoor, QelOpenShape::kArchedTop, false, {80.0, 20.0, 0.0}, M_PI, inf, 2.10, 1.00, 2.20, 0.20, 0.0},
         {kPlain,
          QelOpenShape::kOval,
          false,
@@ -2355,8 +2352,8 @@ TEST_F(RevealTest, ArchesAndOvalsTheWallsTopCutsAreLinedBelowIt) {
          false},
         {kWindow, QelOpenShape::kArchedTop, true, {-15.0, -45.0, 0.0}, 4.1, 5.7, 2.75, 1.00, 1.50, 0.50, 1.60},
         {kPlain, QelOpenShape::kOval, true, {20.0, -25.0, 0.0}, 2.3, 2.0, 2.75, 1.00, 1.20, 0.0, 2.00},
-        {kDoor, QelOpenShape::kSegmentArch, true, {55.0, -5.0, 0.0}, 1.1, 20.0, 2.75, 1.00, 2.90, 0.30, 0.0},
-        {kPlain, QelOpenShape::kSegmentArch, true, {90.0, 15.0, 0.0}, 5.6, 20.0, 2.75, 1.00, 1.40, 0.20, 1.50},
+        {kDoor, QelOpenShape::kArchedTop, true, {55.0, -5.0, 0.0}, 1.1, 20.0, 2.75, 1.00, 2.90, 0.30, 0.0},
+        {kPlain, QelOpenShape::kArchedTop, true, {90.0, 15.0, 0.0}, 5.6, 20.0, 2.75, 1.00, 1.40, 0.20, 1.50},
         {kPlain,
          QelOpenShape::kArchedTop,
          true,
@@ -2691,11 +2688,11 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
     const Row rows[] = {
         {QelOpenShape::kArchedTop, false, {12.5, -7.25, 0.0}, 0.0, 0.0, 1.20, 1.50, 0.60, 0.9, 0.06, 0.12, false, 4},
         {QelOpenShape::kOval, false, {-3.0, 40.0, 0.0}, M_PI / 2, 0.0, 1.00, 1.50, 0.0, 0.9, 0.05, 0.10, true, 3},
-        {QelOpenShape::kSegmentArch, false, {80.0, 20.0, 0.0}, M_PI, 0.0, 1.40, 1.60, 0.20, 0.0, 0.04, 0.24, false, 2},
+        {QelOpenShape::kArchedTop, false, {80.0, 20.0, 0.0}, M_PI, 0.0, 1.40, 1.60, 0.20, 0.0, 0.04, 0.24, false, 2},
         {QelOpenShape::kOval, false, {44.0, -31.0, 0.0}, 2.3, 0.0, 0.80, 1.20, 0.0, 0.0, 0.06, 0.06, true, 4},
         {QelOpenShape::kArchedTop, true, {-50.0, 70.0, 0.0}, 4.1, 2.0, 1.00, 1.50, 0.50, 0.9, 0.05, 0.12, true, 4},
         {QelOpenShape::kOval, true, {20.0, -25.0, 0.0}, 1.1, 5.7, 1.00, 1.20, 0.0, 1.0, 0.06, 0.24, false, 2},
-        {QelOpenShape::kSegmentArch, true, {90.0, 15.0, 0.0}, 5.6, 20.0, 1.00, 1.40, 0.20, 0.0, 0.05, 0.30, true, 3},
+        {QelOpenShape::kArchedTop, true, {90.0, 15.0, 0.0}, 5.6, 20.0, 1.00, 1.40, 0.20, 0.0, 0.05, 0.30, true, 3},
         {QelOpenShape::kArchedTop,
          false,
          {-20.0, 15.0, 0.0},
@@ -2710,7 +2707,7 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
          true,
          4,
          kWindow},
-        {QelOpenShape::kSegmentArch,
+        {QelOpenShape::kArchedTop,
          false,
          {61.0, -3.0, 0.0},
          4.1,
@@ -2754,7 +2751,7 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
          3,
          kDoor},
         {QelOpenShape::kOval, false, {-25.0, -8.0, 0.0}, 2.5, 0.0, 1.00, 2.00, 0.0, 0.3, 0.05, 0.12, true, 4, kDoor},
-        {QelOpenShape::kSegmentArch,
+        {QelOpenShape::kArchedTop,
          false,
          {7.0, 55.0, 0.0},
          -2.2,
@@ -2783,7 +2780,7 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
          4,
          kDoor},
         {QelOpenShape::kOval, true, {35.0, 80.0, 0.0}, 3.3, 5.7, 1.00, 2.00, 0.0, 0.0, 0.04, 0.20, false, 3, kDoor},
-        {QelOpenShape::kSegmentArch,
+        {QelOpenShape::kArchedTop,
          true,
          {-40.0, 95.0, 0.0},
          5.0,
@@ -2815,7 +2812,7 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
          kPlain,
          2.20},
         {QelOpenShape::kOval, true, {100.0, -50.0, 0.0}, 5.9, 2.0, 1.00, 2.20, 0.0, 0.9, 0.05, 0.24, true, 3, kWindow},
-        {QelOpenShape::kSegmentArch,
+        {QelOpenShape::kArchedTop,
          false,
          {-90.0, -40.0, 0.0},
          0.25,
@@ -2863,7 +2860,7 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
          kWindow,
          2.75,
          0.20},
-        {QelOpenShape::kSegmentArch,
+        {QelOpenShape::kArchedTop,
          true,
          {-120.0, 40.0, 0.0},
          2.6,
@@ -2928,7 +2925,7 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
          kDoor,
          2.75,
          0.10},
-        {QelOpenShape::kSegmentArch,
+        {QelOpenShape::kArchedTop,
          false,
          {-5.0, 110.0, 0.0},
          -2.2,
@@ -2961,7 +2958,7 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
          2.75,
          0.05},
         // ... and with the splay reaching into the band, in straight and in curved walls.
-        {QelOpenShape::kSegmentArch,
+        {QelOpenShape::kArchedTop,
          false,
          {150.0, -30.0, 0.0},
          3.6,
@@ -2993,7 +2990,7 @@ TEST_F(RevealTest, RebatedArchesAndOvalsAreLinedAlongTheirTrueAndNarrowedCurves)
          kDoor,
          2.75,
          0.16},
-        {QelOpenShape::kSegmentArch,
+        {QelOpenShape::kArchedTop,
          true,
          {160.0, 70.0, 0.0},
          4.4,
@@ -4215,7 +4212,7 @@ TEST_F(RevealTest, RectanglesArchesAndOvalsOpenToACurvedWallsEndAreLinedWithinTh
         double mauerIn, mauerOut, daemmIn, daemmOut; // the hand model's figures
     };
     const double W = 1.0;
-    const int rect = QelOpenShape::kRectangular, arch = QelOpenShape::kArchedTop, seg = QelOpenShape::kSegmentArch,
+    const int rect = QelOpenShape::kRectangular, arch = QelOpenShape::kArchedTop, seg = QelOpenShape::kArchedTop,
               oval = QelOpenShape::kOval;
     const Row rows[] = {
         {kWindow, rect, 0.0, 1.5, 5.7, 1.0, false, 1, 0.050139, 0.453168, 0.601632, 0.0},
@@ -4501,7 +4498,7 @@ TEST_F(RevealTest, RebatedArchesOpenToACurvedWallsEndAreLinedWithinTheWall) {
     const Row rows[] = {
         {kPlain, QelOpenShape::kArchedTop, 0.5, 1.5, 2.0, 1.0, false, false, 0.10, 0.076841, 0.801807, 0.639200,
          0.047968},
-        {kWindow, QelOpenShape::kSegmentArch, 0.2, 1.4, 5.7, 0.4, true, true, 0.12, 0.024612, 0.372559, 0.295608, 0.0},
+        {kWindow, QelOpenShape::kArchedTop, 0.2, 1.4, 5.7, 0.4, true, true, 0.12, 0.024612, 0.372559, 0.295608, 0.0},
     };
     int n = 0;
     for (const Row& row : rows) {

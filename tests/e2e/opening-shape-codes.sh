@@ -2,7 +2,8 @@
 # End to end: a window of every shape with an outline of its own (window styles of the shape named
 # in the scene), 1.50 high, each of another width, in a straight wall of two plies, read back from
 # the building-part workbook (two decimals): each window's area and perimeter ("Fenster", columns L
-# and M, and their sums). The trapezoid and the peak take a rise of 0.30; by hand (W the width):
+# and M, and their sums). The trapezoid and the peak take a rise of 0.30, the pointed arch one of
+# 0.90 (it rises at least half its width); by hand (W the width):
 #   rect 1.00: 1.50, 2 (1.00 + 1.50) = 5.00
 #   round 1.05, the ellipse a = 0.525, b = 0.75: pi a b = 1.237002, pi (a + b) sum binomial(1/2,
 #     n)^2 h^n (h = ((b - a) / (a + b))^2) = 4.036777
@@ -19,6 +20,11 @@
 #   hexagon 1.45, corners 1.45 / 4 in: 2.175 x 3 / 4 = 1.631250, 1.45 + 4 sqrt(0.131406 + 0.5625)
 #     = 4.782041
 #   circle 1.50, r = 0.75: pi r^2 = 1.767146, 2 pi r = 4.712389
+#   pointed 0.60, rise 0.90: the jambs 0.60 high, then two arcs of r = (0.09 + 0.81) / 0.60 = 1.50
+#     centred on the springing line at 0.60 - 1.50 and 1.50, meeting at (0.30, 1.50), each over t
+#     with tan t = 0.90 / (1.50 - 0.30) = 3 / 4, t = 0.643501: each arc's piece beside the middle is
+#     its sector less the triangle centre, (0.30, 0.60), apex: 0.60 x 0.60 + 2.25 t - 1.20 x 0.90 =
+#     0.727878, 0.60 + 2 x 0.60 + 2 x 1.50 t = 3.730503
 # A cell holds an exact figure as it is (0.9375, 1.8225, 1.63125) and an arc's rounded to its two
 # decimals; the sheet's sums are those of the cells.
 set -euo pipefail
@@ -54,6 +60,8 @@ windowstyle F12 hexagon
 window 1 23.5 0.9 1.45 1.5
 windowstyle F14 circle
 window 1 26.0 0.9 1.5 1.5
+windowstyle F7 pointed 0.9
+window 1 28.5 0.9 0.6 1.5
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/s.scene" "$WORK/c/road/s.dwg" > /dev/null || fail "the drawing was not built"
 bp_workbook s
@@ -72,7 +80,8 @@ exact = {0.9375, 1.8225, 1.63125}
 held = lambda figure: figure if figure in exact else xlsxcells.shown(figure)
 cases = ((1.0, 1.5, 5.0), (1.05, 1.237002, 4.036777), (1.1, 0.475166, 2.827876), (1.15, 1.038689, 4.106416),
          (1.2, 1.62, 5.136932), (1.25, 0.9375, 4.5), (1.3, 0.975, 4.784943), (1.35, 1.8225, 5.227329),
-         (1.4, 1.739697, 4.806305), (1.45, 1.63125, 4.782041), (1.5, 1.767146, 4.712389))
+         (1.4, 1.739697, 4.806305), (1.45, 1.63125, 4.782041), (1.5, 1.767146, 4.712389),
+         (0.6, 0.727878, 3.730503))
 for width, area, perimeter in cases:
     row = next((r for r in rows if windows.get(("I", r)) == width and windows.get(("J", r)) == 1.5), None)
     if row is None:

@@ -449,6 +449,18 @@ SITES
 # once the room had taken the referenced walls' openings, the walls re-evaluated with their
 # style (a component sized by the base width) lost their plies, and every later measure stated
 # the dormer walls as 0.00.
+# The DIN 277 forms (NRF, KGF, BGF and BRI per storey and the building's), the living area and the
+# area XML read through the reference as in place, the storeys below and the floor areas as
+# without the dormer (above). The attic's gross volume takes the dormer's space above the roof's upper side (as for
+# the dormer at 0.30, above): inside its walls' outer faces (s = |y - 3| <= 1.24), from its front
+# wall's outer face x_f = 0.942051 back, where the roof's upper side is 7.30 - 0.24 tan 30 =
+# 7.161436, under its roof's upper side 9.30 + 0.10 sqrt 2 - s: b = 9.441421 - 7.161436 =
+# 2.279985 above it at s = 0, so 2 x the integral over s of 0..1.24 of (b - s)^2 / (2 tan 30) =
+# (b^3 - (b - 1.24)^3) / (3 tan 30) = 6.193414: 201.961581 + 6.193414 = 208.154995. The wide
+# dormer (base line 3.00): s <= 1.74, its roof's upper side 9.80 + 0.10 sqrt 2 - s, b = 2.779985:
+# (b^3 - (b - 1.74)^3) / (3 tan 30) = 11.754734, 213.716315.
+# Before, the cut by the roofs looked for them in the working drawing only: through the reference
+# the attic kept its whole prism, 77.49 x 3.00 = 232.47 (the building 772.20).
 # attictotals NAME: the attic's row of the room workbook and its totals in both room bills.
 attictotals() {
   echo "$(roomrows "$1/Trelvo_Massen_Räume1.xlsx" R2.01) $(roombill "$1" | sed -E 's/.* (R2\.01 [0-9.]+ [0-9.]+ [0-9.]+ [0-9.]+);.*/\1/' |
@@ -469,6 +481,17 @@ while IFS='|' read -r at x y first second inner; do
 dormer's walls and window in the room workbook and both room bills"
   [ ! -d "b-$at" ] || expect "$(attictotals "x-$at")" "$(attictotals "b-$at")" "the set-back dormer through an external \
 reference ($at): the attic's walls, floor, ceiling and perimeter in the room workbook and both room bills as drawn in place"
+  where="the set-back dormer through an external reference ($at)"
+  expect "$(storeyfigures "x-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss | below)" "$(below <<< "${forms/LIVING/-}")" \
+    "$where: the forms"
+  expect "$(areaxml "x-$at" | below)" "$(below <<< "$xml")" "$where: the area XML"
+  case "$at" in wide*) bri=213.72 ;; *) bri=208.15 ;; esac
+  expect "$(attic "x-$at")" "$bri $bri" "$where: the attic's gross volume in the BRI form and the area XML"
+  [ ! -d "b-$at" ] || expect "$(attic "b-$at")" "$bri $bri" \
+    "the set-back dormer drawn in place ($at): the attic's gross volume in the BRI form and the area XML"
+  [ ! -d "b-$at" ] || expect "$(storeyfigures "x-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss) $(areaxml "x-$at")" \
+    "$(storeyfigures "b-$at" Erdgeschoss "1. Obergeschoss" Dachgeschoss) $(areaxml "b-$at")" \
+    "$where: the DIN 277 forms, the living area and the area XML as with the dormer drawn in place"
 done << 'SITES'
 near|0|0|1,4|1,2|25.62 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 2.00 2.00 3.00 Wand6_Standard 1.80 1.76 --- Wand7_Standard 1.73 1.00 0.87 25.612 25.612 
 east|3500000|5800000|1,4|1,2|25.62 Wand5_Standard 1.73 1.00 0.87 Wand6_Standard 2.00 2.00 3.00 Wand6_Standard 1.80 1.76 --- Wand7_Standard 1.73 1.00 0.87 25.612 25.612 

@@ -33,9 +33,11 @@ Korv::ErrorStatus addRing(QelGeProfile& profile, const KvArray<KvGePoint2d>& poi
 }
 } // namespace
 
-bool QelOpenShape::hasArchedTop(int type) { return type == kArchedTop || type == kSegmentArch; }
+bool QelOpenShape::hasArchedTop(int type) { return type == kArchedTop; }
 
-bool QelOpenShape::hasRise(int type) { return hasArchedTop(type) || type == kTrapezoid || type == kPeakPentagon; }
+bool QelOpenShape::hasRise(int type) {
+    return hasArchedTop(type) || type == kPointedArch || type == kTrapezoid || type == kPeakPentagon;
+}
 
 bool QelOpenShape::isEllipse(int type) { return type == kOval || type == kRound; }
 
@@ -76,8 +78,34 @@ Korv::ErrorStatus QelOpenShape::profile(QelGeProfile& out) const {
     const bool arched = hasArchedTop(mType) && mRise > 0.0;
     const bool peaked = mType == kPeakPentagon && mRise > 0.0;
     const bool sloped = mType == kTrapezoid && mRise > 0.0;
-    if (!std::isfinite(mRise) || mRise < 0.0 || ((arched || peaked || sloped) && mRise > H)) return Korv::eBadInput;
-    const double top = arched || peaked || sloped ? H - mRise : H;
+    const bool pointed = mType == kPointedArch && mRise > 0.0;
+    if (!std::isfinite(mRise) || mRise < 0.0 || ((arched || peaked || sloped || pointed) && mRise > H))
+        return Korv::eBadInput;
+    // Each arc of a pointed arch springs upright from its jamb (its centre on the springing
+    // line), so it cannot rise less than half the width: below that its arcs would climb above
+    // the apex.
+    if (pointed && mRise < W / 2.0) return Korv::eBadInput;
+    const double top = arched || peaked || sloped || pointed ? H - mRise : H;
+    if (pointed) {
+        // Two arcs of the radius r = ((W/2)^2 + rise^2) / W, centred on the springing line at
+        // W - r and r, meet at the apex (W/2, H); each sweeps the angle whose tangent is
+        // rise / (r - W/2) (a quarter turn for the rise W/2, the round arch).
+        const double r = (W * W / 4.0 + mRise * mRise) / W;
+        const double bulge = std::tan(std::atan2(mRise, r - W / 2.0) / 4.0);
+        pts.append(KvGePoint2d(0, 0));
+        pts.append(KvGePoint2d(W, 0));
+        if (top > 0.0) pts.append(KvGePoint2d(W, top));
+        pts.append(KvGePoint2d(W / 2.0, H));
+        if (top > 0.0) pts.append(KvGePoint2d(0, top));
+        for (int i = 0; i < pts.length(); ++i) bulges.append(0.0);
+        if (top > 0.0) {
+            bulges[2] = bulges[3] = bulge;
+            return addRing(out, pts, bulges, {kSillCode, kJambCode, kHeadCode, kHeadCode, kJambCode});
+        }
+        // The arcs stand on the sill: no jambs.
+        bulges[1] = bulges[2] = bulge;
+        return addRing(out, pts, bulges, {kSillCode, kHeadCode, kHeadCode});
+    }
     if (sloped) {
         // The head falls in one straight edge from the high side at the left to the low one;
         // a rise of the whole height leaves no low side, the right triangle on the sill.

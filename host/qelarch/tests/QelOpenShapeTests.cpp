@@ -67,7 +67,7 @@ TEST(QelOpenShape, OutlinesOfTheShapeCodes) {
     // Which codes are arcs and which take a rise.
     for (int code = 0; code < QelOpenShape::kLastShape; ++code) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(QelOpenShape::hasArchedTop(code), code == 5 || code == 7);
+        EXPECT_EQ(QelOpenShape::hasArchedTop(code), code == 5);
         EXPECT_EQ(QelOpenShape::hasRise(code), code == 5 || code == 6 || code == 7 || code == 10);
     }
     EXPECT_EQ(QelOpenShape(QelOpenShape::kRectangular, 0.0, H, 0, 0, 0).profile(p), Korv::eBadInput);
@@ -91,7 +91,8 @@ TEST(QelOpenShape, OutlinesOfTheShapeCodes) {
 //   peak 1.44 + 0.18 = 1.62; 11 the regular octagon scaled to the box, each corner cut by
 //   1 / (2 + sqrt 2) of the side, 1.80 x 2 (sqrt 2 - 1) = 1.491169; 12 the hexagon, corners
 //   1/4 in from the sides at the sill and head, 1.80 x 3 / 4 = 1.35; 14 the circle of diameter
-//   min(1.20, 1.50) in the box's middle, pi 0.36 = 1.130973, from 0.15 to 1.35.
+//   min(1.20, 1.50) in the box's middle, pi 0.36 = 1.130973, from 0.15 to 1.35; 7 the pointed
+//   arch, which rises at least half its width, at a rise of 0.90 (by hand in the test below).
 // The hole's section is the outline with its arcs faceted at 32 chords per turn, the triangles
 // r^2 sin(pi / 16) / 2 from the centre: the half disc 8 x 0.36 x 0.195090 = 0.561860, the
 // quarter disc 4 x 1.44 x 0.195090 = 1.123720, the circle 16 x 0.36 x 0.195090 = 1.123720.
@@ -119,6 +120,8 @@ TEST(QelOpenShape, EveryCodeHasAnOutlineOfItsOwn) {
         {QelOpenShape::kOctagon, 1.2, 0.3, 1.491169, 0.0, 1.5, false, 0, {6, 6, 5, 7, 7, 7, 5, 6}},
         {QelOpenShape::kHexagon, 1.2, 0.3, 1.35, 0.0, 1.5, false, 0, {6, 6, 7, 7, 7, 6}},
         {QelOpenShape::kCircle, 1.2, 0.3, 1.130973, 0.15, 1.35, true, 1.123720, {6, 7}},
+        // The pointed arch rises at least half its width (its rows by hand in the test below).
+        {QelOpenShape::kPointedArch, 1.2, 0.9, 1.500440, 0.0, 1.5, true, 1.493296, {6, 5, 7, 7, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.type << " rise " << c.rise);
@@ -153,6 +156,73 @@ TEST(QelOpenShape, EveryCodeHasAnOutlineOfItsOwn) {
     QelGeProfile p;
     EXPECT_EQ(QelOpenShape(QelOpenShape::kTrapezoid, 1.2, H, H + 0.1, 0, 0).profile(p), Korv::eBadInput);
     EXPECT_EQ(QelOpenShape(QelOpenShape::kTrapezoid, 1.2, H, -0.1, 0, 0).profile(p), Korv::eBadInput);
+}
+
+// The pointed arch (code 7): the jambs up to s = H - rise, then two arcs of the radius
+// r = ((W/2)^2 + rise^2) / W, centred on the springing line at (W - r, s) and (r, s), meeting at
+// the apex (W/2, H); each sweeps t with tan t = rise / (r - W/2). Each arc's piece beside the
+// middle is its sector less the triangle centre, (W/2, s), apex, so
+//   area = W s + r^2 t - (r - W/2) rise, perimeter = W + 2 s + 2 r t.
+// The hole's arcs are faceted at 32 chords a turn, n = ceil(16 t / pi) per arc, each chord
+// leaving out the segment r^2 (t/n - sin(t/n)) / 2. By hand:
+//   1.20 x 1.50, rise 0.90: r = (0.36 + 0.81) / 1.20 = 0.975, tan t = 0.90 / 0.375 = 12 / 5, t =
+//     1.176005: area 0.72 + 0.950625 t - 0.3375 = 1.500440, perimeter 2.40 + 1.95 t = 4.693210;
+//     n = 6: section 1.493296;
+//   1.00 x 2.00, rise sqrt 3 / 2 (the equilateral arch, r = W = 1, t = pi / 3): area 1.133975 +
+//     pi / 3 - sqrt 3 / 4 = 1.748159, perimeter 1.00 + 2.267949 + 2 pi / 3 = 5.362344; n = 6:
+//     1.742851;
+//   1.20 x 1.50, rise 0.60 (r = 0.60, t = pi / 2: the round arch on its jambs): 1.08 + 0.36 pi / 2
+//     = 1.645487, perimeter 1.20 + 1.80 + 0.60 pi = 4.884956; n = 8: 1.641860;
+//   1.00 x 1.50, rise 1.50 (no jambs; r = (0.25 + 2.25) / 1.00 = 2.5, tan t = 1.50 / 2.00 = 3 / 4,
+//     t = 0.643501): 6.25 t - 3.00 = 1.021882, perimeter 1.00 + 5 t = 4.217506; n = 4: 1.004556.
+// A rise below half the width (its arcs would climb above the apex) or above the height is
+// refused; rise 0 is the rectangle.
+TEST(QelOpenShape, APointedArchIsTwoArcsSpringingUprightFromItsJambs) {
+    struct Case {
+        double W, H, rise, area, perimeter, section;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {1.20, 1.50, 0.90, 1.500440, 4.693210, 1.493296, {6, 5, 7, 7, 5}},
+        {1.00, 2.00, std::sqrt(3.0) / 2.0, 1.748159, 5.362344, 1.742851, {6, 5, 7, 7, 5}},
+        {1.20, 1.50, 0.60, 1.645487, 4.884956, 1.641860, {6, 5, 7, 7, 5}},
+        {1.00, 1.50, 1.50, 1.021882, 4.217506, 1.004556, {6, 7, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.W << " x " << c.H << " rise " << c.rise);
+        QelGeProfile p;
+        ASSERT_EQ(QelOpenShape(QelOpenShape::kPointedArch, c.W, c.H, c.rise, 0, 0).profile(p), Korv::eOk);
+        ASSERT_EQ(p.numRings(), 1);
+        EXPECT_NEAR(p.area(), c.area, 1e-6);
+        KvGePoint2d lo, hi;
+        p.getExtents(lo, hi);
+        EXPECT_NEAR(lo.x, 0.0, 1e-9);
+        EXPECT_NEAR(lo.y, 0.0, 1e-9);
+        EXPECT_NEAR(hi.x, c.W, 1e-9);
+        EXPECT_NEAR(hi.y, c.H, 1e-9);
+        const QelGeRing* ring = p.ringAt(0);
+        double perimeter = 0.0;
+        std::vector<int> codes;
+        bool apex = false;
+        for (int i = 0; i < ring->numSegments(); ++i) {
+            perimeter += ring->segmentAt(i)->length();
+            codes.push_back(ring->segmentAt(i)->code());
+            const KvGePoint2d a = ring->segmentAt(i)->startPoint();
+            apex = apex || (std::fabs(a.x - c.W / 2.0) < 1e-12 && std::fabs(a.y - c.H) < 1e-12);
+        }
+        EXPECT_NEAR(perimeter, c.perimeter, 1e-6);
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_TRUE(apex) << "the arcs meet at (W/2, H)";
+        Volumod::Body b;
+        ASSERT_EQ(QelOpenShape(QelOpenShape::kPointedArch, c.W, c.H, c.rise, 0, 0).body(0.3, b), Korv::eOk);
+        EXPECT_NEAR(b.volume(), 0.3 * c.section, 1e-6);
+    }
+    QelGeProfile p;
+    EXPECT_EQ(QelOpenShape(QelOpenShape::kPointedArch, 1.2, 1.5, 0.59, 0, 0).profile(p), Korv::eBadInput);
+    EXPECT_EQ(QelOpenShape(QelOpenShape::kPointedArch, 1.2, 1.5, 1.6, 0, 0).profile(p), Korv::eBadInput);
+    EXPECT_EQ(QelOpenShape(QelOpenShape::kPointedArch, 1.2, 1.5, -0.1, 0, 0).profile(p), Korv::eBadInput);
+    ASSERT_EQ(QelOpenShape(QelOpenShape::kPointedArch, 1.2, 1.5, 0.0, 0, 0).profile(p), Korv::eOk);
+    EXPECT_NEAR(p.area(), 1.80, 1e-12);
 }
 
 // The outline's segments carry their side: sill 6, head 7 (an arc too), jambs 5; a copy keeps them.
@@ -416,9 +486,9 @@ TEST(QelOpeningBase, EveryOutlineSplaysOverItsDepthWithHeadAndSillLevel) {
     };
     const Case cases[] = {
         {QelOpenShape::kRectangular, 0.0, 0.10, true, 0.12, 0.12},
-        {QelOpenShape::kArchedTop, 0.3, 0.10, true, 0.0, 0.30},     // 10 chords, the top a vertex
-        {QelOpenShape::kArchedTop, 0.6, 0.05, false, 0.2, 0.2},     // a half circle on the jambs
-        {QelOpenShape::kSegmentArch, 0.24, 0.08, false, 0.5, 0.30}, // deeper than the wall: all of it
+        {QelOpenShape::kArchedTop, 0.3, 0.10, true, 0.0, 0.30},   // 10 chords, the top a vertex
+        {QelOpenShape::kArchedTop, 0.6, 0.05, false, 0.2, 0.2},   // a half circle on the jambs
+        {QelOpenShape::kArchedTop, 0.24, 0.08, false, 0.5, 0.30}, // deeper than the wall: all of it
         {QelOpenShape::kOval, 0.0, 0.10, true, 0.06, 0.06},
     };
     const double W = 1.2, H = 1.5, x0 = 1.0, z0 = 0.9, span = 0.3;

@@ -840,10 +840,11 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
     (void)getShape(o, shape); // unreadable: the rectangle the shape starts as
     const bool curvedShape = QelOpenShape::isEllipse(shape) || QelOpenShape::hasArchedTop(shape);
-    // An outline of the user's own with arcs, and the discs' and the circle's, are taken on
-    // their own curves as the arches' are.
+    // An outline of the user's own with arcs, and the discs', the circle's and the pointed
+    // arch's, are taken on their own curves as the arches' are.
     QelGeProfile own;
-    if ((shape == QelOpenShape::kCustom || QelOpenShape::hasRoundOutline(shape)) &&
+    if ((shape == QelOpenShape::kCustom || QelOpenShape::hasRoundOutline(shape) ||
+         shape == QelOpenShape::kPointedArch) &&
         (plainProfile(o, own) != Korv::eOk || !hasArcs(own)))
         own.removeAllRings();
     const bool trueShape = curvedShape || !own.isEmpty();

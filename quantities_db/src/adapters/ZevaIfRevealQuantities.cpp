@@ -35,12 +35,13 @@
 namespace {
 
 // Whether the reveals follow the outline piece by piece, its arcs as fine chords: an outline of
-// the user's own, the half and quarter disc and the circle, whose arcs the host cuts as chords,
-// and the octagon and hexagon, whose slopes meeting the jambs at half height the halved hole's
-// faces would give to both sides at once.
+// the user's own, the half and quarter disc, the circle and the pointed arch, whose arcs the host
+// cuts as chords, and the octagon and hexagon, whose slopes meeting the jambs at half height the
+// halved hole's faces would give to both sides at once.
 bool linedOnItsPieces(int shapeCode) {
     return shapeCode == QelOpenShape::kCustom || QelOpenShape::hasRoundOutline(shapeCode) ||
-           shapeCode == QelOpenShape::kOctagon || shapeCode == QelOpenShape::kHexagon;
+           shapeCode == QelOpenShape::kPointedArch || shapeCode == QelOpenShape::kOctagon ||
+           shapeCode == QelOpenShape::kHexagon;
 }
 
 // Bodies of a list, deleted with it.

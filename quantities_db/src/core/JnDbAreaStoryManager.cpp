@@ -731,6 +731,11 @@ double JnDbAreaStoryManager::roofTopOver(const KvDbObjectId& picked, double elev
     return highest;
 }
 
+namespace {
+void referencedRoofsOfTheCut(const KvDbDatabase* db, std::vector<Volumod::Body>& faces,
+                             std::vector<Volumod::Body>& dormers);
+} // namespace
+
 std::vector<Volumod::Body> JnDbAreaStoryManager::roofFaces(KvDbDatabase* db) {
     std::vector<Volumod::Body> all;
     KvDbBlockTableRecord* space = nullptr;
@@ -747,6 +752,10 @@ std::vector<Volumod::Body> JnDbAreaStoryManager::roofFaces(KvDbDatabase* db) {
     }
     delete it;
     space->close();
+    // The roofs the working drawing sees through its attached drawings stand over its storeys as
+    // well: their faces are added, moved into the drawing.
+    std::vector<Volumod::Body> dormers;
+    referencedRoofsOfTheCut(db, all, dormers);
     return all;
 }
 
@@ -916,14 +925,63 @@ std::vector<Volumod::Body> roofsOfTheCut(const std::vector<KvDbObjectId>& roofs,
     return all;
 }
 
-// roofsOfTheCut of every object in the drawing's model space.
+// The roofs the working drawing sees through its attached drawings: their face solids and their
+// dormers' spaces (the dormers' own roofs left out, as in the drawing's own) moved into the
+// drawing by every reference each is seen through, added to `faces` and `dormers`. None for
+// another drawing than the working one, whose references the map does not hold.
+void referencedRoofsOfTheCut(const KvDbDatabase* db, std::vector<Volumod::Body>& faces,
+                             std::vector<Volumod::Body>& dormers) {
+    if (db == nullptr || db != kvdbHostApplicationServices()->workingDatabase()) return;
+    struct Seen {
+        KvDbObjectId id;
+        std::vector<Volumod::Body> faces, spaces;
+        const QzArray<xref*>* through;
+    };
+    std::vector<Seen> roofs;
+    std::set<KvDbObjectId> dormerRoofs;
+    for (const auto& [id, through] : *ZevaDbApp::getObjFromXRefsMap()) {
+        KvDbEntity* entity = nullptr;
+        if (through.GetSize() == 0 || kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) continue;
+        Seen one{id, JnDbAreaStoryManager::roofFacesOf(entity), {}, &through};
+        if (!one.faces.empty()) {
+            one.spaces = JnDbAreaStoryManager::dormerSpacesOf(entity);
+            dormerRoofsOf(entity, dormerRoofs);
+            roofs.push_back(std::move(one));
+        }
+        entity->close();
+    }
+    for (const Seen& roof : roofs) {
+        const bool dormerRoof = dormerRoofs.count(roof.id) != 0;
+        for (INT_PTR k = 0; k < roof.through->GetSize(); ++k) {
+            const xref* occurrence = (*roof.through)[k];
+            if (occurrence == nullptr) continue;
+            const Volumod::Transf3d into(occurrence->mat);
+            for (const Volumod::Body& face : roof.faces) {
+                if (dormerRoof) break;
+                Volumod::Body moved = face.copy();
+                moved.transform(into);
+                faces.push_back(std::move(moved));
+            }
+            for (const Volumod::Body& space : roof.spaces) {
+                Volumod::Body moved = space.copy();
+                moved.transform(into);
+                dormers.push_back(std::move(moved));
+            }
+        }
+    }
+}
+
+// roofsOfTheCut of every object in the drawing's model space, then of the roofs it sees through
+// its attached drawings.
 std::vector<Volumod::Body> roofsOfTheCut(KvDbDatabase* db, std::vector<Volumod::Body>& dormers) {
     KvDbBlockTableRecord* space = nullptr;
     if (db == nullptr || kvdbOpenObject(space, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return {};
     const KvDbObjectIdArray ids = space->entityIds();
     space->close();
     bool read = true;
-    return roofsOfTheCut(std::vector<KvDbObjectId>(ids.begin(), ids.end()), dormers, read);
+    std::vector<Volumod::Body> faces = roofsOfTheCut(std::vector<KvDbObjectId>(ids.begin(), ids.end()), dormers, read);
+    referencedRoofsOfTheCut(db, faces, dormers);
+    return faces;
 }
 
 // The main volume up to the outer surface of the roofs over it: the gross volume is
@@ -1085,12 +1143,17 @@ public:
         // houses would otherwise build every roof's faces for every volume room it draws.
         bool read = true;
         std::vector<Volumod::Body> dormers;
-        const std::vector<Volumod::Body> faces = roofFacesMeeting(box, read, dormers);
+        std::vector<Volumod::Body> faces = roofFacesMeeting(box, read, dormers);
+        // Roofs seen through attached drawings bound the volume too; what changes in those
+        // drawings is not told here, so a cut they take part in is not kept.
+        const size_t own = faces.size(), ownDormers = dormers.size();
+        referencedRoofsOfTheCut(db, faces, dormers);
+        const bool referenced = faces.size() != own || dormers.size() != ownDormers;
         Volumod::Body cut = cutByRoofs(main, faces, dormers, &refused);
         // A cut made while a roof over it could not be read is given but not kept; nor one made
         // inside a transaction, whose abort puts back what it changed without a word.
         KvDbTransactionManager* transactions = db->transactionManager();
-        if (read && (transactions == nullptr || transactions->numActiveTransactions() == 0))
+        if (read && !referenced && (transactions == nullptr || transactions->numActiveTransactions() == 0))
             mKept[id] = Kept{group, box, main.faceCount(), cut, refused};
         return cut;
     }

@@ -4,10 +4,12 @@
 ///
 /// Geometry rules (register "opening shapes"): the profile lies in the opening's XZ
 /// plane (x along the wall, z up; as a 2D profile X = x, Y = z) with its origin at the
-/// bottom left. Code 0 is the rectangle W x H; codes 5 and 7 replace the top edge with
-/// the arc through (0, H - rise), (W/2, H), (W, H - rise), code 10 with the two straight
-/// edges from those ends up to the peak (W/2, H), as under a gable, code 6 (the
-/// trapezoid) with the one straight edge from (W, H - rise) up to (0, H), its high side
+/// bottom left. Code 0 is the rectangle W x H; code 5 replaces the top edge with the arc
+/// through (0, H - rise), (W/2, H), (W, H - rise), code 7 (the pointed arch) with two arcs
+/// meeting at (W/2, H), each springing upright from its jamb at H - rise (centred on that
+/// line, of the radius ((W/2)^2 + rise^2) / W; a rise below W/2 is refused), code 10 with
+/// the two straight edges from (0, H - rise) and (W, H - rise) up to the peak (W/2, H), as
+/// under a gable, code 6 (the trapezoid) with the one straight edge from (W, H - rise) up to (0, H), its high side
 /// at the left (no arc, no peak and no slope for rise 0). The round codes are true arcs,
 /// the largest such figure in the box: the circle (14) of diameter min(W, H) in the box's
 /// middle, the half disc (2) of radius min(W/2, H) on the sill in the middle of the
@@ -21,8 +23,8 @@
 /// wall (y) over the given depth, centred on y = 0; the hole an opening cuts is that body
 /// through the wall's whole thickness. The frame solid is the profile minus the profile
 /// shrunk by the frame width, the frame depth deep. The outline's segments carry the
-/// side they stand for as their code: 6 the sill, 7 the head (its arc, both edges up to
-/// the peak, the trapezoid's and the triangles' sloped edges, the discs' arcs, the upper
+/// side they stand for as their code: 6 the sill, 7 the head (its arc, the pointed arch's two arcs, both
+/// edges up to the peak, the trapezoid's and the triangles' sloped edges, the discs' arcs, the upper
 /// half of the circle, the octagon's and hexagon's slopes above the middle; those below
 /// it go to the sill), 5 a jamb; every chord of the ellipses is 5, and a custom outline
 /// keeps the codes of its definition.
@@ -45,7 +47,7 @@ public:
         kOval = 4,
         kArchedTop = 5,
         kTrapezoid = 6,
-        kSegmentArch = 7,
+        kPointedArch = 7,
         kIsoscelesTriangle = 8,
         kRightTriangle = 9,
         kPeakPentagon = 10,
@@ -55,7 +57,7 @@ public:
         kCircle = 14,
         kLastShape = 14,
     };
-    /// Whether the code's top edge is an arc of the rise (5, 7).
+    /// Whether the code's top edge is one arc of the rise (5).
     static bool hasArchedTop(int type);
     /// Whether the code's outline takes the rise (the arches 5 and 7, the trapezoid 6 and the
     /// peak pentagon 10).
@@ -82,7 +84,8 @@ public:
     void setCustomProfile(const QelGeProfile& profile) { mCustom = profile; }
 
     /// The outline (see the file comment). 3 for sizes that are not positive and finite,
-    /// a rise that is negative or above the height, or code 13 without a custom outline.
+    /// a rise that is negative or above the height (for code 7 also one between 0 and W/2), or
+    /// code 13 without a custom outline.
     [[nodiscard]] Korv::ErrorStatus profile(QelGeProfile& profile) const;
     /// The outline extruded over `depth` across the wall, centred on y = 0; 3 as above or
     /// for a depth that is not positive, 153 when the modeler fails.

@@ -375,6 +375,7 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
     double storeyBase = 0.0;                 // where the walls and curtain walls after a storey line stand
     KvDbObjectId windowStyle, doorStyle;     // the styles of the windows and doors that follow
     double windowRise = 0.0, doorRise = 0.0; // and the rise their arched shapes give them
+    int windowShape = 0, doorShape = 0;      // and their shape codes
     KvDbObjectId revealStyle;                // the opening end-cap style of the openings that follow
     int openingShape = 0;                    // the shape code and rise of the plain openings that follow
     double openingRise = 0.0;
@@ -427,7 +428,8 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                                                           {"oval", QelOpenShape::kOval},
                                                           {"arched", QelOpenShape::kArchedTop},
                                                           {"trapezoid", QelOpenShape::kTrapezoid},
-                                                          {"segment", QelOpenShape::kSegmentArch},
+                                                          {"segment", QelOpenShape::kArchedTop},
+                                                          {"pointed", QelOpenShape::kPointedArch},
                                                           {"isoctriangle", QelOpenShape::kIsoscelesTriangle},
                                                           {"righttriangle", QelOpenShape::kRightTriangle},
                                                           {"peakpentagon", QelOpenShape::kPeakPentagon},
@@ -438,7 +440,8 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             const auto code = codes.find(name);
             if (code == codes.end())
                 return "no opening shape '" + name +
-                       "' (rect, round, halfround, quarterround, oval, arched, trapezoid, segment, isoctriangle, "
+                       "' (rect, round, halfround, quarterround, oval, arched, segment, trapezoid, pointed, "
+                       "isoctriangle, "
                        "righttriangle, peakpentagon, octagon, hexagon, custom or circle)";
             rise = 0.0;
             profile = KvDbObjectId();
@@ -563,6 +566,7 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                 framed->setProfileId(profile);
             }
             (window ? windowRise : doorRise) = rise;
+            (window ? windowShape : doorShape) = shape;
             ++result.styles;
             continue;
         }
@@ -902,6 +906,15 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                     delete op;
                     return fail("the " + kind + " cannot take its style's rise");
                 }
+            }
+            // A pointed arch springs upright from its jambs, so it rises at least half its width.
+            const int shapeCode = kind == "window" ? windowShape : kind == "door" ? doorShape : openingShape;
+            const double rise = kind == "window" ? windowRise : kind == "door" ? doorRise : openingRise;
+            if (shapeCode == QelOpenShape::kPointedArch && rise < v[3] / 2.0) {
+                delete op;
+                std::ostringstream why;
+                why << "the " << kind << "'s pointed arch rises " << rise << ", less than half its width " << v[3];
+                return fail(why.str());
             }
             if (kind == "opening" && openingShape != QelOpenShape::kRectangular) {
                 if (openingRise > v[4]) {

@@ -283,6 +283,10 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
          "line 3: the opening's rise 0.8 is above its height 0.6"},
         {"windowstyle\n", "line 1: windowstyle needs a name"},
         {"windowstyle F gothic\n", "line 1: no opening shape 'gothic'"},
+        {"wall 0 0 10 0 0.3 2.5\nwindowstyle F pointed 0.5\nwindow 1 1 0.9 1.2 1.5\n",
+         "line 3: the window's pointed arch rises 0.5, less than half its width 1.2"},
+        {"wall 0 0 10 0 0.3 2.5\nopeningshape pointed 0.3\nopening 1 1 0.9 0.8 1.5\n",
+         "line 3: the opening's pointed arch rises 0.3, less than half its width 0.8"},
         {"doorstyle T arched\n", "line 1: the opening shape arched needs a rise"},
         {"doorstyle T oval 0.5\n", "line 1: doorstyle T oval takes nothing after its name"},
         {"wall 0 0 10 0 0.3 2.5\ndoorstyle T segment 0.8\ndoor 1 1 0 1 2\nwindowstyle F arched 0.7\n"
@@ -449,7 +453,7 @@ TEST(SampleHouse, WindowAndDoorStylesOfAShapeGiveTheirWindowsAndDoorsTheirArch) 
         o->close();
     }
     EXPECT_EQ(shapes, (std::vector<std::pair<int, double>>{{QelOpenShape::kArchedTop, 0.5},
-                                                           {QelOpenShape::kSegmentArch, 0.2},
+                                                           {QelOpenShape::kArchedTop, 0.2},
                                                            {QelOpenShape::kOval, 0.0},
                                                            {QelOpenShape::kRectangular, 0.0}}));
 }
@@ -462,7 +466,11 @@ TEST(SampleHouse, WindowAndDoorStylesOfAShapeGiveTheirWindowsAndDoorsTheirArch) 
 // 0.561860, quarterround (r 1.20) 1.123720, trapezoid 1.20 (1.50 + 1.20) / 2 = 1.62,
 // isoctriangle and righttriangle 1.20 x 1.50 / 2 = 0.90, peakpentagon 1.44 + 0.18 = 1.62,
 // octagon 1.80 x 2 (sqrt 2 - 1) = 1.491169, hexagon 1.80 x 3 / 4 = 1.35, circle (r 0.60)
-// 1.123720. A shape that takes a rise and is given none is refused.
+// 1.123720, pointed (rise 0.90, the arcs of r 0.975 over t = atan(12 / 5), 6 chords each; as
+// QelOpenShapeTests) 1.493296, segment (the arch of code 5, rise 0.30: r = (0.36 + 0.09) / 0.60 =
+// 0.75 over 2 asin(0.8) = 1.854590, 10 chords: the fan from the centre less the triangle under the
+// chord) 1.44 + 10 x 0.5625 sin(0.185459) / 2 - 0.60 x 0.45 = 1.688619. A shape that takes a rise and is given none is
+// refused.
 TEST(SampleHouse, EveryOpeningShapeHasItsNameAndCutsItsOutline) {
     struct Case {
         const char* line;
@@ -479,7 +487,9 @@ TEST(SampleHouse, EveryOpeningShapeHasItsNameAndCutsItsOutline) {
                           {"peakpentagon 0.3", QelOpenShape::kPeakPentagon, 0.3, 1.62},
                           {"octagon", QelOpenShape::kOctagon, 0.0, 1.491169},
                           {"hexagon", QelOpenShape::kHexagon, 0.0, 1.35},
-                          {"circle", QelOpenShape::kCircle, 0.0, 1.123720}};
+                          {"circle", QelOpenShape::kCircle, 0.0, 1.123720},
+                          {"pointed 0.9", QelOpenShape::kPointedArch, 0.9, 1.493296},
+                          {"segment 0.3", QelOpenShape::kArchedTop, 0.3, 1.688619}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         KvDbDatabase db(true, true);
