@@ -46,10 +46,14 @@ inline __attribute__((always_inline)) void ItemFiler::put(Tag tag, const void* s
         std::memcpy(at + 1, src, n);
         return;
     }
-    size_t at = mOut.size();
-    mOut.resize(at + 1 + n);
-    mOut[at] = tag;
-    std::memcpy(mOut.data() + at + 1, src, n);
+    uint8_t* at = grow(1 + n);
+    at[0] = tag;
+    std::memcpy(at + 1, src, n);
+}
+
+void ItemFiler::growSlow(size_t n) {
+    if (mUsed > mOut.size()) mUsed = mOut.size(); // the bytes were moved out (output())
+    mOut.resize(std::max({mOut.size() * 2, mUsed + n, size_t{256}}));
 }
 
 void ItemFiler::append(const void* src, size_t n) {
@@ -57,8 +61,7 @@ void ItemFiler::append(const void* src, size_t n) {
         mFileSink->append(src, n);
         return;
     }
-    const uint8_t* p = static_cast<const uint8_t*>(src);
-    mOut.insert(mOut.end(), p, p + n);
+    if (n != 0) std::memcpy(grow(n), src, n);
 }
 
 #define KV_SIMPLE(NAME, TYPE, TAG)                                                                                     \

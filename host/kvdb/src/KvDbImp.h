@@ -407,7 +407,11 @@ public:
     // Writing appends to `sink` (a file's section) instead of the filer's own
     // buffer (output()); null returns to the own buffer.
     void setSink(ByteSink* sink) { mFileSink = sink; }
-    std::vector<uint8_t>& output() { return mOut; }
+    // The bytes written to the own buffer; moving them out leaves the filer empty.
+    std::vector<uint8_t>& output() {
+        mOut.resize(mUsed);
+        return mOut;
+    }
     // While a file is read: the stubs of its records by handle, asked before
     // the database's index (null: the handle is not one of the file's records).
     using StubResolver = KvDbStub* (*)(const void* context, uint64_t handle);
@@ -423,9 +427,7 @@ public:
     /// written; the caller fills every byte.
     uint8_t* room(size_t n) {
         if (mFileSink) return mFileSink->grow(n);
-        const size_t at = mOut.size();
-        mOut.resize(at + n);
-        return mOut.data() + at;
+        return grow(n);
     }
     /// The next `n` bytes of input while the status is good; null when fewer are left.
     const uint8_t* ahead(size_t n) const {
@@ -564,7 +566,19 @@ private:
     KvDb::FilerType mType;
     Mode mMode;
     KvDbDatabase* mDb;
+    // The own buffer grows by doubling ahead of what is written (mUsed of its bytes): an
+    // item's bytes are then one copy, where growing the vector by each item zeroed and
+    // checked it item by item (a record of many thousand items, snapshotted at every write
+    // open, spent most of its time there).
     std::vector<uint8_t> mOut;
+    size_t mUsed = 0;
+    uint8_t* grow(size_t n) {
+        if (__builtin_expect(mOut.size() - mUsed < n || mUsed > mOut.size(), 0)) growSlow(n);
+        uint8_t* at = mOut.data() + mUsed;
+        mUsed += n;
+        return at;
+    }
+    void growSlow(size_t n);
     ByteSink* mFileSink = nullptr;
     void append(const void* src, size_t n);
     const uint8_t* mIn = nullptr;

@@ -60,18 +60,33 @@ void splitAtObjects(QelGeProfile& united, const QelGeProfile& outlines, double t
     // Only an outline whose box meets the ring's can run along it. The outlines are every
     // object's of the drawing: tested against each segment of each ring, a pick on a large
     // storey tested every wall of the building for every segment of its room.
+    // The same holds for the rings of the result: on one connected storey, every room's ring
+    // against every wall's outline grew with the square of the storey, so past a few dozen
+    // outlines their boxes are found in a plan index and then tested as before.
     std::vector<std::pair<KvGePoint2d, KvGePoint2d>> boxes(static_cast<size_t>(outlines.numRings()));
     for (int k = 0; k < outlines.numRings(); ++k) outlines.ringAt(k)->getExtents(boxes[k].first, boxes[k].second);
+    const bool indexed = boxes.size() > 32;
+    KvGePlanGrid index;
+    if (indexed)
+        for (size_t k = 0; k < boxes.size(); ++k)
+            index.insert(k, {boxes[k].first.x, boxes[k].first.y, boxes[k].second.x, boxes[k].second.y});
     std::vector<int> near;
     for (int r = 0; r < united.numRings(); ++r) {
         const QelGeRing& ring = *united.ringAt(r);
         KvGePoint2d lo, hi;
         ring.getExtents(lo, hi);
         near.clear();
-        for (int k = 0; k < outlines.numRings(); ++k) {
+        const auto meets = [&](int k) {
             const auto& [olo, ohi] = boxes[static_cast<size_t>(k)];
-            if (olo.x <= hi.x + tol && ohi.x >= lo.x - tol && olo.y <= hi.y + tol && ohi.y >= lo.y - tol)
-                near.push_back(k);
+            return olo.x <= hi.x + tol && ohi.x >= lo.x - tol && olo.y <= hi.y + tol && ohi.y >= lo.y - tol;
+        };
+        if (indexed) {
+            for (const std::uint64_t key : index.query({lo.x - tol, lo.y - tol, hi.x + tol, hi.y + tol}))
+                if (meets(static_cast<int>(key))) near.push_back(static_cast<int>(key));
+            std::sort(near.begin(), near.end());
+        } else {
+            for (int k = 0; k < outlines.numRings(); ++k)
+                if (meets(k)) near.push_back(k);
         }
         auto rebuilt = std::make_unique<QelGeRing>();
         rebuilt->setId(ring.id());
@@ -289,11 +304,29 @@ public:
         std::sort(found.begin(), found.end());
         return found;
     }
+    /// The signed area of ring i of the profile last indexed (at).
+    double area(int i) const { return mAreas[static_cast<size_t>(i)]; }
+    /// The ring of least area among `near` (rings of the profile last indexed) that holds the
+    /// point, the first of them in `near` among equal areas, or -1: the one smallestRingHolding
+    /// finds. The smallest rings are tried first, so that the outline around a whole storey,
+    /// whose box holds every pick and whose corners grow with the storey, is not walked for a
+    /// pick inside one of its rooms.
+    int smallestHolding(const QelGeProfile& profile, const KvGePoint2d& p, std::vector<int> near) const {
+        near.erase(std::remove_if(near.begin(), near.end(), [&](int i) { return !(std::fabs(area(i)) < 1.7e308); }),
+                   near.end());
+        std::stable_sort(near.begin(), near.end(),
+                         [&](int a, int b) { return std::fabs(area(a)) < std::fabs(area(b)); });
+        for (const int i : near)
+            if (profile.ringAt(i)->pointLocation(p) == QelGeRing::kInside) return i;
+        return -1;
+    }
 
 private:
     void make(const QelGeProfile& profile) {
         mGrid.clear();
+        mAreas.clear();
         for (int i = 0; i < profile.numRings(); ++i) {
+            mAreas.push_back(profile.ringAt(i)->area());
             KvGePoint2d lo, hi;
             profile.ringAt(i)->getExtents(lo, hi);
             // Grown far beyond the tolerance a point counts as inside with.
@@ -305,7 +338,8 @@ private:
     }
 
     KvGePlanGrid mGrid;
-    int mRings = -1; ///< rings indexed; -1 before the first pick after a change
+    std::vector<double> mAreas; ///< of each ring indexed
+    int mRings = -1;            ///< rings indexed; -1 before the first pick after a change
 };
 
 // The indexes of the room result and of the object outlines it was made from.
@@ -771,20 +805,22 @@ int QzGeContourEng::inRoomContour(const KvGePoint3d& pt) {
     RoomRingBoxes& boxes = roomRingBoxes();
     if (const QelGeProfile* objects = mContoursProfileForRoomObjects) {
         // A ring that holds the point holds it within its extents.
+        // In the solid area of an object: inside an outer ring and in none of the holes. The
+        // holes (a storey's rooms in the outline of its walls) are tried first: one holding
+        // the point settles it before the outer ring around the whole storey is walked.
         const std::vector<int> near = boxes.objects.at(*objects, p);
-        for (const int i : near) {
-            const QelGeRing* r = objects->ringAt(i);
-            if (r->area() < 0 || r->pointLocation(p) != QelGeRing::kInside) continue;
-            bool inHole = false;
-            for (size_t k = 0; k < near.size() && !inHole; ++k)
-                inHole = near[k] != i && objects->ringAt(near[k])->area() < 0 &&
-                         objects->ringAt(near[k])->pointLocation(p) == QelGeRing::kInside;
-            if (!inHole) return -1; // in the solid area of an object
-        }
+        bool inHole = false;
+        for (size_t k = 0; k < near.size() && !inHole; ++k)
+            inHole =
+                boxes.objects.area(near[k]) < 0 && objects->ringAt(near[k])->pointLocation(p) == QelGeRing::kInside;
+        if (!inHole)
+            for (const int i : near)
+                if (!(boxes.objects.area(i) < 0) && objects->ringAt(i)->pointLocation(p) == QelGeRing::kInside)
+                    return -1;
     }
     if (mContoursProfileForRoom == nullptr) return -1;
-    const std::vector<int> near = boxes.rooms.at(*mContoursProfileForRoom, p);
-    return zq::smallestRingHolding(*mContoursProfileForRoom, p, &near);
+    std::vector<int> near = boxes.rooms.at(*mContoursProfileForRoom, p);
+    return boxes.rooms.smallestHolding(*mContoursProfileForRoom, p, std::move(near));
 }
 
 int QzGeContourEng::onContour(const KvGePoint3d& pt) {
