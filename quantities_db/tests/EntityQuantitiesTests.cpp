@@ -169,6 +169,44 @@ TEST(EntityQuantities, OnlySubAreaZeroOtherTypesAndPartsWithoutPresentValues) {
     EXPECT_NEAR(wallOf(kept).volume, thin.volume - 0.3, 1e-12);
 }
 
+TEST(EntityQuantities, AFigureTheThicknessRuleTookFromTheWallStaysAwayWhateverItsPliesMeasure) {
+    // As the thickness rule leaves a wall of 4.50 x 2.75 = 12.375 m2 (before VOB 2006, minimum
+    // width 0.175), a window 2.00 x 1.50 = 3 m2 in every ply, its volumes 3 x t:
+    //   0.24 + 0.125 = 0.365: the wall and the 0.24 ply by volume, the 0.125 ply by area. The
+    //     wall's area stays 0 (not 0 - 3), its volume 12.375 x 0.365 - 0.72 - 0.375 = 3.421875;
+    //     ply 0: area 0, 2.97 - 0.72 = 2.25; ply 1: 12.375 - 3 = 9.375, volume 0.
+    //   0.10 + 0.05 = 0.15: the wall and both plies by area: the wall 9.375, volume 0; each ply
+    //     9.375, volume 0.
+    struct Case {
+        std::vector<double> widths;
+        bool wallByArea;
+        std::vector<bool> plyByArea;
+        double area, volume;
+        std::vector<double> plyAreas, plyVolumes;
+    };
+    const Case cases[] = {
+        {{0.24, 0.125}, false, {false, true}, 0.0, 3.421875, {0.0, 9.375}, {2.25, 0.0}},
+        {{0.10, 0.05}, true, {true, true}, 9.375, 0.0, {9.375, 9.375}, {0.0, 0.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widths[0]);
+        QzQntWallData w = wall(c.widths);
+        (c.wallByArea ? w.volume : w.area) = 0;
+        for (size_t k = 0; k < c.widths.size(); ++k) (c.plyByArea[k] ? w.plies[k].volume : w.plies[k].area) = 0;
+        const std::vector<double> volumes = {3 * c.widths[0], 3 * c.widths[1]};
+        QzQntEntityData e =
+            entity(QzQntEntityType::kWall, {ownSubArea(w), window({3, 3}, volumes, {true, true}, {true, true})});
+        ASSERT_EQ(calculate(e), Korv::eOk);
+        const QzQntWallData& net = wallOf(e);
+        EXPECT_NEAR(net.area, c.area, 1e-9);
+        EXPECT_NEAR(net.volume, c.volume, 1e-9);
+        for (size_t k = 0; k < c.widths.size(); ++k) {
+            EXPECT_NEAR(net.plies[k].area, c.plyAreas[k], 1e-9);
+            EXPECT_NEAR(net.plies[k].volume, c.plyVolumes[k], 1e-9);
+        }
+    }
+}
+
 TEST(EntityQuantities, ColumnsAndBeamsTakeOnlyTheValuesTheyHave) {
     // A beam whose free surface is 0 keeps it while a subtracting free sub-area reduces
     // its front faces; the piece count does not apply to members.

@@ -72,6 +72,7 @@ struct Presence {
     bool interior = false, exterior = false;         // roof slabs, roofs
     bool girthed = false, footing = false;           // columns, beams
     bool front = false, free = false, upper = false; // beams
+    bool ownArea = false, ownVolume = false;         // walls: the wall's own figures
 };
 
 void negate(double& v) { v = -v; }
@@ -86,6 +87,10 @@ Presence prepare(QzQuantitiesData* record, QzQntEntityType type, bool negated) {
             if (negated) negate(w->area), negate(w->volume);
             p.area = anyPlyPresent(w->plies, &QzQntWallPlyData::area);
             p.volume = anyPlyPresent(w->plies, &QzQntWallPlyData::volume);
+            // A wall the thickness rule measures by volume only has no area of its own for its
+            // openings to reduce (nor one measured by area a volume), whatever its plies measure.
+            p.ownArea = fieldPresent(w->area);
+            p.ownVolume = fieldPresent(w->volume);
         }
         break;
     case QzQntEntityType::kSlab:
@@ -141,11 +146,11 @@ void apply(QzQuantitiesData* record, QzQntEntityType type, const Presence& p, co
     case QzQntEntityType::kWall:
         if (auto* w = dynamic_cast<QzQntWallData*>(record)) {
             if (p.area) {
-                w->area += F * A[0];
+                if (p.ownArea) w->area += F * A[0];
                 changePerPly(w->plies, &QzQntWallPlyData::area, A, 0, A.size(), ply, F);
             }
             if (p.volume) {
-                w->volume += F * sum(V);
+                if (p.ownVolume) w->volume += F * sum(V);
                 changePerPly(w->plies, &QzQntWallPlyData::volume, V, 0, V.size(), ply, F);
             }
         }
