@@ -210,7 +210,7 @@ void showPlacedRoofObjects() {
     std::wstring listed;
     if (QelDictWindowStyle(kvdbHostApplicationServices()->workingDatabase()).getNameList(names, styles) == Korv::eOk)
         for (const std::wstring& name : names) listed += (listed.empty() ? L"\"" : L", \"") + name + L"\"";
-    kvutPrintf(L"Window styles: %ls\n", listed.empty() ? L"(none)" : listed.c_str());
+    kvutPrintf(L"Drawing window styles: %ls\n", listed.empty() ? L"(none)" : listed.c_str());
 }
 
 // The surface tabulation and every dormer's roof with its thickness and volume.

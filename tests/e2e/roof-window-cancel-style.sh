@@ -43,7 +43,7 @@ korvex --script "$WORK/cancel.kvs" --transcript "$WORK/cancel.txt" > /dev/null 2
 # What each reopened drawing holds: "name windows styles", the record's style for a placed one.
 held="$(awk '/^reopened / { name = $2 } /^Placed roof windows: / { n[name] = $4 }
   /^Roof window h:/ { match($0, /style "[^"]*"/); s[name] = substr($0, RSTART, RLENGTH) }
-  /^Window styles: / { sub(/^Window styles: /, ""); print name, n[name], $0, s[name] }' "$WORK/cancel.txt")"
+  /^Drawing window styles: / { sub(/^Drawing window styles: /, ""); print name, n[name], $0, s[name] }' "$WORK/cancel.txt")"
 expected='at-the-roof 0 (none) 
 in-the-drag 0 (none) 
 sheet-cancelled 0 (none) 
