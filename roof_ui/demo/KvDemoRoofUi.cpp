@@ -4,9 +4,10 @@
 // command to open the roof-window property sheet on. ROOFWINDOWSHEETSHOW prints the drawing's
 // roof windows, the standard sizes of their styles and the recently used styles the sheet stored.
 // ROOFPLACEDSHOW prints the roof windows and the number of dormers the placing commands left,
-// and the surface resolutions. ROOFUISHOW prints the surface tabulation and each dormer's roof
-// with its volume.
+// the surface resolutions and the drawing's window styles. ROOFUISHOW prints the surface
+// tabulation and each dormer's roof with its volume.
 #include <string>
+#include <vector>
 
 #include "ZevaBaseDb/QzDbFillingStyleData.h"
 #include "ZevaBaseDb/QzRegistry.h"
@@ -203,6 +204,13 @@ void showPlacedRoofObjects() {
         resbuf value = {};
         if (kvedGetVar(name, &value) == RTNORM) kvutPrintf(L"%ls: %d\n", name, static_cast<int>(value.resval.rint));
     }
+    // The drawing's window styles, read without making the dictionary or its standard entry.
+    std::vector<std::wstring> names;
+    KvDbObjectIdArray styles;
+    std::wstring listed;
+    if (QelDictWindowStyle(kvdbHostApplicationServices()->workingDatabase()).getNameList(names, styles) == Korv::eOk)
+        for (const std::wstring& name : names) listed += (listed.empty() ? L"\"" : L", \"") + name + L"\"";
+    kvutPrintf(L"Drawing window styles: %ls\n", listed.empty() ? L"(none)" : listed.c_str());
 }
 
 // The surface tabulation and every dormer's roof with its thickness and volume.

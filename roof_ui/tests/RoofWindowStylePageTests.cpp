@@ -1,7 +1,8 @@
 // The style page of the roof-window sheet: standard sizes checked against the shape, the
-// dimensions grid, writing a style into the drawing, the shape group's profiles and the
-// question before edits of a style are left.
+// dimensions grid, writing a style into the drawing, the shape list, the shape group's profiles
+// and the question before edits of a style are left.
 #include <functional>
+#include <iterator>
 
 #include "RoofWindowSheetTestSupport.h"
 #include "ZevaBaseUi/QzUiButton.h"
@@ -167,6 +168,40 @@ TEST_F(RoofWindowStylePageTest, AStoredCustomShapeShowsAsTheRectangleAndAProfile
         EXPECT_EQ(style.shape, 0);
         EXPECT_TRUE(style.profileId.isNull());
         EXPECT_EQ(std::wstring(style.styleName.GetString()), L"Custom");
+    });
+}
+
+// The standard shapes the page offers, as the user sees them in the shape list: each row's text
+// and the shape code a style chosen with it takes (all texts of the roof database module but the
+// pointed gable's, which is the roof plug-in's own).
+TEST_F(RoofWindowStylePageTest, TheShapeListOffersTheThirteenStandardShapesEachGivingItsCode) {
+    const struct {
+        const wchar_t* module;
+        unsigned text;
+        int shape;
+    } rows[] = {{L"ZevaRoofDb", 5101, 0}, {L"ZevaRoofDb", 5108, 1},  {L"ZevaRoofDb", 5097, 2},
+                {L"ZevaRoofDb", 5098, 3}, {L"ZevaRoofDb", 5099, 4},  {L"ZevaRoofDb", 5100, 5},
+                {L"ZevaRoofDb", 5109, 6}, {L"ZevaRoofDb", 5102, 7},  {L"ZevaRoofDb", 5103, 8},
+                {L"ZevaRoofDb", 5104, 9}, {L"ZevaRoofUi", 5038, 10}, {L"ZevaRoofDb", 5106, 11},
+                {L"ZevaRoofDb", 5107, 12}};
+    JnUiRWPropertySheet sheet(nullptr, 0);
+    sheet.setData(record(), QzDbMaterialData());
+    run(sheet, [&](kvui::DialogDriver& dlg) {
+        ASSERT_TRUE(dlg.page(1));
+        HWND list = dlg.control(static_cast<int>(JnUiRWStylePage::kShapeCombo));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(::SendMessageW(list, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(std::size(rows)));
+        for (size_t i = 0; i < std::size(rows); ++i) {
+            const std::wstring text = testkit::moduleText(rows[i].module, rows[i].text);
+            SCOPED_TRACE(testing::Message() << "row " << i << ", text " << rows[i].text);
+            wchar_t shown[128] = {0};
+            ::SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(shown));
+            EXPECT_EQ(std::wstring(shown), text);
+            dlg.combo(static_cast<int>(JnUiRWStylePage::kShapeCombo)).select(text);
+            QzDbFillingStyleData style;
+            page(sheet)->getStyleData(style);
+            EXPECT_EQ(style.shape, rows[i].shape);
+        }
     });
 }
 

@@ -64,5 +64,9 @@ private:
     bool mApplyFailed = false;
     bool mNoHeightRange = false;
     bool mOffRoof = false; // the last point the drag took could not be moved onto the roof
+    // Whether the drawing held the window-style dictionary and its standard style when the prompt
+    // started: a run that leaves no window in the drawing takes back what it made of them.
+    bool mHadStyleDictionary = false;
+    bool mHadStandardStyle = false;
     KvDbExtents mRoofExtents;
 };
