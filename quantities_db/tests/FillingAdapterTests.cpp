@@ -1618,3 +1618,66 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
     }
 }
 } // namespace
+
+namespace {
+// A half-disc corner window (code 2: the radius min(W / 2, H) on the sill) round the corner of two
+// walls 0.30 thick, one ply each, mitred through their inner and outer corners: A 8 long ends where
+// B (6 long, square to it) starts; the window 3.0 x 1.5 on 0.90 at the end of A turns 2.6 into B.
+// On each wall's outer face the leg shows its whole outline, pi r^2 / 2 (r 1.5 in A, 1.3 in B:
+// 3.534292 / 2.654646); on the inner face the mitre takes off the strip 0.15 next to the corner,
+// the half of the circle's segment of height 0.15, (r^2 acos((r - 0.15) / r) - (r - 0.15) sqrt(2 r
+// 0.15 - 0.15^2)) / 2 = 0.066067 / 0.061358, leaving 3.468225 / 2.593288. The inner face is the
+// walls' left (A runs along +x with the room on +y, B along +y with it on -x). Before, the inner
+// faces were the modeler's chords (32 a turn) of the cut hole, 3.448659 / 2.578840, and B's outer
+// face too, 2.637621. At the origin and turned 30 degrees far out.
+TEST_F(FillingTest, AHalfDiscCornerWindowsLegsTakeTheirTrueOutlineOnEachFace) {
+    for (const auto& [at, degrees] : {std::pair<KvGePoint3d, double>{{0, 0, 0}, 0.0}, {{3500000, 5800000, 0}, 30.0}}) {
+        SCOPED_TRACE(degrees);
+        const double a = degrees * M_PI / 180.0;
+        const KvGeVector3d x(std::cos(a), std::sin(a), 0), y(-std::sin(a), std::cos(a), 0);
+        auto wall = [&](const KvGePoint3d& s, const KvGePoint3d& e) {
+            auto* w = new QelDbWall;
+            EXPECT_EQ(w->set(s, e, 0.30, 2.75), Korv::eOk);
+            return add(w);
+        };
+        const KvDbObjectId wallA = wall(at, at + x * 8.0), wallB = wall(at + x * 8.0, at + x * 8.0 + y * 6.0);
+        const KvDbObjectId st =
+            style<QelDbWindowStyle>(degrees > 0 ? L"Halbrund fern" : L"Halbrund", [](QelDbWindowStyle& s) {
+                ASSERT_EQ(s.setShapeType(QelOpenShape::kHalfRound), Korv::eOk);
+            });
+        const KvDbObjectId id = fill(new QelDbWindow, wallA, 3.0, 1.5, 5.0);
+        setStyle<QelDbWindow>(id, st);
+        {
+            KvDbObjectPointer<QelDbWindow> w(id, KvDb::kForWrite);
+            QelCornerWindowRecord r;
+            r.currentWallId = wallA;
+            r.connectedWallId = wallB;
+            r.jointPoint = KvGePoint3d(3.0, 0, 0);
+            r.currentWallFlipped = true;
+            r.currentLegLength = 3.0;
+            r.connectedLegLength = 2.6;
+            ASSERT_EQ(w->setCornerRecord(r), Korv::eOk);
+        }
+        struct Leg {
+            KvDbObjectId owner;
+            double inner, outer;
+        } legs[] = {{wallA, 3.468225, 3.534292}, {wallB, 2.593288, 2.654646}};
+        for (const Leg& leg : legs) {
+            KvDbObject* open = nullptr;
+            ASSERT_EQ(kvdbOpenObject(open, id, KvDb::kForRead), Korv::eOk);
+            adapter->setOwnerId(leg.owner);
+            adapter->setOwnerLocation(at + x * 8.0 + KvGeVector3d(0, 0, 0.9));
+            adapter->setObject(open);
+            QzArray<double> left, right;
+            EXPECT_EQ(adapter->getArea(left, right), Korv::eOk);
+            adapter->setObject(nullptr);
+            adapter->setOwnerId(KvDbObjectId());
+            open->close();
+            ASSERT_EQ(left.GetSize(), 1);
+            ASSERT_EQ(right.GetSize(), 1);
+            EXPECT_NEAR(left[0], leg.inner, 1e-6);
+            EXPECT_NEAR(right[0], leg.outer, 1e-6);
+        }
+    }
+}
+} // namespace

@@ -221,6 +221,28 @@ WallBodyMemo& wallBodyMemo() {
     static WallBodyMemo memo;
     return memo;
 }
+
+// The leg a corner window has in the wall it turns into (the wall lists the window, anchored in
+// the other): the box from the joint along the wall for the leg's length, through the whole
+// wall, the window's height up from its sill, in the wall's own coordinates. False for any other
+// opening anchored elsewhere.
+bool connectedLegHole(const QelDbWall& wall, const QelDbOpeningBase& opening, Volumod::Body& hole) {
+    const QelDbWindow* window = QelDbWindow::cast(&opening);
+    if (window == nullptr || !window->isCornerWindow() || wall.baselineKind() != 1) return false;
+    const QelCornerWindowRecord& r = window->cornerRecord();
+    if (r.connectedWallId != wall.objectId() || !(r.connectedLegLength > 0.0)) return false;
+    const KvGeMatrix3d ecs = window->getEcs();
+    const KvGeVector3d up = (ecs * KvGeVector3d::kZAxis).normal();
+    const KvGeVector3d leg = r.connectedWallFlipped ? -wall.direction() : wall.direction();
+    const KvGeMatrix3d toWorld =
+        KvGeMatrix3d::alignCoordSys(KvGePoint3d::kOrigin, KvGeVector3d::kXAxis, KvGeVector3d::kYAxis,
+                                    KvGeVector3d::kZAxis, ecs * r.jointPoint, leg, up.crossProduct(leg), up);
+    const double reach = 2.0 * wall.width() + 1.0;
+    hole = Volumod::Body::box(Volumod::Point3d(0.0, -reach, 0.0),
+                              Volumod::Vector3d(r.connectedLegLength, 2.0 * reach, window->height()));
+    hole.transform(Volumod::Transf3d(wall.worldToWall() * toWorld));
+    return true;
+}
 } // namespace
 
 QelWallBodyMemo::QelWallBodyMemo() { ++wallBodyMemo().scopes; }
@@ -296,6 +318,15 @@ Korv::ErrorStatus QelDbWall::ownBodyLocal(Volumod::Body& body) const {
         QelDbOpeningBase* o = nullptr;
         if (kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) continue;
         Volumod::Body hole;
+        if (o->wallId() != objectId() && connectedLegHole(*this, *o, hole)) {
+            o->close();
+            try {
+                body -= hole;
+            } catch (...) {
+                // As for an opening: the wall stays whole.
+            }
+            continue;
+        }
         double first = 0.0, second = 0.0;
         faceOffsets(first, second);
         Korv::ErrorStatus hs = o->holeInWall(mWidth, first, second, hole, qelarch::holeBeyondFaces(*this, *o));

@@ -66,6 +66,14 @@ public:
     /// Whether the opening is a corner window measured in its connected wall (owner set,
     /// both walls open).
     bool inConnectedWall(const QelDbOpeningBase* opening) const;
+    /// Where a corner window's leg measured in its owner wall (a straight one) is cut on the face
+    /// at `faceY` across that wall (wall coordinates): the plane halving the corner crosses the
+    /// face on a vertical line at `x` along the measured leg's own x (the window's, or the
+    /// connected leg's copy's turned round the corner), and the leg keeps the side of it below
+    /// x (`keepBelow`) or above. False for other objects, without an owner wall, or when a wall
+    /// of the corner does not open.
+    bool legCutOnFace(const QelDbOpeningBase* opening, const QelDbWall* wall, double faceY, double& x,
+                      bool& keepBelow) const;
     bool calcFromOwner() const { return mCalcFromOwner; }
 
     /// The largest signed ring area of the outline (0 first): 46 not an opening, the
@@ -186,6 +194,11 @@ protected:
     /// or a splayed oval's whole outline (the prism `body`, its curve as chords) takes the
     /// outline's true area.
     void takeTrueCurve(QelDbOpeningBase* o, const Volumod::Body& body, QzArray<double>& left, QzArray<double>& right);
+    /// Per component side of a straight wall: a corner window's leg of an outline with arcs takes on
+    /// each side its outline's true area on the leg's side of the plane halving the corner (the
+    /// hole's faces have the arcs as chords, and the side a mitre cuts is no whole outline).
+    void takeTrueCurveAtCorner(QelDbOpeningBase* o, const QelDbWall* wall, QzArray<double>& left,
+                               QzArray<double>& right);
     /// The true area of an arch's, an outline's with arcs or a splayed oval's outline (its hole has
     /// the curve as chords), 0 for any other opening: one rebated, a plain oval (taken as its
     /// ellipse elsewhere), or of straight edges only.

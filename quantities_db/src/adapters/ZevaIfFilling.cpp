@@ -438,6 +438,36 @@ std::unique_ptr<QelDbWindow> ZevaIfFilling::connectedLeg(const QelDbOpeningBase*
     return leg;
 }
 
+bool ZevaIfFilling::legCutOnFace(const QelDbOpeningBase* opening, const QelDbWall* wall, double faceY, double& x,
+                                 bool& keepBelow) const {
+    const QelDbWindow* window = QelDbWindow::cast(opening);
+    if (window == nullptr || wall == nullptr || !window->isCornerWindow() || mOwnerId.isNull()) return false;
+    Corner c;
+    if (!cornerOf(window, mOwnerId, mOwnerLocation, c)) return false;
+    // The measured leg's own coordinates in the drawing: the window's, or for the connected wall
+    // its copy's (moved along the current wall, then turned round the corner).
+    KvGeMatrix3d legToWorld = window->getEcs();
+    if (!c.ownerIsFirst) {
+        const std::unique_ptr<QelDbWindow> leg = connectedLeg(opening);
+        if (leg == nullptr) return false;
+        legToWorld = KvGeMatrix3d::rotation(c.d1.angleTo(c.d2, c.up), c.up, c.joint) * leg->getEcs();
+    }
+    const KvGeMatrix3d worldToLeg = legToWorld.inverse();
+    const KvGeVector3d n(c.bisector.normal().x, c.bisector.normal().y, c.bisector.normal().z);
+    // The face's line in plan, from (0, faceY) along the wall's x, meets the plane at t.
+    const KvGeMatrix3d wallToWorld = wall->getEcs();
+    const KvGePoint3d from = wallToWorld * KvGePoint3d(0.0, faceY, 0.0);
+    const KvGeVector3d along = wallToWorld * KvGeVector3d::kXAxis;
+    const double rate = n.dotProduct(along);
+    if (std::fabs(rate) < 1e-12) return false;
+    const double t = -n.dotProduct(from - c.joint) / rate;
+    x = (worldToLeg * (from + along * t)).x;
+    // The cut keeps the side against the plane's normal: the side the leg's own x falls to when
+    // the normal points along it.
+    keepBelow = n.dotProduct(legToWorld * KvGeVector3d::kXAxis) > 0.0;
+    return true;
+}
+
 void ZevaIfFilling::cutAtCorner(const QelDbOpeningBase* opening, Volumod::Body& body) const {
     const QelDbWindow* window = QelDbWindow::cast(opening);
     if (window == nullptr || body.isNull() || !window->isCornerWindow() || mOwnerId.isNull()) return;

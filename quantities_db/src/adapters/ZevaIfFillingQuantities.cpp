@@ -528,6 +528,7 @@ Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>&
         if (volumes != nullptr) *volumes = relation.volumes;
         takeEllipseOfAnOval(o, left, right, volumes);
         takeTrueCurve(o, body, left, right);
+        takeTrueCurveAtCorner(o, wall, left, right);
     } else {
         // The sides of a curved wall are no planes across the wall: the wall adapter sorts
         // the faces the filling shares with each component.
@@ -579,6 +580,42 @@ void ZevaIfFilling::takeTrueCurve(QelDbOpeningBase* o, const Volumod::Body& body
     for (INT_PTR k = 0; k < left.GetSize() && k < right.GetSize(); ++k) {
         whole(left[k]);
         whole(right[k]);
+    }
+}
+
+void ZevaIfFilling::takeTrueCurveAtCorner(QelDbOpeningBase* o, const QelDbWall* wall, QzArray<double>& left,
+                                          QzArray<double>& right) {
+    const QelDbWindow* window = QelDbWindow::cast(o);
+    if (window == nullptr || wall == nullptr || !window->isCornerWindow() || mOwnerId.isNull() || splayedOrRebated(o) ||
+        (o->rebateWidth() > 0.0 && o->rebateDepth() > 0.0))
+        return;
+    const std::unique_ptr<QelDbWindow> leg = connectedLeg(o);
+    if (leg == nullptr && inConnectedWall(o)) return;
+    QelGeProfile outline;
+    if (plainProfile(leg != nullptr ? leg.get() : o, outline) != Korv::eOk || !hasArcs(outline)) return;
+    const double whole = std::fabs(outline.area()), width = leg != nullptr ? leg->width() : o->width();
+    // On one side: the outline on the leg's side of the vertical line where the plane halving
+    // the corner crosses it. A side that measured otherwise (the wall's top, a neighbour or an
+    // end cap cut the hole) keeps its faces.
+    auto onSide = [&](double faceY, double& area) {
+        double x = 0.0;
+        bool keepBelow = true;
+        if (!(area > 0.0) || !legCutOnFace(o, wall, faceY, x, keepBelow)) return;
+        double exact = whole;
+        if (keepBelow ? x < width : x > 0.0) {
+            // clipByLine keeps the right of the directed line: downwards keeps x below it.
+            const KvGePoint2d low(x, -1.0), high(x, 1.0 + o->height());
+            std::unique_ptr<QelGeProfile> kept(keepBelow ? outline.clipByLine(high, low)
+                                                         : outline.clipByLine(low, high));
+            exact = kept == nullptr ? 0.0 : std::fabs(kept->area());
+        }
+        if (exact > 0.0 && std::fabs(area - exact) <= 1e-2 * exact) area = exact;
+    };
+    const std::vector<QelWallComponent>& comps = wall->components();
+    for (INT_PTR k = 0; k < left.GetSize() && k < right.GetSize() && k < static_cast<INT_PTR>(comps.size()); ++k) {
+        const QelWallComponent& c = comps[static_cast<size_t>(k)];
+        onSide(c.edgeOffset + c.width, left[k]);
+        onSide(c.edgeOffset, right[k]);
     }
 }
 

@@ -376,6 +376,7 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
     KvDbObjectId windowStyle, doorStyle;     // the styles of the windows and doors that follow
     double windowRise = 0.0, doorRise = 0.0; // and the rise their arched shapes give them
     int windowShape = 0, doorShape = 0;      // and their shape codes
+    int cornerStyles = 0;                    // the styles of corner windows' own shapes made so far
     KvDbObjectId revealStyle;                // the opening end-cap style of the openings that follow
     int openingShape = 0;                    // the shape code and rise of the plain openings that follow
     double openingRise = 0.0;
@@ -854,6 +855,154 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             }
             m->close();
             ++result.masses;
+            continue;
+        }
+        if (kind == "cornerwindow") {
+            // A window round the corner where two straight walls meet: anchored in the first wall with
+            // its leg there up to the corner, continuing in the second for its leg there (listed
+            // by both walls), of the current window style or of a shape of its own.
+            const std::string usage = "cornerwindow needs wallA wallB legA legB sill height [shape]";
+            double n[6];
+            for (double& x : n)
+                if (!(in >> x) || !std::isfinite(x)) return fail(usage);
+            int shape = QelOpenShape::kRectangular;
+            double rise = 0.0;
+            KvDbObjectId profile;
+            std::string shapeName;
+            const bool shaped = static_cast<bool>(in >> shapeName);
+            if (shaped) {
+                const std::string why = readShape(kind, shapeName, shape, rise, profile);
+                if (!why.empty()) return fail(why);
+            }
+            const double legs[2] = {n[2], n[3]}, sill = n[4], height = n[5];
+            size_t w[2];
+            for (int k = 0; k < 2; ++k) {
+                w[k] = static_cast<size_t>(n[k]);
+                if (n[k] < 1 || n[k] != std::floor(n[k]) || w[k] > walls.size()) return fail("no such wall");
+            }
+            if (w[0] == w[1]) return fail("a corner window turns between two different walls");
+            if (!(legs[0] > 0.0) || !(legs[1] > 0.0) || !(height > 0.0))
+                return fail("a corner window's legs and height are above 0");
+            const double windowShapeRise = shaped ? rise : windowRise;
+            if (windowShapeRise > height) {
+                std::ostringstream why;
+                why << "the corner window's rise " << windowShapeRise << " is above its height " << height;
+                return fail(why.str());
+            }
+            // Each wall: straight, its ends, length and height.
+            KvGePoint3d ends[2][2];
+            double lengths[2] = {0, 0}, heights[2] = {0, 0};
+            ms.close();
+            for (int k = 0; k < 2; ++k) {
+                QelDbWall* wall = nullptr;
+                if ((es = kvdbOpenObject(wall, walls[w[k] - 1], KvDb::kForRead)) != Korv::eOk) return es;
+                const bool curved = wall->baselineKind() != 1;
+                ends[k][0] = wall->startPoint();
+                ends[k][1] = wall->endPoint();
+                lengths[k] = wall->length();
+                heights[k] = wall->baseHeight();
+                wall->close();
+                if (curved)
+                    return fail("wall " + std::to_string(w[k]) +
+                                " is curved: a corner window turns only between two straight walls");
+            }
+            // The corner: an end of one wall on an end of the other.
+            const double tolerance = 1e-9 * std::max({1.0, lengths[0], lengths[1]});
+            int endA = -1, endB = -1;
+            for (int a = 0; a < 2 && endA < 0; ++a)
+                for (int b = 0; b < 2 && endA < 0; ++b)
+                    if (ends[0][a].distanceTo(ends[1][b]) <= tolerance) endA = a, endB = b;
+            if (endA < 0)
+                return fail("walls " + std::to_string(w[0]) + " and " + std::to_string(w[1]) +
+                            " do not meet at an end of each");
+            const KvGeVector3d dirA = (ends[0][1] - ends[0][0]).normal(), dirB = (ends[1][1] - ends[1][0]).normal();
+            if (dirA.crossProduct(dirB).length() < 1e-6)
+                return fail("walls " + std::to_string(w[0]) + " and " + std::to_string(w[1]) +
+                            " run in one line: there is no corner to turn");
+            for (int k = 0; k < 2; ++k)
+                if (legs[k] > lengths[k] + tolerance || sill < -tolerance || sill > heights[k] - tolerance) {
+                    std::ostringstream where;
+                    where << "the corner window does not lie on wall " << w[k] << " (" << lengths[k] << " long, "
+                          << heights[k] << " high): leg " << legs[k] << ", sill " << sill;
+                    return fail(where.str());
+                }
+            // Along each wall's baseline the leg runs from the corner: from its end back or from its start on.
+            const double offsets[2] = {endA == 1 ? lengths[0] - legs[0] : 0.0, endB == 1 ? lengths[1] - legs[1] : 0.0};
+            if (inWall.size() < walls.size()) inWall.resize(walls.size());
+            for (int k = 0; k < 2; ++k)
+                for (const Placed& o : inWall[w[k] - 1]) {
+                    if (offsets[k] + legs[k] <= o.offset + tolerance || o.offset + o.width <= offsets[k] + tolerance ||
+                        sill + height <= o.sill + tolerance || o.sill + o.height <= sill + tolerance)
+                        continue;
+                    std::ostringstream where;
+                    where << "the corner window's leg in wall " << w[k] << " (offset " << offsets[k] << " width "
+                          << legs[k] << ", sill " << sill << " height " << height << ") overlaps the " << o.kind
+                          << " at offset " << o.offset << " width " << o.width;
+                    return fail(where.str());
+                }
+            KvDbObjectId style = windowStyle;
+            if (shaped) {
+                // A style of the shape, as a `windowstyle` line of it would make.
+                const std::wstring name = L"Eckfenster " + std::to_wstring(++cornerStyles);
+                if (QelDbStyle::create(db, QelDbWindowStyle::desc(), name.c_str(), style) != Korv::eOk)
+                    return fail("the corner window's style " + kv::toUtf8(name) + " cannot be made (taken name?)");
+                KvDbObjectPointer<QelDbStyle> made(style, KvDb::kForWrite);
+                auto* framed = dynamic_cast<QelDbFramedOpeningStyle*>(made.object());
+                if (framed == nullptr || framed->setShapeType(shape) != Korv::eOk)
+                    return fail("the corner window's style cannot take its shape");
+                framed->setProfileId(profile);
+                ++result.styles;
+            }
+            auto* window = new QelDbWindow();
+            if (window->setSize(legs[0], height) != Korv::eOk ||
+                (windowShapeRise > 0.0 && window->setRise(windowShapeRise) != Korv::eOk) ||
+                (!style.isNull() && window->setStyleId(style) != Korv::eOk)) {
+                delete window;
+                return fail("bad corner window");
+            }
+            KvDbObjectId id;
+            if ((es = ms.append(window, id)) != Korv::eOk) {
+                delete window;
+                return es;
+            }
+            ms.close();
+            QelDbWall* wallA = nullptr;
+            es = kvdbOpenObject(wallA, walls[w[0] - 1], KvDb::kForWrite);
+            if (es == Korv::eOk) {
+                es = window->anchorTo(wallA, offsets[0], sill);
+                wallA->close();
+            }
+            if (es == Korv::eOk) {
+                QelCornerWindowRecord corner;
+                corner.currentWallId = walls[w[0] - 1];
+                corner.connectedWallId = walls[w[1] - 1];
+                // In the window's own coordinates the corner lies at its end or its start; the flip
+                // flags turn each wall's direction to run from the corner along the leg.
+                corner.jointPoint = KvGePoint3d(endA == 1 ? legs[0] : 0.0, 0.0, 0.0);
+                corner.currentWallFlipped = endA == 1;
+                corner.connectedWallFlipped = endB == 1;
+                corner.currentLegLength = legs[0];
+                corner.connectedLegLength = legs[1];
+                es = window->setCornerRecord(corner);
+            }
+            QelDbWall* wallB = nullptr;
+            if (es == Korv::eOk && (es = kvdbOpenObject(wallB, walls[w[1] - 1], KvDb::kForWrite)) == Korv::eOk) {
+                es = wallB->addOpening(id);
+                wallB->close();
+            }
+            if (es == Korv::eOk && !revealStyle.isNull()) {
+                QelDbAnchor* anchor = nullptr;
+                if ((es = window->openAnchor(anchor, KvDb::kForWrite)) == Korv::eOk) {
+                    if (auto* toWall = QelDbAnchorOpeningToWall::cast(anchor)) toWall->setEndcapOverride(revealStyle);
+                    window->closeAnchor(anchor);
+                }
+            }
+            if (es != Korv::eOk) (void)window->erase(); // clean-up of the failure reported below
+            window->close();
+            if (es != Korv::eOk) return fail("the corner window cannot be placed at that corner");
+            for (int k = 0; k < 2; ++k)
+                inWall[w[k] - 1].push_back({"corner window", offsets[k], sill, legs[k], height});
+            ++result.windows;
             continue;
         }
         std::vector<double> v;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -998,3 +999,120 @@ TEST(SampleHouse, AnXrefLineAttachesASavedDrawingAtItsInsertionPoint) {
 }
 
 } // namespace
+
+// A corner window line: anchored in the first wall with its leg up to the corner, recorded as
+// turning into the second, listed by both, of its own shape. The second wall loses the leg's
+// box through the wall, the window's height up from its sill: the difference of its volume with
+// and without the window. Both L walls are 0.30 and mitred through the inner and outer corners,
+// so near the joint the leg's box misses the triangle of legs 0.15 on the inner half that the
+// mitre leaves out (0.15 x 0.15 / 2 = 0.01125 in plan).
+//   - at the origin, A (0, 0)-(8, 0) ends where B (8, 0)-(8, 6) starts: legs 1.2 / 0.9, sill
+//     0.9, 1.5 high; the joint at the window's end (1.2, 0, 0), A's direction turned back;
+//     B loses (0.9 x 0.30 - 0.01125) x 1.5 = 0.388125.
+//   - turned 30 degrees about (20, 10), A starts there (along 30 degrees, 5 long) where B ends
+//     (from 4 along 120 degrees): legs 2 / 1, sill 0.5, 1.2 high; the joint at the window's
+//     start, B's direction turned back; B loses (1.0 x 0.30 - 0.01125) x 1.2 = 0.3465.
+TEST(SampleHouse, ACornerWindowLineTurnsAtTheCornerOfTwoStraightWalls) {
+    const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
+    std::ostringstream turned;
+    turned.precision(17);
+    turned << "wall 20 10 " << 20 + 5 * c30 << " " << 10 + 5 * s30 << " 0.3 2.75\nwall " << 20 - 4 * s30 << " "
+           << 10 + 4 * c30 << " 20 10 0.3 2.75\n";
+    struct Row {
+        std::string walls, line;
+        double offset, jointX;
+        bool flipA, flipB;
+        double legA, legB, height, lost;
+        int shape;
+    } rows[] = {
+        {"wall 0 0 8 0 0.3 2.75\nwall 8 0 8 6 0.3 2.75\n", "cornerwindow 1 2 1.2 0.9 0.9 1.5 halfround\n", 6.8, 1.2,
+         true, false, 1.2, 0.9, 1.5, 0.388125, QelOpenShape::kHalfRound},
+        {turned.str(), "cornerwindow 1 2 2 1 0.5 1.2 trapezoid 0.4\n", 0.0, 0.0, false, true, 2.0, 1.0, 1.2, 0.3465,
+         QelOpenShape::kTrapezoid},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        auto wallBVolume = [](KvDbDatabase& db) {
+            const KvDbObjectIdArray ids = modelSpaceIds(db);
+            int walls = 0;
+            for (int i = 0; i < ids.length(); ++i) {
+                KvDbObjectPointer<QelDbWall> wall(ids[i], KvDb::kForRead);
+                if (wall.openStatus() == Korv::eOk && ++walls == 2) {
+                    Volumod::Body body;
+                    EXPECT_EQ(wall->bodyLocal(body), Korv::eOk);
+                    return body.volume();
+                }
+            }
+            return 0.0;
+        };
+        KvDbDatabase plain(true, true), db(true, true);
+        kvsample::SceneResult r;
+        ASSERT_EQ(kvsample::buildScene(&plain, row.walls, r), Korv::eOk) << r.error;
+        ASSERT_EQ(kvsample::buildScene(&db, row.walls + row.line, r), Korv::eOk) << r.error;
+        EXPECT_EQ(r.windows, 1);
+        EXPECT_NEAR(wallBVolume(plain) - wallBVolume(db), row.lost, 1e-9);
+        const KvDbObjectIdArray ids = modelSpaceIds(db);
+        std::vector<KvDbObjectId> walls;
+        for (int i = 0; i < ids.length(); ++i) {
+            KvDbObjectPointer<QelDbWall> wall(ids[i], KvDb::kForRead);
+            if (wall.openStatus() == Korv::eOk) walls.push_back(ids[i]);
+        }
+        ASSERT_EQ(walls.size(), 2u);
+        int found = 0;
+        for (int i = 0; i < ids.length(); ++i) {
+            KvDbObjectPointer<QelDbWindow> w(ids[i], KvDb::kForRead);
+            if (w.openStatus() != Korv::eOk) continue;
+            ++found;
+            ASSERT_TRUE(w->isCornerWindow());
+            const QelCornerWindowRecord& c = w->cornerRecord();
+            EXPECT_EQ(c.currentWallId, walls[0]);
+            EXPECT_EQ(c.connectedWallId, walls[1]);
+            EXPECT_EQ(w->wallId(), walls[0]);
+            EXPECT_NEAR(w->offset(), row.offset, 1e-12);
+            EXPECT_NEAR(w->sill(), row.line.find(" 0.9 1.5") != std::string::npos ? 0.9 : 0.5, 1e-12);
+            EXPECT_NEAR(c.jointPoint.x, row.jointX, 1e-12);
+            EXPECT_EQ(c.currentWallFlipped, row.flipA);
+            EXPECT_EQ(c.connectedWallFlipped, row.flipB);
+            EXPECT_DOUBLE_EQ(c.currentLegLength, row.legA);
+            EXPECT_DOUBLE_EQ(c.connectedLegLength, row.legB);
+            EXPECT_DOUBLE_EQ(w->width(), row.legA);
+            EXPECT_DOUBLE_EQ(w->height(), row.height);
+            EXPECT_EQ(w->shapeCode(), row.shape);
+            double angle = 0.0;
+            ASSERT_EQ(w->getCornerAngle(angle), Korv::eOk);
+            EXPECT_NEAR(angle, M_PI / 2, 1e-12);
+            for (const KvDbObjectId& id : walls) {
+                KvDbObjectPointer<QelDbWall> wall(id, KvDb::kForRead);
+                EXPECT_EQ(std::count(wall->openings().begin(), wall->openings().end(), ids[i]), 1) << "listed";
+            }
+        }
+        EXPECT_EQ(found, 1);
+    }
+    const std::string l = "wall 0 0 8 0 0.3 2.75\nwall 8 0 8 6 0.3 2.75\n";
+    struct Bad {
+        std::string text, error;
+    } bad[] = {
+        {"wall 0 0 8 0 0.3 2.75 0.2\nwall 8 0 8 6 0.3 2.75\ncornerwindow 1 2 1 1 0.9 1.5\n",
+         "line 3: wall 1 is curved: a corner window turns only between two straight walls"},
+        {l + "wall 8 6 0 6 0.3 2.75 -0.3\ncornerwindow 2 3 1 1 0.9 1.5\n", "line 4: wall 3 is curved"},
+        {l + "wall 0 6 0 0 0.3 2.75\ncornerwindow 1 3 1 1 0.9 1.5\nwall 20 0 30 0 0.3 2.75\n"
+             "cornerwindow 2 4 1 1 0.9 1.5\n",
+         "line 6: walls 2 and 4 do not meet at an end of each"},
+        {"wall 0 0 8 0 0.3 2.75\nwall 8 0 12 0 0.3 2.75\ncornerwindow 1 2 1 1 0.9 1.5\n",
+         "line 3: walls 1 and 2 run in one line"},
+        {l + "cornerwindow 1 2 1 7 0.9 1.5\n", "line 3: the corner window does not lie on wall 2 (6 long"},
+        {l + "cornerwindow 1 3 1 1 0.9 1.5\n", "line 3: no such wall"},
+        {l + "cornerwindow 1 1 1 1 0.9 1.5\n", "line 3: a corner window turns between two different walls"},
+        {l + "cornerwindow 1 2 0 1 0.9 1.5\n", "line 3: a corner window's legs and height are above 0"},
+        {l + "cornerwindow 1 2 1 1 0.9\n", "line 3: cornerwindow needs wallA wallB legA legB sill height [shape]"},
+        {l + "cornerwindow 1 2 1 1 0.9 1.5 peakpentagon 2\n", "line 3: the corner window's rise 2 is above"},
+        {l + "window 2 0.5 0.9 1 1.2\ncornerwindow 1 2 1 1 0.9 1.5\n",
+         "line 4: the corner window's leg in wall 2 (offset 0 width 1, sill 0.9 height 1.5) overlaps the window"},
+    };
+    for (const Bad& b : bad) {
+        KvDbDatabase d(true, true);
+        kvsample::SceneResult r;
+        EXPECT_EQ(kvsample::buildScene(&d, b.text, r), Korv::eBadInput) << b.text;
+        EXPECT_EQ(r.error.rfind(b.error, 0), 0u) << r.error;
+    }
+}

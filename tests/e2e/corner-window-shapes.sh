@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# End to end: corner windows of a shaped outline, placed by the scene tool's cornerwindow line at
+# the corner of two straight walls 0.30 thick and 2.75 high, taken off through the building-part
+# workbook: on "Wände" each leg is deducted from its own wall (the window's row below the wall's
+# "Bauteilfläche", its leg's length and the window's height), on "Fenster" the window once with its
+# whole outline in the first wall.
+# The walls are mitred through the inner and outer corners, so the leg's hole is cut at the mitre:
+# on the outer face it shows the whole leg's outline, on the inner face the outline less the strip
+# 0.15 (half the wall) next to the corner; a leg is deducted by the mean of its two faces, i.e. the
+# outline less half that strip. Each leg has the window's outline at its own width, the joint at
+# its end. By hand (h(x) the outline's height over its sill, x from the leg's far jamb):
+#   A at the origin, A (0, 0)-(8, 0) ends where B (8, 0)-(8, 6) starts; half disc (code 2) of the
+#     radius min(W / 2, H), sill 0.9, H 1.6, legs 3.0 / 2.6: radii 1.5 / 1.3, outlines pi r^2 / 2 =
+#     3.534292 / 2.654646; the strip is half the circle's segment of height 0.15, r^2 acos((r -
+#     0.15) / r) - (r - 0.15) sqrt(2 r 0.15 - 0.15^2), halved: 0.066067 / 0.061358; deducted
+#     3.534292 - 0.033033 = 3.501258 -> 3.50 and 2.654646 - 0.030679 = 2.623967 -> 2.62.
+#   B off the origin, A (100, 50)-(108, 50), B (108, 50)-(108, 56); trapezoid (code 6) rise 0.5, H
+#     1.6, legs 2.0 / 2.2 (the head falling towards the corner: h = 1.6 - 0.5 x / W): outlines W (1.6
+#     - 0.25) = 2.70 / 2.97; strips int_{W-0.15}^{W} h = 0.240 - 0.25 (W^2 - (W - 0.15)^2) / W =
+#     0.167813 / 0.167557; deducted 2.70 - 0.083906 = 2.616094 -> 2.62, 2.97 - 0.083778 = 2.886222
+#     -> 2.89.
+#   C turned 30 degrees at (-50, 20): A starts there (8 long at 30 degrees), B (6 long) ends there
+#     coming from 120 degrees; peak (code 10) rise 0.6, H 1.8, legs 2.4 / 2.0: outlines W (1.8 -
+#     0.6) + W 0.6 / 2 = 3.60 / 3.00; strips 0.15 x 1.2 + (0.6 / (W / 2)) 0.15^2 / 2 = 0.185625 /
+#     0.186750; deducted 3.6 - 0.092813 = 3.507188 -> 3.51 and 3.0 - 0.093375 = 2.906625 -> 2.91.
+# Before, the half disc's legs were measured on the modeler's chords (32 a turn) on the inner face, and in B on
+# the outer one too: (3.534292 + 3.448659) / 2 -> 3.49, (2.637621 + 2.578840) / 2 -> 2.61.
+# "Fenster": 3.0 x 1.6 3.53, perimeter 3.0 + 1.5 pi = 7.712389 -> 7.71; 2.0 x 1.6 2.70, 2.0 + 1.6 +
+# 1.1 + sqrt(2^2 + 0.5^2) = 6.761553 -> 6.76; 2.4 x 1.8 3.60, 2.4 + 2 x 1.2 + 2 sqrt(1.2^2 + 0.6^2)
+# = 7.483282 -> 7.48. The walls' own areas stay 8 x 2.75 = 22.00 and 6 x 2.75 = 16.50.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+SAMPLES="${2:?samples folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/road"
+cat > "$WORK/corners.scene" <<'SCENE'
+units metres
+wall 0 0 8 0 0.30 2.75
+wall 8 0 8 6 0.30 2.75
+cornerwindow 1 2 3.0 2.6 0.9 1.6 halfround
+wall 100 50 108 50 0.30 2.75
+wall 108 50 108 56 0.30 2.75
+cornerwindow 3 4 2.0 2.2 0.9 1.6 trapezoid 0.5
+wall -50 20 -43.071796769724491 24 0.30 2.75
+wall -53 25.196152422706632 -50 20 0.30 2.75
+cornerwindow 5 6 2.4 2.0 0.9 1.8 peakpentagon 0.6
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/road/corners.dwg" > /dev/null || fail "the drawing was not built"
+bp_workbook corners
+python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the corner windows' legs are not deducted from their walls as by hand"
+import sys
+sys.path.insert(0, sys.argv[2])
+import xlsxcells
+walls = xlsxcells.sheet_cells(sys.argv[1], "Wände")
+rows = sorted({r for (_, r) in walls})
+bad = []
+def near(value, want):
+    return isinstance(value, float) and abs(value - xlsxcells.shown(want)) <= 1e-6
+# window (style), leg, height, its wall's length, the deduction
+legs = [
+    ("Eckfenster 1", 3.0, 1.6, 8.0, 3.501258), ("Eckfenster 1", 2.6, 1.6, 6.0, 2.623967),
+    ("Eckfenster 2", 2.0, 1.6, 8.0, 2.616094), ("Eckfenster 2", 2.2, 1.6, 6.0, 2.886222),
+    ("Eckfenster 3", 2.4, 1.8, 8.0, 3.507188), ("Eckfenster 3", 2.0, 1.8, 6.0, 2.906625),
+]
+for style, leg, height, length, area in legs:
+    found = [r for r in rows if walls.get(("H", r)) == "Fenster1_" + style and walls.get(("L", r)) == leg
+             and walls.get(("M", r)) == height]
+    if len(found) != 1:
+        bad.append("%d rows of %s's leg %.2f" % (len(found), style, leg))
+        continue
+    r = found[0]
+    wall = max(w for w in rows if w < r and walls.get(("H", w)) == "Bauteilfläche")
+    if walls.get(("L", wall)) != length or not near(walls.get(("N", wall)), length * 2.75):
+        bad.append("%s's leg %.2f is not below a wall %.2f long of %.2f m2: %r %r" %
+                   (style, leg, length, length * 2.75, walls.get(("L", wall)), walls.get(("N", wall))))
+    if not near(walls.get(("N", r)), -area):
+        bad.append("%s's leg %.2f deducts %r, not %.6f" % (style, leg, walls.get(("N", r)), -area))
+windows = xlsxcells.sheet_cells(sys.argv[1], "Fenster")
+for style, area, perimeter in (("Eckfenster 1", 3.534292, 7.712389), ("Eckfenster 2", 2.70, 6.761553),
+                               ("Eckfenster 3", 3.60, 7.483282)):
+    found = [r for r in sorted({r for (_, r) in windows}) if windows.get(("B", r)) == style]
+    if len(found) != 1 or not near(windows.get(("L", found[0])), area) or \
+            not near(windows.get(("M", found[0])), perimeter):
+        bad.append("%s is not listed once on Fenster with %.6f m2, %.6f m: %r" %
+                   (style, area, perimeter, [[windows.get((c, r)) for c in "LM"] for r in found]))
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+echo "corner windows of a shaped outline: each leg deducted from its wall as by hand"
+
+# In plan (the 2D conversion's DXF read back): the wall a window turns into is cut for its leg from
+# the corner, through the wall, so its piece runs from the leg's end (the joint + leg along the wall)
+# to the wall's far end, 0.15 on either side of its baseline; where the cut plane crosses the
+# straight jambs of the trapezoid and the peak, the first wall's piece ends at the far jamb, the
+# corner less the leg. Before, the second wall was drawn whole through the window's leg.
+#   A: B's piece (7.85, 2.6)-(8.15, 2.6)-(8.15, 6)-(7.85, 6).
+#   B: A's (100, 49.85)-(106, 50.15), B's (107.85, 52.2)-(108.15, 56).
+#   C: A from P (-50, 20) along d (cos 30, sin 30), its piece from P + 2.4 d to P + 8 d, +-0.15 (-sin 30,
+#     cos 30); B from S (-53, 25.196152) to P, its piece from S to P + 2.0 (-0.5, 0.866025), +-0.15
+#     (0.866025, 0.5).
+need_ezdxf "the corner windows' plan is not checked"
+mkdir -p "$WORK/c/out"
+cp "$WORK/c/road/corners.dwg" "$WORK/c/out/corners.dwg"
+cat > "$WORK/plan.kvs" <<'KVS'
+@load ZevaBaseDb
+@load ZevaUtilDb
+@load ZevaUtilUi
+@open C:\out\corners.dwg
+@msgbox ok
+@dialog ZevaUtilUi:10056 { click 12198; select 12206 5; set 12204 "C:\out\corners.dxf"; ok }
+ZEVA_2DCONVERSIONS
+@close
+KVS
+korvex --script "$WORK/plan.kvs" --transcript "$WORK/plan.txt" > /dev/null 2> "$WORK/plan.err" \
+  || fail "the conversion failed: $(cat "$WORK/plan.err")"
+[ -s "$WORK/c/out/corners.dxf" ] || fail "no DXF written: $(cat "$WORK/plan.txt")"
+"$py" - "$WORK/c/out/corners.dxf" <<'PY' || fail "the corner windows' legs are not cut in plan as by hand"
+import math, sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+rings = [[(p[0], p[1]) for p in e.get_points("xy")] for e in doc.modelspace().query("LWPOLYLINE") if e.closed]
+def piece(a, b, n):
+    """The corners of a wall's piece from a to b on the baseline, 0.15 along n on either side."""
+    return [(p[0] + s * 0.15 * n[0], p[1] + s * 0.15 * n[1]) for p in (a, b) for s in (1, -1)]
+c, s = math.cos(math.radians(30)), math.sin(math.radians(30))
+P, S = (-50.0, 20.0), (-53.0, 25.196152422706632)
+at = lambda base, d, t: (base[0] + d[0] * t, base[1] + d[1] * t)
+wanted = {
+    "A: B from the leg": piece((8, 2.6), (8, 6), (1, 0)),
+    "B: A to the far jamb": piece((100, 50), (106, 50), (0, 1)),
+    "B: B from the leg": piece((108, 52.2), (108, 56), (1, 0)),
+    "C: A from the far jamb": piece(at(P, (c, s), 2.4), at(P, (c, s), 8), (-s, c)),
+    "C: B to the leg": piece(S, at(P, (-0.5, c), 2.0), (c, 0.5)),
+}
+bad = []
+for name, corners in wanted.items():
+    hits = [r for r in rings if len(r) == 4 and
+            all(min(math.hypot(p[0] - q[0], p[1] - q[1]) for q in r) <= 1e-4 for p in corners)]
+    if len(hits) != 1:
+        bad.append("%s: %d closed pieces with the corners %s" % (name, len(hits), corners))
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+echo "corner windows of a shaped outline: each leg cut from its wall in plan as by hand"
