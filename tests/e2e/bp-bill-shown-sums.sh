@@ -36,42 +36,12 @@ wall 25 3 25 8.333333333333334 0.3 2.5
 windowstyle F
 window 3 1.5 0.9 2.2222222222222223 1.5
 "
-# bill NAME: the building-part bill of C:\road\NAME.dwg in GAEB 2000 and GAEB DA XML. The
-# settings dialog of the tender output, answered as a user does: phase D81, GAEB 2000 (1073) and
-# then GAEB DA XML (1072), and its write button.
-bill() {
-  cat > "$WORK/$1.kvs" <<KVS
-@load ZevaBaseDb
-@load ZevaQuantitiesDb
-@load KvDemoQuantities
-@load ZevaGaebExportDb
-@load ZevaGaebExportUi
-@load KvDemoTenderUi
-TENDERUISETTING
-Area_Eval
-GAEBPath
-C:\\out\\Gaeb\\
-@open C:\\road\\$1.dwg
-@msgbox ok
-@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 "Drittel"; set 1040 "EUR Euro"; check 1073; click 1074; ok }
-ZEVA_GAEB_OUTPUT
-@msgbox ok
-@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 "Drittel"; set 1040 "EUR Euro"; check 1072; click 1074; ok }
-ZEVA_GAEB_OUTPUT
-@close
-KVS
-  korvex --script "$WORK/$1.kvs" --transcript "$WORK/$1.txt" > /dev/null 2> "$WORK/$1.err" \
-    || fail "$1: the bill run failed: $(cat "$WORK/$1.err")"
-  for ext in p81 x81; do
-    [ -s "$WORK/c/out/Gaeb/${1}_btm.$ext" ] || fail "$1: no building-part bill ${1}_btm.$ext"
-  done
-}
 for row in "metres 1" "millimetres 1000"; do
   set -- $row
   name="thirds-$1"
   scene "$1" "$2" <<< "$THIRDS" > "$WORK/$name.scene"
   "$PRODUCT/Bin/kvmksample" "$WORK/$name.scene" "$WORK/c/road/$name.dwg" > /dev/null || fail "$name: the walls were not built"
-  bill "$name"
+  bp_bills "$name" Drittel
   python3 - "$WORK/c/out/Gaeb/${name}_btm.p81" "$WORK/c/out/Gaeb/${name}_btm.x81" <<'PY' || fail "$name: a bill's sum is not the sum of the figures it adds"
 import sys
 from decimal import Decimal as D
@@ -120,7 +90,7 @@ for row in "metres 1" "millimetres 1000"; do
   name="deducted-$1"
   scene "$1" "$2" <<< "$DEDUCTED" > "$WORK/$name.scene"
   "$PRODUCT/Bin/kvmksample" "$WORK/$name.scene" "$WORK/c/road/$name.dwg" > /dev/null || fail "$name: the wall was not built"
-  bill "$name"
+  bp_bills "$name" Drittel
   python3 - "$WORK/c/out/Gaeb/${name}_btm.p81" "$WORK/c/out/Gaeb/${name}_btm.x81" <<'PY' || fail "$name: a ply's or an object's sum is not the sum of the positions printed above it"
 import sys
 from decimal import Decimal as D

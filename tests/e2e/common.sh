@@ -59,6 +59,37 @@ bp_workbook() {
   book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
   [ -s "$book" ] || fail "no building-part workbook was saved"
 }
+# bp_bills NAME PROJECT: the building-part bill of C:\road\NAME.dwg in GAEB 2000 and then GAEB
+# DA XML, written to $WORK/c/out/Gaeb/NAME_btm.p81 and .x81 through the settings dialog of the tender
+# output, answered as a user does: phase D81, the project name PROJECT, GAEB 2000 (1073) and then
+# GAEB DA XML (1072), and its write button.
+bp_bills() {
+  cat > "$WORK/$1-bill.kvs" <<KVS
+@load ZevaBaseDb
+@load ZevaQuantitiesDb
+@load KvDemoQuantities
+@load ZevaGaebExportDb
+@load ZevaGaebExportUi
+@load KvDemoTenderUi
+TENDERUISETTING
+Area_Eval
+GAEBPath
+C:\\out\\Gaeb\\
+@open C:\\road\\$1.dwg
+@msgbox ok
+@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 "$2"; set 1040 "EUR Euro"; check 1073; click 1074; ok }
+ZEVA_GAEB_OUTPUT
+@msgbox ok
+@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 "$2"; set 1040 "EUR Euro"; check 1072; click 1074; ok }
+ZEVA_GAEB_OUTPUT
+@close
+KVS
+  korvex --script "$WORK/$1-bill.kvs" --transcript "$WORK/$1-bill.txt" > /dev/null 2> "$WORK/$1-bill.err" \
+    || fail "$1: the bill run failed: $(cat "$WORK/$1-bill.err")"
+  for ext in p81 x81; do
+    [ -s "$WORK/c/out/Gaeb/${1}_btm.$ext" ] || fail "$1: no building-part bill ${1}_btm.$ext"
+  done
+}
 # turn_scene DX DY DEG [DIGITS] < SCENE: the scene's walls, slabs and roofs turned DEG degrees about
 # the origin and moved by (DX, DY); curtain walls and mass elements (which a scene cannot turn) left
 # out. Coordinates are written with DIGITS significant digits, 17 unless given: as a drawing holds

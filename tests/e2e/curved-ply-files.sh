@@ -142,31 +142,7 @@ KVS
     || fail "$key: the options run failed: $(cat "$WORK/$key-3.err")"
   files "$key-3"
   # The bill in GAEB 2000 and then GAEB DA XML, from the tender output's settings dialog.
-  cat > "$WORK/$key-bill.kvs" <<KVS
-@load ZevaBaseDb
-@load ZevaQuantitiesDb
-@load KvDemoQuantities
-@load ZevaGaebExportDb
-@load ZevaGaebExportUi
-@load KvDemoTenderUi
-TENDERUISETTING
-Area_Eval
-GAEBPath
-C:\\out\\Gaeb\\
-@open C:\\road\\$key.dwg
-@msgbox ok
-@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 "Bogen"; set 1040 "EUR Euro"; check 1073; click 1074; ok }
-ZEVA_GAEB_OUTPUT
-@msgbox ok
-@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 "Bogen"; set 1040 "EUR Euro"; check 1072; click 1074; ok }
-ZEVA_GAEB_OUTPUT
-@close
-KVS
-  korvex --script "$WORK/$key-bill.kvs" --transcript "$WORK/$key-bill.txt" > /dev/null 2> "$WORK/$key-bill.err" \
-    || fail "$key: the bill run failed: $(cat "$WORK/$key-bill.err")"
-  for ext in p81 x81; do
-    [ -s "$WORK/c/out/Gaeb/${key}_btm.$ext" ] || fail "$key: no building-part bill ${key}_btm.$ext"
-  done
+  bp_bills "$key" Bogen
 done
 python3 - "$WORK" "$EXPECTED" <<'PY' || fail "a curved wall's ply does not state one figure in every file"
 import json

@@ -98,31 +98,7 @@ KVS
   korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open "C:\\road\\$key-xml.dwg" --script "$WORK/$key-xml.kvs" \
     --transcript "$WORK/$key-xml.txt" > /dev/null 2> "$WORK/$key-xml.err" || fail "$key: the XML run failed: $(cat "$WORK/$key-xml.err")"
   [ -s "$WORK/c/out/${key}_btm.xml" ] || fail "$key: no building-part XML was written"
-  cat > "$WORK/$key-bill.kvs" <<KVS
-@load ZevaBaseDb
-@load ZevaQuantitiesDb
-@load KvDemoQuantities
-@load ZevaGaebExportDb
-@load ZevaGaebExportUi
-@load KvDemoTenderUi
-TENDERUISETTING
-Area_Eval
-GAEBPath
-C:\\out\\Gaeb\\
-@open C:\\road\\$key.dwg
-@msgbox ok
-@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 "Bogen"; set 1040 "EUR Euro"; check 1073; click 1074; ok }
-ZEVA_GAEB_OUTPUT
-@msgbox ok
-@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 "Bogen"; set 1040 "EUR Euro"; check 1072; click 1074; ok }
-ZEVA_GAEB_OUTPUT
-@close
-KVS
-  korvex --script "$WORK/$key-bill.kvs" --transcript "$WORK/$key-bill.txt" > /dev/null 2> "$WORK/$key-bill.err" \
-    || fail "$key: the bill run failed: $(cat "$WORK/$key-bill.err")"
-  for ext in p81 x81; do
-    [ -s "$WORK/c/out/Gaeb/${key}_btm.$ext" ] || fail "$key: no building-part bill ${key}_btm.$ext"
-  done
+  bp_bills "$key" Bogen
 done
 python3 - "$WORK" "$EXPECTED" <<'PY' || fail "a ply under the thickness rule does not state one figure in every file"
 import json
