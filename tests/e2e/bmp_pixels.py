@@ -24,6 +24,43 @@ def reader(path):
     return width, abs(height), pixel
 
 
+def luma(rgb):
+    r, g, b = rgb
+    return (299 * r + 587 * g + 114 * b) // 1000
+
+
+def dark_runs(dark, size):
+    """The middles of the runs of positions 0 .. size - 1 where dark(i) holds."""
+    mids, i = [], 0
+    while i < size:
+        if not dark(i):
+            i += 1
+            continue
+        start = i
+        while i < size and dark(i):
+            i += 1
+        mids.append((start + i) / 2)
+    return mids
+
+
+def elevation_problems(path, across, up, paper, inside):
+    """What differs in a door's or window's 128 x 128 sketch: the dark runs along the middle row
+    (across) and the middle column (up, from the top) within 1.5 px of the edges derived by hand,
+    and white paper over the columns and rows of paper = (range, range), called inside."""
+    width, height, pixel = reader(path)
+    bits = struct.unpack_from("<H", open(path, "rb").read(), 28)[0]
+    assert (width, height, bits) == (128, 128, 32), (width, height, bits)
+    problems = []
+    for name, got, want in (("across", dark_runs(lambda x: luma(pixel(x, 64)) < 80, 128), across),
+                            ("up", dark_runs(lambda y: luma(pixel(64, y)) < 80, 128), up)):
+        if len(got) != len(want) or any(abs(g - w) > 1.5 for g, w in zip(got, want)):
+            problems.append("%s: edges at %s, not at %s" % (name, got, want))
+    columns, rows = paper
+    problems += ["paper inside the %s at %d, %d" % (inside, x, y) for y in rows for x in columns
+                 if luma(pixel(x, y)) != 255][:3]
+    return problems
+
+
 def main(path, cases):
     width, height, pixel = reader(path)
     bad = []

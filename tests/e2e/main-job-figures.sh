@@ -1397,39 +1397,20 @@ PIXELS
 # 118.3, 64 -+ 0.905 s = 12.6 / 115.4. Inside the leaf (the glass's place) the paper stays white;
 # a door drawn edge on, a bar 0.10 deep, has one run across instead of six.
 [ -s "$WORK/door-sketch.bmp" ] || fail "the door sketch was not written: $(grep -m1 '^== door sketch' "$OUT")"
-python3 - "$WORK/door-sketch.bmp" <<'PIXELS' || fail "out/door-sketch.bmp is not the door's elevation in dark lines on white"
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-offset, = struct.unpack_from("<I", data, 10)
-width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
-assert (width, abs(height), bits) == (128, 128, 32), (width, height, bits)
-def luma(x, y):
-    i = offset + (y * width + x) * 4
-    b, g, r = data[i], data[i + 1], data[i + 2]
-    return (299 * r + 587 * g + 114 * b) // 1000
+python3 - "$WORK/door-sketch.bmp" "$(dirname "$0")" <<'PIXELS' || fail "out/door-sketch.bmp is not the door's elevation in dark lines on white"
+import sys
+sys.path.insert(0, sys.argv[2])
+import bmp_pixels
+width, height, pixel = bmp_pixels.reader(sys.argv[1])
+luma = lambda x, y: bmp_pixels.luma(pixel(x, y))
 assert all(luma(x, y) == 255 for x, y in ((0, 0), (127, 0), (0, 127), (127, 127))), "corners"
 light = sum(luma(x, y) >= 200 for y in range(128) for x in range(128))
 rows = [y for y in range(128) if any(luma(x, y) < 80 for x in range(128))]
 if not (light > 128 * 128 // 2 and rows and rows[-1] - rows[0] > 32):
     sys.exit(1)
-def runs(dark):
-    mids, i = [], 0
-    while i < 128:
-        if not dark(i):
-            i += 1
-            continue
-        start = i
-        while i < 128 and dark(i):
-            i += 1
-        mids.append((start + i) / 2)
-    return mids
-problems = []
-for name, got, want in (("across", runs(lambda x: luma(x, 64) < 80), (35.3, 38.1, 41.0, 87.0, 89.9, 92.7)),
-                        ("up", runs(lambda y: luma(64, y) < 80), (6.9, 9.7, 12.6, 115.4, 118.3, 121.1))):
-    if len(got) != len(want) or any(abs(g - w) > 1.5 for g, w in zip(got, want)):
-        problems.append("%s: edges at %s, not at %s" % (name, got, want))
-problems += ["paper inside the leaf at %d, %d" % (x, y) for y in range(16, 113) for x in range(44, 85)
-             if luma(x, y) != 255][:3]
+problems = bmp_pixels.elevation_problems(sys.argv[1], (35.3, 38.1, 41.0, 87.0, 89.9, 92.7),
+                                         (6.9, 9.7, 12.6, 115.4, 118.3, 121.1),
+                                         (range(44, 85), range(16, 113)), "leaf")
 print("; ".join(problems), file=sys.stderr)
 sys.exit(1 if problems else 0)
 PIXELS

@@ -35,34 +35,13 @@ drawn="$(grep -m1 '^Sketch of h:.*C:\\out\\' s.txt || true)"
 handle="${BASH_REMATCH[1]}"
 file="${BASH_REMATCH[2]}"
 [ -s "c/out/$file" ] || fail "no picture c/out/$file"
-python3 - "c/out/$file" << 'PIXELS' || fail "c/out/$file is not the window's elevation"
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-offset, = struct.unpack_from("<I", data, 10)
-width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
-assert (width, abs(height), bits) == (128, 128, 32), (width, height, bits)
-def luma(x, y):  # y counted from the top, rows stored bottom up
-    i = offset + ((127 - y) * width + x) * 4
-    b, g, r = data[i], data[i + 1], data[i + 2]
-    return (299 * r + 587 * g + 114 * b) // 1000
-def runs(dark):
-    mids, i = [], 0
-    while i < 128:
-        if not dark(i):
-            i += 1
-            continue
-        start = i
-        while i < 128 and dark(i):
-            i += 1
-        mids.append((start + i) / 2)
-    return mids
-problems = []
-for name, got, want in (("across", runs(lambda x: luma(x, 64) < 80), (24.1, 27.4, 30.7, 97.3, 100.6, 103.9)),
-                        ("up", runs(lambda y: luma(64, y) < 80), (14.1, 17.4, 20.7, 107.3, 110.6, 113.9))):
-    if len(got) != len(want) or any(abs(g - w) > 1.5 for g, w in zip(got, want)):
-        problems.append("%s: edges at %s, not at %s" % (name, got, want))
-problems += ["paper inside the sash at %d, %d" % (x, y) for y in range(24, 104) for x in range(34, 94)
-             if luma(x, y) != 255][:3]
+python3 - "c/out/$file" "$(dirname "$0")" << 'PIXELS' || fail "c/out/$file is not the window's elevation"
+import sys
+sys.path.insert(0, sys.argv[2])
+import bmp_pixels
+problems = bmp_pixels.elevation_problems(sys.argv[1], (24.1, 27.4, 30.7, 97.3, 100.6, 103.9),
+                                         (14.1, 17.4, 20.7, 107.3, 110.6, 113.9),
+                                         (range(34, 94), range(24, 104)), "sash")
 print("; ".join(problems), file=sys.stderr)
 sys.exit(1 if problems else 0)
 PIXELS
