@@ -86,12 +86,17 @@ Korv::ErrorStatus QelOpenShape::profile(QelGeProfile& out) const {
     // the apex.
     if (pointed && mRise < W / 2.0) return Korv::eBadInput;
     const double top = arched || peaked || sloped || pointed ? H - mRise : H;
-    if (pointed) {
-        // Two arcs of the radius r = ((W/2)^2 + rise^2) / W, centred on the springing line at
-        // W - r and r, meet at the apex (W/2, H); each sweeps the angle whose tangent is
-        // rise / (r - W/2) (a quarter turn for the rise W/2, the round arch).
-        const double r = (W * W / 4.0 + mRise * mRise) / W;
-        const double bulge = std::tan(std::atan2(mRise, r - W / 2.0) / 4.0);
+    if (pointed || peaked) {
+        // Two edges from the sides' tops up to the apex (W/2, H) in the middle: straight for
+        // the peak; for the pointed arch two arcs of the radius r = ((W/2)^2 + rise^2) / W,
+        // centred on the springing line at W - r and r, each sweeping the angle whose tangent is
+        // rise / (r - W/2) (a quarter turn for the rise W/2, the round arch). A rise of the
+        // whole height leaves no sides: the edges stand on the sill.
+        double bulge = 0.0;
+        if (pointed) {
+            const double r = (W * W / 4.0 + mRise * mRise) / W;
+            bulge = std::tan(std::atan2(mRise, r - W / 2.0) / 4.0);
+        }
         pts.append(KvGePoint2d(0, 0));
         pts.append(KvGePoint2d(W, 0));
         if (top > 0.0) pts.append(KvGePoint2d(W, top));
@@ -102,9 +107,8 @@ Korv::ErrorStatus QelOpenShape::profile(QelGeProfile& out) const {
             bulges[2] = bulges[3] = bulge;
             return addRing(out, pts, bulges, {kSillCode, kJambCode, kHeadCode, kHeadCode, kJambCode});
         }
-        // The arcs stand on the sill: no jambs.
         bulges[1] = bulges[2] = bulge;
-        return addRing(out, pts, bulges, {kSillCode, kHeadCode, kHeadCode});
+        return addRing(out, pts, bulges, {kSillCode, kHeadCode});
     }
     if (sloped) {
         // The head falls in one straight edge from the high side at the left to the low one;
@@ -116,18 +120,6 @@ Korv::ErrorStatus QelOpenShape::profile(QelGeProfile& out) const {
         for (int i = 0; i < pts.length(); ++i) bulges.append(0.0);
         if (top > 0.0) return addRing(out, pts, bulges, {kSillCode, kJambCode, kHeadCode, kJambCode});
         return addRing(out, pts, bulges, {kSillCode, kHeadCode, kJambCode});
-    }
-    if (peaked) {
-        // Two straight edges from the sides' tops up to the peak in the middle; a rise of the
-        // whole height leaves no sides, the triangle on the sill.
-        pts.append(KvGePoint2d(0, 0));
-        pts.append(KvGePoint2d(W, 0));
-        if (top > 0.0) pts.append(KvGePoint2d(W, top));
-        pts.append(KvGePoint2d(W / 2.0, H));
-        if (top > 0.0) pts.append(KvGePoint2d(0, top));
-        for (int i = 0; i < pts.length(); ++i) bulges.append(0.0);
-        if (top > 0.0) return addRing(out, pts, bulges, {kSillCode, kJambCode, kHeadCode, kHeadCode, kJambCode});
-        return addRing(out, pts, bulges, {kSillCode, kHeadCode});
     }
     pts.append(KvGePoint2d(0, 0));
     pts.append(KvGePoint2d(W, 0));
