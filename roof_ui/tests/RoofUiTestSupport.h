@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
@@ -71,6 +72,10 @@ protected:
         QzRegistry_ section(L"Freeform\\MSA", KvDb::kForWrite, L"FREEFORM_MSA", false);
         (void)section.setLong(L"PathResolution", 18);
         (void)section.setLong(L"ProfileResolution", 24);
+        // The framework's display-properties working tree outlives the host: a test that builds
+        // the roof-window pages without the command that empties it afterwards would leave class
+        // nodes naming the roof classes, which the host's shutdown deletes with the roof module.
+        QzDbDispPropsManager::instance().createDisplayPropsTree();
         PluginHostTest::TearDown();
     }
 
