@@ -23,6 +23,18 @@
 #     coming from 120 degrees; peak (code 10) rise 0.6, H 1.8, legs 2.4 / 2.0: outlines W (1.8 -
 #     0.6) + W 0.6 / 2 = 3.60 / 3.00; strips 0.15 x 1.2 + (0.6 / (W / 2)) 0.15^2 / 2 = 0.185625 /
 #     0.186750; deducted 3.6 - 0.092813 = 3.507188 -> 3.51 and 3.0 - 0.093375 = 2.906625 -> 2.91.
+# Each leg's volume ("Volumen") is its outline through the wall, cut at the plane halving the
+# corner: on the outer half of the wall that plane lies beyond the joint (the whole outline), on the
+# inner half at the depth s from the baseline it takes off the strip S(s) = int_{W-s}^{W} h next to
+# the corner: V = 0.30 x outline - int_0^0.15 S(s) ds.
+#   A: S is the half segment of height s, and int_0^c S = (r^2 - (r - c)^2)^(3/2) / 3 - (r - c) S(c)
+#     (the order of integration swapped): 0.003981 (r 1.5) and 0.003700 (r 1.3); V 1.060288 -
+#     0.003981 = 1.056306 -> 1.06 and 0.796394 - 0.003700 = 0.792693 -> 0.79.
+#   B: h(W - u) = 1.1 + 0.5 u / W, S = 1.1 s + 0.25 s^2 / W, int = 0.012375 + 0.00028125 / W; V 0.81 -
+#     0.012516 = 0.797484 -> 0.80 and 0.891 - 0.012503 = 0.878497 -> 0.88.
+#   C: h(W - u) = 1.2 + 1.2 u / W, S = 1.2 s + 0.6 s^2 / W, int = 0.0135 + 0.000675 / W; V 1.08 -
+#     0.013781 = 1.066219 -> 1.07 and 0.9 - 0.013838 = 0.886163 -> 0.89.
+# Before, the first wall took the whole prism (0.30 x outline) and the second wall nothing.
 # Before, the half disc's legs were measured on the modeler's chords (32 a turn) on the inner face, and in B on
 # the outer one too: (3.534292 + 3.448659) / 2 -> 3.49, (2.637621 + 2.578840) / 2 -> 2.61.
 # "Fenster": 3.0 x 1.6 3.53, perimeter 3.0 + 1.5 pi = 7.712389 -> 7.71; 2.0 x 1.6 2.70, 2.0 + 1.6 +
@@ -57,13 +69,13 @@ rows = sorted({r for (_, r) in walls})
 bad = []
 def near(value, want):
     return isinstance(value, float) and abs(value - xlsxcells.shown(want)) <= 1e-6
-# window (style), leg, height, its wall's length, the deduction
+# window (style), leg, height, its wall's length, the deduction, its volume
 legs = [
-    ("Eckfenster 1", 3.0, 1.6, 8.0, 3.501258), ("Eckfenster 1", 2.6, 1.6, 6.0, 2.623967),
-    ("Eckfenster 2", 2.0, 1.6, 8.0, 2.616094), ("Eckfenster 2", 2.2, 1.6, 6.0, 2.886222),
-    ("Eckfenster 3", 2.4, 1.8, 8.0, 3.507188), ("Eckfenster 3", 2.0, 1.8, 6.0, 2.906625),
+    ("Eckfenster 1", 3.0, 1.6, 8.0, 3.501258, 1.056306), ("Eckfenster 1", 2.6, 1.6, 6.0, 2.623967, 0.792693),
+    ("Eckfenster 2", 2.0, 1.6, 8.0, 2.616094, 0.797484), ("Eckfenster 2", 2.2, 1.6, 6.0, 2.886222, 0.878497),
+    ("Eckfenster 3", 2.4, 1.8, 8.0, 3.507188, 1.066219), ("Eckfenster 3", 2.0, 1.8, 6.0, 2.906625, 0.886163),
 ]
-for style, leg, height, length, area in legs:
+for style, leg, height, length, area, volume in legs:
     found = [r for r in rows if walls.get(("H", r)) == "Fenster1_" + style and walls.get(("L", r)) == leg
              and walls.get(("M", r)) == height]
     if len(found) != 1:
@@ -76,6 +88,8 @@ for style, leg, height, length, area in legs:
                    (style, leg, length, length * 2.75, walls.get(("L", wall)), walls.get(("N", wall))))
     if not near(walls.get(("N", r)), -area):
         bad.append("%s's leg %.2f deducts %r, not %.6f" % (style, leg, walls.get(("N", r)), -area))
+    if not near(walls.get(("P", r)), -volume):
+        bad.append("%s's leg %.2f deducts %r m3, not %.6f" % (style, leg, walls.get(("P", r)), -volume))
 windows = xlsxcells.sheet_cells(sys.argv[1], "Fenster")
 for style, area, perimeter in (("Eckfenster 1", 3.534292, 7.712389), ("Eckfenster 2", 2.70, 6.761553),
                                ("Eckfenster 3", 3.60, 7.483282)):
