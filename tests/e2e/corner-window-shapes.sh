@@ -34,6 +34,8 @@
 #     0.012516 = 0.797484 -> 0.80 and 0.891 - 0.012503 = 0.878497 -> 0.88.
 #   C: h(W - u) = 1.2 + 1.2 u / W, S = 1.2 s + 0.6 s^2 / W, int = 0.0135 + 0.000675 / W; V 1.08 -
 #     0.013781 = 1.066219 -> 1.07 and 0.9 - 0.013838 = 0.886163 -> 0.89.
+#   D: A's half disc again, 1.5 high: its radius min(3.0 / 2, 1.5) is the same 1.5, so every figure
+#     of D is A's, and its plan B's piece (207.85, 2.6)-(208.15, 6).
 # Before, the first wall took the whole prism (0.30 x outline) and the second wall nothing.
 # Before, the half disc's legs were measured on the modeler's chords (32 a turn) on the inner face, and in B on
 # the outer one too: (3.534292 + 3.448659) / 2 -> 3.49, (2.637621 + 2.578840) / 2 -> 2.61.
@@ -57,6 +59,9 @@ cornerwindow 3 4 2.0 2.2 0.9 1.6 trapezoid 0.5
 wall -50 20 -43.071796769724491 24 0.30 2.75
 wall -53 25.196152422706632 -50 20 0.30 2.75
 cornerwindow 5 6 2.4 2.0 0.9 1.8 peakpentagon 0.6
+wall 200 0 208 0 0.30 2.75
+wall 208 0 208 6 0.30 2.75
+cornerwindow 7 8 3.0 2.6 0.9 1.5 halfround
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/road/corners.dwg" > /dev/null || fail "the drawing was not built"
 bp_workbook corners
@@ -74,6 +79,7 @@ legs = [
     ("Eckfenster 1", 3.0, 1.6, 8.0, 3.501258, 1.056306), ("Eckfenster 1", 2.6, 1.6, 6.0, 2.623967, 0.792693),
     ("Eckfenster 2", 2.0, 1.6, 8.0, 2.616094, 0.797484), ("Eckfenster 2", 2.2, 1.6, 6.0, 2.886222, 0.878497),
     ("Eckfenster 3", 2.4, 1.8, 8.0, 3.507188, 1.066219), ("Eckfenster 3", 2.0, 1.8, 6.0, 2.906625, 0.886163),
+    ("Eckfenster 4", 3.0, 1.5, 8.0, 3.501258, 1.056306), ("Eckfenster 4", 2.6, 1.5, 6.0, 2.623967, 0.792693),
 ]
 for style, leg, height, length, area, volume in legs:
     found = [r for r in rows if walls.get(("H", r)) == "Fenster1_" + style and walls.get(("L", r)) == leg
@@ -92,7 +98,7 @@ for style, leg, height, length, area, volume in legs:
         bad.append("%s's leg %.2f deducts %r m3, not %.6f" % (style, leg, walls.get(("P", r)), -volume))
 windows = xlsxcells.sheet_cells(sys.argv[1], "Fenster")
 for style, area, perimeter in (("Eckfenster 1", 3.534292, 7.712389), ("Eckfenster 2", 2.70, 6.761553),
-                               ("Eckfenster 3", 3.60, 7.483282)):
+                               ("Eckfenster 3", 3.60, 7.483282), ("Eckfenster 4", 3.534292, 7.712389)):
     found = [r for r in sorted({r for (_, r) in windows}) if windows.get(("B", r)) == style]
     if len(found) != 1 or not near(windows.get(("L", found[0])), area) or \
             not near(windows.get(("M", found[0])), perimeter):
@@ -146,6 +152,7 @@ wanted = {
     "B: B from the leg": piece((108, 52.2), (108, 56), (1, 0)),
     "C: A from the far jamb": piece(at(P, (c, s), 2.4), at(P, (c, s), 8), (-s, c)),
     "C: B to the leg": piece(S, at(P, (-0.5, c), 2.0), (c, 0.5)),
+    "D: B from the leg": piece((208, 2.6), (208, 6), (1, 0)),
 }
 bad = []
 for name, corners in wanted.items():
