@@ -136,7 +136,7 @@ KVS
 korvex --script "$WORK/plan.kvs" --transcript "$WORK/plan.txt" > /dev/null 2> "$WORK/plan.err" \
   || fail "the conversion failed: $(cat "$WORK/plan.err")"
 [ -s "$WORK/c/out/corners.dxf" ] || fail "no DXF written: $(cat "$WORK/plan.txt")"
-"$py" - "$WORK/c/out/corners.dxf" <<'PY' || fail "the corner windows' legs are not cut in plan as by hand"
+"$py" - "$WORK/c/out/corners.dxf" <<'PY' || fail "the corner windows' legs are not cut and drawn in plan as by hand"
 import math, sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 rings = [[(p[0], p[1]) for p in e.get_points("xy")] for e in doc.modelspace().query("LWPOLYLINE") if e.closed]
@@ -160,8 +160,23 @@ for name, corners in wanted.items():
             all(min(math.hypot(p[0] - q[0], p[1] - q[1]) for q in r) <= 1e-4 for p in corners)]
     if len(hits) != 1:
         bad.append("%s: %d closed pieces with the corners %s" % (name, len(hits), corners))
+# The second wall's leg is drawn as the window is in its first wall: from the joint J along the
+# second wall (d) for the leg's length L, the glass on the baseline between the frames 0.05 wide at
+# either jamb, J + 0.05 d to J + (L - 0.05) d, and a sill on each face, J +- 0.15 n to J + L d +- 0.15 n.
+lines = [((e.dxf.start[0], e.dxf.start[1]), (e.dxf.end[0], e.dxf.end[1])) for e in doc.modelspace().query("LINE")]
+def drawn(a, b):
+    return sum(1 for p, q in lines if (math.dist(p, a) <= 1e-4 and math.dist(q, b) <= 1e-4) or
+               (math.dist(p, b) <= 1e-4 and math.dist(q, a) <= 1e-4))
+for name, J, d, L in (("A", (8, 0), (0, 1), 2.6), ("B", (108, 50), (0, 1), 2.2), ("C", P, (-0.5, c), 2.0),
+                      ("D", (208, 0), (0, 1), 2.6)):
+    n = (-d[1], d[0])
+    wanted = [("glass", at(J, d, 0.05), at(J, d, L - 0.05))]
+    wanted += [("sill", at(at(J, n, side), d, 0.0), at(at(J, n, side), d, L)) for side in (0.15, -0.15)]
+    for what, a, b in wanted:
+        if drawn(a, b) != 1:
+            bad.append("%s: the second wall's leg has %d %s lines %s-%s" % (name, drawn(a, b), what, a, b))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-echo "corner windows of a shaped outline: each leg cut from its wall in plan as by hand"
+echo "corner windows of a shaped outline: each leg cut from its wall and drawn in plan as by hand"
