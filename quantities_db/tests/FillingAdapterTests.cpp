@@ -1630,6 +1630,14 @@ namespace {
 // walls' left (A runs along +x with the room on +y, B along +y with it on -x). Before, the inner
 // faces were the modeler's chords (32 a turn) of the cut hole, 3.448659 / 2.578840, and B's outer
 // face too, 2.637621. At the origin and turned 30 degrees far out.
+// Each leg's volume is its outline through the wall, cut at the plane halving the corner: on the
+// outer half of the wall the cut lies beyond the joint (the whole outline), on the inner half at
+// the depth s from the baseline it takes off the half segment of height s next to the corner,
+// seg(s) = int_{r-s}^{r} sqrt(r^2 - u^2) du. So V = 0.30 pi r^2 / 2 - int_0^0.15 seg(s) ds, and
+// swapping the order, int_0^c seg = int_{r-c}^{r} sqrt(r^2 - u^2) (u - r + c) du = (r^2 - (r -
+// c)^2)^(3/2) / 3 - (r - c) seg(c): 0.093172 - 1.35 x 0.066067 = 0.003981 (r 1.5), 0.003700 (r
+// 1.3); V 1.060288 - 0.003981 = 1.056306 in A, 0.796394 - 0.003700 = 0.792693 in B, the window
+// 1.848999 in all. Before, A took the whole chorded prism and B nothing.
 TEST_F(FillingTest, AHalfDiscCornerWindowsLegsTakeTheirTrueOutlineOnEachFace) {
     for (const auto& [at, degrees] : {std::pair<KvGePoint3d, double>{{0, 0, 0}, 0.0}, {{3500000, 5800000, 0}, 30.0}}) {
         SCOPED_TRACE(degrees);
@@ -1660,19 +1668,29 @@ TEST_F(FillingTest, AHalfDiscCornerWindowsLegsTakeTheirTrueOutlineOnEachFace) {
         }
         struct Leg {
             KvDbObjectId owner;
-            double inner, outer;
-        } legs[] = {{wallA, 3.468225, 3.534292}, {wallB, 2.593288, 2.654646}};
+            double inner, outer, volume;
+        } legs[] = {{wallA, 3.468225, 3.534292, 1.056306},
+                    {wallB, 2.593288, 2.654646, 0.792693},
+                    {KvDbObjectId(), 0.0, 0.0, 1.848999}};
         for (const Leg& leg : legs) {
             KvDbObject* open = nullptr;
             ASSERT_EQ(kvdbOpenObject(open, id, KvDb::kForRead), Korv::eOk);
             adapter->setOwnerId(leg.owner);
             adapter->setOwnerLocation(at + x * 8.0 + KvGeVector3d(0, 0, 0.9));
             adapter->setObject(open);
-            QzArray<double> left, right;
-            EXPECT_EQ(adapter->getArea(left, right), Korv::eOk);
+            QzArray<double> left, right, plies;
+            if (!leg.owner.isNull()) {
+                EXPECT_EQ(adapter->getArea(left, right), Korv::eOk);
+            }
+            double volume = 0.0;
+            EXPECT_EQ(adapter->getVMRVolume(open, volume, plies), Korv::eOk);
             adapter->setObject(nullptr);
             adapter->setOwnerId(KvDbObjectId());
             open->close();
+            EXPECT_NEAR(volume, leg.volume, 1e-6);
+            ASSERT_EQ(plies.GetSize(), 1);
+            EXPECT_NEAR(plies[0], leg.volume, 1e-6);
+            if (leg.owner.isNull()) continue;
             ASSERT_EQ(left.GetSize(), 1);
             ASSERT_EQ(right.GetSize(), 1);
             EXPECT_NEAR(left[0], leg.inner, 1e-6);

@@ -23,6 +23,20 @@
 #     coming from 120 degrees; peak (code 10) rise 0.6, H 1.8, legs 2.4 / 2.0: outlines W (1.8 -
 #     0.6) + W 0.6 / 2 = 3.60 / 3.00; strips 0.15 x 1.2 + (0.6 / (W / 2)) 0.15^2 / 2 = 0.185625 /
 #     0.186750; deducted 3.6 - 0.092813 = 3.507188 -> 3.51 and 3.0 - 0.093375 = 2.906625 -> 2.91.
+# Each leg's volume ("Volumen") is its outline through the wall, cut at the plane halving the
+# corner: on the outer half of the wall that plane lies beyond the joint (the whole outline), on the
+# inner half at the depth s from the baseline it takes off the strip S(s) = int_{W-s}^{W} h next to
+# the corner: V = 0.30 x outline - int_0^0.15 S(s) ds.
+#   A: S is the half segment of height s, and int_0^c S = (r^2 - (r - c)^2)^(3/2) / 3 - (r - c) S(c)
+#     (the order of integration swapped): 0.003981 (r 1.5) and 0.003700 (r 1.3); V 1.060288 -
+#     0.003981 = 1.056306 -> 1.06 and 0.796394 - 0.003700 = 0.792693 -> 0.79.
+#   B: h(W - u) = 1.1 + 0.5 u / W, S = 1.1 s + 0.25 s^2 / W, int = 0.012375 + 0.00028125 / W; V 0.81 -
+#     0.012516 = 0.797484 -> 0.80 and 0.891 - 0.012503 = 0.878497 -> 0.88.
+#   C: h(W - u) = 1.2 + 1.2 u / W, S = 1.2 s + 0.6 s^2 / W, int = 0.0135 + 0.000675 / W; V 1.08 -
+#     0.013781 = 1.066219 -> 1.07 and 0.9 - 0.013838 = 0.886163 -> 0.89.
+#   D: A's half disc again, 1.5 high: its radius min(3.0 / 2, 1.5) is the same 1.5, so every figure
+#     of D is A's, and its plan B's piece (207.85, 2.6)-(208.15, 6).
+# Before, the first wall took the whole prism (0.30 x outline) and the second wall nothing.
 # Before, the half disc's legs were measured on the modeler's chords (32 a turn) on the inner face, and in B on
 # the outer one too: (3.534292 + 3.448659) / 2 -> 3.49, (2.637621 + 2.578840) / 2 -> 2.61.
 # "Fenster": 3.0 x 1.6 3.53, perimeter 3.0 + 1.5 pi = 7.712389 -> 7.71; 2.0 x 1.6 2.70, 2.0 + 1.6 +
@@ -45,6 +59,9 @@ cornerwindow 3 4 2.0 2.2 0.9 1.6 trapezoid 0.5
 wall -50 20 -43.071796769724491 24 0.30 2.75
 wall -53 25.196152422706632 -50 20 0.30 2.75
 cornerwindow 5 6 2.4 2.0 0.9 1.8 peakpentagon 0.6
+wall 200 0 208 0 0.30 2.75
+wall 208 0 208 6 0.30 2.75
+cornerwindow 7 8 3.0 2.6 0.9 1.5 halfround
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/road/corners.dwg" > /dev/null || fail "the drawing was not built"
 bp_workbook corners
@@ -57,13 +74,14 @@ rows = sorted({r for (_, r) in walls})
 bad = []
 def near(value, want):
     return isinstance(value, float) and abs(value - xlsxcells.shown(want)) <= 1e-6
-# window (style), leg, height, its wall's length, the deduction
+# window (style), leg, height, its wall's length, the deduction, its volume
 legs = [
-    ("Eckfenster 1", 3.0, 1.6, 8.0, 3.501258), ("Eckfenster 1", 2.6, 1.6, 6.0, 2.623967),
-    ("Eckfenster 2", 2.0, 1.6, 8.0, 2.616094), ("Eckfenster 2", 2.2, 1.6, 6.0, 2.886222),
-    ("Eckfenster 3", 2.4, 1.8, 8.0, 3.507188), ("Eckfenster 3", 2.0, 1.8, 6.0, 2.906625),
+    ("Eckfenster 1", 3.0, 1.6, 8.0, 3.501258, 1.056306), ("Eckfenster 1", 2.6, 1.6, 6.0, 2.623967, 0.792693),
+    ("Eckfenster 2", 2.0, 1.6, 8.0, 2.616094, 0.797484), ("Eckfenster 2", 2.2, 1.6, 6.0, 2.886222, 0.878497),
+    ("Eckfenster 3", 2.4, 1.8, 8.0, 3.507188, 1.066219), ("Eckfenster 3", 2.0, 1.8, 6.0, 2.906625, 0.886163),
+    ("Eckfenster 4", 3.0, 1.5, 8.0, 3.501258, 1.056306), ("Eckfenster 4", 2.6, 1.5, 6.0, 2.623967, 0.792693),
 ]
-for style, leg, height, length, area in legs:
+for style, leg, height, length, area, volume in legs:
     found = [r for r in rows if walls.get(("H", r)) == "Fenster1_" + style and walls.get(("L", r)) == leg
              and walls.get(("M", r)) == height]
     if len(found) != 1:
@@ -76,9 +94,11 @@ for style, leg, height, length, area in legs:
                    (style, leg, length, length * 2.75, walls.get(("L", wall)), walls.get(("N", wall))))
     if not near(walls.get(("N", r)), -area):
         bad.append("%s's leg %.2f deducts %r, not %.6f" % (style, leg, walls.get(("N", r)), -area))
+    if not near(walls.get(("P", r)), -volume):
+        bad.append("%s's leg %.2f deducts %r m3, not %.6f" % (style, leg, walls.get(("P", r)), -volume))
 windows = xlsxcells.sheet_cells(sys.argv[1], "Fenster")
 for style, area, perimeter in (("Eckfenster 1", 3.534292, 7.712389), ("Eckfenster 2", 2.70, 6.761553),
-                               ("Eckfenster 3", 3.60, 7.483282)):
+                               ("Eckfenster 3", 3.60, 7.483282), ("Eckfenster 4", 3.534292, 7.712389)):
     found = [r for r in sorted({r for (_, r) in windows}) if windows.get(("B", r)) == style]
     if len(found) != 1 or not near(windows.get(("L", found[0])), area) or \
             not near(windows.get(("M", found[0])), perimeter):
@@ -116,7 +136,7 @@ KVS
 korvex --script "$WORK/plan.kvs" --transcript "$WORK/plan.txt" > /dev/null 2> "$WORK/plan.err" \
   || fail "the conversion failed: $(cat "$WORK/plan.err")"
 [ -s "$WORK/c/out/corners.dxf" ] || fail "no DXF written: $(cat "$WORK/plan.txt")"
-"$py" - "$WORK/c/out/corners.dxf" <<'PY' || fail "the corner windows' legs are not cut in plan as by hand"
+"$py" - "$WORK/c/out/corners.dxf" <<'PY' || fail "the corner windows' legs are not cut and drawn in plan as by hand"
 import math, sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 rings = [[(p[0], p[1]) for p in e.get_points("xy")] for e in doc.modelspace().query("LWPOLYLINE") if e.closed]
@@ -132,6 +152,7 @@ wanted = {
     "B: B from the leg": piece((108, 52.2), (108, 56), (1, 0)),
     "C: A from the far jamb": piece(at(P, (c, s), 2.4), at(P, (c, s), 8), (-s, c)),
     "C: B to the leg": piece(S, at(P, (-0.5, c), 2.0), (c, 0.5)),
+    "D: B from the leg": piece((208, 2.6), (208, 6), (1, 0)),
 }
 bad = []
 for name, corners in wanted.items():
@@ -139,8 +160,23 @@ for name, corners in wanted.items():
             all(min(math.hypot(p[0] - q[0], p[1] - q[1]) for q in r) <= 1e-4 for p in corners)]
     if len(hits) != 1:
         bad.append("%s: %d closed pieces with the corners %s" % (name, len(hits), corners))
+# The second wall's leg is drawn as the window is in its first wall: from the joint J along the
+# second wall (d) for the leg's length L, the glass on the baseline between the frames 0.05 wide at
+# either jamb, J + 0.05 d to J + (L - 0.05) d, and a sill on each face, J +- 0.15 n to J + L d +- 0.15 n.
+lines = [((e.dxf.start[0], e.dxf.start[1]), (e.dxf.end[0], e.dxf.end[1])) for e in doc.modelspace().query("LINE")]
+def drawn(a, b):
+    return sum(1 for p, q in lines if (math.dist(p, a) <= 1e-4 and math.dist(q, b) <= 1e-4) or
+               (math.dist(p, b) <= 1e-4 and math.dist(q, a) <= 1e-4))
+for name, J, d, L in (("A", (8, 0), (0, 1), 2.6), ("B", (108, 50), (0, 1), 2.2), ("C", P, (-0.5, c), 2.0),
+                      ("D", (208, 0), (0, 1), 2.6)):
+    n = (-d[1], d[0])
+    wanted = [("glass", at(J, d, 0.05), at(J, d, L - 0.05))]
+    wanted += [("sill", at(at(J, n, side), d, 0.0), at(at(J, n, side), d, L)) for side in (0.15, -0.15)]
+    for what, a, b in wanted:
+        if drawn(a, b) != 1:
+            bad.append("%s: the second wall's leg has %d %s lines %s-%s" % (name, drawn(a, b), what, a, b))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-echo "corner windows of a shaped outline: each leg cut from its wall in plan as by hand"
+echo "corner windows of a shaped outline: each leg cut from its wall and drawn in plan as by hand"

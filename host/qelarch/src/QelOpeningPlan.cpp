@@ -175,6 +175,52 @@ void streamAlongArc(QelStreamKorv& stream, const WallArc& arc, double x0, double
 }
 } // namespace
 
+namespace {
+// A corner window turns into its connected wall: the leg there is drawn as the window is in its
+// own wall, from the joint along the connected wall for the leg's length, across that wall's faces
+// (a curved connected wall takes no corner window).
+void streamConnectedLeg(const QelDbWindow& window, OpeningAcross a, double z, QelStreamKorv& stream) {
+    const QelCornerWindowRecord& r = window.cornerRecord();
+    if (!window.isCornerWindow() || r.connectedWallId.isNull() || !(r.connectedLegLength > 0.0)) return;
+    QelDbWall* wall = nullptr;
+    if (kvdbOpenObject(wall, r.connectedWallId, KvDb::kForRead) != Korv::eOk) return;
+    const bool straight = wall->baselineKind() == 1;
+    double first = 0.0, second = 0.0;
+    wall->faceOffsets(first, second);
+    KvGeVector3d along = wall->endPoint() - wall->startPoint();
+    wall->close();
+    if (!straight || !(along.length() > 0.0)) return;
+    along.normalize();
+    // The leg runs from the joint towards the wall's far end; against the wall's own direction its
+    // faces lie mirrored across the baseline.
+    if (r.connectedWallFlipped) {
+        along = -along;
+        std::swap(first, second);
+        first = -first;
+        second = -second;
+    }
+    const KvGeMatrix3d ecs = window.getEcs();
+    const KvGeVector3d up = (ecs * KvGeVector3d::kZAxis).normal();
+    const KvGeVector3d across = up.crossProduct(along);
+    const KvGeMatrix3d leg =
+        KvGeMatrix3d::alignCoordSys(KvGePoint3d::kOrigin, KvGeVector3d::kXAxis, KvGeVector3d::kYAxis,
+                                    KvGeVector3d::kZAxis, ecs * r.jointPoint, along, across, up);
+    if (std::fabs(second - first) > 0.0) {
+        a.first = first;
+        a.second = second;
+        a.middle = (first + second) / 2.0;
+    }
+    const double w = r.connectedLegLength;
+    a.frameWidth = std::min(a.frameWidth, w / 2.0);
+    stream.pushTransform(leg);
+    streamJambFrames(stream, a, w, z);
+    streamLine(stream, KvGePoint3d(a.frameWidth, a.middle, z), KvGePoint3d(w - a.frameWidth, a.middle, z));
+    if (window.sill() > 0.0 && a.second != a.first)
+        for (const double y : {a.first, a.second}) streamLine(stream, KvGePoint3d(0.0, y, 0.0), KvGePoint3d(w, y, 0.0));
+    stream.popTransform();
+}
+} // namespace
+
 void streamWindowPlan(const QelDbWindow& window, QelStreamKorv& stream) {
     double depth = 0.0;
     const QelOpeningFrame frame = window.frameData(&depth);
@@ -194,6 +240,7 @@ void streamWindowPlan(const QelDbWindow& window, QelStreamKorv& stream) {
         for (const double y : {a.first, a.second})
             if (a.second != a.first) along(0.0, w, y, 0.0);
     stream.popTransform();
+    streamConnectedLeg(window, a, z, stream);
 }
 
 void streamDoorPlan(const QelDbDoor& door, QelStreamKorv& stream, double swing) {

@@ -619,6 +619,101 @@ void ZevaIfFilling::takeTrueCurveAtCorner(QelDbOpeningBase* o, const QelDbWall* 
     }
 }
 
+Korv::ErrorStatus ZevaIfFilling::cornerLegVolumes(QelDbOpeningBase* o, double& total, QzArray<double>& volumes) {
+    total = 0.0;
+    volumes.RemoveAll();
+    const QelDbWindow* window = QelDbWindow::cast(o);
+    if (window == nullptr || !window->isCornerWindow()) return Korv::eWrongClass;
+    if (mOwnerId.isNull()) {
+        // The window as a whole: its leg in each wall of the corner.
+        const QelCornerWindowRecord& r = window->cornerRecord();
+        Korv::ErrorStatus first = Korv::eOk;
+        for (const KvDbObjectId& owner : {r.currentWallId, r.connectedWallId}) {
+            if (owner.isNull()) continue;
+            double part = 0.0;
+            QzArray<double> plies;
+            mOwnerId = owner;
+            const Korv::ErrorStatus es = cornerLegVolumes(o, part, plies);
+            mOwnerId = KvDbObjectId();
+            if (es != Korv::eOk && first == Korv::eOk) first = es;
+            total += part;
+        }
+        volumes.Add(total);
+        return first;
+    }
+    Volumod::Body body;
+    QelDbWall* wall = nullptr;
+    if (Korv::ErrorStatus es = getBody(body, &wall); es != Korv::eOk) return es;
+    if (wall == nullptr) return Korv::eOk;
+    qzadapters::WallRelation relation;
+    const Korv::ErrorStatus es = body.isNull() ? Korv::eOk : qzadapters::relateToWall(wall, body, relation);
+    volumes = relation.volumes;
+    // The modeler's leg has the outline's arcs as chords: across each component the leg's true
+    // outline, clipped where the plane halving the corner crosses the line at that depth, is
+    // integrated instead. The crossing moves linearly with the depth, so the depth is split
+    // where it passes a jamb (the outline stands whole or not at all beyond) and each piece
+    // summed by Gauss' rule on short steps, which keeps the root-like end of an arc meeting its
+    // sill exact to far below a cent.
+    const std::unique_ptr<QelDbWindow> leg = connectedLeg(o);
+    QelGeProfile outline;
+    const bool arcs = !splayedOrRebated(o) && !(o->rebateWidth() > 0.0 && o->rebateDepth() > 0.0) &&
+                      (leg != nullptr || !inConnectedWall(o)) &&
+                      plainProfile(leg != nullptr ? leg.get() : o, outline) == Korv::eOk && hasArcs(outline);
+    if (arcs) {
+        const double whole = std::fabs(outline.area()), width = leg != nullptr ? leg->width() : o->width();
+        auto clipped = [&](double faceY) {
+            double x = 0.0;
+            bool keepBelow = true;
+            if (!legCutOnFace(o, wall, faceY, x, keepBelow)) return -1.0;
+            if (keepBelow ? x >= width : x <= 0.0) return whole;
+            if (keepBelow ? x <= 0.0 : x >= width) return 0.0;
+            const KvGePoint2d low(x, -1.0), high(x, 1.0 + o->height());
+            std::unique_ptr<QelGeProfile> kept(keepBelow ? outline.clipByLine(high, low)
+                                                         : outline.clipByLine(low, high));
+            return kept == nullptr ? 0.0 : std::fabs(kept->area());
+        };
+        auto cutAt = [&](double faceY) {
+            double x = 0.0;
+            bool keepBelow = true;
+            return legCutOnFace(o, wall, faceY, x, keepBelow) ? x : 0.0;
+        };
+        static const double nodes[] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
+                                       0.9061798459386640};
+        static const double weights[] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
+                                         0.2369268850561891};
+        auto gauss = [&](double a, double b, bool& ok) {
+            const int steps = 64;
+            double sum = 0.0;
+            for (int i = 0; i < steps && ok; ++i) {
+                const double lo = a + (b - a) * i / steps, hi = a + (b - a) * (i + 1) / steps;
+                for (int j = 0; j < 5; ++j) {
+                    const double area = clipped((lo + hi) / 2.0 + (hi - lo) / 2.0 * nodes[j]);
+                    if (area < 0.0) ok = false;
+                    sum += weights[j] * area * (hi - lo) / 2.0;
+                }
+            }
+            return sum;
+        };
+        const std::vector<QelWallComponent>& comps = wall->components();
+        for (INT_PTR k = 0; k < volumes.GetSize() && k < static_cast<INT_PTR>(comps.size()); ++k) {
+            if (!(volumes[k] > 0.0)) continue;
+            const QelWallComponent& c = comps[static_cast<size_t>(k)];
+            const double y0 = c.edgeOffset, y1 = c.edgeOffset + c.width, x0 = cutAt(y0), x1 = cutAt(y1);
+            std::vector<double> cuts{y0, y1};
+            for (const double jamb : {0.0, width})
+                if ((x0 - jamb) * (x1 - jamb) < 0.0) cuts.push_back(y0 + (y1 - y0) * (jamb - x0) / (x1 - x0));
+            std::sort(cuts.begin(), cuts.end());
+            bool ok = true;
+            double exact = 0.0;
+            for (size_t i = 0; i + 1 < cuts.size() && ok; ++i) exact += gauss(cuts[i], cuts[i + 1], ok);
+            if (ok && exact > 0.0 && std::fabs(volumes[k] - exact) <= 1e-2 * exact) volumes[k] = exact;
+        }
+    }
+    wall->close();
+    for (INT_PTR k = 0; k < volumes.GetSize(); ++k) total += volumes[k];
+    return es;
+}
+
 double ZevaIfFilling::curveArea(QelDbOpeningBase* o) {
     if (o->rebateWidth() > 0.0 && o->rebateDepth() > 0.0) return 0.0;
     if (trueOval(o)) return o->splay() > 0.0 ? qzadapters::ellipseArea(o->width(), o->height()) : 0.0;
@@ -893,6 +988,13 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     const bool external = db != kvdbHostApplicationServices()->workingDatabase();
     const QelDbWindow* window = QelDbWindow::cast(o);
     const bool corner = window != nullptr && window->isA() == QelDbWindow::desc() && window->isCornerWindow();
+    if (corner && object == mObject && !splayed) {
+        QelDbWall* wall = nullptr;
+        if (Korv::ErrorStatus es = kvdbOpenObject(wall, wallId, KvDb::kForRead); es != Korv::eOk) return es;
+        const bool straight = wall->baselineKind() == 1;
+        wall->close();
+        if (straight) return cornerLegVolumes(o, total, volumes);
+    }
     ZevaIfWall* wallAdapter = ZevaIfWall::instance();
     if (!external && !corner && wallAdapter != nullptr && QzDbCacheManager::instance().isActive()) {
         Volumod::Body hole;
