@@ -324,7 +324,10 @@ void JnUiRWStylePage::getStyleData(QzDbFillingStyleData& style) {
             else style.shape = 0; // a profile the drawing lacks: the plain shape, no profile
         }
     }
-    if (auto* types = rw::child<TypeCombo>(this, kWindowType)) style.windowType = static_cast<int>(types->getVal());
+    // The combo answers -1 while it shows no entry of its list (before its first exchange, or
+    // while a change elsewhere on the page asks for the sizes): the style keeps its type then.
+    if (auto* types = rw::child<TypeCombo>(this, kWindowType))
+        if (const int type = static_cast<int>(types->getVal()); type >= 0) style.windowType = type;
     style.styleName = mSwitchingStyle ? group->getOldName() : group->getSelectedName();
     style.description = mSwitchingStyle ? group->getOldDescription() : group->getSelectedDescription();
     (void)QzUiStyleManager::instance().removeNamePrefix(style.styleName);

@@ -22,7 +22,7 @@
 namespace QelArch {
 /// The kind of window a window style makes.
 /// The framework knows further window types up to kWindowTypeLast by number only.
-enum WindowType {
+enum WindowType : int {
     kWindowCasement = 0,
     kWindowDoubleHung = 1,
     kWindowSliding = 2,
