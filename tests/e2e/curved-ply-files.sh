@@ -150,27 +150,16 @@ import sys
 import xml.etree.ElementTree as ET
 from decimal import Decimal as D
 import xlsxcells
-from gaebsums import read_bill, stated
+from gaebsums import ply_sums, read_bill
 work, expected = sys.argv[1], json.loads(sys.argv[2])
 bad = []
-def ply_sums(section, out):
-    # The sum section of each ply section ("Summe: Mauer") below the style, by the ply's name.
-    for child in section.children:
-        own = next((c for c in child.children if c.is_sum() and c.caption == "Summe: " + child.caption), None)
-        if own is not None:
-            out[child.caption] = stated(own)
-        ply_sums(child, out)
-    return out
 for key, plies in expected.items():
     for name, places in ((key, 2), (key + "-3", 3)):
         # The workbook: the sheet's sum row of each ply ("Summe Blatt", the ply named after its
         # style), and the ply's rows as they stand added up.
         cells = xlsxcells.sheet_cells("%s/%s.xlsx" % (work, name), "Wände")
         rows = sorted({r for (_, r) in cells})
-        sheet = {}
-        for r in rows:
-            if str(cells.get(("A", r), "")) == "Summe Blatt" and cells.get(("E", r)):
-                sheet[str(cells[("E", r)]).split(". ", 1)[-1]] = (cells.get(("N", r)), cells.get(("P", r)))
+        sheet = xlsxcells.sheet_sums(cells)
         # The XML: each Ply element in the style's order.
         walls = list(ET.parse("%s/c/out/%s_btm.xml" % (work, name)).getroot().iter("Wall"))
         xml = [(float(p.get("Area")), float(p.get("Volume"))) for w in walls for p in w.iter("Ply")]
@@ -189,7 +178,7 @@ for key, plies in expected.items():
             if n >= len(xml) or xml[n] != figures:
                 bad.append("%s %s: the XML states %r, not %r" % (name, ply, xml[n] if n < len(xml) else None, figures))
     # The bills, whatever the drawing's decimals: three.
-    bills = {ext: ply_sums(read_bill("%s/c/out/Gaeb/%s_btm.%s" % (work, key, ext)), {}) for ext in ("p81", "x81")}
+    bills = {ext: ply_sums(read_bill("%s/c/out/Gaeb/%s_btm.%s" % (work, key, ext))) for ext in ("p81", "x81")}
     for ply, (_, _, area3, volume3) in plies.items():
         for ext, found in bills.items():
             got = found.get(ply, {})

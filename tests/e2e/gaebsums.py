@@ -120,6 +120,18 @@ def stated(section):
     return out
 
 
+def ply_sums(section, name=lambda caption: caption, out=None):
+    """The figures of each section's own sum below `section` ("Summe: Mauer" under "Mauer"), by
+    name(caption): a wall's plies and, where a caller keys it so, the wall itself."""
+    out = {} if out is None else out
+    for child in section.children:
+        own = next((c for c in child.children if c.is_sum() and c.caption == "Summe: " + child.caption), None)
+        if own is not None:
+            out[name(child.caption)] = stated(own)
+        ply_sums(child, name, out)
+    return out
+
+
 def _printed(section):
     """The figures of the positions printed in a section and below it, catalogue positions aside."""
     out = {}

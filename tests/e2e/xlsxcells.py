@@ -25,6 +25,16 @@ def sheet_cells(path, name):
     return cells
 
 
+def sheet_sums(cells):
+    """{ply: (area, volume)} of a "Wände" sheet's sum rows ("Summe Blatt"), each named after the
+    style's ply in column E ("1. Mauer" → "Mauer"), the figures from columns N and P."""
+    sums = {}
+    for r in sorted({r for (_, r) in cells}):
+        if str(cells.get(("A", r), "")) == "Summe Blatt" and cells.get(("E", r)):
+            sums[str(cells[("E", r)]).split(". ", 1)[-1]] = (cells.get(("N", r)), cells.get(("P", r)))
+    return sums
+
+
 def shown(figure, decimals=2):
     """A hand figure as a number cell of `decimals` decimals holds it. A figure of up to three
     decimals is exact and held as it is (a wall of 0.175 shows 0.175); one written to more
