@@ -455,8 +455,9 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
         double rise;
     };
     std::map<std::string, StyleMade> styleShapes;
-    KvDbObjectId revealStyle; // the opening end-cap style of the openings that follow
-    int openingShape = 0;     // the shape code and rise of the plain openings that follow
+    std::string firstFramedStyle; // the first window or door style made, as a message names it
+    KvDbObjectId revealStyle;     // the opening end-cap style of the openings that follow
+    int openingShape = 0;         // the shape code and rise of the plain openings that follow
     double openingRise = 0.0;
     KvDbObjectId openingProfile; // and their outline of their own (the custom shape)
     int profiles = 0;            // the outlines of one's own made so far (their definitions' names)
@@ -676,6 +677,9 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
                 (window ? windowRise : doorRise) = rise;
                 (window ? windowShape : doorShape) = shape;
                 styleShapes[what] = {id, shape, rise};
+                if (firstFramedStyle.empty())
+                    firstFramedStyle =
+                        (window ? "window style " : "door style ") + name + " of line " + std::to_string(number);
                 ++result.styles;
             }
             if (applyStyleSettings(db, id, window, settings) != Korv::eOk)
@@ -732,7 +736,14 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
             int code = 0;
             for (const auto& [name, value] : known)
                 if (unit == name) code = value;
-            if (code == 0 || db->setInsunits(code) != Korv::eOk) return fail("unknown units " + unit);
+            if (code == 0) return fail("unknown units " + unit);
+            // A window or door style takes the built-in frame sizes in the units of the drawing it
+            // joins; a later change of units would leave it framed in the units before (a frame
+            // 100 m deep in metres).
+            if (!firstFramedStyle.empty() && code != db->insunits())
+                return fail("units " + unit + " comes after the " + firstFramedStyle +
+                            ", whose built-in frame sizes stay in the units before: give units first");
+            if (db->setInsunits(code) != Korv::eOk) return fail("unknown units " + unit);
             continue;
         }
         if (kind == "faceting") {
@@ -1057,6 +1068,8 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
                 const std::wstring name = L"Eckfenster " + std::to_wstring(++cornerStyles);
                 if (QelDbStyle::create(db, QelDbWindowStyle::desc(), name.c_str(), style) != Korv::eOk)
                     return fail("the corner window's style " + kv::toUtf8(name) + " cannot be made (taken name?)");
+                if (firstFramedStyle.empty())
+                    firstFramedStyle = "window style " + kv::toUtf8(name) + " of line " + std::to_string(number);
                 KvDbObjectPointer<QelDbStyle> made(style, KvDb::kForWrite);
                 auto* framed = dynamic_cast<QelDbFramedOpeningStyle*>(made.object());
                 if (framed == nullptr || framed->setShapeType(shape) != Korv::eOk)

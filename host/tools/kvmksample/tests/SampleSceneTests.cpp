@@ -298,6 +298,10 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
         {"windowstyle F colour=3\n", "line 1: windowstyle F: no key 'colour'"},
         {"windowstyle F frameWidth=\n", "line 1: windowstyle F: frameWidth= is no KEY=VALUE"},
         {"windowstyle F\nwindowstyle F arched 0.3\n", "line 2: windowstyle F was made before: its shape stays"},
+        // The style took the millimetres' built-in frame (100 deep): in metres a frame 100 m deep.
+        {"windowstyle F\nunits metres\n", "line 2: units metres comes after the window style F of line 1"},
+        {"wall 0 0 8 0 0.3 2.5\nwall 8 0 8 6 0.3 2.5\ncornerwindow 1 2 1 1 0.9 1.2 halfround\nunits metres\n",
+         "line 4: units metres comes after the window style Eckfenster 1 of line 3"},
         {"doorstyle T arched\n", "line 1: the opening shape arched needs a rise"},
         {"doorstyle T oval 0.5\n", "line 1: doorstyle T oval takes nothing after its name"},
         {"wall 0 0 10 0 0.3 2.5\ndoorstyle T segment 0.8\ndoor 1 1 0 1 2\nwindowstyle F arched 0.7\n"
@@ -485,6 +489,7 @@ TEST(SampleHouse, StyleLinesGiveFrameSizesAndGlassAndTheirNameMakesAStyleCurrent
     const std::string text = "units metres\n"
                              "wall 0 0 12 0 0.3 2.5\n"
                              "windowstyle A frameWidth=0.06 frameDepth=0.12 sashWidth=0.08 glass=on\n"
+                             "units metres\n" // the units the style was made in
                              "window 1 0.5 0.9 1.2 1.5\n"
                              "windowstyle C frameWidth=0.05 sashWidth=0.05 frameDepthFollowsWall=1\n"
                              "window 1 3 0.9 1.0 1.2\n"
