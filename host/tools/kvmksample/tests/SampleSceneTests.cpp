@@ -442,7 +442,8 @@ TEST(SampleHouse, WindowsAndDoorsAfterTheirStyleLineTakeIt) {
 }
 
 // A style line may give its shape: the windows and doors after it take the style's shape and
-// the rise of its arch; a later style line without one gives rectangles again.
+// the rise of its arch; a later style line without one gives rectangles again, and the first
+// style's name alone its arch again.
 TEST(SampleHouse, WindowAndDoorStylesOfAShapeGiveTheirWindowsAndDoorsTheirArch) {
     KvDbDatabase db(true, true);
     kvsample::SceneResult r;
@@ -454,10 +455,12 @@ TEST(SampleHouse, WindowAndDoorStylesOfAShapeGiveTheirWindowsAndDoorsTheirArch) 
                              "windowstyle Oval oval\n"
                              "window 1 5.0 0.9 1.0 1.2\n"
                              "windowstyle Eckig\n"
-                             "window 1 7.0 0.9 1.0 1.2\n";
+                             "window 1 7.0 0.9 1.0 1.2\n"
+                             "windowstyle Rund\n" // current again, with the rise it was made with
+                             "window 1 9.0 0.9 1.0 1.5\n";
     ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
     EXPECT_EQ(r.styles, 4);
-    EXPECT_EQ(r.windows, 3);
+    EXPECT_EQ(r.windows, 4);
     EXPECT_EQ(r.doors, 1);
     const KvDbObjectIdArray ids = modelSpaceIds(db);
     std::vector<std::pair<int, double>> shapes;
@@ -470,7 +473,8 @@ TEST(SampleHouse, WindowAndDoorStylesOfAShapeGiveTheirWindowsAndDoorsTheirArch) 
     EXPECT_EQ(shapes, (std::vector<std::pair<int, double>>{{QelOpenShape::kArchedTop, 0.5},
                                                            {QelOpenShape::kArchedTop, 0.2},
                                                            {QelOpenShape::kOval, 0.0},
-                                                           {QelOpenShape::kRectangular, 0.0}}));
+                                                           {QelOpenShape::kRectangular, 0.0},
+                                                           {QelOpenShape::kArchedTop, 0.5}}));
 }
 
 // A style line's KEY=VALUE words give the style its frame sizes and glass, and its name alone makes
