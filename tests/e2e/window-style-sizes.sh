@@ -11,7 +11,7 @@
 #   C frame 0.05, sash 0.05, the frame as deep as the wall, glass hidden.
 # Windows (wall, offset, sill, width x height, style): W1 1, 1, 0.9, 1.2 x 1.5, A; W2 2, 1, 0.3,
 # 1.2 x 2.13, B; W3 1, 4, 0.9, 1.0 x 1.2, C; W4 2, 4, the same, C; W5 2, 6, 0.9, 1.2 x 1.5, A
-# made current again by its name alone.
+# made current again by its name alone. A sash width written "0,08" is refused.
 #
 # Plan, by hand: each jamb's frame a closed rectangle of the frame width along the wall and the
 # frame depth across it, centred on the wall's middle y; the glass line between the frames on the
@@ -54,6 +54,14 @@ windowstyle A
 window 2 6 0.9 1.2 1.5
 SCENE
 "$PRODUCT/Bin/kvmksample" s.scene c/s.dwg > /dev/null || fail "the scene was not built"
+# A bad value ends the tool with status 1, naming the line, the key and the value, and no drawing.
+sed 's/sashWidth=0.08 glass=on/sashWidth=0,08 glass=on/' s.scene > bad.scene
+rc=0
+"$PRODUCT/Bin/kvmksample" bad.scene c/bad.dwg > bad.out 2> bad.err || rc=$?
+[ "$rc" = 1 ] || fail "a bad sash width: status $rc, not 1"
+[ "$(cat bad.err)" = "kvmksample: bad.scene: line 4: windowstyle A: sashWidth=0,08 is no length of 0 or more" ] ||
+  fail "a bad sash width: $(cat bad.err)"
+[ ! -e c/bad.dwg ] || fail "a drawing was written for the bad scene"
 mapfile -t handles < <("$PRODUCT/Bin/kvdump" c/s.dwg | awk '$1 == "object" && $3 == "QelDbWindow" { print $2 }')
 [ "${#handles[@]}" = 5 ] || fail "the drawing holds ${#handles[@]} windows, not 5"
 # W1, W2 and W5 are sketched: both sizes of style A (in both walls) and style B.
