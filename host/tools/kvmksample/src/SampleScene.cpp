@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "kvbase/WinPath.h"
@@ -32,6 +33,7 @@
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelOpenShape.h"
 #include "qelbase/QelDict.h"
+#include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeRing.h"
 
@@ -351,6 +353,75 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
     return table->close();
 }
 
+// The sizes and glass a window or door style line gives (KEY=VALUE words named as the style's
+// fields); what a line leaves out stays as the style has it.
+struct StyleSettings {
+    bool hasFrameWidth = false, hasFrameDepth = false, hasSashWidth = false, hasFollows = false, hasGlass = false;
+    double frameWidth = 0.0, frameDepth = 0.0, sashWidth = 0.0;
+    bool follows = false, glass = false;
+};
+
+// Reads the words into `out`; the message naming `what`, the key and its value, empty when all
+// are good.
+std::string readStyleSettings(const std::string& what, const std::vector<std::pair<std::string, std::string>>& keys,
+                              StyleSettings& out) {
+    for (const auto& [key, value] : keys) {
+        const std::string word = key + "=" + value;
+        double* length = key == "frameWidth"   ? &out.frameWidth
+                         : key == "frameDepth" ? &out.frameDepth
+                         : key == "sashWidth"  ? &out.sashWidth
+                                               : nullptr;
+        if (length != nullptr) {
+            char* end = nullptr;
+            const double v = std::strtod(value.c_str(), &end);
+            if (end == value.c_str() || *end != 0 || !std::isfinite(v) || v < 0.0)
+                return what + ": " + word + " is no length of 0 or more";
+            if (v > kMaxSceneNumber) return what + ": " + word + ": " + tooLargeText(value);
+            *length = v;
+            (key == "frameWidth"   ? out.hasFrameWidth
+             : key == "frameDepth" ? out.hasFrameDepth
+                                   : out.hasSashWidth) = true;
+        } else if (key == "frameDepthFollowsWall") {
+            if (value != "0" && value != "1") return what + ": " + word + " is neither 0 nor 1";
+            out.follows = value == "1";
+            out.hasFollows = true;
+        } else if (key == "glass") {
+            if (value != "on" && value != "off") return what + ": " + word + " is neither on nor off";
+            out.glass = value == "on";
+            out.hasGlass = true;
+        } else {
+            return what + ": no key '" + key + "' (frameWidth, frameDepth, sashWidth, frameDepthFollowsWall or glass)";
+        }
+    }
+    return std::string();
+}
+
+// Gives the window (door) style the settings; the glass as the style's override of the model
+// representation, its other parts as the representation shows them by default.
+[[nodiscard]] Korv::ErrorStatus applyStyleSettings(KvDbDatabase* db, const KvDbObjectId& id, bool window,
+                                                   const StyleSettings& s) {
+    KvDbObjectPointer<QelDbStyle> style(id, KvDb::kForWrite);
+    auto* framed = dynamic_cast<QelDbFramedOpeningStyle*>(style.object());
+    if (framed == nullptr) return Korv::eWrongClass;
+    Korv::ErrorStatus es = Korv::eOk;
+    if (s.hasFrameWidth) es = framed->setFrameWidth(s.frameWidth);
+    if (es == Korv::eOk && s.hasFrameDepth) es = framed->setFrameDepth(s.frameDepth);
+    if (es == Korv::eOk && s.hasSashWidth) es = framed->setSashWidth(s.sashWidth);
+    if (es == Korv::eOk && s.hasFollows) es = framed->setAutoAdjustFrameDepthToWallWidth(s.follows);
+    if (es != Korv::eOk || !s.hasGlass) return es;
+    const QelDbDispRepWindowModel windowRep;
+    const QelDbDispRepDoorModel doorRep;
+    const QelDbDispRep& rep = window ? static_cast<const QelDbDispRep&>(windowRep) : doorRep;
+    const KvDbObjectId repId = QelDispRepManager::getDispRep(db, rep.isA());
+    std::unique_ptr<QelDbDispProps> props(rep.createNewDispProps());
+    if (repId.isNull() || !props) return Korv::eNotApplicable;
+    if ((es = rep.setOverriddenDispPropsDefaults(props.get())) != Korv::eOk) return es;
+    QelDispComp* glass = props->findComponent(L"Glass");
+    if (glass == nullptr) return Korv::eNotApplicable;
+    if ((es = glass->setIsVisible(s.glass)) != Korv::eOk) return es;
+    return qeldisplay::setOverride(framed, repId, *props);
+}
+
 } // namespace
 
 [[nodiscard]] Korv::ErrorStatus buildScene(KvDbDatabase* db, const std::string& text, SceneResult& result) {
@@ -377,8 +448,16 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
     double windowRise = 0.0, doorRise = 0.0; // and the rise their arched shapes give them
     int windowShape = 0, doorShape = 0;      // and their shape codes
     int cornerStyles = 0;                    // the styles of corner windows' own shapes made so far
-    KvDbObjectId revealStyle;                // the opening end-cap style of the openings that follow
-    int openingShape = 0;                    // the shape code and rise of the plain openings that follow
+    // The window and door styles the scene made ("windowstyle NAME"), to make one current again.
+    struct StyleMade {
+        KvDbObjectId id;
+        int shape;
+        double rise;
+    };
+    std::map<std::string, StyleMade> styleShapes;
+    std::string firstFramedStyle; // the first window or door style made, as a message names it
+    KvDbObjectId revealStyle;     // the opening end-cap style of the openings that follow
+    int openingShape = 0;         // the shape code and rise of the plain openings that follow
     double openingRise = 0.0;
     KvDbObjectId openingProfile; // and their outline of their own (the custom shape)
     int profiles = 0;            // the outlines of one's own made so far (their definitions' names)
@@ -542,33 +621,69 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
         }
         if (kind == "windowstyle" || kind == "doorstyle") {
             // A style of the stand-in's defaults, of a shape when one follows its name (an arch
-            // with the rise its windows or doors take); the windows (doors) after it take it.
-            std::string name, shapeName;
+            // with the rise its windows or doors take), its frame sizes and glass from KEY=VALUE
+            // words; the windows (doors) after it take it. The name of a style made before
+            // changes that style by the words given and makes it current again.
+            std::string name;
             if (!(in >> name))
-                return fail(kind + " needs a name, then rect, arched RISE, segment RISE, oval or custom x0 y0 b0 ...");
+                return fail(kind + " needs a name, then rect, arched RISE, segment RISE, oval or custom x0 y0 b0 ..." +
+                            " and KEY=VALUE words");
             const bool window = kind == "windowstyle";
-            int shape = QelOpenShape::kRectangular;
-            double rise = 0.0;
-            KvDbObjectId profile;
-            if (in >> shapeName) {
-                const std::string why = readShape(kind + " " + name, shapeName, shape, rise, profile);
-                if (!why.empty()) return fail(why);
+            const std::string what = kind + " " + name;
+            std::vector<std::pair<std::string, std::string>> keys;
+            std::string shapeWords;
+            for (std::string word; in >> word;) {
+                const std::string::size_type eq = word.find('=');
+                if (eq == std::string::npos) shapeWords += word + " ";
+                else if (eq == 0 || eq + 1 == word.size()) return fail(what + ": " + word + " is no KEY=VALUE");
+                else keys.emplace_back(word.substr(0, eq), word.substr(eq + 1));
             }
+            StyleSettings settings;
+            std::string why = readStyleSettings(what, keys, settings);
+            if (!why.empty()) return fail(why);
+            KvRxClass* styleClass = window ? QelDbWindowStyle::desc() : QelDbDoorStyle::desc();
+            const std::wstring wname = kv::fromUtf8(name);
+            ms.close();
             KvDbObjectId& id = window ? windowStyle : doorStyle;
-            if (QelDbStyle::create(db, window ? QelDbWindowStyle::desc() : QelDbDoorStyle::desc(),
-                                   kv::fromUtf8(name).c_str(), id) != Korv::eOk)
-                return fail(kind + " " + name + " cannot be made (taken name?)");
-            if (shape != QelOpenShape::kRectangular) {
-                ms.close();
-                KvDbObjectPointer<QelDbStyle> style(id, KvDb::kForWrite);
-                auto* framed = dynamic_cast<QelDbFramedOpeningStyle*>(style.object());
-                if (framed == nullptr || framed->setShapeType(shape) != Korv::eOk)
-                    return fail(kind + " " + name + " cannot take its shape");
-                framed->setProfileId(profile);
+            const auto known = styleShapes.find(what);
+            if (known != styleShapes.end()) {
+                if (!shapeWords.empty())
+                    return fail(what + " was made before: its shape stays, give its sizes and glass only");
+                id = known->second.id;
+                (window ? windowShape : doorShape) = known->second.shape;
+                (window ? windowRise : doorRise) = known->second.rise;
+            } else {
+                int shape = QelOpenShape::kRectangular;
+                double rise = 0.0;
+                KvDbObjectId profile;
+                if (!shapeWords.empty()) {
+                    in.clear();
+                    in.str(shapeWords);
+                    std::string shapeName;
+                    in >> shapeName;
+                    why = readShape(what, shapeName, shape, rise, profile);
+                    if (!why.empty()) return fail(why);
+                    ms.close();
+                }
+                if (QelDbStyle::create(db, styleClass, wname.c_str(), id) != Korv::eOk)
+                    return fail(what + " cannot be made (taken name?)");
+                if (shape != QelOpenShape::kRectangular) {
+                    KvDbObjectPointer<QelDbStyle> style(id, KvDb::kForWrite);
+                    auto* framed = dynamic_cast<QelDbFramedOpeningStyle*>(style.object());
+                    if (framed == nullptr || framed->setShapeType(shape) != Korv::eOk)
+                        return fail(what + " cannot take its shape");
+                    framed->setProfileId(profile);
+                }
+                (window ? windowRise : doorRise) = rise;
+                (window ? windowShape : doorShape) = shape;
+                styleShapes[what] = {id, shape, rise};
+                if (firstFramedStyle.empty())
+                    firstFramedStyle =
+                        (window ? "window style " : "door style ") + name + " of line " + std::to_string(number);
+                ++result.styles;
             }
-            (window ? windowRise : doorRise) = rise;
-            (window ? windowShape : doorShape) = shape;
-            ++result.styles;
+            if (applyStyleSettings(db, id, window, settings) != Korv::eOk)
+                return fail(what + " cannot take its sizes or glass");
             continue;
         }
         if (kind == "material" || kind == "wallstyle" || kind == "slabstyle" || kind == "roofslabstyle" ||
@@ -621,7 +736,14 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             int code = 0;
             for (const auto& [name, value] : known)
                 if (unit == name) code = value;
-            if (code == 0 || db->setInsunits(code) != Korv::eOk) return fail("unknown units " + unit);
+            if (code == 0) return fail("unknown units " + unit);
+            // A window or door style takes the built-in frame sizes in the units of the drawing it
+            // joins; a later change of units would leave it framed in the units before (a frame
+            // 100 m deep in metres).
+            if (!firstFramedStyle.empty() && code != db->insunits())
+                return fail("units " + unit + " comes after the " + firstFramedStyle +
+                            ", whose built-in frame sizes stay in the units before: give units first");
+            if (db->setInsunits(code) != Korv::eOk) return fail("unknown units " + unit);
             continue;
         }
         if (kind == "faceting") {
@@ -946,6 +1068,8 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                 const std::wstring name = L"Eckfenster " + std::to_wstring(++cornerStyles);
                 if (QelDbStyle::create(db, QelDbWindowStyle::desc(), name.c_str(), style) != Korv::eOk)
                     return fail("the corner window's style " + kv::toUtf8(name) + " cannot be made (taken name?)");
+                if (firstFramedStyle.empty())
+                    firstFramedStyle = "window style " + kv::toUtf8(name) + " of line " + std::to_string(number);
                 KvDbObjectPointer<QelDbStyle> made(style, KvDb::kForWrite);
                 auto* framed = dynamic_cast<QelDbFramedOpeningStyle*>(made.object());
                 if (framed == nullptr || framed->setShapeType(shape) != Korv::eOk)

@@ -28,6 +28,7 @@
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelOpenShape.h"
+#include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelStreamKorv.h"
@@ -288,6 +289,19 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
          "line 3: the window's pointed arch rises 0.5, less than half its width 1.2"},
         {"wall 0 0 10 0 0.3 2.5\nopeningshape pointed 0.3\nopening 1 1 0.9 0.8 1.5\n",
          "line 3: the opening's pointed arch rises 0.3, less than half its width 0.8"},
+        {"windowstyle F frameWidth=-0.05\n", "line 1: windowstyle F: frameWidth=-0.05 is no length of 0 or more"},
+        {"doorstyle T arched 0.3 sashWidth=wide\n", "line 1: doorstyle T: sashWidth=wide is no length of 0 or more"},
+        {"windowstyle F frameDepth=2e7\n", "line 1: windowstyle F: frameDepth=2e7: the number 2e7 is beyond the limit"},
+        {"windowstyle F glass=yes\n", "line 1: windowstyle F: glass=yes is neither on nor off"},
+        {"windowstyle F frameDepthFollowsWall=true\n",
+         "line 1: windowstyle F: frameDepthFollowsWall=true is neither 0 nor 1"},
+        {"windowstyle F colour=3\n", "line 1: windowstyle F: no key 'colour'"},
+        {"windowstyle F frameWidth=\n", "line 1: windowstyle F: frameWidth= is no KEY=VALUE"},
+        {"windowstyle F\nwindowstyle F arched 0.3\n", "line 2: windowstyle F was made before: its shape stays"},
+        // The style took the millimetres' built-in frame (100 deep): in metres a frame 100 m deep.
+        {"windowstyle F\nunits metres\n", "line 2: units metres comes after the window style F of line 1"},
+        {"wall 0 0 8 0 0.3 2.5\nwall 8 0 8 6 0.3 2.5\ncornerwindow 1 2 1 1 0.9 1.2 halfround\nunits metres\n",
+         "line 4: units metres comes after the window style Eckfenster 1 of line 3"},
         {"doorstyle T arched\n", "line 1: the opening shape arched needs a rise"},
         {"doorstyle T oval 0.5\n", "line 1: doorstyle T oval takes nothing after its name"},
         {"wall 0 0 10 0 0.3 2.5\ndoorstyle T segment 0.8\ndoor 1 1 0 1 2\nwindowstyle F arched 0.7\n"
@@ -428,7 +442,8 @@ TEST(SampleHouse, WindowsAndDoorsAfterTheirStyleLineTakeIt) {
 }
 
 // A style line may give its shape: the windows and doors after it take the style's shape and
-// the rise of its arch; a later style line without one gives rectangles again.
+// the rise of its arch; a later style line without one gives rectangles again, and the first
+// style's name alone its arch again.
 TEST(SampleHouse, WindowAndDoorStylesOfAShapeGiveTheirWindowsAndDoorsTheirArch) {
     KvDbDatabase db(true, true);
     kvsample::SceneResult r;
@@ -440,10 +455,12 @@ TEST(SampleHouse, WindowAndDoorStylesOfAShapeGiveTheirWindowsAndDoorsTheirArch) 
                              "windowstyle Oval oval\n"
                              "window 1 5.0 0.9 1.0 1.2\n"
                              "windowstyle Eckig\n"
-                             "window 1 7.0 0.9 1.0 1.2\n";
+                             "window 1 7.0 0.9 1.0 1.2\n"
+                             "windowstyle Rund\n" // current again, with the rise it was made with
+                             "window 1 9.0 0.9 1.0 1.5\n";
     ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
     EXPECT_EQ(r.styles, 4);
-    EXPECT_EQ(r.windows, 3);
+    EXPECT_EQ(r.windows, 4);
     EXPECT_EQ(r.doors, 1);
     const KvDbObjectIdArray ids = modelSpaceIds(db);
     std::vector<std::pair<int, double>> shapes;
@@ -456,7 +473,74 @@ TEST(SampleHouse, WindowAndDoorStylesOfAShapeGiveTheirWindowsAndDoorsTheirArch) 
     EXPECT_EQ(shapes, (std::vector<std::pair<int, double>>{{QelOpenShape::kArchedTop, 0.5},
                                                            {QelOpenShape::kArchedTop, 0.2},
                                                            {QelOpenShape::kOval, 0.0},
-                                                           {QelOpenShape::kRectangular, 0.0}}));
+                                                           {QelOpenShape::kRectangular, 0.0},
+                                                           {QelOpenShape::kArchedTop, 0.5}}));
+}
+
+// A style line's KEY=VALUE words give the style its frame sizes and glass, and its name alone makes
+// a style made before current again; a later line of that name changes the style, and with it
+// the windows that have it. Each body by hand (w x h, frame f, sash s, depth d): frame
+// (w h - (w - 2f)(h - 2f)) d, sash ((w - 2f)(h - 2f) - (w - 2f - 2s)(h - 2f - 2s)) d/2, glass
+// (w - 2f - 2s)(h - 2f - 2s) d/10.
+//   A on 1.2 x 1.5, 0.06 / 0.08, 0.12, glass: 0.037152 + 0.02208 + 0.0134688 = 0.0727008.
+//   C on 1.0 x 1.2, 0.05 / 0.05, as deep as the wall's 0.30, no glass: (1.2 - 0.99) 0.3 = 0.063
+//     + (0.99 - 0.8) 0.15 = 0.0285, 0.0915; changed to frame 0.10 with the glass: (1.2 - 0.8) 0.3
+//     = 0.12 + (0.8 - 0.63) 0.15 = 0.0255 + 0.63 x 0.03 = 0.0189, 0.1644 for both of its windows.
+// The door style's glass is its override of the door's model representation.
+TEST(SampleHouse, StyleLinesGiveFrameSizesAndGlassAndTheirNameMakesAStyleCurrentAgain) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string text = "units metres\n"
+                             "wall 0 0 12 0 0.3 2.5\n"
+                             "windowstyle A frameWidth=0.06 frameDepth=0.12 sashWidth=0.08 glass=on\n"
+                             "units metres\n" // the units the style was made in
+                             "window 1 0.5 0.9 1.2 1.5\n"
+                             "windowstyle C frameWidth=0.05 sashWidth=0.05 frameDepthFollowsWall=1\n"
+                             "window 1 3 0.9 1.0 1.2\n"
+                             "windowstyle A\n"
+                             "window 1 5 0.9 1.2 1.5\n"
+                             "windowstyle C glass=on frameWidth=0.1\n"
+                             "window 1 8 0.9 1.0 1.2\n"
+                             "doorstyle T frameWidth=0.06 frameDepth=0.12 sashWidth=0.08 glass=on\n"
+                             "door 1 10 0 0.9 2.1\n";
+    ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+    EXPECT_EQ(r.styles, 3);
+    EXPECT_EQ(r.windows, 4);
+    const KvDbObjectId a = QelDict(qelarch::styleDictionaryName(QelDbWindowStyle::desc()), nullptr, &db).getAt(L"A");
+    const KvDbObjectId c = QelDict(qelarch::styleDictionaryName(QelDbWindowStyle::desc()), nullptr, &db).getAt(L"C");
+    struct Want {
+        KvDbObjectId style;
+        double volume;
+    };
+    std::vector<Want> want{{a, 0.0727008}, {c, 0.1644}, {a, 0.0727008}, {c, 0.1644}};
+    std::vector<Want> got;
+    bool doorGlass = false;
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    for (int i = 0; i < ids.length(); ++i) {
+        QelDbOpeningBase* o = nullptr;
+        if (kvdbOpenObject(o, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        if (QelDbDoor::cast(o)) {
+            const KvDbObjectId rep = QelDispRepManager::getDispRep(&db, QelDbDispRepDoorModel::desc());
+            KvDbObjectPointer<QelDbDispProps> props(QelDispRepManager::dispPropsFor(o, rep), KvDb::kForRead);
+            doorGlass = props.object() && props->findComponent(L"Glass")->isVisible();
+        } else {
+            Volumod::Body body;
+            EXPECT_EQ(o->bodyLocal(body), Korv::eOk);
+            got.push_back({o->styleId(), body.isNull() ? 0.0 : body.volume()});
+        }
+        o->close();
+    }
+    EXPECT_TRUE(doorGlass);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].style, want[i].style) << "opening " << i;
+        EXPECT_NEAR(got[i].volume, want[i].volume, 1e-9) << "opening " << i;
+    }
+    KvDbObjectPointer<QelDbWindowStyle> changed(c, KvDb::kForRead);
+    ASSERT_TRUE(changed.object());
+    EXPECT_EQ(changed->frameWidth(), 0.1);
+    EXPECT_EQ(changed->sashWidth(), 0.05);
+    EXPECT_TRUE(changed->autoAdjustFrameDepthToWallWidth());
 }
 
 // Every shape code has its name in the scene (the table's names, lower case): an opening 1.20 x
