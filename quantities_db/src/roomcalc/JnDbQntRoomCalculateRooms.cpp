@@ -369,10 +369,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
             if (mContext.floorSlabs[i].database() == roomDb) F.Add(mContext.floorSlabs[i]);
         const QzArray<QzDbObjectId>& above =
             mContext.ceilingSlabs.GetSize() > 0 ? mContext.ceilingSlabs : mContext.roofs;
-        for (INT_PTR i = 0; i < above.GetSize(); ++i)
-            C.Add(above[i]);
-        for (INT_PTR i = 0; i < mContext.roofSlabs.GetSize(); ++i)
-            C.Add(mContext.roofSlabs[i]);
+        for (INT_PTR i = 0; i < above.GetSize(); ++i) C.Add(above[i]);
+        for (INT_PTR i = 0; i < mContext.roofSlabs.GetSize(); ++i) C.Add(mContext.roofSlabs[i]);
 
         // Entries carried over from the stored room.
         if (storedRoom != nullptr) {
