@@ -435,6 +435,61 @@ TEST_F(QuantityXmlTest, AWallPlyStatesWhatItsPartsAddUpTo) {
     }
 }
 
+// Under the rules before VOB 2006 a wall thicker than the minimum width (0.175) is measured by
+// volume: its own area is 0 and its volume the whole thickness's, while a thin ply keeps its area.
+// A wall 10 x 2.50 of Mauer 0.24 and Daemm 0.125 (0.365) with a window 2.50 x 1.20 (3.00 m2):
+// the Mauer 6.00 - 0.72 = 5.28 m3 and no area, the Daemm 25 - 3 = 22.00 m2 and no volume, the
+// wall itself 9.125 - 0.72 = 8.405 m3 (the Daemm's 0.375 of the window under the minimum). Its
+// line states 0 and 8.41 (8.405 at three decimals). Where its own volume was not measured (a
+// range without it: 0), with VOB 2006 set, or for a wall no thicker than the minimum (0.10 +
+// 0.05, by area), the line adds its plies' figures as before: 22 and 5.28.
+TEST_F(QuantityXmlTest, AWallTheThicknessRuleMeasuresByVolumeStatesItsOwnVolume) {
+    auto wallOf = [&](double width, double area, double volume, std::vector<double> plyWidths) {
+        QzQntWallData wall;
+        wall.width = width;
+        wall.area = area;
+        wall.volume = volume;
+        wall.plies.SetSize(2);
+        const double plyFigures[2][2] = {{0.0, 5.28}, {22.0, 0.0}};
+        for (INT_PTR m = 0; m < 2; ++m) {
+            wall.plies[m].width = plyWidths[static_cast<size_t>(m)];
+            wall.plies[m].area = plyFigures[m][0];
+            wall.plies[m].volume = plyFigures[m][1];
+        }
+        return entity(QzQntEntityType::kWall, wall);
+    };
+    const struct {
+        bool vob2006;
+        double width, area, volume;
+        std::vector<double> plyWidths;
+        double decimals;
+        const char *wallArea, *wallVolume;
+    } cases[] = {
+        {false, 0.365, 0.0, 8.405, {0.24, 0.125}, 2, "0", "8.41"},
+        {false, 0.365, 0.0, 8.405, {0.24, 0.125}, 3, "0", "8.405"},
+        {false, 0.365, 0.0, 0.0, {0.24, 0.125}, 2, "22", "5.28"},
+        {true, 0.365, 0.0, 8.405, {0.24, 0.125}, 2, "22", "5.28"},
+        {false, 0.15, 25.0, 0.0, {0.10, 0.05}, 2, "22", "5.28"},
+    };
+    for (const auto& c : cases) {
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setAreaPrecision(c.decimals);
+        vars->setVolumePrecision(c.decimals);
+        vars->setVOB2006(c.vob2006);
+        vars->setMinWallWidth(0.175); // the walls' widths are in metres
+        vars->close();
+        QzArray<QzQntEntityData> entities;
+        entities.Add(wallOf(c.width, c.area, c.volume, c.plyWidths));
+        const std::string file = parts(entities);
+        const std::string label =
+            std::to_string(c.width) + " " + std::to_string(c.volume) + (c.vob2006 ? " VOB 2006" : "");
+        EXPECT_EQ(qxValues(file, "//Wall/Ply/@Area"), (std::vector<std::string>{"0", "22"})) << label;
+        EXPECT_EQ(qxValue(file, "//Wall/@Area"), c.wallArea) << label;
+        EXPECT_EQ(qxValue(file, "//Wall/@Volume"), c.wallVolume) << label;
+    }
+}
+
 TEST_F(QuantityXmlTest, BeamOrBraceByTheMembersEnds) {
     auto member = [&](double zStart, double zEnd) {
         auto* m = new QelsDbMember;

@@ -22,7 +22,8 @@ Ends 1 naming each fault, file, sheet and cell; prints what it checked.
      drawing's the sum of its stories' (totals of one type each).
    - Area XML floor areas and gross volumes: a story's total of a kind adds its lines, the
      drawing's adds the stories'; the gross area is 100 % of itself.
-   - Building-part XML (_btm.xml): a wall's area and volume the sums of its plies'.
+   - Building-part XML (_btm.xml): a wall's area and volume the sums of its plies' (a wall the
+     thickness rule measures by volume: no area, a volume no less than its plies').
    - Building-part bills: every "Summe: ..." category the sum of what it adds (gaebsums.py).
    - Room bills: every "Summe: ..." category states per kind (walls, floor, ceiling, perimeter)
      the signed sum of the measured positions of the category it closes, and every other kind
@@ -658,8 +659,20 @@ def check_xml(run, path):
     if _local(root) == "Drawing" and path.endswith("_fla.xml"):
         _area_xml(run, path, root)
     if _local(root) == "Drawing" and path.endswith("_btm.xml"):
-        # A wall's area and volume are the sums of its plies'.
+        # A wall's area and volume are the sums of its plies', unless the thickness rule measures
+        # it by volume: then it states no area, though a thin ply states one, and the volume of
+        # its whole thickness, no less than its plies' volumes; each ply states an area or a
+        # volume, not both.
         for wall in root.iter("Wall"):
+            layers = [p for p in wall if p.tag == "Ply"]
+            areas = [_d(p, "Area") or Decimal(0) for p in layers]
+            volumes = [_d(p, "Volume") or Decimal(0) for p in layers]
+            if _d(wall, "Area") == 0 and sum(areas) != 0 and all(a == 0 or v == 0 for a, v in zip(areas, volumes)):
+                run.checked["sums"] += 1
+                if (_d(wall, "Volume") or Decimal(0)) < sum(volumes):
+                    run.fault("%s <Wall ID=%s>" % (path, wall.get("ID")), "the wall measured by volume states %s, "
+                              "less than its plies' %s" % (wall.get("Volume"), sum(volumes)))
+                continue
             for attr, word in (("Area", "area"), ("Volume", "volume")):
                 plies = [p.get(attr) for p in wall if p.tag == "Ply" and p.get(attr)]
                 if plies and wall.get(attr):

@@ -14,12 +14,18 @@
 #   T175  one ply 0.175, at the minimum (thin): 22.00 m2, no volume
 #   T18   one ply 0.18 (thick): no area, 4.50 - 0.54 = 3.96 m3
 #   T2    Mauer 0.24 (thick): no area, 6.00 - 0.72 = 5.28 m3; Daemm 0.125 (thin): 22.00 m2, no
-#         volume. The wall, 0.365 (thick): no area (the window takes no 3.00 off it: not -3.000),
-#         9.125 - 0.72 = 8.405 m3 in both bills (the window's 0.375 of Daemm is below the 0.50 m3
-#         minimum).
+#         volume. The wall, 0.365 (thick), is measured by volume: no area (the window takes no 3.00
+#         off it: not -3.000), 9.125 - 0.72 = 8.405 m3 (the window's 0.375 of Daemm is below the
+#         0.50 m3 minimum), 8.41 in the XML's wall line and 8.405 in both bills. The workbook lists
+#         the wall by its plies only, with no line of its own. Before, the XML's wall line added
+#         its plies: 22.00 m2 (the Daemm's area) and 5.28 m3 (the Mauer's volume).
 #   F     curved (the 120 deg wall of curved-ply-files.sh, r 3.30, 2.60 high, upstairs, a window
 #         not deducted and a door deducting its Mauer volume): Mauer 0.24 no area, 4.231097 -
 #         0.506028: 4.23 - 0.51 = 3.72, 3.725; Daemm 0.125 18.623361: 18.62, 18.623, no volume.
+#         The wall, 0.365 on its centre line's radius 3.30 over 120 deg, by volume: 3.30 x 0.365
+#         x 2 pi / 3 x 2.60 = 6.559017 less the door's Mauer 0.506028 (its Daemm and the window
+#         below the minimum) = 6.052989: no area, 6.05 in the XML's wall line, 6.053 in the bills.
+# The wall line of a wall of one ply states that ply's figures in the XML and the bills.
 # The workbook and the XML state the drawing's two decimals, the bills three.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
@@ -52,14 +58,16 @@ doorstyle T
 window 1 1 0.9 1.2 1.3
 door 1 4 0 1 2.1"
 )
-# wall: ply -> (area, volume) to two decimals, then to three; "wall" the whole wall in the bills
+# wall: ply -> (area, volume) to two decimals, then to three; "wall" the whole wall's line in the XML
+# and the bills
 EXPECTED='{
-  "T17": {"M": [22.0, 0.0, "22.000", "0.000"]},
-  "T175": {"M": [22.0, 0.0, "22.000", "0.000"]},
-  "T18": {"M": [0.0, 3.96, "0.000", "3.960"]},
+  "T17": {"M": [22.0, 0.0, "22.000", "0.000"], "wall": [22.0, 0.0, "22.000", "0.000"]},
+  "T175": {"M": [22.0, 0.0, "22.000", "0.000"], "wall": [22.0, 0.0, "22.000", "0.000"]},
+  "T18": {"M": [0.0, 3.96, "0.000", "3.960"], "wall": [0.0, 3.96, "0.000", "3.960"]},
   "T2": {"Mauer": [0.0, 5.28, "0.000", "5.280"], "Daemm": [22.0, 0.0, "22.000", "0.000"],
-         "wall": [null, null, "0.000", "8.405"]},
-  "F": {"Mauer": [0.0, 3.72, "0.000", "3.725"], "Daemm": [18.62, 0.0, "18.623", "0.000"]}}'
+         "wall": [0.0, 8.41, "0.000", "8.405"]},
+  "F": {"Mauer": [0.0, 3.72, "0.000", "3.725"], "Daemm": [18.62, 0.0, "18.623", "0.000"],
+        "wall": [0.0, 6.05, "0.000", "6.053"]}}'
 for key in T17 T175 T18 T2 F; do
   printf '%s\n%s\n' "$HEAD" "${SCENES[$key]}" > "$WORK/$key.scene"
   "$PRODUCT/Bin/kvmksample" "$WORK/$key.scene" "$WORK/c/road/$key-0.dwg" > /dev/null || fail "$key: the drawing was not built"
@@ -123,6 +131,8 @@ for key, plies in expected.items():
     for r in sorted({r for (_, r) in cells}):
         if str(cells.get(("A", r), "")) == "Summe Blatt" and cells.get(("E", r)):
             sheet[str(cells[("E", r)]).split(". ", 1)[-1]] = (cells.get(("N", r)), cells.get(("P", r)))
+    if set(sheet) != set(plies) - {"wall"}:
+        bad.append("%s: the workbook's sheet sums are %s, not the plies %s" % (key, sorted(sheet), sorted(set(plies) - {"wall"})))
     walls = list(ET.parse("%s/c/out/%s_btm.xml" % (work, key)).getroot().iter("Wall"))
     xml = [(float(p.get("Area")), float(p.get("Volume"))) for w in walls for p in w.iter("Ply")]
     bills = {ext: ply_sums(read_bill("%s/c/out/Gaeb/%s_btm.%s" % (work, key, ext)), {}) for ext in ("p81", "x81")}
@@ -134,6 +144,10 @@ for key, plies in expected.items():
             if n >= len(xml) or xml[n] != (area, volume):
                 bad.append("%s %s: the XML states %r, not %r" % (key, ply, xml[n] if n < len(xml) else None, (area, volume)))
             n += 1
+        else:
+            line = (float(walls[0].get("Area")), float(walls[0].get("Volume"))) if walls else None
+            if line != (area, volume):
+                bad.append("%s: the XML's wall line states %r, not %r" % (key, line, (area, volume)))
         for ext, found in bills.items():
             got = found.get(ply, {})
             if (got.get("Fläche"), got.get("Volumen")) != (D(area3), D(volume3)):
@@ -142,4 +156,5 @@ for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-echo "thickness rule: each ply states one figure in the workbook, the XML and both bills"
+check_run "$WORK/c/out"
+echo "thickness rule: each ply and each wall states one figure in the workbook, the XML and both bills"

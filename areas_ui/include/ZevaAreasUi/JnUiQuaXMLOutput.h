@@ -17,6 +17,7 @@ class IXMLDOMNode;
 class JnDbQntRoomCalculationData;
 class QzQntEntityData;
 class QzQntSubAreaData;
+class QzQntWallData;
 
 /// What differs between the plug-ins that carry the writer.
 struct JnUiQuaXMLOutputConfig {
@@ -80,7 +81,13 @@ private:
     void putArea(IXMLDOMNode* node, const wchar_t* name, double value) const;
     void putVolume(IXMLDOMNode* node, const wchar_t* name, double value) const;
 
+    /// Whether the wall is one the rules before VOB 2006 measure by volume, with its own volume
+    /// measured: thicker than the minimum wall width, no area of its own, each ply by its width.
+    bool measuredByVolume(const QzQntWallData& wall) const;
     const JnUiQuaXMLOutputConfig& config_;
     double f_ = 1.0, f2_ = 1.0, f3_ = 1.0;
     double lengthDecimals_ = 2.0, areaDecimals_ = 2.0, volumeDecimals_ = 2.0;
+    // The drawing's thickness rule: the VOB 2006 switch and the minimum wall width (drawing units).
+    bool vob2006_ = true;
+    double minWallWidth_ = 0.175;
 };

@@ -138,6 +138,8 @@ void JnUiQuaXMLOutput::writeFile(const CString& path, bool rooms, const void* da
         lengthDecimals_ = vars->lengthPrecision();
         areaDecimals_ = vars->areaPrecision();
         volumeDecimals_ = vars->volumePrecision();
+        vob2006_ = vars->getVOB2006();
+        minWallWidth_ = vars->minWallWidth();
         vars->close();
     }
     const HRESULT built = rooms ? buildRoomsDocument(doc, *static_cast<const JnDbQntRoomCalculationData*>(data))

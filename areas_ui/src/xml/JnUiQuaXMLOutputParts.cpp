@@ -73,6 +73,21 @@ HRESULT JnUiQuaXMLOutput::buildBuildPartsDocument(IXMLDOMDocument* doc, const Qz
     return last;
 }
 
+// A wall thicker than the minimum width that the rules before VOB 2006 measure by volume: no
+// area of its own, each ply by its own width, and its own volume measured.
+bool JnUiQuaXMLOutput::measuredByVolume(const QzQntWallData& wall) const {
+    constexpr double kNothing = 1e-6;
+    auto thin = [this](double width) { return minWallWidth_ > width || std::fabs(width - minWallWidth_) <= kNothing; };
+    // Without its own volume (a range that does not measure it) the wall keeps its plies' sums.
+    if (vob2006_ || thin(wall.width) || std::fabs(wall.area) > kNothing || std::fabs(wall.volume) <= kNothing)
+        return false;
+    for (INT_PTR m = 0; m < wall.plies.GetSize(); ++m) {
+        const QzQntWallPlyData& ply = wall.plies[m];
+        if (std::fabs(thin(ply.width) ? ply.volume : ply.area) > kNothing) return false;
+    }
+    return true;
+}
+
 // S_FALSE when the entity writes no element (its kind is not written).
 HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, const QzQntEntityData& entity) {
     const QzQuantitiesData* q = entity.quantities();
@@ -209,12 +224,14 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             // The plies' areas and volumes as their elements print them, so that the wall's are
             // their sums (restated once the plies' parts are written, below). The wall record's
             // own volume is measured only where the calculation's range asks for it, the plies'
-            // always: without it the record holds no more than the openings' deductions.
+            // always: without it the record holds no more than the openings' deductions. A wall
+            // the thickness rule measures by volume states its own figures.
             double plies = 0.0, plyVolumes = 0.0;
             for (INT_PTR m = 0; m < w->plies.GetSize(); ++m) {
                 plies += shownDouble(w->plies[m].area * f2_, areaDecimals_);
                 plyVolumes += shownDouble(w->plies[m].volume * f3_, volumeDecimals_);
             }
+            if (measuredByVolume(*w)) plies = 0.0, plyVolumes = shownDouble(w->volume * f3_, volumeDecimals_);
             len(L"Width", w->width);
             len(L"Length", w->length);
             len(L"Height", w->height);
@@ -391,7 +408,9 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
     if (auto* w = as<QzQntWallData>(q); w != nullptr && kind == QzQntEntityType::kWall) {
         // A ply's net figures are what its written parts add up to, as the workbook's and the
         // bills' sums add their printed parts: 4.23 less 0.51 states 3.72, not the net 3.725069
-        // rounded on its own. The wall states the sum of its plies so stated.
+        // rounded on its own. The wall states the sum of its plies so stated, unless the thickness
+        // rule measures it by volume: then a thin ply's area is no part of the wall, whose
+        // figures are its own, no area and the volume of its whole thickness, as the bills state.
         double wallArea = 0.0, wallVolume = 0.0;
         bool restated = true;
         for (INT_PTR m = 0; m < w->plies.GetSize(); ++m) {
@@ -428,6 +447,8 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             wallArea += area;
             wallVolume += volume;
         }
+        if (restated && measuredByVolume(*w))
+            wallArea = 0.0, wallVolume = shownDouble(w->volume * f3_, volumeDecimals_);
         if (restated) {
             setAttrDouble(element.get(), L"Area", wallArea, areaDecimals_);
             setAttrDouble(element.get(), L"Volume", wallVolume, volumeDecimals_);

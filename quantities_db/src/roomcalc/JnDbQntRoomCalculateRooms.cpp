@@ -350,9 +350,12 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
         clearBodyMapUnlessCached();
         if (prepareRoomContext(roomIds[r]) != Korv::eOk) continue;
 
-        // Working lists from the room context. The room's own drawing gives its walls, slabs and
-        // roofs; a dormer's wall standing inside the room (its dormer-wall floor sub-areas) bounds
-        // it wherever the dormer is drawn, in place or in a drawing attached as a reference.
+        // Working lists from the room context. The room's own drawing gives its walls and floor
+        // slabs; a dormer's wall standing inside the room (its dormer-wall floor sub-areas) bounds
+        // it wherever the dormer is drawn, in place or in a drawing attached as a reference. What
+        // closes the room above (its ceiling slabs, or the roofs, and the roof slabs) is its
+        // ceiling wherever it is drawn too: an attic whose roof lies in an attached drawing lists
+        // that roof as the stored room calculation measures it.
         QzArray<QzDbObjectId> W, F, C, dormerWalls;
         qntroom::addDormerWalls(*room, roomIds[r], dormerWalls);
         for (INT_PTR i = 0; i < mContext.walls.GetSize(); ++i) {
@@ -366,10 +369,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
             if (mContext.floorSlabs[i].database() == roomDb) F.Add(mContext.floorSlabs[i]);
         const QzArray<QzDbObjectId>& above =
             mContext.ceilingSlabs.GetSize() > 0 ? mContext.ceilingSlabs : mContext.roofs;
-        for (INT_PTR i = 0; i < above.GetSize(); ++i)
-            if (above[i].database() == roomDb) C.Add(above[i]);
-        for (INT_PTR i = 0; i < mContext.roofSlabs.GetSize(); ++i)
-            if (mContext.roofSlabs[i].database() == roomDb) C.Add(mContext.roofSlabs[i]);
+        for (INT_PTR i = 0; i < above.GetSize(); ++i) C.Add(above[i]);
+        for (INT_PTR i = 0; i < mContext.roofSlabs.GetSize(); ++i) C.Add(mContext.roofSlabs[i]);
 
         // Entries carried over from the stored room.
         if (storedRoom != nullptr) {
