@@ -114,28 +114,20 @@ import sys
 import xml.etree.ElementTree as ET
 from decimal import Decimal as D
 import xlsxcells
-from gaebsums import read_bill, stated
+from gaebsums import ply_sums, read_bill
 work, expected = sys.argv[1], json.loads(sys.argv[2])
 bad = []
-def ply_sums(section, out):
-    # The sum section of each ply section ("Summe: Mauer") and of the wall's ("Summe: Wand1_W3").
-    for child in section.children:
-        own = next((c for c in child.children if c.is_sum() and c.caption == "Summe: " + child.caption), None)
-        if own is not None:
-            out["wall" if child.caption.startswith("Wand") else child.caption] = stated(own)
-        ply_sums(child, out)
-    return out
+# The sum section of each ply section ("Summe: Mauer") and of the wall's ("Summe: Wand1_W3").
+def named(caption):
+    return "wall" if caption.startswith("Wand") else caption
 for key, plies in expected.items():
     cells = xlsxcells.sheet_cells("%s/%s.xlsx" % (work, key), "Wände")
-    sheet = {}
-    for r in sorted({r for (_, r) in cells}):
-        if str(cells.get(("A", r), "")) == "Summe Blatt" and cells.get(("E", r)):
-            sheet[str(cells[("E", r)]).split(". ", 1)[-1]] = (cells.get(("N", r)), cells.get(("P", r)))
+    sheet = xlsxcells.sheet_sums(cells)
     if set(sheet) != set(plies) - {"wall"}:
         bad.append("%s: the workbook's sheet sums are %s, not the plies %s" % (key, sorted(sheet), sorted(set(plies) - {"wall"})))
     walls = list(ET.parse("%s/c/out/%s_btm.xml" % (work, key)).getroot().iter("Wall"))
     xml = [(float(p.get("Area")), float(p.get("Volume"))) for w in walls for p in w.iter("Ply")]
-    bills = {ext: ply_sums(read_bill("%s/c/out/Gaeb/%s_btm.%s" % (work, key, ext)), {}) for ext in ("p81", "x81")}
+    bills = {ext: ply_sums(read_bill("%s/c/out/Gaeb/%s_btm.%s" % (work, key, ext)), named) for ext in ("p81", "x81")}
     n = 0
     for ply, (area, volume, area3, volume3) in plies.items():
         if ply != "wall":
