@@ -5,7 +5,8 @@
 # "Alt", so the drawing holds roof windows but no "Standard". The sheet makes "Standard" to show
 # and preview it; cancelled, or OK'd with the window's own style or another one the drawing has,
 # the saved and reopened drawing still lists the three styles and no "Standard". Only where the
-# window is given "Standard" on the sheet does the drawing keep it, as the window's style.
+# window is given "Standard" on the sheet does the drawing keep it, as the window's style. A
+# drawing that had "Standard" keeps it through a cancelled edit and one to another style.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -23,7 +24,8 @@ rows=(
 )
 {
   printf '@load %s\n' ZevaRoofDb ZevaRoofUi KvDemoRoofUi
-  printf '@open C:\\Samples\\house.dwg\nROOFWINDOWPLACE\nROOFWINDOWSTYLERENAME\nStandard\nAlt\n'
+  printf '@open C:\\Samples\\house.dwg\nROOFWINDOWPLACE\n@saveas C:\\out\\had-standard.dwg\n'
+  printf 'ROOFWINDOWSTYLERENAME\nStandard\nAlt\n'
   printf '@saveas C:\\out\\windows.dwg\n@close\n@open C:\\out\\windows.dwg\n@echo reopened prepared\nROOFPLACEDSHOW\n@close\n'
   for row in "${rows[@]}"; do
     name="${row%% *}"
@@ -31,6 +33,11 @@ rows=(
       "${row#* }"
     printf '@saveas C:\\out\\%s.dwg\n@close\n@open C:\\out\\%s.dwg\n@echo reopened %s\nROOFPLACEDSHOW\n@close\n' \
       "$name" "$name" "$name"
+  done
+  for answers in "cancel" "select 1028 \"Dachfenster 114\"; ok"; do
+    printf '@open C:\\out\\had-standard.dwg\n@dialog ZevaRoofUi:1022 { %s }\nZEVA_MODIFY\n@select class:ZevaDbRoofWindow\n\n' \
+      "$answers"
+    printf '@saveas C:\\out\\kept.dwg\n@close\n@open C:\\out\\kept.dwg\n@echo reopened had-standard\nROOFPLACEDSHOW\n@close\n'
   done
 } > "$WORK/modify.kvs"
 korvex --script "$WORK/modify.kvs" --transcript "$WORK/modify.txt" > /dev/null 2> "$WORK/err.txt" \
@@ -43,7 +50,9 @@ expected='prepared: "Alt", "Dachfenster 114", "Dachfenster 78" / style "Dachfens
 cancelled: "Alt", "Dachfenster 114", "Dachfenster 78" / style "Dachfenster 78"
 unchanged: "Alt", "Dachfenster 114", "Dachfenster 78" / style "Dachfenster 78"
 other-style: "Alt", "Dachfenster 114", "Dachfenster 78" / style "Dachfenster 114"
-standard: "Alt", "Dachfenster 114", "Dachfenster 78", "Standard" / style "Standard"'
+standard: "Alt", "Dachfenster 114", "Dachfenster 78", "Standard" / style "Standard"
+had-standard: "Dachfenster 114", "Dachfenster 78", "Standard" / style "Dachfenster 78"
+had-standard: "Dachfenster 114", "Dachfenster 78", "Standard" / style "Dachfenster 114"'
 [ "$held" = "$expected" ] || fail "the reopened drawings hold:
 $held
 not:
