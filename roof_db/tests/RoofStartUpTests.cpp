@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RoofTestUtil.h"
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
@@ -19,6 +20,7 @@
 #include "qelarch/QelDbWall.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qeldisplay/QelDispRepRegistration.h"
 
 namespace {
 
@@ -187,6 +189,42 @@ TEST_F(RoofStartUpTest, ModuleAnswersTheServiceWhileLoadedAndTheScheduleFilter) 
     kvwin::registrySetMachineReadOnly(false);
     ASSERT_TRUE(loaded);
     EXPECT_NE(queryIfDormex(), nullptr);
+}
+
+// The display-properties tree outlives the module: unloaded, the module takes the roof window's
+// class node with it, so that nothing reads the deleted class; loaded again, the roof window is
+// read afresh into one class node with the same views.
+TEST_F(RoofStartUpTest, UnloadingTakesTheRoofWindowsClassOutOfTheDisplayPropertiesTree) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    QzDbDispPropsManager& tree = QzDbDispPropsManager::instance();
+    tree.createDisplayPropsTree();
+    const auto readRoofWindows = [&](QzArray<CString>& views) {
+        QzDbTree* node = nullptr;
+        ASSERT_EQ(tree.readClassFromDwg(ZevaDbRoofWindow::desc(), node, false), Korv::eOk);
+        ASSERT_NE(tree.getCurrentContent(ZevaDbRoofWindow::desc(), true), nullptr);
+        QzArray<bool> active;
+        ASSERT_EQ(tree.getViewNames(ZevaDbRoofWindow::desc(), views, active), Korv::eOk);
+    };
+    const auto classNodes = [&] {
+        std::vector<const KvRxClass*> classes;
+        for (QzDbObjForData* d : tree.getObjForData(false)) classes.push_back(d->object());
+        return classes;
+    };
+    QzArray<CString> first;
+    readRoofWindows(first);
+    EXPECT_EQ(first.GetSize(), 3) << "model, plan and section";
+    EXPECT_EQ(classNodes(), std::vector<const KvRxClass*>{ZevaDbRoofWindow::desc()});
+    ASSERT_TRUE(unloadModule(L"ZevaRoofDb"));
+    EXPECT_TRUE(classNodes().empty());
+    EXPECT_TRUE(tree.getObjForData(true).IsEmpty()) << "nor its working copy";
+    ASSERT_TRUE(loadModule(L"ZevaRoofDb"));
+    ASSERT_EQ(QelDispRepManager::addRegisteredDispReps(db.get()), Korv::eOk);
+    QzArray<CString> again;
+    readRoofWindows(again);
+    EXPECT_EQ(classNodes(), std::vector<const KvRxClass*>{ZevaDbRoofWindow::desc()});
+    ASSERT_EQ(again.GetSize(), first.GetSize());
+    for (INT_PTR i = 0; i < first.GetSize(); ++i) EXPECT_TRUE(again.contains(first[i])) << kv::toUtf8(first[i]);
+    tree.createDisplayPropsTree();
 }
 
 TEST_F(RoofStartUpTest, DisplaySetsGetTheRoofWindowAndDormerRepresentations) {

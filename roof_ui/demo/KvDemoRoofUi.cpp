@@ -4,8 +4,10 @@
 // command to open the roof-window property sheet on. ROOFWINDOWSHEETSHOW prints the drawing's
 // roof windows, the standard sizes of their styles and the recently used styles the sheet stored.
 // ROOFPLACEDSHOW prints the roof windows and the number of dormers the placing commands left,
-// the surface resolutions and the drawing's window styles. ROOFUISHOW prints the surface
-// tabulation and each dormer's roof with its volume.
+// the surface resolutions and the drawing's window styles. ROOFWINDOWSTYLERENAME files a window
+// style under a new name, as a user renames a style in the host's style manager. ROOFUISHOW prints
+// the surface tabulation and each dormer's roof with its volume.
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,10 @@
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofUi/JnUiRWPropertySheet.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -176,6 +180,13 @@ void showRoofWindows() {
 // What the placing commands left in the drawing: every roof window's record, the number of
 // dormers with each one's base line on the roof, and the surface resolutions.
 void showPlacedRoofObjects() {
+    // The drawing's window styles, read first and without making the dictionary or its standard
+    // entry: the records' style look-ups below make the standard style in a drawing without it.
+    std::vector<std::wstring> names;
+    KvDbObjectIdArray styles;
+    std::wstring listed;
+    if (QelDictWindowStyle(kvdbHostApplicationServices()->workingDatabase()).getNameList(names, styles) == Korv::eOk)
+        for (const std::wstring& name : names) listed += (listed.empty() ? L"\"" : L", \"") + name + L"\"";
     KvDbObjectIdArray ids;
     // 3 only for a null class, 124 without a drawing: the demo then lists none.
     (void)qelbase::getAllObjectsOfClass(ZevaDbRoofWindow::desc(), ids);
@@ -204,13 +215,25 @@ void showPlacedRoofObjects() {
         resbuf value = {};
         if (kvedGetVar(name, &value) == RTNORM) kvutPrintf(L"%ls: %d\n", name, static_cast<int>(value.resval.rint));
     }
-    // The drawing's window styles, read without making the dictionary or its standard entry.
-    std::vector<std::wstring> names;
-    KvDbObjectIdArray styles;
-    std::wstring listed;
-    if (QelDictWindowStyle(kvdbHostApplicationServices()->workingDatabase()).getNameList(names, styles) == Korv::eOk)
-        for (const std::wstring& name : names) listed += (listed.empty() ? L"\"" : L", \"") + name + L"\"";
     kvutPrintf(L"Drawing window styles: %ls\n", listed.empty() ? L"(none)" : listed.c_str());
+}
+
+// Asks for a window style's name and its new name; a style the drawing does not have, or a name
+// it already holds, is refused with the status, and the script run ends non-zero at its line.
+void renameWindowStyle() {
+    wchar_t from[256] = {0}, to[256] = {0};
+    if (kvedGetString(1, L"\nWindow style to rename: ", from, 256) != RTNORM) return;
+    if (kvedGetString(1, L"\nNew name: ", to, 256) != RTNORM) return;
+    QelDictWindowStyle styles(kvdbHostApplicationServices()->workingDatabase());
+    const Korv::ErrorStatus es = styles.rename(from, to);
+    if (es != Korv::eOk) {
+        wchar_t message[640];
+        std::swprintf(message, 640, L"ROOFWINDOWSTYLERENAME: \"%ls\" was not renamed \"%ls\" (%ls).", from, to,
+                      Korv::korvErrorStatusText(es));
+        kv::reportCommandRefused(message);
+        return;
+    }
+    kvutPrintf(L"Window style \"%ls\" renamed \"%ls\"\n", from, to);
 }
 
 // The surface tabulation and every dormer's roof with its thickness and volume.
@@ -251,6 +274,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFPLACEDSHOW", L"ROOFPLACEDSHOW", KvEd::kModal,
                                      &showPlacedRoofObjects);
+        if (es == Korv::eOk)
+            es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFWINDOWSTYLERENAME", L"ROOFWINDOWSTYLERENAME", KvEd::kModal,
+                                     &renameWindowStyle);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFUISHOW", L"ROOFUISHOW", KvEd::kModal, &showRoofUiState);
         if (es != Korv::eOk) return KvRx::kRetError;

@@ -64,6 +64,12 @@ public:
     virtual void clearCurrentContent() = 0;
     /// Empties the tree for the next use.
     virtual void createDisplayPropsTree() = 0;
+    /// Drops what names the class from the tree and the working copy: its class node, and the
+    /// views it is the representation class of. A module's classes are removed with the module,
+    /// and the tree outlives it.
+    virtual void dropClass(const KvRxClass* cls) = 0;
+    /// dropClass on the manager, when there is one (none is made for it).
+    static void classUnregistering(const KvRxClass* cls);
     virtual bool getOtherData(const KvRxClass* cls, const CString& view, QzDbAbstractOtherData*& other,
                               const bool& inCurrent) = 0;
     /// The working copy of the class (made when `create`); null for none.

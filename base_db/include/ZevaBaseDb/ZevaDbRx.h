@@ -8,6 +8,7 @@
 
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
 #include "ZevaBaseDb/ZevaDbSettingsSupport.h"
+#include "kvbase/compat.h"
 #include "kvrx/KvRxObject.h"
 
 namespace zeva {
@@ -43,7 +44,8 @@ ZEVA_BASEDB_API void registerClassRows(const ClassRow* rows, size_t count);
 /// before parents). Taken from the registered classes' hierarchy, so no hand-kept list can go
 /// stale; a row whose class is not registered keeps its place.
 ZEVA_BASEDB_API std::vector<size_t> classRemovalOrder(const ClassRow* rows, size_t count);
-/// Removes the table's classes in classRemovalOrder.
+/// Removes the table's classes in classRemovalOrder, each first dropped from the
+/// display-properties tree, which outlives the module.
 ZEVA_BASEDB_API void unregisterClassRows(const ClassRow* rows, size_t count);
 template <size_t N>
 void registerClassRows(const ClassRow (&rows)[N]) {
@@ -53,6 +55,11 @@ template <size_t N>
 void unregisterClassRows(const ClassRow (&rows)[N]) {
     unregisterClassRows(rows, N);
 }
+
+/// Drops the module's framework classes (those its class registrars enter, which
+/// QelAppMox::unRegisterClasses removes) from the display-properties tree, which outlives the
+/// module; a module calls it right before that removal.
+ZEVA_BASEDB_API void dropModuleClassesFromDisplayTree(HINSTANCE module);
 
 /// One class name of an earlier release: a second run-time class beside a current class whose
 /// creation function builds an object of the current class, so old drawings open with live objects.
@@ -76,6 +83,7 @@ public:
     void registerRow(int row);
     /// All rows in table order / all rows in reverse order.
     void registerAll();
+    /// Each class first dropped from the display-properties tree, as for a class table.
     void unRegisterAll();
 
 private:

@@ -8,6 +8,7 @@
 #include "ZevaBaseDbModule.h"
 #include "kvbase/transcript.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/ZevaDbRx.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxDynamicLinker.h"
@@ -146,6 +147,7 @@ void ZevaDbAppBase::unRegisterClasses() {
     ZevaDbReactor::rxUninit();
     ZevaDbGDIStream::rxUninit();
     // ---- end of run-time classes ----
+    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
     QelAppMox::unRegisterClasses();
 }
 

@@ -1,6 +1,9 @@
 /// \file Guarded registration of the feature modules' run-time classes.
 #include "ZevaBaseDb/ZevaDbRx.h"
 
+#include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "qelbase/QelAppClassList.h"
+
 #include <cwchar>
 #include <cwctype>
 
@@ -84,7 +87,10 @@ void LegacyClassTable::registerAll() {
 void LegacyClassTable::unRegisterAll() {
     for (int row = mCount - 1; row >= 0; --row) {
         KvRxClass* c = cls(row);
-        if (c != nullptr && std::wcscmp(c->name(), name(row).c_str()) == 0) deleteKvRxClass(c);
+        if (c != nullptr && std::wcscmp(c->name(), name(row).c_str()) == 0) {
+            QzDbDispPropsManager::classUnregistering(c);
+            deleteKvRxClass(c);
+        }
         mCache[static_cast<size_t>(row)] = nullptr;
     }
 }
@@ -121,8 +127,17 @@ std::vector<size_t> classRemovalOrder(const ClassRow* rows, size_t count) {
     return order;
 }
 
+void dropModuleClassesFromDisplayTree(HINSTANCE module) {
+    for (const QelAppClassRecord& record : qel::appClassRecords(module))
+        if (record.desc != nullptr) QzDbDispPropsManager::classUnregistering(record.desc());
+}
+
 void unregisterClassRows(const ClassRow* rows, size_t count) {
-    for (size_t row : classRemovalOrder(rows, count)) rows[row].rxUninit();
+    for (size_t row : classRemovalOrder(rows, count)) {
+        // The display-properties tree outlives the module: it must not keep naming the class.
+        if (KvRxClass* cls = rows[row].desc()) QzDbDispPropsManager::classUnregistering(cls);
+        rows[row].rxUninit();
+    }
 }
 
 } // namespace zeva

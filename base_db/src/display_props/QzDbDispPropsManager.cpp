@@ -21,6 +21,10 @@ QzDbDispPropsManager& QzDbDispPropsManager::instance() {
     return *mInstance;
 }
 
+void QzDbDispPropsManager::classUnregistering(const KvRxClass* cls) {
+    if (mInstance && cls) mInstance->dropClass(cls);
+}
+
 namespace {
 
 using zeva::display_props::sameText;
@@ -36,6 +40,31 @@ QzDbObjForData* objForOf(QzDbAbstractTree* node) {
 }
 
 bool sameClass(const KvRxClass* a, const KvRxClass* b) { return a && b && sameText(a->name(), b->name()); }
+
+// Below a class node: removes the views whose representation class is `cls`.
+void dropViewsOf(QzDbTree* classNode, const KvRxClass* cls) {
+    if (!classNode) return;
+    for (INT_PTR v = classNode->children().GetSize() - 1; v >= 0; --v) {
+        QzDbAbstractTree* view = classNode->children()[v];
+        QzDbViewData* d = viewDataOf(view);
+        if (d && d->viewClass() == cls && classNode->remove(view)) delete view;
+    }
+}
+
+// Below the root: removes the class node of `cls`, and from the others the views of it. Compared
+// by address only, since a node may still name a class that is gone.
+void dropClassBelow(QzDbTree* root, const KvRxClass* cls) {
+    if (!root) return;
+    for (INT_PTR i = root->children().GetSize() - 1; i >= 0; --i) {
+        QzDbAbstractTree* node = root->children()[i];
+        QzDbObjForData* d = objForOf(node);
+        if (d && d->object() == cls) {
+            if (root->remove(node)) delete node;
+        } else {
+            dropViewsOf(dynamic_cast<QzDbTree*>(node), cls);
+        }
+    }
+}
 
 } // namespace
 
@@ -252,6 +281,14 @@ void QzDbDispPropsManagerImp::createDisplayPropsTree() {
     delete mTree;
     mTree = new QzDbTree(L"DisplayPropsTree");
     mTree->setType(kRootType);
+}
+
+void QzDbDispPropsManagerImp::dropClass(const KvRxClass* cls) {
+    if (!cls) return;
+    QzDbObjForData* current = objForOf(mCurrent);
+    if (mCurrentClass == cls || (current && current->object() == cls)) clearCurrentContent();
+    else dropViewsOf(dynamic_cast<QzDbTree*>(mCurrent), cls); // the working copy is one class node
+    dropClassBelow(mTree, cls);
 }
 
 bool QzDbDispPropsManagerImp::saveCurrentContent() {

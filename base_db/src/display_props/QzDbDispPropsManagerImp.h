@@ -28,6 +28,7 @@ public:
     bool restoreContent() override;
     void clearCurrentContent() override;
     void createDisplayPropsTree() override;
+    void dropClass(const KvRxClass* cls) override;
     bool getOtherData(const KvRxClass* cls, const CString& view, QzDbAbstractOtherData*& other,
                       const bool& inCurrent) override;
     QzDbAbstractTree* getCurrentContent(const KvRxClass* cls, const bool& create) override;

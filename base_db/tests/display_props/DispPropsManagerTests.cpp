@@ -3,18 +3,24 @@
 // representations, configurations and sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "DisplayPropsTestSupport.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/ZevaDbRx.h"
 #include "ZevaBaseDb/ZevaDbStatus.h"
 #include "kvdb/kvdb.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbGeo.h"
 #include "qelarch/QelArchDispReps.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qeldisplay/QelDispRepRegistration.h"
 
 struct DispPropsManagerTest : ::testing::Test {
     std::unique_ptr<KvDbDatabase> db{new KvDbDatabase()};
@@ -187,4 +193,84 @@ TEST_F(DispPropsManagerTest, ConfigurationsAndSets) {
     ASSERT_EQ(manager().openDispRep(nullptr, wall, QelDbDispRepWallPlan::desc(), kPlan, rep, KvDb::kForRead),
               Korv::eOk);
     rep->close();
+}
+
+// A feature module's classes as its class table registers them: an object class with its model
+// representation, and a plan representation it gives the host's walls.
+class DpModuleGeo : public QelDbGeo {
+public:
+    KV_DECLARE_MEMBERS(DpModuleGeo);
+};
+KV_DEFINE_MEMBERS_CREATABLE(DpModuleGeo, QelDbGeo, 0, 0, 0, nullptr, nullptr)
+class DpModuleRep : public QelDbDispRep {
+public:
+    KV_DECLARE_MEMBERS(DpModuleRep);
+};
+KV_DEFINE_MEMBERS_CREATABLE(DpModuleRep, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+class DpModuleWallRep : public QelDbDispRep {
+public:
+    KV_DECLARE_MEMBERS(DpModuleWallRep);
+};
+KV_DEFINE_MEMBERS_CREATABLE(DpModuleWallRep, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
+
+namespace {
+const zeva::ClassRow kModuleClasses[] = {ZEVA_CLASS_ROW(DpModuleGeo), ZEVA_CLASS_ROW(DpModuleRep),
+                                         ZEVA_CLASS_ROW(DpModuleWallRep)};
+
+// The module loads: its classes, their representations in the drawing, and the trees a page of
+// the module reads (its class, the walls with its representation, its class's working copy).
+void loadModuleAndRead(KvDbDatabase* db) {
+    zeva::registerClassRows(kModuleClasses);
+    kvrxBuildClassHierarchy();
+    qeldisplay::registerDispRepClass(DpModuleRep::desc(), DpModuleGeo::desc(), qeldisplay::kModelView);
+    qeldisplay::registerDispRepClass(DpModuleWallRep::desc(), QelDbWall::desc(), qeldisplay::kPlanView);
+    ASSERT_EQ(QelDispRepManager::addRegisteredDispReps(db), Korv::eOk);
+    QzDbTree* node = nullptr;
+    ASSERT_EQ(manager().readClassFromDwg(QelDbWall::desc(), node, false), Korv::eOk);
+    ASSERT_EQ(manager().readClassFromDwg(DpModuleGeo::desc(), node, false), Korv::eOk);
+    ASSERT_NE(manager().getCurrentContent(DpModuleGeo::desc(), true), nullptr);
+}
+
+void unloadModule() {
+    qeldisplay::unregisterDispRepClass(DpModuleWallRep::desc());
+    qeldisplay::unregisterDispRepClass(DpModuleRep::desc());
+    zeva::unregisterClassRows(kModuleClasses);
+}
+
+// The classes of the tree's class nodes, and the representation classes of a class's views, in
+// the tree's order.
+std::vector<const KvRxClass*> classNodes() {
+    std::vector<const KvRxClass*> out;
+    for (QzDbObjForData* d : manager().getObjForData(false)) out.push_back(d->object());
+    return out;
+}
+// By class name: a view read in later comes last.
+std::vector<std::wstring> viewClasses(const KvRxClass* cls) {
+    std::vector<std::wstring> out;
+    int64_t index = -1;
+    for (QzDbViewData* d : manager().getViewData(manager().findClassNode(cls, index)))
+        out.emplace_back(d->viewClass() ? d->viewClass()->name() : L"");
+    std::sort(out.begin(), out.end());
+    return out;
+}
+} // namespace
+
+// The tree outlives a module: when the module removes its classes, their class node and the
+// views of its representations leave the tree and the working copy, so that nothing reads the
+// deleted classes; the module loaded again reads its classes afresh, once.
+TEST_F(DispPropsManagerTest, AModulesClassesLeaveTheTreeWhenItUnregistersThem) {
+    const std::vector<std::wstring> hostWall = {L"QelDbDispRepWallModel", L"QelDbDispRepWallPlan"};
+    const std::vector<std::wstring> withModule = {L"DpModuleWallRep", L"QelDbDispRepWallModel",
+                                                  L"QelDbDispRepWallPlan"};
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        loadModuleAndRead(db.get());
+        EXPECT_EQ(classNodes(), (std::vector<const KvRxClass*>{QelDbWall::desc(), DpModuleGeo::desc()}));
+        EXPECT_EQ(viewClasses(DpModuleGeo::desc()), std::vector<std::wstring>{L"DpModuleRep"});
+        EXPECT_EQ(viewClasses(QelDbWall::desc()), withModule);
+        unloadModule();
+        EXPECT_EQ(classNodes(), std::vector<const KvRxClass*>{QelDbWall::desc()});
+        EXPECT_EQ(viewClasses(QelDbWall::desc()), hostWall) << "the host's own views stay";
+        EXPECT_TRUE(manager().getObjForData(true).IsEmpty()) << "the module class's working copy is gone";
+    }
 }

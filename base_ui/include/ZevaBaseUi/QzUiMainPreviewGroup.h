@@ -55,10 +55,12 @@ public:
 
 protected:
     /// For groups with a preview window of their own: the window `make` gives (asked only when the
-    /// sheet has the placeholder item) is made with `windowId` and laid over the placeholder,
-    /// `inset` pixels inside it on each side, as a child of the sheet, which it reads when it
-    /// paints; it becomes the group's external preview. A window that cannot be made is deleted.
-    void placePreviewWnd(const std::function<CWnd*()>& make, unsigned windowId, int inset);
+    /// sheet has the placeholder item) is made of `windowClass` (null: the framework's own window
+    /// class) with `windowId` and laid over the placeholder, `inset` pixels inside it on each side,
+    /// as a child of the sheet, which it reads when it paints; it becomes the group's external
+    /// preview. A window that cannot be made is deleted.
+    void placePreviewWnd(const std::function<CWnd*()>& make, unsigned windowId, int inset,
+                         const wchar_t* windowClass = L"Static");
 
 private:
     void createPreview();

@@ -112,7 +112,8 @@ void QzUiMainPreviewGroup::resetPreview() { mDynPreview.reset(); }
 
 void QzUiMainPreviewGroup::setPreviewWnd(CWnd* window) { mPreviewWnd.reset(window); }
 
-void QzUiMainPreviewGroup::placePreviewWnd(const std::function<CWnd*()>& make, unsigned windowId, int inset) {
+void QzUiMainPreviewGroup::placePreviewWnd(const std::function<CWnd*()>& make, unsigned windowId, int inset,
+                                           const wchar_t* windowClass) {
     HWND placeholder = mParent != nullptr && mParent->GetSafeHwnd()
                            ? ::GetDlgItem(mParent->GetSafeHwnd(), static_cast<int>(mPreviewId))
                            : nullptr;
@@ -121,7 +122,7 @@ void QzUiMainPreviewGroup::placePreviewWnd(const std::function<CWnd*()>& make, u
     CRect client;
     place->GetClientRect(&client);
     CWnd* window = make();
-    if (!window->CreateEx(0, L"Static", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER,
+    if (!window->CreateEx(0, windowClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER,
                           client, place, windowId)) {
         delete window;
         return;

@@ -3,6 +3,7 @@
 #include "ZevaPlanesDb/ZevaDbAppPlanes.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbRx.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
 #include "ZevaPlanesDb/ZevaDbPlanesManager.h"
 #include "ZevaPlanesDb/ZevaDbVarsPlanes.h"
@@ -98,6 +99,7 @@ void ZevaDbAppPlanes::unRegisterClasses() {
     if (KvRxClass* service = ZevaIfPlanes::desc()) deleteKvRxClass(service);
     ZevaDbPlanesManager::rxUninit();
     ZevaDbVarsPlanes::rxUninit();
+    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
     QelAppMox::unRegisterClasses();
 }
 

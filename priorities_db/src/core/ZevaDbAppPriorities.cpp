@@ -3,6 +3,7 @@
 #include "ZevaPrioritiesDb/ZevaDbAppPriorities.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbRx.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaPrioritiesDb/ZevaDbEngines.h"
 #include "ZevaPrioritiesDb/ZevaDbVarsPriorities.h"
@@ -191,6 +192,7 @@ void ZevaDbAppPriorities::unRegisterClasses() {
     if (KvRxClass* service = ZevaIfPriorities::desc()) deleteKvRxClass(service);
     zeva::unregisterClassRows(kClasses);
     ZevaDbVarsPriorities::rxUninit();
+    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
     QelAppMox::unRegisterClasses();
 }
 

@@ -5,6 +5,7 @@
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbRx.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaQuantitiesDb/ZevaDbGlobalAreasRecord.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -165,6 +166,7 @@ void ZevaDbAppQuantities::unRegisterClasses() {
     zq::unRegisterLegacyClasses();
     if (KvRxClass* service = ZevaIfAreas::desc()) deleteKvRxClass(service);
     zeva::unregisterClassRows(kClasses);
+    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
     QelAppMox::unRegisterClasses();
 }
 

@@ -3,6 +3,7 @@
 #include "ZevaRoofDb/ZevaDbAppDormex.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbRx.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
@@ -188,6 +189,7 @@ void ZevaDbAppDormex::unRegisterClasses() {
     legacyTable().unRegisterAll();
     if (KvRxClass* service = ZevaIfDormex::desc()) deleteKvRxClass(service);
     zeva::unregisterClassRows(kClasses);
+    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
     QelAppMox::unRegisterClasses();
 }
 

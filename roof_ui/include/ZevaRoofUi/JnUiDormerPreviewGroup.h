@@ -40,7 +40,7 @@ public:
     JnUiDormerPreviewWnd* previewWindow() const;
 
 private:
-    void createPreviewWindow(CWnd* sheet);
+    void createPreviewWindow();
     JnUiDormerPropertySheet* sheet() const;
 
     JnDbDormerData mPreviewData;

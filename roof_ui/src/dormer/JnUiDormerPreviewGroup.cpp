@@ -339,31 +339,14 @@ void JnUiDormerPreviewWnd::drawPreview(CDC& dc, const CRect& rect) {
 
 JnUiDormerPreviewGroup::JnUiDormerPreviewGroup(CWnd* sheet, unsigned id)
     : QzUiMainPreviewGroup(sheet, id, kFirstButton, kSecondButton, kThirdButton, kPlaceholder) {
-    createPreviewWindow(sheet);
+    createPreviewWindow();
 }
 
 JnUiDormerPreviewGroup::~JnUiDormerPreviewGroup() = default;
 
-void JnUiDormerPreviewGroup::createPreviewWindow(CWnd* sheet) {
-    if (sheet == nullptr || !sheet->GetSafeHwnd()) return;
-    CWnd* placeholder = sheet->GetDlgItem(kPlaceholder);
-    if (placeholder == nullptr) return;
-    CRect client;
-    placeholder->GetClientRect(&client);
-    auto* window = new JnUiDormerPreviewWnd();
-    if (!window->Create(nullptr, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER, client,
-                        placeholder, JnUiDormerPreviewWnd::kControlId)) {
-        delete window;
-        return;
-    }
+void JnUiDormerPreviewGroup::createPreviewWindow() {
     // On the sheet itself, just inside the placeholder.
-    CRect onSheet;
-    placeholder->GetWindowRect(&onSheet);
-    sheet->ScreenToClient(&onSheet);
-    ::SetParent(window->GetSafeHwnd(), sheet->GetSafeHwnd());
-    onSheet.DeflateRect(kInset, kInset);
-    window->MoveWindow(&onSheet);
-    setPreviewWnd(window);
+    placePreviewWnd([] { return new JnUiDormerPreviewWnd(); }, JnUiDormerPreviewWnd::kControlId, kInset, nullptr);
 }
 
 JnUiDormerPreviewWnd* JnUiDormerPreviewGroup::previewWindow() const {

@@ -22,10 +22,8 @@
 #include "kvcore/KvEdFrame.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdUcs.h"
-#include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbUnitsText.h"
-#include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbRoof.h"
@@ -100,40 +98,6 @@ double rwJigPrecisionStep() {
     return std::pow(10.0, -(db != nullptr ? db->luprec() : 4));
 }
 
-// Takes back the window styles of a run that leaves no window: the standard style (made when the
-// prompt started, for the record, its palette or its sheet) unless the drawing had it, and the
-// style dictionary when the drawing had none and nothing else is filed in it. A cancelled
-// placement so leaves the drawing as it found it.
-void rwJigTakeBackStyles(bool hadDictionary, bool hadStandard) {
-    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    if (db == nullptr || hadStandard) return;
-    KvDbObjectId dictId;
-    if (QelDictWindowStyle(db).dictionaryId(dictId) != Korv::eOk) return; // none was made
-    KvDbDictionary* dict = nullptr;
-    if (kvdbOpenObject(dict, dictId, KvDb::kForWrite) != Korv::eOk) return;
-    KvDbObjectId standard;
-    if (dict->remove(QelDict::standardEntryName(), standard) == Korv::eOk) {
-        KvDbObject* style = nullptr;
-        if (kvdbOpenObject(style, standard, KvDb::kForWrite) == Korv::eOk) {
-            zeva::eraseOpened(style);
-            style->close();
-        }
-    }
-    const bool dropDictionary = !hadDictionary && dict->isEmpty();
-    if (!dropDictionary) {
-        dict->close();
-        return;
-    }
-    KvDbDictionary* nod = nullptr;
-    if (db->getNamedObjectsDictionary(nod, KvDb::kForWrite) == Korv::eOk) {
-        // An entry the drawing's dictionary no longer lists is erased all the same.
-        (void)nod->remove(dictId);
-        nod->close();
-    }
-    zeva::eraseOpened(dict);
-    dict->close();
-}
-
 template <class F>
 QzUiPromptHandler rwJigHandler(F f) {
     return static_cast<QzUiPromptHandler>(f);
@@ -143,12 +107,7 @@ QzUiPromptHandler rwJigHandler(F f) {
 
 QzUiJigPromptRW::QzUiJigPromptRW() : QzUiJigPrompt(L"", L"", nullptr) {
     setEscape(false);
-    if (KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase()) {
-        const QelDictWindowStyle styles(db);
-        KvDbObjectId dictId;
-        mHadStyleDictionary = styles.dictionaryId(dictId) == Korv::eOk;
-        mHadStandardStyle = !styles.getAt(QelDict::standardEntryName()).isNull();
-    }
+    zeva::roofui::settings::windowStylesHeld(mHadStyleDictionary, mHadStandardStyle);
     (void)JnUiDormexDialogManager::instance().loadRoofWindowSettings(mData);
     mData.setLayer(QelRmCString(getLayerName(L"ROOFWINDOW")));
     updatePromptKeywords(0);
@@ -163,8 +122,9 @@ QzUiJigPromptRW::~QzUiJigPromptRW() {
     (void)JnUiDormexDialogManager::instance().saveRoofWindowSettings(mData);
     // The palette edits the record: it goes before the record does.
     qzUiClosePromptDialog(mpModeless);
-    // Windows taken back with the undo keyword count as never placed.
-    if (mCreatedIds.isEmpty()) rwJigTakeBackStyles(mHadStyleDictionary, mHadStandardStyle);
+    // A run that leaves no window (those taken back with the undo keyword count as never placed)
+    // leaves the drawing's window styles as it found them.
+    if (mCreatedIds.isEmpty()) zeva::roofui::settings::takeBackWindowStyles(mHadStyleDictionary, mHadStandardStyle);
 }
 
 JnUiRWModeless* QzUiJigPromptRW::palette() const { return dynamic_cast<JnUiRWModeless*>(mpModeless); }

@@ -1,6 +1,6 @@
 #pragma once
 /// \file What the dialog manager's settings groups share: styles stored by name, angles
-/// stored in degrees, and the working drawing.
+/// stored in degrees, the working drawing, and the window styles a roof-window command takes back.
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
@@ -16,6 +16,16 @@ KvDbDatabase* workingDrawing();
 KvDbObjectId styleIdByName(KvRxClass* cls, const CString& name, bool standardFallback);
 /// The name of the style of the class with that id; empty when it names none.
 CString styleNameById(KvRxClass* cls, const KvDbObjectId& id);
+
+/// Whether the working drawing holds the window-style dictionary and its standard style. The
+/// roof-window palette and sheet make both to show and preview the standard style; a command
+/// reads them as it starts, to take back what it made when it ends.
+void windowStylesHeld(bool& dictionary, bool& standard);
+/// Takes back the standard window style unless the drawing had it, and the window-style
+/// dictionary when the drawing had none and nothing else is filed in it.
+void takeBackWindowStyles(bool hadDictionary, bool hadStandard);
+/// Whether one of the roof windows records the drawing's standard window style.
+bool anyUsesStandardWindowStyle(const KvDbObjectIdArray& windows);
 
 constexpr double kPi = 3.14159265358979323846;
 /// Angles are stored in degrees and held in radians.

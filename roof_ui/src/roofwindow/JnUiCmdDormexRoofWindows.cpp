@@ -2,6 +2,8 @@
 /// roof-window edit of the modify command and the pick of a roof window's values.
 #include <cmath>
 
+#include "../jigs/RoofSettingsSupport.h"
+
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/ZevaDbStatus.h"
@@ -192,6 +194,10 @@ int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& ids) {
         }
     }
 
+    // The sheet makes the drawing's standard window style to show and preview it; the edit keeps
+    // it only where an edited window records it.
+    bool hadStyleDictionary = false, hadStandardStyle = false;
+    zeva::roofui::settings::windowStylesHeld(hadStyleDictionary, hadStandardStyle);
     JnDbRoofWindowData data;
     QzDbMaterialData material;
     {
@@ -224,6 +230,8 @@ int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& ids) {
         zeva::roofui::applyRoofWindowEdit(ids, data, material);
         dialogs.saveRoofWindowDefaults(data);
     }
+    if (!zeva::roofui::settings::anyUsesStandardWindowStyle(ids))
+        zeva::roofui::settings::takeBackWindowStyles(hadStyleDictionary, hadStandardStyle);
     resetDisplayPropsTree();
     return 1;
 }

@@ -1,12 +1,77 @@
-/// \file The dialog manager's roof-window sheet and the last-used roof-window values.
+/// \file The dialog manager's roof-window sheet, the last-used roof-window values and the
+/// window styles a roof-window command takes back.
 #include "../jigs/RoofSettingsSupport.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaRoofDb/JnDbRoofWindowData.h"
+#include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 #include "ZevaRoofUi/JnUiRWPropertySheet.h"
 #include "kvcore/KvEdFrame.h"
+#include "kvdb/KvDbDictionary.h"
+#include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelStyleSupport.h"
+
+namespace zeva::roofui::settings {
+
+void windowStylesHeld(bool& dictionary, bool& standard) {
+    dictionary = standard = false;
+    KvDbDatabase* db = workingDrawing();
+    if (db == nullptr) return;
+    // Read without making the dictionary or its standard entry.
+    const QelDictWindowStyle styles(db);
+    KvDbObjectId dictId;
+    dictionary = styles.dictionaryId(dictId) == Korv::eOk;
+    standard = !styles.getAt(QelDict::standardEntryName()).isNull();
+}
+
+void takeBackWindowStyles(bool hadDictionary, bool hadStandard) {
+    KvDbDatabase* db = workingDrawing();
+    if (db == nullptr || hadStandard) return;
+    KvDbObjectId dictId;
+    if (QelDictWindowStyle(db).dictionaryId(dictId) != Korv::eOk) return; // none was made
+    KvDbDictionary* dict = nullptr;
+    if (kvdbOpenObject(dict, dictId, KvDb::kForWrite) != Korv::eOk) return;
+    KvDbObjectId standard;
+    if (dict->remove(QelDict::standardEntryName(), standard) == Korv::eOk) {
+        KvDbObject* style = nullptr;
+        if (kvdbOpenObject(style, standard, KvDb::kForWrite) == Korv::eOk) {
+            zeva::eraseOpened(style);
+            style->close();
+        }
+    }
+    const bool dropDictionary = !hadDictionary && dict->isEmpty();
+    if (!dropDictionary) {
+        dict->close();
+        return;
+    }
+    KvDbDictionary* nod = nullptr;
+    if (db->getNamedObjectsDictionary(nod, KvDb::kForWrite) == Korv::eOk) {
+        // An entry the drawing's dictionary no longer lists is erased all the same.
+        (void)nod->remove(dictId);
+        nod->close();
+    }
+    zeva::eraseOpened(dict);
+    dict->close();
+}
+
+bool anyUsesStandardWindowStyle(const KvDbObjectIdArray& windows) {
+    KvDbDatabase* db = workingDrawing();
+    if (db == nullptr) return false;
+    const KvDbObjectId standard = QelDictWindowStyle(db).getAt(QelDict::standardEntryName());
+    if (standard.isNull()) return false;
+    for (int i = 0; i < windows.length(); ++i) {
+        ZevaDbRoofWindow* window = nullptr;
+        if (kvdbOpenObject(window, windows[i], KvDb::kForRead) != Korv::eOk) continue;
+        const bool uses = window->styleId() == standard;
+        window->close();
+        if (uses) return true;
+    }
+    return false;
+}
+
+} // namespace zeva::roofui::settings
 
 using zeva::roofui::settings::styleIdByName;
 using zeva::roofui::settings::styleNameById;

@@ -178,26 +178,14 @@ JnUiRWPreviewGroup::JnUiRWPreviewGroup(CWnd* parent, unsigned id, unsigned first
 JnUiRWPreviewGroup::~JnUiRWPreviewGroup() = default;
 
 void JnUiRWPreviewGroup::createPreviewWindow() {
-    CWnd* parent = getPreviewParent();
-    if (parent == nullptr || !parent->GetSafeHwnd()) return;
-    CWnd* frame = parent->GetDlgItem(static_cast<int>(getPreviewId()));
-    if (frame == nullptr) return;
-    CRect client;
-    frame->GetClientRect(&client);
-    auto* window = new JnUiRWPreviewWnd();
-    if (!window->Create(nullptr, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER, client,
-                        frame, JnUiRWPreviewWnd::kControlId)) {
-        delete window;
-        return;
-    }
-    window->sheet = dynamic_cast<JnUiRWPropertySheet*>(parent);
-    CRect onParent;
-    frame->GetWindowRect(&onParent);
-    parent->ScreenToClient(&onParent);
-    ::SetParent(window->GetSafeHwnd(), parent->GetSafeHwnd());
-    onParent.DeflateRect(kSheetInset, kSheetInset);
-    window->MoveWindow(&onParent);
-    setPreviewWnd(window);
+    auto* sheet = dynamic_cast<JnUiRWPropertySheet*>(getPreviewParent());
+    placePreviewWnd(
+        [sheet] {
+            auto* window = new JnUiRWPreviewWnd();
+            window->sheet = sheet;
+            return window;
+        },
+        JnUiRWPreviewWnd::kControlId, kSheetInset, nullptr);
 }
 
 void JnUiRWPreviewGroup::childWasChanged(QzUiAbstractProperty* changed, unsigned int code) {

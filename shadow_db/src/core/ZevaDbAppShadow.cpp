@@ -1,5 +1,6 @@
 /// \file The application object: construction, start-up with the geometry library, class and
 /// service registration, the per-drawing settings and shutdown.
+#include "ZevaBaseDb/ZevaDbRx.h"
 #include "ZevaBaseDb/ZevaDbSettingsSupport.h"
 #include "ZevaShadowDb/ZevaDbAppShadow.h"
 
@@ -109,6 +110,7 @@ void ZevaDbAppShadow::unRegisterClasses() {
     ZevaDictShadowStyle::rxUninit();
     ZevaDbShadowStyle::rxUninit();
     ZevaDbVarsShadow::rxUninit();
+    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
     QelAppMox::unRegisterClasses();
 }
 

@@ -2,6 +2,7 @@
 #include "ZevaGaebExportDb/ZevaDbAppGaebExport.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbRx.h"
 #include "ZevaBaseDb/ZevaIfGaebExport.h"
 #include "ZevaGaebExportDb/JnDbPropertySetManager.h"
 #include "ZevaGaebExportDb/QzDbObjectIdManager.h"
@@ -104,6 +105,7 @@ void ZevaDbAppGaebExport::unRegisterClasses() {
         gServiceClassOwned = false;
     }
     zeva::unregisterClassRows(kClasses);
+    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
     QelAppMox::unRegisterClasses();
 }
 

@@ -4,6 +4,7 @@
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbRx.h"
 #include "ZevaUtilDb/ZevaDbDetailMarker.h"
 #include "ZevaUtilDb/ZevaDbMText.h"
 #include "ZevaUtilDb/ZevaDbSymLine.h"
@@ -151,6 +152,7 @@ void ZevaDbAppD2utilities::unRegisterClasses() {
     if (KvRxClass* service = ZevaIfD2Utilities::desc()) deleteKvRxClass(service);
     ZevaDictSymLineStyle::rxUninit();
     ZevaDbSymLineStyle::rxUninit();
+    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
     QelAppMox::unRegisterClasses();
 }
 

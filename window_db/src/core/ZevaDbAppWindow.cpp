@@ -3,6 +3,7 @@
 #include "ZevaWindowDb/ZevaDbAppWindow.h"
 
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbRx.h"
 #include "ZevaBaseDb/ZevaIfWindow.h"
 #include "ZevaWindowDb/ZevaDbVarsWindow.h"
 #include "ZevaWindowDb/ZevaIfWindowImp.h"
@@ -77,6 +78,7 @@ void ZevaDbAppWindow::registerClasses() {
 void ZevaDbAppWindow::unRegisterClasses() {
     if (KvRxClass* service = ZevaIfWindow::desc()) deleteKvRxClass(service);
     ZevaDbVarsWindow::rxUninit();
+    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
     QelAppMox::unRegisterClasses();
 }
 
