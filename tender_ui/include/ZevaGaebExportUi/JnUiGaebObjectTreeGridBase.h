@@ -2,8 +2,11 @@
 /// \file The apply page's object trees (building parts and rooms) over their model: the
 /// cells written and read back through the shared cell scheme, the outline rebuilt keeping
 /// its expanded nodes, the ticked branches expanded and remembered around an assignment,
-/// and the sheet hidden while objects are shown in the drawing. `Grid` names each node's
-/// item (`treeItemOf`) and its tick and material levels (`kTickLevel`, `kMaterialLevel`).
+/// the sheet hidden while objects are shown in the drawing, and the selected materials,
+/// style entries and objects of styles with an entry. `Grid` gives the items on the way to
+/// a node (`itemsOf`, whose `chain()` lists them from the top level down), its levels
+/// (`kTickLevel`, `kObjectLevel`, `kMaterialLevel`), the objects of a style (`objectsOf`)
+/// and the kinds of object (`kStyleEntry`, `kDrawingObject`).
 #include "ZevaGaebExportUi/JnUiGaebTreeGridBase.h"
 #include "kvbase/export.h"
 
@@ -32,8 +35,22 @@ protected:
     /// Hides the tender sheet around `show`; nothing without the sheet.
     template <class Show>
     void withSheetHidden(Show&& show);
+    /// Marks the apply page changed; nothing on another page.
+    void markApplyPageDirty();
+
+    /// Ticks the materials of the selected material rows (for removal).
+    void tickSelectedMaterials();
+    /// Calls `apply` with the objects of the style of each selected style entry (the first
+    /// object of its style).
+    template <class Apply>
+    void forSelectedStyleEntries(Apply&& apply);
+    /// Calls `apply` with each selected drawing object of a style that starts with a style
+    /// entry, and that entry.
+    template <class Apply>
+    void forSelectedObjectsOfEntryStyles(Apply&& apply);
 
 private:
+    Grid& grid() { return static_cast<Grid&>(*this); }
     zeva::gaebui::ObjectTreeItem itemOfNode(QzTreeGridNode* node);
 
     QzArray<int> mRememberedRows;

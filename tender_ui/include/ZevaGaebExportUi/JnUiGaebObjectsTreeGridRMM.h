@@ -14,6 +14,8 @@
 #include "ZevaGaebExportUi/JnUiGaebObjectTreeGridBase.h"
 #include "kvbase/export.h"
 
+#include <tuple>
+
 class KV_EXPORT JnUiGaebObjectsTreeGridRMM
     : public JnUiGaebObjectTreeGridBase<JnDbDataRMM, JnUiGaebObjectsTreeGridRMM> {
 public:
@@ -41,6 +43,9 @@ public:
     };
     /// Sub-areas and materials carry the tick boxes.
     static constexpr Level kTickLevel = kSubAreaLevel;
+    /// The kinds of a style's objects: its style entry (first, if any) and drawing objects.
+    static constexpr int kStyleEntry = 0;
+    static constexpr int kDrawingObject = 1;
 
     explicit JnUiGaebObjectsTreeGridRMM(unsigned id);
 
@@ -55,6 +60,9 @@ public:
         JnDbDataRMMSubArea* subArea = nullptr;
         JnDbExtCatalogData* material = nullptr;
         int level = -1;
+        auto chain() const {
+            return std::make_tuple(description, room, quantityType, objectType, style, object, subArea, material);
+        }
     };
     NodeItems itemsOf(QzTreeGridNode* node);
 
@@ -93,7 +101,7 @@ protected:
 private:
     using Base = JnUiGaebObjectTreeGridBase<JnDbDataRMM, JnUiGaebObjectsTreeGridRMM>;
     friend Base;
-    zeva::gaebui::ObjectTreeItem treeItemOf(QzTreeGridNode* node);
+    static QzArray<JnDbDataRMMObject>& objectsOf(JnDbDataRMMStyle& style) { return style.children; }
     // The rows of the multi-cell selection that name visible nodes, as node positions.
     QzArray<int> multiRangeNodes();
     void refreshAndMarkDirty();

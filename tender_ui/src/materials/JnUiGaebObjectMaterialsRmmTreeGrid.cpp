@@ -198,14 +198,12 @@ void JnUiGaebObjectMaterialsRmmTreeGrid::redetectRoomObjects(bool selectedOnly) 
 }
 
 void JnUiGaebObjectMaterialsRmmTreeGrid::OnContextMenu(CWnd* window, CPoint point) {
-    QzUiTreeGridCtrl::OnContextMenu(window, point);
-    CMenu* menu = contextMenu();
-    if (menu == nullptr) return;
-    if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR);
-    menu->AppendMenu(zeva::gaebui::menuFlags(canShowSelectedObjects()), kShowSelectedObjects, zeva::gaebui::text(5308));
-    if (!mQuantityMode)
-        menu->AppendMenu(zeva::gaebui::menuFlags(hasSelectedRoom()), kRedetectRoomObjects, zeva::gaebui::text(5374));
-    menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+    showContextMenu(window, point, [this](CMenu& menu) {
+        menu.AppendMenu(zeva::gaebui::menuFlags(canShowSelectedObjects()), kShowSelectedObjects,
+                        zeva::gaebui::text(5308));
+        if (!mQuantityMode)
+            menu.AppendMenu(zeva::gaebui::menuFlags(hasSelectedRoom()), kRedetectRoomObjects, zeva::gaebui::text(5374));
+    });
 }
 
 // ---- editing

@@ -172,12 +172,10 @@ void JnUiGaebObjectMaterialsTreeGrid::appendShownIds(const Row& r, KvDbObjectIdA
 }
 
 void JnUiGaebObjectMaterialsTreeGrid::OnContextMenu(CWnd* window, CPoint point) {
-    QzUiTreeGridCtrl::OnContextMenu(window, point);
-    CMenu* menu = contextMenu();
-    if (menu == nullptr) return;
-    if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR);
-    menu->AppendMenu(zeva::gaebui::menuFlags(canShowSelectedObjects()), kShowSelectedObjects, zeva::gaebui::text(5308));
-    menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+    showContextMenu(window, point, [this](CMenu& menu) {
+        menu.AppendMenu(zeva::gaebui::menuFlags(canShowSelectedObjects()), kShowSelectedObjects,
+                        zeva::gaebui::text(5308));
+    });
 }
 
 // ---- editing

@@ -2,11 +2,29 @@
 // The members of the object trees' base, instantiated once per grid in the grid's source.
 #include "GaebObjectTreeCells.h"
 #include "ZevaGaebExportUi/JnUiGaebObjectTreeGridBase.h"
+#include "ZevaGaebExportUi/JnUiGaebApplyPage.h"
 #include "ZevaGaebExportUi/JnUiGaebPropSheet.h"
 
+#include <tuple>
+
+// The item of the node's own level names the row; a material row also carries the material.
 template <class Model, class Grid>
 zeva::gaebui::ObjectTreeItem JnUiGaebObjectTreeGridBase<Model, Grid>::itemOfNode(QzTreeGridNode* node) {
-    return static_cast<Grid*>(this)->treeItemOf(node);
+    const auto items = grid().itemsOf(node);
+    zeva::gaebui::ObjectTreeItem found;
+    auto take = [&found](auto* item) {
+        if (item == nullptr) return;
+        found.item = item;
+        found.name = &item->getName();
+    };
+    std::apply(
+        [&](auto*... chain) {
+            int level = 0;
+            ((level++ == items.level ? take(chain) : void()), ...);
+        },
+        items.chain());
+    if (items.level == Grid::kMaterialLevel) found.material = items.material;
+    return found;
 }
 
 template <class Model, class Grid>
@@ -50,4 +68,48 @@ void JnUiGaebObjectTreeGridBase<Model, Grid>::withSheetHidden(Show&& show) {
     sheet->displayDialog(false);
     show();
     sheet->displayDialog(true);
+}
+
+template <class Model, class Grid>
+void JnUiGaebObjectTreeGridBase<Model, Grid>::markApplyPageDirty() {
+    if (auto* page = dynamic_cast<JnUiGaebApplyPage*>(this->getContainer())) page->setDirty(true);
+}
+
+template <class Model, class Grid>
+void JnUiGaebObjectTreeGridBase<Model, Grid>::tickSelectedMaterials() {
+    const QzArray<int> rows = this->selectedRows();
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        const auto items = grid().itemsOf(this->node(rows[i]));
+        if (items.level == Grid::kMaterialLevel && items.material != nullptr)
+            items.material->setStatus(JnDbExtCatalogDataStatus::kSelected, true, false);
+    }
+}
+
+template <class Model, class Grid>
+template <class Apply>
+void JnUiGaebObjectTreeGridBase<Model, Grid>::forSelectedStyleEntries(Apply&& apply) {
+    const QzArray<int> rows = this->selectedRows();
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        QzTreeGridNode* n = this->node(rows[i]);
+        const auto items = grid().itemsOf(n);
+        if (items.level != Grid::kObjectLevel || items.object == nullptr || n->indexInParent != 0 ||
+            items.object->getType() != Grid::kStyleEntry)
+            continue;
+        apply(Grid::objectsOf(*items.style));
+    }
+}
+
+template <class Model, class Grid>
+template <class Apply>
+void JnUiGaebObjectTreeGridBase<Model, Grid>::forSelectedObjectsOfEntryStyles(Apply&& apply) {
+    const QzArray<int> rows = this->selectedRows();
+    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+        const auto items = grid().itemsOf(this->node(rows[i]));
+        if (items.level != Grid::kObjectLevel || items.object == nullptr) continue;
+        auto& objects = Grid::objectsOf(*items.style);
+        if (objects.GetSize() == 0 || objects[0].getType() != Grid::kStyleEntry ||
+            items.object->getType() != Grid::kDrawingObject)
+            continue;
+        apply(*items.object, objects[0]);
+    }
 }
