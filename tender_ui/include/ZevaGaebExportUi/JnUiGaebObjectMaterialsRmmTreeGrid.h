@@ -3,31 +3,17 @@
 /// descriptions, rooms, quantity types, object types, styles, objects, sub-areas and the
 /// materials on each sub-area. Columns and editing are those of the building-part
 /// materials grid; the context menu shows rooms and objects and detects rooms' objects.
-#include "ZevaGaebExportDb/JnDbDataRMM.h"
-#include "ZevaGaebExportDb/JnDbDataRMMObject.h"
-#include "ZevaGaebExportDb/JnDbDataRMMObjectType.h"
-#include "ZevaGaebExportDb/JnDbDataRMMQuantityType.h"
-#include "ZevaGaebExportDb/JnDbDataRMMRoom.h"
-#include "ZevaGaebExportDb/JnDbDataRMMStyle.h"
+#include "ZevaGaebExportUi/GaebRoomTreeLevels.h"
 #include "ZevaGaebExportUi/JnUiGaebMaterialTreeGridBase.h"
 #include "kvbase/export.h"
 
 class JnUiGaebMatFormDialog;
 
 class KV_EXPORT JnUiGaebObjectMaterialsRmmTreeGrid
-    : public JnUiGaebMaterialTreeGridBase<JnDbDataRMM, JnUiGaebObjectMaterialsRmmTreeGrid> {
+    : public JnUiGaebMaterialTreeGridBase<JnDbDataRMM, JnUiGaebObjectMaterialsRmmTreeGrid>,
+      public GaebRoomTreeLevels {
 public:
     enum Command : UINT { kShowSelectedObjects = 12, kRedetectRoomObjects = 13 };
-    enum Level {
-        kDescriptionLevel = 0,
-        kRoomLevel,
-        kQuantityTypeLevel,
-        kObjectTypeLevel,
-        kStyleLevel,
-        kObjectLevel,
-        kSubAreaLevel,
-        kMaterialLevel
-    };
 
     explicit JnUiGaebObjectMaterialsRmmTreeGrid(unsigned id);
 

@@ -5,19 +5,14 @@
 /// materials carry tick boxes (status flag 1); the context menu highlights rooms and
 /// objects, marks materials for removal, detects the objects of rooms and copies or
 /// removes the materials of a style entry.
-#include "ZevaGaebExportDb/JnDbDataRMM.h"
-#include "ZevaGaebExportDb/JnDbDataRMMObject.h"
-#include "ZevaGaebExportDb/JnDbDataRMMObjectType.h"
-#include "ZevaGaebExportDb/JnDbDataRMMQuantityType.h"
-#include "ZevaGaebExportDb/JnDbDataRMMRoom.h"
-#include "ZevaGaebExportDb/JnDbDataRMMStyle.h"
+#include "ZevaGaebExportUi/GaebRoomTreeLevels.h"
 #include "ZevaGaebExportUi/JnUiGaebObjectTreeGridBase.h"
 #include "kvbase/export.h"
 
 #include <tuple>
 
-class KV_EXPORT JnUiGaebObjectsTreeGridRMM
-    : public JnUiGaebObjectTreeGridBase<JnDbDataRMM, JnUiGaebObjectsTreeGridRMM> {
+class KV_EXPORT JnUiGaebObjectsTreeGridRMM : public JnUiGaebObjectTreeGridBase<JnDbDataRMM, JnUiGaebObjectsTreeGridRMM>,
+                                             public GaebRoomTreeLevels {
 public:
     enum Command : UINT {
         kHighlightObjects = 12,
@@ -30,16 +25,6 @@ public:
         kCopyStyleMaterialsToSelected = 19,
         kRemoveStyleMaterialsFromSelected = 20,
         kDetectObjects = 21,
-    };
-    enum Level {
-        kDescriptionLevel = 0,
-        kRoomLevel,
-        kQuantityTypeLevel,
-        kObjectTypeLevel,
-        kStyleLevel,
-        kObjectLevel,
-        kSubAreaLevel,
-        kMaterialLevel
     };
     /// Sub-areas and materials carry the tick boxes.
     static constexpr Level kTickLevel = kSubAreaLevel;

@@ -63,13 +63,7 @@ JnUiGaebObjectMaterialsRmmTreeGrid::Row JnUiGaebObjectMaterialsRmmTreeGrid::rowO
         if (mayInherit && path[6] == 0) entryArea = itemAt(r.style->children[0].children, 0);
     }
     if (depth > 7) {
-        const int own = static_cast<int>(r.subArea->materialArray.GetSize());
-        if (path[7] < own) {
-            r.material = &r.subArea->materialArray[path[7]];
-        } else if (entryArea != nullptr) {
-            r.material = const_cast<JnDbExtCatalogData*>(itemAt(entryArea->materialArray, path[7] - own));
-            r.inherited = r.material != nullptr;
-        }
+        r.material = zeva::gaebui::ownOrEntryMaterial(r.subArea->materialArray, entryArea, path[7], r.inherited);
         if (r.material == nullptr) return r;
     }
     r.level = static_cast<int>(depth) - 1;

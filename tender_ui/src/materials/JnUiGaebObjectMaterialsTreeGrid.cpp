@@ -64,13 +64,8 @@ JnUiGaebObjectMaterialsTreeGrid::Row JnUiGaebObjectMaterialsTreeGrid::rowOf(QzTr
     if (mayInherit && row.component != nullptr)
         entryComponent = itemAt(row.style->objectArray[0].componentArray, path[2]);
     if (path.GetSize() > 3) {
-        const int own = static_cast<int>(row.component->materialArray.GetSize());
-        if (path[3] < own) {
-            row.material = &row.component->materialArray[path[3]];
-        } else if (entryComponent != nullptr) {
-            row.material = const_cast<JnDbExtCatalogData*>(itemAt(entryComponent->materialArray, path[3] - own));
-            row.inherited = row.material != nullptr;
-        }
+        row.material =
+            zeva::gaebui::ownOrEntryMaterial(row.component->materialArray, entryComponent, path[3], row.inherited);
         if (row.material == nullptr) return row;
     }
     row.level = static_cast<int>(path.GetSize()) - 1;

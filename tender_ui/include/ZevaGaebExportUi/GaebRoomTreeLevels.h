@@ -1,0 +1,23 @@
+#pragma once
+/// \file The room-material model as its trees show it: one level a kind of item, from the
+/// room descriptions down to the materials on each sub-area. The apply page's room tree and
+/// the applied-materials page's room tree name their rows by these levels.
+#include "ZevaGaebExportDb/JnDbDataRMM.h"
+#include "ZevaGaebExportDb/JnDbDataRMMObject.h"
+#include "ZevaGaebExportDb/JnDbDataRMMObjectType.h"
+#include "ZevaGaebExportDb/JnDbDataRMMQuantityType.h"
+#include "ZevaGaebExportDb/JnDbDataRMMRoom.h"
+#include "ZevaGaebExportDb/JnDbDataRMMStyle.h"
+
+struct GaebRoomTreeLevels {
+    enum Level {
+        kDescriptionLevel = 0,
+        kRoomLevel,
+        kQuantityTypeLevel,
+        kObjectTypeLevel,
+        kStyleLevel,
+        kObjectLevel,
+        kSubAreaLevel,
+        kMaterialLevel
+    };
+};
