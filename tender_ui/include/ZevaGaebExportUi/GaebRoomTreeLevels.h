@@ -1,7 +1,8 @@
 #pragma once
 /// \file The room-material model as its trees show it: one level a kind of item, from the
-/// room descriptions down to the materials on each sub-area. The apply page's room tree and
-/// the applied-materials page's room tree name their rows by these levels.
+/// room descriptions down to the materials on each sub-area, and the kinds of a style's
+/// objects. The apply page's room tree and the applied-materials page's room tree name
+/// their rows by these levels.
 #include "ZevaGaebExportDb/JnDbDataRMM.h"
 #include "ZevaGaebExportDb/JnDbDataRMMObject.h"
 #include "ZevaGaebExportDb/JnDbDataRMMObjectType.h"
@@ -20,4 +21,7 @@ struct GaebRoomTreeLevels {
         kSubAreaLevel,
         kMaterialLevel
     };
+    /// The kinds of a style's objects: its style entry (first, if any) and drawing objects.
+    static constexpr int kStyleEntry = 0;
+    static constexpr int kDrawingObject = 1;
 };

@@ -53,6 +53,7 @@ private:
     using Base = JnUiGaebMaterialTreeGridBase<JnDbDataRMM, JnUiGaebObjectMaterialsRmmTreeGrid>;
     friend Base;
     void cellsOf(const Row& row, zeva::gaebui::MaterialRowCells& cells);
+    double formulaQuantity(const Row& row);
     const JnDbTreeItem* itemOfRow(const Row& row) const { return row.item; }
     void takeOver(const Row& row);
     void settleOverride(const Row& row);

@@ -28,9 +28,6 @@ public:
     };
     /// Sub-areas and materials carry the tick boxes.
     static constexpr Level kTickLevel = kSubAreaLevel;
-    /// The kinds of a style's objects: its style entry (first, if any) and drawing objects.
-    static constexpr int kStyleEntry = 0;
-    static constexpr int kDrawingObject = 1;
 
     explicit JnUiGaebObjectsTreeGridRMM(unsigned id);
 

@@ -137,19 +137,13 @@ void JnUiGaebObjectMaterialsTreeGrid::cellsOf(const Row& r, zeva::gaebui::Materi
         cells.treeText = r.component->getName();
         cells.childNumber = r.component->getChildNumber();
         break;
-    default: {
-        const JnDbExtCatalogData* m = r.material;
-        cells.m = m;
-        cells.objectKind = r.object->getType();
-        if (mQuantityMode) {
-            if (m->getFormula().IsEmpty()) cells.quantity = m->getQuantity();
-            else if (cells.objectKind == JnDbSelectionDataObject::kObjectEntry)
-                cells.quantity = JnUiGaebOutputManager::instance()->computeMaterialQuantityForObject(
-                    m, r.object->getId(), r.component->getIndex());
-        }
-        break;
+    default: break;
     }
-    }
+}
+
+double JnUiGaebObjectMaterialsTreeGrid::formulaQuantity(const Row& r) {
+    return JnUiGaebOutputManager::instance()->computeMaterialQuantityForObject(r.material, r.object->getId(),
+                                                                               r.component->getIndex());
 }
 
 bool JnUiGaebObjectMaterialsTreeGrid::canShowSelectedObjects() {
