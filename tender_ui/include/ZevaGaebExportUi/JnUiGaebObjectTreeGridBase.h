@@ -5,8 +5,9 @@
 /// the sheet hidden while objects are shown in the drawing, and the selected materials,
 /// style entries and objects of styles with an entry. `Grid` gives the items on the way to
 /// a node (`itemsOf`, whose `chain()` lists them from the top level down), its levels
-/// (`kTickLevel`, `kObjectLevel`, `kMaterialLevel`), the objects of a style (`objectsOf`)
-/// and the kinds of object (`kStyleEntry`, `kDrawingObject`).
+/// (`kTickLevel`, `kObjectLevel`, `kMaterialLevel`), the objects of a style (`objectsOf`),
+/// the kinds of object (`kStyleEntry`, `kDrawingObject`) and the commands of the menu's
+/// material items in menu order (`kMaterialMenu`).
 #include "ZevaGaebExportUi/JnUiGaebTreeGridBase.h"
 #include "kvbase/export.h"
 
@@ -37,6 +38,12 @@ protected:
     void withSheetHidden(Show&& show);
     /// Marks the apply page changed; nothing on another page.
     void markApplyPageDirty();
+    /// The items both trees end their menu with, for the selected `rows` (not empty): the
+    /// objects of the one selected material, the objects without and with materials, the
+    /// copy and removal of a style entry's materials to and from its style's objects
+    /// (`styleEntries`), and the taking and removal of them for drawing objects
+    /// (`drawingObjects`).
+    void appendMaterialItems(CMenu& menu, const QzArray<int>& rows, bool styleEntries, bool drawingObjects);
 
     /// Ticks the materials of the selected material rows (for removal).
     void tickSelectedMaterials();

@@ -66,6 +66,11 @@ private:
     using Base = JnUiGaebObjectTreeGridBase<JnDbSelectionData_, JnUiGaebObjectsTreeGrid>;
     friend Base;
     static QzArray<JnDbSelectionDataObject>& objectsOf(JnDbSelectionDataStyle& style) { return style.objectArray; }
+    // The commands of the menu's material items, in menu order.
+    static constexpr UINT kMaterialMenu[] = {
+        kShowMaterialObjects,         kShowObjectsWithMaterial,         kShowObjectsWithoutMaterial,
+        kCopyStyleMaterialsToObjects, kRemoveStyleMaterialsFromObjects, kTakeStyleMaterials,
+        kRemoveStyleMaterials};
     void refillAndMarkDirty();
     void isolateByMaterials(bool withMaterials);
 };

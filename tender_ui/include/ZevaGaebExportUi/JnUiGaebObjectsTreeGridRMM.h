@@ -84,6 +84,14 @@ private:
     using Base = JnUiGaebObjectTreeGridBase<JnDbDataRMM, JnUiGaebObjectsTreeGridRMM>;
     friend Base;
     static QzArray<JnDbDataRMMObject>& objectsOf(JnDbDataRMMStyle& style) { return style.children; }
+    // The commands of the menu's material items, in menu order.
+    static constexpr UINT kMaterialMenu[] = {kShowMaterialObjects,
+                                             kShowObjectsWithoutMaterial,
+                                             kShowObjectsWithMaterial,
+                                             kCopyStyleMaterialsToAll,
+                                             kRemoveStyleMaterialsFromAll,
+                                             kCopyStyleMaterialsToSelected,
+                                             kRemoveStyleMaterialsFromSelected};
     // The rows of the multi-cell selection that name visible nodes, as node positions.
     QzArray<int> multiRangeNodes();
     void refreshAndMarkDirty();

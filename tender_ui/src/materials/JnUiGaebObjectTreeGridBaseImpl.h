@@ -2,6 +2,7 @@
 // The members of the object trees' base, instantiated once per grid in the grid's source.
 #include "GaebObjectTreeCells.h"
 #include "ZevaGaebExportUi/JnUiGaebObjectTreeGridBase.h"
+#include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebApplyPage.h"
 #include "ZevaGaebExportUi/JnUiGaebPropSheet.h"
 
@@ -73,6 +74,25 @@ void JnUiGaebObjectTreeGridBase<Model, Grid>::withSheetHidden(Show&& show) {
 template <class Model, class Grid>
 void JnUiGaebObjectTreeGridBase<Model, Grid>::markApplyPageDirty() {
     if (auto* page = dynamic_cast<JnUiGaebApplyPage*>(this->getContainer())) page->setDirty(true);
+}
+
+template <class Model, class Grid>
+void JnUiGaebObjectTreeGridBase<Model, Grid>::appendMaterialItems(CMenu& menu, const QzArray<int>& rows,
+                                                                  bool styleEntries, bool drawingObjects) {
+    const auto first = grid().itemsOf(this->node(rows[0]));
+    const bool oneMaterial = rows.GetSize() == 1 && first.level == Grid::kMaterialLevel && first.material != nullptr;
+    const UINT* command = Grid::kMaterialMenu;
+    using zeva::gaebui::menuFlags;
+    using zeva::gaebui::text;
+    menu.AppendMenu(menuFlags(oneMaterial), command[0], text(5310));
+    menu.AppendMenu(MF_STRING, command[1], text(5311));
+    menu.AppendMenu(MF_STRING, command[2], text(5312));
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(menuFlags(styleEntries), command[3], text(5362));
+    menu.AppendMenu(menuFlags(styleEntries), command[4], text(5363));
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(menuFlags(drawingObjects), command[5], text(5364));
+    menu.AppendMenu(menuFlags(drawingObjects), command[6], text(5365));
 }
 
 template <class Model, class Grid>

@@ -87,9 +87,6 @@ void JnUiGaebObjectsTreeGrid::OnContextMenu(CWnd* window, CPoint point) {
                 if (items.object->getType() == JnDbSelectionDataObject::kObjectEntry) showable = true;
             }
         }
-        const NodeItems first = itemsOf(node(rows[0]));
-        const bool oneMaterial = rows.GetSize() == 1 && first.level == kMaterialLevel && first.material != nullptr;
-
         // Style entries only, or drawing objects only: decided from the last row up.
         bool styleEntries = false, drawingObjects = false;
         for (INT_PTR i = rows.GetSize() - 1; i >= 0 && !(styleEntries && drawingObjects); --i) {
@@ -107,15 +104,7 @@ void JnUiGaebObjectsTreeGrid::OnContextMenu(CWnd* window, CPoint point) {
         menu.AppendMenu(zeva::gaebui::menuFlags(showable), kShowObjects, text(5308));
         menu.AppendMenu(zeva::gaebui::menuFlags(materials), kDeleteMaterials, text(5309));
         menu.AppendMenu(MF_SEPARATOR);
-        menu.AppendMenu(zeva::gaebui::menuFlags(oneMaterial), kShowMaterialObjects, text(5310));
-        menu.AppendMenu(MF_STRING, kShowObjectsWithMaterial, text(5311));
-        menu.AppendMenu(MF_STRING, kShowObjectsWithoutMaterial, text(5312));
-        menu.AppendMenu(MF_SEPARATOR);
-        menu.AppendMenu(zeva::gaebui::menuFlags(styleEntries), kCopyStyleMaterialsToObjects, text(5362));
-        menu.AppendMenu(zeva::gaebui::menuFlags(styleEntries), kRemoveStyleMaterialsFromObjects, text(5363));
-        menu.AppendMenu(MF_SEPARATOR);
-        menu.AppendMenu(zeva::gaebui::menuFlags(drawingObjects), kTakeStyleMaterials, text(5364));
-        menu.AppendMenu(zeva::gaebui::menuFlags(drawingObjects), kRemoveStyleMaterials, text(5365));
+        appendMaterialItems(menu, rows, styleEntries, drawingObjects);
     });
 }
 

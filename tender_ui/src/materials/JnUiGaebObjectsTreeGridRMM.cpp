@@ -154,8 +154,6 @@ void JnUiGaebObjectsTreeGridRMM::OnContextMenu(CWnd* window, CPoint point) {
     showContextMenu(window, point, [this](CMenu& menu) {
         const QzArray<int> rows = selectedRows();
         if (rows.GetSize() == 0) return;
-        const NodeItems first = itemsOf(node(rows[0]));
-        const bool oneMaterial = rows.GetSize() == 1 && first.level == kMaterialLevel && first.material != nullptr;
         bool singleObjects = false, styleEntries = false;
         classifySelectedObjects(singleObjects, styleEntries);
         if (singleObjects && styleEntries) singleObjects = styleEntries = false;
@@ -166,15 +164,7 @@ void JnUiGaebObjectsTreeGridRMM::OnContextMenu(CWnd* window, CPoint point) {
         menu.AppendMenu(MF_SEPARATOR);
         menu.AppendMenu(zeva::gaebui::menuFlags(hasSelectedRoom()), kDetectObjects, text(5374));
         menu.AppendMenu(MF_SEPARATOR);
-        menu.AppendMenu(zeva::gaebui::menuFlags(oneMaterial), kShowMaterialObjects, text(5310));
-        menu.AppendMenu(MF_STRING, kShowObjectsWithoutMaterial, text(5311));
-        menu.AppendMenu(MF_STRING, kShowObjectsWithMaterial, text(5312));
-        menu.AppendMenu(MF_SEPARATOR);
-        menu.AppendMenu(zeva::gaebui::menuFlags(styleEntries), kCopyStyleMaterialsToAll, text(5362));
-        menu.AppendMenu(zeva::gaebui::menuFlags(styleEntries), kRemoveStyleMaterialsFromAll, text(5363));
-        menu.AppendMenu(MF_SEPARATOR);
-        menu.AppendMenu(zeva::gaebui::menuFlags(singleObjects), kCopyStyleMaterialsToSelected, text(5364));
-        menu.AppendMenu(zeva::gaebui::menuFlags(singleObjects), kRemoveStyleMaterialsFromSelected, text(5365));
+        appendMaterialItems(menu, rows, styleEntries, singleObjects);
     });
 }
 
