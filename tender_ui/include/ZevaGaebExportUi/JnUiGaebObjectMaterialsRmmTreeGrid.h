@@ -20,17 +20,9 @@ public:
     void initColumns();
 
     /// The items on the way to a row and the flags its cells follow.
-    struct Row {
+    struct Row : GaebRoomTreeItems {
         int level = -1;
-        JnDbDataRMMRoomDescription* description = nullptr;
-        JnDbDataRMMRoom* room = nullptr;
-        JnDbDataRMMQuantityType* quantityType = nullptr;
-        JnDbDataRMMObjectType* objectType = nullptr;
-        JnDbDataRMMStyle* style = nullptr;
-        JnDbDataRMMObject* object = nullptr;
         int objectIndex = -1;
-        JnDbDataRMMSubArea* subArea = nullptr;
-        JnDbExtCatalogData* material = nullptr;
         /// The item of levels 0 to 6.
         JnDbDataRMMItem* item = nullptr;
         bool inherited = false, hasMaterials = false, overridden = false, otherDrawing = false, editable = false;

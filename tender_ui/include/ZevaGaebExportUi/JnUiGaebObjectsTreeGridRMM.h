@@ -9,8 +9,6 @@
 #include "ZevaGaebExportUi/JnUiGaebObjectTreeGridBase.h"
 #include "kvbase/export.h"
 
-#include <tuple>
-
 class KV_EXPORT JnUiGaebObjectsTreeGridRMM : public JnUiGaebObjectTreeGridBase<JnDbDataRMM, JnUiGaebObjectsTreeGridRMM>,
                                              public GaebRoomTreeLevels {
 public:
@@ -32,19 +30,8 @@ public:
     explicit JnUiGaebObjectsTreeGridRMM(unsigned id);
 
     /// The items on the way to a node (null from the first missing one down).
-    struct NodeItems {
-        JnDbDataRMMRoomDescription* description = nullptr;
-        JnDbDataRMMRoom* room = nullptr;
-        JnDbDataRMMQuantityType* quantityType = nullptr;
-        JnDbDataRMMObjectType* objectType = nullptr;
-        JnDbDataRMMStyle* style = nullptr;
-        JnDbDataRMMObject* object = nullptr;
-        JnDbDataRMMSubArea* subArea = nullptr;
-        JnDbExtCatalogData* material = nullptr;
+    struct NodeItems : GaebRoomTreeItems {
         int level = -1;
-        auto chain() const {
-            return std::make_tuple(description, room, quantityType, objectType, style, object, subArea, material);
-        }
     };
     NodeItems itemsOf(QzTreeGridNode* node);
 
