@@ -9,6 +9,7 @@
 #include "ZevaGaebExportUi/JnUiGaebObjectMaterialsRmmTreeGrid.h"
 #include "ZevaGaebExportUi/JnUiGaebObjectMaterialsTreeGrid.h"
 #include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
 #include "kvbase/strings.h"
 #include "kvui/UiDriver.h"
 
@@ -208,6 +209,61 @@ TEST_F(AppliedMaterialsTest, ACurrencyWithoutARateIsRefusedAndTheMaterialKeepsIt
     EXPECT_NE(said.find(L"XYZ"), std::wstring::npos) << kv::toUtf8(said);
     EXPECT_EQ(materialOf(grid, 0, 0).getCurrency(), CString(L"EUR"));
     EXPECT_DOUBLE_EQ(materialOf(grid, 0, 0).getPrice(), 100.0);
+}
+
+// ---- quantity mode (the page embedded in a building-part quantities sheet)
+
+class QuantityModeTest : public AppliedMaterialsTest {
+protected:
+    void SetUp() override {
+        AppliedMaterialsTest::SetUp();
+        JnUiGaebDialogManager::instance()->setMode(JnUiGaebDialogManager::kBuildingParts);
+        JnUiGaebDialogManager::instance()->setData(&mParts);
+    }
+    void TearDown() override {
+        JnUiGaebDialogManager::instance()->setData(nullptr);
+        JnUiGaebDialogManager::instance()->setMode(-1);
+        AppliedMaterialsTest::TearDown();
+    }
+    static double number(const MaterialsGrid& grid, int row, int col) {
+        QzCellData data;
+        data.cell = QzCellID(row, col);
+        data.mask = QzUiGridCtrl::maskDoubleValue;
+        (void)grid.getItemData(&data);
+        return data.doubleValue;
+    }
+    QzArray<QzQntEntityData> mParts;
+};
+
+// A material without a formula shows the quantity it holds and that quantity times its
+// price; a formula on the style entry has no object to be worked out for, so its quantity
+// and total stay empty. Rows: 4 Putz (12 at 4.00: total 12 x 4.00 = 48.00), 5 Kalk (formula,
+// on the entry), 8 Farbe (3 at 10.00 on the wall: total 3 x 10.00 = 30.00). The quantity
+// cell shows whole numbers, so the figures are whole.
+TEST_F(QuantityModeTest, AMaterialShowsItsQuantityAndTotalAndAFormulaOnTheStyleEntryNone) {
+    JnDbExtCatalogData putz = priced(L"Putz", 5, 4.0), kalk = priced(L"Kalk", 2), farbe = priced(L"Farbe", 5, 10.0);
+    putz.setQuantity(12.0);
+    kalk.setQuantity(7.0);
+    kalk.setFormula(L"L*H");
+    farbe.setQuantity(3.0);
+    MaterialsGrid grid(1033);
+    ASSERT_TRUE(grid.quantityMode());
+    fillExpanded(grid, wallType({wallStyle(L"Aussenwand",
+                                           {wall(L"Aussenwand", 0, {putz, kalk}), wall(L"Wand 1", 1, {farbe})})}));
+    ASSERT_EQ(grid.rows(), 9);
+    const int quantity = grid.columns().quantity, total = grid.columns().total;
+    ASSERT_EQ(quantity, 6);
+    ASSERT_EQ(total, 8);
+    const struct {
+        int row;
+        double quantity, total;
+    } shown[] = {{4, 12.0, 48.0}, {8, 3.0, 30.0}};
+    for (const auto& c : shown) {
+        EXPECT_DOUBLE_EQ(number(grid, c.row, quantity), c.quantity) << c.row;
+        EXPECT_DOUBLE_EQ(number(grid, c.row, total), c.total) << c.row;
+    }
+    EXPECT_TRUE(grid.itemText(QzCellID(5, quantity)).IsEmpty());
+    EXPECT_TRUE(grid.itemText(QzCellID(5, total)).IsEmpty());
 }
 
 // ---- the page

@@ -430,6 +430,69 @@ TEST_F(ObjectTreeTest, RoomTreeCopiesTheStyleEntrysMaterialsWithOneConflictDialo
             [0]));
 }
 
+// The room tree's style-entry commands act only on the rows they are meant for: the copy to
+// and removal from selected objects on drawing objects of a style that starts with its entry,
+// the removal from all on the entry itself. Each case starts from its own grid; the tree of
+// roomStyleEntryTree() shows 6 the entry (Putz, code P), 9 Wand 1 (no material), 11 Wand 2
+// (Putz alt, code P); the tree without an entry shows 6 Wand 1 (Farbe, code F), 9 Wand 2.
+TEST_F(ObjectTreeTest, RoomTreeStyleEntryCommandsTakeOnlyTheRowsTheyAreFor) {
+    const JnDbDataRMM withEntry = roomStyleEntryTree();
+    const JnDbDataRMM noEntry =
+        roomTree({roomObject(L"Wand 1", 1, {material(L"Farbe", L"F")}), roomObject(L"Wand 2", 1, {})});
+    enum class Expect { kUnchanged, kWand1TakesPutz, kWand2PutzAltRemoved };
+    struct Case {
+        const char* name;
+        const JnDbDataRMM* tree;
+        void (Rooms::*command)();
+        int row;
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"copy to a selected drawing object", &withEntry, &Rooms::OnCopyStyleMaterialsToSelected, 9,
+         Expect::kWand1TakesPutz},
+        {"copy to the selected entry", &withEntry, &Rooms::OnCopyStyleMaterialsToSelected, 6, Expect::kUnchanged},
+        {"copy within a style without entry", &noEntry, &Rooms::OnCopyStyleMaterialsToSelected, 9, Expect::kUnchanged},
+        {"removal from a selected drawing object", &withEntry, &Rooms::OnRemoveStyleMaterialsFromSelected, 11,
+         Expect::kWand2PutzAltRemoved},
+        {"removal from the selected entry", &withEntry, &Rooms::OnRemoveStyleMaterialsFromSelected, 6,
+         Expect::kUnchanged},
+        {"removal from all through the entry", &withEntry, &Rooms::OnRemoveStyleMaterialsFromAll, 6,
+         Expect::kWand2PutzAltRemoved},
+        {"removal from all through a drawing object", &withEntry, &Rooms::OnRemoveStyleMaterialsFromAll, 11,
+         Expect::kUnchanged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rooms grid(1025);
+        fillExpanded(grid, *c.tree);
+        grid.setSelectedRange(c.row, 0, c.row, 3);
+        (grid.*c.command)();
+        const JnDbDataRMMStyle& style = grid.getVal().children[0].children[0].children[0].children[0].children[0];
+        switch (c.expect) {
+        case Expect::kUnchanged: EXPECT_TRUE(grid.getVal() == *c.tree); break;
+        case Expect::kWand1TakesPutz: {
+            const QzArray<JnDbExtCatalogData>& taken = style.children[1].children[0].materialArray;
+            ASSERT_EQ(taken.GetSize(), 1);
+            EXPECT_EQ(taken[0].getName(), CString(L"Putz"));
+            EXPECT_TRUE(taken[0].getStatus().isModified(Status::kApplied));
+            EXPECT_TRUE(style.children[2] ==
+                        c.tree->children[0].children[0].children[0].children[0].children[0].children[2])
+                << "Wand 2 was not selected";
+            break;
+        }
+        case Expect::kWand2PutzAltRemoved: {
+            const QzArray<JnDbExtCatalogData>& kept = style.children[2].children[0].materialArray;
+            ASSERT_EQ(kept.GetSize(), 1);
+            EXPECT_TRUE(kept[0].getStatus().isModified(Status::kRemove));
+            EXPECT_FALSE(style.children[0].children[0].materialArray[0].getStatus().isModified(Status::kRemove))
+                << "the entry keeps its own material";
+            EXPECT_EQ(style.children[1].children[0].materialArray.GetSize(), 0);
+            break;
+        }
+        }
+    }
+}
+
 // ---- the apply page
 
 class ApplyPageTest : public ObjectTreeTest {

@@ -8,7 +8,9 @@
 /// follow) and what differs by model: the tree cells of a row (`cellsOf`), the item of a
 /// row above the materials (`itemOfRow`), taking a row over (`takeOver`), settling the
 /// override marks (`settleOverride`), the ids a row shows (`appendShownIds`), whether the
-/// model has rows (`hasTopRows`), and the formula dialog's scope (`FormulaScope`).
+/// model has rows (`hasTopRows`), the formula dialog's scope (`FormulaScope`), the kind of a
+/// drawing object (`kDrawingObject`) and the quantity a material's formula gives for the
+/// row's object (`formulaQuantity`).
 #include "ZevaGaebExportUi/GaebMaterialColumns.h"
 #include "ZevaGaebExportUi/JnUiGaebTreeGridBase.h"
 #include "kvbase/export.h"
@@ -54,4 +56,6 @@ private:
     Grid& grid() { return static_cast<Grid&>(*this); }
     template <class Row>
     bool editDescription(const Row& focus);
+    template <class Row>
+    void materialCellsOf(const Row& row, zeva::gaebui::MaterialRowCells& cells);
 };

@@ -3,48 +3,26 @@
 /// descriptions, rooms, quantity types, object types, styles, objects, sub-areas and the
 /// materials on each sub-area. Columns and editing are those of the building-part
 /// materials grid; the context menu shows rooms and objects and detects rooms' objects.
-#include "ZevaGaebExportDb/JnDbDataRMM.h"
-#include "ZevaGaebExportDb/JnDbDataRMMObject.h"
-#include "ZevaGaebExportDb/JnDbDataRMMObjectType.h"
-#include "ZevaGaebExportDb/JnDbDataRMMQuantityType.h"
-#include "ZevaGaebExportDb/JnDbDataRMMRoom.h"
-#include "ZevaGaebExportDb/JnDbDataRMMStyle.h"
+#include "ZevaGaebExportUi/GaebRoomTreeLevels.h"
 #include "ZevaGaebExportUi/JnUiGaebMaterialTreeGridBase.h"
 #include "kvbase/export.h"
 
 class JnUiGaebMatFormDialog;
 
 class KV_EXPORT JnUiGaebObjectMaterialsRmmTreeGrid
-    : public JnUiGaebMaterialTreeGridBase<JnDbDataRMM, JnUiGaebObjectMaterialsRmmTreeGrid> {
+    : public JnUiGaebMaterialTreeGridBase<JnDbDataRMM, JnUiGaebObjectMaterialsRmmTreeGrid>,
+      public GaebRoomTreeLevels {
 public:
     enum Command : UINT { kShowSelectedObjects = 12, kRedetectRoomObjects = 13 };
-    enum Level {
-        kDescriptionLevel = 0,
-        kRoomLevel,
-        kQuantityTypeLevel,
-        kObjectTypeLevel,
-        kStyleLevel,
-        kObjectLevel,
-        kSubAreaLevel,
-        kMaterialLevel
-    };
 
     explicit JnUiGaebObjectMaterialsRmmTreeGrid(unsigned id);
 
     void initColumns();
 
     /// The items on the way to a row and the flags its cells follow.
-    struct Row {
+    struct Row : GaebRoomTreeItems {
         int level = -1;
-        JnDbDataRMMRoomDescription* description = nullptr;
-        JnDbDataRMMRoom* room = nullptr;
-        JnDbDataRMMQuantityType* quantityType = nullptr;
-        JnDbDataRMMObjectType* objectType = nullptr;
-        JnDbDataRMMStyle* style = nullptr;
-        JnDbDataRMMObject* object = nullptr;
         int objectIndex = -1;
-        JnDbDataRMMSubArea* subArea = nullptr;
-        JnDbExtCatalogData* material = nullptr;
         /// The item of levels 0 to 6.
         JnDbDataRMMItem* item = nullptr;
         bool inherited = false, hasMaterials = false, overridden = false, otherDrawing = false, editable = false;
@@ -67,6 +45,7 @@ private:
     using Base = JnUiGaebMaterialTreeGridBase<JnDbDataRMM, JnUiGaebObjectMaterialsRmmTreeGrid>;
     friend Base;
     void cellsOf(const Row& row, zeva::gaebui::MaterialRowCells& cells);
+    double formulaQuantity(const Row& row);
     const JnDbTreeItem* itemOfRow(const Row& row) const { return row.item; }
     void takeOver(const Row& row);
     void settleOverride(const Row& row);

@@ -17,6 +17,7 @@ class KV_EXPORT JnUiGaebObjectMaterialsTreeGrid
 public:
     enum Command : UINT { kShowSelectedObjects = 12 };
     enum Level { kStyleLevel = 0, kObjectLevel, kComponentLevel, kMaterialLevel };
+    static constexpr int kDrawingObject = JnDbSelectionDataObject::kObjectEntry;
 
     explicit JnUiGaebObjectMaterialsTreeGrid(unsigned id);
 
@@ -52,6 +53,7 @@ private:
     using Base = JnUiGaebMaterialTreeGridBase<JnDbSelectionDataObjectType, JnUiGaebObjectMaterialsTreeGrid>;
     friend Base;
     void cellsOf(const Row& row, zeva::gaebui::MaterialRowCells& cells);
+    double formulaQuantity(const Row& row);
     const JnDbTreeItem* itemOfRow(const Row& row) const;
     void takeOver(const Row& row);
     void settleOverride(const Row& row);

@@ -8,6 +8,8 @@
 #include "ZevaGaebExportUi/JnUiGaebObjectTreeGridBase.h"
 #include "kvbase/export.h"
 
+#include <tuple>
+
 class KV_EXPORT JnUiGaebObjectsTreeGrid
     : public JnUiGaebObjectTreeGridBase<JnDbSelectionData_, JnUiGaebObjectsTreeGrid> {
 public:
@@ -25,6 +27,8 @@ public:
     enum Level { kObjectTypeLevel = 0, kStyleLevel, kObjectLevel, kComponentLevel, kMaterialLevel };
     /// Components and materials carry the tick boxes.
     static constexpr Level kTickLevel = kComponentLevel;
+    static constexpr int kStyleEntry = JnDbSelectionDataObject::kStyleEntry;
+    static constexpr int kDrawingObject = JnDbSelectionDataObject::kObjectEntry;
 
     explicit JnUiGaebObjectsTreeGrid(unsigned id);
 
@@ -36,6 +40,7 @@ public:
         JnDbSelectionDataComponent* component = nullptr;
         JnDbExtCatalogData* material = nullptr;
         int level = -1;
+        auto chain() const { return std::make_tuple(type, style, object, component, material); }
     };
     NodeItems itemsOf(QzTreeGridNode* node);
 
@@ -60,7 +65,12 @@ protected:
 private:
     using Base = JnUiGaebObjectTreeGridBase<JnDbSelectionData_, JnUiGaebObjectsTreeGrid>;
     friend Base;
-    zeva::gaebui::ObjectTreeItem treeItemOf(QzTreeGridNode* node);
+    static QzArray<JnDbSelectionDataObject>& objectsOf(JnDbSelectionDataStyle& style) { return style.objectArray; }
+    // The commands of the menu's material items, in menu order.
+    static constexpr UINT kMaterialMenu[] = {
+        kShowMaterialObjects,         kShowObjectsWithMaterial,         kShowObjectsWithoutMaterial,
+        kCopyStyleMaterialsToObjects, kRemoveStyleMaterialsFromObjects, kTakeStyleMaterials,
+        kRemoveStyleMaterials};
     void refillAndMarkDirty();
     void isolateByMaterials(bool withMaterials);
 };

@@ -5,17 +5,12 @@
 /// materials carry tick boxes (status flag 1); the context menu highlights rooms and
 /// objects, marks materials for removal, detects the objects of rooms and copies or
 /// removes the materials of a style entry.
-#include "ZevaGaebExportDb/JnDbDataRMM.h"
-#include "ZevaGaebExportDb/JnDbDataRMMObject.h"
-#include "ZevaGaebExportDb/JnDbDataRMMObjectType.h"
-#include "ZevaGaebExportDb/JnDbDataRMMQuantityType.h"
-#include "ZevaGaebExportDb/JnDbDataRMMRoom.h"
-#include "ZevaGaebExportDb/JnDbDataRMMStyle.h"
+#include "ZevaGaebExportUi/GaebRoomTreeLevels.h"
 #include "ZevaGaebExportUi/JnUiGaebObjectTreeGridBase.h"
 #include "kvbase/export.h"
 
-class KV_EXPORT JnUiGaebObjectsTreeGridRMM
-    : public JnUiGaebObjectTreeGridBase<JnDbDataRMM, JnUiGaebObjectsTreeGridRMM> {
+class KV_EXPORT JnUiGaebObjectsTreeGridRMM : public JnUiGaebObjectTreeGridBase<JnDbDataRMM, JnUiGaebObjectsTreeGridRMM>,
+                                             public GaebRoomTreeLevels {
 public:
     enum Command : UINT {
         kHighlightObjects = 12,
@@ -29,31 +24,13 @@ public:
         kRemoveStyleMaterialsFromSelected = 20,
         kDetectObjects = 21,
     };
-    enum Level {
-        kDescriptionLevel = 0,
-        kRoomLevel,
-        kQuantityTypeLevel,
-        kObjectTypeLevel,
-        kStyleLevel,
-        kObjectLevel,
-        kSubAreaLevel,
-        kMaterialLevel
-    };
     /// Sub-areas and materials carry the tick boxes.
     static constexpr Level kTickLevel = kSubAreaLevel;
 
     explicit JnUiGaebObjectsTreeGridRMM(unsigned id);
 
     /// The items on the way to a node (null from the first missing one down).
-    struct NodeItems {
-        JnDbDataRMMRoomDescription* description = nullptr;
-        JnDbDataRMMRoom* room = nullptr;
-        JnDbDataRMMQuantityType* quantityType = nullptr;
-        JnDbDataRMMObjectType* objectType = nullptr;
-        JnDbDataRMMStyle* style = nullptr;
-        JnDbDataRMMObject* object = nullptr;
-        JnDbDataRMMSubArea* subArea = nullptr;
-        JnDbExtCatalogData* material = nullptr;
+    struct NodeItems : GaebRoomTreeItems {
         int level = -1;
     };
     NodeItems itemsOf(QzTreeGridNode* node);
@@ -93,7 +70,15 @@ protected:
 private:
     using Base = JnUiGaebObjectTreeGridBase<JnDbDataRMM, JnUiGaebObjectsTreeGridRMM>;
     friend Base;
-    zeva::gaebui::ObjectTreeItem treeItemOf(QzTreeGridNode* node);
+    static QzArray<JnDbDataRMMObject>& objectsOf(JnDbDataRMMStyle& style) { return style.children; }
+    // The commands of the menu's material items, in menu order.
+    static constexpr UINT kMaterialMenu[] = {kShowMaterialObjects,
+                                             kShowObjectsWithoutMaterial,
+                                             kShowObjectsWithMaterial,
+                                             kCopyStyleMaterialsToAll,
+                                             kRemoveStyleMaterialsFromAll,
+                                             kCopyStyleMaterialsToSelected,
+                                             kRemoveStyleMaterialsFromSelected};
     // The rows of the multi-cell selection that name visible nodes, as node positions.
     QzArray<int> multiRangeNodes();
     void refreshAndMarkDirty();

@@ -1,8 +1,8 @@
 #pragma once
 /// \file What every tree grid of the tender sheet's pages shares, whatever model it shows:
 /// the grid's settings (editable, multi-cell selection, no added rows or columns, no
-/// tracking, the data-changed flag), the cells refilled after a node opens or closes, and
-/// the selected rows.
+/// tracking, the data-changed flag), the cells refilled after a node opens or closes, the
+/// selected rows and the frame of the context menu.
 #include "ZevaBaseUi/QzUiTreeGridProperty.h"
 
 template <class Model>
@@ -36,5 +36,17 @@ protected:
         // The answer is the count; the rows themselves are in `rows`.
         (void)const_cast<JnUiGaebTreeGridBase*>(this)->getSelectedRows(rows, includeCurrent);
         return rows;
+    }
+
+    /// The grid's own context menu, a separator after its items, what `appendItems` adds to
+    /// the menu, then the menu shown at `point`; nothing without a menu.
+    template <class AppendItems>
+    void showContextMenu(CWnd* window, CPoint point, AppendItems&& appendItems) {
+        QzUiTreeGridCtrl::OnContextMenu(window, point);
+        CMenu* menu = this->contextMenu();
+        if (menu == nullptr) return;
+        if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR);
+        appendItems(*menu);
+        menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
     }
 };

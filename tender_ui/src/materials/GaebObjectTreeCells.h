@@ -29,6 +29,20 @@ auto* itemAt(Array& list, INT_PTR index) {
     return index >= 0 && index < list.GetSize() ? &list[index] : nullptr;
 }
 
+/// Material `index` of a row that lists its own materials, then those of the style entry's
+/// matching item (`entry`, null when the row inherits nothing); `inherited` is set for one
+/// of the entry's. Null past both.
+template <class Entry>
+JnDbExtCatalogData* ownOrEntryMaterial(QzArray<JnDbExtCatalogData>& own, const Entry* entry, int index,
+                                       bool& inherited) {
+    const int count = static_cast<int>(own.GetSize());
+    if (index < count) return &own[index];
+    if (entry == nullptr) return nullptr;
+    auto* material = const_cast<JnDbExtCatalogData*>(itemAt(entry->materialArray, index - count));
+    inherited = material != nullptr;
+    return material;
+}
+
 /// Whether a style of the room model begins with its style entry.
 inline bool startsWithStyleEntry(const JnDbDataRMMStyle& style) {
     return style.children.GetSize() > 0 && style.children[0].getType() == 0;

@@ -30,8 +30,22 @@ void JnUiGaebMaterialTreeGridBase<Model, Grid>::fillGrid() {
         cells.inherited = r.inherited;
         cells.editable = r.editable;
         grid().cellsOf(r, cells);
+        if (cells.material) materialCellsOf(r, cells);
         zeva::gaebui::writeMaterialRow(*this, i + 1, mColumns, cells);
     }
+}
+
+// In quantity mode a material without a formula shows the quantity it holds; a formula is
+// worked out for a drawing object only.
+template <class Model, class Grid>
+template <class Row>
+void JnUiGaebMaterialTreeGridBase<Model, Grid>::materialCellsOf(const Row& r, zeva::gaebui::MaterialRowCells& cells) {
+    const JnDbExtCatalogData* m = r.material;
+    cells.m = m;
+    cells.objectKind = r.object->getType();
+    if (!mQuantityMode) return;
+    if (m->getFormula().IsEmpty()) cells.quantity = m->getQuantity();
+    else if (cells.objectKind == Grid::kDrawingObject) cells.quantity = grid().formulaQuantity(r);
 }
 
 template <class Model, class Grid>

@@ -63,13 +63,7 @@ JnUiGaebObjectMaterialsRmmTreeGrid::Row JnUiGaebObjectMaterialsRmmTreeGrid::rowO
         if (mayInherit && path[6] == 0) entryArea = itemAt(r.style->children[0].children, 0);
     }
     if (depth > 7) {
-        const int own = static_cast<int>(r.subArea->materialArray.GetSize());
-        if (path[7] < own) {
-            r.material = &r.subArea->materialArray[path[7]];
-        } else if (entryArea != nullptr) {
-            r.material = const_cast<JnDbExtCatalogData*>(itemAt(entryArea->materialArray, path[7] - own));
-            r.inherited = r.material != nullptr;
-        }
+        r.material = zeva::gaebui::ownOrEntryMaterial(r.subArea->materialArray, entryArea, path[7], r.inherited);
         if (r.material == nullptr) return r;
     }
     r.level = static_cast<int>(depth) - 1;
@@ -142,20 +136,14 @@ unsigned JnUiGaebObjectMaterialsRmmTreeGrid::getTreeNodeChildCount(QzTreeGridNod
 
 void JnUiGaebObjectMaterialsRmmTreeGrid::cellsOf(const Row& r, zeva::gaebui::MaterialRowCells& cells) {
     cells.nameEditable = JnUiGaebDialogManager::instance()->getMode() != JnUiGaebDialogManager::kRooms;
-    if (r.item != nullptr) {
-        cells.treeText = r.item->getName();
-        cells.childNumber = r.item->getChildNumber();
-    } else {
-        const JnDbExtCatalogData* m = r.material;
-        cells.m = m;
-        cells.objectKind = r.object->getType();
-        if (mQuantityMode) {
-            if (m->getFormula().IsEmpty()) cells.quantity = m->getQuantity();
-            else if (cells.objectKind == 1)
-                cells.quantity = JnUiGaebOutputManager::instance()->computeRoomMaterialQuantityForObject(
-                    m, r.object->getId(), r.subArea->getId());
-        }
-    }
+    if (r.item == nullptr) return;
+    cells.treeText = r.item->getName();
+    cells.childNumber = r.item->getChildNumber();
+}
+
+double JnUiGaebObjectMaterialsRmmTreeGrid::formulaQuantity(const Row& r) {
+    return JnUiGaebOutputManager::instance()->computeRoomMaterialQuantityForObject(r.material, r.object->getId(),
+                                                                                   r.subArea->getId());
 }
 
 bool JnUiGaebObjectMaterialsRmmTreeGrid::hasSelectedRoom() {
@@ -170,15 +158,15 @@ bool JnUiGaebObjectMaterialsRmmTreeGrid::canShowSelectedObjects() {
     for (INT_PTR i = 0; i < nodes.GetSize(); ++i) {
         const Row r = rowOf(node(nodes[i]));
         if (r.level == kRoomLevel) return true;
-        if ((r.level == kObjectLevel || r.level == kSubAreaLevel) && r.object->getType() == 1) return true;
+        if ((r.level == kObjectLevel || r.level == kSubAreaLevel) && r.object->getType() == kDrawingObject) return true;
     }
     return false;
 }
 
 void JnUiGaebObjectMaterialsRmmTreeGrid::appendShownIds(const Row& r, KvDbObjectIdArray& ids) {
     if (r.level == kRoomLevel) ids.append(r.room->getId());
-    else if (r.level == kObjectLevel && r.object->getType() == 1) ids.append(r.object->getId());
-    else if (r.level == kSubAreaLevel && r.object->getType() == 1) ids.append(r.subArea->getId());
+    else if (r.level == kObjectLevel && r.object->getType() == kDrawingObject) ids.append(r.object->getId());
+    else if (r.level == kSubAreaLevel && r.object->getType() == kDrawingObject) ids.append(r.subArea->getId());
 }
 
 void JnUiGaebObjectMaterialsRmmTreeGrid::redetectRoomObjects(bool selectedOnly) {
@@ -198,14 +186,12 @@ void JnUiGaebObjectMaterialsRmmTreeGrid::redetectRoomObjects(bool selectedOnly) 
 }
 
 void JnUiGaebObjectMaterialsRmmTreeGrid::OnContextMenu(CWnd* window, CPoint point) {
-    QzUiTreeGridCtrl::OnContextMenu(window, point);
-    CMenu* menu = contextMenu();
-    if (menu == nullptr) return;
-    if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR);
-    menu->AppendMenu(zeva::gaebui::menuFlags(canShowSelectedObjects()), kShowSelectedObjects, zeva::gaebui::text(5308));
-    if (!mQuantityMode)
-        menu->AppendMenu(zeva::gaebui::menuFlags(hasSelectedRoom()), kRedetectRoomObjects, zeva::gaebui::text(5374));
-    menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+    showContextMenu(window, point, [this](CMenu& menu) {
+        menu.AppendMenu(zeva::gaebui::menuFlags(canShowSelectedObjects()), kShowSelectedObjects,
+                        zeva::gaebui::text(5308));
+        if (!mQuantityMode)
+            menu.AppendMenu(zeva::gaebui::menuFlags(hasSelectedRoom()), kRedetectRoomObjects, zeva::gaebui::text(5374));
+    });
 }
 
 // ---- editing
@@ -218,7 +204,7 @@ void JnUiGaebObjectMaterialsRmmTreeGrid::takeOver(const Row& r) {
     case kObjectTypeLevel: r.objectType->setOverride(); break;
     case kStyleLevel: r.style->setOverride(); break;
     case kObjectLevel: r.object->setOverride(); break;
-    case kSubAreaLevel: r.subArea->setOverride(r.object->getType() == 1 ? 4 : 3); break;
+    case kSubAreaLevel: r.subArea->setOverride(r.object->getType() == kDrawingObject ? 4 : 3); break;
     default: r.material->setState(zeva::gaebui::takenOverState(r.object->getType(), r.material->getState())); break;
     }
 }

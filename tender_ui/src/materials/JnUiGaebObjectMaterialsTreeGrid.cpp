@@ -64,13 +64,8 @@ JnUiGaebObjectMaterialsTreeGrid::Row JnUiGaebObjectMaterialsTreeGrid::rowOf(QzTr
     if (mayInherit && row.component != nullptr)
         entryComponent = itemAt(row.style->objectArray[0].componentArray, path[2]);
     if (path.GetSize() > 3) {
-        const int own = static_cast<int>(row.component->materialArray.GetSize());
-        if (path[3] < own) {
-            row.material = &row.component->materialArray[path[3]];
-        } else if (entryComponent != nullptr) {
-            row.material = const_cast<JnDbExtCatalogData*>(itemAt(entryComponent->materialArray, path[3] - own));
-            row.inherited = row.material != nullptr;
-        }
+        row.material =
+            zeva::gaebui::ownOrEntryMaterial(row.component->materialArray, entryComponent, path[3], row.inherited);
         if (row.material == nullptr) return row;
     }
     row.level = static_cast<int>(path.GetSize()) - 1;
@@ -142,19 +137,13 @@ void JnUiGaebObjectMaterialsTreeGrid::cellsOf(const Row& r, zeva::gaebui::Materi
         cells.treeText = r.component->getName();
         cells.childNumber = r.component->getChildNumber();
         break;
-    default: {
-        const JnDbExtCatalogData* m = r.material;
-        cells.m = m;
-        cells.objectKind = r.object->getType();
-        if (mQuantityMode) {
-            if (m->getFormula().IsEmpty()) cells.quantity = m->getQuantity();
-            else if (cells.objectKind == JnDbSelectionDataObject::kObjectEntry)
-                cells.quantity = JnUiGaebOutputManager::instance()->computeMaterialQuantityForObject(
-                    m, r.object->getId(), r.component->getIndex());
-        }
-        break;
+    default: break;
     }
-    }
+}
+
+double JnUiGaebObjectMaterialsTreeGrid::formulaQuantity(const Row& r) {
+    return JnUiGaebOutputManager::instance()->computeMaterialQuantityForObject(r.material, r.object->getId(),
+                                                                               r.component->getIndex());
 }
 
 bool JnUiGaebObjectMaterialsTreeGrid::canShowSelectedObjects() {
@@ -172,12 +161,10 @@ void JnUiGaebObjectMaterialsTreeGrid::appendShownIds(const Row& r, KvDbObjectIdA
 }
 
 void JnUiGaebObjectMaterialsTreeGrid::OnContextMenu(CWnd* window, CPoint point) {
-    QzUiTreeGridCtrl::OnContextMenu(window, point);
-    CMenu* menu = contextMenu();
-    if (menu == nullptr) return;
-    if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR);
-    menu->AppendMenu(zeva::gaebui::menuFlags(canShowSelectedObjects()), kShowSelectedObjects, zeva::gaebui::text(5308));
-    menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+    showContextMenu(window, point, [this](CMenu& menu) {
+        menu.AppendMenu(zeva::gaebui::menuFlags(canShowSelectedObjects()), kShowSelectedObjects,
+                        zeva::gaebui::text(5308));
+    });
 }
 
 // ---- editing

@@ -4,13 +4,11 @@
 #include "GaebObjectTreeCells.h"
 #include "JnUiGaebObjectTreeGridBaseImpl.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
-#include "ZevaGaebExportUi/JnUiGaebApplyPage.h"
 #include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
 
 template class JnUiGaebObjectTreeGridBase<JnDbSelectionData_, JnUiGaebObjectsTreeGrid>;
 
 namespace {
-using zeva::gaebui::ObjectTreeItem;
 using Status = JnDbExtCatalogDataStatus;
 
 bool hasStyleEntry(const JnDbSelectionDataStyle& style) {
@@ -65,31 +63,6 @@ unsigned JnUiGaebObjectsTreeGrid::getTreeNodeChildCount(QzTreeGridNode* node) {
     }
 }
 
-namespace {
-ObjectTreeItem treeItem(const JnUiGaebObjectsTreeGrid::NodeItems& items) {
-    ObjectTreeItem found;
-    auto take = [&found](auto* item) {
-        if (item == nullptr) return;
-        found.item = item;
-        found.name = &item->getName();
-    };
-    switch (items.level) {
-    case JnUiGaebObjectsTreeGrid::kObjectTypeLevel: take(items.type); break;
-    case JnUiGaebObjectsTreeGrid::kStyleLevel: take(items.style); break;
-    case JnUiGaebObjectsTreeGrid::kObjectLevel: take(items.object); break;
-    case JnUiGaebObjectsTreeGrid::kComponentLevel: take(items.component); break;
-    case JnUiGaebObjectsTreeGrid::kMaterialLevel:
-        take(items.material);
-        found.material = items.material;
-        break;
-    default: break;
-    }
-    return found;
-}
-} // namespace
-
-ObjectTreeItem JnUiGaebObjectsTreeGrid::treeItemOf(QzTreeGridNode* node) { return treeItem(itemsOf(node)); }
-
 void JnUiGaebObjectsTreeGrid::deleteMarked() {
     // Always 0: it only marks the ticked entries.
     (void)getVal().markForDelete();
@@ -98,16 +71,13 @@ void JnUiGaebObjectsTreeGrid::deleteMarked() {
 
 void JnUiGaebObjectsTreeGrid::refillAndMarkDirty() {
     fillGrid();
-    if (auto* page = dynamic_cast<JnUiGaebApplyPage*>(getContainer())) page->setDirty(true);
+    markApplyPageDirty();
 }
 
 void JnUiGaebObjectsTreeGrid::OnContextMenu(CWnd* window, CPoint point) {
-    QzUiTreeGridCtrl::OnContextMenu(window, point);
-    CMenu* menu = contextMenu();
-    if (menu == nullptr) return;
-    if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR);
-    const QzArray<int> rows = selectedRows();
-    if (rows.GetSize() > 0) {
+    showContextMenu(window, point, [this](CMenu& menu) {
+        const QzArray<int> rows = selectedRows();
+        if (rows.GetSize() == 0) return;
         bool showable = false, materials = false;
         for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
             const NodeItems items = itemsOf(node(rows[i]));
@@ -117,9 +87,6 @@ void JnUiGaebObjectsTreeGrid::OnContextMenu(CWnd* window, CPoint point) {
                 if (items.object->getType() == JnDbSelectionDataObject::kObjectEntry) showable = true;
             }
         }
-        const NodeItems first = itemsOf(node(rows[0]));
-        const bool oneMaterial = rows.GetSize() == 1 && first.level == kMaterialLevel && first.material != nullptr;
-
         // Style entries only, or drawing objects only: decided from the last row up.
         bool styleEntries = false, drawingObjects = false;
         for (INT_PTR i = rows.GetSize() - 1; i >= 0 && !(styleEntries && drawingObjects); --i) {
@@ -134,20 +101,11 @@ void JnUiGaebObjectsTreeGrid::OnContextMenu(CWnd* window, CPoint point) {
         if (styleEntries && drawingObjects) styleEntries = drawingObjects = false;
 
         using zeva::gaebui::text;
-        menu->AppendMenu(zeva::gaebui::menuFlags(showable), kShowObjects, text(5308));
-        menu->AppendMenu(zeva::gaebui::menuFlags(materials), kDeleteMaterials, text(5309));
-        menu->AppendMenu(MF_SEPARATOR);
-        menu->AppendMenu(zeva::gaebui::menuFlags(oneMaterial), kShowMaterialObjects, text(5310));
-        menu->AppendMenu(MF_STRING, kShowObjectsWithMaterial, text(5311));
-        menu->AppendMenu(MF_STRING, kShowObjectsWithoutMaterial, text(5312));
-        menu->AppendMenu(MF_SEPARATOR);
-        menu->AppendMenu(zeva::gaebui::menuFlags(styleEntries), kCopyStyleMaterialsToObjects, text(5362));
-        menu->AppendMenu(zeva::gaebui::menuFlags(styleEntries), kRemoveStyleMaterialsFromObjects, text(5363));
-        menu->AppendMenu(MF_SEPARATOR);
-        menu->AppendMenu(zeva::gaebui::menuFlags(drawingObjects), kTakeStyleMaterials, text(5364));
-        menu->AppendMenu(zeva::gaebui::menuFlags(drawingObjects), kRemoveStyleMaterials, text(5365));
-    }
-    menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+        menu.AppendMenu(zeva::gaebui::menuFlags(showable), kShowObjects, text(5308));
+        menu.AppendMenu(zeva::gaebui::menuFlags(materials), kDeleteMaterials, text(5309));
+        menu.AppendMenu(MF_SEPARATOR);
+        appendMaterialItems(menu, rows, styleEntries, drawingObjects);
+    });
 }
 
 void JnUiGaebObjectsTreeGrid::OnShowObjects() {
@@ -165,12 +123,7 @@ void JnUiGaebObjectsTreeGrid::OnShowObjects() {
 }
 
 void JnUiGaebObjectsTreeGrid::OnDeleteMaterials() {
-    const QzArray<int> rows = selectedRows();
-    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-        const NodeItems items = itemsOf(node(rows[i]));
-        if (items.level == kMaterialLevel && items.material != nullptr)
-            items.material->setStatus(Status::kSelected, true, false);
-    }
+    tickSelectedMaterials();
     deleteMarked();
 }
 
@@ -208,23 +161,16 @@ void JnUiGaebObjectsTreeGrid::OnShowObjectsWithMaterial() { isolateByMaterials(t
 void JnUiGaebObjectsTreeGrid::OnShowObjectsWithoutMaterial() { isolateByMaterials(false); }
 
 void JnUiGaebObjectsTreeGrid::OnCopyStyleMaterialsToObjects() {
-    const QzArray<int> rows = selectedRows();
-    if (rows.IsEmpty()) return;
+    if (selectedRows().IsEmpty()) return;
     JnDbSelectionData_& tree = getVal();
     tree.setStatus(Status::kSelected, false, true);
     JnDbMatToEquivalentMatsPairs pairs;
-    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-        QzTreeGridNode* n = node(rows[i]);
-        const NodeItems items = itemsOf(n);
-        if (items.level != kObjectLevel || items.object == nullptr || n->indexInParent != 0 ||
-            items.object->getType() != JnDbSelectionDataObject::kStyleEntry)
-            continue;
-        QzArray<JnDbSelectionDataObject>& objects = items.style->objectArray;
+    forSelectedStyleEntries([&pairs](QzArray<JnDbSelectionDataObject>& objects) {
         for (INT_PTR j = 1; j < objects.GetSize(); ++j) {
             objects[j].assignFrom(objects[0], pairs);
             objects[j].setStatus(Status::kSelected, true, true);
         }
-    }
+    });
     zeva::gaebui::resolveConflicts(pairs);
     tree.sort();
     (void)tree.calculateSelectedChildNumber(false, false);
@@ -235,45 +181,27 @@ void JnUiGaebObjectsTreeGrid::OnCopyStyleMaterialsToObjects() {
 }
 
 void JnUiGaebObjectsTreeGrid::OnRemoveStyleMaterialsFromObjects() {
-    const QzArray<int> rows = selectedRows();
-    if (rows.IsEmpty()) return;
-    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-        QzTreeGridNode* n = node(rows[i]);
-        const NodeItems items = itemsOf(n);
-        if (items.level != kObjectLevel || items.object == nullptr || n->indexInParent != 0 ||
-            items.object->getType() != JnDbSelectionDataObject::kStyleEntry)
-            continue;
-        QzArray<JnDbSelectionDataObject>& objects = items.style->objectArray;
+    if (selectedRows().IsEmpty()) return;
+    forSelectedStyleEntries([](QzArray<JnDbSelectionDataObject>& objects) {
         for (INT_PTR j = 1; j < objects.GetSize(); ++j) objects[j].removeFound(objects[0]);
-    }
+    });
     refillAndMarkDirty();
 }
 
 void JnUiGaebObjectsTreeGrid::OnTakeStyleMaterials() {
-    const QzArray<int> rows = selectedRows();
-    if (rows.IsEmpty()) return;
+    if (selectedRows().IsEmpty()) return;
     JnDbMatToEquivalentMatsPairs pairs;
-    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-        const NodeItems items = itemsOf(node(rows[i]));
-        if (items.level != kObjectLevel || items.object == nullptr || !hasStyleEntry(*items.style) ||
-            items.object->getType() != JnDbSelectionDataObject::kObjectEntry)
-            continue;
-        items.object->assignFrom(items.style->objectArray[0], pairs);
-    }
+    forSelectedObjectsOfEntryStyles([&pairs](JnDbSelectionDataObject& object, const JnDbSelectionDataObject& entry) {
+        object.assignFrom(entry, pairs);
+    });
     zeva::gaebui::resolveConflicts(pairs);
     getVal().sort();
     refillAndMarkDirty();
 }
 
 void JnUiGaebObjectsTreeGrid::OnRemoveStyleMaterials() {
-    const QzArray<int> rows = selectedRows();
-    if (rows.IsEmpty()) return;
-    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-        const NodeItems items = itemsOf(node(rows[i]));
-        if (items.level != kObjectLevel || items.object == nullptr || !hasStyleEntry(*items.style) ||
-            items.object->getType() != JnDbSelectionDataObject::kObjectEntry)
-            continue;
-        items.object->removeFound(items.style->objectArray[0]);
-    }
+    if (selectedRows().IsEmpty()) return;
+    forSelectedObjectsOfEntryStyles(
+        [](JnDbSelectionDataObject& object, const JnDbSelectionDataObject& entry) { object.removeFound(entry); });
     refillAndMarkDirty();
 }

@@ -4,40 +4,12 @@
 #include "GaebObjectTreeCells.h"
 #include "JnUiGaebObjectTreeGridBaseImpl.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
-#include "ZevaGaebExportUi/JnUiGaebApplyPage.h"
 #include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
 
 template class JnUiGaebObjectTreeGridBase<JnDbDataRMM, JnUiGaebObjectsTreeGridRMM>;
 
 namespace {
-using zeva::gaebui::ObjectTreeItem;
 using Status = JnDbExtCatalogDataStatus;
-using Grid = JnUiGaebObjectsTreeGridRMM;
-
-ObjectTreeItem treeItem(const Grid::NodeItems& items) {
-    ObjectTreeItem found;
-    auto take = [&found](auto* item) {
-        if (item == nullptr) return;
-        found.item = item;
-        found.name = &item->getName();
-    };
-    switch (items.level) {
-    case Grid::kDescriptionLevel: take(items.description); break;
-    case Grid::kRoomLevel: take(items.room); break;
-    case Grid::kQuantityTypeLevel: take(items.quantityType); break;
-    case Grid::kObjectTypeLevel: take(items.objectType); break;
-    case Grid::kStyleLevel: take(items.style); break;
-    case Grid::kObjectLevel: take(items.object); break;
-    case Grid::kSubAreaLevel: take(items.subArea); break;
-    case Grid::kMaterialLevel:
-        take(items.material);
-        found.material = items.material;
-        break;
-    default: break;
-    }
-    return found;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(JnUiGaebObjectsTreeGridRMM, QzUiTreeGridCtrl)
@@ -96,11 +68,9 @@ unsigned JnUiGaebObjectsTreeGridRMM::getTreeNodeChildCount(QzTreeGridNode* node)
     }
 }
 
-ObjectTreeItem JnUiGaebObjectsTreeGridRMM::treeItemOf(QzTreeGridNode* node) { return treeItem(itemsOf(node)); }
-
 void JnUiGaebObjectsTreeGridRMM::refreshAndMarkDirty() {
     rebuildTree(true, false);
-    if (auto* page = dynamic_cast<JnUiGaebApplyPage*>(getContainer())) page->setDirty(true);
+    markApplyPageDirty();
 }
 
 void JnUiGaebObjectsTreeGridRMM::markTickedForRemoval() {
@@ -141,8 +111,10 @@ bool JnUiGaebObjectsTreeGridRMM::hasHighlightableSelection() {
         QzTreeGridNode* n = node(nodes[i]);
         const NodeItems items = itemsOf(n);
         if (items.level == kRoomLevel && items.room != nullptr && n->parent != nullptr) return true;
-        if (items.level == kObjectLevel && items.object != nullptr && items.object->getType() == 1) return true;
-        if (items.level == kSubAreaLevel && items.subArea != nullptr && items.object->getType() == 1) return true;
+        if (items.level == kObjectLevel && items.object != nullptr && items.object->getType() == kDrawingObject)
+            return true;
+        if (items.level == kSubAreaLevel && items.subArea != nullptr && items.object->getType() == kDrawingObject)
+            return true;
     }
     return false;
 }
@@ -172,41 +144,28 @@ void JnUiGaebObjectsTreeGridRMM::classifySelectedObjects(bool& singleObjects, bo
             singleObjects = styleEntries = false;
             return;
         }
-        if (zeva::gaebui::startsWithStyleEntry(*items.style) && items.object->getType() == 1) singleObjects = true;
-        if (items.object->getType() == 0) styleEntries = true;
+        if (zeva::gaebui::startsWithStyleEntry(*items.style) && items.object->getType() == kDrawingObject)
+            singleObjects = true;
+        if (items.object->getType() == kStyleEntry) styleEntries = true;
     }
 }
 
 void JnUiGaebObjectsTreeGridRMM::OnContextMenu(CWnd* window, CPoint point) {
-    QzUiTreeGridCtrl::OnContextMenu(window, point);
-    CMenu* menu = contextMenu();
-    if (menu == nullptr) return;
-    if (menu->GetMenuItemCount() > 0) menu->AppendMenu(MF_SEPARATOR);
-    const QzArray<int> rows = selectedRows();
-    if (rows.GetSize() > 0) {
-        const NodeItems first = itemsOf(node(rows[0]));
-        const bool oneMaterial = rows.GetSize() == 1 && first.level == kMaterialLevel && first.material != nullptr;
+    showContextMenu(window, point, [this](CMenu& menu) {
+        const QzArray<int> rows = selectedRows();
+        if (rows.GetSize() == 0) return;
         bool singleObjects = false, styleEntries = false;
         classifySelectedObjects(singleObjects, styleEntries);
         if (singleObjects && styleEntries) singleObjects = styleEntries = false;
 
         using zeva::gaebui::text;
-        menu->AppendMenu(zeva::gaebui::menuFlags(hasHighlightableSelection()), kHighlightObjects, text(5308));
-        menu->AppendMenu(zeva::gaebui::menuFlags(hasSelectedMaterial()), kRemoveMaterials, text(5309));
-        menu->AppendMenu(MF_SEPARATOR);
-        menu->AppendMenu(zeva::gaebui::menuFlags(hasSelectedRoom()), kDetectObjects, text(5374));
-        menu->AppendMenu(MF_SEPARATOR);
-        menu->AppendMenu(zeva::gaebui::menuFlags(oneMaterial), kShowMaterialObjects, text(5310));
-        menu->AppendMenu(MF_STRING, kShowObjectsWithoutMaterial, text(5311));
-        menu->AppendMenu(MF_STRING, kShowObjectsWithMaterial, text(5312));
-        menu->AppendMenu(MF_SEPARATOR);
-        menu->AppendMenu(zeva::gaebui::menuFlags(styleEntries), kCopyStyleMaterialsToAll, text(5362));
-        menu->AppendMenu(zeva::gaebui::menuFlags(styleEntries), kRemoveStyleMaterialsFromAll, text(5363));
-        menu->AppendMenu(MF_SEPARATOR);
-        menu->AppendMenu(zeva::gaebui::menuFlags(singleObjects), kCopyStyleMaterialsToSelected, text(5364));
-        menu->AppendMenu(zeva::gaebui::menuFlags(singleObjects), kRemoveStyleMaterialsFromSelected, text(5365));
-    }
-    menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+        menu.AppendMenu(zeva::gaebui::menuFlags(hasHighlightableSelection()), kHighlightObjects, text(5308));
+        menu.AppendMenu(zeva::gaebui::menuFlags(hasSelectedMaterial()), kRemoveMaterials, text(5309));
+        menu.AppendMenu(MF_SEPARATOR);
+        menu.AppendMenu(zeva::gaebui::menuFlags(hasSelectedRoom()), kDetectObjects, text(5374));
+        menu.AppendMenu(MF_SEPARATOR);
+        appendMaterialItems(menu, rows, styleEntries, singleObjects);
+    });
 }
 
 void JnUiGaebObjectsTreeGridRMM::OnHighlightObjects() {
@@ -220,9 +179,9 @@ void JnUiGaebObjectsTreeGridRMM::OnHighlightObjects() {
         QzTreeGridNode* n = node(nodes[i]);
         const NodeItems items = itemsOf(n);
         if (items.level == kRoomLevel && items.room != nullptr && n->parent != nullptr) ids.append(items.room->getId());
-        else if (items.level == kObjectLevel && items.object != nullptr && items.object->getType() == 1)
+        else if (items.level == kObjectLevel && items.object != nullptr && items.object->getType() == kDrawingObject)
             ids.append(items.object->getId());
-        else if (items.level == kSubAreaLevel && items.subArea != nullptr && items.object->getType() == 1)
+        else if (items.level == kSubAreaLevel && items.subArea != nullptr && items.object->getType() == kDrawingObject)
             ids.append(items.subArea->getId());
     }
     JnUiGaebDialogManager::instance()->showObjects(ids);
@@ -230,12 +189,7 @@ void JnUiGaebObjectsTreeGridRMM::OnHighlightObjects() {
 }
 
 void JnUiGaebObjectsTreeGridRMM::OnRemoveMaterials() {
-    const QzArray<int> rows = selectedRows();
-    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-        const NodeItems items = itemsOf(node(rows[i]));
-        if (items.level == kMaterialLevel && items.material != nullptr)
-            items.material->setStatus(Status::kSelected, true, false);
-    }
+    tickSelectedMaterials();
     markTickedForRemoval();
 }
 
@@ -267,23 +221,16 @@ void JnUiGaebObjectsTreeGridRMM::OnShowObjectsWithoutMaterial() { isolateByMater
 void JnUiGaebObjectsTreeGridRMM::OnShowObjectsWithMaterial() { isolateByMaterials(false); }
 
 void JnUiGaebObjectsTreeGridRMM::OnCopyStyleMaterialsToAll() {
-    const QzArray<int> rows = selectedRows();
-    if (rows.IsEmpty()) return;
+    if (selectedRows().IsEmpty()) return;
     JnDbDataRMM& model = getVal();
     JnDbMatToEquivalentMatsPairs pairs;
     model.setStatus(Status::kSelected, false, true);
-    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-        QzTreeGridNode* n = node(rows[i]);
-        const NodeItems items = itemsOf(n);
-        if (items.level != kObjectLevel || items.object == nullptr || n->indexInParent != 0 ||
-            items.object->getType() != 0)
-            continue;
-        QzArray<JnDbDataRMMObject>& objects = items.style->children;
+    forSelectedStyleEntries([&pairs](QzArray<JnDbDataRMMObject>& objects) {
         for (INT_PTR j = 1; j < objects.GetSize(); ++j) {
             objects[j].assignFrom(objects[0], pairs);
             objects[j].setStatus(Status::kSelected, true, true);
         }
-    }
+    });
     zeva::gaebui::resolveConflicts(pairs);
     (void)model.calculateSelectedChildNumber(false);
     expandTickedBranches();
@@ -293,42 +240,23 @@ void JnUiGaebObjectsTreeGridRMM::OnCopyStyleMaterialsToAll() {
 }
 
 void JnUiGaebObjectsTreeGridRMM::OnRemoveStyleMaterialsFromAll() {
-    const QzArray<int> rows = selectedRows();
-    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-        QzTreeGridNode* n = node(rows[i]);
-        const NodeItems items = itemsOf(n);
-        if (items.level != kObjectLevel || items.object == nullptr || n->indexInParent != 0 ||
-            items.object->getType() != 0)
-            continue;
-        QzArray<JnDbDataRMMObject>& objects = items.style->children;
+    forSelectedStyleEntries([](QzArray<JnDbDataRMMObject>& objects) {
         for (INT_PTR j = 1; j < objects.GetSize(); ++j) objects[j].removeFound(objects[0]);
-    }
+    });
     refreshAndMarkDirty();
 }
 
 void JnUiGaebObjectsTreeGridRMM::OnCopyStyleMaterialsToSelected() {
-    const QzArray<int> rows = selectedRows();
     JnDbMatToEquivalentMatsPairs pairs;
-    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-        const NodeItems items = itemsOf(node(rows[i]));
-        if (items.level != kObjectLevel || items.object == nullptr ||
-            !zeva::gaebui::startsWithStyleEntry(*items.style) || items.object->getType() != 1)
-            continue;
-        items.object->assignFrom(items.style->children[0], pairs);
-    }
+    forSelectedObjectsOfEntryStyles(
+        [&pairs](JnDbDataRMMObject& object, const JnDbDataRMMObject& entry) { object.assignFrom(entry, pairs); });
     zeva::gaebui::resolveConflicts(pairs);
     refreshAndMarkDirty();
 }
 
 void JnUiGaebObjectsTreeGridRMM::OnRemoveStyleMaterialsFromSelected() {
-    const QzArray<int> rows = selectedRows();
-    for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-        const NodeItems items = itemsOf(node(rows[i]));
-        if (items.level != kObjectLevel || items.object == nullptr ||
-            !zeva::gaebui::startsWithStyleEntry(*items.style) || items.object->getType() != 1)
-            continue;
-        items.object->removeFound(items.style->children[0]);
-    }
+    forSelectedObjectsOfEntryStyles(
+        [](JnDbDataRMMObject& object, const JnDbDataRMMObject& entry) { object.removeFound(entry); });
     refreshAndMarkDirty();
 }
 
