@@ -1699,3 +1699,52 @@ TEST_F(FillingTest, AHalfDiscCornerWindowsLegsTakeTheirTrueOutlineOnEachFace) {
     }
 }
 } // namespace
+
+namespace {
+// A rectangular corner window 3.0 x 1.5 on 0.90 round the corner of two walls of two plies
+// (straightTwoPlies: Mauer y -0.06 .. 0.18 on the room's side, Daemm -0.18 .. -0.06): A (0, 0)-(8, 0)
+// ends where B (8, 0)-(8, 6) starts, the window at the end of A turns 2.6 into B. The plane halving
+// the corner runs from the joint through the inner corner (7.82, 0.18): at the depth y on the room's
+// side the leg ends y short of the joint, on the other side it stands whole. So a leg L long takes
+// 1.5 (L 0.12) of the Daemm and 1.5 (0.06 L + 0.18 L - 0.18^2 / 2) of the Mauer: A (L 3.0) 0.54 and
+// 1.5 (0.18 + 0.54 - 0.0162) = 1.0557, B (L 2.6) 0.468 and 1.5 (0.156 + 0.468 - 0.0162) = 0.9117,
+// the window 2.9754. Each ply is its own figure: a split at the wrong depth moves the mitre's
+// 0.0243 between them.
+TEST_F(FillingTest, ARectangularCornerWindowsLegsTakeTheMitredOutlineFromEachPly) {
+    const KvDbObjectId wallA = straightTwoPlies(*this, {0, 0, 0}, {8, 0, 0}, 2.75),
+                       wallB = straightTwoPlies(*this, {8, 0, 0}, {8, 6, 0}, 2.75);
+    const KvDbObjectId id = fill(new QelDbWindow, wallA, 3.0, 1.5, 5.0);
+    {
+        KvDbObjectPointer<QelDbWindow> w(id, KvDb::kForWrite);
+        QelCornerWindowRecord r;
+        r.currentWallId = wallA;
+        r.connectedWallId = wallB;
+        r.jointPoint = KvGePoint3d(3.0, 0, 0);
+        r.currentWallFlipped = true;
+        r.currentLegLength = 3.0;
+        r.connectedLegLength = 2.6;
+        ASSERT_EQ(w->setCornerRecord(r), Korv::eOk);
+    }
+    struct Leg {
+        KvDbObjectId owner;
+        std::vector<double> plies;
+        double volume;
+    } legs[] = {{wallA, {1.0557, 0.54}, 1.5957}, {wallB, {0.9117, 0.468}, 1.3797}, {KvDbObjectId(), {2.9754}, 2.9754}};
+    for (const Leg& leg : legs) {
+        KvDbObject* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, id, KvDb::kForRead), Korv::eOk);
+        adapter->setOwnerId(leg.owner);
+        adapter->setOwnerLocation(KvGePoint3d(8, 0, 0.9));
+        adapter->setObject(open);
+        QzArray<double> plies;
+        double volume = 0.0;
+        EXPECT_EQ(adapter->getVMRVolume(open, volume, plies), Korv::eOk);
+        adapter->setObject(nullptr);
+        adapter->setOwnerId(KvDbObjectId());
+        open->close();
+        EXPECT_NEAR(volume, leg.volume, 1e-9);
+        ASSERT_EQ(plies.GetSize(), static_cast<INT_PTR>(leg.plies.size()));
+        for (size_t k = 0; k < leg.plies.size(); ++k) EXPECT_NEAR(plies[static_cast<INT_PTR>(k)], leg.plies[k], 1e-9);
+    }
+}
+} // namespace

@@ -200,10 +200,14 @@ protected:
     void takeTrueCurveAtCorner(QelDbOpeningBase* o, const QelDbWall* wall, QzArray<double>& left,
                                QzArray<double>& right);
     /// What a corner window's leg takes of each component of the owner wall (a straight one): the
-    /// leg's outline through the wall, cut at the plane halving the corner. An outline with arcs is
-    /// integrated across the component on its true curve where the modeler's chords measure within
-    /// 1 % of it. Without an owner wall, the sum over both walls of the corner.
+    /// leg's outline through the wall, cut at the plane halving the corner. Without an owner wall,
+    /// the sum over both walls of the corner.
     Korv::ErrorStatus cornerLegVolumes(QelDbOpeningBase* o, double& total, QzArray<double>& volumes);
+    /// Per component of the owner wall (straight, `wall` open): the leg's true outline (arcs kept)
+    /// integrated across the component, clipped at each depth where the plane halving the corner
+    /// crosses it. False where that does not measure the leg: a splayed or rebated one, one the
+    /// wall does not hold whole between its base and its top, or a wall with body modifiers.
+    bool legVolumesOnOutline(QelDbOpeningBase* o, const QelDbWall* wall, QzArray<double>& volumes);
     /// The true area of an arch's, an outline's with arcs or a splayed oval's outline (its hole has
     /// the curve as chords), 0 for any other opening: one rebated, a plain oval (taken as its
     /// ellipse elsewhere), or of straight edges only.

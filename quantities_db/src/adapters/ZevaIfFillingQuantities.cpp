@@ -641,6 +641,16 @@ Korv::ErrorStatus ZevaIfFilling::cornerLegVolumes(QelDbOpeningBase* o, double& t
         volumes.Add(total);
         return first;
     }
+    if (QelDbWall* wall = nullptr; kvdbOpenObject(wall, wallIdOf(o), KvDb::kForRead) == Korv::eOk) {
+        const bool onOutline = legVolumesOnOutline(o, wall, volumes);
+        wall->close();
+        if (onOutline) {
+            for (INT_PTR k = 0; k < volumes.GetSize(); ++k) total += volumes[k];
+            return Korv::eOk;
+        }
+    }
+    // A leg the wall does not hold whole (its top, a body modifier) or that is splayed or rebated:
+    // what the modeler's leg, cut at the corner, shares with each component.
     Volumod::Body body;
     QelDbWall* wall = nullptr;
     if (Korv::ErrorStatus es = getBody(body, &wall); es != Korv::eOk) return es;
@@ -648,70 +658,85 @@ Korv::ErrorStatus ZevaIfFilling::cornerLegVolumes(QelDbOpeningBase* o, double& t
     qzadapters::WallRelation relation;
     const Korv::ErrorStatus es = body.isNull() ? Korv::eOk : qzadapters::relateToWall(wall, body, relation);
     volumes = relation.volumes;
-    // The modeler's leg has the outline's arcs as chords: across each component the leg's true
-    // outline, clipped where the plane halving the corner crosses the line at that depth, is
-    // integrated instead. The crossing moves linearly with the depth, so the depth is split
-    // where it passes a jamb (the outline stands whole or not at all beyond) and each piece
-    // summed by Gauss' rule on short steps, which keeps the root-like end of an arc meeting its
-    // sill exact to far below a cent.
-    const std::unique_ptr<QelDbWindow> leg = connectedLeg(o);
-    QelGeProfile outline;
-    const bool arcs = !splayedOrRebated(o) && !(o->rebateWidth() > 0.0 && o->rebateDepth() > 0.0) &&
-                      (leg != nullptr || !inConnectedWall(o)) &&
-                      plainProfile(leg != nullptr ? leg.get() : o, outline) == Korv::eOk && hasArcs(outline);
-    if (arcs) {
-        const double whole = std::fabs(outline.area()), width = leg != nullptr ? leg->width() : o->width();
-        auto clipped = [&](double faceY) {
-            double x = 0.0;
-            bool keepBelow = true;
-            if (!legCutOnFace(o, wall, faceY, x, keepBelow)) return -1.0;
-            if (keepBelow ? x >= width : x <= 0.0) return whole;
-            if (keepBelow ? x <= 0.0 : x >= width) return 0.0;
-            const KvGePoint2d low(x, -1.0), high(x, 1.0 + o->height());
-            std::unique_ptr<QelGeProfile> kept(keepBelow ? outline.clipByLine(high, low)
-                                                         : outline.clipByLine(low, high));
-            return kept == nullptr ? 0.0 : std::fabs(kept->area());
-        };
-        auto cutAt = [&](double faceY) {
-            double x = 0.0;
-            bool keepBelow = true;
-            return legCutOnFace(o, wall, faceY, x, keepBelow) ? x : 0.0;
-        };
-        static const double nodes[] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
-                                       0.9061798459386640};
-        static const double weights[] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
-                                         0.2369268850561891};
-        auto gauss = [&](double a, double b, bool& ok) {
-            const int steps = 64;
-            double sum = 0.0;
-            for (int i = 0; i < steps && ok; ++i) {
-                const double lo = a + (b - a) * i / steps, hi = a + (b - a) * (i + 1) / steps;
-                for (int j = 0; j < 5; ++j) {
-                    const double area = clipped((lo + hi) / 2.0 + (hi - lo) / 2.0 * nodes[j]);
-                    if (area < 0.0) ok = false;
-                    sum += weights[j] * area * (hi - lo) / 2.0;
-                }
-            }
-            return sum;
-        };
-        const std::vector<QelWallComponent>& comps = wall->components();
-        for (INT_PTR k = 0; k < volumes.GetSize() && k < static_cast<INT_PTR>(comps.size()); ++k) {
-            if (!(volumes[k] > 0.0)) continue;
-            const QelWallComponent& c = comps[static_cast<size_t>(k)];
-            const double y0 = c.edgeOffset, y1 = c.edgeOffset + c.width, x0 = cutAt(y0), x1 = cutAt(y1);
-            std::vector<double> cuts{y0, y1};
-            for (const double jamb : {0.0, width})
-                if ((x0 - jamb) * (x1 - jamb) < 0.0) cuts.push_back(y0 + (y1 - y0) * (jamb - x0) / (x1 - x0));
-            std::sort(cuts.begin(), cuts.end());
-            bool ok = true;
-            double exact = 0.0;
-            for (size_t i = 0; i + 1 < cuts.size() && ok; ++i) exact += gauss(cuts[i], cuts[i + 1], ok);
-            if (ok && exact > 0.0 && std::fabs(volumes[k] - exact) <= 1e-2 * exact) volumes[k] = exact;
-        }
-    }
     wall->close();
     for (INT_PTR k = 0; k < volumes.GetSize(); ++k) total += volumes[k];
     return es;
+}
+
+bool ZevaIfFilling::legVolumesOnOutline(QelDbOpeningBase* o, const QelDbWall* wall, QzArray<double>& volumes) {
+    volumes.RemoveAll();
+    if (splayedOrRebated(o) || wall->baselineKind() != 1 || wall->numBodyModifiers() > 0 ||
+        wall->numSweepModifiers() > 0)
+        return false;
+    QelDbAnchor* anchor = nullptr;
+    if (kvdbOpenObject(anchor, o->anchorId(), KvDb::kForRead) != Korv::eOk) return false;
+    const bool toWall = QelDbAnchorOpeningToWall::cast(anchor) != nullptr;
+    anchor->close();
+    const std::unique_ptr<QelDbWindow> leg = connectedLeg(o);
+    QelGeProfile outline;
+    if (!toWall || (leg == nullptr && inConnectedWall(o)) ||
+        plainProfile(leg != nullptr ? leg.get() : o, outline) != Korv::eOk || outline.numRings() != 1)
+        return false;
+    // Only a leg standing upright within the wall's base and top is measured on its outline alone.
+    const KvGeMatrix3d own = o->getEcs(), host = wall->getEcs();
+    const double sill = (own * KvGePoint3d::kOrigin).z - (host * KvGePoint3d::kOrigin).z;
+    const double eps = 1e-9 * std::max(1.0, wall->baseHeight());
+    if ((own * KvGeVector3d::kZAxis).z < 1.0 - 1e-9 || (host * KvGeVector3d::kZAxis).z < 1.0 - 1e-9 || sill < -eps ||
+        sill + o->height() > wall->baseHeight() + eps)
+        return false;
+    // Across each component the leg's outline, clipped where the plane halving the corner crosses
+    // the line at that depth, is integrated over the depth. The crossing moves linearly with the
+    // depth, so the depth is split where it passes a jamb (the outline stands whole or not at all
+    // beyond) or a corner of the outline (the clipped area bends there), and each piece summed by
+    // Gauss' rule on short steps: exact on straight edges, and on an arc exact to far below a cent
+    // even at its root-like end on a sill.
+    const double whole = std::fabs(outline.area()), width = leg != nullptr ? leg->width() : o->width();
+    std::vector<double> corners{0.0, width};
+    const QelGeRing* ring = outline.ringAt(0);
+    for (int k = 0; k < ring->numSegments(); ++k) corners.push_back(ring->segmentAt(k)->startPoint().x);
+    auto clipped = [&](double faceY) {
+        double x = 0.0;
+        bool keepBelow = true;
+        if (!legCutOnFace(o, wall, faceY, x, keepBelow)) return -1.0;
+        if (keepBelow ? x >= width : x <= 0.0) return whole;
+        if (keepBelow ? x <= 0.0 : x >= width) return 0.0;
+        const KvGePoint2d low(x, -1.0), high(x, 1.0 + o->height());
+        std::unique_ptr<QelGeProfile> kept(keepBelow ? outline.clipByLine(high, low) : outline.clipByLine(low, high));
+        return kept == nullptr ? 0.0 : std::fabs(kept->area());
+    };
+    static const double nodes[] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
+                                   0.9061798459386640};
+    static const double weights[] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
+                                     0.2369268850561891};
+    auto gauss = [&](double a, double b, bool& ok) {
+        const int steps = 64;
+        double sum = 0.0;
+        for (int i = 0; i < steps && ok; ++i) {
+            const double lo = a + (b - a) * i / steps, hi = a + (b - a) * (i + 1) / steps;
+            for (int j = 0; j < 5; ++j) {
+                const double area = clipped((lo + hi) / 2.0 + (hi - lo) / 2.0 * nodes[j]);
+                if (area < 0.0) ok = false;
+                sum += weights[j] * area * (hi - lo) / 2.0;
+            }
+        }
+        return sum;
+    };
+    for (const QelWallComponent& c : wall->components()) {
+        const double y0 = c.edgeOffset, y1 = c.edgeOffset + c.width;
+        double x0 = 0.0, x1 = 0.0;
+        bool below = true;
+        if (!legCutOnFace(o, wall, y0, x0, below) || !legCutOnFace(o, wall, y1, x1, below)) return false;
+        std::vector<double> cuts{y0, y1};
+        for (const double at : corners)
+            if ((x0 - at) * (x1 - at) < 0.0) cuts.push_back(y0 + (y1 - y0) * (at - x0) / (x1 - x0));
+        std::sort(cuts.begin(), cuts.end());
+        bool ok = true;
+        double v = 0.0;
+        for (size_t i = 0; i + 1 < cuts.size() && ok; ++i) v += gauss(cuts[i], cuts[i + 1], ok);
+        if (!ok) return false;
+        volumes.Add(v);
+    }
+    return true;
 }
 
 double ZevaIfFilling::curveArea(QelDbOpeningBase* o) {
