@@ -175,6 +175,24 @@ for name, J, d, L in (("A", (8, 0), (0, 1), 2.6), ("B", (108, 50), (0, 1), 2.2),
     for what, a, b in wanted:
         if drawn(a, b) != 1:
             bad.append("%s: the second wall's leg has %d %s lines %s-%s" % (name, drawn(a, b), what, a, b))
+# The frame (0.05 wide, 0.10 deep on each wall's middle) at the joint is drawn once, as the corner post
+# J + 0.05 (+-d1 +-d2) (d1 along the first leg, d2 along the second, square to each other), parted at the
+# mitre from J - 0.05 (d1 + d2) to J + 0.05 (d1 + d2): the first leg's piece is the triangle of that
+# mitre and J + 0.05 (d1 - d2), the second leg's that of the mitre and J + 0.05 (d2 - d1). These two are
+# the only closed lines within 0.1 of J. Before, each leg drew its rectangle 0.05 along its own wall
+# from J: both covered the inner quarter of the post, neither its outer one.
+for name, J, d1, d2 in (("A", (8, 0), (-1, 0), (0, 1)), ("B", (108, 50), (-1, 0), (0, 1)),
+                        ("C", P, (c, s), (-0.5, c)), ("D", (208, 0), (-1, 0), (0, 1))):
+    point = lambda a, b: (J[0] + 0.05 * (a * d1[0] + b * d2[0]), J[1] + 0.05 * (a * d1[1] + b * d2[1]))
+    mitre = [point(1, 1), point(-1, -1)]
+    near = [r for r in rings if all(math.dist(p, J) <= 0.1 for p in r)]
+    for leg, third in (("first", point(1, -1)), ("second", point(-1, 1))):
+        want = mitre + [third]
+        hits = [r for r in near if len(r) == 3 and all(min(math.dist(p, q) for q in r) <= 1e-4 for p in want)]
+        if len(hits) != 1:
+            bad.append("%s: the %s leg's frame at the joint is not the triangle %s: %s" % (name, leg, want, near))
+    if len(near) != 2:
+        bad.append("%s: %d closed lines at the joint, not the two halves of the post: %s" % (name, len(near), near))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
