@@ -74,6 +74,9 @@ public:
     /// of the corner does not open.
     bool legCutOnFace(const QelDbOpeningBase* opening, const QelDbWall* wall, double faceY, double& x,
                       bool& keepBelow) const;
+    /// Whether the second face (+y) of `wall`, one of the corner window's two walls, lies on the
+    /// corner's inner side (towards the other leg); false where there is no such corner.
+    bool secondFaceInsideCorner(const QelDbOpeningBase* opening, const QelDbWall* wall, bool& inside) const;
     bool calcFromOwner() const { return mCalcFromOwner; }
 
     /// The largest signed ring area of the outline (0 first): 46 not an opening, the
@@ -205,8 +208,9 @@ protected:
     Korv::ErrorStatus cornerLegVolumes(QelDbOpeningBase* o, double& total, QzArray<double>& volumes);
     /// Per component of the owner wall (straight, `wall` open): the leg's true outline (arcs kept)
     /// integrated across the component, clipped at each depth where the plane halving the corner
-    /// crosses it. False where that does not measure the leg: a splayed or rebated one, one the
-    /// wall does not hold whole between its base and its top, or a wall with body modifiers.
+    /// crosses it, a splay or a rebate (of a convex outline) taken at the leg's free jamb only.
+    /// False where that does not measure the leg: one the wall does not hold whole between its
+    /// base and its top, a wall with body modifiers, or a splay the mitre reaches.
     bool legVolumesOnOutline(QelDbOpeningBase* o, const QelDbWall* wall, QzArray<double>& volumes);
     /// The true area of an arch's, an outline's with arcs or a splayed oval's outline (its hole has
     /// the curve as chords), 0 for any other opening: one rebated, a plain oval (taken as its
