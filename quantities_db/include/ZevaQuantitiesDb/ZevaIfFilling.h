@@ -77,6 +77,13 @@ public:
     /// Whether the second face (+y) of `wall`, one of the corner window's two walls, lies on the
     /// corner's inner side (towards the other leg); false where there is no such corner.
     bool secondFaceInsideCorner(const QelDbOpeningBase* opening, const QelDbWall* wall, bool& inside) const;
+    /// Per component of the owner wall (straight, `wall` open): the lining of a corner window's
+    /// leg on its true outline, its sill, head and free jamb (none on the mitre or across the
+    /// joint, where the glass turns), below the wall's middle (`inner`) and above it, the frame's
+    /// band `bandLo` .. `bandHi` across the wall left out. False where that does not measure it:
+    /// a splayed or rebated leg, a wall with body modifiers.
+    bool legReveals(QelDbOpeningBase* o, const QelDbWall* wall, double bandLo, double bandHi, QzArray<double>& inner,
+                    QzArray<double>& outer);
     bool calcFromOwner() const { return mCalcFromOwner; }
 
     /// The largest signed ring area of the outline (0 first): 46 not an opening, the

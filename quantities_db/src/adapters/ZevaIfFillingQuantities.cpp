@@ -841,6 +841,106 @@ bool ZevaIfFilling::legVolumesOnOutline(QelDbOpeningBase* o, const QelDbWall* wa
     return true;
 }
 
+bool ZevaIfFilling::legReveals(QelDbOpeningBase* o, const QelDbWall* wall, double bandLo, double bandHi,
+                               QzArray<double>& inner, QzArray<double>& outer) {
+    inner.RemoveAll();
+    outer.RemoveAll();
+    if (wall->baselineKind() != 1 || wall->numBodyModifiers() > 0 || wall->numSweepModifiers() > 0 ||
+        splayedOrRebated(o))
+        return false;
+    const std::unique_ptr<QelDbWindow> leg = connectedLeg(o);
+    QelGeProfile outline;
+    if ((leg == nullptr && inConnectedWall(o)) || plainProfile(leg != nullptr ? leg.get() : o, outline) != Korv::eOk ||
+        outline.numRings() != 1)
+        return false;
+    const double width = leg != nullptr ? leg->width() : o->width();
+    double x0 = 0.0;
+    bool keepBelow = true;
+    if (!legCutOnFace(o, wall, 0.0, x0, keepBelow)) return false;
+    // The mitre keeps the joint's side: the joint is the leg's end above the cut, or below it.
+    const double jointX = keepBelow ? width : 0.0;
+    std::vector<double> corners{0.0, width};
+    const QelGeRing* ring = outline.ringAt(0);
+    for (int k = 0; k < ring->numSegments(); ++k) corners.push_back(ring->segmentAt(k)->startPoint().x);
+    // The hole's lining at a depth: the outline's sides on the leg's side of the mitre, less what
+    // stands on the mitre itself or on the joint's line across the leg (the glass turns there:
+    // no jamb to line). The hole's sides stand square to the face, so the lining is the length
+    // of those sides integrated over the depth.
+    bool ok = true;
+    auto lining = [&](double faceY) {
+        double x = 0.0;
+        bool below = true;
+        if (!legCutOnFace(o, wall, faceY, x, below)) {
+            ok = false;
+            return 0.0;
+        }
+        if (keepBelow ? x <= 0.0 : x >= width) return 0.0;
+        std::unique_ptr<QelGeProfile> kept;
+        if (keepBelow ? x < width : x > 0.0) {
+            const KvGePoint2d lo(x, -1.0), hi(x, 1.0 + o->height());
+            kept.reset(keepBelow ? outline.clipByLine(hi, lo) : outline.clipByLine(lo, hi));
+            if (kept == nullptr || kept->isEmpty()) return 0.0;
+        }
+        const QelGeProfile& p = kept != nullptr ? *kept : outline;
+        double length = 0.0;
+        for (int r = 0; r < p.numRings(); ++r) {
+            const QelGeRing* one = p.ringAt(r);
+            for (int k = 0; one != nullptr && k < one->numSegments(); ++k) {
+                const QelGeSegment2d* seg = one->segmentAt(k);
+                const KvGePoint2d a = seg->startPoint(), b = seg->endPoint();
+                const bool onLine = !seg->isArc() || seg->bulge() == 0.0;
+                auto across = [&](double at) {
+                    return onLine && std::fabs(a.x - at) <= 1e-9 && std::fabs(b.x - at) <= 1e-9;
+                };
+                if (across(jointX) || (kept != nullptr && across(x))) continue;
+                length += seg->length();
+            }
+        }
+        return length;
+    };
+    static const double nodes[] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
+                                   0.9061798459386640};
+    static const double weights[] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
+                                     0.2369268850561891};
+    auto gauss = [&](double a, double b) {
+        const int steps = 64;
+        double sum = 0.0;
+        for (int i = 0; i < steps && ok; ++i) {
+            const double lo = a + (b - a) * i / steps, hi = a + (b - a) * (i + 1) / steps;
+            for (int j = 0; j < 5; ++j)
+                sum += weights[j] * lining((lo + hi) / 2.0 + (hi - lo) / 2.0 * nodes[j]) * (hi - lo) / 2.0;
+        }
+        return sum;
+    };
+    // Split at the wall's middle (the joint lies on it): the half below it is the inner one, as
+    // for a window that is no corner window; the frame's band is left out.
+    double first = 0.0, second = 0.0;
+    wall->faceOffsets(first, second);
+    const double middle = (first + second) / 2.0;
+    for (const QelWallComponent& c : wall->components()) {
+        const double y0 = c.edgeOffset, y1 = c.edgeOffset + c.width;
+        double xa = 0.0, xb = 0.0;
+        bool below = true;
+        if (!legCutOnFace(o, wall, y0, xa, below) || !legCutOnFace(o, wall, y1, xb, below)) return false;
+        std::vector<double> cuts{y0, y1};
+        for (const double at : corners)
+            if ((xa - at) * (xb - at) < 0.0) cuts.push_back(y0 + (y1 - y0) * (at - xa) / (xb - xa));
+        for (const double at : {middle, bandLo, bandHi})
+            if (at > y0 && at < y1) cuts.push_back(at);
+        std::sort(cuts.begin(), cuts.end());
+        double in = 0.0, out = 0.0;
+        for (size_t i = 0; i + 1 < cuts.size() && ok; ++i) {
+            const double mid = (cuts[i] + cuts[i + 1]) / 2.0;
+            if (bandHi > bandLo && mid > bandLo && mid < bandHi) continue;
+            (mid < middle ? in : out) += gauss(cuts[i], cuts[i + 1]);
+        }
+        if (!ok) return false;
+        inner.Add(in);
+        outer.Add(out);
+    }
+    return true;
+}
+
 double ZevaIfFilling::curveArea(QelDbOpeningBase* o) {
     if (o->rebateWidth() > 0.0 && o->rebateDepth() > 0.0) return 0.0;
     if (trueOval(o)) return o->splay() > 0.0 ? qzadapters::ellipseArea(o->width(), o->height()) : 0.0;
