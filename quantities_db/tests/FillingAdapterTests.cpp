@@ -1696,6 +1696,113 @@ TEST_F(FillingTest, AHalfDiscCornerWindowsLegsTakeTheirTrueOutlineOnEachFace) {
             EXPECT_NEAR(left[0], leg.inner, 1e-6);
             EXPECT_NEAR(right[0], leg.outer, 1e-6);
         }
+        // Splayed 0.10 on the inner face (the second of both walls) through the wall, at the free jamb
+        // only: at the depth t from the outer face the free jamb stands out by 0.10 t / 0.30, every
+        // point keeping its height, which adds that times the outline's height r (the mitre stays
+        // 0.15 at most from the joint, short of the top at the leg's middle): 0.10 r 0.30 / 2 =
+        // 0.0225 (r 1.5) and 0.0195 (r 1.3), A 1.078806, B 0.812193, the window 1.890999.
+        {
+            KvDbObjectPointer<QelDbWindow> w(id, KvDb::kForWrite);
+            ASSERT_EQ(w->setSplay(0.10, true), Korv::eOk);
+        }
+        for (const auto& [owner, want] :
+             {std::pair<KvDbObjectId, double>{wallA, 1.078806}, {wallB, 0.812193}, {KvDbObjectId(), 1.890999}}) {
+            KvDbObject* open = nullptr;
+            ASSERT_EQ(kvdbOpenObject(open, id, KvDb::kForRead), Korv::eOk);
+            adapter->setOwnerId(owner);
+            adapter->setOwnerLocation(at + x * 8.0 + KvGeVector3d(0, 0, 0.9));
+            adapter->setObject(open);
+            QzArray<double> plies;
+            double volume = 0.0;
+            EXPECT_EQ(adapter->getVMRVolume(open, volume, plies), Korv::eOk);
+            adapter->setObject(nullptr);
+            adapter->setOwnerId(KvDbObjectId());
+            open->close();
+            EXPECT_NEAR(volume, want, 1e-6) << "splayed";
+        }
+    }
+}
+} // namespace
+
+namespace {
+// A rectangular corner window 3.0 x 1.5 on 0.90 round the corner of two walls of two plies
+// (straightTwoPlies: Mauer y -0.06 .. 0.18 on the room's side, Daemm -0.18 .. -0.06): A (0, 0)-(8, 0)
+// ends where B (8, 0)-(8, 6) starts, the window at the end of A turns 2.6 into B. The plane halving
+// the corner runs from the joint through the inner corner (7.82, 0.18): at the depth y on the room's
+// side the leg ends y short of the joint, on the other side it stands whole. So a leg L long takes
+// 1.5 (L 0.12) of the Daemm and 1.5 (0.06 L + 0.18 L - 0.18^2 / 2) of the Mauer: A (L 3.0) 0.54 and
+// 1.5 (0.18 + 0.54 - 0.0162) = 1.0557, B (L 2.6) 0.468 and 1.5 (0.156 + 0.468 - 0.0162) = 0.9117,
+// the window 2.9754. Each ply is its own figure: a split at the wrong depth moves the mitre's
+// 0.0243 between them. Both walls' second faces (+y) are the corner's inner side, so the window's
+// faces are the same in either wall. A splay or a rebate stands at the leg's free jamb only (at the
+// joint the glass turns):
+// - splayed 0.10 on the second face through the whole wall: at y the free jamb stands out by
+//   c = 0.10 (y + 0.18) / 0.36, adding 1.5 int c: 1.5 x 0.10 / 0.36 x 0.12^2 / 2 = 0.003 to each
+//   Daemm and 1.5 x 0.10 / 0.36 x (0.36^2 - 0.12^2) / 2 = 0.024 to each Mauer: A 1.0797 / 0.543, B
+//   0.9357 / 0.471, the window 3.0294;
+// - rebated 0.05 from 4 sides over 0.06 from the first face (y -0.18 .. -0.12, in the Daemm, where
+//   the leg stands whole): the outline there (L - 0.05) x (1.5 - 0.10), the Daemm 1.5 L 0.06 +
+//   1.4 (L - 0.05) 0.06: A 0.27 + 0.2478 = 0.5178, B 0.234 + 0.2142 = 0.4482, the window 2.9334;
+// - rebated 0.05 at the jamb only (2 sides) over 0.06 from the second face (y 0.12 .. 0.18, in the
+//   Mauer, where the mitre cuts the leg too): there the leg is 0.05 shorter, the Mauer loses
+//   1.5 x 0.05 x 0.06 = 0.0045: A 1.0512, B 0.9072, the window 2.9664.
+TEST_F(FillingTest, ARectangularCornerWindowsLegsTakeTheMitredOutlineFromEachPly) {
+    const KvDbObjectId wallA = straightTwoPlies(*this, {0, 0, 0}, {8, 0, 0}, 2.75),
+                       wallB = straightTwoPlies(*this, {8, 0, 0}, {8, 6, 0}, 2.75);
+    const KvDbObjectId id = fill(new QelDbWindow, wallA, 3.0, 1.5, 5.0);
+    {
+        KvDbObjectPointer<QelDbWindow> w(id, KvDb::kForWrite);
+        QelCornerWindowRecord r;
+        r.currentWallId = wallA;
+        r.connectedWallId = wallB;
+        r.jointPoint = KvGePoint3d(3.0, 0, 0);
+        r.currentWallFlipped = true;
+        r.currentLegLength = 3.0;
+        r.connectedLegLength = 2.6;
+        ASSERT_EQ(w->setCornerRecord(r), Korv::eOk);
+    }
+    struct Case {
+        const char* name;
+        double splay, rebateWidth, rebateDepth;
+        bool onSecond;
+        int sides;
+        std::vector<double> a, b;
+        double window;
+    } cases[] = {
+        {"plain", 0.0, 0.0, 0.0, false, 4, {1.0557, 0.54}, {0.9117, 0.468}, 2.9754},
+        {"splayed", 0.10, 0.0, 0.0, true, 4, {1.0797, 0.543}, {0.9357, 0.471}, 3.0294},
+        {"rebated outside", 0.0, 0.05, 0.06, false, 4, {1.0557, 0.5178}, {0.9117, 0.4482}, 2.9334},
+        {"rebated at the mitre", 0.0, 0.05, 0.06, true, 2, {1.0512, 0.54}, {0.9072, 0.468}, 2.9664},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            KvDbObjectPointer<QelDbWindow> w(id, KvDb::kForWrite);
+            ASSERT_EQ(w->setSplay(c.splay, c.onSecond), Korv::eOk);
+            ASSERT_EQ(w->setRebate(c.rebateWidth, c.rebateDepth, c.onSecond, c.sides), Korv::eOk);
+        }
+        const std::pair<KvDbObjectId, std::vector<double>> legs[] = {
+            {wallA, c.a}, {wallB, c.b}, {KvDbObjectId(), {c.window}}};
+        for (const auto& [owner, want] : legs) {
+            KvDbObject* open = nullptr;
+            ASSERT_EQ(kvdbOpenObject(open, id, KvDb::kForRead), Korv::eOk);
+            adapter->setOwnerId(owner);
+            adapter->setOwnerLocation(KvGePoint3d(8, 0, 0.9));
+            adapter->setObject(open);
+            QzArray<double> plies;
+            double volume = 0.0;
+            EXPECT_EQ(adapter->getVMRVolume(open, volume, plies), Korv::eOk);
+            adapter->setObject(nullptr);
+            adapter->setOwnerId(KvDbObjectId());
+            open->close();
+            double sum = 0.0;
+            ASSERT_EQ(plies.GetSize(), static_cast<INT_PTR>(want.size()));
+            for (size_t k = 0; k < want.size(); ++k) {
+                EXPECT_NEAR(plies[static_cast<INT_PTR>(k)], want[k], 1e-9) << k;
+                sum += want[k];
+            }
+            EXPECT_NEAR(volume, sum, 1e-9);
+        }
     }
 }
 } // namespace

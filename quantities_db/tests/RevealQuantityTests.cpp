@@ -1343,12 +1343,15 @@ TEST_F(RevealTest, CornerWindowIsMeasuredForEachOfItsWalls) {
 // window, 1.5 high from 0.9, has its leg of 1.2 in A up to the joint at (6, 0) on both
 // middles. The leg's outline at A's middle (4.8 to 6) goes straight through the wall and is
 // cut at the mitre x + y = 6, which shortens only the +Y half: there sill and head are
-// 1.2 - y long and the mitre is a reveal (1.5 x sqrt 2 per metre of depth; the stand-in's A
-// runs on beyond it); the -Y half ends square at x = 6 (1.5 per metre of depth). The jamb
+// 1.2 - y long; the -Y half ends square at x = 6. Neither the mitre nor that end is lined:
+// the glass turns there, so there is no jamb (before, the mitre counted 1.5 x sqrt 2 and the
+// square end 1.5 per metre of depth, where the stand-in's A runs on beyond them). The jamb
 // at x = 4.8 is 1.5 high on both. Each half is split per component: the -Y half is the
 // inner one, as for a window that is no corner window. In B (one component, starting at
 // A's middle) the leg is 0.9 long: its -X half is cut at the same mitre, its +X half runs
-// from B's end at y = 0, where there is no wall to line, to the jamb at y = 0.9.
+// from B's end at y = 0 to the jamb at y = 0.9. E.g. A's inner component 0: (2 x 1.2 + 1.5)
+// 0.09 = 0.351; A's outer: 2 (1.2 x 0.15 - 0.15^2 / 2) + 1.5 x 0.15 = 0.5625; B's outer
+// 2 (0.9 x 0.15 - 0.01125) + 0.225 = 0.4725.
 TEST_F(RevealTest, CornerWindowFiguresInEachOfItsWallsByHand) {
     const KvDbObjectId wallA = twoPlyWall(6.15);
     const KvDbObjectId wallB = cornerWall();
@@ -1363,23 +1366,20 @@ TEST_F(RevealTest, CornerWindowFiguresInEachOfItsWallsByHand) {
     };
     const KvDbObjectId id = add1(wallA, 4.8);
     turnAtTheCorner(id, wallA, wallB);
-    const double mitre = 1.5 * std::sqrt(2.0);
-    // Over the depths a to b from the mitre's inner end, of a leg `leg` long: sill, head,
-    // jamb and mitre.
+    // Over the depths a to b from the mitre's inner end, of a leg `leg` long: sill, head and
+    // the free jamb.
     auto mitred = [&](double a, double b, double leg = 1.2) {
-        return 2.0 * (leg * (b - a) - (b * b - a * a) / 2.0) + 1.5 * (b - a) + mitre * (b - a);
+        return 2.0 * (leg * (b - a) - (b * b - a * a) / 2.0) + 1.5 * (b - a);
     };
-    // Of the square half: sill, head, jamb and, where there is wall, the square end.
-    auto square = [](double a, double b, double leg = 1.2, double end = 1.5) {
-        return (2.0 * leg + 1.5 + end) * (b - a);
-    };
+    // Of the square half: sill, head and the free jamb.
+    auto square = [](double a, double b, double leg = 1.2) { return (2.0 * leg + 1.5) * (b - a); };
     const std::wstring before = kvdump::dumpDatabase(db.get());
     struct Case {
         KvDbObjectId owner;
         std::vector<double> inner, outer;
     } cases[] = {
         {wallA, {square(-0.09, 0.0), square(-0.15, -0.09)}, {mitred(0.0, 0.15), 0.0}},
-        {wallB, {square(0.0, 0.15, 0.9, 0.0)}, {mitred(0.0, 0.15, 0.9)}},
+        {wallB, {square(0.0, 0.15, 0.9)}, {mitred(0.0, 0.15, 0.9)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.inner.size());
@@ -1392,12 +1392,13 @@ TEST_F(RevealTest, CornerWindowFiguresInEachOfItsWallsByHand) {
         EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
     }
 
-    // The same window standing alone further along A, with two jambs: the -Y half inner.
+    // The same window standing alone further along A, with two jambs (the second 1.5 high too):
+    // the -Y half inner.
     const KvDbObjectId lone = add1(wallA, 1.0);
     endcaps(lone);
     QzArray<double> loneInner, loneOuter;
     measure(lone, loneInner, loneOuter);
-    expectList(loneInner, {square(-0.09, 0.0), square(-0.15, -0.09)});
+    expectList(loneInner, {square(-0.09, 0.0) + 1.5 * 0.09, square(-0.15, -0.09) + 1.5 * 0.06});
 }
 
 } // namespace

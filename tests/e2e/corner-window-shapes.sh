@@ -39,6 +39,24 @@
 # Before, the first wall took the whole prism (0.30 x outline) and the second wall nothing.
 # Before, the half disc's legs were measured on the modeler's chords (32 a turn) on the inner face, and in B on
 # the outer one too: (3.534292 + 3.448659) / 2 -> 3.49, (2.637621 + 2.578840) / 2 -> 2.61.
+# Reveals ("Innenlaibung" / "Außenlaibung" on the wall's row): each leg's hole is lined on its sill,
+# head and free jamb, none on the mitre or across the joint (the glass turns there); the frame (0.10
+# deep on the middle) leaves 0.10 of each half of the wall, the half below the wall's middle (the
+# corner's outer side, where the leg stands whole) inner, the mitred one outer, where the leg ends y
+# short of the joint at the depth y from the middle (y 0.05 .. 0.15).
+#   A, D: inner 0.1 (W + pi r): 0.771239 -> 0.77 (W 3.0, r 1.5) and 0.668407 -> 0.67 (2.6, 1.3); outer
+#     int (W - y) + r (pi - acos(1 - y / r)) dy = 0.1 W - 0.01 + 0.1 pi r - r^2 (G(1 - 0.05 / r) - G(1 -
+#     0.15 / r)), G(u) = u acos u - sqrt(1 - u^2): 0.29 + 0.471239 - 0.054491 = 0.706748 -> 0.71 and
+#     0.25 + 0.408407 - 0.050775 = 0.607632 -> 0.61.
+#   B: head k = sqrt(1 + (0.5 / W)^2) per metre along, free jamb 1.6: inner 0.1 (W (1 + k) + 1.6) =
+#     0.566155 -> 0.57 (W 2.0, k 1.030776) and 0.605610 -> 0.61 (2.2, 1.025501); outer (0.1 W - 0.01)
+#     (1 + k) + 0.16 = 0.545847 -> 0.55 and 0.585355 -> 0.59.
+#   C: each slope s = sqrt((W / 2)^2 + 0.6^2), free jamb 1.2: inner 0.1 (W + 2 s + 1.2) = 0.628328 ->
+#     0.63 (W 2.4, s 1.341641) and 0.553238 -> 0.55 (2.0, 1.166190); outer, the slope at the joint cut
+#     y short: 0.1 W - 0.01 + 0.1 s + (0.1 W / 2 - 0.01) 2 s / W + 0.12 = 0.607148 -> 0.61 and
+#     0.531576 -> 0.53.
+# Before, only B's legs had reveals (0.66 / 0.80 and 0.70 / 0.84, the joint's faces among them): the
+# modeler's hole of the others came out empty or refused the frame's subtraction.
 # "Fenster": 3.0 x 1.6 3.53, perimeter 3.0 + 1.5 pi = 7.712389 -> 7.71; 2.0 x 1.6 2.70, 2.0 + 1.6 +
 # 1.1 + sqrt(2^2 + 0.5^2) = 6.761553 -> 6.76; 2.4 x 1.8 3.60, 2.4 + 2 x 1.2 + 2 sqrt(1.2^2 + 0.6^2)
 # = 7.483282 -> 7.48. The walls' own areas stay 8 x 2.75 = 22.00 and 6 x 2.75 = 16.50.
@@ -65,7 +83,7 @@ cornerwindow 7 8 3.0 2.6 0.9 1.5 halfround
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/road/corners.dwg" > /dev/null || fail "the drawing was not built"
 bp_workbook corners
-python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the corner windows' legs are not deducted from their walls as by hand"
+python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the corner windows' legs are not deducted from and lined in their walls as by hand"
 import sys
 sys.path.insert(0, sys.argv[2])
 import xlsxcells
@@ -81,6 +99,13 @@ legs = [
     ("Eckfenster 3", 2.4, 1.8, 8.0, 3.507188, 1.066219), ("Eckfenster 3", 2.0, 1.8, 6.0, 2.906625, 0.886163),
     ("Eckfenster 4", 3.0, 1.5, 8.0, 3.501258, 1.056306), ("Eckfenster 4", 2.6, 1.5, 6.0, 2.623967, 0.792693),
 ]
+# Each leg's reveals (inner / outer) on its wall's row, by hand in the comment above.
+reveals = {
+    ("Eckfenster 1", 3.0): (0.771239, 0.706748), ("Eckfenster 1", 2.6): (0.668407, 0.607632),
+    ("Eckfenster 2", 2.0): (0.566155, 0.545847), ("Eckfenster 2", 2.2): (0.605610, 0.585355),
+    ("Eckfenster 3", 2.4): (0.628328, 0.607148), ("Eckfenster 3", 2.0): (0.553238, 0.531576),
+    ("Eckfenster 4", 3.0): (0.771239, 0.706748), ("Eckfenster 4", 2.6): (0.668407, 0.607632),
+}
 for style, leg, height, length, area, volume in legs:
     found = [r for r in rows if walls.get(("H", r)) == "Fenster1_" + style and walls.get(("L", r)) == leg
              and walls.get(("M", r)) == height]
@@ -96,6 +121,10 @@ for style, leg, height, length, area, volume in legs:
         bad.append("%s's leg %.2f deducts %r, not %.6f" % (style, leg, walls.get(("N", r)), -area))
     if not near(walls.get(("P", r)), -volume):
         bad.append("%s's leg %.2f deducts %r m3, not %.6f" % (style, leg, walls.get(("P", r)), -volume))
+    inner, outer = reveals[(style, leg)]
+    if not near(walls.get(("R", wall)), inner) or not near(walls.get(("S", wall)), outer):
+        bad.append("%s's leg %.2f: its wall's reveals are %r / %r, not %.6f / %.6f" %
+                   (style, leg, walls.get(("R", wall)), walls.get(("S", wall)), inner, outer))
 windows = xlsxcells.sheet_cells(sys.argv[1], "Fenster")
 for style, area, perimeter in (("Eckfenster 1", 3.534292, 7.712389), ("Eckfenster 2", 2.70, 6.761553),
                                ("Eckfenster 3", 3.60, 7.483282), ("Eckfenster 4", 3.534292, 7.712389)):
@@ -175,6 +204,24 @@ for name, J, d, L in (("A", (8, 0), (0, 1), 2.6), ("B", (108, 50), (0, 1), 2.2),
     for what, a, b in wanted:
         if drawn(a, b) != 1:
             bad.append("%s: the second wall's leg has %d %s lines %s-%s" % (name, drawn(a, b), what, a, b))
+# The frame (0.05 wide, 0.10 deep on each wall's middle) at the joint is drawn once, as the corner post
+# J + 0.05 (+-d1 +-d2) (d1 along the first leg, d2 along the second, square to each other), parted at the
+# mitre from J - 0.05 (d1 + d2) to J + 0.05 (d1 + d2): the first leg's piece is the triangle of that
+# mitre and J + 0.05 (d1 - d2), the second leg's that of the mitre and J + 0.05 (d2 - d1). These two are
+# the only closed lines within 0.1 of J. Before, each leg drew its rectangle 0.05 along its own wall
+# from J: both covered the inner quarter of the post, neither its outer one.
+for name, J, d1, d2 in (("A", (8, 0), (-1, 0), (0, 1)), ("B", (108, 50), (-1, 0), (0, 1)),
+                        ("C", P, (c, s), (-0.5, c)), ("D", (208, 0), (-1, 0), (0, 1))):
+    point = lambda a, b: (J[0] + 0.05 * (a * d1[0] + b * d2[0]), J[1] + 0.05 * (a * d1[1] + b * d2[1]))
+    mitre = [point(1, 1), point(-1, -1)]
+    near = [r for r in rings if all(math.dist(p, J) <= 0.1 for p in r)]
+    for leg, third in (("first", point(1, -1)), ("second", point(-1, 1))):
+        want = mitre + [third]
+        hits = [r for r in near if len(r) == 3 and all(min(math.dist(p, q) for q in r) <= 1e-4 for p in want)]
+        if len(hits) != 1:
+            bad.append("%s: the %s leg's frame at the joint is not the triangle %s: %s" % (name, leg, want, near))
+    if len(near) != 2:
+        bad.append("%s: %d closed lines at the joint, not the two halves of the post: %s" % (name, len(near), near))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)

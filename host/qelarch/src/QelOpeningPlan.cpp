@@ -176,20 +176,79 @@ void streamAlongArc(QelStreamKorv& stream, const WallArc& arc, double x0, double
 } // namespace
 
 namespace {
+// One leg of a corner window in plan: its own coordinates (x along the leg, y across its wall, z up),
+// the joint's x in them and which way the leg runs from it, and its frame there.
+struct PlanLeg {
+    KvGeMatrix3d ecs;
+    double jointX = 0.0, direction = 1.0, width = 0.0;
+    OpeningAcross a;
+};
+
+// The corners, in leg `m`'s own coordinates, of its frame at the joint: from the frame's width off
+// the joint up to the mitre where each of its frame's edges meets the other leg's edge on the same
+// side of the corner, so that the two legs' frames meet there without overlapping. False where the
+// legs run in one line, or the mitre lies beyond the frame's width.
+bool mitredJointFrame(const PlanLeg& m, const PlanLeg& other, double z, KvArray<KvGePoint3d>& corners) {
+    const KvGePoint3d joint = m.ecs * KvGePoint3d(m.jointX, 0.0, 0.0),
+                      otherJoint = other.ecs * KvGePoint3d(other.jointX, 0.0, 0.0);
+    const KvGeVector3d out1 = m.ecs * KvGeVector3d::kXAxis * m.direction,
+                       out2 = other.ecs * KvGeVector3d::kXAxis * other.direction;
+    const KvGeVector3d y1 = m.ecs * KvGeVector3d::kYAxis, y2 = other.ecs * KvGeVector3d::kYAxis;
+    const double cross = out1.x * out2.y - out1.y * out2.x;
+    if (std::fabs(cross) < 1e-9 * out1.length() * out2.length()) return false;
+    // The edge towards the other leg meets the other's edge towards this one.
+    const double s1 = y1.dotProduct(out2) > 0.0 ? 1.0 : -1.0, s2 = y2.dotProduct(out1) > 0.0 ? 1.0 : -1.0;
+    auto edges = [](const OpeningAcross& a, double towards) {
+        const double lo = a.middle - a.frameDepth / 2.0, hi = a.middle + a.frameDepth / 2.0;
+        return towards > 0.0 ? std::pair<double, double>(hi, lo) : std::pair<double, double>(lo, hi);
+    };
+    const auto [in1, out1Edge] = edges(m.a, s1);
+    const auto [in2, out2Edge] = edges(other.a, s2);
+    // joint + e y1 + s out1 = joint + f y2 + t out2, solved for s.
+    auto alongAtMitre = [&](double e, double f) {
+        const KvGeVector3d d = (otherJoint - joint) + y2 * f - y1 * e;
+        return (d.x * out2.y - d.y * out2.x) / cross;
+    };
+    const double sIn = alongAtMitre(in1, in2), sOut = alongAtMitre(out1Edge, out2Edge);
+    const double fw = m.a.frameWidth;
+    if (!(fw > 0.0) || sIn > fw + 1e-12 || sOut > fw + 1e-12) return false;
+    auto local = [&](double s, double e) { return KvGePoint3d(m.jointX + m.direction * s, e, z); };
+    // Where the inner edges meet at the frame's width, the piece is a triangle.
+    for (const KvGePoint3d& p : {local(fw, in1), local(sIn, in1), local(sOut, out1Edge), local(fw, out1Edge)})
+        if (corners.length() == 0 || corners[corners.length() - 1].distanceTo(p) > 1e-9) corners.append(p);
+    return true;
+}
+
+// A leg's frames: at its free end as at any jamb, at the joint mitred against the other leg's
+// (both jambs as at any window where the mitre cannot be found).
+void streamLegFrames(QelStreamKorv& stream, const PlanLeg& m, const PlanLeg& other, double z) {
+    KvArray<KvGePoint3d> corners;
+    if (!mitredJointFrame(m, other, z, corners)) {
+        streamJambFrames(stream, m.a, m.width, z);
+        return;
+    }
+    const double y0 = m.a.middle - m.a.frameDepth / 2.0, y1 = m.a.middle + m.a.frameDepth / 2.0;
+    const double freeX = m.jointX + m.direction * m.width;
+    streamRectangle(stream, std::min(freeX, freeX - m.direction * m.a.frameWidth), y0,
+                    std::max(freeX, freeX - m.direction * m.a.frameWidth), y1, z);
+    stream.streamPolyline(corners, true, 0);
+}
+
 // A corner window turns into its connected wall: the leg there is drawn as the window is in its
 // own wall, from the joint along the connected wall for the leg's length, across that wall's faces
-// (a curved connected wall takes no corner window).
-void streamConnectedLeg(const QelDbWindow& window, OpeningAcross a, double z, QelStreamKorv& stream) {
+// (a curved connected wall takes no corner window). The connected leg, when there is one (`leg`
+// filled, in the connected wall's coordinates from the joint).
+bool connectedPlanLeg(const QelDbWindow& window, OpeningAcross a, PlanLeg& leg) {
     const QelCornerWindowRecord& r = window.cornerRecord();
-    if (!window.isCornerWindow() || r.connectedWallId.isNull() || !(r.connectedLegLength > 0.0)) return;
+    if (!window.isCornerWindow() || r.connectedWallId.isNull() || !(r.connectedLegLength > 0.0)) return false;
     QelDbWall* wall = nullptr;
-    if (kvdbOpenObject(wall, r.connectedWallId, KvDb::kForRead) != Korv::eOk) return;
+    if (kvdbOpenObject(wall, r.connectedWallId, KvDb::kForRead) != Korv::eOk) return false;
     const bool straight = wall->baselineKind() == 1;
     double first = 0.0, second = 0.0;
     wall->faceOffsets(first, second);
     KvGeVector3d along = wall->endPoint() - wall->startPoint();
     wall->close();
-    if (!straight || !(along.length() > 0.0)) return;
+    if (!straight || !(along.length() > 0.0)) return false;
     along.normalize();
     // The leg runs from the joint towards the wall's far end; against the wall's own direction its
     // faces lie mirrored across the baseline.
@@ -202,18 +261,29 @@ void streamConnectedLeg(const QelDbWindow& window, OpeningAcross a, double z, Qe
     const KvGeMatrix3d ecs = window.getEcs();
     const KvGeVector3d up = (ecs * KvGeVector3d::kZAxis).normal();
     const KvGeVector3d across = up.crossProduct(along);
-    const KvGeMatrix3d leg =
-        KvGeMatrix3d::alignCoordSys(KvGePoint3d::kOrigin, KvGeVector3d::kXAxis, KvGeVector3d::kYAxis,
-                                    KvGeVector3d::kZAxis, ecs * r.jointPoint, along, across, up);
+    leg.ecs = KvGeMatrix3d::alignCoordSys(KvGePoint3d::kOrigin, KvGeVector3d::kXAxis, KvGeVector3d::kYAxis,
+                                          KvGeVector3d::kZAxis, ecs * r.jointPoint, along, across, up);
     if (std::fabs(second - first) > 0.0) {
         a.first = first;
         a.second = second;
         a.middle = (first + second) / 2.0;
     }
-    const double w = r.connectedLegLength;
-    a.frameWidth = std::min(a.frameWidth, w / 2.0);
-    stream.pushTransform(leg);
-    streamJambFrames(stream, a, w, z);
+    leg.jointX = 0.0;
+    leg.direction = 1.0;
+    leg.width = r.connectedLegLength;
+    a.frameWidth = std::min(a.frameWidth, leg.width / 2.0);
+    leg.a = a;
+    return true;
+}
+
+// The connected leg drawn: its frames (the one at the joint mitred against the window's own), the
+// glass between them and, above a sill, a line on each face of its wall.
+void streamConnectedLeg(const QelDbWindow& window, const PlanLeg& own, const PlanLeg& leg, double z,
+                        QelStreamKorv& stream) {
+    const OpeningAcross& a = leg.a;
+    const double w = leg.width;
+    stream.pushTransform(leg.ecs);
+    streamLegFrames(stream, leg, own, z);
     streamLine(stream, KvGePoint3d(a.frameWidth, a.middle, z), KvGePoint3d(w - a.frameWidth, a.middle, z));
     if (window.sill() > 0.0 && a.second != a.first)
         for (const double y : {a.first, a.second}) streamLine(stream, KvGePoint3d(0.0, y, 0.0), KvGePoint3d(w, y, 0.0));
@@ -233,14 +303,24 @@ void streamWindowPlan(const QelDbWindow& window, QelStreamKorv& stream) {
         if (arc.curved) streamAlongArc(stream, arc, x0, x1, y, height);
         else streamLine(stream, KvGePoint3d(x0, y, height), KvGePoint3d(x1, y, height));
     };
+    // A corner window's two legs share the frame at the joint: each leg's is drawn up to the mitre.
+    PlanLeg own, leg;
+    own.ecs = window.getEcs();
+    own.width = w;
+    own.a = a;
+    const QelCornerWindowRecord& r = window.cornerRecord();
+    own.jointX = r.jointPoint.x > w / 2.0 ? w : 0.0;
+    own.direction = own.jointX > 0.0 ? -1.0 : 1.0;
+    const bool corner = connectedPlanLeg(window, a, leg);
     stream.pushTransform(window.getEcs());
-    streamJambFrames(stream, a, w, z);
+    if (corner && !arc.curved) streamLegFrames(stream, own, leg, z);
+    else streamJambFrames(stream, a, w, z);
     along(a.frameWidth, w - a.frameWidth, a.middle, z);
     if (window.sill() > 0.0)
         for (const double y : {a.first, a.second})
             if (a.second != a.first) along(0.0, w, y, 0.0);
     stream.popTransform();
-    streamConnectedLeg(window, a, z, stream);
+    if (corner) streamConnectedLeg(window, own, leg, z, stream);
 }
 
 void streamDoorPlan(const QelDbDoor& door, QelStreamKorv& stream, double swing) {

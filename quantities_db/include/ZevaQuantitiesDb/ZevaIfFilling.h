@@ -74,6 +74,16 @@ public:
     /// of the corner does not open.
     bool legCutOnFace(const QelDbOpeningBase* opening, const QelDbWall* wall, double faceY, double& x,
                       bool& keepBelow) const;
+    /// Whether the second face (+y) of `wall`, one of the corner window's two walls, lies on the
+    /// corner's inner side (towards the other leg); false where there is no such corner.
+    bool secondFaceInsideCorner(const QelDbOpeningBase* opening, const QelDbWall* wall, bool& inside) const;
+    /// Per component of the owner wall (straight, `wall` open): the lining of a corner window's
+    /// leg on its true outline, its sill, head and free jamb (none on the mitre or across the
+    /// joint, where the glass turns), below the wall's middle (`inner`) and above it, the frame's
+    /// band `bandLo` .. `bandHi` across the wall left out. False where that does not measure it:
+    /// a splayed or rebated leg, a wall with body modifiers.
+    bool legReveals(QelDbOpeningBase* o, const QelDbWall* wall, double bandLo, double bandHi, QzArray<double>& inner,
+                    QzArray<double>& outer);
     bool calcFromOwner() const { return mCalcFromOwner; }
 
     /// The largest signed ring area of the outline (0 first): 46 not an opening, the
@@ -200,10 +210,15 @@ protected:
     void takeTrueCurveAtCorner(QelDbOpeningBase* o, const QelDbWall* wall, QzArray<double>& left,
                                QzArray<double>& right);
     /// What a corner window's leg takes of each component of the owner wall (a straight one): the
-    /// leg's outline through the wall, cut at the plane halving the corner. An outline with arcs is
-    /// integrated across the component on its true curve where the modeler's chords measure within
-    /// 1 % of it. Without an owner wall, the sum over both walls of the corner.
+    /// leg's outline through the wall, cut at the plane halving the corner. Without an owner wall,
+    /// the sum over both walls of the corner.
     Korv::ErrorStatus cornerLegVolumes(QelDbOpeningBase* o, double& total, QzArray<double>& volumes);
+    /// Per component of the owner wall (straight, `wall` open): the leg's true outline (arcs kept)
+    /// integrated across the component, clipped at each depth where the plane halving the corner
+    /// crosses it, a splay or a rebate (of a convex outline) taken at the leg's free jamb only.
+    /// False where that does not measure the leg: one the wall does not hold whole between its
+    /// base and its top, a wall with body modifiers, or a splay the mitre reaches.
+    bool legVolumesOnOutline(QelDbOpeningBase* o, const QelDbWall* wall, QzArray<double>& volumes);
     /// The true area of an arch's, an outline's with arcs or a splayed oval's outline (its hole has
     /// the curve as chords), 0 for any other opening: one rebated, a plain oval (taken as its
     /// ellipse elsewhere), or of straight edges only.

@@ -468,6 +468,19 @@ bool ZevaIfFilling::legCutOnFace(const QelDbOpeningBase* opening, const QelDbWal
     return true;
 }
 
+bool ZevaIfFilling::secondFaceInsideCorner(const QelDbOpeningBase* opening, const QelDbWall* wall, bool& inside) const {
+    const QelDbWindow* window = QelDbWindow::cast(opening);
+    if (window == nullptr || wall == nullptr || !window->isCornerWindow() || mOwnerId.isNull()) return false;
+    Corner c;
+    if (!cornerOf(window, mOwnerId, mOwnerLocation, c)) return false;
+    // The other leg runs from the joint to the inner side of this wall.
+    const KvGeVector3d other = wall->objectId() == window->cornerRecord().currentWallId ? c.d2 : c.d1;
+    const double towards = (wall->getEcs() * KvGeVector3d::kYAxis).dotProduct(other);
+    if (std::fabs(towards) < 1e-9) return false;
+    inside = towards > 0.0;
+    return true;
+}
+
 void ZevaIfFilling::cutAtCorner(const QelDbOpeningBase* opening, Volumod::Body& body) const {
     const QelDbWindow* window = QelDbWindow::cast(opening);
     if (window == nullptr || body.isNull() || !window->isCornerWindow() || mOwnerId.isNull()) return;

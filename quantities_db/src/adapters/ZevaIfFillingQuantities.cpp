@@ -641,6 +641,16 @@ Korv::ErrorStatus ZevaIfFilling::cornerLegVolumes(QelDbOpeningBase* o, double& t
         volumes.Add(total);
         return first;
     }
+    if (QelDbWall* wall = nullptr; kvdbOpenObject(wall, wallIdOf(o), KvDb::kForRead) == Korv::eOk) {
+        const bool onOutline = legVolumesOnOutline(o, wall, volumes);
+        wall->close();
+        if (onOutline) {
+            for (INT_PTR k = 0; k < volumes.GetSize(); ++k) total += volumes[k];
+            return Korv::eOk;
+        }
+    }
+    // A leg the wall does not hold whole (its top, a body modifier): what the modeler's leg, cut
+    // at the corner, shares with each component.
     Volumod::Body body;
     QelDbWall* wall = nullptr;
     if (Korv::ErrorStatus es = getBody(body, &wall); es != Korv::eOk) return es;
@@ -648,70 +658,287 @@ Korv::ErrorStatus ZevaIfFilling::cornerLegVolumes(QelDbOpeningBase* o, double& t
     qzadapters::WallRelation relation;
     const Korv::ErrorStatus es = body.isNull() ? Korv::eOk : qzadapters::relateToWall(wall, body, relation);
     volumes = relation.volumes;
-    // The modeler's leg has the outline's arcs as chords: across each component the leg's true
-    // outline, clipped where the plane halving the corner crosses the line at that depth, is
-    // integrated instead. The crossing moves linearly with the depth, so the depth is split
-    // where it passes a jamb (the outline stands whole or not at all beyond) and each piece
-    // summed by Gauss' rule on short steps, which keeps the root-like end of an arc meeting its
-    // sill exact to far below a cent.
-    const std::unique_ptr<QelDbWindow> leg = connectedLeg(o);
-    QelGeProfile outline;
-    const bool arcs = !splayedOrRebated(o) && !(o->rebateWidth() > 0.0 && o->rebateDepth() > 0.0) &&
-                      (leg != nullptr || !inConnectedWall(o)) &&
-                      plainProfile(leg != nullptr ? leg.get() : o, outline) == Korv::eOk && hasArcs(outline);
-    if (arcs) {
-        const double whole = std::fabs(outline.area()), width = leg != nullptr ? leg->width() : o->width();
-        auto clipped = [&](double faceY) {
-            double x = 0.0;
-            bool keepBelow = true;
-            if (!legCutOnFace(o, wall, faceY, x, keepBelow)) return -1.0;
-            if (keepBelow ? x >= width : x <= 0.0) return whole;
-            if (keepBelow ? x <= 0.0 : x >= width) return 0.0;
-            const KvGePoint2d low(x, -1.0), high(x, 1.0 + o->height());
-            std::unique_ptr<QelGeProfile> kept(keepBelow ? outline.clipByLine(high, low)
-                                                         : outline.clipByLine(low, high));
-            return kept == nullptr ? 0.0 : std::fabs(kept->area());
-        };
-        auto cutAt = [&](double faceY) {
-            double x = 0.0;
-            bool keepBelow = true;
-            return legCutOnFace(o, wall, faceY, x, keepBelow) ? x : 0.0;
-        };
-        static const double nodes[] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
-                                       0.9061798459386640};
-        static const double weights[] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
-                                         0.2369268850561891};
-        auto gauss = [&](double a, double b, bool& ok) {
-            const int steps = 64;
-            double sum = 0.0;
-            for (int i = 0; i < steps && ok; ++i) {
-                const double lo = a + (b - a) * i / steps, hi = a + (b - a) * (i + 1) / steps;
-                for (int j = 0; j < 5; ++j) {
-                    const double area = clipped((lo + hi) / 2.0 + (hi - lo) / 2.0 * nodes[j]);
-                    if (area < 0.0) ok = false;
-                    sum += weights[j] * area * (hi - lo) / 2.0;
-                }
-            }
-            return sum;
-        };
-        const std::vector<QelWallComponent>& comps = wall->components();
-        for (INT_PTR k = 0; k < volumes.GetSize() && k < static_cast<INT_PTR>(comps.size()); ++k) {
-            if (!(volumes[k] > 0.0)) continue;
-            const QelWallComponent& c = comps[static_cast<size_t>(k)];
-            const double y0 = c.edgeOffset, y1 = c.edgeOffset + c.width, x0 = cutAt(y0), x1 = cutAt(y1);
-            std::vector<double> cuts{y0, y1};
-            for (const double jamb : {0.0, width})
-                if ((x0 - jamb) * (x1 - jamb) < 0.0) cuts.push_back(y0 + (y1 - y0) * (jamb - x0) / (x1 - x0));
-            std::sort(cuts.begin(), cuts.end());
-            bool ok = true;
-            double exact = 0.0;
-            for (size_t i = 0; i + 1 < cuts.size() && ok; ++i) exact += gauss(cuts[i], cuts[i + 1], ok);
-            if (ok && exact > 0.0 && std::fabs(volumes[k] - exact) <= 1e-2 * exact) volumes[k] = exact;
-        }
-    }
     wall->close();
     for (INT_PTR k = 0; k < volumes.GetSize(); ++k) total += volumes[k];
     return es;
+}
+
+bool ZevaIfFilling::legVolumesOnOutline(QelDbOpeningBase* o, const QelDbWall* wall, QzArray<double>& volumes) {
+    volumes.RemoveAll();
+    if (wall->baselineKind() != 1 || wall->numBodyModifiers() > 0 || wall->numSweepModifiers() > 0) return false;
+    QelDbAnchor* anchor = nullptr;
+    if (kvdbOpenObject(anchor, o->anchorId(), KvDb::kForRead) != Korv::eOk) return false;
+    const bool toWall = QelDbAnchorOpeningToWall::cast(anchor) != nullptr;
+    anchor->close();
+    const std::unique_ptr<QelDbWindow> leg = connectedLeg(o);
+    QelGeProfile outline;
+    if (!toWall || (leg == nullptr && inConnectedWall(o)) ||
+        plainProfile(leg != nullptr ? leg.get() : o, outline) != Korv::eOk || outline.numRings() != 1)
+        return false;
+    // Only a leg standing upright within the wall's base and top is measured on its outline alone.
+    const KvGeMatrix3d own = o->getEcs(), host = wall->getEcs();
+    const double sill = (own * KvGePoint3d::kOrigin).z - (host * KvGePoint3d::kOrigin).z;
+    const double eps = 1e-9 * std::max(1.0, wall->baseHeight());
+    if ((own * KvGeVector3d::kZAxis).z < 1.0 - 1e-9 || (host * KvGeVector3d::kZAxis).z < 1.0 - 1e-9 || sill < -eps ||
+        sill + o->height() > wall->baseHeight() + eps)
+        return false;
+    const double width = leg != nullptr ? leg->width() : o->width();
+    std::vector<double> corners{0.0, width};
+    const QelGeRing* ring = outline.ringAt(0);
+    for (int k = 0; k < ring->numSegments(); ++k) corners.push_back(ring->segmentAt(k)->startPoint().x);
+    // The side the mitre keeps is the joint's; the free jamb stands at the other end of the leg.
+    double x0 = 0.0;
+    bool keepBelow = true;
+    if (!legCutOnFace(o, wall, 0.0, x0, keepBelow)) return false;
+    const double toFree = keepBelow ? -1.0 : 1.0;
+
+    // A splay or a rebate is taken as the host cuts it for a straight window of a convex outline
+    // (another keeps the plain prism), but only at the leg's free jamb: at the joint the glass
+    // turns and there is no jamb to splay or rebate. At the depth y from its face the splay
+    // widens the outline along the wall by c(y) at the free jamb, every point keeping its height,
+    // which adds c(y) times the outline's height as long as the mitre stays on the joint's side
+    // of the free jamb's highest and lowest points. Over its depth the rebate narrows the outline
+    // from the free jamb (and the sill with 3 sides, the head too with 4) by its width.
+    const std::vector<std::pair<double, double>> fine = trueoutline::outlinePoints(outline);
+    bool convex = fine.size() >= 3;
+    double turn = 0.0, low = 1e300, high = -1e300;
+    for (size_t i = 0; i < fine.size() && convex; ++i) {
+        const auto& a = fine[i];
+        const auto& b = fine[(i + 1) % fine.size()];
+        const auto& c = fine[(i + 2) % fine.size()];
+        const double t = (b.first - a.first) * (c.second - b.second) - (b.second - a.second) * (c.first - b.first);
+        if (turn == 0.0 && std::fabs(t) > 1e-12) turn = t;
+        if (t * turn < -1e-12) convex = false;
+        low = std::min(low, a.second);
+        high = std::max(high, a.second);
+    }
+    // How far towards the free end the free side reaches at the outline's top and at its foot (the
+    // lesser of the two), along the direction from the joint to the free end.
+    double freeSide = 1e300;
+    for (const double level : {low, high}) {
+        double atLevel = -1e300;
+        for (const auto& p : fine)
+            if (std::fabs(p.second - level) <= 1e-7) atLevel = std::max(atLevel, toFree * p.first);
+        freeSide = std::min(freeSide, atLevel);
+    }
+    double first = 0.0, second = 0.0;
+    wall->faceOffsets(first, second);
+    const double span = std::fabs(second - first);
+    // The window's own faces are its current wall's; the connected wall's face on the same side
+    // of the corner stands for each.
+    const QelCornerWindowRecord& record = QelDbWindow::cast(o)->cornerRecord();
+    bool ownsSecondInside = false, secondInside = false;
+    bool mapped = secondFaceInsideCorner(o, wall, secondInside);
+    if (mapped && wall->objectId() != record.currentWallId) {
+        QelDbWall* current = nullptr;
+        mapped = kvdbOpenObject(current, record.currentWallId, KvDb::kForRead) == Korv::eOk;
+        if (mapped) {
+            mapped = secondFaceInsideCorner(o, current, ownsSecondInside);
+            current->close();
+        }
+    } else ownsSecondInside = secondInside;
+    auto faceOf = [&](bool onWindowsSecond) {
+        return (onWindowsSecond == ownsSecondInside) == secondInside ? second : first;
+    };
+    const bool splayed = o->splay() > 0.0 && span > 0.0 && convex;
+    bool rebated = o->rebateWidth() > 0.0 && o->rebateDepth() > 0.0 && span > 0.0 && convex;
+    if ((splayed || rebated) && !mapped) return false;
+    double splayFace = 0.0, splayStart = 0.0;
+    if (splayed) {
+        splayFace = faceOf(o->splayOnSecondFace());
+        const double depth = o->splayDepth() > 0.0 && o->splayDepth() < span ? o->splayDepth() : span;
+        splayStart = splayFace + (splayFace == second ? -1.0 : 1.0) * depth;
+        if (rebated && (o->rebateOnSecondFace() == o->splayOnSecondFace() ||
+                        depth + std::min(o->rebateDepth(), span) > span + 1e-9))
+            rebated = false;
+    }
+    std::unique_ptr<QelGeProfile> narrowed;
+    double rebateFace = 0.0, rebateEnd = 0.0;
+    if (rebated) {
+        rebateFace = faceOf(o->rebateOnSecondFace());
+        rebateEnd = rebateFace + (rebateFace == second ? -1.0 : 1.0) * std::min(o->rebateDepth(), span);
+        const double w = o->rebateWidth();
+        std::vector<KvGeVector2d> shifts{KvGeVector2d(-toFree * w, 0.0)};
+        if (o->rebateSides() >= 3) shifts.emplace_back(0.0, w);
+        if (o->rebateSides() >= 4) shifts.emplace_back(0.0, -w);
+        narrowed.reset(outline.clone());
+        for (const KvGeVector2d& v : shifts) {
+            QelGeProfile moved(outline);
+            moved.translateBy(v);
+            std::unique_ptr<QelGeProfile> kept(narrowed == nullptr ? nullptr : narrowed->intersect(moved));
+            narrowed = std::move(kept);
+            if (narrowed == nullptr || narrowed->isEmpty() || !(std::fabs(narrowed->area()) > 0.0)) break;
+        }
+        // A rebate that closes the outline leaves the hole without one.
+        if (narrowed == nullptr || narrowed->isEmpty() || !(std::fabs(narrowed->area()) > 0.0)) rebated = false;
+        else {
+            const QelGeRing* inner = narrowed->numRings() == 1 ? narrowed->ringAt(0) : nullptr;
+            if (inner == nullptr) return false;
+            for (int k = 0; k < inner->numSegments(); ++k) corners.push_back(inner->segmentAt(k)->startPoint().x);
+        }
+    }
+    auto between = [](double y, double a, double b) { return y >= std::min(a, b) && y <= std::max(a, b); };
+    auto clippedOf = [&](const QelGeProfile& p, double x) {
+        const double all = std::fabs(p.area());
+        if (keepBelow ? x >= width : x <= 0.0) return all;
+        if (keepBelow ? x <= 0.0 : x >= width) return 0.0;
+        const KvGePoint2d lo(x, -1.0), hi(x, 1.0 + o->height());
+        std::unique_ptr<QelGeProfile> kept(keepBelow ? p.clipByLine(hi, lo) : p.clipByLine(lo, hi));
+        return kept == nullptr ? 0.0 : std::fabs(kept->area());
+    };
+    bool ok = true;
+    auto section = [&](double faceY) {
+        double x = 0.0;
+        bool below = true;
+        if (!legCutOnFace(o, wall, faceY, x, below)) {
+            ok = false;
+            return 0.0;
+        }
+        if (rebated && between(faceY, rebateFace, rebateEnd)) return clippedOf(*narrowed, x);
+        double area = clippedOf(outline, x);
+        if (splayed && between(faceY, splayFace, splayStart)) {
+            if (!(toFree * x < freeSide)) ok = false;
+            area += o->splay() * std::fabs(faceY - splayStart) / std::fabs(splayFace - splayStart) * (high - low);
+        }
+        return area;
+    };
+    static const double nodes[] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
+                                   0.9061798459386640};
+    static const double weights[] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
+                                     0.2369268850561891};
+    auto gauss = [&](double a, double b) {
+        const int steps = 64;
+        double sum = 0.0;
+        for (int i = 0; i < steps && ok; ++i) {
+            const double lo = a + (b - a) * i / steps, hi = a + (b - a) * (i + 1) / steps;
+            for (int j = 0; j < 5; ++j)
+                sum += weights[j] * section((lo + hi) / 2.0 + (hi - lo) / 2.0 * nodes[j]) * (hi - lo) / 2.0;
+        }
+        return sum;
+    };
+    // Across each component the leg's section, clipped where the plane halving the corner crosses
+    // the line at that depth, is integrated over the depth. The crossing moves linearly with the
+    // depth, so the depth is split where it passes a jamb (the outline stands whole or not at all
+    // beyond) or a corner of the outline (the clipped area bends there), and where a splay or a
+    // rebate begins, and each piece summed by Gauss' rule on short steps: exact on straight edges,
+    // and on an arc exact to far below a cent even at its root-like end on a sill.
+    for (const QelWallComponent& c : wall->components()) {
+        const double y0 = c.edgeOffset, y1 = c.edgeOffset + c.width;
+        double xa = 0.0, xb = 0.0;
+        bool below = true;
+        if (!legCutOnFace(o, wall, y0, xa, below) || !legCutOnFace(o, wall, y1, xb, below)) return false;
+        std::vector<double> cuts{y0, y1};
+        for (const double at : corners)
+            if ((xa - at) * (xb - at) < 0.0) cuts.push_back(y0 + (y1 - y0) * (at - xa) / (xb - xa));
+        for (const double at : {splayStart, rebateEnd})
+            if ((splayed || rebated) && at > std::min(y0, y1) && at < std::max(y0, y1)) cuts.push_back(at);
+        std::sort(cuts.begin(), cuts.end());
+        double v = 0.0;
+        for (size_t i = 0; i + 1 < cuts.size() && ok; ++i) v += gauss(cuts[i], cuts[i + 1]);
+        if (!ok) return false;
+        volumes.Add(v);
+    }
+    return true;
+}
+
+bool ZevaIfFilling::legReveals(QelDbOpeningBase* o, const QelDbWall* wall, double bandLo, double bandHi,
+                               QzArray<double>& inner, QzArray<double>& outer) {
+    inner.RemoveAll();
+    outer.RemoveAll();
+    if (wall->baselineKind() != 1 || wall->numBodyModifiers() > 0 || wall->numSweepModifiers() > 0 ||
+        splayedOrRebated(o))
+        return false;
+    const std::unique_ptr<QelDbWindow> leg = connectedLeg(o);
+    QelGeProfile outline;
+    if ((leg == nullptr && inConnectedWall(o)) || plainProfile(leg != nullptr ? leg.get() : o, outline) != Korv::eOk ||
+        outline.numRings() != 1)
+        return false;
+    const double width = leg != nullptr ? leg->width() : o->width();
+    double x0 = 0.0;
+    bool keepBelow = true;
+    if (!legCutOnFace(o, wall, 0.0, x0, keepBelow)) return false;
+    // The mitre keeps the joint's side: the joint is the leg's end above the cut, or below it.
+    const double jointX = keepBelow ? width : 0.0;
+    std::vector<double> corners{0.0, width};
+    const QelGeRing* ring = outline.ringAt(0);
+    for (int k = 0; k < ring->numSegments(); ++k) corners.push_back(ring->segmentAt(k)->startPoint().x);
+    // The hole's lining at a depth: the outline's sides on the leg's side of the mitre, less what
+    // stands on the mitre itself or on the joint's line across the leg (the glass turns there:
+    // no jamb to line). The hole's sides stand square to the face, so the lining is the length
+    // of those sides integrated over the depth.
+    bool ok = true;
+    auto lining = [&](double faceY) {
+        double x = 0.0;
+        bool below = true;
+        if (!legCutOnFace(o, wall, faceY, x, below)) {
+            ok = false;
+            return 0.0;
+        }
+        if (keepBelow ? x <= 0.0 : x >= width) return 0.0;
+        std::unique_ptr<QelGeProfile> kept;
+        if (keepBelow ? x < width : x > 0.0) {
+            const KvGePoint2d lo(x, -1.0), hi(x, 1.0 + o->height());
+            kept.reset(keepBelow ? outline.clipByLine(hi, lo) : outline.clipByLine(lo, hi));
+            if (kept == nullptr || kept->isEmpty()) return 0.0;
+        }
+        const QelGeProfile& p = kept != nullptr ? *kept : outline;
+        double length = 0.0;
+        for (int r = 0; r < p.numRings(); ++r) {
+            const QelGeRing* one = p.ringAt(r);
+            for (int k = 0; one != nullptr && k < one->numSegments(); ++k) {
+                const QelGeSegment2d* seg = one->segmentAt(k);
+                const KvGePoint2d a = seg->startPoint(), b = seg->endPoint();
+                const bool onLine = !seg->isArc() || seg->bulge() == 0.0;
+                auto across = [&](double at) {
+                    return onLine && std::fabs(a.x - at) <= 1e-9 && std::fabs(b.x - at) <= 1e-9;
+                };
+                if (across(jointX) || (kept != nullptr && across(x))) continue;
+                length += seg->length();
+            }
+        }
+        return length;
+    };
+    static const double nodes[] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
+                                   0.9061798459386640};
+    static const double weights[] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
+                                     0.2369268850561891};
+    auto gauss = [&](double a, double b) {
+        const int steps = 64;
+        double sum = 0.0;
+        for (int i = 0; i < steps && ok; ++i) {
+            const double lo = a + (b - a) * i / steps, hi = a + (b - a) * (i + 1) / steps;
+            for (int j = 0; j < 5; ++j)
+                sum += weights[j] * lining((lo + hi) / 2.0 + (hi - lo) / 2.0 * nodes[j]) * (hi - lo) / 2.0;
+        }
+        return sum;
+    };
+    // Split at the wall's middle (the joint lies on it): the half below it is the inner one, as
+    // for a window that is no corner window; the frame's band is left out.
+    double first = 0.0, second = 0.0;
+    wall->faceOffsets(first, second);
+    const double middle = (first + second) / 2.0;
+    for (const QelWallComponent& c : wall->components()) {
+        const double y0 = c.edgeOffset, y1 = c.edgeOffset + c.width;
+        double xa = 0.0, xb = 0.0;
+        bool below = true;
+        if (!legCutOnFace(o, wall, y0, xa, below) || !legCutOnFace(o, wall, y1, xb, below)) return false;
+        std::vector<double> cuts{y0, y1};
+        for (const double at : corners)
+            if ((xa - at) * (xb - at) < 0.0) cuts.push_back(y0 + (y1 - y0) * (at - xa) / (xb - xa));
+        for (const double at : {middle, bandLo, bandHi})
+            if (at > y0 && at < y1) cuts.push_back(at);
+        std::sort(cuts.begin(), cuts.end());
+        double in = 0.0, out = 0.0;
+        for (size_t i = 0; i + 1 < cuts.size() && ok; ++i) {
+            const double mid = (cuts[i] + cuts[i + 1]) / 2.0;
+            if (bandHi > bandLo && mid > bandLo && mid < bandHi) continue;
+            (mid < middle ? in : out) += gauss(cuts[i], cuts[i + 1]);
+        }
+        if (!ok) return false;
+        inner.Add(in);
+        outer.Add(out);
+    }
+    return true;
 }
 
 double ZevaIfFilling::curveArea(QelDbOpeningBase* o) {
@@ -988,7 +1215,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     const bool external = db != kvdbHostApplicationServices()->workingDatabase();
     const QelDbWindow* window = QelDbWindow::cast(o);
     const bool corner = window != nullptr && window->isA() == QelDbWindow::desc() && window->isCornerWindow();
-    if (corner && object == mObject && !splayed) {
+    if (corner && object == mObject) {
         QelDbWall* wall = nullptr;
         if (Korv::ErrorStatus es = kvdbOpenObject(wall, wallId, KvDb::kForRead); es != Korv::eOk) return es;
         const bool straight = wall->baselineKind() == 1;

@@ -1961,6 +1961,39 @@ void ZevaIfReveals::getRevealsCorner(const QelDbWindow* window, QzArray<double>&
     QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
     if (filling->getShape(const_cast<QelDbWindow*>(window), shape) != Korv::eOk || shape == QelOpenShape::kCustom)
         return;
+    {
+        // The leg's lining on its own outline, the frame's band across the wall left out; the
+        // modeler's hole below where that gives no figures.
+        CornerFillingScope scope(filling, window, mOwnerId);
+        const std::unique_ptr<QelDbWindow> leg = filling->connectedLeg(window);
+        Volumod::Body frame;
+        double bandLo = 0.0, bandHi = 0.0;
+        const QelCornerWindowRecord& corner = window->cornerRecord();
+        KvDbObjectPointer<QelDbWall> wall(mOwnerId, KvDb::kForRead);
+        if ((mOwnerId == corner.currentWallId || mOwnerId == corner.connectedWallId) &&
+            wall.openStatus() == Korv::eOk) {
+            bool framed = true;
+            try {
+                if (frameBodyOf(leg != nullptr ? leg.get() : window, frame) == Korv::eOk && !frame.isNull()) {
+                    filling->turnAtCorner(window, frame);
+                    frame.transform(Volumod::Transf3d(wall->getEcs().inverse()));
+                    const Volumod::Interval3d box = frame.interval();
+                    if (box.isEmpty()) framed = false;
+                    else {
+                        bandLo = box.lower().y;
+                        bandHi = box.upper().y;
+                    }
+                }
+            } catch (const Volumod::ErrorCode&) {
+                framed = false;
+            }
+            if (framed && filling->legReveals(const_cast<QelDbWindow*>(window), wall.object(), bandLo, bandHi,
+                                              innerReveals, outerReveals))
+                return;
+            innerReveals.RemoveAll();
+            outerReveals.RemoveAll();
+        }
+    }
     OwnedBodyLists lists;
     if (getWallBodiesCorner(window, lists.withHole, lists.withoutOpenings) != Korv::eOk) return;
     try {
