@@ -90,9 +90,10 @@ public:
         marks_.clear();
     }
     // Makes the point's (empty) record when it has none; the index of its record.
-    int add(cInt x, cInt y) {
+    int add(cInt x, cInt y) { return add(x, y, mix(x, y)); }
+    // The same for a point of hash h (hashOf).
+    int add(cInt x, cInt y, uint64_t h) {
         if (2 * (infos_.size() + 1) > slots_.size()) rehash(std::max<size_t>(64, slots_.size() * 2));
-        const uint64_t h = mix(x, y);
         mark(h);
         size_t i = slotOf(x, y, h);
         if (slots_[i].info == 0) {
@@ -136,7 +137,6 @@ public:
         const uint32_t k = slots_[static_cast<size_t>(h) & (slots_.size() - 1)].info;
         if (k != 0) __builtin_prefetch(&infos_[k - 1]);
     }
-    void prefetch(cInt x, cInt y) const { prefetchSlot(mix(x, y)); }
 
 private:
     // An array of n zero-initialised elements of a type all of whose bytes may be zero, from
@@ -259,9 +259,13 @@ double chordErrorOf(double r, double sweep, int n) { return r * (1.0 - std::cos(
 // modulo n) turns about c: the sum of its edges' angles, each in (−π, π].
 double chainTurn(const KvGePoint2d& c, const KvGePoint2d* pts, int n, int first, int count) {
     double turn = 0;
+    int i = first % n;
+    KvGeVector2d u = pts[i] - c;
     for (int e = 0; e < count; ++e) {
-        const KvGeVector2d u = pts[(first + e) % n] - c, w = pts[(first + e + 1) % n] - c;
+        i = i + 1 == n ? 0 : i + 1;
+        const KvGeVector2d w = pts[i] - c;
         turn += std::atan2(u.crossProduct(w), u.dotProduct(w));
+        u = w;
     }
     return turn;
 }
@@ -276,8 +280,14 @@ const double kTurnMargin = 1e-7;
 // summed too). False where they cannot tell, or where a point lies on the centre.
 bool chainTurnQuick(const KvGePoint2d& c, const KvGePoint2d* pts, int n, int first, int count, double& turn) {
     double estimate = 0, bound = 0;
+    // Each edge's end is the next one's start: its vector from the centre is made once, and the
+    // index steps round without a division.
+    int i = first % n;
+    KvGeVector2d w = pts[i] - c;
     for (int e = 0; e < count; ++e) {
-        const KvGeVector2d u = pts[(first + e) % n] - c, w = pts[(first + e + 1) % n] - c;
+        const KvGeVector2d u = w;
+        i = i + 1 == n ? 0 : i + 1;
+        w = pts[i] - c;
         const double cr = u.crossProduct(w), dt = u.dotProduct(w);
         if (dt > 0 && std::fabs(cr) <= 0.5 * dt) {
             const double q = cr / dt;
@@ -362,11 +372,13 @@ public:
         const double d = v - o;
         const double y = d * perUnit_;
         if (std::fabs(y) < 1.0e15) {
-            const long long i = static_cast<long long>(y);
-            const double rest = y - static_cast<double>(i);
-            if (std::fabs(std::fabs(rest) - 0.5) > 1.0e-15 * std::fabs(y) + 1.0e-300)
-                return static_cast<cInt>(i + static_cast<long long>(rest >= 0.5) -
-                                         static_cast<long long>(rest <= -0.5));
+            // The nearest whole number by adding and taking away 1.5 · 2^52 (exact below 2^51);
+            // away from a half it is the one rounding half away gives. y − nearest is exact, and
+            // a half less its size is the distance of y's fraction from a half, rounded as that
+            // distance is.
+            const double nearest = (y + 6755399441055744.0) - 6755399441055744.0;
+            const double rest = y - nearest;
+            if (0.5 - std::fabs(rest) > 1.0e-15 * std::fabs(y) + 1.0e-300) return static_cast<cInt>(nearest);
         }
         return static_cast<cInt>(roundHalfAway(d / unit_));
     }
@@ -826,10 +838,18 @@ private:
     // rebuilds the contours: rebuild then reads the records by index, mostly one after the other
     // (they were made in that order), instead of finding each point in the table again.
     void keepContour(const Path& c) {
-        // The slots lie anywhere: each is asked for sixteen vertices ahead.
-        for (size_t k = 0; k < c.size(); ++k) {
-            if (k + 16 < c.size()) verts_.prefetch(c[k + 16].X, c[k + 16].Y);
-            recordOf_.push_back(verts_.add(c[k].X, c[k].Y));
+        // The slots lie anywhere: each is asked for sixteen vertices ahead, and the hash made
+        // for that is kept for the vertex's own turn.
+        uint64_t hs[16];
+        const size_t size = c.size();
+        for (size_t k = 0; k < size && k < 16; ++k) hs[k] = VertexTable::hashOf(c[k].X, c[k].Y);
+        for (size_t k = 0; k < size; ++k) {
+            const uint64_t h = hs[k & 15];
+            if (k + 16 < size) {
+                hs[k & 15] = VertexTable::hashOf(c[k + 16].X, c[k + 16].Y);
+                verts_.prefetchSlot(hs[k & 15]);
+            }
+            recordOf_.push_back(verts_.add(c[k].X, c[k].Y, h));
         }
     }
     void keepVertices(const ClipperLib::PolyNode& node) {
@@ -859,6 +879,33 @@ private:
     std::vector<int> cellSources_;
     std::vector<Circle> circles_; // the circles arcs were chorded on (circleOf)
     std::vector<std::pair<double, KvGePoint2d>> onSeg_;
+    // A vertex's sources in rebuild: its record's, else those it lies on.
+    struct Srcs {
+        int v[4];
+        int n = 0;
+        const int* begin() const { return v; }
+        const int* end() const { return v + n; }
+    };
+    // A run of edges on one carrier in rebuild.
+    // turnAbout: the source about whose centre the naming below found the run's turn by
+    // chainTurnQuick (-1 when it did not ask), quickOk and quickTurn what that gave: the arc
+    // made of the run asks the same of its own source, mostly that one.
+    struct Run {
+        int src;
+        int first;
+        int count;
+        int turnAbout;
+        bool quickOk;
+        double quickTurn;
+    };
+    // rebuild's working arrays, kept from one contour to the next.
+    struct RebuildScratch {
+        std::vector<KvGePoint2d> pts, junction;
+        std::vector<const VertexInfo*> info;
+        std::vector<Srcs> vs;
+        std::vector<int> es;
+        std::vector<Run> runs;
+    } rb_;
     VertexTable verts_;
     std::vector<int> recordOf_; // per vertex of the result, in the order of collect (keepVertices)
     size_t nextRecord_ = 0;     // where the next contour's vertices start in recordOf_
@@ -869,8 +916,11 @@ QelGeRing* Engine::rebuild(const Path& path) {
     const int* records = recordOf_.data() + nextRecord_;
     nextRecord_ += path.size();
     if (n < 3) return nullptr;
-    std::vector<KvGePoint2d> pts(n);
-    std::vector<const VertexInfo*> info(n, nullptr);
+    // The working arrays are the engine's, kept from one contour to the next.
+    std::vector<KvGePoint2d>& pts = rb_.pts;
+    pts.assign(static_cast<size_t>(n), KvGePoint2d());
+    std::vector<const VertexInfo*>& info = rb_.info;
+    info.assign(static_cast<size_t>(n), nullptr);
     for (int i = 0; i < n; ++i) {
         if (const VertexInfo* vi = verts_.record(records[i])) {
             info[i] = vi;
@@ -880,13 +930,8 @@ QelGeRing* Engine::rebuild(const Path& path) {
         }
     }
     // Sources of every vertex: recorded ones, else those it lies on.
-    struct Srcs {
-        int v[4];
-        int n = 0;
-        const int* begin() const { return v; }
-        const int* end() const { return v + n; }
-    };
-    std::vector<Srcs> vs(n);
+    std::vector<Srcs>& vs = rb_.vs;
+    vs.assign(static_cast<size_t>(n), Srcs());
     for (int i = 0; i < n; ++i) {
         if (info[i]) {
             for (int k = 0; k < info[i]->nsrc; ++k) vs[i].v[vs[i].n++] = info[i]->src[k];
@@ -895,7 +940,8 @@ QelGeRing* Engine::rebuild(const Path& path) {
         }
     }
     // Source of every edge i → i+1.
-    std::vector<int> es(n, -1);
+    std::vector<int>& es = rb_.es;
+    es.assign(static_cast<size_t>(n), -1);
     for (int i = 0; i < n; ++i) {
         int j = (i + 1) % n;
         KvGePoint2d m(0.5 * (pts[i].x + pts[j].x), 0.5 * (pts[i].y + pts[j].y));
@@ -942,12 +988,8 @@ QelGeRing* Engine::rebuild(const Path& path) {
             start = i;
             break;
         }
-    struct Run {
-        int src;
-        int first;
-        int count;
-    };
-    std::vector<Run> runs;
+    std::vector<Run>& runs = rb_.runs;
+    runs.clear();
     if (start < 0) {
         // One closed carrier: a full circle only when the path goes once round its centre. A
         // sliver between two arcs of one circle (what is left where two operands share an arc,
@@ -958,11 +1000,11 @@ QelGeRing* Engine::rebuild(const Path& path) {
         if (!chainTurnQuick(c, pts.data(), n, 0, n, turn) || std::fabs(std::fabs(turn) - KvGe::kPi) < kTurnMargin)
             turn = chainTurn(c, pts.data(), n, 0, n);
         if (std::fabs(turn) < KvGe::kPi) return nullptr;
-        runs.push_back({es[0], 0, n});
+        runs.push_back({es[0], 0, n, -1, false, 0.0});
     } else {
         for (int k = 0; k < n;) {
             int i = (start + k) % n;
-            Run r{es[i], i, 1};
+            Run r{es[i], i, 1, -1, false, 0.0};
             ++k;
             while (k < n) {
                 int e = (start + k) % n;
@@ -987,8 +1029,10 @@ QelGeRing* Engine::rebuild(const Path& path) {
                 const KvGePoint2d& from = pts[r.first];
                 if (!so.arc || std::min(from.distanceTo(so.a), from.distanceTo(so.b)) > so.thr) return false;
                 if (!turnKnown) {
-                    if (!chainTurnQuick(so.c, pts.data(), n, r.first, r.count, runTurn))
-                        runTurn = chainTurn(so.c, pts.data(), n, r.first, r.count);
+                    r.turnAbout = si;
+                    r.quickOk = chainTurnQuick(so.c, pts.data(), n, r.first, r.count, runTurn);
+                    if (r.quickOk) r.quickTurn = runTurn;
+                    else runTurn = chainTurn(so.c, pts.data(), n, r.first, r.count);
                     turnKnown = true;
                 }
                 // The end the face reaches going the run's way round.
@@ -1015,7 +1059,8 @@ QelGeRing* Engine::rebuild(const Path& path) {
     }
     int nr = static_cast<int>(runs.size());
     // Junction points (the start of each run).
-    std::vector<KvGePoint2d> junction(nr);
+    std::vector<KvGePoint2d>& junction = rb_.junction;
+    junction.assign(static_cast<size_t>(nr), KvGePoint2d());
     for (int k = 0; k < nr; ++k) {
         int v = runs[k].first;
         junction[k] = pts[v];
@@ -1052,7 +1097,14 @@ QelGeRing* Engine::rebuild(const Path& path) {
         const double a0 = (p0 - s.c).angle();
         const double a1 = nr == 1 ? 0.0 : (p1 - s.c).angle();
         double turn = 0;
-        bool quick = chainTurnQuick(s.c, pts.data(), n, r.first, r.count, turn) && std::fabs(turn) >= kTurnMargin;
+        bool quickOk = false;
+        if (r.turnAbout == r.src) {
+            quickOk = r.quickOk;
+            if (quickOk) turn = r.quickTurn;
+        } else {
+            quickOk = chainTurnQuick(s.c, pts.data(), n, r.first, r.count, turn);
+        }
+        bool quick = quickOk && std::fabs(turn) >= kTurnMargin;
         if (quick && nr != 1) {
             const double sweep0 = turn < 0 ? wrap(a0 - a1) : wrap(a1 - a0);
             quick = std::fabs(std::remainder(std::fabs(turn) - sweep0 - KvGe::kPi, kTwoPi)) >= kTurnMargin;
