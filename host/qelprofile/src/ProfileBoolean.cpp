@@ -448,6 +448,7 @@ public:
         // are not known ahead; where more land, the path grows).
         Path path;
         const size_t pathIndex = paths_.size();
+        ringCorners_.clear();
         int n = ring.numSegments();
         // The ring's sources are numbered one after the other from here.
         const int ids = static_cast<int>(src_.size());
@@ -551,10 +552,50 @@ public:
                   });
         for (const auto& c : onSeg_) {
             const IntPoint ip = toInt(c.second);
-            if (path.empty() || !(path.back() == ip)) path.push_back(ip);
+            if (path.empty() || !(path.back() == ip)) {
+                ringCorners_.push_back(path.size());
+                path.push_back(ip);
+            }
         }
     }
     const Path& path(size_t index) const { return paths_[index]; }
+
+    // The path of the ring addRing made last, as Clipper is given it: without the corners of other
+    // rings that lie exactly on the line between their two neighbours and within their box.
+    // Clipper drops such a vertex itself, but each drop sends its walk once more round the whole
+    // ring; what it keeps of the path, and so its result, is the same. The engine keeps the
+    // corners in its own path, where the result's vertices find their sources.
+    const Path& clipperPath(size_t index) {
+        const Path& path = paths_[index];
+        const size_t n = path.size();
+        if (ringCorners_.empty() || n < 3) return path;
+        const auto inLine = [&](size_t k) {
+            const IntPoint& a = path[(k + n - 1) % n];
+            const IntPoint& c = path[k];
+            const IntPoint& b = path[(k + 1) % n];
+            if (c.X < std::min(a.X, b.X) || c.X > std::max(a.X, b.X) || c.Y < std::min(a.Y, b.Y) ||
+                c.Y > std::max(a.Y, b.Y))
+                return false;
+            using Wide = __int128;
+            return Wide(a.Y - c.Y) * Wide(c.X - b.X) == Wide(a.X - c.X) * Wide(c.Y - b.Y);
+        };
+        size_t dropped = 0;
+        for (size_t k : ringCorners_)
+            if (inLine(k)) ++dropped;
+        if (dropped == 0) return path;
+        // The stretches between the dropped corners, copied whole.
+        clipperPath_.resize(n - dropped);
+        auto out = clipperPath_.begin();
+        size_t from = 0;
+        for (size_t k : ringCorners_)
+            if (inLine(k)) {
+                out = std::copy(path.begin() + static_cast<std::ptrdiff_t>(from),
+                                path.begin() + static_cast<std::ptrdiff_t>(k), out);
+                from = k + 1;
+            }
+        std::copy(path.begin() + static_cast<std::ptrdiff_t>(from), path.end(), out);
+        return clipperPath_;
+    }
 
     double distanceToSource(const Source& s, const KvGePoint2d& p) const {
         if (p.x < s.lo.x || p.y < s.lo.y || p.x > s.hi.x || p.y > s.hi.y) return 1e300;
@@ -866,6 +907,8 @@ private:
     KvGePoint2d o_;
     std::vector<Placed> placed_;
     std::vector<Path> paths_;
+    std::vector<size_t> ringCorners_; // where addRing put other rings' corners in the ring's path
+    Path clipperPath_;                // clipperPath's copy
     std::vector<KvGePoint2d> exact_;
     std::vector<KvGePoint2d> corners_;
     std::vector<std::pair<KvGePoint2d, KvGePoint2d>> extents_; // of every operand segment (noteExtents)
@@ -1210,13 +1253,13 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
     try {
         for (auto* r : subject) {
             if (!r || r->numSegments() == 0) continue;
-            const Path& p = eng.path(eng.addRing(*r));
-            if (p.size() >= 3) clipper.AddPath(p, ClipperLib::ptSubject, true);
+            const size_t index = eng.addRing(*r);
+            if (eng.path(index).size() >= 3) clipper.AddPath(eng.clipperPath(index), ClipperLib::ptSubject, true);
         }
         for (auto* r : clip) {
             if (!r || r->numSegments() == 0) continue;
-            const Path& p = eng.path(eng.addRing(*r));
-            if (p.size() >= 3) clipper.AddPath(p, ClipperLib::ptClip, true);
+            const size_t index = eng.addRing(*r);
+            if (eng.path(index).size() >= 3) clipper.AddPath(eng.clipperPath(index), ClipperLib::ptClip, true);
         }
         ClipperLib::ClipType ct = op == Op::kUnion        ? ClipperLib::ctUnion
                                   : op == Op::kDifference ? ClipperLib::ctDifference
