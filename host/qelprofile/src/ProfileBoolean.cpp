@@ -432,6 +432,7 @@ public:
         s.lo.set(s.lo.x - s.thr, s.lo.y - s.thr);
         s.hi.set(s.hi.x + s.thr, s.hi.y + s.thr);
         src_.push_back(s);
+        bands_.push_back(arcBandOf(s));
         return static_cast<int>(src_.size()) - 1;
     }
 
@@ -612,26 +613,46 @@ public:
     // True only where distanceToSource(s, p) <= s.thr for certain: p within the box, its
     // distance from the centre well inside the band r ± thr and its direction well inside
     // the arc's sector (margins far above the rounding of either test). False says nothing.
-    static bool clearlyOnArc(const Source& s, const KvGePoint2d& p) {
-        if (!s.arc || !(s.thr > 1e-10 * s.r)) return false;
+    bool clearlyOnArc(int si, const KvGePoint2d& p) const {
+        const Source& s = src_[static_cast<size_t>(si)];
+        const ArcBand& k = bands_[static_cast<size_t>(si)];
+        if (k.sector == ArcBand::kNone) return false;
         if (p.x < s.lo.x || p.y < s.lo.y || p.x > s.hi.x || p.y > s.hi.y) return false;
         const double vx = p.x - s.c.x, vy = p.y - s.c.y, q = vx * vx + vy * vy;
+        if (!(q > k.inner2 && q < k.outer2)) return false;
+        const double eps = 1e-9 * std::sqrt(q) * s.r;
+        const double fromStart = k.ux * vy - k.uy * vx, toEnd = vx * k.wy - vy * k.wx;
+        // Below a half turn the sector is where both turns are left; beyond one, either
+        // left turn alone lies in it.
+        if (k.sector == ArcBand::kBelowHalf) return fromStart > eps && toEnd > eps;
+        return fromStart > eps || toEnd > eps;
+    }
+    // What clearlyOnArc asks of a source, made once for it.
+    struct ArcBand {
+        // kNone: no test (a straight source, a band too thin to tell, or a sweep so near a half
+        // turn that its rounding decides the sector).
+        enum Sector { kNone, kBelowHalf, kBeyondHalf } sector = kNone;
+        double inner2 = 0, outer2 = 0;         // the squares of the band's radii
+        double ux = 0, uy = 0, wx = 0, wy = 0; // start and end directions (counter-clockwise after a flip)
+    };
+    static ArcBand arcBandOf(const Source& s) {
+        ArcBand k;
+        if (!s.arc || !(s.thr > 1e-10 * s.r)) return k;
         const double band = 0.999 * s.thr, inner = std::max(0.0, s.r - band), outer = s.r + band;
-        if (!(q > inner * inner && q < outer * outer)) return false;
-        // Start and end directions as the sweep runs (counter-clockwise after a flip).
-        double ux = s.a.x - s.c.x, uy = s.a.y - s.c.y, wx = s.b.x - s.c.x, wy = s.b.y - s.c.y;
+        k.inner2 = inner * inner;
+        k.outer2 = outer * outer;
+        k.ux = s.a.x - s.c.x;
+        k.uy = s.a.y - s.c.y;
+        k.wx = s.b.x - s.c.x;
+        k.wy = s.b.y - s.c.y;
         if (s.sweep < 0) {
-            std::swap(ux, wx);
-            std::swap(uy, wy);
+            std::swap(k.ux, k.wx);
+            std::swap(k.uy, k.wy);
         }
         const double sw = std::fabs(s.sweep);
-        const double eps = 1e-9 * std::sqrt(q) * s.r;
-        const double fromStart = ux * vy - uy * vx, toEnd = vx * wy - vy * wx;
-        // Below a half turn the sector is where both turns are left; beyond one, either
-        // left turn alone lies in it. Near a half turn the rounding of the sweep decides.
-        if (sw < KvGe::kPi - 0.01) return fromStart > eps && toEnd > eps;
-        if (sw > KvGe::kPi + 0.01) return fromStart > eps || toEnd > eps;
-        return false;
+        if (sw < KvGe::kPi - 0.01) k.sector = ArcBand::kBelowHalf;
+        else if (sw > KvGe::kPi + 0.01) k.sector = ArcBand::kBeyondHalf;
+        return k;
     }
     bool onSource(int si, const KvGePoint2d& p) const { return distanceToSource(src_[si], p) <= src_[si].thr; }
 
@@ -907,6 +928,7 @@ private:
     KvGePoint2d o_;
     std::vector<Placed> placed_;
     std::vector<Path> paths_;
+    std::vector<ArcBand> bands_;      // of every source, by index (clearlyOnArc)
     std::vector<size_t> ringCorners_; // where addRing put other rings' corners in the ring's path
     Path clipperPath_;                // clipperPath's copy
     std::vector<KvGePoint2d> exact_;
@@ -990,7 +1012,7 @@ QelGeRing* Engine::rebuild(const Path& path) {
         KvGePoint2d m(0.5 * (pts[i].x + pts[j].x), 0.5 * (pts[i].y + pts[j].y));
         // Both ends on one arc alone (the chords of an arc): the edge is that arc's when its
         // middle is, and a point well inside the arc's band and sector needs no angle.
-        if (vs[i].n == 1 && vs[j].n == 1 && vs[i].v[0] == vs[j].v[0] && clearlyOnArc(src_[vs[i].v[0]], m)) {
+        if (vs[i].n == 1 && vs[j].n == 1 && vs[i].v[0] == vs[j].v[0] && clearlyOnArc(vs[i].v[0], m)) {
             es[i] = vs[i].v[0];
             continue;
         }
