@@ -186,11 +186,14 @@ private:
         uint32_t tag;
         uint32_t info; // the record's index + 1, 0 for an empty slot
     };
+    // Each coordinate times an odd constant: the high half of a product depends on every bit of
+    // the coordinate (the tag and the marks take it), and folded onto the low half it spreads the
+    // slot index too. Every chord vertex and every vertex of the result is hashed, so the hash is
+    // kept short; what a point finds in the table does not depend on it.
     static uint64_t mix(cInt x, cInt y) {
-        uint64_t z = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(y);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
+        const uint64_t z =
+            static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4FULL;
+        return z ^ (z >> 32);
     }
     // The slot holding the point (of hash h), or the empty slot where it belongs.
     size_t slotOf(cInt x, cInt y, uint64_t h) const {
