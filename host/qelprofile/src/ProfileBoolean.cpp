@@ -137,6 +137,7 @@ public:
         const uint32_t k = slots_[static_cast<size_t>(h) & (slots_.size() - 1)].info;
         if (k != 0) __builtin_prefetch(&infos_[k - 1]);
     }
+    void prefetch(cInt x, cInt y) const { prefetchSlot(mix(x, y)); }
 
 private:
     // An array of n zero-initialised elements of a type all of whose bytes may be zero, from
@@ -903,18 +904,10 @@ private:
     // rebuilds the contours: rebuild then reads the records by index, mostly one after the other
     // (they were made in that order), instead of finding each point in the table again.
     void keepContour(const Path& c) {
-        // The slots lie anywhere: each is asked for sixteen vertices ahead, and the hash made
-        // for that is kept for the vertex's own turn.
-        uint64_t hs[16];
-        const size_t size = c.size();
-        for (size_t k = 0; k < size && k < 16; ++k) hs[k] = VertexTable::hashOf(c[k].X, c[k].Y);
-        for (size_t k = 0; k < size; ++k) {
-            const uint64_t h = hs[k & 15];
-            if (k + 16 < size) {
-                hs[k & 15] = VertexTable::hashOf(c[k + 16].X, c[k + 16].Y);
-                verts_.prefetchSlot(hs[k & 15]);
-            }
-            recordOf_.push_back(verts_.add(c[k].X, c[k].Y, h));
+        // The slots lie anywhere: each is asked for sixteen vertices ahead.
+        for (size_t k = 0; k < c.size(); ++k) {
+            if (k + 16 < c.size()) verts_.prefetch(c[k + 16].X, c[k + 16].Y);
+            recordOf_.push_back(verts_.add(c[k].X, c[k].Y));
         }
     }
     void keepVertices(const ClipperLib::PolyNode& node) {
