@@ -365,6 +365,11 @@ public:
         o_ = origin;
         unit_ = std::max(t_ / 8.0, maxExtent / 4.0e15);
         perUnit_ = 1.0 / unit_;
+        // Every point of the operands lies within twice the extent of the origin; a point beyond
+        // (none) would take the quotient.
+        fastMax_ = std::min(1.0e15, 4.0 * maxExtent * perUnit_);
+        if (!(fastMax_ > 0)) fastMax_ = 0;
+        fastMargin_ = 1.0e-15 * fastMax_ + 1.0e-300;
     }
 
     IntPoint toInt(const KvGePoint2d& p) const { return IntPoint(toGrid(p.x, o_.x), toGrid(p.y, o_.y)); }
@@ -375,14 +380,14 @@ public:
     cInt toGrid(double v, double o) const {
         const double d = v - o;
         const double y = d * perUnit_;
-        if (std::fabs(y) < 1.0e15) {
+        if (std::fabs(y) < fastMax_) {
             // The nearest whole number by adding and taking away 1.5 · 2^52 (exact below 2^51);
             // away from a half it is the one rounding half away gives. y − nearest is exact, and
             // a half less its size is the distance of y's fraction from a half, rounded as that
             // distance is.
             const double nearest = (y + 6755399441055744.0) - 6755399441055744.0;
             const double rest = y - nearest;
-            if (0.5 - std::fabs(rest) > 1.0e-15 * std::fabs(y) + 1.0e-300) return static_cast<cInt>(nearest);
+            if (0.5 - std::fabs(rest) > fastMargin_) return static_cast<cInt>(nearest);
         }
         return static_cast<cInt>(roundHalfAway(d / unit_));
     }
@@ -921,6 +926,9 @@ private:
     double t_;
     double unit_ = 1.0;
     double perUnit_ = 1.0; // 1 / unit_
+    // toGrid takes the product's rounding below fastMax_ where it lies more than fastMargin_ from a
+    // half: the bound at fastMax_ of the product's error, so at least that at any smaller value.
+    double fastMax_ = 0, fastMargin_ = 1.0;
     KvGePoint2d o_;
     std::vector<Placed> placed_;
     std::vector<Path> paths_;
