@@ -1003,7 +1003,9 @@ QelGeRing* Engine::rebuild(const Path& path) {
     vs.assign(static_cast<size_t>(n), Srcs());
     for (int i = 0; i < n; ++i) {
         if (info[i]) {
-            for (int k = 0; k < info[i]->nsrc; ++k) vs[i].v[vs[i].n++] = info[i]->src[k];
+            // All four slots copied at once; those past nsrc are never read.
+            std::memcpy(vs[i].v, info[i]->src, sizeof vs[i].v);
+            vs[i].n = info[i]->nsrc;
         } else {
             sourcesAt(pts[i], vs[i].v, vs[i].n);
         }
@@ -1077,7 +1079,8 @@ QelGeRing* Engine::rebuild(const Path& path) {
             ++k;
             while (k < n) {
                 int e = (start + k) % n;
-                if (es[e] < 0 || r.src < 0 || !sameCarrier(es[e], r.src)) break;
+                // Along a run its edges mostly name the run's own source: no call for those.
+                if (es[e] < 0 || r.src < 0 || (es[e] != r.src && !sameCarrier(es[e], r.src))) break;
                 ++r.count;
                 ++k;
             }
