@@ -2,6 +2,8 @@
 /// \file The in-process host of a benchmark: a temporary folder with a registry
 /// and a C: drive, the host started quietly in it and one module loaded through
 /// the dynamic linker; shut down when the session goes.
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -12,11 +14,21 @@
 #include "kvwin/registry.h"
 #include "testkit/TempDir.h"
 
+/// The product folder the build made, beside the folder of the benchmark programs.
+inline std::string benchBuiltProduct() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "product").string();
+}
+
 struct BenchHostSession {
     testkit::TempDir dir;
     std::unique_ptr<kvhost::Host> host;
     BenchHostSession(const char* folder, const wchar_t* module) : dir(folder) {
         kvhost::Options options;
+        // Run from the build rather than by ctest, the modules are those of the product the
+        // build made beside the benchmarks' folder: the host's own default, the program's
+        // folder, holds none.
+        if (const char* env = std::getenv("KORVEX_PRODUCT_DIR"); !env || !*env)
+            options.productDir = benchBuiltProduct();
         options.registryDir = dir.path + "/registry";
         options.drives.emplace_back(L'C', dir.path);
         options.echo = false;

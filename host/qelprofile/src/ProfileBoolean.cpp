@@ -90,9 +90,10 @@ public:
         marks_.clear();
     }
     // Makes the point's (empty) record when it has none; the index of its record.
-    int add(cInt x, cInt y) {
+    int add(cInt x, cInt y) { return add(x, y, mix(x, y)); }
+    // The same for a point of hash h (hashOf).
+    int add(cInt x, cInt y, uint64_t h) {
         if (2 * (infos_.size() + 1) > slots_.size()) rehash(std::max<size_t>(64, slots_.size() * 2));
-        const uint64_t h = mix(x, y);
         mark(h);
         size_t i = slotOf(x, y, h);
         if (slots_[i].info == 0) {
@@ -186,11 +187,14 @@ private:
         uint32_t tag;
         uint32_t info; // the record's index + 1, 0 for an empty slot
     };
+    // Each coordinate times an odd constant: the high half of a product depends on every bit of
+    // the coordinate (the tag and the marks take it), and folded onto the low half it spreads the
+    // slot index too. Every chord vertex and every vertex of the result is hashed, so the hash is
+    // kept short; what a point finds in the table does not depend on it.
     static uint64_t mix(cInt x, cInt y) {
-        uint64_t z = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(y);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
+        const uint64_t z =
+            static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4FULL;
+        return z ^ (z >> 32);
     }
     // The slot holding the point (of hash h), or the empty slot where it belongs.
     size_t slotOf(cInt x, cInt y, uint64_t h) const {
@@ -259,9 +263,13 @@ double chordErrorOf(double r, double sweep, int n) { return r * (1.0 - std::cos(
 // modulo n) turns about c: the sum of its edges' angles, each in (−π, π].
 double chainTurn(const KvGePoint2d& c, const KvGePoint2d* pts, int n, int first, int count) {
     double turn = 0;
+    int i = first % n;
+    KvGeVector2d u = pts[i] - c;
     for (int e = 0; e < count; ++e) {
-        const KvGeVector2d u = pts[(first + e) % n] - c, w = pts[(first + e + 1) % n] - c;
+        i = i + 1 == n ? 0 : i + 1;
+        const KvGeVector2d w = pts[i] - c;
         turn += std::atan2(u.crossProduct(w), u.dotProduct(w));
+        u = w;
     }
     return turn;
 }
@@ -276,8 +284,14 @@ const double kTurnMargin = 1e-7;
 // summed too). False where they cannot tell, or where a point lies on the centre.
 bool chainTurnQuick(const KvGePoint2d& c, const KvGePoint2d* pts, int n, int first, int count, double& turn) {
     double estimate = 0, bound = 0;
+    // Each edge's end is the next one's start: its vector from the centre is made once, and the
+    // index steps round without a division.
+    int i = first % n;
+    KvGeVector2d w = pts[i] - c;
     for (int e = 0; e < count; ++e) {
-        const KvGeVector2d u = pts[(first + e) % n] - c, w = pts[(first + e + 1) % n] - c;
+        const KvGeVector2d u = w;
+        i = i + 1 == n ? 0 : i + 1;
+        w = pts[i] - c;
         const double cr = u.crossProduct(w), dt = u.dotProduct(w);
         if (dt > 0 && std::fabs(cr) <= 0.5 * dt) {
             const double q = cr / dt;
@@ -351,6 +365,11 @@ public:
         o_ = origin;
         unit_ = std::max(t_ / 8.0, maxExtent / 4.0e15);
         perUnit_ = 1.0 / unit_;
+        // Every point of the operands lies within twice the extent of the origin; a point beyond
+        // (none) would take the quotient.
+        fastMax_ = std::min(1.0e15, 4.0 * maxExtent * perUnit_);
+        if (!(fastMax_ > 0)) fastMax_ = 0;
+        fastMargin_ = 1.0e-15 * fastMax_ + 1.0e-300;
     }
 
     IntPoint toInt(const KvGePoint2d& p) const { return IntPoint(toGrid(p.x, o_.x), toGrid(p.y, o_.y)); }
@@ -361,12 +380,14 @@ public:
     cInt toGrid(double v, double o) const {
         const double d = v - o;
         const double y = d * perUnit_;
-        if (std::fabs(y) < 1.0e15) {
-            const long long i = static_cast<long long>(y);
-            const double rest = y - static_cast<double>(i);
-            if (std::fabs(std::fabs(rest) - 0.5) > 1.0e-15 * std::fabs(y) + 1.0e-300)
-                return static_cast<cInt>(i + static_cast<long long>(rest >= 0.5) -
-                                         static_cast<long long>(rest <= -0.5));
+        if (std::fabs(y) < fastMax_) {
+            // The nearest whole number by adding and taking away 1.5 · 2^52 (exact below 2^51);
+            // away from a half it is the one rounding half away gives. y − nearest is exact, and
+            // a half less its size is the distance of y's fraction from a half, rounded as that
+            // distance is.
+            const double nearest = (y + 6755399441055744.0) - 6755399441055744.0;
+            const double rest = y - nearest;
+            if (0.5 - std::fabs(rest) > fastMargin_) return static_cast<cInt>(nearest);
         }
         return static_cast<cInt>(roundHalfAway(d / unit_));
     }
@@ -420,6 +441,7 @@ public:
         s.lo.set(s.lo.x - s.thr, s.lo.y - s.thr);
         s.hi.set(s.hi.x + s.thr, s.hi.y + s.thr);
         src_.push_back(s);
+        bands_.push_back(arcBandOf(s));
         return static_cast<int>(src_.size()) - 1;
     }
 
@@ -436,6 +458,7 @@ public:
         // are not known ahead; where more land, the path grows).
         Path path;
         const size_t pathIndex = paths_.size();
+        ringCorners_.clear();
         int n = ring.numSegments();
         // The ring's sources are numbered one after the other from here.
         const int ids = static_cast<int>(src_.size());
@@ -539,10 +562,50 @@ public:
                   });
         for (const auto& c : onSeg_) {
             const IntPoint ip = toInt(c.second);
-            if (path.empty() || !(path.back() == ip)) path.push_back(ip);
+            if (path.empty() || !(path.back() == ip)) {
+                ringCorners_.push_back(path.size());
+                path.push_back(ip);
+            }
         }
     }
     const Path& path(size_t index) const { return paths_[index]; }
+
+    // The path of the ring addRing made last, as Clipper is given it: without the corners of other
+    // rings that lie exactly on the line between their two neighbours and within their box.
+    // Clipper drops such a vertex itself, but each drop sends its walk once more round the whole
+    // ring; what it keeps of the path, and so its result, is the same. The engine keeps the
+    // corners in its own path, where the result's vertices find their sources.
+    const Path& clipperPath(size_t index) {
+        const Path& path = paths_[index];
+        const size_t n = path.size();
+        if (ringCorners_.empty() || n < 3) return path;
+        const auto inLine = [&](size_t k) {
+            const IntPoint& a = path[(k + n - 1) % n];
+            const IntPoint& c = path[k];
+            const IntPoint& b = path[(k + 1) % n];
+            if (c.X < std::min(a.X, b.X) || c.X > std::max(a.X, b.X) || c.Y < std::min(a.Y, b.Y) ||
+                c.Y > std::max(a.Y, b.Y))
+                return false;
+            using Wide = __int128;
+            return Wide(a.Y - c.Y) * Wide(c.X - b.X) == Wide(a.X - c.X) * Wide(c.Y - b.Y);
+        };
+        size_t dropped = 0;
+        for (size_t k : ringCorners_)
+            if (inLine(k)) ++dropped;
+        if (dropped == 0) return path;
+        // The stretches between the dropped corners, copied whole.
+        clipperPath_.resize(n - dropped);
+        auto out = clipperPath_.begin();
+        size_t from = 0;
+        for (size_t k : ringCorners_)
+            if (inLine(k)) {
+                out = std::copy(path.begin() + static_cast<std::ptrdiff_t>(from),
+                                path.begin() + static_cast<std::ptrdiff_t>(k), out);
+                from = k + 1;
+            }
+        std::copy(path.begin() + static_cast<std::ptrdiff_t>(from), path.end(), out);
+        return clipperPath_;
+    }
 
     double distanceToSource(const Source& s, const KvGePoint2d& p) const {
         if (p.x < s.lo.x || p.y < s.lo.y || p.x > s.hi.x || p.y > s.hi.y) return 1e300;
@@ -559,26 +622,46 @@ public:
     // True only where distanceToSource(s, p) <= s.thr for certain: p within the box, its
     // distance from the centre well inside the band r ± thr and its direction well inside
     // the arc's sector (margins far above the rounding of either test). False says nothing.
-    static bool clearlyOnArc(const Source& s, const KvGePoint2d& p) {
-        if (!s.arc || !(s.thr > 1e-10 * s.r)) return false;
+    bool clearlyOnArc(int si, const KvGePoint2d& p) const {
+        const Source& s = src_[static_cast<size_t>(si)];
+        const ArcBand& k = bands_[static_cast<size_t>(si)];
+        if (k.sector == ArcBand::kNone) return false;
         if (p.x < s.lo.x || p.y < s.lo.y || p.x > s.hi.x || p.y > s.hi.y) return false;
         const double vx = p.x - s.c.x, vy = p.y - s.c.y, q = vx * vx + vy * vy;
+        if (!(q > k.inner2 && q < k.outer2)) return false;
+        const double eps = 1e-9 * std::sqrt(q) * s.r;
+        const double fromStart = k.ux * vy - k.uy * vx, toEnd = vx * k.wy - vy * k.wx;
+        // Below a half turn the sector is where both turns are left; beyond one, either
+        // left turn alone lies in it.
+        if (k.sector == ArcBand::kBelowHalf) return fromStart > eps && toEnd > eps;
+        return fromStart > eps || toEnd > eps;
+    }
+    // What clearlyOnArc asks of a source, made once for it.
+    struct ArcBand {
+        // kNone: no test (a straight source, a band too thin to tell, or a sweep so near a half
+        // turn that its rounding decides the sector).
+        enum Sector { kNone, kBelowHalf, kBeyondHalf } sector = kNone;
+        double inner2 = 0, outer2 = 0;         // the squares of the band's radii
+        double ux = 0, uy = 0, wx = 0, wy = 0; // start and end directions (counter-clockwise after a flip)
+    };
+    static ArcBand arcBandOf(const Source& s) {
+        ArcBand k;
+        if (!s.arc || !(s.thr > 1e-10 * s.r)) return k;
         const double band = 0.999 * s.thr, inner = std::max(0.0, s.r - band), outer = s.r + band;
-        if (!(q > inner * inner && q < outer * outer)) return false;
-        // Start and end directions as the sweep runs (counter-clockwise after a flip).
-        double ux = s.a.x - s.c.x, uy = s.a.y - s.c.y, wx = s.b.x - s.c.x, wy = s.b.y - s.c.y;
+        k.inner2 = inner * inner;
+        k.outer2 = outer * outer;
+        k.ux = s.a.x - s.c.x;
+        k.uy = s.a.y - s.c.y;
+        k.wx = s.b.x - s.c.x;
+        k.wy = s.b.y - s.c.y;
         if (s.sweep < 0) {
-            std::swap(ux, wx);
-            std::swap(uy, wy);
+            std::swap(k.ux, k.wx);
+            std::swap(k.uy, k.wy);
         }
         const double sw = std::fabs(s.sweep);
-        const double eps = 1e-9 * std::sqrt(q) * s.r;
-        const double fromStart = ux * vy - uy * vx, toEnd = vx * wy - vy * wx;
-        // Below a half turn the sector is where both turns are left; beyond one, either
-        // left turn alone lies in it. Near a half turn the rounding of the sweep decides.
-        if (sw < KvGe::kPi - 0.01) return fromStart > eps && toEnd > eps;
-        if (sw > KvGe::kPi + 0.01) return fromStart > eps || toEnd > eps;
-        return false;
+        if (sw < KvGe::kPi - 0.01) k.sector = ArcBand::kBelowHalf;
+        else if (sw > KvGe::kPi + 0.01) k.sector = ArcBand::kBeyondHalf;
+        return k;
     }
     bool onSource(int si, const KvGePoint2d& p) const { return distanceToSource(src_[si], p) <= src_[si].thr; }
 
@@ -843,9 +926,15 @@ private:
     double t_;
     double unit_ = 1.0;
     double perUnit_ = 1.0; // 1 / unit_
+    // toGrid takes the product's rounding below fastMax_ where it lies more than fastMargin_ from a
+    // half: the bound at fastMax_ of the product's error, so at least that at any smaller value.
+    double fastMax_ = 0, fastMargin_ = 1.0;
     KvGePoint2d o_;
     std::vector<Placed> placed_;
     std::vector<Path> paths_;
+    std::vector<ArcBand> bands_;      // of every source, by index (clearlyOnArc)
+    std::vector<size_t> ringCorners_; // where addRing put other rings' corners in the ring's path
+    Path clipperPath_;                // clipperPath's copy
     std::vector<KvGePoint2d> exact_;
     std::vector<KvGePoint2d> corners_;
     std::vector<std::pair<KvGePoint2d, KvGePoint2d>> extents_; // of every operand segment (noteExtents)
@@ -859,6 +948,33 @@ private:
     std::vector<int> cellSources_;
     std::vector<Circle> circles_; // the circles arcs were chorded on (circleOf)
     std::vector<std::pair<double, KvGePoint2d>> onSeg_;
+    // A vertex's sources in rebuild: its record's, else those it lies on.
+    struct Srcs {
+        int v[4];
+        int n = 0;
+        const int* begin() const { return v; }
+        const int* end() const { return v + n; }
+    };
+    // A run of edges on one carrier in rebuild.
+    // turnAbout: the source about whose centre the naming below found the run's turn by
+    // chainTurnQuick (-1 when it did not ask), quickOk and quickTurn what that gave: the arc
+    // made of the run asks the same of its own source, mostly that one.
+    struct Run {
+        int src;
+        int first;
+        int count;
+        int turnAbout;
+        bool quickOk;
+        double quickTurn;
+    };
+    // rebuild's working arrays, kept from one contour to the next.
+    struct RebuildScratch {
+        std::vector<KvGePoint2d> pts, junction;
+        std::vector<const VertexInfo*> info;
+        std::vector<Srcs> vs;
+        std::vector<int> es;
+        std::vector<Run> runs;
+    } rb_;
     VertexTable verts_;
     std::vector<int> recordOf_; // per vertex of the result, in the order of collect (keepVertices)
     size_t nextRecord_ = 0;     // where the next contour's vertices start in recordOf_
@@ -869,8 +985,11 @@ QelGeRing* Engine::rebuild(const Path& path) {
     const int* records = recordOf_.data() + nextRecord_;
     nextRecord_ += path.size();
     if (n < 3) return nullptr;
-    std::vector<KvGePoint2d> pts(n);
-    std::vector<const VertexInfo*> info(n, nullptr);
+    // The working arrays are the engine's, kept from one contour to the next.
+    std::vector<KvGePoint2d>& pts = rb_.pts;
+    pts.assign(static_cast<size_t>(n), KvGePoint2d());
+    std::vector<const VertexInfo*>& info = rb_.info;
+    info.assign(static_cast<size_t>(n), nullptr);
     for (int i = 0; i < n; ++i) {
         if (const VertexInfo* vi = verts_.record(records[i])) {
             info[i] = vi;
@@ -880,28 +999,26 @@ QelGeRing* Engine::rebuild(const Path& path) {
         }
     }
     // Sources of every vertex: recorded ones, else those it lies on.
-    struct Srcs {
-        int v[4];
-        int n = 0;
-        const int* begin() const { return v; }
-        const int* end() const { return v + n; }
-    };
-    std::vector<Srcs> vs(n);
+    std::vector<Srcs>& vs = rb_.vs;
+    vs.assign(static_cast<size_t>(n), Srcs());
     for (int i = 0; i < n; ++i) {
         if (info[i]) {
-            for (int k = 0; k < info[i]->nsrc; ++k) vs[i].v[vs[i].n++] = info[i]->src[k];
+            // All four slots copied at once; those past nsrc are never read.
+            std::memcpy(vs[i].v, info[i]->src, sizeof vs[i].v);
+            vs[i].n = info[i]->nsrc;
         } else {
             sourcesAt(pts[i], vs[i].v, vs[i].n);
         }
     }
     // Source of every edge i → i+1.
-    std::vector<int> es(n, -1);
+    std::vector<int>& es = rb_.es;
+    es.assign(static_cast<size_t>(n), -1);
     for (int i = 0; i < n; ++i) {
         int j = (i + 1) % n;
         KvGePoint2d m(0.5 * (pts[i].x + pts[j].x), 0.5 * (pts[i].y + pts[j].y));
         // Both ends on one arc alone (the chords of an arc): the edge is that arc's when its
         // middle is, and a point well inside the arc's band and sector needs no angle.
-        if (vs[i].n == 1 && vs[j].n == 1 && vs[i].v[0] == vs[j].v[0] && clearlyOnArc(src_[vs[i].v[0]], m)) {
+        if (vs[i].n == 1 && vs[j].n == 1 && vs[i].v[0] == vs[j].v[0] && clearlyOnArc(vs[i].v[0], m)) {
             es[i] = vs[i].v[0];
             continue;
         }
@@ -942,12 +1059,8 @@ QelGeRing* Engine::rebuild(const Path& path) {
             start = i;
             break;
         }
-    struct Run {
-        int src;
-        int first;
-        int count;
-    };
-    std::vector<Run> runs;
+    std::vector<Run>& runs = rb_.runs;
+    runs.clear();
     if (start < 0) {
         // One closed carrier: a full circle only when the path goes once round its centre. A
         // sliver between two arcs of one circle (what is left where two operands share an arc,
@@ -958,15 +1071,16 @@ QelGeRing* Engine::rebuild(const Path& path) {
         if (!chainTurnQuick(c, pts.data(), n, 0, n, turn) || std::fabs(std::fabs(turn) - KvGe::kPi) < kTurnMargin)
             turn = chainTurn(c, pts.data(), n, 0, n);
         if (std::fabs(turn) < KvGe::kPi) return nullptr;
-        runs.push_back({es[0], 0, n});
+        runs.push_back({es[0], 0, n, -1, false, 0.0});
     } else {
         for (int k = 0; k < n;) {
             int i = (start + k) % n;
-            Run r{es[i], i, 1};
+            Run r{es[i], i, 1, -1, false, 0.0};
             ++k;
             while (k < n) {
                 int e = (start + k) % n;
-                if (es[e] < 0 || r.src < 0 || !sameCarrier(es[e], r.src)) break;
+                // Along a run its edges mostly name the run's own source: no call for those.
+                if (es[e] < 0 || r.src < 0 || (es[e] != r.src && !sameCarrier(es[e], r.src))) break;
                 ++r.count;
                 ++k;
             }
@@ -987,8 +1101,10 @@ QelGeRing* Engine::rebuild(const Path& path) {
                 const KvGePoint2d& from = pts[r.first];
                 if (!so.arc || std::min(from.distanceTo(so.a), from.distanceTo(so.b)) > so.thr) return false;
                 if (!turnKnown) {
-                    if (!chainTurnQuick(so.c, pts.data(), n, r.first, r.count, runTurn))
-                        runTurn = chainTurn(so.c, pts.data(), n, r.first, r.count);
+                    r.turnAbout = si;
+                    r.quickOk = chainTurnQuick(so.c, pts.data(), n, r.first, r.count, runTurn);
+                    if (r.quickOk) r.quickTurn = runTurn;
+                    else runTurn = chainTurn(so.c, pts.data(), n, r.first, r.count);
                     turnKnown = true;
                 }
                 // The end the face reaches going the run's way round.
@@ -1015,7 +1131,8 @@ QelGeRing* Engine::rebuild(const Path& path) {
     }
     int nr = static_cast<int>(runs.size());
     // Junction points (the start of each run).
-    std::vector<KvGePoint2d> junction(nr);
+    std::vector<KvGePoint2d>& junction = rb_.junction;
+    junction.assign(static_cast<size_t>(nr), KvGePoint2d());
     for (int k = 0; k < nr; ++k) {
         int v = runs[k].first;
         junction[k] = pts[v];
@@ -1052,7 +1169,14 @@ QelGeRing* Engine::rebuild(const Path& path) {
         const double a0 = (p0 - s.c).angle();
         const double a1 = nr == 1 ? 0.0 : (p1 - s.c).angle();
         double turn = 0;
-        bool quick = chainTurnQuick(s.c, pts.data(), n, r.first, r.count, turn) && std::fabs(turn) >= kTurnMargin;
+        bool quickOk = false;
+        if (r.turnAbout == r.src) {
+            quickOk = r.quickOk;
+            if (quickOk) turn = r.quickTurn;
+        } else {
+            quickOk = chainTurnQuick(s.c, pts.data(), n, r.first, r.count, turn);
+        }
+        bool quick = quickOk && std::fabs(turn) >= kTurnMargin;
         if (quick && nr != 1) {
             const double sweep0 = turn < 0 ? wrap(a0 - a1) : wrap(a1 - a0);
             quick = std::fabs(std::remainder(std::fabs(turn) - sweep0 - KvGe::kPi, kTwoPi)) >= kTurnMargin;
@@ -1158,13 +1282,13 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
     try {
         for (auto* r : subject) {
             if (!r || r->numSegments() == 0) continue;
-            const Path& p = eng.path(eng.addRing(*r));
-            if (p.size() >= 3) clipper.AddPath(p, ClipperLib::ptSubject, true);
+            const size_t index = eng.addRing(*r);
+            if (eng.path(index).size() >= 3) clipper.AddPath(eng.clipperPath(index), ClipperLib::ptSubject, true);
         }
         for (auto* r : clip) {
             if (!r || r->numSegments() == 0) continue;
-            const Path& p = eng.path(eng.addRing(*r));
-            if (p.size() >= 3) clipper.AddPath(p, ClipperLib::ptClip, true);
+            const size_t index = eng.addRing(*r);
+            if (eng.path(index).size() >= 3) clipper.AddPath(eng.clipperPath(index), ClipperLib::ptClip, true);
         }
         ClipperLib::ClipType ct = op == Op::kUnion        ? ClipperLib::ctUnion
                                   : op == Op::kDifference ? ClipperLib::ctDifference
