@@ -105,19 +105,65 @@ TEST_F(RoofWindowPreviewTest, AStyleRecordWrittenIntoAStyleReadsBackWhole) {
     EXPECT_EQ(back.standardSizes.GetSize(), 2) << "a record without sizes leaves the style's list";
 }
 
-TEST_F(RoofWindowPreviewTest, AStyleNotInTheDrawingIsReadFromTheStandardStyle) {
-    ASSERT_EQ(applyTo(addStyle(L"Skylight"), sampleRecord()), Korv::eOk);
-    QzDbFillingStyleData record;
-    record.styleName = L"Nowhere";
-    ASSERT_TRUE(manager().getWindowStyleData(record));
-    const KvDbObjectId standard = QelDictWindowStyle(db.get()).standardEntryId();
-    const QelDbWindowStyle* style = nullptr;
-    ASSERT_EQ(kvdbOpenObject(style, standard, KvDb::kForRead), Korv::eOk);
-    EXPECT_DOUBLE_EQ(record.frameDepth, style->frameDepth());
-    EXPECT_DOUBLE_EQ(record.styleLength2, style->sashWidth());
-    const_cast<QelDbWindowStyle*>(style)->close();
-    EXPECT_EQ(record.standardSizes.GetSize(), 0);
+// A window whose style the drawing does not hold reads the drawing's "Standard", or without one
+// the values a new standard style starts with: frame 50 wide and 100 deep, sash 50 wide and half
+// the frame (50) deep, no glass or further length, no sizes. The read files nothing: the drawing
+// keeps the dictionary and names it had.
+TEST_F(RoofWindowPreviewTest, AStyleNotInTheDrawingIsReadWithoutMakingTheStandardStyle) {
+    enum class Drawing { kNoDictionary, kOnlySkylight, kSkylightAndStandard };
+    struct Case {
+        const char* what;
+        Drawing drawing;
+        const wchar_t* read;
+        std::vector<double> want; // frame depth, frame width, sash depth, sash width, glass, further
+        int sizes;
+        std::vector<std::wstring> names;
+    };
+    const std::vector<double> fresh = {100, 50, 50, 50, 0, 0};
+    const std::vector<Case> cases = {
+        {"no dictionary", Drawing::kNoDictionary, L"Nowhere", fresh, 0, {}},
+        {"no standard", Drawing::kOnlySkylight, L"Nowhere", fresh, 0, {L"Skylight"}},
+        {"own style", Drawing::kOnlySkylight, L"Skylight", {90, 60, 40, 45, 24, 12}, 2, {L"Skylight"}},
+        // "Standard" deepened to 70: its sash is then 35 deep.
+        {"standard", Drawing::kSkylightAndStandard, L"Nowhere", {70, 50, 35, 50, 0, 0}, 0, {L"Skylight", L"Standard"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+        db.reset(new KvDbDatabase());
+        kvdbHostApplicationServices()->setWorkingDatabase(db.get());
+        QelDictWindowStyle styles(db.get());
+        if (c.drawing != Drawing::kNoDictionary) {
+            ASSERT_EQ(applyTo(addStyle(L"Skylight"), sampleRecord()), Korv::eOk);
+        }
+        if (c.drawing == Drawing::kSkylightAndStandard) {
+            ASSERT_EQ(styles.openDictionary(), Korv::eOk); // files "Standard"
+            QelDbWindowStyle* standard = nullptr;
+            ASSERT_EQ(kvdbOpenObject(standard, styles.getAt(QelDict::standardEntryName()), KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(standard->setFrameDepth(70.0), Korv::eOk);
+            standard->close();
+        }
+        QzDbFillingStyleData record;
+        record.styleName = c.read;
+        ASSERT_TRUE(manager().getWindowStyleData(record));
+        EXPECT_EQ(record.styleName, CString(c.read));
+        const std::vector<double> got = {record.frameDepth,   record.frameWidth,   record.sashDepth,
+                                         record.styleLength2, record.styleLength1, record.styleLength3};
+        EXPECT_EQ(got, c.want);
+        EXPECT_EQ(record.standardSizes.GetSize(), c.sizes);
+        std::vector<std::wstring> names;
+        KvDbObjectIdArray ids;
+        KvDbObjectId dictId;
+        if (c.drawing == Drawing::kNoDictionary) {
+            EXPECT_NE(styles.dictionaryId(dictId), Korv::eOk) << "none made";
+        } else {
+            ASSERT_EQ(styles.getNameList(names, ids), Korv::eOk);
+        }
+        EXPECT_EQ(names, c.names);
+    }
+}
 
+TEST_F(RoofWindowPreviewTest, AStyleRecordWithoutANameOrAStyleIsRefused) {
     QzDbFillingStyleData empty = sampleRecord();
     empty.styleName = L"";
     EXPECT_FALSE(manager().getWindowStyleData(empty));

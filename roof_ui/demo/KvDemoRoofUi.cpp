@@ -180,13 +180,6 @@ void showRoofWindows() {
 // What the placing commands left in the drawing: every roof window's record, the number of
 // dormers with each one's base line on the roof, and the surface resolutions.
 void showPlacedRoofObjects() {
-    // The drawing's window styles, read first and without making the dictionary or its standard
-    // entry: the records' style look-ups below make the standard style in a drawing without it.
-    std::vector<std::wstring> names;
-    KvDbObjectIdArray styles;
-    std::wstring listed;
-    if (QelDictWindowStyle(kvdbHostApplicationServices()->workingDatabase()).getNameList(names, styles) == Korv::eOk)
-        for (const std::wstring& name : names) listed += (listed.empty() ? L"\"" : L", \"") + name + L"\"";
     KvDbObjectIdArray ids;
     // 3 only for a null class, 124 without a drawing: the demo then lists none.
     (void)qelbase::getAllObjectsOfClass(ZevaDbRoofWindow::desc(), ids);
@@ -215,6 +208,13 @@ void showPlacedRoofObjects() {
         resbuf value = {};
         if (kvedGetVar(name, &value) == RTNORM) kvutPrintf(L"%ls: %d\n", name, static_cast<int>(value.resval.rint));
     }
+    // The drawing's window styles, read last and without making the dictionary or its standard
+    // entry, so the list shows whether printing the records above filed any style.
+    std::vector<std::wstring> names;
+    KvDbObjectIdArray styles;
+    std::wstring listed;
+    if (QelDictWindowStyle(kvdbHostApplicationServices()->workingDatabase()).getNameList(names, styles) == Korv::eOk)
+        for (const std::wstring& name : names) listed += (listed.empty() ? L"\"" : L", \"") + name + L"\"";
     kvutPrintf(L"Drawing window styles: %ls\n", listed.empty() ? L"(none)" : listed.c_str());
 }
 

@@ -104,8 +104,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus applyWindowStyleData(QelDbWindowStyle* style,
                                                          const QzDbFillingStyleData& styleData);
     /// Fills the record from the working drawing's window style of the record's name (the
-    /// drawing's standard window style when there is none of that name). False, the record
-    /// unchanged, for an empty name or a style that does not open.
+    /// drawing's "Standard" when there is none of that name, and without that the values a new
+    /// standard style starts with). Files nothing into the drawing. False, the record unchanged,
+    /// for an empty name, no drawing or a style that does not open.
     bool getWindowStyleData(QzDbFillingStyleData& styleData);
     /// The placement matrix of the operation in progress: the transformation a roof window is
     /// given (identity before any).

@@ -71,6 +71,34 @@ Korv::ErrorStatus applyPreviewProps(ZevaDbRoofWindow* window, const QzDbPropsDat
     return es == Korv::eNullPointer ? Korv::eOk : es;
 }
 
+// Fills the record from the style, keeping the record's name.
+void fillStyleRecord(const QelDbWindowStyle& style, QzDbFillingStyleData& styleData) {
+    const CString name = styleData.styleName;
+    (void)styleData.init();
+    styleData.styleName = name;
+    styleData.description = style.description().c_str();
+    if (const QelStandardSizeList* sizes = style.standardSizes())
+        for (int i = 0; i < sizes->length(); ++i) {
+            const QelStandardSize& s = sizes->at(i);
+            QzSizeData size;
+            size.width = s.width;
+            size.height = s.height;
+            size.rise = s.rise;
+            size.leaf = s.leaf;
+            styleData.standardSizes.Add(size);
+        }
+    styleData.frameType = 0;
+    styleData.profileId = style.profileId();
+    styleData.frameDepth = style.frameDepth();
+    styleData.frameWidth = style.frameWidth();
+    styleData.styleLength1 = style.glassThickness();
+    styleData.sashDepth = style.sashDepth();
+    styleData.styleLength2 = style.sashWidth();
+    styleData.styleLength3 = style.furtherLength();
+    styleData.shape = style.shapeType();
+    styleData.windowType = style.windowType();
+}
+
 } // namespace
 
 ZevaDbRoofWindow* JnDbRoofWindowManager::createPreviewEntity(const JnDbRoofWindowData& data,
@@ -196,36 +224,22 @@ Korv::ErrorStatus JnDbRoofWindowManager::applyWindowStyleData(QelDbWindowStyle* 
 
 bool JnDbRoofWindowManager::getWindowStyleData(QzDbFillingStyleData& styleData) {
     if (styleData.styleName.IsEmpty()) return false;
+    // Only looks up: reading a window's style (to list, print or take it off) must not file the
+    // dictionary or its standard entry into the drawing, its undo or its saved file.
     QelDictWindowStyle styles(rwPreviewDrawing());
-    if (styles.openDictionary() != Korv::eOk) return false;
+    if (!styles.isUsable()) return false;
     KvDbObjectId id = styles.getAt(styleData.styleName.GetString());
-    if (id.isNull()) id = styles.standardEntryId();
+    if (id.isNull()) id = styles.getAt(QelDict::standardEntryName());
+    if (id.isNull()) {
+        // No standard style yet: its values are those of one the dictionary would make now.
+        QelDbWindowStyle standard;
+        if (styles.initStandardEntry(&standard) != Korv::eOk) return false;
+        fillStyleRecord(standard, styleData);
+        return true;
+    }
     const QelDbWindowStyle* style = nullptr;
     if (kvdbOpenObject(style, id, KvDb::kForRead) != Korv::eOk) return false;
-    const CString name = styleData.styleName;
-    (void)styleData.init();
-    styleData.styleName = name;
-    styleData.description = style->description().c_str();
-    if (const QelStandardSizeList* sizes = style->standardSizes())
-        for (int i = 0; i < sizes->length(); ++i) {
-            const QelStandardSize& s = sizes->at(i);
-            QzSizeData size;
-            size.width = s.width;
-            size.height = s.height;
-            size.rise = s.rise;
-            size.leaf = s.leaf;
-            styleData.standardSizes.Add(size);
-        }
-    styleData.frameType = 0;
-    styleData.profileId = style->profileId();
-    styleData.frameDepth = style->frameDepth();
-    styleData.frameWidth = style->frameWidth();
-    styleData.styleLength1 = style->glassThickness();
-    styleData.sashDepth = style->sashDepth();
-    styleData.styleLength2 = style->sashWidth();
-    styleData.styleLength3 = style->furtherLength();
-    styleData.shape = style->shapeType();
-    styleData.windowType = style->windowType();
+    fillStyleRecord(*style, styleData);
     const_cast<QelDbWindowStyle*>(style)->close();
     return true;
 }
