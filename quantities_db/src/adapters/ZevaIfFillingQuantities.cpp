@@ -464,6 +464,26 @@ double takeTrueOutline(double v, const std::vector<double>& exact, int k) {
     return std::fabs(exact[k] - v) <= 1e-2 * exact[k] ? exact[k] : v;
 }
 
+
+// The integral of f over [a, b] by 5-point Gauss on 64 equal steps: exact where a straight
+// outline makes f a low polynomial between the cuts, and far below the shown figures' rounding
+// where an arc bounds it. Stops early once f has set ok false.
+template <class F>
+double gaussAcross(double a, double b, const F& f, const bool& ok) {
+    static const double nodes[] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
+                                   0.9061798459386640};
+    static const double weights[] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
+                                     0.2369268850561891};
+    const int steps = 64;
+    double sum = 0.0;
+    for (int i = 0; i < steps && ok; ++i) {
+        const double lo = a + (b - a) * i / steps, hi = a + (b - a) * (i + 1) / steps;
+        for (int j = 0; j < 5; ++j)
+            sum += weights[j] * f((lo + hi) / 2.0 + (hi - lo) / 2.0 * nodes[j]) * (hi - lo) / 2.0;
+    }
+    return sum;
+}
+
 } // namespace
 
 Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOut) {
@@ -802,20 +822,7 @@ bool ZevaIfFilling::legVolumesOnOutline(QelDbOpeningBase* o, const QelDbWall* wa
         }
         return area;
     };
-    static const double nodes[] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
-                                   0.9061798459386640};
-    static const double weights[] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
-                                     0.2369268850561891};
-    auto gauss = [&](double a, double b) {
-        const int steps = 64;
-        double sum = 0.0;
-        for (int i = 0; i < steps && ok; ++i) {
-            const double lo = a + (b - a) * i / steps, hi = a + (b - a) * (i + 1) / steps;
-            for (int j = 0; j < 5; ++j)
-                sum += weights[j] * section((lo + hi) / 2.0 + (hi - lo) / 2.0 * nodes[j]) * (hi - lo) / 2.0;
-        }
-        return sum;
-    };
+    auto gauss = [&](double a, double b) { return gaussAcross(a, b, section, ok); };
     // Across each component the leg's section, clipped where the plane halving the corner crosses
     // the line at that depth, is integrated over the depth. The crossing moves linearly with the
     // depth, so the depth is split where it passes a jamb (the outline stands whole or not at all
@@ -898,20 +905,7 @@ bool ZevaIfFilling::legReveals(QelDbOpeningBase* o, const QelDbWall* wall, doubl
         }
         return length;
     };
-    static const double nodes[] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
-                                   0.9061798459386640};
-    static const double weights[] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
-                                     0.2369268850561891};
-    auto gauss = [&](double a, double b) {
-        const int steps = 64;
-        double sum = 0.0;
-        for (int i = 0; i < steps && ok; ++i) {
-            const double lo = a + (b - a) * i / steps, hi = a + (b - a) * (i + 1) / steps;
-            for (int j = 0; j < 5; ++j)
-                sum += weights[j] * lining((lo + hi) / 2.0 + (hi - lo) / 2.0 * nodes[j]) * (hi - lo) / 2.0;
-        }
-        return sum;
-    };
+    auto gauss = [&](double a, double b) { return gaussAcross(a, b, lining, ok); };
     // Split at the wall's middle (the joint lies on it): the half below it is the inner one, as
     // for a window that is no corner window; the frame's band is left out.
     double first = 0.0, second = 0.0;
