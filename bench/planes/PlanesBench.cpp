@@ -1,9 +1,11 @@
 // The planes manager over many walls: applying the visibility switches to every entity of the
-// layouts, collecting the dialog's kinds, and following a moved plane.
+// layouts, collecting the dialog's kinds, following a moved plane, and connecting one entity
+// after the other with an undo group open, as picking rooms on one storey does.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <map>
+#include <vector>
 
 #include "BenchHost.h"
 #include "BenchSetup.h"
@@ -131,8 +133,62 @@ void BM_UpdateEntitiesConnectedTo(benchmark::State& state) {
     state.counters["perWall"] = (seconds / static_cast<double>(runs) / n) / single;
 }
 
+std::map<double, double> gConnectTimes;
+
+// The picks in one undo group; a function of its own, so that an instruction count can be
+// taken of it alone (callgrind --toggle-collect).
+[[gnu::noinline]] void connectEachInItsOwnOpen(KvDbDatabase& db, const std::vector<KvDbObjectId>& ids) {
+    need(db.beginUndoGroup(L"picks"));
+    for (const KvDbObjectId& id : ids) {
+        Manager* manager = nullptr;
+        need(Manager::open(manager, KvDb::kForWrite, &db));
+        if (!manager->connect(id, Manager::kConnexTop)) throw std::runtime_error("a wall did not connect");
+        manager->close();
+    }
+    need(db.endUndoGroup());
+}
+
+// 100 fresh walls connected to a storey of n connected walls, each in a write open of its own
+// inside one undo group (as each picked room is), then undone: the time per connection should
+// not grow with the walls already connected.
+void BM_ConnectEachInItsOwnOpen(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Drawing drawing(n, true);
+    drawing.manager->close();
+    drawing.manager = nullptr;
+    drawing.db.setUndoRecording(true);
+    constexpr int kPicks = 100;
+    std::vector<KvDbObjectId> fresh;
+    KvDbBlockTableRecord* ms = nullptr;
+    need(kvdbOpenObject(ms, drawing.db.modelSpaceId(), KvDb::kForWrite));
+    for (int i = 0; i < kPicks; ++i) {
+        auto* w = new QelDbWall;
+        need(w->set(KvGePoint3d(-i - 1, 5, 0), KvGePoint3d(-i - 0.1, 5, 0), 0.24, 2.5));
+        KvDbObjectId id;
+        need(ms->appendKvDbEntity(id, w));
+        w->close();
+        fresh.push_back(id);
+    }
+    ms->close();
+    double seconds = 0;
+    long runs = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        connectEachInItsOwnOpen(drawing.db, fresh);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        need(drawing.db.undo(1));
+        ++runs;
+    }
+    state.SetComplexityN(n);
+    countStepExponent(state, gConnectTimes, n, seconds / static_cast<double>(runs));
+}
+
 } // namespace
 
+BENCHMARK(BM_ConnectEachInItsOwnOpen)->Apply([](benchmark::internal::Benchmark* b) {
+    addSizes(b, {1000, 3162, 10000, 31623}, 1000);
+    b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+});
 BENCHMARK(BM_RefreshVisibility)->Apply([](benchmark::internal::Benchmark* b) {
     addSizes(b, {1000, 10000, 100000}, 1000);
     b->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

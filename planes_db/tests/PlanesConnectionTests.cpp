@@ -1,6 +1,9 @@
 // Connections to the planes (planes at 0.00 and 3.00): the heights each kind takes, the marks
 // in the extended data, following moved planes, plane deletion, the filed records and the audit.
+#include <functional>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "PlanesTestUtil.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
@@ -474,6 +477,87 @@ TEST_F(PlanesConnectionTest, AVolumeRoomGroupReadsItsTopFromTheVolumeOfItsMarked
     m->onInitDwg();
     ASSERT_TRUE(m->getConnexInfo(group, info, false));
     EXPECT_NEAR(info.topOffset, -3.0, 1e-6);
+}
+
+// Each pick of a room opens the manager for write, connects one entity and closes it again; an
+// undo group and a cancel each put the records back as they were at their start.
+// Planes 0.00 and 3.00; the 2.50 walls span them (height 3.00, an offset -0.10 / +0.05 gives
+// z -0.10 and 3.15). One group connects A and B; a second connects C with offsets, changes
+// B's offsets and disconnects A; a cancelled open connecting D inside it leaves D out. Undo of
+// the second gives the records after the first (A and B, B with offsets 0, A's marks back);
+// undo of the first gives none again.
+TEST_F(PlanesConnectionTest, UndoPutsTheConnectionRecordsBackAsEachGroupFoundThem) {
+    m->close();
+    m = nullptr;
+    db->setUndoRecording(true);
+    const KvDbObjectId a = wall(0, 4), b = wall(4, 8), c = wall(8, 12), d = wall(12, 16);
+    auto eachOpen = [&](const std::function<void(Manager&)>& change, bool cancel = false) {
+        Manager* open = manager();
+        ASSERT_NE(open, nullptr);
+        change(*open);
+        if (cancel) ASSERT_EQ(open->cancel(), Korv::eOk);
+        else open->close();
+    };
+    // id, connected, bottom offset, top offset
+    using Record = std::tuple<KvDbObjectId, bool, double, double>;
+    auto records = [&] {
+        std::vector<Record> out;
+        Manager* open = manager(KvDb::kForRead);
+        for (const KvDbObjectId& id : {a, b, c, d}) {
+            KvDbEntity* e = nullptr;
+            EXPECT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
+            Manager::ConnexInfo info;
+            const bool connected = open->getConnexInfo(e, info, false);
+            e->close();
+            out.emplace_back(id, connected, connected ? info.bottomOffset : 0, connected ? info.topOffset : 0);
+        }
+        out.emplace_back(KvDbObjectId(), false, static_cast<double>(open->connectionCount()), 0);
+        open->close();
+        return out;
+    };
+    const std::vector<Record> before = records();
+    ASSERT_EQ(db->beginUndoGroup(L"first"), Korv::eOk);
+    eachOpen([&](Manager& mgr) { EXPECT_TRUE(mgr.connect(a, Manager::kConnexTop)); });
+    eachOpen([&](Manager& mgr) { EXPECT_TRUE(mgr.connect(b, Manager::kConnexTop)); });
+    ASSERT_EQ(db->endUndoGroup(), Korv::eOk);
+    const std::vector<Record> afterFirst = records();
+    EXPECT_EQ(
+        afterFirst,
+        (std::vector<Record>{
+            {a, true, 0, 0}, {b, true, 0, 0}, {c, false, 0, 0}, {d, false, 0, 0}, {KvDbObjectId(), false, 2, 0}}));
+    ASSERT_EQ(db->beginUndoGroup(L"second"), Korv::eOk);
+    eachOpen([&](Manager& mgr) { EXPECT_TRUE(mgr.connect(c, Manager::kConnexTop, -0.10, 0.05)); });
+    eachOpen([&](Manager& mgr) {
+        KvDbEntity* e = nullptr;
+        ASSERT_EQ(kvdbOpenObject(e, b, KvDb::kForWrite), Korv::eOk);
+        Manager::ConnexInfo info;
+        ASSERT_TRUE(mgr.getConnexInfo(e, info, false));
+        info.bottomOffset = -0.10;
+        info.topOffset = 0.05;
+        EXPECT_TRUE(mgr.setConnexInfo(e, info));
+        e->close();
+    });
+    eachOpen([&](Manager& mgr) { EXPECT_TRUE(mgr.disconnect(a)); });
+    eachOpen([&](Manager& mgr) { EXPECT_TRUE(mgr.connect(d, Manager::kConnexTop)); }, true);
+    ASSERT_EQ(db->endUndoGroup(), Korv::eOk);
+    EXPECT_EQ(records(), (std::vector<Record>{{a, false, 0, 0},
+                                              {b, true, -0.10, 0.05},
+                                              {c, true, -0.10, 0.05},
+                                              {d, false, 0, 0},
+                                              {KvDbObjectId(), false, 2, 0}}));
+    EXPECT_EQ(mark(a, L"HANDLE"), L"-");
+
+    ASSERT_EQ(db->undo(1), Korv::eOk);
+    EXPECT_EQ(records(), afterFirst);
+    EXPECT_EQ(mark(a, L"HANDLE"), a.handle().ascii()) << "the disconnected wall's marks come back";
+    double z = 0, h = 0;
+    wallHeights(c, z, h);
+    EXPECT_NEAR(z, 0.0, 1e-9) << "the wall connected in the undone group stands as it stood";
+    EXPECT_NEAR(h, 2.5, 1e-9);
+    ASSERT_EQ(db->undo(1), Korv::eOk);
+    EXPECT_EQ(records(), before);
+    EXPECT_EQ(mark(b, L"HANDLE"), L"-");
+    m = manager();
 }
 
 } // namespace

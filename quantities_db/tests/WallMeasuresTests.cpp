@@ -756,6 +756,14 @@ TEST_F(CurvedJointsTest, CurvedWallsAtLTAndXJointsAreMeasuredOnTheirArcsToTheirJ
     measureJointsAt(30, 3500000, 5800000);
 }
 
+// The same table at the origin with the caches on, as a take-off run has them: each wall's cut at
+// the walls it runs into is made once and read back by its other measures, with the same figures.
+TEST_F(CurvedJointsTest, CurvedWallsAtLTAndXJointsAreMeasuredAsWellWhileTheCachesAreOn) {
+    adapter->setBodyCacheActive(true, true);
+    measureJointsAt(0, 0, 0);
+    adapter->setBodyCacheActive(false, true);
+}
+
 void CurvedJointsTest::measureJointsAt(double degrees, double atX, double atY) {
     const KvDbObjectId two = style({{L"Mauer", 0.24, -0.06, 0, L"A"}, {L"Daemm", 0.12, -0.18, 0, L"B"}}, L"W2");
     const KvDbObjectId one = style({{L"M", 0.24, -0.12, 0, L"M"}}, L"W1");
@@ -934,6 +942,35 @@ TEST_F(CurvedJointsTest, ATeesMiddleLengthTakesTheBodiesItsMiddleAreaTrimmedWhil
         } else {
             EXPECT_EQ(es, Korv::eModelerFailed);
         }
+    }
+    adapter->setBodyCacheActive(false, true);
+}
+
+// While the caches are on, the measures of a wall's record read the one cut made at its joint. The
+// curved T of the table above (one ply 0.24 from (4, 0) to (0, 4) about (0, 0), its start on the
+// two-ply wall (-2, 0)-(10, 0)): convex side 15.729059, concave 14.786563. After the first side,
+// with every boolean refused, the second still stands cut at the joint (whole it would be
+// 15.236724); with the caches off it is cut again, and the refused cut leaves it whole.
+TEST_F(CurvedJointsTest, WhileTheCachesAreOnATeesSecondSideReadsTheCutItsFirstMade) {
+    const KvDbObjectId two = style({{L"Mauer", 0.24, -0.06, 0, L"A"}, {L"Daemm", 0.12, -0.18, 0, L"B"}}, L"W2");
+    const KvDbObjectId one = style({{L"M", 0.24, -0.12, 0, L"M"}}, L"W1");
+    (void)wall({-2, 0, 0}, {10, 0, 0}, 0.36, 2.5, two);
+    const KvDbObjectId tee = wall({4, 0, 0}, {0, 4, 0}, 0.24, 2.5, one, std::tan(Volumod::kPi / 8));
+    connectAll();
+    struct Refusing {
+        Refusing() { Volumod::testing::failNextBooleans(1000000); }
+        ~Refusing() { Volumod::testing::failNextBooleans(0); }
+    };
+    for (const bool cached : {true, false}) {
+        SCOPED_TRACE(cached ? "caches on" : "caches off");
+        adapter->setBodyCacheActive(cached, true);
+        point(tee);
+        double convex = 0, concave = 0, height = 0;
+        EXPECT_EQ(adapter->getArea(convex, height, true, false), Korv::eOk);
+        EXPECT_NEAR(convex, 15.729059, 1e-4 * 15.729059);
+        const Refusing refusing;
+        (void)adapter->getArea(concave, height, false, false); // refused booleans are seen in the figure
+        EXPECT_NEAR(concave, cached ? 14.786563 : 15.236724, 1e-4 * 15.236724);
     }
     adapter->setBodyCacheActive(false, true);
 }

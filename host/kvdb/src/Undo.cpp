@@ -1,6 +1,7 @@
 // Undo by recorded states: groups of object states recorded before the first
 // change inside the group, restored in reverse order.
 #include "KvDbImp.h"
+#include "kvdb/KvDbKeptJournal.h"
 #include "kvdb/KvDbTransactionManager.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXref.h"
@@ -44,6 +45,31 @@ void undoNoteAppended(KvDbObject* obj) {
 void undoNoteErase(KvDbObject* obj) { noteStateBeforeChange(obj); }
 
 } // namespace kvdbi
+
+namespace {
+// A record's own part of a kept state, carried with the state's bytes.
+struct RecordHold : kvdbi::KeptPart {
+    explicit RecordHold(std::shared_ptr<kvdb::KeptHold> h) : hold(std::move(h)) {}
+    std::shared_ptr<kvdb::KeptHold> hold;
+};
+} // namespace
+
+kvdb::KeptHold::~KeptHold() = default;
+
+bool kvdb::keepWithState(KvDbDwgFiler* filer, std::shared_ptr<KeptHold> hold) {
+    if (filer == nullptr || hold == nullptr || filer->filerType() != KvDb::kUndoFiler) return false;
+    auto* f = dynamic_cast<kvdbi::ItemFiler*>(filer);
+    if (f == nullptr) return false;
+    f->kept = kvdbi::KeptRef(new RecordHold(std::move(hold)));
+    return true;
+}
+
+kvdb::KeptHold* kvdb::keptWithState(KvDbDwgFiler* filer) {
+    if (filer == nullptr || filer->filerType() != KvDb::kUndoFiler) return nullptr;
+    auto* f = dynamic_cast<kvdbi::ItemFiler*>(filer);
+    auto* part = f != nullptr ? dynamic_cast<RecordHold*>(f->kept.get()) : nullptr;
+    return part != nullptr ? part->hold.get() : nullptr;
+}
 
 bool KvDbDatabase::undoRecording() const { return mImp->undoRecording; }
 

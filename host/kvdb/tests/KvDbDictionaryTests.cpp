@@ -1,5 +1,5 @@
 // Dictionaries (their kept states for cancel, transactions and undo included),
-// xrecords and result-buffer chains.
+// xrecords, result-buffer chains and the map journal a plug-in record may keep its states by.
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
@@ -7,6 +7,7 @@
 #include <map>
 
 #include "KvDbTestUtil.h"
+#include "kvdb/KvDbKeptJournal.h"
 #include "kvdb/KvDbMaterial.h"
 #include "kvdb/KvDbTransactionManager.h"
 #include "kvdb/KvDbXrecord.h"
@@ -516,4 +517,47 @@ TEST(KvDbDictionary, PrefixIteratorAndEmptiness) {
     EXPECT_TRUE(d->isEmpty());
     EXPECT_EQ(d->numEntries(), 1u);
     d->close();
+}
+
+// A record's own journal of a map (what a plug-in's large record files for its kept states):
+// each hold puts back the map it was taken at, also when an older hold went back first while
+// the newer one lived; a hold of another journal, or one whose steps were dropped, is refused.
+TEST(KvDbKeptJournal, EachHoldPutsBackItsMapWhileNewerOnesLive) {
+    using Map = std::map<int, int>;
+    using Journal = kvdb::MapJournal<Map>;
+    auto journal = std::make_shared<Journal>();
+    Map map{{1, 10}, {2, 20}};
+    auto set = [&](int key, int value) {
+        journal->before(map, key);
+        map[key] = value;
+    };
+    auto erase = [&](int key) {
+        journal->before(map, key);
+        map.erase(key);
+    };
+    set(3, 30); // no hold yet: not recorded
+    auto older = Journal::keep(journal);
+    set(1, 11);
+    erase(2);
+    auto newer = Journal::keep(journal);
+    set(4, 40);
+    journal->beforeAll(map);
+    map = Map{{9, 90}};
+    ASSERT_TRUE(Journal::revert(journal, map, older.get()));
+    EXPECT_EQ(map, (Map{{1, 10}, {2, 20}, {3, 30}}));
+    ASSERT_TRUE(Journal::revert(journal, map, newer.get())) << "the way back to the older hold was recorded";
+    EXPECT_EQ(map, (Map{{1, 11}, {3, 30}}));
+    auto other = Journal::keep(std::make_shared<Journal>());
+    EXPECT_FALSE(Journal::revert(journal, map, other.get()));
+    EXPECT_FALSE(Journal::revert(journal, map, nullptr));
+    newer.reset();
+    ASSERT_TRUE(Journal::revert(journal, map, older.get()));
+    EXPECT_EQ(map, (Map{{1, 10}, {2, 20}, {3, 30}}));
+    // With no hold left nothing is recorded, and a later hold starts from here.
+    older.reset();
+    set(5, 50);
+    auto last = Journal::keep(journal);
+    erase(5);
+    ASSERT_TRUE(Journal::revert(journal, map, last.get()));
+    EXPECT_EQ(map, (Map{{1, 10}, {2, 20}, {3, 30}, {5, 50}}));
 }

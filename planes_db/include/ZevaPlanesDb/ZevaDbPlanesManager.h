@@ -12,6 +12,7 @@
 /// handed out. Services that other modules call validate first.
 #include <bitset>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "ZevaPlanesDb/ZevaPlanesRx.h"
 #include "qelbase/QelDbGeo.h"
 #include "kvbase/KvArray.h"
+#include "kvdb/KvDbKeptJournal.h"
 #include "qelbase/QelRmCString.h"
 
 class JnPlanesMsgObject;
@@ -298,6 +300,11 @@ private:
         unsigned char flags = 0; // bit 0: done (updateEntitiesConnectedTo)
     };
     using Planes = std::vector<JnRefPlane>;
+    using Connections = std::map<KvDbObjectId, ConnexRecord>;
+    /// Ahead of every change of the entity's connection record (added, changed or removed).
+    void beforeConnectionChange(const KvDbObjectId& id) {
+        if (mJournal != nullptr) mJournal->before(mConnections, id);
+    }
     Planes::iterator findPlane(unsigned long id);
     Planes::const_iterator findPlane(unsigned long id) const;
     /// The layout blocks of the drawing that come from no external reference.
@@ -322,12 +329,20 @@ private:
     void joinApertureMember(QelsDbMember* member);
     /// Writes "HANDLE" (the entity's) and "PLAMGR HANDLE" (the manager's) into the entity.
     void writeMarks(KvDbEntity* entity) const;
+    /// Files the visibility switches and the copy flag, which follow the connection records.
+    void writeTail(KvDbDwgFiler* filer) const;
+    /// The record count a kept state files instead of the records: they are in the journal.
+    static constexpr Korv::UInt32 kConnectionsInJournal = 0xFFFFFFFFu;
 
     Korv::UInt32 mNextPlaneId = 1;
     Planes mPlanes;
     Korv::UInt32 mTopId = 0;
     Korv::UInt32 mBottomId = 0;
-    std::map<KvDbObjectId, ConnexRecord> mConnections;
+    Connections mConnections;
+    // The connection records' changes while a kept state (cancel, transaction, undo) holds on:
+    // such a state files its position here, not a copy of every record, so that connecting one
+    // room of a large storey costs the same however many are connected already.
+    mutable std::shared_ptr<kvdb::MapJournal<Connections>> mJournal;
     bool mWasCloned = false;
     bool mUpdating = false;
     std::map<KvDbObjectId, KvDbObjectId> mPendingAppended;

@@ -341,6 +341,7 @@ bool ZevaDbPlanesManager::connect(KvDbEntity* entity, ConnexType type, double bo
     record.topId = mTopId;
     record.bottomOffset = bottomOffset;
     record.topOffset = topOffset;
+    beforeConnectionChange(entity->objectId());
     mConnections[entity->objectId()] = record;
     return true;
 }
@@ -358,6 +359,7 @@ bool ZevaDbPlanesManager::disconnect(KvDbEntity* entity) {
     if (entity == nullptr || !entity->isWriteEnabled() || entity->database() == nullptr) return false;
     auto it = mConnections.find(entity->objectId());
     if (it == mConnections.end()) return false;
+    beforeConnectionChange(it->first);
     mConnections.erase(it);
     if (resbuf* chain = entity->xData(QzDbUtils::qzAppName())) {
         QzDbXdata::removeValue(chain, L"HANDLE");
@@ -388,8 +390,10 @@ void ZevaDbPlanesManager::disconnect(unsigned long planeId) {
         const bool uses =
             ((bits & 1) != 0 && record.bottomId == planeId) || ((bits & 2) != 0 && record.topId == planeId);
         ++it; // before the record goes
-        if (!known) mConnections.erase(id);
-        else if (uses && !disconnect(id)) mConnections.erase(id);
+        if (!known || (uses && !disconnect(id))) {
+            beforeConnectionChange(id);
+            mConnections.erase(id);
+        }
     }
 }
 
@@ -427,6 +431,7 @@ bool ZevaDbPlanesManager::setConnexInfo(KvDbEntity* entity, ConnexInfo& info) {
     if (entity == nullptr) return false;
     auto it = mConnections.find(entity->objectId());
     if (it == mConnections.end()) return false;
+    beforeConnectionChange(it->first);
     ConnexRecord& record = it->second;
     record.bottomId = info.bottomPlaneId;
     validatePlane(record.bottomId, 1);

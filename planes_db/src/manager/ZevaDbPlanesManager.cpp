@@ -303,13 +303,18 @@ Korv::ErrorStatus ZevaDbPlanesManager::open(ZevaDbPlanesManager*& out, KvDb::Ope
 void ZevaDbPlanesManager::onInitDwg() {
     assertWriteEnabled();
     for (auto it = mConnections.begin(); it != mConnections.end();) {
-        if (!it->first.isValid()) it = mConnections.erase(it);
-        else ++it;
+        if (it->first.isValid()) {
+            ++it;
+            continue;
+        }
+        beforeConnectionChange(it->first);
+        it = mConnections.erase(it);
     }
     // Offsets are not filed: they are the entities' heights measured from their planes.
     for (auto& [id, record] : mConnections) {
         const unsigned char bits = validPlanesFor(id, record.type);
         if (bits == 0) continue;
+        beforeConnectionChange(id);
         if (readConnection(id, record.type, record.bottomOffset, record.topOffset) != Korv::eOk) continue;
         if (hasPlane(record.bottomId)) record.bottomOffset -= plane(record.bottomId).elevation;
         if (hasPlane(record.topId)) record.topOffset -= plane(record.topId).elevation;
@@ -330,6 +335,7 @@ Korv::ErrorStatus ZevaDbPlanesManager::audit(KvDbAuditInfo* info) {
         ++found;
         if (info->fixErrors()) {
             assertWriteEnabled();
+            beforeConnectionChange(it->first);
             it = mConnections.erase(it);
             ++fixed;
         } else {
@@ -356,6 +362,15 @@ Korv::ErrorStatus ZevaDbPlanesManager::dwgOutFields(KvDbDwgFiler* filer) const {
         filer->writeDouble(p.elevation);
         filer->writeString(p.name);
     }
+    // A kept state holds its position in the journal instead of the records.
+    if (filer->filerType() == KvDb::kUndoFiler) {
+        if (mJournal == nullptr) mJournal = std::make_shared<kvdb::MapJournal<Connections>>();
+        if (kvdb::keepWithState(filer, kvdb::MapJournal<Connections>::keep(mJournal))) {
+            filer->writeUInt32(kConnectionsInJournal);
+            writeTail(filer);
+            return filer->filerStatus();
+        }
+    }
     filer->writeUInt32(static_cast<Korv::UInt32>(mConnections.size()));
     for (const auto& [id, record] : mConnections) {
         filer->writeSoftPointerId(KvDbSoftPointerId(id));
@@ -363,13 +378,17 @@ Korv::ErrorStatus ZevaDbPlanesManager::dwgOutFields(KvDbDwgFiler* filer) const {
         filer->writeUInt32(record.bottomId);
         filer->writeUInt32(record.topId);
     }
+    writeTail(filer);
+    return filer->filerStatus();
+}
+
+void ZevaDbPlanesManager::writeTail(KvDbDwgFiler* filer) const {
     const unsigned long long visible = mVisible.to_ullong(), unconnected = mUnconnectedVisible.to_ullong();
     filer->writeUInt32(static_cast<Korv::UInt32>(visible & 0xFFFFFFFFu));
     filer->writeUInt32(static_cast<Korv::UInt32>(visible >> 32));
     filer->writeUInt32(static_cast<Korv::UInt32>(unconnected & 0xFFFFFFFFu));
     filer->writeUInt32(static_cast<Korv::UInt32>(unconnected >> 32));
     filer->writeBool(mWasCloned);
-    return filer->filerStatus();
 }
 
 Korv::ErrorStatus ZevaDbPlanesManager::dwgInFields(KvDbDwgFiler* filer) {
@@ -393,10 +412,14 @@ Korv::ErrorStatus ZevaDbPlanesManager::dwgInFields(KvDbDwgFiler* filer) {
         if (filer->readString(p.name) != Korv::eOk) p.name.clear();
         planes.push_back(std::move(p));
     }
-    std::map<KvDbObjectId, ConnexRecord> connections;
+    Connections connections;
     std::bitset<kVisibilityBits> visible = mVisible, unconnected = mUnconnectedVisible;
+    // A state kept for cancel, a transaction or undo: the records are put back from the journal.
+    bool journalled = false;
     if (version >= 2) {
         filer->readUInt32(&count);
+        journalled = count == kConnectionsInJournal && filer->filerType() == KvDb::kUndoFiler;
+        if (journalled) count = 0;
         for (Korv::UInt32 i = 0; i < count && filer->filerStatus() == Korv::eOk; ++i) {
             KvDbSoftPointerId id;
             Korv::UInt8 type = 0;
@@ -406,7 +429,7 @@ Korv::ErrorStatus ZevaDbPlanesManager::dwgInFields(KvDbDwgFiler* filer) {
             filer->readUInt32(&record.bottomId);
             filer->readUInt32(&record.topId);
             record.type = static_cast<ConnexType>(type);
-            // Offsets are not filed; a re-read while the drawing is open (undo) keeps them.
+            // Offsets are not filed; a re-read while the drawing is open keeps them.
             if (auto kept = mConnections.find(id); kept != mConnections.end()) {
                 record.topOffset = kept->second.topOffset;
                 record.bottomOffset = kept->second.bottomOffset;
@@ -421,11 +444,17 @@ Korv::ErrorStatus ZevaDbPlanesManager::dwgInFields(KvDbDwgFiler* filer) {
     bool cloned = false;
     if (version >= 3) filer->readBool(&cloned);
     if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;
+    // A position of another record's journal, or one no longer recorded: nothing to go back to.
+    if (journalled && !kvdb::MapJournal<Connections>::revert(mJournal, mConnections, kvdb::keptWithState(filer)))
+        return Korv::eBadInput;
     mNextPlaneId = next;
     mTopId = topId;
     mBottomId = bottomId;
     mPlanes = std::move(planes);
-    mConnections = std::move(connections);
+    if (!journalled) {
+        if (mJournal != nullptr) mJournal->beforeAll(mConnections);
+        mConnections = std::move(connections);
+    }
     mVisible = visible;
     mUnconnectedVisible = unconnected;
     mWasCloned = cloned;

@@ -193,6 +193,7 @@ void ZevaDbPlanesManager::entityAppended(const KvDbObject* object, int code) {
                 record.topId = mTopId;
                 record.bottomOffset = mPendingBottomOffset;
                 record.topOffset = mPendingTopOffset;
+                if (mConnections.count(entity->objectId()) == 0) beforeConnectionChange(entity->objectId());
                 mConnections.emplace(entity->objectId(), record);
             }
         }
@@ -218,6 +219,7 @@ void ZevaDbPlanesManager::message(const KvDbObject* object) {
     auto it = mConnections.find(entity->objectId());
     if (it != mConnections.end()) {
         if (entity->isErased()) {
+            beforeConnectionChange(it->first);
             mConnections.erase(it);
             return;
         }
@@ -235,6 +237,7 @@ void ZevaDbPlanesManager::message(const KvDbObject* object) {
             bottomAt -= plane(bottomId).elevation;
         }
         if ((bits & 2) != 0 && hasPlane(topId)) topAt -= plane(topId).elevation;
+        beforeConnectionChange(it->first);
         record.bottomOffset = bottomAt;
         record.topOffset = topAt;
         return;
@@ -284,7 +287,10 @@ void ZevaDbPlanesManager::flush() {
         auto from = mConnections.find(source);
         if (from == mConnections.end()) continue;
         // A copy keeps the heights it was copied with and takes its source's record.
-        if (!id.isErased()) mConnections.emplace(id, from->second);
+        if (!id.isErased() && mConnections.count(id) == 0) {
+            beforeConnectionChange(id);
+            mConnections.emplace(id, from->second);
+        }
         if (kvdbOpenObject(entity, id, KvDb::kForWrite) != Korv::eOk) continue;
         writeMarks(entity);
         entity->close();

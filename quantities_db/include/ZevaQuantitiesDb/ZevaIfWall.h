@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ZevaQuantitiesDb/ZevaIfAdapterFrame.h"
@@ -355,9 +356,23 @@ protected:
     [[nodiscard]] Korv::ErrorStatus getSimpleBodies(QelDbWall* wall, KvArray<void*>& bodies);
     /// Stores copies of the bodies under the key while the body cache is on.
     void storeBodies(const JnCacheData& key, const KvArray<void*>& bodies, const KvArray<int>& numbers);
+    /// One wall's cut at the walls it runs into, as cutByWallsRunInto made it while the caches
+    /// were on: kept for the next measure of the same bodies, as long as the wall and each wall
+    /// it runs into keep their modification stamps.
+    struct JnJointCut {
+        std::vector<std::pair<KvDbObjectId, uint64_t>> walls; // the wall first, then those it runs into
+        std::vector<uint64_t> input;                          // the bodies cut, as bodySignature gives them
+        std::vector<Volumod::Body> bodies;                    // the same bodies after the cut
+        std::vector<Volumod::Body> tools;
+        Korv::ErrorStatus status = Korv::eOk;
+    };
+    /// The bodies' geometry bit for bit (corners, face planes, each loop's corners and edge
+    /// kinds), in their order: two lists are equal when the bodies are the same.
+    static std::vector<uint64_t> bodySignature(const QzArray<Volumod::Body*>& bodies);
     KvRxObject* mObject = nullptr;
     QzAdapterBodyCache mBodyCache;
     std::map<JnCacheData, JnCurveEntry> mCurveCache;
+    std::map<std::pair<KvDbObjectId, bool>, JnJointCut> mJointCuts; // by the wall and `connections`
     bool mCurveCacheActive = false;
     bool mCalcFromOwner = true;
 

@@ -29,6 +29,7 @@ void ZevaIfWall::setBodyCacheActive(bool active, bool clear) {
     mBodyCache.setActive(active, clear);
     mCurveCacheActive = active;
     if (clear) mCurveCache.clear(); // each entry frees its curve or point table by its own kind
+    if (clear) mJointCuts.clear();
 }
 
 Korv::ErrorStatus ZevaIfWall::getStyleName(KvDbObject* object, QelRmCString& text) {

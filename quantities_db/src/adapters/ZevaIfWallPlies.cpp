@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -380,6 +381,31 @@ Korv::ErrorStatus ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod
     if (!wall->isCleanupOff())
         for (const KvDbObjectId& id : curvedWallsRunInto(wall))
             if (std::find(into.begin(), into.end(), id) == into.end()) into.push_back(id);
+    if (into.empty()) return first;
+    // The measures of one wall's record cut the same bodies again and again (a wall without
+    // openings gives every variant alike): while the caches are on, a cut is made once and
+    // read back while the walls involved stand still.
+    std::unique_ptr<JnJointCut> keep; // filed once the cut is made
+    std::vector<Volumod::Body> madeTools;
+    if (mCurveCacheActive) {
+        std::vector<std::pair<KvDbObjectId, uint64_t>> walls{
+            {wall->objectId(), kvdbModificationStamp(wall->objectId())}};
+        for (const KvDbObjectId& id : into) walls.emplace_back(id, kvdbModificationStamp(id));
+        std::vector<uint64_t> input = bodySignature(bodies);
+        const auto found = mJointCuts.find({wall->objectId(), connections});
+        if (found != mJointCuts.end() && found->second.walls == walls && found->second.input == input &&
+            found->second.bodies.size() == static_cast<size_t>(bodies.GetSize())) {
+            const JnJointCut& cut = found->second;
+            for (INT_PTR k = 0; k < bodies.GetSize(); ++k) *bodies[k] = cut.bodies[static_cast<size_t>(k)];
+            if (tools != nullptr) tools->insert(tools->end(), cut.tools.begin(), cut.tools.end());
+            return cut.status;
+        }
+        keep = std::make_unique<JnJointCut>();
+        keep->walls = std::move(walls);
+        keep->input = std::move(input);
+        if (tools == nullptr) tools = &madeTools;
+    }
+    const size_t toolsBefore = tools != nullptr ? tools->size() : 0;
     for (const KvDbObjectId& id : into) {
         QelDbWall* other = nullptr;
         if (kvdbOpenObject(other, id, KvDb::kForRead) != Korv::eOk) continue;
@@ -435,7 +461,48 @@ Korv::ErrorStatus ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod
         }
         wallsupport::freeList(cutters);
     }
+    if (keep != nullptr) {
+        for (INT_PTR k = 0; k < bodies.GetSize(); ++k) keep->bodies.push_back(*bodies[k]);
+        keep->tools.assign(tools->begin() + static_cast<std::ptrdiff_t>(toolsBefore), tools->end());
+        keep->status = first;
+        mJointCuts[{wall->objectId(), connections}] = std::move(*keep);
+    }
     return first;
+}
+
+std::vector<uint64_t> ZevaIfWall::bodySignature(const QzArray<Volumod::Body*>& bodies) {
+    std::vector<uint64_t> out;
+    // Bit for bit: two bodies alike only within a tolerance are not the same input.
+    auto add = [&out](double v) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        out.push_back(bits);
+    };
+    auto addPoint = [&add](const Volumod::Point3d& p) {
+        add(p.x);
+        add(p.y);
+        add(p.z);
+    };
+    for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
+        const Volumod::Body* body = bodies[k];
+        out.insert(out.end(), {static_cast<uint64_t>(body->vertexCount()), static_cast<uint64_t>(body->faceCount()),
+                               static_cast<uint64_t>(body->edgeCount())});
+        for (const Volumod::Vertex* v = body->vertexList(); v != nullptr; v = v->next()) addPoint(v->point());
+        for (const Volumod::Face* f = body->faceList(); f != nullptr; f = f->next()) {
+            const Volumod::Plane& plane = f->plane();
+            add(plane.normal().x);
+            add(plane.normal().y);
+            add(plane.normal().z);
+            add(plane.d());
+            out.push_back(static_cast<uint64_t>(f->edgeCount()));
+            const Volumod::Edge* e = f->edgeLoop();
+            for (int i = 0; e != nullptr && i < f->edgeCount(); ++i, e = e->next()) {
+                addPoint(e->point());
+                out.push_back((e->isBridge() ? 1u : 0u) | (e->isApprox() ? 2u : 0u));
+            }
+        }
+    }
+    return out;
 }
 
 Korv::ErrorStatus ZevaIfWall::trimmedBodiesOf(KvDbObject* object, BodyVariant variant, bool flagR,
