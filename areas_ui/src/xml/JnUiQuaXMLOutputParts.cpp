@@ -375,7 +375,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
     };
     // The sub-areas of ply m of a slab or roof slab: those of every ply or of this one,
     // without neighbouring slabs that have nothing on this ply.
-    auto plySubAreas = [&](IXMLDOMNode* ply, INT_PTR m, QzQntEntityType ownerKind) {
+    auto plySubAreas = [&](IXMLDOMNode* ply, INT_PTR m, QzQntEntityType ownerKind, PlyParts* parts) {
         for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
             const QzQntSubAreaData& sub = subs[s];
             if (sub.ply() != -1 && sub.ply() != m) continue;
@@ -385,8 +385,23 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
                     countsAsZero(own->plies[m].volume))
                     continue;
             }
-            writeSubArea(sub, doc, ply, static_cast<int>(m), -1, ownerKind);
+            writeSubArea(sub, doc, ply, static_cast<int>(m), -1, ownerKind, parts);
         }
+    };
+    // A slab's or roof slab's ply states what its written parts add up to, as a wall's ply does
+    // (a hole counts negative, only what VOB counts is added); the element states the sum of its
+    // plies so stated. A ply without parts, or whose body measured nothing, keeps its own figure.
+    double slabArea = 0.0, slabVolume = 0.0;
+    bool slabRestated = true;
+    auto restatePly = [&](IXMLDOMNode* ply, const PlyParts& parts, double ownArea, double ownVolume) {
+        const double area =
+            parts.count > 0 && parts.areaCounts ? parts.area : shownDouble(ownArea * f2_, areaDecimals_);
+        const double volume =
+            parts.count > 0 && parts.volumeCounts ? parts.volume : shownDouble(ownVolume * f3_, volumeDecimals_);
+        setAttrDouble(ply, L"Surface", area, areaDecimals_);
+        setAttrDouble(ply, L"Volume", volume, volumeDecimals_);
+        slabArea += area;
+        slabVolume += volume;
     };
     if (auto* w = as<QzQntWallData>(q); w != nullptr && kind == QzQntEntityType::kWall) {
         // A ply's net figures are what its written parts add up to, as the workbook's and the
@@ -442,8 +457,17 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             putArea(ply.get(), L"Surface", p.surface);
             putArea(ply.get(), L"SideArea", p.sideArea);
             putVolume(ply.get(), L"Volume", p.volume);
-            if (!plyNode(ply)) break;
-            plySubAreas(ply.get(), m, QzQntEntityType::kSlab);
+            if (!plyNode(ply)) {
+                slabRestated = false;
+                break;
+            }
+            PlyParts parts;
+            plySubAreas(ply.get(), m, QzQntEntityType::kSlab, &parts);
+            restatePly(ply.get(), parts, p.surface, p.volume);
+        }
+        if (slabRestated) {
+            setAttrDouble(element.get(), L"Surface", slabArea, areaDecimals_);
+            setAttrDouble(element.get(), L"Volume", slabVolume, volumeDecimals_);
         }
     } else if (auto* rs = as<QzQntRoofSlabData>(q); rs != nullptr && kind == QzQntEntityType::kRoofSlab) {
         for (INT_PTR m = 0; m < rs->plies.GetSize(); ++m) {
@@ -462,8 +486,17 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             putArea(y, L"Surface", p.surface);
             putArea(y, L"SideArea", p.sideArea);
             putVolume(y, L"Volume", p.volume);
-            if (!plyNode(ply)) break;
-            plySubAreas(y, m, QzQntEntityType::kRoofSlab);
+            if (!plyNode(ply)) {
+                slabRestated = false;
+                break;
+            }
+            PlyParts parts;
+            plySubAreas(y, m, QzQntEntityType::kRoofSlab, &parts);
+            restatePly(y, parts, p.surface, p.volume);
+        }
+        if (slabRestated) {
+            setAttrDouble(element.get(), L"Surface", slabArea, areaDecimals_);
+            setAttrDouble(element.get(), L"Volume", slabVolume, volumeDecimals_);
         }
     } else if (kind == QzQntEntityType::kColumn || kind == QzQntEntityType::kBeam || kind == QzQntEntityType::kRoof ||
                kind == QzQntEntityType::kCompositeRoof) {
@@ -693,6 +726,8 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         const auto* r = as<QzQntRoofSlabData>(q);
         if (r == nullptr || a < 0 || a >= r->plies.GetSize()) break;
         const QzQntRoofSlabPlyData& p = r->plies[a];
+        // A roof slab's parts carry no VOB flags: each counts, as in the workbook.
+        vobArea = vobVolume = true;
         setAttrString(e, L"ID", zeva::quaxml::idText(q));
         setAttrInt(e, L"Number", static_cast<long>(q->mainIds.GetSize()));
         setAttrBool(e, L"Substract", s.subtract());
