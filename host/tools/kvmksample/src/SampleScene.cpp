@@ -1479,23 +1479,19 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
             if ((es = holed.openStatus()) != Korv::eOk) return es;
             // The hole must lie within the slab's outline and clear of its other holes: one that
             // reaches out of the slab or across another hole would leave no sound body to cut.
-            const QelGeProfile& outline = holed->outline();
-            // Beside the rings' relation, the hole's outline followed closely (its arcs by short
-            // chords) must stay strictly inside the outer ring and outside every other hole.
+            // The hole must lie within the slab's outer ring: one reaching out of the slab would
+            // leave no sound body to cut. Beside the rings' relation, the hole's outline followed
+            // closely (its arcs by short chords) must stay strictly inside it. Holes may meet
+            // one another: the take-off merges equal ones.
+            const QelGeRing* outer = holed->outline().numRings() > 0 ? holed->outline().ringAt(0) : nullptr;
             KvArray<KvGePoint2d> along;
             qelprofile::ringVertices(ring, qelprofile::deviationForChords(720), along);
-            for (int k = 0; k < outline.numRings(); ++k) {
-                const QelGeRing* other = outline.ringAt(k);
-                if (other == nullptr) continue;
-                const bool outer = !other->isClockwise();
-                bool sound = ring.relationTo(*other) == (outer ? QelGeRing::kRelInside : QelGeRing::kRelDisjoint);
-                for (int i = 0; sound && i < along.length(); ++i)
-                    sound = other->pointLocation(along[i]) == (outer ? QelGeRing::kInside : QelGeRing::kOutside);
-                if (!sound && outer)
-                    return fail(kind + ": the hole does not lie within the slab's outline (it lies outside or "
-                                       "crosses its edge)");
-                if (!sound) return fail(kind + ": the hole overlaps hole " + std::to_string(k) + " of the slab");
-            }
+            bool inside = outer != nullptr && ring.relationTo(*outer) == QelGeRing::kRelInside;
+            for (int i = 0; inside && i < along.length(); ++i)
+                inside = outer->pointLocation(along[i]) == QelGeRing::kInside;
+            if (!inside)
+                return fail(kind + ": the hole does not lie within the slab's outline (it lies outside or crosses "
+                                   "its edge)");
             if (auto* slab = dynamic_cast<QelDbSlab*>(holed.object())) es = slab->addHoleRing(ring);
             else if (auto* roof = dynamic_cast<QelDbRoofSlab*>(holed.object())) es = roof->addHoleRing(ring);
             else es = Korv::eWrongClass;

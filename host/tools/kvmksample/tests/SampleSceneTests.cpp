@@ -879,7 +879,8 @@ TEST(SampleHouse, ArcHoleAndHoleLinesCutSlabsAndRoofSlabsAndRefuseHolesThatLeave
     EXPECT_NEAR(roofSlab->outline().area(), 58, 1e-9);
     roofSlab->close();
 
-    // Each refused hole names its line and what is wrong with it.
+    // Each refused hole names its line and what is wrong with it: outside the slab, across its
+    // edge (a rectangle, and a disc whose corners lie inside but whose arc crosses x = 4).
     const std::string head = "units metres\nslab 0 0.2  0 0  4 0  4 3  0 3\nhole 1 1  2 1  2 2  1 2\n";
     const struct {
         std::string line, why;
@@ -887,8 +888,7 @@ TEST(SampleHouse, ArcHoleAndHoleLinesCutSlabsAndRoofSlabsAndRefuseHolesThatLeave
         {"hole 5 1  6 1  6 2  5 2", "line 4: hole: the hole does not lie within the slab's outline"},
         {"hole 3 1  5 1  5 2  3 2", "line 4: hole: the hole does not lie within the slab's outline"},
         {"archole 3.5 1.5 1  4.5 1.5 1", "line 4: archole: the hole does not lie within the slab's outline"},
-        {"hole 1.5 1.5  3 1.5  3 2.5  1.5 2.5", "line 4: hole: the hole overlaps hole 1 of the slab"},
-        {"archole 1 1 1  2 1 1", "line 4: archole: the hole overlaps hole 1 of the slab"},
+        {"archole 3.6 1 1  3.6 2 1", "line 4: archole: the hole does not lie within the slab's outline"},
         {"archole 3 1 1", "line 4: archole needs at least two corners with their bulges"},
         {"hole 3 1  3.5 1  3.25 1", "line 4: hole: the outline encloses no area or crosses itself"},
     };
