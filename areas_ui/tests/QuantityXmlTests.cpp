@@ -441,9 +441,9 @@ TEST_F(QuantityXmlTest, AWallPlyStatesWhatItsPartsAddUpTo) {
 // decimals 35.006 - 3.002 = 32.004; a second hole of 0.3 that VOB keeps in deducts nothing. The
 // volumes 1.75028432 - 0.15011343 - 0.015: 1.75 - 0.15 = 1.60. The holes used to be added to the
 // ply's surface (38.01). The element adds its plies as stated: 32.01 + 32.01 = 64.02. A roof
-// slab's parts carry no VOB flags: each counts, 20.0049 - 2.5051: 20.00 - 2.51 = 17.49 (the net
-// 17.4998 alone: 17.50), 20.005 - 2.505 = 17.500 at three decimals; 18.004 - 2.5051: 18.00 -
-// 2.51 = 15.49 (alone 15.50), 18.004 - 2.505 = 15.499; the element 32.98 and 32.999.
+// slab's parts carry no VOB flags: each counts, its faces as its surface, 20.0049 - 2.5051: 20.00 - 2.51 = 17.49 (the
+// net 17.4998 alone: 17.50), 20.005 - 2.505 = 17.500 at three decimals; 18.004 - 2.5051: 18.00 - 2.51 = 15.49
+// (alone 15.50), 18.004 - 2.505 = 15.499; the element 32.98 and 32.999.
 TEST_F(QuantityXmlTest, ASlabPlyStatesWhatItsPartsAddUpTo) {
     struct Part {
         double surface, volume;
@@ -474,6 +474,9 @@ TEST_F(QuantityXmlTest, ASlabPlyStatesWhatItsPartsAddUpTo) {
                 part.plies[static_cast<INT_PTR>(m)].volume = plies[m][k].volume;
                 roofPart.plies[static_cast<INT_PTR>(m)].surface = plies[m][k].surface;
                 roofPart.plies[static_cast<INT_PTR>(m)].volume = plies[m][k].volume;
+                // Its faces in its own plane are its surface (the slope measured in it).
+                roofPart.plies[static_cast<INT_PTR>(m)].exteriorSurface = plies[m][k].surface;
+                roofPart.plies[static_cast<INT_PTR>(m)].interiorSurface = plies[m][k].surface;
             }
             QzQntSubAreaData s = subArea(code, L"", roof ? static_cast<const QzQuantitiesData*>(&roofPart) : &part,
                                          plies[0][k].subtract, plies[0][k].vob);
@@ -514,6 +517,11 @@ TEST_F(QuantityXmlTest, ASlabPlyStatesWhatItsPartsAddUpTo) {
         EXPECT_EQ(qxValues(file, std::string(c.path) + "/Ply/@Volume"), c.volumes);
         EXPECT_EQ(qxValue(file, std::string(c.path) + "/@Surface"), c.surface);
         EXPECT_EQ(qxValue(file, std::string(c.path) + "/@Volume"), c.volume);
+        if (c.roof) {
+            EXPECT_EQ(qxValues(file, "//RoofSlab/Ply/@ExteriorSurface"), c.surfaces);
+            EXPECT_EQ(qxValues(file, "//RoofSlab/Ply/@InteriorSurface"), c.surfaces);
+            EXPECT_EQ(qxValue(file, "//RoofSlab/@ExteriorSurface"), c.surface);
+        }
     }
 }
 

@@ -24,6 +24,10 @@
 #      surface 59.18 - 3.17 = 56.01 (alone 56.02), 59.182 - 3.167 = 56.015 (alone 56.016);
 #      Estrich 2.959119 - 0.158339 m3: 2.96 - 0.16 = 2.80, 2.959 - 0.158 = 2.801;
 #      Beton   8.877357 - 0.475016 m3: 8.88 - 0.48 = 8.40, 8.877 - 0.475 = 8.402.
+#   R1 a roof slab of the style R (Ziegel 0.05 over Sparren 0.15), pitched 30 degrees about the
+#      x axis through z 3, its outline and hole those of S1 moved by (-20, 10) in its own plane
+#      (the hole line's corners lie in that plane too): every figure S1's, its outer and inner
+#      faces as its surface (sheet "Dachplatten").
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -33,18 +37,22 @@ mkdir -p "$WORK/registry" "$WORK/c/road" "$WORK/c/out/Gaeb"
 HEAD="units metres
 material A
 material B
-slabstyle D Estrich=A:0.05 Beton=B:0.15"
+slabstyle D Estrich=A:0.05 Beton=B:0.15
+roofslabstyle R Ziegel=A:0.05 Sparren=B:0.15"
 declare -A SCENES=(
   [S1]="slab 0 0.2  30 10  37 10  37 15.00081234  30 15.00081234
 hole 31 11  32.5 11  32.5 13.00151234  31 13.00151234"
   [S2]="storey 3.0
 arcslab 3 0.2  -20 40 0  -12 40 0  -12 46 0.5  -20 46 0
 archole -17.004 42 1  -14.996 42 1"
+  [R1]="arcroofslab 3 0.2 30  10 20 0  17 20 0  17 25.00081234 0  10 25.00081234 0
+hole 11 21  12.5 21  12.5 23.00151234  11 23.00151234"
 )
 # slab: ply -> (surface, volume) to two decimals, then to three
 EXPECTED='{
   "S1": {"Estrich": [32.01, 1.60, "32.004", "1.600"], "Beton": [32.01, 4.80, "32.004", "4.801"]},
-  "S2": {"Estrich": [56.01, 2.80, "56.015", "2.801"], "Beton": [56.01, 8.40, "56.015", "8.402"]}}'
+  "S2": {"Estrich": [56.01, 2.80, "56.015", "2.801"], "Beton": [56.01, 8.40, "56.015", "8.402"]},
+  "R1": {"Ziegel": [32.01, 1.60, "32.004", "1.600"], "Sparren": [32.01, 4.80, "32.004", "4.801"]}}'
 # files NAME: the workbook of C:\road\NAME.dwg, made by the take-off's workbook output, saved as
 # NAME.xlsx, and its XML C:\out\NAME_btm.xml, written by the take-off sheet's output "XML-Ausgabe"
 # on a copy of the drawing. The standard range measures no slab figure; the workbook command
@@ -74,7 +82,7 @@ KVS
     || fail "$1: the XML run failed: $(cat "$WORK/$1-xml.err")"
   [ -s "$WORK/c/out/${1}_btm.xml" ] || fail "$1: no building-part XML was written"
 }
-for key in S1 S2; do
+for key in S1 S2 R1; do
   printf '%s\n%s\n' "$HEAD" "${SCENES[$key]}" > "$WORK/$key.scene"
   "$PRODUCT/Bin/kvmksample" "$WORK/$key.scene" "$WORK/c/road/$key.dwg" > /dev/null || fail "$key: the drawing was not built"
   files "$key"
@@ -102,21 +110,29 @@ from gaebsums import ply_sums, read_bill
 work, expected = sys.argv[1], json.loads(sys.argv[2])
 bad = []
 for key, plies in expected.items():
+    roof = key.startswith("R")
+    # The sheet, its ply, part, surface and volume columns, the faces a roof slab adds, the tag.
+    sheet, plyCol, partCol, cols = ("Dachplatten", "I", "L", "PS") if roof else ("Decken", "E", "H", "LN")
+    tag = "RoofSlab" if roof else "Slab"
     for name, places in ((key, 2), (key + "-3", 3)):
-        # The workbook: the sheet's sum row of each ply ("Summe Blatt", E "D 1. Estrich"), and
-        # the ply's rows as they stand added up (L the surface, N the volume).
-        cells = xlsxcells.sheet_cells("%s/%s.xlsx" % (work, name), "Decken")
+        # The workbook: the sheet's sum row of each ply ("Summe Blatt", the ply after the style's
+        # name, "D 1. Estrich"), and the ply's rows as they stand added up.
+        cells = xlsxcells.sheet_cells("%s/%s.xlsx" % (work, name), sheet)
         rows = sorted({r for (_, r) in cells})
-        sums = {str(cells[("E", r)]).split(". ", 1)[-1]: (cells.get(("L", r)), cells.get(("N", r)))
-                for r in rows if cells.get(("A", r)) == "Summe Blatt" and cells.get(("E", r))}
-        slabs = list(ET.parse("%s/c/out/%s_btm.xml" % (work, name)).getroot().iter("Slab"))
+        sums = {str(cells[(plyCol, r)]).split(". ", 1)[-1]: tuple(cells.get((c, r)) for c in cols)
+                for r in rows if cells.get(("A", r)) == "Summe Blatt" and cells.get((plyCol, r))}
+        faces = {str(cells[(plyCol, r)]).split(". ", 1)[-1]: (cells.get(("Q", r)), cells.get(("R", r)))
+                 for r in rows if roof and cells.get(("A", r)) == "Summe Blatt" and cells.get((plyCol, r))}
+        slabs = list(ET.parse("%s/c/out/%s_btm.xml" % (work, name)).getroot().iter(tag))
         xml = [(float(p.get("Surface")), float(p.get("Volume"))) for s in slabs for p in s.iter("Ply")]
+        xmlFaces = [(float(p.get("ExteriorSurface")), float(p.get("InteriorSurface")))
+                    for s in slabs for p in s.iter("Ply")] if roof else []
         for n, (ply, (area, volume, area3, volume3)) in enumerate(plies.items()):
             figures = (area, volume) if places == 2 else (float(area3), float(volume3))
             added = [0.0, 0.0]
             for r in rows:
-                if str(cells.get(("E", r), "")).endswith(". " + ply) and cells.get(("H", r)):
-                    for k, col in enumerate("LN"):
+                if str(cells.get((plyCol, r), "")).endswith(". " + ply) and cells.get((partCol, r)):
+                    for k, col in enumerate(cols):
                         v = cells.get((col, r))
                         added[k] += v if isinstance(v, float) else 0.0
             if sums.get(ply) is None or tuple(round(a, 9) for a in added) != sums[ply]:
@@ -125,15 +141,20 @@ for key, plies in expected.items():
                 bad.append("%s %s: the workbook states %r, not %r" % (name, ply, sums.get(ply), figures))
             if n >= len(xml) or xml[n] != figures:
                 bad.append("%s %s: the XML states %r, not %r" % (name, ply, xml[n] if n < len(xml) else None, figures))
+            if roof and (faces.get(ply) != (figures[0],) * 2 or n >= len(xmlFaces) or xmlFaces[n] != (figures[0],) * 2):
+                bad.append("%s %s: the faces %r (workbook), %r (XML), not %r" % (
+                    name, ply, faces.get(ply), xmlFaces[n] if n < len(xmlFaces) else None, figures[0]))
     # The bills, whatever the drawing's decimals: three.
     bills = {ext: ply_sums(read_bill("%s/c/out/Gaeb/%s_btm.%s" % (work, key, ext))) for ext in ("p81", "x81")}
     for ply, (_, _, area3, volume3) in plies.items():
         for ext, found in bills.items():
             got = found.get(ply, {})
-            if (got.get("Oberfläche"), got.get("Volumen")) != (D(area3), D(volume3)):
+            want = (D(area3), D(volume3)) + ((D(area3),) * 2 if roof else ())
+            if (got.get("Oberfläche"), got.get("Volumen")) + ((got.get("Außenfläche"), got.get("Innenfläche"))
+                                                              if roof else ()) != want:
                 bad.append("%s %s: the %s bill states %r, not %s m2 %s m3" % (key, ply, ext, got, area3, volume3))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-echo "slab plies with holes: each states one figure in the workbook, the XML and both bills"
+echo "slab and roof slab plies with holes: each states one figure in the workbook, the XML and both bills"

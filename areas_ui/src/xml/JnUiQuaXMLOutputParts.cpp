@@ -470,6 +470,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             setAttrDouble(element.get(), L"Volume", slabVolume, volumeDecimals_);
         }
     } else if (auto* rs = as<QzQntRoofSlabData>(q); rs != nullptr && kind == QzQntEntityType::kRoofSlab) {
+        double exteriors = 0.0, interiors = 0.0;
         for (INT_PTR m = 0; m < rs->plies.GetSize(); ++m) {
             const QzQntRoofSlabPlyData& p = rs->plies[m];
             NodeRef ply = zeva::xmlout::createElement(doc, L"Ply");
@@ -493,8 +494,18 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             PlyParts parts;
             plySubAreas(y, m, QzQntEntityType::kRoofSlab, &parts);
             restatePly(y, parts, p.surface, p.volume);
+            // Its faces as its area: the parts as written where they count.
+            const bool faces = parts.count > 0 && parts.areaCounts;
+            const double exterior = faces ? parts.exterior : shownDouble(p.exteriorSurface * f2_, areaDecimals_);
+            const double interior = faces ? parts.interior : shownDouble(p.interiorSurface * f2_, areaDecimals_);
+            setAttrDouble(y, L"ExteriorSurface", exterior, areaDecimals_);
+            setAttrDouble(y, L"InteriorSurface", interior, areaDecimals_);
+            exteriors += exterior;
+            interiors += interior;
         }
         if (slabRestated) {
+            setAttrDouble(element.get(), L"ExteriorSurface", exteriors, areaDecimals_);
+            setAttrDouble(element.get(), L"InteriorSurface", interiors, areaDecimals_);
             setAttrDouble(element.get(), L"Surface", slabArea, areaDecimals_);
             setAttrDouble(element.get(), L"Volume", slabVolume, volumeDecimals_);
         }
@@ -513,12 +524,14 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
     const QzQuantitiesData* q = s.quantities();
     // The part's own area (its "Area", or "Surface" where it has no "Area") and volume, and
     // whether VOB counts them, for the ply's sums.
-    double partArea = 0.0, partVolume = 0.0;
+    double partArea = 0.0, partVolume = 0.0, partExterior = 0.0, partInterior = 0.0;
     bool hasArea = false, vobArea = false, vobVolume = false;
     auto len = [&](const wchar_t* n, double v) { putLength(e, n, v); };
     auto area = [&](const wchar_t* n, double v) {
         putArea(e, n, v);
         const CString name(n);
+        if (name == L"ExteriorSurface") partExterior = v;
+        if (name == L"InteriorSurface") partInterior = v;
         if (name == L"Area" || (name == L"Surface" && !hasArea)) {
             partArea = v;
             hasArea = name == L"Area";
@@ -749,6 +762,11 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
             if (parts->count == 0 && v == 0.0) counts = false;
             if (counts && counted) sum += s.subtract() ? -shown : shown;
         };
+        // A roof slab's faces follow its area: counted where it is, until its body measured 0.
+        bool faces = parts->areaCounts;
+        add(partExterior, shownDouble(partExterior * f2_, areaDecimals_), vobArea, faces, parts->exterior);
+        faces = parts->areaCounts;
+        add(partInterior, shownDouble(partInterior * f2_, areaDecimals_), vobArea, faces, parts->interior);
         add(partArea, shownDouble(partArea * f2_, areaDecimals_), vobArea, parts->areaCounts, parts->area);
         add(partVolume, shownDouble(partVolume * f3_, volumeDecimals_), vobVolume, parts->volumeCounts, parts->volume);
         ++parts->count;
