@@ -100,6 +100,18 @@ KVS
   files "$key-3"
   bp_bills "$key" Decken
 done
+# A hole whose corners lie inside the slab but whose arc crosses its edge (a disc of radius 0.5
+# about (3.6, 1.5) in a slab 4 wide): the scene tool ends with status 1, naming the line and the
+# fault, and writes no drawing.
+printf '%s\n%s\n%s\n' "$HEAD" "slab 0 0.2  0 0  4 0  4 3  0 3" "archole 3.6 1 1  3.6 2 1" > "$WORK/bad.scene"
+set +e
+"$PRODUCT/Bin/kvmksample" "$WORK/bad.scene" "$WORK/c/road/bad.dwg" > /dev/null 2> "$WORK/bad.err"
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "a hole across the slab's edge: status $status, not 1"
+grep -q "bad.scene: line 7: archole: the hole does not lie within the slab's outline" "$WORK/bad.err" \
+  || fail "a hole across the slab's edge: $(cat "$WORK/bad.err")"
+[ ! -e "$WORK/c/road/bad.dwg" ] || fail "a hole across the slab's edge: a drawing was written"
 python3 - "$WORK" "$EXPECTED" <<'PY' || fail "a slab's ply does not state one figure in every file"
 import json
 import sys
