@@ -490,6 +490,96 @@ TEST_F(QuantityXmlTest, AWallTheThicknessRuleMeasuresByVolumeStatesItsOwnVolume)
     }
 }
 
+// A slab's or roof slab's ply states what its parts written under it add up to: its body less
+// its holes, each as printed. A ply of 35.00568638 m2 with a hole of 3.00226851 that VOB
+// deducts states 35.01 - 3.00 = 32.01 (the net 32.00341787 alone would print 32.00), at three
+// decimals 35.006 - 3.002 = 32.004; a second hole of 0.3 that VOB keeps in deducts nothing. The
+// volumes 1.75028432 - 0.15011343 - 0.015: 1.75 - 0.15 = 1.60. The holes used to be added to the
+// ply's surface (38.01). The element adds its plies as stated: 32.01 + 32.01 = 64.02. A roof
+// slab's parts carry no VOB flags: each counts, its faces as its surface, 20.0049 - 2.5051: 20.00 - 2.51 = 17.49 (the
+// net 17.4998 alone: 17.50), 20.005 - 2.505 = 17.500 at three decimals; 18.004 - 2.5051: 18.00 - 2.51 = 15.49
+// (alone 15.50), 18.004 - 2.505 = 15.499; the element 32.98 and 32.999.
+TEST_F(QuantityXmlTest, ASlabPlyStatesWhatItsPartsAddUpTo) {
+    struct Part {
+        double surface, volume;
+        bool subtract, vob;
+    };
+    auto slabOf = [&](bool roof, const std::vector<std::vector<Part>>& plies) {
+        // The record's own ply figures are what the writer sums up again from the parts; its
+        // volume the exact net, which the file must not round on its own.
+        const int code = roof ? 15 : 8;
+        QzQntSlabData slab;
+        QzQntRoofSlabData roofSlab;
+        slab.plies.SetSize(static_cast<INT_PTR>(plies.size()));
+        roofSlab.plies.SetSize(static_cast<INT_PTR>(plies.size()));
+        for (size_t m = 0; m < plies.size(); ++m) {
+            double volume = 0.0;
+            for (const Part& p : plies[m]) volume += p.subtract ? (p.vob || roof ? -p.volume : 0.0) : p.volume;
+            slab.plies[static_cast<INT_PTR>(m)].volume = volume;
+            roofSlab.plies[static_cast<INT_PTR>(m)].volume = volume;
+        }
+        QzQntEntityData e = roof ? entity(QzQntEntityType::kRoofSlab, roofSlab) : entity(QzQntEntityType::kSlab, slab);
+        for (size_t k = 0; k < plies[0].size(); ++k) {
+            QzQntSlabData part;
+            QzQntRoofSlabData roofPart;
+            part.plies.SetSize(static_cast<INT_PTR>(plies.size()));
+            roofPart.plies.SetSize(static_cast<INT_PTR>(plies.size()));
+            for (size_t m = 0; m < plies.size(); ++m) {
+                part.plies[static_cast<INT_PTR>(m)].surface = plies[m][k].surface;
+                part.plies[static_cast<INT_PTR>(m)].volume = plies[m][k].volume;
+                roofPart.plies[static_cast<INT_PTR>(m)].surface = plies[m][k].surface;
+                roofPart.plies[static_cast<INT_PTR>(m)].volume = plies[m][k].volume;
+                // Its faces in its own plane are its surface (the slope measured in it).
+                roofPart.plies[static_cast<INT_PTR>(m)].exteriorSurface = plies[m][k].surface;
+                roofPart.plies[static_cast<INT_PTR>(m)].interiorSurface = plies[m][k].surface;
+            }
+            QzQntSubAreaData s = subArea(code, L"", roof ? static_cast<const QzQuantitiesData*>(&roofPart) : &part,
+                                         plies[0][k].subtract, plies[0][k].vob);
+            if (s.setVobVolumeLength(1)) s.setVobVolume(plies[0][k].vob, 0);
+            e.addSubArea(s);
+        }
+        return e;
+    };
+    const std::vector<std::vector<Part>> holes = {
+        {{35.00568638, 1.75028432, false, true}, {3.00226851, 0.15011343, true, true}, {0.3, 0.015, true, false}},
+        {{35.00568638, 5.25085296, false, true}, {3.00226851, 0.45034028, true, true}, {0.3, 0.045, true, false}}};
+    const std::vector<std::vector<Part>> roofHoles = {{{20.0049, 1.0, false, true}, {2.5051, 0.1, true, true}},
+                                                      {{18.004, 2.0, false, true}, {2.5051, 0.2, true, true}}};
+    const struct {
+        bool roof;
+        const std::vector<std::vector<Part>>& plies;
+        double decimals;
+        std::vector<std::string> surfaces, volumes;
+        const char *surface, *volume;
+        const char* path;
+    } cases[] = {
+        {false, holes, 2, {"32.01", "32.01"}, {"1.6", "4.8"}, "64.02", "6.4", "//Slab"},
+        {false, holes, 3, {"32.004", "32.004"}, {"1.6", "4.801"}, "64.008", "6.401", "//Slab"},
+        {true, roofHoles, 2, {"17.49", "15.49"}, {"0.9", "1.8"}, "32.98", "2.7", "//RoofSlab"},
+        {true, roofHoles, 3, {"17.5", "15.499"}, {"0.9", "1.8"}, "32.999", "2.7", "//RoofSlab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.decimals));
+        ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+        ASSERT_NE(vars, nullptr);
+        vars->setAreaPrecision(c.decimals);
+        vars->setVolumePrecision(c.decimals);
+        vars->close();
+        QzArray<QzQntEntityData> entities;
+        entities.Add(slabOf(c.roof, c.plies));
+        const std::string file = parts(entities);
+        EXPECT_EQ(qxValues(file, std::string(c.path) + "/Ply/@Surface"), c.surfaces);
+        EXPECT_EQ(qxValues(file, std::string(c.path) + "/Ply/@Volume"), c.volumes);
+        EXPECT_EQ(qxValue(file, std::string(c.path) + "/@Surface"), c.surface);
+        EXPECT_EQ(qxValue(file, std::string(c.path) + "/@Volume"), c.volume);
+        if (c.roof) {
+            EXPECT_EQ(qxValues(file, "//RoofSlab/Ply/@ExteriorSurface"), c.surfaces);
+            EXPECT_EQ(qxValues(file, "//RoofSlab/Ply/@InteriorSurface"), c.surfaces);
+            EXPECT_EQ(qxValue(file, "//RoofSlab/@ExteriorSurface"), c.surface);
+        }
+    }
+}
+
 TEST_F(QuantityXmlTest, BeamOrBraceByTheMembersEnds) {
     auto member = [&](double zStart, double zEnd) {
         auto* m = new QelsDbMember;

@@ -67,6 +67,7 @@ private:
     struct PlyParts {
         int count = 0;
         double area = 0.0, volume = 0.0;
+        double exterior = 0.0, interior = 0.0; ///< a roof slab's faces, counted as its area is
         bool areaCounts = true, volumeCounts = true;
     };
     /// Writes one sub-area under `parent`; with `parts`, also adds its area and volume as

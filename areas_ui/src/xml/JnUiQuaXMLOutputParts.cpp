@@ -392,7 +392,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
     };
     // The sub-areas of ply m of a slab or roof slab: those of every ply or of this one,
     // without neighbouring slabs that have nothing on this ply.
-    auto plySubAreas = [&](IXMLDOMNode* ply, INT_PTR m, QzQntEntityType ownerKind) {
+    auto plySubAreas = [&](IXMLDOMNode* ply, INT_PTR m, QzQntEntityType ownerKind, PlyParts* parts) {
         for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
             const QzQntSubAreaData& sub = subs[s];
             if (sub.ply() != -1 && sub.ply() != m) continue;
@@ -402,8 +402,23 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
                     countsAsZero(own->plies[m].volume))
                     continue;
             }
-            writeSubArea(sub, doc, ply, static_cast<int>(m), -1, ownerKind);
+            writeSubArea(sub, doc, ply, static_cast<int>(m), -1, ownerKind, parts);
         }
+    };
+    // A slab's or roof slab's ply states what its written parts add up to, as a wall's ply does
+    // (a hole counts negative, only what VOB counts is added); the element states the sum of its
+    // plies so stated. A ply without parts, or whose body measured nothing, keeps its own figure.
+    double slabArea = 0.0, slabVolume = 0.0;
+    bool slabRestated = true;
+    auto restatePly = [&](IXMLDOMNode* ply, const PlyParts& parts, double ownArea, double ownVolume) {
+        const double area =
+            parts.count > 0 && parts.areaCounts ? parts.area : shownDouble(ownArea * f2_, areaDecimals_);
+        const double volume =
+            parts.count > 0 && parts.volumeCounts ? parts.volume : shownDouble(ownVolume * f3_, volumeDecimals_);
+        setAttrDouble(ply, L"Surface", area, areaDecimals_);
+        setAttrDouble(ply, L"Volume", volume, volumeDecimals_);
+        slabArea += area;
+        slabVolume += volume;
     };
     if (auto* w = as<QzQntWallData>(q); w != nullptr && kind == QzQntEntityType::kWall) {
         // A ply's net figures are what its written parts add up to, as the workbook's and the
@@ -463,10 +478,20 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             putArea(ply.get(), L"Surface", p.surface);
             putArea(ply.get(), L"SideArea", p.sideArea);
             putVolume(ply.get(), L"Volume", p.volume);
-            if (!plyNode(ply)) break;
-            plySubAreas(ply.get(), m, QzQntEntityType::kSlab);
+            if (!plyNode(ply)) {
+                slabRestated = false;
+                break;
+            }
+            PlyParts parts;
+            plySubAreas(ply.get(), m, QzQntEntityType::kSlab, &parts);
+            restatePly(ply.get(), parts, p.surface, p.volume);
+        }
+        if (slabRestated) {
+            setAttrDouble(element.get(), L"Surface", slabArea, areaDecimals_);
+            setAttrDouble(element.get(), L"Volume", slabVolume, volumeDecimals_);
         }
     } else if (auto* rs = as<QzQntRoofSlabData>(q); rs != nullptr && kind == QzQntEntityType::kRoofSlab) {
+        double exteriors = 0.0, interiors = 0.0;
         for (INT_PTR m = 0; m < rs->plies.GetSize(); ++m) {
             const QzQntRoofSlabPlyData& p = rs->plies[m];
             NodeRef ply = zeva::xmlout::createElement(doc, L"Ply");
@@ -483,8 +508,27 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             putArea(y, L"Surface", p.surface);
             putArea(y, L"SideArea", p.sideArea);
             putVolume(y, L"Volume", p.volume);
-            if (!plyNode(ply)) break;
-            plySubAreas(y, m, QzQntEntityType::kRoofSlab);
+            if (!plyNode(ply)) {
+                slabRestated = false;
+                break;
+            }
+            PlyParts parts;
+            plySubAreas(y, m, QzQntEntityType::kRoofSlab, &parts);
+            restatePly(y, parts, p.surface, p.volume);
+            // Its faces as its area: the parts as written where they count.
+            const bool faces = parts.count > 0 && parts.areaCounts;
+            const double exterior = faces ? parts.exterior : shownDouble(p.exteriorSurface * f2_, areaDecimals_);
+            const double interior = faces ? parts.interior : shownDouble(p.interiorSurface * f2_, areaDecimals_);
+            setAttrDouble(y, L"ExteriorSurface", exterior, areaDecimals_);
+            setAttrDouble(y, L"InteriorSurface", interior, areaDecimals_);
+            exteriors += exterior;
+            interiors += interior;
+        }
+        if (slabRestated) {
+            setAttrDouble(element.get(), L"ExteriorSurface", exteriors, areaDecimals_);
+            setAttrDouble(element.get(), L"InteriorSurface", interiors, areaDecimals_);
+            setAttrDouble(element.get(), L"Surface", slabArea, areaDecimals_);
+            setAttrDouble(element.get(), L"Volume", slabVolume, volumeDecimals_);
         }
     } else if (kind == QzQntEntityType::kColumn || kind == QzQntEntityType::kBeam || kind == QzQntEntityType::kRoof ||
                kind == QzQntEntityType::kCompositeRoof) {
@@ -501,12 +545,14 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
     const QzQuantitiesData* q = s.quantities();
     // The part's own area (its "Area", or "Surface" where it has no "Area") and volume, and
     // whether VOB counts them, for the ply's sums.
-    double partArea = 0.0, partVolume = 0.0;
+    double partArea = 0.0, partVolume = 0.0, partExterior = 0.0, partInterior = 0.0;
     bool hasArea = false, vobArea = false, vobVolume = false;
     auto len = [&](const wchar_t* n, double v) { putLength(e, n, v); };
     auto area = [&](const wchar_t* n, double v) {
         putArea(e, n, v);
         const CString name(n);
+        if (name == L"ExteriorSurface") partExterior = v;
+        if (name == L"InteriorSurface") partInterior = v;
         if (name == L"Area" || (name == L"Surface" && !hasArea)) {
             partArea = v;
             hasArea = name == L"Area";
@@ -714,6 +760,8 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         const auto* r = as<QzQntRoofSlabData>(q);
         if (r == nullptr || a < 0 || a >= r->plies.GetSize()) break;
         const QzQntRoofSlabPlyData& p = r->plies[a];
+        // A roof slab's parts carry no VOB flags: each counts, as in the workbook.
+        vobArea = vobVolume = true;
         setAttrString(e, L"ID", zeva::quaxml::idText(q));
         setAttrInt(e, L"Number", static_cast<long>(q->mainIds.GetSize()));
         setAttrBool(e, L"Substract", s.subtract());
@@ -735,6 +783,11 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
             if (parts->count == 0 && v == 0.0) counts = false;
             if (counts && counted) sum += s.subtract() ? -shown : shown;
         };
+        // A roof slab's faces follow its area: counted where it is, until its body measured 0.
+        bool faces = parts->areaCounts;
+        add(partExterior, shownDouble(partExterior * f2_, areaDecimals_), vobArea, faces, parts->exterior);
+        faces = parts->areaCounts;
+        add(partInterior, shownDouble(partInterior * f2_, areaDecimals_), vobArea, faces, parts->interior);
         add(partArea, shownDouble(partArea * f2_, areaDecimals_), vobArea, parts->areaCounts, parts->area);
         add(partVolume, shownDouble(partVolume * f3_, volumeDecimals_), vobVolume, parts->volumeCounts, parts->volume);
         ++parts->count;

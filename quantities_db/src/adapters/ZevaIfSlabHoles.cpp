@@ -31,18 +31,21 @@
 
 namespace {
 
-// One ply of a hole or column record: the measures of the body the slab component loses.
-QzQntSlabPlyData plyOf(const Volumod::Body* removed, double thickness, const KvGePlane& plane) {
+// One ply of a hole or column record: the measures of the body the slab component loses. With
+// the arcs of the hole's ring the faceted body is measured on them, as the slab's own body is.
+QzQntSlabPlyData plyOf(const Volumod::Body* removed, double thickness, const KvGePlane& plane,
+                       const std::vector<qzslab::ArcCircle>& arcs = std::vector<qzslab::ArcCircle>()) {
     QzQntSlabPlyData ply;
     ply.thickness = thickness;
     if (!qzadapters::present(removed)) return ply;
-    ply.volume = removed->volume();
-    const qzslab::FaceTotals faces = qzslab::classify(*removed, plane.normal());
+    ply.volume = qzslab::volumeOnArcs(*removed, arcs);
+    const qzslab::FaceTotals faces = qzslab::classify(*removed, plane.normal(), arcs);
     ply.surface = std::max(faces.upper, faces.lower);
     ply.sideArea = faces.edges;
     QelGeProfile projection;
     Volumod::Body copy(*removed);
-    if (QzDbBodyUtils::getBodyProjection(copy, projection, plane)) ply.circumference = qzslab::longestRing(projection);
+    if (QzDbBodyUtils::getBodyProjection(copy, projection, plane))
+        ply.circumference = qzslab::longestRing(projection, arcs);
     return ply;
 }
 
@@ -150,6 +153,13 @@ Korv::ErrorStatus ZevaIfSlab::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
                     measured = false;
                 }
             }
+            // The arcs of this hole's ring alone, in the drawing, for measuring what it takes.
+            std::vector<qzslab::ArcCircle> holeArcs;
+            {
+                QelGeProfile only;
+                if (only.appendRing(*outline.ringAt(r)) == Korv::eOk)
+                    holeArcs = qzslab::profileArcs(only, slab->getEcs());
+            }
             if (measured) {
                 for (INT_PTR c = 0; c < components; ++c) {
                     const Volumod::Body* whole = slabBodies.at(c);
@@ -161,7 +171,7 @@ Korv::ErrorStatus ZevaIfSlab::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
                     Volumod::Body placed(*withHole);
                     placed.transform(placement);
                     const std::unique_ptr<Volumod::Body> hole = booleanOf(*whole, placed, Volumod::kBoolOperSubtract);
-                    record->plies.Add(plyOf(hole.get(), thickness[static_cast<size_t>(c)], plane));
+                    record->plies.Add(plyOf(hole.get(), thickness[static_cast<size_t>(c)], plane, holeArcs));
                 }
                 totalsOf(*record, total);
             }

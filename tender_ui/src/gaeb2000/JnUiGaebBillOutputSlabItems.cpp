@@ -13,10 +13,16 @@ void JnUiGaebBillOutput::writeSlabItems(const QzQntSubAreaData& subArea) {
     if (subArea.connected()) {
         if (plyIndex >= 0 && plyIndex < slab->plies.GetSize()) {
             const QzQntSlabPlyData& p = slab->plies[plyIndex];
+            // A part of the ply (a hole of the outline) says how it counts, so that the ply's sum
+            // adds it as printed; the ply's own sum record carries no such line.
+            const CString areaNote =
+                mSummaryRecord ? CString() : itemNote(subArea.vobAreaArray(), plyIndex, subArea.subtract());
+            const CString volumeNote =
+                mSummaryRecord ? CString() : itemNote(subArea.vobVolumeArray(), plyIndex, subArea.subtract());
             writeItemRows({{0x4000, 5033, p.circumference * m, 5329, nullptr},
                            {0x2000, 5050, p.sideArea * m, 5330, nullptr},
-                           {0x80000000u, 5049, p.surface * m, 5330, nullptr},
-                           {0x40, 5022, p.volume * m, 5331, nullptr},
+                           {0x80000000u, 5049, p.surface * m, 5330, mSummaryRecord ? nullptr : &areaNote},
+                           {0x40, 5022, p.volume * m, 5331, mSummaryRecord ? nullptr : &volumeNote},
                            {0, 5026, pieces, 5332, nullptr}},
                           word);
             return;
@@ -65,12 +71,18 @@ void JnUiGaebBillOutput::writeRoofSlabItems(const QzQntSubAreaData& subArea) {
     if (subArea.connected()) {
         if (plyIndex >= 0 && plyIndex < roofSlab->plies.GetSize()) {
             const QzQntRoofSlabPlyData& p = roofSlab->plies[plyIndex];
+            // As a slab's: a part of the ply says how it counts, its sum record does not.
+            const CString areaNote =
+                mSummaryRecord ? CString() : itemNote(subArea.vobAreaArray(), plyIndex, subArea.subtract());
+            const CString volumeNote =
+                mSummaryRecord ? CString() : itemNote(subArea.vobVolumeArray(), plyIndex, subArea.subtract());
+            const CString* area = mSummaryRecord ? nullptr : &areaNote;
             writeItemRows({{0x4000, 5033, p.circumference * m, 5329, nullptr},
                            {0x2000, 5050, p.sideArea * m, 5330, nullptr},
-                           {0x80000000u, 5049, p.surface * m, 5330, nullptr},
-                           {0x20, 5061, p.exteriorSurface * m, 5330, nullptr},
-                           {0x10, 5062, p.interiorSurface * m, 5330, nullptr},
-                           {0x40, 5022, p.volume * m, 5331, nullptr},
+                           {0x80000000u, 5049, p.surface * m, 5330, area},
+                           {0x20, 5061, p.exteriorSurface * m, 5330, area},
+                           {0x10, 5062, p.interiorSurface * m, 5330, area},
+                           {0x40, 5022, p.volume * m, 5331, mSummaryRecord ? nullptr : &volumeNote},
                            {0, 5026, pieces, 5332, nullptr}},
                           word);
             return;

@@ -35,6 +35,7 @@
 #include "qelbase/QelDict.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qelprofile/QelGeFaceting.h"
 #include "qelprofile/QelGeRing.h"
 
 namespace kvsample {
@@ -441,7 +442,7 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
     KvDbObjectId wallStyle;                  // the style of the walls that follow
     KvDbObjectId slabStyle;                  // the style of the slabs that follow
     KvDbObjectId roofSlabStyle;              // the style of the roof slabs that follow
-    KvDbObjectId lastSlab;                   // the slab the hole lines after it cut
+    KvDbObjectId lastHoled;                  // the slab or roof slab the hole lines after it cut
     KvDbObjectId lastRoofSlab;               // the roof slab the edge lines after it lean
     double storeyBase = 0.0;                 // where the walls and curtain walls after a storey line stand
     KvDbObjectId windowStyle, doorStyle;     // the styles of the windows and doors that follow
@@ -1405,7 +1406,7 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
                 return es;
             }
             slab->close();
-            lastSlab = id;
+            lastHoled = id;
             ++result.slabs;
         } else if (kind == "arcroofslab") {
             // A roof slab tilted about the world x axis through (0, 0, z), rising towards +y at
@@ -1437,6 +1438,7 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
             }
             slab->close();
             lastRoofSlab = id;
+            lastHoled = id;
             ++result.slabs;
         } else if (kind == "roofslabedge") {
             // Leans edge n (from 1, in the outline's order; 0 every edge) of the roof slab above.
@@ -1454,18 +1456,46 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
             slab->close();
             if (set != Korv::eOk)
                 return fail("roofslabedge: no such edge, or the angle does not lean the roof slab's edges");
-        } else if (kind == "hole") {
-            if (v.size() < 6 || v.size() % 2 != 0) return fail("hole needs at least three corners");
-            if (lastSlab.isNull()) return fail("hole needs a slab line above it");
+        } else if (kind == "hole" || kind == "archole") {
+            // A hole in the slab or roof slab of the nearest slab line above, its corners in the
+            // slab's own plane (a roof slab's: x along the eave, y up the slope); an arc hole's
+            // corners each carry the bulge of the side that starts there.
+            const bool arcs = kind == "archole";
+            const size_t per = arcs ? 3 : 2;
+            if (v.size() < (arcs ? 2 : 3) * per || v.size() % per != 0)
+                return fail(arcs ? "archole needs at least two corners with their bulges"
+                                 : "hole needs at least three corners");
+            if (lastHoled.isNull()) return fail(kind + " needs a slab, arcslab or arcroofslab line above it");
             KvArray<KvGePoint2d> pts;
-            for (size_t i = 0; i + 1 < v.size(); i += 2) pts.append(KvGePoint2d(v[i], v[i + 1]));
-            const QelGeRing ring(pts);
-            QelDbSlab* slab = nullptr;
-            if ((es = kvdbOpenObject(slab, lastSlab, KvDb::kForWrite)) != Korv::eOk) return es;
-            // Scene slabs lie flat at their z: plan corners are the slab's own coordinates.
-            es = slab->addHoleRing(ring);
-            slab->close();
-            if (es != Korv::eOk) return fail("bad hole");
+            KvArray<double> bulges;
+            for (size_t i = 0; i + per - 1 < v.size(); i += per) {
+                pts.append(KvGePoint2d(v[i], v[i + 1]));
+                bulges.append(arcs ? v[i + 2] : 0.0);
+            }
+            const QelGeRing ring(pts, bulges);
+            if (!(std::fabs(ring.area()) > 0.0) || ring.isSelfIntersecting())
+                return fail(kind + ": the outline encloses no area or crosses itself");
+            KvDbObjectPointer<QelDbSlabBase> holed(lastHoled, KvDb::kForWrite);
+            if ((es = holed.openStatus()) != Korv::eOk) return es;
+            // The hole must lie within the slab's outline and clear of its other holes: one that
+            // reaches out of the slab or across another hole would leave no sound body to cut.
+            // The hole must lie within the slab's outer ring: one reaching out of the slab would
+            // leave no sound body to cut. Beside the rings' relation, the hole's outline followed
+            // closely (its arcs by short chords) must stay strictly inside it. Holes may meet
+            // one another: the take-off merges equal ones.
+            const QelGeRing* outer = holed->outline().numRings() > 0 ? holed->outline().ringAt(0) : nullptr;
+            KvArray<KvGePoint2d> along;
+            qelprofile::ringVertices(ring, qelprofile::deviationForChords(720), along);
+            bool inside = outer != nullptr && ring.relationTo(*outer) == QelGeRing::kRelInside;
+            for (int i = 0; inside && i < along.length(); ++i)
+                inside = outer->pointLocation(along[i]) == QelGeRing::kInside;
+            if (!inside)
+                return fail(kind + ": the hole does not lie within the slab's outline (it lies outside or crosses "
+                                   "its edge)");
+            if (auto* slab = dynamic_cast<QelDbSlab*>(holed.object())) es = slab->addHoleRing(ring);
+            else if (auto* roof = dynamic_cast<QelDbRoofSlab*>(holed.object())) es = roof->addHoleRing(ring);
+            else es = Korv::eWrongClass;
+            if (es != Korv::eOk) return fail("bad " + kind);
         } else {
             return fail("unknown object " + kind);
         }

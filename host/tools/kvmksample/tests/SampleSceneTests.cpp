@@ -852,6 +852,57 @@ TEST(SampleHouse, HoleLinesCutTheSlabAboveThemAndRoofLinesTakeAThickness) {
     }
 }
 
+TEST(SampleHouse, ArcHoleAndHoleLinesCutSlabsAndRoofSlabsAndRefuseHolesThatLeaveTheOutline) {
+    // By hand: the arc slab 10 x 8 at (20, 10) holds 80; the arc hole of two half circles
+    // through (22, 12) and (24, 12) is a disc of radius 1 (pi), the rectangle 26..28 x 12..13
+    // takes 2: 80 - pi - 2 = 74.858407. The roof slab's outline 10 x 6 in its own plane (60)
+    // less the hole 2 x 1 there: 58, whatever its pitch.
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string text = "units metres\n"
+                             "arcslab 0 0.2  20 10 0  30 10 0  30 18 0  20 18 0\n"
+                             "archole 22 12 1  24 12 1\n"
+                             "hole 26 12  28 12  28 13  26 13\n"
+                             "arcroofslab 3 0.2 30  0 0 0  10 0 0  10 6 0  0 6 0\n"
+                             "hole 2 2  4 2  4 3  2 3\n";
+    ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    ASSERT_EQ(ids.length(), 2);
+    QelDbSlab* slab = nullptr;
+    ASSERT_EQ(kvdbOpenObject(slab, ids[0], KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(slab->outline().numRings(), 3);
+    EXPECT_NEAR(slab->outline().area(), 80 - M_PI - 2, 1e-9);
+    slab->close();
+    QelDbRoofSlab* roofSlab = nullptr;
+    ASSERT_EQ(kvdbOpenObject(roofSlab, ids[1], KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(roofSlab->outline().numRings(), 2);
+    EXPECT_NEAR(roofSlab->outline().area(), 58, 1e-9);
+    roofSlab->close();
+
+    // Each refused hole names its line and what is wrong with it: outside the slab, across its
+    // edge (a rectangle, and a disc whose corners lie inside but whose arc crosses x = 4).
+    const std::string head = "units metres\nslab 0 0.2  0 0  4 0  4 3  0 3\nhole 1 1  2 1  2 2  1 2\n";
+    const struct {
+        std::string line, why;
+    } bad[] = {
+        {"hole 5 1  6 1  6 2  5 2", "line 4: hole: the hole does not lie within the slab's outline"},
+        {"hole 3 1  5 1  5 2  3 2", "line 4: hole: the hole does not lie within the slab's outline"},
+        {"archole 3.5 1.5 1  4.5 1.5 1", "line 4: archole: the hole does not lie within the slab's outline"},
+        {"archole 3.6 1 1  3.6 2 1", "line 4: archole: the hole does not lie within the slab's outline"},
+        {"archole 3 1 1", "line 4: archole needs at least two corners with their bulges"},
+        {"hole 3 1  3.5 1  3.25 1", "line 4: hole: the outline encloses no area or crosses itself"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.line);
+        KvDbDatabase other(true, true);
+        EXPECT_EQ(kvsample::buildScene(&other, head + c.line + "\n", r), Korv::eBadInput);
+        EXPECT_EQ(r.error.rfind(c.why, 0), 0u) << r.error;
+    }
+    KvDbDatabase none(true, true);
+    EXPECT_EQ(kvsample::buildScene(&none, "units metres\narchole 1 1 1  2 1 1\n", r), Korv::eBadInput);
+    EXPECT_EQ(r.error, "line 2: archole needs a slab, arcslab or arcroofslab line above it");
+}
+
 TEST(SampleHouse, AnLRoofLineIsBuiltWithHipsAndValleysAndComesBackFromTheFile) {
     // The L 10 x 8 less the 4 x 4 notch at its north-east corner, at (20, 10), plate 2.5, every
     // edge at 30 or 45 degrees. By hand (u = tan p): six faces, plan 64, volume under the roof

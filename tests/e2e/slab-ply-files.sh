@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# End to end: a slab's ply states one figure in every file the user's commands write: the
+# building-part workbook (sheet "Decken"), the building-part XML and the bill in GAEB 2000 and GAEB
+# DA XML. Each file rounds every part it prints (the ply's body, each hole it loses) to its
+# decimals, half away from zero, and states the ply as the sum of those printed parts: the
+# workbook and the XML to the drawing's decimals (two, then the same drawing set to three on the
+# calculation options sheet), the bills to three (their format's). The slabs' holes are cut by the
+# scene's hole lines; each slab is drawn alone, off the origin, of the style D: Estrich 0.05 over
+# Beton 0.15. Their figures by hand (a ply's surface is the outline's area less the hole's, its
+# volume that times the ply's thickness):
+#   S1 on the ground floor (z 0): the rectangle 7.00 x 5.00081234 from (30, 10), 35.00568638, less
+#      the hole 1.50 x 2.00151234 from (31, 11), 3.00226851 (net 32.00341787). (Sides of more
+#      decimals than the workbook shows in full: a figure of at most three decimals more than the
+#      drawing's is shown as it is there, and its sums are then exact.)
+#      surface 35.01 - 3.00 = 32.01 (the net alone: 32.00), 35.006 - 3.002 = 32.004 (alone
+#              32.003), both plies;
+#      Estrich 1.750284 - 0.150113 m3: 1.75 - 0.15 = 1.60, 1.750 - 0.150 = 1.600;
+#      Beton   5.250853 - 0.450340 m3: 5.25 - 0.45 = 4.80, 5.251 - 0.450 = 4.801.
+#   S2 upstairs (storey 3.0, the slab at z 3): the rectangle 8 x 6 from (-20, 40) whose north side
+#      bulges out by 0.5 (chord 8, rise 2: radius (16 + 4) / 4 = 5, angle 4 atan 0.5, and as
+#      tan(angle / 2) = 4/3, sin(angle) = 24/25: the segment 12.5 (4 atan 0.5 - 0.96) =
+#      11.182380), 59.182380, less the round hole of radius 1.004 about (-16, 42) cut by an
+#      archole line, pi 1.004^2 = 3.166776 (on the arc, not on its chords; net 56.015605):
+#      surface 59.18 - 3.17 = 56.01 (alone 56.02), 59.182 - 3.167 = 56.015 (alone 56.016);
+#      Estrich 2.959119 - 0.158339 m3: 2.96 - 0.16 = 2.80, 2.959 - 0.158 = 2.801;
+#      Beton   8.877357 - 0.475016 m3: 8.88 - 0.48 = 8.40, 8.877 - 0.475 = 8.402.
+#   R1 a roof slab of the style R (Ziegel 0.05 over Sparren 0.15), pitched 30 degrees about the
+#      x axis through z 3, its outline and hole those of S1 moved by (-20, 10) in its own plane
+#      (the hole line's corners lie in that plane too): every figure S1's, its outer and inner
+#      faces as its surface (sheet "Dachplatten").
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+export PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
+mkdir -p "$WORK/registry" "$WORK/c/road" "$WORK/c/out/Gaeb"
+HEAD="units metres
+material A
+material B
+slabstyle D Estrich=A:0.05 Beton=B:0.15
+roofslabstyle R Ziegel=A:0.05 Sparren=B:0.15"
+declare -A SCENES=(
+  [S1]="slab 0 0.2  30 10  37 10  37 15.00081234  30 15.00081234
+hole 31 11  32.5 11  32.5 13.00151234  31 13.00151234"
+  [S2]="storey 3.0
+arcslab 3 0.2  -20 40 0  -12 40 0  -12 46 0.5  -20 46 0
+archole -17.004 42 1  -14.996 42 1"
+  [R1]="arcroofslab 3 0.2 30  10 20 0  17 20 0  17 25.00081234 0  10 25.00081234 0
+hole 11 21  12.5 21  12.5 23.00151234  11 23.00151234"
+)
+# slab: ply -> (surface, volume) to two decimals, then to three
+EXPECTED='{
+  "S1": {"Estrich": [32.01, 1.60, "32.004", "1.600"], "Beton": [32.01, 4.80, "32.004", "4.801"]},
+  "S2": {"Estrich": [56.01, 2.80, "56.015", "2.801"], "Beton": [56.01, 8.40, "56.015", "8.402"]},
+  "R1": {"Ziegel": [32.01, 1.60, "32.004", "1.600"], "Sparren": [32.01, 4.80, "32.004", "4.801"]}}'
+# files NAME: the workbook of C:\road\NAME.dwg, made by the take-off's workbook output, saved as
+# NAME.xlsx, and its XML C:\out\NAME_btm.xml, written by the take-off sheet's output "XML-Ausgabe"
+# on a copy of the drawing. The standard range measures no slab figure; the workbook command
+# switches every column of it on (as a user does on the range's sheet), and the XML is written
+# after it in the same session.
+files() {
+  rm -rf "$WORK/xl"
+  bp_workbook "$1"
+  cp "$book" "$WORK/$1.xlsx"
+  cp "$WORK/c/road/$1.dwg" "$WORK/c/road/$1-xml.dwg"
+  cat > "$WORK/$1-xml.kvs" <<KVS
+@load ZevaQuantitiesUi
+@load KvDemoQuantitiesUi
+QNTUIBPWORKBOOK
+ZEVA_BPQUANTITIES
+@msgbox yes if "Jetzt speichern?"
+@msgbox yes if "Jetzt speichern?"
+@file C:\\out\\${1}_btm.xml
+@dialog ZevaQuantitiesUi:1015 { check 1102; page 1; check 1040; click 1070; page 0; select 1104 "XML-Ausgabe"; click 1046; click 1045; ok }
+ZEVA_BPQUANTITIES
+@select all
+
+@close
+KVS
+  korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open "C:\\road\\$1-xml.dwg" --script "$WORK/$1-xml.kvs" \
+    --transcript "$WORK/$1-xml.txt" --xl-save "$WORK/xl-$1" > /dev/null 2> "$WORK/$1-xml.err" \
+    || fail "$1: the XML run failed: $(cat "$WORK/$1-xml.err")"
+  [ -s "$WORK/c/out/${1}_btm.xml" ] || fail "$1: no building-part XML was written"
+}
+for key in S1 S2 R1; do
+  printf '%s\n%s\n' "$HEAD" "${SCENES[$key]}" > "$WORK/$key.scene"
+  "$PRODUCT/Bin/kvmksample" "$WORK/$key.scene" "$WORK/c/road/$key.dwg" > /dev/null || fail "$key: the drawing was not built"
+  files "$key"
+  cat > "$WORK/$key-3.kvs" <<KVS
+@load ZevaAreasUi
+@load KvDemoAreasUi
+@open C:\\road\\$key.dwg
+@dialog ZevaAreasUi:11067 { set 11042 "3"; set 11109 "3"; ok }
+ZEVA_AREA_OPTIONS
+@saveas C:\\road\\$key-3.dwg
+@close
+KVS
+  korvex --script "$WORK/$key-3.kvs" --transcript "$WORK/$key-3.txt" > /dev/null 2> "$WORK/$key-3.err" \
+    || fail "$key: the options run failed: $(cat "$WORK/$key-3.err")"
+  files "$key-3"
+  bp_bills "$key" Decken
+done
+# A hole whose corners lie inside the slab but whose arc crosses its edge (a disc of radius 0.5
+# about (3.6, 1.5) in a slab 4 wide): the scene tool ends with status 1, naming the line and the
+# fault, and writes no drawing.
+printf '%s\n%s\n%s\n' "$HEAD" "slab 0 0.2  0 0  4 0  4 3  0 3" "archole 3.6 1 1  3.6 2 1" > "$WORK/bad.scene"
+set +e
+"$PRODUCT/Bin/kvmksample" "$WORK/bad.scene" "$WORK/c/road/bad.dwg" > /dev/null 2> "$WORK/bad.err"
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "a hole across the slab's edge: status $status, not 1"
+grep -q "bad.scene: line 7: archole: the hole does not lie within the slab's outline" "$WORK/bad.err" \
+  || fail "a hole across the slab's edge: $(cat "$WORK/bad.err")"
+[ ! -e "$WORK/c/road/bad.dwg" ] || fail "a hole across the slab's edge: a drawing was written"
+python3 - "$WORK" "$EXPECTED" <<'PY' || fail "a slab's ply does not state one figure in every file"
+import json
+import sys
+import xml.etree.ElementTree as ET
+from decimal import Decimal as D
+import xlsxcells
+from gaebsums import ply_sums, read_bill
+work, expected = sys.argv[1], json.loads(sys.argv[2])
+bad = []
+for key, plies in expected.items():
+    roof = key.startswith("R")
+    # The sheet, its ply, part, surface and volume columns, the faces a roof slab adds, the tag.
+    sheet, plyCol, partCol, cols = ("Dachplatten", "I", "L", "PS") if roof else ("Decken", "E", "H", "LN")
+    tag = "RoofSlab" if roof else "Slab"
+    for name, places in ((key, 2), (key + "-3", 3)):
+        # The workbook: the sheet's sum row of each ply ("Summe Blatt", the ply after the style's
+        # name, "D 1. Estrich"), and the ply's rows as they stand added up.
+        cells = xlsxcells.sheet_cells("%s/%s.xlsx" % (work, name), sheet)
+        rows = sorted({r for (_, r) in cells})
+        sums = {str(cells[(plyCol, r)]).split(". ", 1)[-1]: tuple(cells.get((c, r)) for c in cols)
+                for r in rows if cells.get(("A", r)) == "Summe Blatt" and cells.get((plyCol, r))}
+        faces = {str(cells[(plyCol, r)]).split(". ", 1)[-1]: (cells.get(("Q", r)), cells.get(("R", r)))
+                 for r in rows if roof and cells.get(("A", r)) == "Summe Blatt" and cells.get((plyCol, r))}
+        slabs = list(ET.parse("%s/c/out/%s_btm.xml" % (work, name)).getroot().iter(tag))
+        xml = [(float(p.get("Surface")), float(p.get("Volume"))) for s in slabs for p in s.iter("Ply")]
+        xmlFaces = [(float(p.get("ExteriorSurface")), float(p.get("InteriorSurface")))
+                    for s in slabs for p in s.iter("Ply")] if roof else []
+        for n, (ply, (area, volume, area3, volume3)) in enumerate(plies.items()):
+            figures = (area, volume) if places == 2 else (float(area3), float(volume3))
+            added = [0.0, 0.0]
+            for r in rows:
+                if str(cells.get((plyCol, r), "")).endswith(". " + ply) and cells.get((partCol, r)):
+                    for k, col in enumerate(cols):
+                        v = cells.get((col, r))
+                        added[k] += v if isinstance(v, float) else 0.0
+            if sums.get(ply) is None or tuple(round(a, 9) for a in added) != sums[ply]:
+                bad.append("%s %s: the workbook's sum %r, its rows add up to %r" % (name, ply, sums.get(ply), added))
+            if sums.get(ply) != figures:
+                bad.append("%s %s: the workbook states %r, not %r" % (name, ply, sums.get(ply), figures))
+            if n >= len(xml) or xml[n] != figures:
+                bad.append("%s %s: the XML states %r, not %r" % (name, ply, xml[n] if n < len(xml) else None, figures))
+            if roof and (faces.get(ply) != (figures[0],) * 2 or n >= len(xmlFaces) or xmlFaces[n] != (figures[0],) * 2):
+                bad.append("%s %s: the faces %r (workbook), %r (XML), not %r" % (
+                    name, ply, faces.get(ply), xmlFaces[n] if n < len(xmlFaces) else None, figures[0]))
+    # The bills, whatever the drawing's decimals: three.
+    bills = {ext: ply_sums(read_bill("%s/c/out/Gaeb/%s_btm.%s" % (work, key, ext))) for ext in ("p81", "x81")}
+    for ply, (_, _, area3, volume3) in plies.items():
+        for ext, found in bills.items():
+            got = found.get(ply, {})
+            want = (D(area3), D(volume3)) + ((D(area3),) * 2 if roof else ())
+            if (got.get("Oberfläche"), got.get("Volumen")) + ((got.get("Außenfläche"), got.get("Innenfläche"))
+                                                              if roof else ()) != want:
+                bad.append("%s %s: the %s bill states %r, not %s m2 %s m3" % (key, ply, ext, got, area3, volume3))
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+echo "slab and roof slab plies with holes: each states one figure in the workbook, the XML and both bills"
