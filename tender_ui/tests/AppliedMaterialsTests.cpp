@@ -2,6 +2,9 @@
 // the override check, typed values and their refusals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "TenderUiTestSupport.h"
 #include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
 #include "ZevaGaebExportUi/JnUiGaebAppliedMaterialsPage.h"
@@ -238,8 +241,7 @@ protected:
 // A material without a formula shows the quantity it holds and that quantity times its
 // price; a formula on the style entry has no object to be worked out for, so its quantity
 // and total stay empty. Rows: 4 Putz (12 at 4.00: total 12 x 4.00 = 48.00), 5 Kalk (formula,
-// on the entry), 8 Farbe (3 at 10.00 on the wall: total 3 x 10.00 = 30.00). The quantity
-// cell shows whole numbers, so the figures are whole.
+// on the entry), 8 Farbe (3 at 10.00 on the wall: total 3 x 10.00 = 30.00).
 TEST_F(QuantityModeTest, AMaterialShowsItsQuantityAndTotalAndAFormulaOnTheStyleEntryNone) {
     JnDbExtCatalogData putz = priced(L"Putz", 5, 4.0), kalk = priced(L"Kalk", 2), farbe = priced(L"Farbe", 5, 10.0);
     putz.setQuantity(12.0);
@@ -264,6 +266,55 @@ TEST_F(QuantityModeTest, AMaterialShowsItsQuantityAndTotalAndAFormulaOnTheStyleE
     }
     EXPECT_TRUE(grid.itemText(QzCellID(5, quantity)).IsEmpty());
     EXPECT_TRUE(grid.itemText(QzCellID(5, total)).IsEmpty());
+}
+
+// A quantity shows three decimals, as the bills state it, and its price and total the
+// currency's two (German separators). Each material sits on the wall "Wand 1":
+//   12.5 at 4.00:      "12.500",   total 12.5 x 4.00 = 50.00             -> "50,00";
+//   0.125 at 8.00:     "0.125",    total 0.125 x 8.00 = 1.00             -> "1,00";
+//   3 at 10.00:        "3.000",    total 3 x 10.00 = 30.00               -> "30,00";
+//   1234.567 at 2.50:  "1234.567", total 1234.567 x 2.50 = 3086.4175     -> "3.086,42".
+// A typed 7,25 is stored as 7.25 and shown again as "7.250".
+TEST_F(QuantityModeTest, AQuantityShowsThreeDecimalsAndItsPriceAndTotalTwo) {
+    const char* oldLocale = std::getenv("KORVEX_LOCALE");
+    const std::string restore = oldLocale != nullptr ? oldLocale : "";
+    setenv("KORVEX_LOCALE", "de-DE", 1);
+    const struct {
+        const wchar_t* name;
+        double quantity, price;
+        const wchar_t *shownQuantity, *shownPrice, *shownTotal;
+    } cases[] = {{L"Putz", 12.5, 4.0, L"12.500", L"4,00", L"50,00"},
+                 {L"Kalk", 0.125, 8.0, L"0.125", L"8,00", L"1,00"},
+                 {L"Farbe", 3.0, 10.0, L"3.000", L"10,00", L"30,00"},
+                 {L"Lack", 1234.567, 2.5, L"1234.567", L"2,50", L"3.086,42"}};
+    JnDbSelectionDataObject object = wall(L"Wand 1", 1, {});
+    for (const auto& c : cases) {
+        JnDbExtCatalogData m = priced(c.name, 4, c.price); // overridden on the wall: editable
+        m.setQuantity(c.quantity);
+        object.componentArray[0].materialArray.Add(m);
+    }
+    MaterialsGrid grid(1033);
+    fillExpanded(grid, wallType({wallStyle(L"Innenwand", {object})}));
+    const auto& col = grid.columns();
+    auto rowOf = [&grid, &col](const wchar_t* name) {
+        for (int row = 1; row < grid.rows(); ++row)
+            if (grid.itemText(QzCellID(row, col.name)) == name) return row;
+        return -1;
+    };
+    for (const auto& c : cases) {
+        const int row = rowOf(c.name);
+        ASSERT_GT(row, 0) << kv::toUtf8(c.name);
+        EXPECT_EQ(grid.itemText(QzCellID(row, col.quantity)), CString(c.shownQuantity)) << kv::toUtf8(c.name);
+        EXPECT_EQ(grid.itemText(QzCellID(row, col.price)), CString(c.shownPrice)) << kv::toUtf8(c.name);
+        EXPECT_EQ(grid.itemText(QzCellID(row, col.total)), CString(c.shownTotal)) << kv::toUtf8(c.name);
+    }
+    const int putz = rowOf(L"Putz");
+    EXPECT_TRUE(type(grid, putz, col.quantity, L"7,25"));
+    EXPECT_DOUBLE_EQ(materialOf(grid, 0, 0).getQuantity(), 7.25);
+    grid.fillGrid();
+    EXPECT_EQ(grid.itemText(QzCellID(rowOf(L"Putz"), col.quantity)), CString(L"7.250"));
+    if (restore.empty()) unsetenv("KORVEX_LOCALE");
+    else setenv("KORVEX_LOCALE", restore.c_str(), 1);
 }
 
 // ---- the page
