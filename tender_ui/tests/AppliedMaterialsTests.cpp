@@ -2,6 +2,9 @@
 // the override check, typed values and their refusals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "TenderUiTestSupport.h"
 #include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
 #include "ZevaGaebExportUi/JnUiGaebAppliedMaterialsPage.h"
@@ -9,6 +12,8 @@
 #include "ZevaGaebExportUi/JnUiGaebObjectMaterialsRmmTreeGrid.h"
 #include "ZevaGaebExportUi/JnUiGaebObjectMaterialsTreeGrid.h"
 #include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
+#include "ZevaGaebExportDb/JnDbDataRMM.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "kvbase/strings.h"
 #include "kvui/UiDriver.h"
@@ -67,6 +72,25 @@ JnDbSelectionDataObjectType sampleType() {
                                {wall(L"Aussenwand", 0, {priced(L"Putz", 5), priced(L"Kalk", 2)}),
                                 wall(L"Wand 1", 1, {priced(L"Farbe", 5), priced(L"Lack", 2), priced(L"Kleber", 0)})})});
 }
+
+// The stand-in host reads the user locale from KORVEX_LOCALE at every call: German for
+// the scope, so that prices show "4,00".
+class GermanLocale {
+public:
+    GermanLocale() {
+        if (const char* old = std::getenv("KORVEX_LOCALE")) mOld = old;
+        setenv("KORVEX_LOCALE", "de-DE", 1);
+    }
+    ~GermanLocale() {
+        if (mOld.empty()) unsetenv("KORVEX_LOCALE");
+        else setenv("KORVEX_LOCALE", mOld.c_str(), 1);
+    }
+    GermanLocale(const GermanLocale&) = delete;
+    GermanLocale& operator=(const GermanLocale&) = delete;
+
+private:
+    std::string mOld;
+};
 
 const JnDbExtCatalogData& materialOf(MaterialsGrid& grid, int object, int index) {
     return grid.getVal().styleArray[0].objectArray[object].componentArray[0].materialArray[index];
@@ -238,8 +262,7 @@ protected:
 // A material without a formula shows the quantity it holds and that quantity times its
 // price; a formula on the style entry has no object to be worked out for, so its quantity
 // and total stay empty. Rows: 4 Putz (12 at 4.00: total 12 x 4.00 = 48.00), 5 Kalk (formula,
-// on the entry), 8 Farbe (3 at 10.00 on the wall: total 3 x 10.00 = 30.00). The quantity
-// cell shows whole numbers, so the figures are whole.
+// on the entry), 8 Farbe (3 at 10.00 on the wall: total 3 x 10.00 = 30.00).
 TEST_F(QuantityModeTest, AMaterialShowsItsQuantityAndTotalAndAFormulaOnTheStyleEntryNone) {
     JnDbExtCatalogData putz = priced(L"Putz", 5, 4.0), kalk = priced(L"Kalk", 2), farbe = priced(L"Farbe", 5, 10.0);
     putz.setQuantity(12.0);
@@ -264,6 +287,119 @@ TEST_F(QuantityModeTest, AMaterialShowsItsQuantityAndTotalAndAFormulaOnTheStyleE
     }
     EXPECT_TRUE(grid.itemText(QzCellID(5, quantity)).IsEmpty());
     EXPECT_TRUE(grid.itemText(QzCellID(5, total)).IsEmpty());
+}
+
+// A quantity shows three decimals, as the bills state it, and its price and total the
+// currency's two (German separators). Each material sits on the wall "Wand 1":
+//   12.5 at 4.00:      "12.500",   total 12.5 x 4.00 = 50.00             -> "50,00";
+//   0.125 at 8.00:     "0.125",    total 0.125 x 8.00 = 1.00             -> "1,00";
+//   3 at 10.00:        "3.000",    total 3 x 10.00 = 30.00               -> "30,00";
+//   1234.567 at 2.50:  "1234.567", total 1234.567 x 2.50 = 3086.4175     -> "3.086,42".
+// A typed 7,25 is stored as 7.25 and shown again as "7.250".
+TEST_F(QuantityModeTest, AQuantityShowsThreeDecimalsAndItsPriceAndTotalTwo) {
+    const GermanLocale german;
+    const struct {
+        const wchar_t* name;
+        double quantity, price;
+        const wchar_t *shownQuantity, *shownPrice, *shownTotal;
+    } cases[] = {{L"Putz", 12.5, 4.0, L"12.500", L"4,00", L"50,00"},
+                 {L"Kalk", 0.125, 8.0, L"0.125", L"8,00", L"1,00"},
+                 {L"Farbe", 3.0, 10.0, L"3.000", L"10,00", L"30,00"},
+                 {L"Lack", 1234.567, 2.5, L"1234.567", L"2,50", L"3.086,42"}};
+    JnDbSelectionDataObject object = wall(L"Wand 1", 1, {});
+    for (const auto& c : cases) {
+        JnDbExtCatalogData m = priced(c.name, 4, c.price); // overridden on the wall: editable
+        m.setQuantity(c.quantity);
+        object.componentArray[0].materialArray.Add(m);
+    }
+    MaterialsGrid grid(1033);
+    fillExpanded(grid, wallType({wallStyle(L"Innenwand", {object})}));
+    const auto& col = grid.columns();
+    auto rowOf = [&grid, &col](const wchar_t* name) {
+        for (int row = 1; row < grid.rows(); ++row)
+            if (grid.itemText(QzCellID(row, col.name)) == name) return row;
+        return -1;
+    };
+    for (const auto& c : cases) {
+        const int row = rowOf(c.name);
+        ASSERT_GT(row, 0) << kv::toUtf8(c.name);
+        EXPECT_EQ(grid.itemText(QzCellID(row, col.quantity)), CString(c.shownQuantity)) << kv::toUtf8(c.name);
+        EXPECT_EQ(grid.itemText(QzCellID(row, col.price)), CString(c.shownPrice)) << kv::toUtf8(c.name);
+        EXPECT_EQ(grid.itemText(QzCellID(row, col.total)), CString(c.shownTotal)) << kv::toUtf8(c.name);
+    }
+    const int putz = rowOf(L"Putz");
+    EXPECT_TRUE(type(grid, putz, col.quantity, L"7,25"));
+    EXPECT_DOUBLE_EQ(materialOf(grid, 0, 0).getQuantity(), 7.25);
+    grid.fillGrid();
+    EXPECT_EQ(grid.itemText(QzCellID(rowOf(L"Putz"), col.quantity)), CString(L"7.250"));
+}
+
+class RoomQuantityModeTest : public AppliedMaterialsTest {
+protected:
+    void SetUp() override {
+        AppliedMaterialsTest::SetUp();
+        JnUiGaebDialogManager::instance()->setMode(JnUiGaebDialogManager::kRooms);
+        JnUiGaebDialogManager::instance()->setData(&mRooms);
+    }
+    void TearDown() override {
+        JnUiGaebDialogManager::instance()->setData(nullptr);
+        JnUiGaebDialogManager::instance()->setMode(-1);
+        AppliedMaterialsTest::TearDown();
+    }
+    JnDbQntRoomCalculationData mRooms;
+};
+
+// The room page's materials grid writes its rows through the same cells. In quantity mode
+// 12.5 at 4.00 shows "12.500", total 12.5 x 4.00 = 50.00 -> "50,00"; 1234.567 at 2.50 shows
+// "1234.567", total 1234.567 x 2.50 = 3086.4175 -> "3.086,42".
+TEST_F(RoomQuantityModeTest, AQuantityShowsThreeDecimalsToo) {
+    const GermanLocale german;
+    JnDbExtCatalogData putz = priced(L"Putz", 4, 4.0), lack = priced(L"Lack", 4, 2.5);
+    putz.setQuantity(12.5);
+    lack.setQuantity(1234.567);
+    JnDbDataRMMSubArea area;
+    area.setName(L"Fläche 1");
+    area.materialArray.Add(putz);
+    area.materialArray.Add(lack);
+    JnDbDataRMMObject object;
+    object.setName(L"Wand 1");
+    object.setType(1);
+    object.children.Add(area);
+    JnDbDataRMMStyle style;
+    style.setName(L"Innenwand");
+    style.children.Add(object);
+    JnDbDataRMMObjectType type;
+    type.setName(L"Wand");
+    type.children.Add(style);
+    JnDbDataRMMQuantityType quantityType;
+    quantityType.setName(L"Wandfläche");
+    quantityType.children.Add(type);
+    JnDbDataRMMRoom room;
+    room.setName(L"R1");
+    room.children.Add(quantityType);
+    JnDbDataRMMRoomDescription office;
+    office.setName(L"Büro");
+    office.children.Add(room);
+    JnDbDataRMM model;
+    model.children.Add(office);
+    JnUiGaebObjectMaterialsRmmTreeGrid grid(1034);
+    ASSERT_TRUE(grid.quantityMode());
+    grid.setVal(model);
+    grid.fillGrid();
+    (void)grid.expandAll();
+    grid.fillGrid();
+    const auto& col = grid.columns();
+    const struct {
+        const wchar_t *name, *quantity, *total;
+    } cases[] = {{L"Putz", L"12.500", L"50,00"}, {L"Lack", L"1234.567", L"3.086,42"}};
+    for (const auto& c : cases) {
+        int row = -1;
+        for (int r = 1; r < grid.rows() && row < 0; ++r)
+            if (grid.itemText(QzCellID(r, col.name)) == c.name) row = r;
+        ASSERT_GT(row, 0) << kv::toUtf8(c.name);
+        EXPECT_EQ(grid.itemText(QzCellID(row, col.quantity)), CString(c.quantity)) << kv::toUtf8(c.name);
+        EXPECT_EQ(grid.itemText(QzCellID(row, col.total)), CString(c.total)) << kv::toUtf8(c.name);
+    }
 }
 
 // ---- the page

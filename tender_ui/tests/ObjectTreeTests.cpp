@@ -404,6 +404,36 @@ TEST_F(ObjectTreeTest, RoomTreeMenuOrderAndStates) {
     EXPECT_FALSE(greyed(Rooms::kRemoveMaterials));
 }
 
+// Both trees name their show-objects commands after what the menu says they show: the
+// objects without materials (text 5311) and those with materials (5312).
+TEST_F(ObjectTreeTest, TheShowObjectsCommandsAreNamedAsTheirMenuTextsSay) {
+    Parts parts(1018);
+    fillExpanded(parts, styleEntryTree());
+    Rooms rooms(1025);
+    fillExpanded(rooms, roomStyleEntryTree());
+    const struct {
+        QzUiTreeGridCtrl* grid;
+        int row;
+        UINT without, with;
+    } cases[] = {{&parts, 5, Parts::kShowObjectsWithoutMaterial, Parts::kShowObjectsWithMaterial},
+                 {&rooms, 8, Rooms::kShowObjectsWithoutMaterial, Rooms::kShowObjectsWithMaterial}};
+    for (const auto& c : cases) {
+        c.grid->setSelectedRange(c.row, 0, c.row, 3);
+        std::map<UINT, CString> texts;
+        ui().expectMenu([&texts](HMENU menu) {
+            for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+                wchar_t buffer[256] = {};
+                (void)GetMenuStringW(menu, static_cast<UINT>(i), buffer, 256, MF_BYPOSITION);
+                texts[GetMenuItemID(menu, i)] = buffer;
+            }
+            return 0u;
+        });
+        c.grid->OnContextMenu(c.grid, CPoint(5, 5));
+        EXPECT_EQ(texts[c.without], text(5311)) << c.row;
+        EXPECT_EQ(texts[c.with], text(5312)) << c.row;
+    }
+}
+
 TEST_F(ObjectTreeTest, RoomTreeCopiesTheStyleEntrysMaterialsWithOneConflictDialog) {
     Rooms grid(1025);
     fillExpanded(grid, roomStyleEntryTree());

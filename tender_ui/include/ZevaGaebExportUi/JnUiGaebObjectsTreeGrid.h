@@ -17,8 +17,8 @@ public:
         kShowObjects = 12,
         kDeleteMaterials = 13,
         kShowMaterialObjects = 14,
-        kShowObjectsWithMaterial = 15,
-        kShowObjectsWithoutMaterial = 16,
+        kShowObjectsWithoutMaterial = 15,
+        kShowObjectsWithMaterial = 16,
         kCopyStyleMaterialsToObjects = 17,
         kRemoveStyleMaterialsFromObjects = 18,
         kTakeStyleMaterials = 19,
@@ -51,8 +51,8 @@ public:
     void OnShowObjects();
     void OnDeleteMaterials();
     void OnShowMaterialObjects();
-    void OnShowObjectsWithMaterial();
     void OnShowObjectsWithoutMaterial();
+    void OnShowObjectsWithMaterial();
     void OnCopyStyleMaterialsToObjects();
     void OnRemoveStyleMaterialsFromObjects();
     void OnTakeStyleMaterials();
@@ -68,9 +68,9 @@ private:
     static QzArray<JnDbSelectionDataObject>& objectsOf(JnDbSelectionDataStyle& style) { return style.objectArray; }
     // The commands of the menu's material items, in menu order.
     static constexpr UINT kMaterialMenu[] = {
-        kShowMaterialObjects,         kShowObjectsWithMaterial,         kShowObjectsWithoutMaterial,
+        kShowMaterialObjects,         kShowObjectsWithoutMaterial,      kShowObjectsWithMaterial,
         kCopyStyleMaterialsToObjects, kRemoveStyleMaterialsFromObjects, kTakeStyleMaterials,
         kRemoveStyleMaterials};
     void refillAndMarkDirty();
-    void isolateByMaterials(bool withMaterials);
+    void isolateByMaterials(bool withoutMaterials);
 };

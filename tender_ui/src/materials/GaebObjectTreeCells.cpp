@@ -289,6 +289,8 @@ void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& c, con
             QzCellData d = cell(c.quantity, G::maskDoubleValue, kFormatRight,
                                 edit && m->getFormula().IsEmpty() ? G::editText : G::editNone);
             d.doubleValue = r.quantity;
+            // A count of decimals, not a step: three, as the bills state a quantity.
+            d.precision = 3;
             grid.fillItemData(&d);
         } else {
             textCell(c.quantity, kFormatRight, CString(), G::editNone);

@@ -21,8 +21,8 @@ BEGIN_MESSAGE_MAP(JnUiGaebObjectsTreeGrid, QzUiTreeGridCtrl)
 ON_COMMAND(JnUiGaebObjectsTreeGrid::kShowObjects, OnShowObjects)
 ON_COMMAND(JnUiGaebObjectsTreeGrid::kDeleteMaterials, OnDeleteMaterials)
 ON_COMMAND(JnUiGaebObjectsTreeGrid::kShowMaterialObjects, OnShowMaterialObjects)
-ON_COMMAND(JnUiGaebObjectsTreeGrid::kShowObjectsWithMaterial, OnShowObjectsWithMaterial)
 ON_COMMAND(JnUiGaebObjectsTreeGrid::kShowObjectsWithoutMaterial, OnShowObjectsWithoutMaterial)
+ON_COMMAND(JnUiGaebObjectsTreeGrid::kShowObjectsWithMaterial, OnShowObjectsWithMaterial)
 ON_COMMAND(JnUiGaebObjectsTreeGrid::kCopyStyleMaterialsToObjects, OnCopyStyleMaterialsToObjects)
 ON_COMMAND(JnUiGaebObjectsTreeGrid::kRemoveStyleMaterialsFromObjects, OnRemoveStyleMaterialsFromObjects)
 ON_COMMAND(JnUiGaebObjectsTreeGrid::kTakeStyleMaterials, OnTakeStyleMaterials)
@@ -156,9 +156,9 @@ void JnUiGaebObjectsTreeGrid::isolateByMaterials(bool withoutMaterials) {
 
 // The tree's flag decides, as in the catalogue grid: 15 shows the objects the flag true
 // collects (without materials of their own or of their style), 16 the others.
-void JnUiGaebObjectsTreeGrid::OnShowObjectsWithMaterial() { isolateByMaterials(true); }
+void JnUiGaebObjectsTreeGrid::OnShowObjectsWithoutMaterial() { isolateByMaterials(true); }
 
-void JnUiGaebObjectsTreeGrid::OnShowObjectsWithoutMaterial() { isolateByMaterials(false); }
+void JnUiGaebObjectsTreeGrid::OnShowObjectsWithMaterial() { isolateByMaterials(false); }
 
 void JnUiGaebObjectsTreeGrid::OnCopyStyleMaterialsToObjects() {
     if (selectedRows().IsEmpty()) return;
