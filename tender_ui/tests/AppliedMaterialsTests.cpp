@@ -73,20 +73,20 @@ JnDbSelectionDataObjectType sampleType() {
                                 wall(L"Wand 1", 1, {priced(L"Farbe", 5), priced(L"Lack", 2), priced(L"Kleber", 0)})})});
 }
 
-// The stand-in host reads the user locale from KORVEX_LOCALE at every call: German for
-// the scope, so that prices show "4,00".
-class GermanLocale {
+// The stand-in host reads the user locale from KORVEX_LOCALE at every call: the given one
+// (German by default) for the scope, so that prices show "4,00".
+class UiLocale {
 public:
-    GermanLocale() {
+    explicit UiLocale(const char* name = "de-DE") {
         if (const char* old = std::getenv("KORVEX_LOCALE")) mOld = old;
-        setenv("KORVEX_LOCALE", "de-DE", 1);
+        setenv("KORVEX_LOCALE", name, 1);
     }
-    ~GermanLocale() {
+    ~UiLocale() {
         if (mOld.empty()) unsetenv("KORVEX_LOCALE");
         else setenv("KORVEX_LOCALE", mOld.c_str(), 1);
     }
-    GermanLocale(const GermanLocale&) = delete;
-    GermanLocale& operator=(const GermanLocale&) = delete;
+    UiLocale(const UiLocale&) = delete;
+    UiLocale& operator=(const UiLocale&) = delete;
 
 private:
     std::string mOld;
@@ -290,30 +290,39 @@ TEST_F(QuantityModeTest, AMaterialShowsItsQuantityAndTotalAndAFormulaOnTheStyleE
 }
 
 // A quantity shows three decimals, as the bills state it, and its price and total the
-// currency's two (German separators). Each material sits on the wall "Wand 1":
-//   12.5 at 4.00:      "12.500",   total 12.5 x 4.00 = 50.00             -> "50,00";
-//   0.125 at 8.00:     "0.125",    total 0.125 x 8.00 = 1.00             -> "1,00";
-//   3 at 10.00:        "3.000",    total 3 x 10.00 = 30.00               -> "30,00";
-//   1234.567 at 2.50:  "1234.567", total 1234.567 x 2.50 = 3086.4175     -> "3.086,42".
-// A typed 7,25 is stored as 7.25 and shown again as "7.250".
+// currency's two, all in the separators and grouping of the user's locale. Each material
+// sits on the wall "Wand 1":
+//   12.5 at 4.00:      "12,500",     total 12.5 x 4.00 = 50.00             -> "50,00";
+//   0.125 at 8.00:     "0,125",      total 0.125 x 8.00 = 1.00             -> "1,00";
+//   3 at 10.00:        "3,000",      total 3 x 10.00 = 30.00               -> "30,00";
+//   1234.567 at 2.50:  "1.234,567",  total 1234.567 x 2.50 = 3086.4175     -> "3.086,42";
+//   12500 at 1.00:     "12.500,000", total 12500 x 1.00 = 12500.00         -> "12.500,00";
+// and in English the last two "1,234.567" / "2.50" / "3,086.42", "12,500.000" / "12,500.00".
+// The grid takes no negative quantity (typed "-2,5" is refused below), so none is shown.
 TEST_F(QuantityModeTest, AQuantityShowsThreeDecimalsAndItsPriceAndTotalTwo) {
-    const GermanLocale german;
     const struct {
         const wchar_t* name;
         double quantity, price;
+        const char* locale;
         const wchar_t *shownQuantity, *shownPrice, *shownTotal;
-    } cases[] = {{L"Putz", 12.5, 4.0, L"12.500", L"4,00", L"50,00"},
-                 {L"Kalk", 0.125, 8.0, L"0.125", L"8,00", L"1,00"},
-                 {L"Farbe", 3.0, 10.0, L"3.000", L"10,00", L"30,00"},
-                 {L"Lack", 1234.567, 2.5, L"1234.567", L"2,50", L"3.086,42"}};
+    } cases[] = {{L"Putz", 12.5, 4.0, "de-DE", L"12,500", L"4,00", L"50,00"},
+                 {L"Kalk", 0.125, 8.0, "de-DE", L"0,125", L"8,00", L"1,00"},
+                 {L"Farbe", 3.0, 10.0, "de-DE", L"3,000", L"10,00", L"30,00"},
+                 {L"Lack", 1234.567, 2.5, "de-DE", L"1.234,567", L"2,50", L"3.086,42"},
+                 {L"Kleber", 12500.0, 1.0, "de-DE", L"12.500,000", L"1,00", L"12.500,00"},
+                 {L"Lack", 1234.567, 2.5, "en-US", L"1,234.567", L"2.50", L"3,086.42"},
+                 {L"Kleber", 12500.0, 1.0, "en-US", L"12,500.000", L"1.00", L"12,500.00"}};
     JnDbSelectionDataObject object = wall(L"Wand 1", 1, {});
-    for (const auto& c : cases) {
-        JnDbExtCatalogData m = priced(c.name, 4, c.price); // overridden on the wall: editable
-        m.setQuantity(c.quantity);
-        object.componentArray[0].materialArray.Add(m);
+    for (const wchar_t* name : {L"Putz", L"Kalk", L"Farbe", L"Lack", L"Kleber"}) {
+        for (const auto& c : cases) {
+            if (CString(c.name) != name) continue;
+            JnDbExtCatalogData m = priced(c.name, 4, c.price); // overridden on the wall: editable
+            m.setQuantity(c.quantity);
+            object.componentArray[0].materialArray.Add(m);
+            break;
+        }
     }
     MaterialsGrid grid(1033);
-    fillExpanded(grid, wallType({wallStyle(L"Innenwand", {object})}));
     const auto& col = grid.columns();
     auto rowOf = [&grid, &col](const wchar_t* name) {
         for (int row = 1; row < grid.rows(); ++row)
@@ -321,17 +330,58 @@ TEST_F(QuantityModeTest, AQuantityShowsThreeDecimalsAndItsPriceAndTotalTwo) {
         return -1;
     };
     for (const auto& c : cases) {
+        const UiLocale locale(c.locale);
+        fillExpanded(grid, wallType({wallStyle(L"Innenwand", {object})}));
         const int row = rowOf(c.name);
-        ASSERT_GT(row, 0) << kv::toUtf8(c.name);
-        EXPECT_EQ(grid.itemText(QzCellID(row, col.quantity)), CString(c.shownQuantity)) << kv::toUtf8(c.name);
-        EXPECT_EQ(grid.itemText(QzCellID(row, col.price)), CString(c.shownPrice)) << kv::toUtf8(c.name);
-        EXPECT_EQ(grid.itemText(QzCellID(row, col.total)), CString(c.shownTotal)) << kv::toUtf8(c.name);
+        const std::string label = kv::toUtf8(c.name) + " " + c.locale;
+        ASSERT_GT(row, 0) << label;
+        EXPECT_EQ(grid.itemText(QzCellID(row, col.quantity)), CString(c.shownQuantity)) << label;
+        EXPECT_EQ(grid.itemText(QzCellID(row, col.price)), CString(c.shownPrice)) << label;
+        EXPECT_EQ(grid.itemText(QzCellID(row, col.total)), CString(c.shownTotal)) << label;
     }
-    const int putz = rowOf(L"Putz");
-    EXPECT_TRUE(type(grid, putz, col.quantity, L"7,25"));
-    EXPECT_DOUBLE_EQ(materialOf(grid, 0, 0).getQuantity(), 7.25);
-    grid.fillGrid();
-    EXPECT_EQ(grid.itemText(QzCellID(rowOf(L"Putz"), col.quantity)), CString(L"7.250"));
+}
+
+// A typed quantity is read in the user's locale and shown again in it. Material 0 of the
+// wall is set to `before` and the text typed into its quantity cell through the grid's save:
+// grouped thousands are read as thousands, a German "7.25" (no group of three after the
+// point) as the decimal point it was always read as, and a sign or a stray separator is
+// refused with the figure kept. A text left as shown keeps the stored, uncut figure.
+TEST_F(QuantityModeTest, ATypedQuantityIsReadInTheUsersLocale) {
+    const struct {
+        const char* locale;
+        double before;
+        const wchar_t* typed;
+        bool taken;
+        double stored;
+        const wchar_t* shown;
+    } cases[] = {{"de-DE", 1.0, L"7,25", true, 7.25, L"7,250"},
+                 {"de-DE", 1.0, L"1.234,5", true, 1234.5, L"1.234,500"},
+                 {"de-DE", 1.0, L"12.500", true, 12500.0, L"12.500,000"},
+                 {"de-DE", 1.0, L"7.25", true, 7.25, L"7,250"},
+                 {"de-DE", 1.0, L"-2,5", false, 1.0, L"1,000"},
+                 {"de-DE", 1.0, L"1.23,4", false, 1.0, L"1,000"},
+                 // 0.1254 shows cut to "0,125"; saved untouched it stays 0.1254.
+                 {"de-DE", 0.1254, L"0,125", true, 0.1254, L"0,125"},
+                 {"en-US", 1.0, L"1,234.5", true, 1234.5, L"1,234.500"},
+                 {"en-US", 1.0, L"7,25", false, 1.0, L"1.000"},
+                 {"en-US", 0.1254, L"0.125", true, 0.1254, L"0.125"}};
+    for (const auto& c : cases) {
+        const UiLocale locale(c.locale);
+        const std::string label = std::string(c.locale) + " " + kv::toUtf8(c.typed);
+        JnDbExtCatalogData putz = priced(L"Putz", 4, 4.0);
+        putz.setQuantity(c.before);
+        MaterialsGrid grid(1033);
+        fillExpanded(grid, wallType({wallStyle(L"Innenwand", {wall(L"Wand 1", 1, {putz})})}));
+        const auto& col = grid.columns();
+        int row = -1;
+        for (int r = 1; r < grid.rows() && row < 0; ++r)
+            if (grid.itemText(QzCellID(r, col.name)) == L"Putz") row = r;
+        ASSERT_GT(row, 0) << label;
+        EXPECT_EQ(type(grid, row, col.quantity, c.typed), c.taken) << label;
+        EXPECT_DOUBLE_EQ(materialOf(grid, 0, 0).getQuantity(), c.stored) << label;
+        grid.fillGrid();
+        EXPECT_EQ(grid.itemText(QzCellID(row, col.quantity)), CString(c.shown)) << label;
+    }
 }
 
 class RoomQuantityModeTest : public AppliedMaterialsTest {
@@ -350,10 +400,10 @@ protected:
 };
 
 // The room page's materials grid writes its rows through the same cells. In quantity mode
-// 12.5 at 4.00 shows "12.500", total 12.5 x 4.00 = 50.00 -> "50,00"; 1234.567 at 2.50 shows
-// "1234.567", total 1234.567 x 2.50 = 3086.4175 -> "3.086,42".
+// 12.5 at 4.00 shows "12,500", total 12.5 x 4.00 = 50.00 -> "50,00"; 1234.567 at 2.50 shows
+// "1.234,567", total 1234.567 x 2.50 = 3086.4175 -> "3.086,42".
 TEST_F(RoomQuantityModeTest, AQuantityShowsThreeDecimalsToo) {
-    const GermanLocale german;
+    const UiLocale german;
     JnDbExtCatalogData putz = priced(L"Putz", 4, 4.0), lack = priced(L"Lack", 4, 2.5);
     putz.setQuantity(12.5);
     lack.setQuantity(1234.567);
@@ -391,7 +441,7 @@ TEST_F(RoomQuantityModeTest, AQuantityShowsThreeDecimalsToo) {
     const auto& col = grid.columns();
     const struct {
         const wchar_t *name, *quantity, *total;
-    } cases[] = {{L"Putz", L"12.500", L"50,00"}, {L"Lack", L"1234.567", L"3.086,42"}};
+    } cases[] = {{L"Putz", L"12,500", L"50,00"}, {L"Lack", L"1.234,567", L"3.086,42"}};
     for (const auto& c : cases) {
         int row = -1;
         for (int r = 1; r < grid.rows() && row < 0; ++r)

@@ -62,6 +62,13 @@ public:
     static double stringToDouble(const CString& text);
     static double currencyToDouble(const CString& text);
     static bool isDoubleForLocale(const CString& text);
+    // A value with a fixed number of decimals (cut as `round` cuts them) in the locale's
+    // separators and digit grouping: 1234.567 with three decimals is "1.234,567" in German.
+    static CString fixedToString(const double& value, int decimals);
+    // Reads what fixedToString writes, and a plain "7.25" too where the decimal separator is
+    // another: a "." stands for thousands only between groups of three digits. No sign;
+    // false, value untouched, for any other text.
+    static bool readFixed(const CString& text, double& value);
     static bool isIntForLocale(const CString& text);
     // Spreadsheet number pattern: "0", then the decimal separator and one "0" per decimal.
     [[nodiscard]] static Korv::ErrorStatus formatPattern(const double& decimals, CString& pattern);

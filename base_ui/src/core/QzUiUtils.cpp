@@ -220,6 +220,77 @@ bool QzUiUtils::isDoubleForLocale(const CString& text) {
     return onlyDigits(number);
 }
 
+CString QzUiUtils::fixedToString(const double& value, int decimals) {
+    CString plain;
+    (void)round(decimals, value, plain, false); // cannot fail
+    CString decimal = localeText(LOCALE_SDECIMAL);
+    CString thousand = localeText(LOCALE_STHOUSAND);
+    NUMBERFMTW format{};
+    format.NumDigits = static_cast<UINT>(decimals > 0 ? decimals : 0);
+    format.LeadingZero = localeNumber(LOCALE_ILZERO);
+    format.Grouping = grouping(LOCALE_SGROUPING);
+    format.lpDecimalSep = decimal.GetBuffer();
+    format.lpThousandSep = thousand.GetBuffer();
+    format.NegativeOrder = localeNumber(LOCALE_INEGNUMBER);
+    CString result = formatWith(&::GetNumberFormatW, plain, format);
+    decimal.ReleaseBuffer();
+    thousand.ReleaseBuffer();
+    return result.IsEmpty() ? plain : result;
+}
+
+namespace {
+
+bool allDigits(const std::wstring& text) {
+    if (text.empty()) return false;
+    for (const wchar_t c : text)
+        if (c < L'0' || c > L'9') return false;
+    return true;
+}
+
+// The digits of a whole part, either plain or grouped by `separator` in threes after a
+// leading group of one to three; empty for anything else.
+std::wstring wholeDigits(const std::wstring& text, const std::wstring& separator) {
+    if (separator.empty() || text.find(separator) == std::wstring::npos) return allDigits(text) ? text : L"";
+    std::wstring digits;
+    size_t start = 0;
+    for (bool first = true;; first = false) {
+        const size_t end = text.find(separator, start);
+        const std::wstring group = text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+        if (!allDigits(group) || group.size() > 3 || (!first && group.size() != 3)) return L"";
+        digits += group;
+        if (end == std::wstring::npos) return digits;
+        start = end + separator.size();
+    }
+}
+
+} // namespace
+
+bool QzUiUtils::readFixed(const CString& text, double& value) {
+    CString trimmed = text;
+    trimmed.Trim();
+    const std::wstring typed(trimmed.GetString());
+    const std::wstring decimal(localeText(LOCALE_SDECIMAL).GetString());
+    const std::wstring thousand(localeText(LOCALE_STHOUSAND).GetString());
+    std::wstring whole = typed, fraction;
+    bool hasFraction = false;
+    size_t point = decimal.empty() ? std::wstring::npos : typed.find(decimal);
+    size_t pointLength = decimal.size();
+    if (point == std::wstring::npos && decimal != L"." && wholeDigits(typed, thousand).empty()) {
+        point = typed.find(L'.');
+        pointLength = 1;
+    }
+    if (point != std::wstring::npos) {
+        whole = typed.substr(0, point);
+        fraction = typed.substr(point + pointLength);
+        hasFraction = true;
+    }
+    std::wstring digits = whole.empty() && hasFraction ? L"0" : wholeDigits(whole, thousand);
+    if (digits.empty() || (hasFraction && !allDigits(fraction))) return false;
+    if (hasFraction) digits += L"." + fraction;
+    value = std::wcstod(digits.c_str(), nullptr);
+    return true;
+}
+
 bool QzUiUtils::isIntForLocale(const CString& text) {
     CString number = text;
     removeAll(number, localeText(LOCALE_STHOUSAND));

@@ -43,6 +43,11 @@ void writeCell(QzUiTreeGridCtrl& grid, int row, int col, UINT mask, UINT format,
     cell.item.param = kTipLabelWidth;
     grid.fillItemData(&cell);
 }
+
+// A quantity as its cell shows it: three decimals, as the bills state a quantity, in the
+// separators of the user's locale like the price and total beside it ("1.234,567").
+CString quantityText(double quantity) { return QzUiUtils::fixedToString(quantity, 3); }
+
 } // namespace
 
 void resolveConflicts(JnDbMatToEquivalentMatsPairs& pairs) {
@@ -286,12 +291,8 @@ void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& c, con
     const bool showQuantity = m != nullptr && (m->getFormula().IsEmpty() || r.objectKind == 1);
     if (c.quantity >= 0) {
         if (showQuantity) {
-            QzCellData d = cell(c.quantity, G::maskDoubleValue, kFormatRight,
-                                edit && m->getFormula().IsEmpty() ? G::editText : G::editNone);
-            d.doubleValue = r.quantity;
-            // A count of decimals, not a step: three, as the bills state a quantity.
-            d.precision = 3;
-            grid.fillItemData(&d);
+            textCell(c.quantity, kFormatRight, quantityText(r.quantity),
+                     edit && m->getFormula().IsEmpty() ? G::editText : G::editNone);
         } else {
             textCell(c.quantity, kFormatRight, CString(), G::editNone);
         }
@@ -386,10 +387,13 @@ CellInput applyFocusValue(const QzUiGridCtrl& grid, const MaterialColumns& c, co
             m.setPrice(price);
         }
     } else if (quantityMode && focus.col == c.quantity && grid.itemEditType(focus) != QzUiGridCtrl::editNone) {
-        data.mask = QzUiGridCtrl::maskDoubleValue;
-        if (!grid.getItemData(&data)) return CellInput::kBadFormat;
-        if (data.doubleValue < 0) return CellInput::kNegative;
-        if (std::fabs(data.doubleValue - m.getQuantity()) > kEqual) m.setQuantity(data.doubleValue);
+        // The cell shows the quantity cut to three decimals: a text left as it was shown keeps
+        // the stored figure, so that a save does not cut 0.1254 to 0.125.
+        const CString typed = grid.itemText(focus);
+        if (typed == quantityText(m.getQuantity())) return CellInput::kApplied;
+        double value = 0.0;
+        if (!QzUiUtils::readFixed(typed, value)) return CellInput::kBadFormat;
+        if (std::fabs(value - m.getQuantity()) > kEqual) m.setQuantity(value);
     } else if (focus.col == c.unit) {
         data.mask = QzUiGridCtrl::maskText;
         if (!grid.getItemData(&data)) return CellInput::kBadFormat;
