@@ -192,6 +192,9 @@ QelWindowParts QelDbWindow::visibleParts() const {
 Korv::ErrorStatus QelDbWindow::partsBody(const QelWindowParts& parts, Volumod::Body& body) const {
     double depth = 0.0;
     const QelOpeningFrame frame = frameData(&depth);
+    // A style that gives its frame no depth has it as deep as the wall, as the plan draws it;
+    // only a window outside a wall falls back to a tenth of its smaller side.
+    if (!(depth > 0.0) && anchoredWallWidth() > 0.0) depth = anchoredWallWidth();
     return framedBody(width(), height(), frame, depth, parts, body);
 }
 

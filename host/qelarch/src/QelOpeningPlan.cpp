@@ -294,8 +294,13 @@ void streamConnectedLeg(const QelDbWindow& window, const PlanLeg& own, const Pla
 void streamWindowPlan(const QelDbWindow& window, QelStreamKorv& stream) {
     double depth = 0.0;
     const QelOpeningFrame frame = window.frameData(&depth);
-    const OpeningAcross a = openingAcross(window, frame, depth);
     const double w = window.width(), z = planHeight(window);
+    // The plan is a cut through the window's body, so it takes the body's frame: a frame with no
+    // depth outside a wall is a tenth of the smaller side deep, and a frame that leaves no hole
+    // in the body (twice its width at least the smaller side) fills the whole width, no glass.
+    if (!(depth > 0.0) && window.wallId().isNull()) depth = std::min(w, window.height()) / 10.0;
+    OpeningAcross a = openingAcross(window, frame, depth);
+    if (2.0 * a.frameWidth >= std::min(w, window.height())) a.frameWidth = w / 2.0;
     // In a curved wall the glass follows the wall's middle and the sills its faces, between the
     // opening's planes across the wall.
     const WallArc arc = wallArcOf(window);
@@ -315,7 +320,7 @@ void streamWindowPlan(const QelDbWindow& window, QelStreamKorv& stream) {
     stream.pushTransform(window.getEcs());
     if (corner && !arc.curved) streamLegFrames(stream, own, leg, z);
     else streamJambFrames(stream, a, w, z);
-    along(a.frameWidth, w - a.frameWidth, a.middle, z);
+    if (w - 2.0 * a.frameWidth > 0.0) along(a.frameWidth, w - a.frameWidth, a.middle, z);
     if (window.sill() > 0.0)
         for (const double y : {a.first, a.second})
             if (a.second != a.first) along(0.0, w, y, 0.0);

@@ -543,6 +543,40 @@ TEST(SampleHouse, StyleLinesGiveFrameSizesAndGlassAndTheirNameMakesAStyleCurrent
     EXPECT_TRUE(changed->autoAdjustFrameDepthToWallWidth());
 }
 
+// The window's body shows the frame its plan shows. In a wall 0.30 thick, glass hidden:
+// - D, frame 0.05 with no depth, 1.0 x 1.2: the frame is as deep as the wall, (1.2 - 0.9 x 1.1)
+//   x 0.30 = 0.063, the sash half as deep, (0.99 - 0.8 x 1.0) x 0.15 = 0.0285: 0.0915 (the same
+//   as a frame that follows the wall; a tenth of the smaller side, 0.1, gave 0.0305);
+// - E, frame 0.30, depth 0.10, 1.2 x 0.4: twice the frame is more than the height, so the frame
+//   is one block 1.2 x 0.4 x 0.1 = 0.048 with no room for the sash;
+// - F, frame 0.15, depth 0.10, sash 0.04, 1.2 x 0.4: the frame 0.48 - 0.9 x 0.1 = 0.39 x 0.1 =
+//   0.039, the sash (0.09 - 0.82 x 0.02) x 0.05 = 0.00368: 0.04268.
+TEST(SampleHouse, AFrameWithoutDepthIsAsDeepAsItsWallAndAFrameFillingALowWindowIsOneBlock) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string text = "units metres\n"
+                             "wall 2 3 10 3 0.3 2.5\n"
+                             "windowstyle D frameWidth=0.05 frameDepth=0 sashWidth=0.05\n"
+                             "window 1 1 0.9 1.0 1.2\n"
+                             "windowstyle E frameWidth=0.3 frameDepth=0.1 sashWidth=0.05\n"
+                             "window 1 4 1.8 1.2 0.4\n"
+                             "windowstyle F frameWidth=0.15 frameDepth=0.1 sashWidth=0.04\n"
+                             "window 1 6 1.8 1.2 0.4\n";
+    ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+    const std::vector<double> want{0.0915, 0.048, 0.04268};
+    std::vector<double> got;
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbObjectPointer<QelDbWindow> window(ids[i], KvDb::kForRead);
+        if (!window.object()) continue;
+        Volumod::Body body;
+        EXPECT_EQ(window->bodyLocal(body), Korv::eOk);
+        got.push_back(body.isNull() ? 0.0 : body.volume());
+    }
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << "window " << i;
+}
+
 // Every shape code has its name in the scene (the table's names, lower case): an opening 1.20 x
 // 1.50 of each, a rise of 0.30 where the shape takes one, in the wall 4 x 2.75 x 0.30 (3.30) cuts
 // its own outline: the wall keeps 3.30 - 0.30 x the hole's section. The sections by hand (the

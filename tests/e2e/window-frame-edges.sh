@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# End to end: the plan of a window whose style gives its frame no depth, and of low windows whose
+# frame is wide, drawn through the 2D conversion dialog (a DXF of plain 2D objects, mode 3) and
+# read back. The plan is a cut through the window's body, so it shows the body's frame.
+#
+# Wall (2, 3)-(10, 3), 0.30 thick (faces y 2.85 / 3.15, middle 3), 2.50 high. Styles:
+#   D frame 0.05, depth 0, sash 0.05: the frame as deep as the wall;
+#   E frame 0.30, depth 0.10: twice the frame (0.60) is more than a 0.40 high window, so the frame
+#     leaves no hole in the body, which is one block 1.20 wide: in plan both jambs reach the
+#     middle, and there is no glass;
+#   F frame 0.15, depth 0.10, sash 0.04: twice the frame (0.30) leaves a hole 0.10 high, the plan
+#     as for any window.
+# Windows (offset, sill, width x height, style): W1 1, 0.9, 1.0 x 1.2, D; W2 4, 1.8, 1.2 x 0.4, E;
+# W3 6, 1.8, 1.2 x 0.4, F. By hand (x = 2 + offset):
+#   W1 jambs x 3.00..3.05 and 3.95..4.00, y 2.85..3.15; glass 3.05..3.95 on y 3
+#   W2 jambs x 6.00..6.60 and 6.60..7.20, y 3 -+ 0.05 = 2.95..3.05; no glass line
+#   W3 jambs x 8.00..8.15 and 9.05..9.20, y 2.95..3.05; glass 8.15..9.05 on y 3
+#   each window's sill lines on both faces, y 2.85 and 3.15, over its whole width.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+SAMPLES="${2:?samples folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+need_ezdxf "the plan of frames without depth and of wide frames is not checked"
+mkdir -p "$WORK/c/out"
+cd "$WORK"
+cat > s.scene << 'SCENE'
+units metres
+wall 2 3 10 3 0.3 2.5
+windowstyle D frameWidth=0.05 frameDepth=0 sashWidth=0.05
+window 1 1 0.9 1.0 1.2
+windowstyle E frameWidth=0.3 frameDepth=0.1 sashWidth=0.05
+window 1 4 1.8 1.2 0.4
+windowstyle F frameWidth=0.15 frameDepth=0.1 sashWidth=0.04
+window 1 6 1.8 1.2 0.4
+SCENE
+"$PRODUCT/Bin/kvmksample" s.scene c/s.dwg > /dev/null || fail "the scene was not built"
+printf '%s\n' '@load ZevaBaseDb' '@load ZevaUtilDb' '@load ZevaUtilUi' '@open C:\s.dwg' \
+  '@msgbox ok if "Das gespeicherte Ausgabeformat ist unbekannt; das Zeichnungsformat 2018 wird verwendet."' \
+  '@dialog ZevaUtilUi:10056 { click 12198; select 12206 5; set 12204 "C:\out\s-2d.dxf"; ok }' \
+  'ZEVA_2DCONVERSIONS' '@close' > s.kvs
+korvex --script s.kvs --transcript s.txt > s.out 2> s.err || fail "the run failed: $(cat s.err)"
+"$py" - c/out/s-2d.dxf > check.txt 2>&1 << 'PY' || fail "$(cat check.txt)"
+import sys
+import ezdxf
+
+r = lambda v: round(v, 6) + 0.0
+spans = [(3.0, 4.0), (6.0, 7.2), (8.0, 9.2)]
+rects, lines = [], []
+for e in ezdxf.readfile(sys.argv[1]).modelspace():
+    if e.dxftype() == "LWPOLYLINE" and e.closed:
+        pts = [(r(p[0]), r(p[1])) for p in e.get_points("xy")]
+        xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+        # the frames: rectangles within a window's width (the wall's pieces lie between them)
+        if len(pts) == 4 and any(a <= min(xs) and max(xs) <= b for a, b in spans):
+            rects.append((min(xs), max(xs), min(ys), max(ys)))
+    elif e.dxftype() == "LINE":
+        a, b = sorted([(r(e.dxf.start.x), r(e.dxf.start.y)), (r(e.dxf.end.x), r(e.dxf.end.y))])
+        lines.append(a + b)
+want_rects = [(3.00, 3.05, 2.85, 3.15), (3.95, 4.00, 2.85, 3.15),
+              (6.00, 6.60, 2.95, 3.05), (6.60, 7.20, 2.95, 3.05),
+              (8.00, 8.15, 2.95, 3.05), (9.05, 9.20, 2.95, 3.05)]
+want_lines = [(3.05, 3.0, 3.95, 3.0), (8.15, 3.0, 9.05, 3.0)]
+for a, b in spans:
+    want_lines += [(a, 2.85, b, 2.85), (a, 3.15, b, 3.15)]
+problems = []
+if sorted(rects) != sorted(want_rects):
+    problems.append("frames %s, not %s" % (sorted(rects), sorted(want_rects)))
+if sorted(lines) != sorted(want_lines):
+    problems.append("glass and sill lines %s, not %s" % (sorted(lines), sorted(want_lines)))
+print("\n".join(problems))
+sys.exit(1 if problems else 0)
+PY
+echo "a frame without depth as deep as the wall, a frame filling a low window one block"
