@@ -35,7 +35,7 @@
 #   C: h(W - u) = 1.2 + 1.2 u / W, S = 1.2 s + 0.6 s^2 / W, int = 0.0135 + 0.000675 / W; V 1.08 -
 #     0.013781 = 1.066219 -> 1.07 and 0.9 - 0.013838 = 0.886163 -> 0.89.
 #   D: A's half disc again, 1.5 high: its radius min(3.0 / 2, 1.5) is the same 1.5, so every figure
-#     of D is A's, and its plan B's piece (207.85, 2.6)-(208.15, 6).
+#     of D is A's, and its plan B's piece (207.85, 2.590151)-(208.15, 6).
 # Before, the first wall took the whole prism (0.30 x outline) and the second wall nothing.
 # Before, the half disc's legs were measured on the modeler's chords (32 a turn) on the inner face, and in B on
 # the outer one too: (3.534292 + 3.448659) / 2 -> 3.49, (2.637621 + 2.578840) / 2 -> 2.61.
@@ -144,7 +144,11 @@ echo "corner windows of a shaped outline: each leg deducted from its wall as by 
 # to the wall's far end, 0.15 on either side of its baseline; where the cut plane crosses the
 # straight jambs of the trapezoid and the peak, the first wall's piece ends at the far jamb, the
 # corner less the leg. Before, the second wall was drawn whole through the window's leg.
-#   A: B's piece (7.85, 2.6)-(8.15, 2.6)-(8.15, 6)-(7.85, 6).
+#   A: the second wall loses the leg's own outline, so the cut plane (1.0, 0.1 above the sill)
+#     crosses the half disc (r 1.3) on the arc: the hole takes the arc on 32 chords a turn, as a
+#     straight window's does, and the first chord from the sill rises at 90 - 5.625 degrees, so
+#     at 0.1 it stands 0.1 tan 5.625 = 0.009849 in from the jamb: B's piece
+#     (7.85, 2.590151)-(8.15, 2.590151)-(8.15, 6)-(7.85, 6). (The leg's box gave 2.6.) D alike.
 #   B: A's (100, 49.85)-(106, 50.15), B's (107.85, 52.2)-(108.15, 56).
 #   C: A from P (-50, 20) along d (cos 30, sin 30), its piece from P + 2.4 d to P + 8 d, +-0.15 (-sin 30,
 #     cos 30); B from S (-53, 25.196152) to P, its piece from S to P + 2.0 (-0.5, 0.866025), +-0.15
@@ -176,12 +180,12 @@ c, s = math.cos(math.radians(30)), math.sin(math.radians(30))
 P, S = (-50.0, 20.0), (-53.0, 25.196152422706632)
 at = lambda base, d, t: (base[0] + d[0] * t, base[1] + d[1] * t)
 wanted = {
-    "A: B from the leg": piece((8, 2.6), (8, 6), (1, 0)),
+    "A: B from the leg": piece((8, 2.6 - 0.1 * math.tan(math.pi / 32)), (8, 6), (1, 0)),
     "B: A to the far jamb": piece((100, 50), (106, 50), (0, 1)),
     "B: B from the leg": piece((108, 52.2), (108, 56), (1, 0)),
     "C: A from the far jamb": piece(at(P, (c, s), 2.4), at(P, (c, s), 8), (-s, c)),
     "C: B to the leg": piece(S, at(P, (-0.5, c), 2.0), (c, 0.5)),
-    "D: B from the leg": piece((208, 2.6), (208, 6), (1, 0)),
+    "D: B from the leg": piece((208, 2.6 - 0.1 * math.tan(math.pi / 32)), (208, 6), (1, 0)),
 }
 bad = []
 for name, corners in wanted.items():

@@ -222,25 +222,45 @@ WallBodyMemo& wallBodyMemo() {
     return memo;
 }
 
+QelOpenShape outlineShape(const QelDbOpeningBase& o, double width, double height, double rise);
+std::vector<KvGePoint2d> holeOutline(const QelOpenShape& shape, double width, double height);
+
 // The leg a corner window has in the wall it turns into (the wall lists the window, anchored in
-// the other): the box from the joint along the wall for the leg's length, through the whole
-// wall, the window's height up from its sill, in the wall's own coordinates. False for any other
-// opening anchored elsewhere.
+// the other), in the wall's own coordinates: the window's outline at the leg's length, through
+// the whole wall, turned round the corner into it. The leg is laid along the window's own x
+// where it ends at the joint, so that it takes the outline the window would have there, then
+// turned from the first wall's direction into the second's. It is not cut at the plane halving
+// the corner: the wall's mitred end lies in that plane, so the wall keeps nothing beyond it to
+// lose, and a hole ending in the wall's own end face would leave the modeler coplanar faces.
+// False for any other opening anchored elsewhere.
 bool connectedLegHole(const QelDbWall& wall, const QelDbOpeningBase& opening, Volumod::Body& hole) {
     const QelDbWindow* window = QelDbWindow::cast(&opening);
     if (window == nullptr || !window->isCornerWindow() || wall.baselineKind() != 1) return false;
     const QelCornerWindowRecord& r = window->cornerRecord();
     if (r.connectedWallId != wall.objectId() || !(r.connectedLegLength > 0.0)) return false;
+    QelDbWall* first = nullptr;
+    if (kvdbOpenObject(first, r.currentWallId, KvDb::kForRead) != Korv::eOk) return false;
+    const KvGeVector3d d1 = r.currentWallFlipped ? -first->direction() : first->direction();
+    first->close();
+    const KvGeVector3d d2 = r.connectedWallFlipped ? -wall.direction() : wall.direction();
     const KvGeMatrix3d ecs = window->getEcs();
     const KvGeVector3d up = (ecs * KvGeVector3d::kZAxis).normal();
-    const KvGeVector3d leg = r.connectedWallFlipped ? -wall.direction() : wall.direction();
+    const KvGePoint3d joint = ecs * r.jointPoint;
+    const double length = r.connectedLegLength, height = window->height();
+    const double start = (ecs.inverse() * d1).x < 0.0 ? r.jointPoint.x - length : r.jointPoint.x;
+    const double turn = d1.angleTo(d2, up);
     const KvGeMatrix3d toWorld =
-        KvGeMatrix3d::alignCoordSys(KvGePoint3d::kOrigin, KvGeVector3d::kXAxis, KvGeVector3d::kYAxis,
-                                    KvGeVector3d::kZAxis, ecs * r.jointPoint, leg, up.crossProduct(leg), up);
+        KvGeMatrix3d::rotation(turn, up, joint) * ecs * KvGeMatrix3d::translation(KvGeVector3d(start, 0.0, 0.0));
+    const std::vector<KvGePoint2d> outline =
+        holeOutline(outlineShape(opening, length, height, opening.rise()), length, height);
+    // The outline's prism along z, stood up so that its depth runs across the window's x.
     const double reach = 2.0 * wall.width() + 1.0;
-    hole = Volumod::Body::box(Volumod::Point3d(0.0, -reach, 0.0),
-                              Volumod::Vector3d(r.connectedLegLength, 2.0 * reach, window->height()));
-    hole.transform(Volumod::Transf3d(wall.worldToWall() * toWorld));
+    hole = qelarch::prism(outline, -reach, 2.0 * reach);
+    if (hole.isNull()) return false;
+    KvGeMatrix3d standUp;
+    standUp.setCoordSystem(KvGePoint3d::kOrigin, KvGeVector3d::kXAxis, KvGeVector3d::kZAxis, -KvGeVector3d::kYAxis);
+    hole.transform(Volumod::Transf3d(toWorld * standUp));
+    hole.transform(Volumod::Transf3d(wall.worldToWall()));
     return true;
 }
 } // namespace

@@ -1171,16 +1171,32 @@ TEST(SampleHouse, AnXrefLineAttachesASavedDrawingAtItsInsertionPoint) {
 
 // A corner window line: anchored in the first wall with its leg up to the corner, recorded as
 // turning into the second, listed by both, of its own shape. The second wall loses the leg's
-// box through the wall, the window's height up from its sill: the difference of its volume with
-// and without the window. Both L walls are 0.30 and mitred through the inner and outer corners,
-// so near the joint the leg's box misses the triangle of legs 0.15 on the inner half that the
-// mitre leaves out (0.15 x 0.15 / 2 = 0.01125 in plan).
+// outline (the window's shape at the leg's length) through the wall, the window's height up
+// from its sill: the difference of its volume with and without the window; the first wall
+// loses the window's own outline the same way, its leg the window's width. Both L walls are
+// 0.30 and mitred through the inner and outer corners, so near the joint the leg misses, on the
+// inner half, the part in front of the mitre: at the depth t (0..0.15) into the inner half the
+// leg starts t from the joint. With h(u) the outline's height u from the joint, the wall loses
+// 0.30 A - integral over u of 0..0.15 of (0.15 - u) h(u), A the outline's area.
 //   - at the origin, A (0, 0)-(8, 0) ends where B (8, 0)-(8, 6) starts: legs 1.2 / 0.9, sill
-//     0.9, 1.5 high; the joint at the window's end (1.2, 0, 0), A's direction turned back;
-//     B loses (0.9 x 0.30 - 0.01125) x 1.5 = 0.388125.
+//     0.9, 1.5 high; the joint at the window's end (1.2, 0, 0), A's direction turned back.
+//     - half disc, r 0.45: A = pi 0.45^2 / 2 = 0.318086, h(u) = sqrt(0.9 u - u^2), the
+//       integral 0.002124 (summed numerically): B loses 0.093302. The host's hole takes the arc
+//       on 32 chords a turn, as a straight window's does: its inscribed half 16-gon has
+//       16 sin(pi / 16) / pi = 0.99359 of the area, so the hole is taken to 0.7 %.
+//       A (its own outline, unchanged) loses with r 0.6, A = 0.565487, the integral 0.002476:
+//       0.167170.
+//     - peak, rise 0.6: A = 0.9 x 0.9 + 0.9 x 0.6 / 2 = 1.08, h(u) = 0.9 + 4u/3 near the joint,
+//       the integral 0.9 x 0.15^2 / 2 + 4/3 (0.15^3 / 2 - 0.15^3 / 3) = 0.010875: B loses
+//       0.324 - 0.010875 = 0.313125. A: 1.2 wide, A = 1.2 x 0.9 + 1.2 x 0.6 / 2 = 1.44,
+//       h(u) = 0.9 + u, the integral 0.010125 + 0.0005625: A loses 0.432 - 0.0106875 = 0.4213125.
 //   - turned 30 degrees about (20, 10), A starts there (along 30 degrees, 5 long) where B ends
 //     (from 4 along 120 degrees): legs 2 / 1, sill 0.5, 1.2 high; the joint at the window's
-//     start, B's direction turned back; B loses (1.0 x 0.30 - 0.01125) x 1.2 = 0.3465.
+//     start, B's direction turned back. A trapezoid of rise 0.4 falls from 1.2 at the joint to
+//     0.8 at the free jamb: h(u) = 1.2 - 0.4 u, A = 1.0, the integral
+//     1.2 x 0.15^2 / 2 - 0.4 (0.15^3 / 2 - 0.15^3 / 3) = 0.0135 - 0.000225 = 0.013275: B loses
+//     0.30 - 0.013275 = 0.286725. A: 2.0 wide, high side 1.2 at the joint, h(u) = 1.2 - 0.2 u,
+//     A = 2.0, the integral 0.0135 - 0.0001125: A loses 0.6 - 0.0133875 = 0.5866125.
 TEST(SampleHouse, ACornerWindowLineTurnsAtTheCornerOfTwoStraightWalls) {
     const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
     std::ostringstream turned;
@@ -1191,22 +1207,24 @@ TEST(SampleHouse, ACornerWindowLineTurnsAtTheCornerOfTwoStraightWalls) {
         std::string walls, line;
         double offset, jointX;
         bool flipA, flipB;
-        double legA, legB, height, lost;
+        double legA, legB, height, lostA, lost, within;
         int shape;
     } rows[] = {
         {"wall 0 0 8 0 0.3 2.75\nwall 8 0 8 6 0.3 2.75\n", "cornerwindow 1 2 1.2 0.9 0.9 1.5 halfround\n", 6.8, 1.2,
-         true, false, 1.2, 0.9, 1.5, 0.388125, QelOpenShape::kHalfRound},
-        {turned.str(), "cornerwindow 1 2 2 1 0.5 1.2 trapezoid 0.4\n", 0.0, 0.0, false, true, 2.0, 1.0, 1.2, 0.3465,
-         QelOpenShape::kTrapezoid},
+         true, false, 1.2, 0.9, 1.5, 0.167170, 0.093302, 0.007, QelOpenShape::kHalfRound},
+        {"wall 0 0 8 0 0.3 2.75\nwall 8 0 8 6 0.3 2.75\n", "cornerwindow 1 2 1.2 0.9 0.9 1.5 peakpentagon 0.6\n", 6.8,
+         1.2, true, false, 1.2, 0.9, 1.5, 0.4213125, 0.313125, 1e-9, QelOpenShape::kPeakPentagon},
+        {turned.str(), "cornerwindow 1 2 2 1 0.5 1.2 trapezoid 0.4\n", 0.0, 0.0, false, true, 2.0, 1.0, 1.2, 0.5866125,
+         0.286725, 1e-9, QelOpenShape::kTrapezoid},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
-        auto wallBVolume = [](KvDbDatabase& db) {
+        auto wallVolume = [](KvDbDatabase& db, int nth) {
             const KvDbObjectIdArray ids = modelSpaceIds(db);
             int walls = 0;
             for (int i = 0; i < ids.length(); ++i) {
                 KvDbObjectPointer<QelDbWall> wall(ids[i], KvDb::kForRead);
-                if (wall.openStatus() == Korv::eOk && ++walls == 2) {
+                if (wall.openStatus() == Korv::eOk && ++walls == nth) {
                     Volumod::Body body;
                     EXPECT_EQ(wall->bodyLocal(body), Korv::eOk);
                     return body.volume();
@@ -1219,7 +1237,9 @@ TEST(SampleHouse, ACornerWindowLineTurnsAtTheCornerOfTwoStraightWalls) {
         ASSERT_EQ(kvsample::buildScene(&plain, row.walls, r), Korv::eOk) << r.error;
         ASSERT_EQ(kvsample::buildScene(&db, row.walls + row.line, r), Korv::eOk) << r.error;
         EXPECT_EQ(r.windows, 1);
-        EXPECT_NEAR(wallBVolume(plain) - wallBVolume(db), row.lost, 1e-9);
+        // Relative: the half disc's hole is taken on chords.
+        EXPECT_NEAR(wallVolume(plain, 1) - wallVolume(db, 1), row.lostA, row.within * row.lostA);
+        EXPECT_NEAR(wallVolume(plain, 2) - wallVolume(db, 2), row.lost, row.within * row.lost);
         const KvDbObjectIdArray ids = modelSpaceIds(db);
         std::vector<KvDbObjectId> walls;
         for (int i = 0; i < ids.length(); ++i) {
