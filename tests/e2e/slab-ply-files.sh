@@ -39,6 +39,9 @@
 #              both faces;
 #      Ziegel  2.4 - 0.158339 - 0.078540 m3: 2.40 - 0.16 - 0.08 = 2.16, 2.400 - 0.158 - 0.079 = 2.163;
 #      Sparren 7.2 - 0.475016 - 0.235619 m3: 7.20 - 0.48 - 0.24 = 6.48, 7.200 - 0.475 - 0.236 = 6.489.
+#      Each hole's bill positions state its rim on the arc too: the disc 2 pi 1.004 = 6.308310, the
+#      half disc pi + 2 = 5.141593; their sides that times the ply's thickness: Ziegel 0.315416
+#      and 0.257080, Sparren 0.946247 and 0.771239.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -184,6 +187,21 @@ for key, plies in expected.items():
             if (got.get("Oberfläche"), got.get("Volumen")) + ((got.get("Außenfläche"), got.get("Innenfläche"))
                                                               if roof else ()) != want:
                 bad.append("%s %s: the %s bill states %r, not %s m2 %s m3" % (key, ply, ext, got, area3, volume3))
+# The round holes of R2 and R3, as each bill's hole positions state them: (rim, side area).
+RIMS = {"Ziegel": [("6.308", "0.315"), ("5.142", "0.257")], "Sparren": [("6.308", "0.946"), ("5.142", "0.771")]}
+def sections(section):
+    yield section
+    for child in section.children:
+        yield from sections(child)
+for key in ("R2", "R3"):
+    for ext in ("p81", "x81"):
+        plies = {s.caption: s for s in sections(read_bill("%s/c/out/Gaeb/%s_btm.%s" % (work, key, ext)))}
+        for ply, holes in RIMS.items():
+            found = [dict(h.items) for h in (plies[ply].children if ply in plies else [])
+                     if h.caption.startswith("Aussparung")]
+            got = [(str(f.get("Umfang")), str(f.get("Seitenfläche"))) for f in found]
+            if got != holes:
+                bad.append("%s %s: the %s bill's holes state %r, not %r" % (key, ply, ext, got, holes))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
