@@ -28,6 +28,20 @@
 #      x axis through z 3, its outline and hole those of S1 moved by (-20, 10) in its own plane
 #      (the hole line's corners lie in that plane too): every figure S1's, its outer and inner
 #      faces as its surface (sheet "Dachplatten").
+#   R2, R3 roof slabs of the style R pitched 30 degrees (through z 3) and 45 degrees (through
+#      z 0), each 8 x 6 in its own plane (R2 from (40, 10), R3 from (-30, -20)), 48, less two
+#      round holes cut by archole lines, measured on their arcs in the slab's sloped plane, so
+#      the pitch changes none of these figures: a disc of radius 1.004 about (3, 3) from the
+#      corner, pi 1.004^2 = 3.166776 (on its chords about 3.16), and a half disc of radius 1
+#      about (6, 3) from the corner, its arc through (7, 3), pi / 2 = 1.570796. Each hole's
+#      volume is its area times the ply's thickness, as the slab's own body is measured:
+#      surface 48.00 - 3.17 - 1.57 = 43.26, 48.000 - 3.167 - 1.571 = 43.262, both plies and
+#              both faces;
+#      Ziegel  2.4 - 0.158339 - 0.078540 m3: 2.40 - 0.16 - 0.08 = 2.16, 2.400 - 0.158 - 0.079 = 2.163;
+#      Sparren 7.2 - 0.475016 - 0.235619 m3: 7.20 - 0.48 - 0.24 = 6.48, 7.200 - 0.475 - 0.236 = 6.489.
+#      Each hole's bill positions state its rim on the arc too: the disc 2 pi 1.004 = 6.308310, the
+#      half disc pi + 2 = 5.141593; their sides that times the ply's thickness: Ziegel 0.315416
+#      and 0.257080, Sparren 0.946247 and 0.771239.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -47,12 +61,20 @@ arcslab 3 0.2  -20 40 0  -12 40 0  -12 46 0.5  -20 46 0
 archole -17.004 42 1  -14.996 42 1"
   [R1]="arcroofslab 3 0.2 30  10 20 0  17 20 0  17 25.00081234 0  10 25.00081234 0
 hole 11 21  12.5 21  12.5 23.00151234  11 23.00151234"
+  [R2]="arcroofslab 3 0.2 30  40 10 0  48 10 0  48 16 0  40 16 0
+archole 41.996 13 1  44.004 13 1
+archole 46 12 1  46 14 0"
+  [R3]="arcroofslab 0 0.2 45  -30 -20 0  -22 -20 0  -22 -14 0  -30 -14 0
+archole -28.004 -17 1  -25.996 -17 1
+archole -24 -18 1  -24 -16 0"
 )
 # slab: ply -> (surface, volume) to two decimals, then to three
 EXPECTED='{
   "S1": {"Estrich": [32.01, 1.60, "32.004", "1.600"], "Beton": [32.01, 4.80, "32.004", "4.801"]},
   "S2": {"Estrich": [56.01, 2.80, "56.015", "2.801"], "Beton": [56.01, 8.40, "56.015", "8.402"]},
-  "R1": {"Ziegel": [32.01, 1.60, "32.004", "1.600"], "Sparren": [32.01, 4.80, "32.004", "4.801"]}}'
+  "R1": {"Ziegel": [32.01, 1.60, "32.004", "1.600"], "Sparren": [32.01, 4.80, "32.004", "4.801"]},
+  "R2": {"Ziegel": [43.26, 2.16, "43.262", "2.163"], "Sparren": [43.26, 6.48, "43.262", "6.489"]},
+  "R3": {"Ziegel": [43.26, 2.16, "43.262", "2.163"], "Sparren": [43.26, 6.48, "43.262", "6.489"]}}'
 # files NAME: the workbook of C:\road\NAME.dwg, made by the take-off's workbook output, saved as
 # NAME.xlsx, and its XML C:\out\NAME_btm.xml, written by the take-off sheet's output "XML-Ausgabe"
 # on a copy of the drawing. The standard range measures no slab figure; the workbook command
@@ -82,7 +104,7 @@ KVS
     || fail "$1: the XML run failed: $(cat "$WORK/$1-xml.err")"
   [ -s "$WORK/c/out/${1}_btm.xml" ] || fail "$1: no building-part XML was written"
 }
-for key in S1 S2 R1; do
+for key in S1 S2 R1 R2 R3; do
   printf '%s\n%s\n' "$HEAD" "${SCENES[$key]}" > "$WORK/$key.scene"
   "$PRODUCT/Bin/kvmksample" "$WORK/$key.scene" "$WORK/c/road/$key.dwg" > /dev/null || fail "$key: the drawing was not built"
   files "$key"
@@ -165,6 +187,21 @@ for key, plies in expected.items():
             if (got.get("Oberfläche"), got.get("Volumen")) + ((got.get("Außenfläche"), got.get("Innenfläche"))
                                                               if roof else ()) != want:
                 bad.append("%s %s: the %s bill states %r, not %s m2 %s m3" % (key, ply, ext, got, area3, volume3))
+# The round holes of R2 and R3, as each bill's hole positions state them: (rim, side area).
+RIMS = {"Ziegel": [("6.308", "0.315"), ("5.142", "0.257")], "Sparren": [("6.308", "0.946"), ("5.142", "0.771")]}
+def sections(section):
+    yield section
+    for child in section.children:
+        yield from sections(child)
+for key in ("R2", "R3"):
+    for ext in ("p81", "x81"):
+        plies = {s.caption: s for s in sections(read_bill("%s/c/out/Gaeb/%s_btm.%s" % (work, key, ext)))}
+        for ply, holes in RIMS.items():
+            found = [dict(h.items) for h in (plies[ply].children if ply in plies else [])
+                     if h.caption.startswith("Aussparung")]
+            got = [(str(f.get("Umfang")), str(f.get("Seitenfläche"))) for f in found]
+            if got != holes:
+                bad.append("%s %s: the %s bill's holes state %r, not %r" % (key, ply, ext, got, holes))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)

@@ -12,6 +12,7 @@
 #include "AdapterDrawingGuards.h"
 #include "QzAdapterMeasure.h"
 #include "RoofSupport.h"
+#include "SlabMeasures.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -150,6 +151,38 @@ ComponentPlanes planesOf(const SlabFrame& f, int k) {
             Volumod::Plane(f.location + f.normal * (m - half), -f.normal)};
 }
 
+// A hole ring's arcs in the slab's own coordinates, where the slab lies level: what the hole
+// takes is measured on them, as the slab's own body is.
+struct HoleArcs {
+    std::vector<qzslab::ArcCircle> arcs;
+    KvGeMatrix3d ecs;
+};
+
+// Volume, faces, middle section and circumference of a hole body D (world) on the ring's arcs.
+void measureOnArcs(const Volumod::Body& d, const SlabFrame& f, int k, const HoleArcs& on, QzQntRoofSlabPlyData& w) {
+    const Volumod::Body own = qzslab::ownBody(d, on.ecs);
+    const KvGeVector3d up(0.0, 0.0, 1.0);
+    w.volume = qzslab::volumeOnArcs(own, on.arcs);
+    const qzslab::FaceTotals faces = qzslab::classify(own, up, on.arcs);
+    w.exteriorSurface = faces.upper;
+    w.interiorSurface = faces.lower;
+    w.sideArea = faces.edges;
+    bool measured = false;
+    try {
+        // The part under the component's middle; its cap faces away from the slab's normal.
+        Volumod::Body part(d);
+        part.section(Volumod::Plane(f.location + f.normal * f.middle[static_cast<size_t>(k)], -f.normal),
+                     Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        w.surface = qzslab::classify(qzslab::ownBody(part, on.ecs), -up, on.arcs).upper;
+        measured = true;
+    } catch (...) {}
+    if (!measured) w.surface = (w.exteriorSurface + w.interiorSurface) / 2.0;
+    QelGeProfile projection;
+    Volumod::Body copy(own);
+    if (QzDbBodyUtils::getBodyProjection(copy, projection, KvGePlane(KvGePoint3d(0.0, 0.0, 0.0), up)))
+        w.circumference = qzslab::longestRing(projection, on.arcs);
+}
+
 // Volume, top, bottom and side areas, middle section and circumference of a hole body D.
 // `planes` set: top (bottom) faces count only on the component's top (bottom) plane.
 void measurePly(const Volumod::Body& d, const SlabFrame& f, int k, const KvGeTol& tol, const ComponentPlanes* planes,
@@ -225,6 +258,12 @@ QzQntRoofSlabData* holeRecord(const QelDbRoofSlab* slab, int ring, const SlabFra
         holePrism.init(true);
     holePrism.transform(Volumod::Transf3d::translation(Volumod::Vector3d(0, 0, -1.0)));
     holePrism.transform(f.placement);
+    HoleArcs on;
+    on.ecs = slab->getEcs();
+    if (const QelGeRing* hole = slab->outline().ringAt(ring); hole != nullptr) {
+        QelGeProfile only;
+        if (only.appendRing(*hole) == Korv::eOk) on.arcs = qzslab::profileArcs(only, KvGeMatrix3d::kIdentity);
+    }
     for (int k = 0; k < f.count(); ++k) {
         QzQntRoofSlabPlyData w = freshPly(f, k);
         std::unique_ptr<Volumod::Body> cut(takeAt(holed, k));
@@ -244,7 +283,10 @@ QzQntRoofSlabData* holeRecord(const QelDbRoofSlab* slab, int ring, const SlabFra
                     d = d.boolOper(*cut, Volumod::kBoolOperSubtract, true, nullptr,
                                    Volumod::keepInputBodiesWhenBooleanOperationsFail());
                 }
-                if (!d.isNull()) measurePly(d, f, k, KvGeContext::gTol, nullptr, false, w);
+                if (!d.isNull()) {
+                    if (on.arcs.empty()) measurePly(d, f, k, KvGeContext::gTol, nullptr, false, w);
+                    else measureOnArcs(d, f, k, on, w);
+                }
             } catch (...) {
                 w = freshPly(f, k);
             }
