@@ -1,5 +1,7 @@
 // The planes module: its service as other modules call it (also on drawings whose planes
 // manager has no usable default planes) and its settings object's history and filing.
+#include <cstdlib>
+
 #include "PlanesTestUtil.h"
 #include "ZevaBaseDb/QzDbData.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
@@ -233,6 +235,40 @@ TEST_F(PlanesModuleTest, SettingsMarkersOfOlderFrameworksAreReadAndNewerOnesRefu
     in.tape[at] = Korv::Int16(81);
     ZevaDbVarsPlanes read;
     EXPECT_EQ(static_cast<int>(read.dwgInFields(&in)), 301);
+}
+
+// A host held in a static, as a benchmark holds its session, is shut down by the process's exit
+// handlers, and so after the statics that came into being since it was made: the planes module
+// made its own when it started (after the host), and its stop still drops its classes with them.
+struct StaticHostSession {
+    testkit::TempDir dir{"kvexit"};
+    std::unique_ptr<kvhost::Host> host;
+    StaticHostSession() {
+        kvhost::Options options;
+        options.registryDir = dir.path + "/registry";
+        options.drives.emplace_back(L'C', dir.path);
+        options.echo = false;
+        host = std::make_unique<kvhost::Host>(options);
+        // The modules the planes module requires are in before the session is, as a
+        // benchmark's session loads its first module.
+        started = host->start() && KvRxDynamicLinker::instance()->loadModule(L"ZevaPrioritiesDb", false);
+    }
+    ~StaticHostSession() { host->shutdown(); }
+    bool started = false;
+};
+
+[[noreturn]] void loadThePlanesModuleUnderAStaticHostAndExit() {
+    testkit::usePrivateProduct();
+    static StaticHostSession session;
+    if (!session.started) std::_Exit(2);
+    if (!KvRxDynamicLinker::instance()->loadModule(L"ZevaPlanesDb", false)) std::_Exit(3);
+    std::exit(0);
+}
+
+TEST(PlanesModuleExitTest, AHostShutDownByTheExitHandlersStopsTheModuleCleanly) {
+    // A fresh process: the module's statics must come into being after the host's.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(loadThePlanesModuleUnderAStaticHostAndExit(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

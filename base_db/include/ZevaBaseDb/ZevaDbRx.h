@@ -3,7 +3,10 @@
 /// registering again while the class dictionary holds the same class object does
 /// nothing, another object under the name ends the host with "Class mismatch";
 /// desc() hands out a cached class only while the dictionary still holds it.
+#include <cstddef>
+#include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
@@ -72,9 +75,16 @@ struct LegacyClassRow {
 
 /// A module's legacy class names in registration order, registered with the guarded rule of
 /// every registration (registering again with the same class object does nothing).
+///
+/// The table owns nothing and has nothing to destroy: the module's stop drops its classes through
+/// it, and a host shut down from the process's exit handlers (a session held in a static) stops
+/// the module after the module's own statics are gone. So the class objects found are kept in an
+/// array the module gives (one per row, zero-initialised), not in the table.
 class ZEVA_BASEDB_API LegacyClassTable {
 public:
-    LegacyClassTable(const wchar_t* prefix, const LegacyClassRow* rows, int count);
+    template <std::size_t N>
+    constexpr LegacyClassTable(const wchar_t* prefix, const LegacyClassRow (&rows)[N], KvRxClass* (&cache)[N])
+        : mPrefix(prefix ? prefix : L""), mRows(rows), mCount(static_cast<int>(N)), mCache(cache) {}
     int count() const { return mCount; }
     /// The legacy name of row `row` (0-based); empty outside the table.
     std::wstring name(int row) const;
@@ -88,11 +98,13 @@ public:
 
 private:
     bool valid(int row) const { return row >= 0 && row < mCount; }
-    std::wstring mPrefix;
+    const wchar_t* mPrefix;
     const LegacyClassRow* mRows;
     int mCount;
-    std::vector<KvRxClass*> mCache;
+    KvRxClass** mCache;
 };
+static_assert(std::is_trivially_destructible<LegacyClassTable>::value,
+              "a module may be stopped after its statics were destroyed");
 } // namespace zeva
 
 /// The run-time class members of a module class, registered through REGISTER_EXPR with the guarded

@@ -51,11 +51,9 @@ KvRxClass* validDesc(const wchar_t* name, KvRxClass*& cached, unsigned long& che
     return current;
 }
 
-LegacyClassTable::LegacyClassTable(const wchar_t* prefix, const LegacyClassRow* rows, int count)
-    : mPrefix(prefix ? prefix : L""), mRows(rows), mCount(rows != nullptr && count > 0 ? count : 0),
-      mCache(static_cast<size_t>(mCount), nullptr) {}
-
-std::wstring LegacyClassTable::name(int row) const { return valid(row) ? mPrefix + mRows[row].suffix : L""; }
+std::wstring LegacyClassTable::name(int row) const {
+    return valid(row) ? std::wstring(mPrefix) + mRows[row].suffix : std::wstring();
+}
 
 KvRxClass* LegacyClassTable::cls(int row) {
     if (!valid(row)) return nullptr;

@@ -27,8 +27,11 @@ KvDbDatabase* workingDrawing() {
 const zeva::LegacyClassRow kLegacyRows[] = {
     {L"JnDbPlanesManager", L"QelDbDictRecord", true, &ZevaDbPlanesManager::pseudoConstructor},
 };
+// The class objects the table found, one per row (see LegacyClassTable).
+KvRxClass* gLegacyClassCache[std::size(kLegacyRows)] = {};
+
 zeva::LegacyClassTable& legacyClasses() {
-    static zeva::LegacyClassTable table(L"KEMU_", kLegacyRows, 1);
+    static zeva::LegacyClassTable table(L"KEMU_", kLegacyRows, gLegacyClassCache);
     return table;
 }
 

@@ -53,8 +53,11 @@ const zeva::LegacyClassRow kLegacyRows[ZevaDbAppPriorities::kLegacyClassCount] =
 };
 #undef ROW
 
+// The class objects the table found, one per row (see LegacyClassTable).
+KvRxClass* gLegacyClassCache[std::size(kLegacyRows)] = {};
+
 zeva::LegacyClassTable& legacyTable() {
-    static zeva::LegacyClassTable table(L"KEMU_Jn", kLegacyRows, ZevaDbAppPriorities::kLegacyClassCount);
+    static zeva::LegacyClassTable table(L"KEMU_Jn", kLegacyRows, gLegacyClassCache);
     return table;
 }
 

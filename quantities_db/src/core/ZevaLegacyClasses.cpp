@@ -66,8 +66,11 @@ const zeva::LegacyClassRow kRows[zq::kLegacyClassCount] = {
 #undef D
 #undef P
 
+// The class objects the table found, one per row (see LegacyClassTable).
+KvRxClass* gLegacyClassCache[std::size(kRows)] = {};
+
 zeva::LegacyClassTable& table() {
-    static zeva::LegacyClassTable t(L"KEMU_Qz", kRows, zq::kLegacyClassCount);
+    static zeva::LegacyClassTable t(L"KEMU_Qz", kRows, gLegacyClassCache);
     return t;
 }
 

@@ -46,8 +46,11 @@ const zeva::LegacyClassRow kLegacyRows[ZevaDbAppDormex::kLegacyClassCount] = {
 };
 #undef ROW
 
+// The class objects the table found, one per row (see LegacyClassTable).
+KvRxClass* gLegacyClassCache[std::size(kLegacyRows)] = {};
+
 zeva::LegacyClassTable& legacyTable() {
-    static zeva::LegacyClassTable table(L"KEMU_Jn", kLegacyRows, ZevaDbAppDormex::kLegacyClassCount);
+    static zeva::LegacyClassTable table(L"KEMU_Jn", kLegacyRows, gLegacyClassCache);
     return table;
 }
 

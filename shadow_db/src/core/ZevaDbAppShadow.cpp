@@ -25,8 +25,11 @@ const zeva::LegacyClassRow kLegacyRows[] = {
     {L"DbShadowStyle", L"QelDbDictRecord", true, &ZevaDbShadowStyle::pseudoConstructor},
 };
 
+// The class objects the table found, one per row (see LegacyClassTable).
+KvRxClass* gLegacyClassCache[std::size(kLegacyRows)] = {};
+
 zeva::LegacyClassTable& legacyTable() {
-    static zeva::LegacyClassTable table(L"KEMU_Jn", kLegacyRows, 1);
+    static zeva::LegacyClassTable table(L"KEMU_Jn", kLegacyRows, gLegacyClassCache);
     return table;
 }
 

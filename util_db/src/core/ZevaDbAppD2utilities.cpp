@@ -47,8 +47,11 @@ bool drawFieldText(const KvDbEntity* entity, QelStreamKorv* stream) {
     return text != nullptr && text->subWorldDraw(stream);
 }
 
+// The class objects the table found, one per row (see LegacyClassTable).
+KvRxClass* gLegacyClassCache[std::size(kLegacyRows)] = {};
+
 zeva::LegacyClassTable& legacyTable() {
-    static zeva::LegacyClassTable table(L"KEMU_Jn", kLegacyRows, ZevaDbAppD2utilities::kLegacyClassCount);
+    static zeva::LegacyClassTable table(L"KEMU_Jn", kLegacyRows, gLegacyClassCache);
     return table;
 }
 
