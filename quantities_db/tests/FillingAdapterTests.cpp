@@ -34,6 +34,19 @@
 namespace {
 struct FillingTest : AdapterTest {
     ZevaIfFilling* adapter = ZevaIfFilling::instance();
+    // The 3.0 wide window at the end of wall A turned into B as a corner window: its joint 3.0
+    // along its own x (A's end), A's leg 3.0 and B's 2.6 long.
+    void turnAtCorner(const KvDbObjectId& window, const KvDbObjectId& wallA, const KvDbObjectId& wallB) {
+        KvDbObjectPointer<QelDbWindow> w(window, KvDb::kForWrite);
+        QelCornerWindowRecord r;
+        r.currentWallId = wallA;
+        r.connectedWallId = wallB;
+        r.jointPoint = KvGePoint3d(3.0, 0, 0);
+        r.currentWallFlipped = true;
+        r.currentLegLength = 3.0;
+        r.connectedLegLength = 2.6;
+        ASSERT_EQ(w->setCornerRecord(r), Korv::eOk);
+    }
     void TearDown() override {
         adapter->setObject(nullptr);
         adapter->setBCalcFromOwner(true);
@@ -1655,17 +1668,7 @@ TEST_F(FillingTest, AHalfDiscCornerWindowsLegsTakeTheirTrueOutlineOnEachFace) {
             });
         const KvDbObjectId id = fill(new QelDbWindow, wallA, 3.0, 1.5, 5.0);
         setStyle<QelDbWindow>(id, st);
-        {
-            KvDbObjectPointer<QelDbWindow> w(id, KvDb::kForWrite);
-            QelCornerWindowRecord r;
-            r.currentWallId = wallA;
-            r.connectedWallId = wallB;
-            r.jointPoint = KvGePoint3d(3.0, 0, 0);
-            r.currentWallFlipped = true;
-            r.currentLegLength = 3.0;
-            r.connectedLegLength = 2.6;
-            ASSERT_EQ(w->setCornerRecord(r), Korv::eOk);
-        }
+        turnAtCorner(id, wallA, wallB);
         struct Leg {
             KvDbObjectId owner;
             double inner, outer, volume;
@@ -1750,17 +1753,7 @@ TEST_F(FillingTest, ARectangularCornerWindowsLegsTakeTheMitredOutlineFromEachPly
     const KvDbObjectId wallA = straightTwoPlies(*this, {0, 0, 0}, {8, 0, 0}, 2.75),
                        wallB = straightTwoPlies(*this, {8, 0, 0}, {8, 6, 0}, 2.75);
     const KvDbObjectId id = fill(new QelDbWindow, wallA, 3.0, 1.5, 5.0);
-    {
-        KvDbObjectPointer<QelDbWindow> w(id, KvDb::kForWrite);
-        QelCornerWindowRecord r;
-        r.currentWallId = wallA;
-        r.connectedWallId = wallB;
-        r.jointPoint = KvGePoint3d(3.0, 0, 0);
-        r.currentWallFlipped = true;
-        r.currentLegLength = 3.0;
-        r.connectedLegLength = 2.6;
-        ASSERT_EQ(w->setCornerRecord(r), Korv::eOk);
-    }
+    turnAtCorner(id, wallA, wallB);
     struct Case {
         const char* name;
         double splay, rebateWidth, rebateDepth;

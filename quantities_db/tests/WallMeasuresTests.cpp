@@ -742,6 +742,21 @@ TEST(WallCurves, PolylineSegmentsBecomeLinesAndArcsAtZeroHeight) {
 // One place a test, so that each stays short under the sanitizers.
 struct CurvedJointsTest : WallMeasuresTest {
     void measureJointsAt(double degrees, double atX, double atY);
+    // The curved T of the table: one ply 0.24 from (4, 0) to (0, 4) about (0, 0), its start on
+    // the two-ply wall (-2, 0)-(10, 0); returns the curved wall, connected.
+    KvDbObjectId curvedTee() {
+        const KvDbObjectId two = style({{L"Mauer", 0.24, -0.06, 0, L"A"}, {L"Daemm", 0.12, -0.18, 0, L"B"}}, L"W2");
+        const KvDbObjectId one = style({{L"M", 0.24, -0.12, 0, L"M"}}, L"W1");
+        (void)wall({-2, 0, 0}, {10, 0, 0}, 0.36, 2.5, two);
+        const KvDbObjectId tee = wall({4, 0, 0}, {0, 4, 0}, 0.24, 2.5, one, std::tan(Volumod::kPi / 8));
+        connectAll();
+        return tee;
+    }
+    // Every boolean of the modeler refused while it lives.
+    struct Refusing {
+        Refusing() { Volumod::testing::failNextBooleans(1000000); }
+        ~Refusing() { Volumod::testing::failNextBooleans(0); }
+    };
 };
 
 TEST_F(CurvedJointsTest, CurvedWallsAtLTAndXJointsAreMeasuredOnTheirArcsToTheirJointsAtTheOrigin) {
@@ -918,15 +933,7 @@ void CurvedJointsTest::measureJointsAt(double degrees, double atX, double atY) {
 // every boolean refused after the area, the cached length keeps its figure; with the caches off
 // the length trims again and the refused cut says so.
 TEST_F(CurvedJointsTest, ATeesMiddleLengthTakesTheBodiesItsMiddleAreaTrimmedWhileTheCacheIsOn) {
-    const KvDbObjectId two = style({{L"Mauer", 0.24, -0.06, 0, L"A"}, {L"Daemm", 0.12, -0.18, 0, L"B"}}, L"W2");
-    const KvDbObjectId one = style({{L"M", 0.24, -0.12, 0, L"M"}}, L"W1");
-    (void)wall({-2, 0, 0}, {10, 0, 0}, 0.36, 2.5, two);
-    const KvDbObjectId tee = wall({4, 0, 0}, {0, 4, 0}, 0.24, 2.5, one, std::tan(Volumod::kPi / 8));
-    connectAll();
-    struct Refusing {
-        Refusing() { Volumod::testing::failNextBooleans(1000000); }
-        ~Refusing() { Volumod::testing::failNextBooleans(0); }
-    };
+    const KvDbObjectId tee = curvedTee();
     for (const bool cached : {true, false}) {
         SCOPED_TRACE(cached ? "caches on" : "caches off");
         adapter->setBodyCacheActive(cached, true);
@@ -952,15 +959,7 @@ TEST_F(CurvedJointsTest, ATeesMiddleLengthTakesTheBodiesItsMiddleAreaTrimmedWhil
 // with every boolean refused, the second still stands cut at the joint (whole it would be
 // 15.236724); with the caches off it is cut again, and the refused cut leaves it whole.
 TEST_F(CurvedJointsTest, WhileTheCachesAreOnATeesSecondSideReadsTheCutItsFirstMade) {
-    const KvDbObjectId two = style({{L"Mauer", 0.24, -0.06, 0, L"A"}, {L"Daemm", 0.12, -0.18, 0, L"B"}}, L"W2");
-    const KvDbObjectId one = style({{L"M", 0.24, -0.12, 0, L"M"}}, L"W1");
-    (void)wall({-2, 0, 0}, {10, 0, 0}, 0.36, 2.5, two);
-    const KvDbObjectId tee = wall({4, 0, 0}, {0, 4, 0}, 0.24, 2.5, one, std::tan(Volumod::kPi / 8));
-    connectAll();
-    struct Refusing {
-        Refusing() { Volumod::testing::failNextBooleans(1000000); }
-        ~Refusing() { Volumod::testing::failNextBooleans(0); }
-    };
+    const KvDbObjectId tee = curvedTee();
     for (const bool cached : {true, false}) {
         SCOPED_TRACE(cached ? "caches on" : "caches off");
         adapter->setBodyCacheActive(cached, true);

@@ -23,6 +23,7 @@ class KvRxObject;
 class QelDbOpeningBase;
 class QelDbWall;
 class QelDbWindow;
+struct QelWallComponent;
 class QelGeProfile;
 class QzQuantitiesData;
 class QzQntFilingData;
@@ -74,6 +75,11 @@ public:
     /// of the corner does not open.
     bool legCutOnFace(const QelDbOpeningBase* opening, const QelDbWall* wall, double faceY, double& x,
                       bool& keepBelow) const;
+    /// The depths across one component of `wall` (its two faces, then each depth where the
+    /// mitre's cut passes one of the outline's `corners`, along the leg's x) at which a leg's
+    /// section bends; false where the cut cannot be found on a face.
+    bool legCutsAcross(const QelDbOpeningBase* opening, const QelDbWall* wall, const QelWallComponent& component,
+                       const std::vector<double>& corners, std::vector<double>& cuts) const;
     /// Whether the second face (+y) of `wall`, one of the corner window's two walls, lies on the
     /// corner's inner side (towards the other leg); false where there is no such corner.
     bool secondFaceInsideCorner(const QelDbOpeningBase* opening, const QelDbWall* wall, bool& inside) const;

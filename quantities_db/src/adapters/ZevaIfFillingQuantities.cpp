@@ -683,6 +683,19 @@ Korv::ErrorStatus ZevaIfFilling::cornerLegVolumes(QelDbOpeningBase* o, double& t
     return es;
 }
 
+bool ZevaIfFilling::legCutsAcross(const QelDbOpeningBase* o, const QelDbWall* wall, const QelWallComponent& c,
+                                  const std::vector<double>& corners, std::vector<double>& cuts) const {
+    const double y0 = c.edgeOffset, y1 = c.edgeOffset + c.width;
+    double xa = 0.0, xb = 0.0;
+    bool below = true;
+    if (!legCutOnFace(o, wall, y0, xa, below) || !legCutOnFace(o, wall, y1, xb, below)) return false;
+    // The cut moves linearly with the depth, so it passes a corner at one depth.
+    cuts.assign({y0, y1});
+    for (const double at : corners)
+        if ((xa - at) * (xb - at) < 0.0) cuts.push_back(y0 + (y1 - y0) * (at - xa) / (xb - xa));
+    return true;
+}
+
 bool ZevaIfFilling::legVolumesOnOutline(QelDbOpeningBase* o, const QelDbWall* wall, QzArray<double>& volumes) {
     volumes.RemoveAll();
     if (wall->baselineKind() != 1 || wall->numBodyModifiers() > 0 || wall->numSweepModifiers() > 0) return false;
@@ -831,12 +844,8 @@ bool ZevaIfFilling::legVolumesOnOutline(QelDbOpeningBase* o, const QelDbWall* wa
     // and on an arc exact to far below a cent even at its root-like end on a sill.
     for (const QelWallComponent& c : wall->components()) {
         const double y0 = c.edgeOffset, y1 = c.edgeOffset + c.width;
-        double xa = 0.0, xb = 0.0;
-        bool below = true;
-        if (!legCutOnFace(o, wall, y0, xa, below) || !legCutOnFace(o, wall, y1, xb, below)) return false;
-        std::vector<double> cuts{y0, y1};
-        for (const double at : corners)
-            if ((xa - at) * (xb - at) < 0.0) cuts.push_back(y0 + (y1 - y0) * (at - xa) / (xb - xa));
+        std::vector<double> cuts;
+        if (!legCutsAcross(o, wall, c, corners, cuts)) return false;
         for (const double at : {splayStart, rebateEnd})
             if ((splayed || rebated) && at > std::min(y0, y1) && at < std::max(y0, y1)) cuts.push_back(at);
         std::sort(cuts.begin(), cuts.end());
@@ -913,12 +922,8 @@ bool ZevaIfFilling::legReveals(QelDbOpeningBase* o, const QelDbWall* wall, doubl
     const double middle = (first + second) / 2.0;
     for (const QelWallComponent& c : wall->components()) {
         const double y0 = c.edgeOffset, y1 = c.edgeOffset + c.width;
-        double xa = 0.0, xb = 0.0;
-        bool below = true;
-        if (!legCutOnFace(o, wall, y0, xa, below) || !legCutOnFace(o, wall, y1, xb, below)) return false;
-        std::vector<double> cuts{y0, y1};
-        for (const double at : corners)
-            if ((xa - at) * (xb - at) < 0.0) cuts.push_back(y0 + (y1 - y0) * (at - xa) / (xb - xa));
+        std::vector<double> cuts;
+        if (!legCutsAcross(o, wall, c, corners, cuts)) return false;
         for (const double at : {middle, bandLo, bandHi})
             if (at > y0 && at < y1) cuts.push_back(at);
         std::sort(cuts.begin(), cuts.end());
