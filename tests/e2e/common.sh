@@ -59,6 +59,21 @@ bp_workbook() {
   book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
   [ -s "$book" ] || fail "no building-part workbook was saved"
 }
+# three_decimals NAME: C:\road\NAME.dwg with its areas and volumes to three decimals, set on the
+# calculation options sheet as a user does, saved as C:\road\NAME-3.dwg.
+three_decimals() {
+  cat > "$WORK/$1-3.kvs" <<KVS
+@load ZevaAreasUi
+@load KvDemoAreasUi
+@open C:\\road\\$1.dwg
+@dialog ZevaAreasUi:11067 { set 11042 "3"; set 11109 "3"; ok }
+ZEVA_AREA_OPTIONS
+@saveas C:\\road\\$1-3.dwg
+@close
+KVS
+  korvex --script "$WORK/$1-3.kvs" --transcript "$WORK/$1-3.txt" > /dev/null 2> "$WORK/$1-3.err" \
+    || fail "$1: the options run failed: $(cat "$WORK/$1-3.err")"
+}
 # bp_bills NAME PROJECT: the building-part bill of C:\road\NAME.dwg in GAEB 2000 and then GAEB
 # DA XML, written to $WORK/c/out/Gaeb/NAME_btm.p81 and .x81 through the settings dialog of the tender
 # output, answered as a user does: phase D81, the project name PROJECT, GAEB 2000 (1073) and then

@@ -129,17 +129,7 @@ for key in A C H F B G E; do
   files "$key"
   # The same drawing with its areas and volumes to three decimals, set on the calculation
   # options sheet and saved: the workbook and the XML then state the bills' figures.
-  cat > "$WORK/$key-3.kvs" <<KVS
-@load ZevaAreasUi
-@load KvDemoAreasUi
-@open C:\\road\\$key.dwg
-@dialog ZevaAreasUi:11067 { set 11042 "3"; set 11109 "3"; ok }
-ZEVA_AREA_OPTIONS
-@saveas C:\\road\\$key-3.dwg
-@close
-KVS
-  korvex --script "$WORK/$key-3.kvs" --transcript "$WORK/$key-3.txt" > /dev/null 2> "$WORK/$key-3.err" \
-    || fail "$key: the options run failed: $(cat "$WORK/$key-3.err")"
+  three_decimals "$key"
   files "$key-3"
   # The bill in GAEB 2000 and then GAEB DA XML, from the tender output's settings dialog.
   bp_bills "$key" Bogen
