@@ -39,9 +39,23 @@
 #              both faces;
 #      Ziegel  2.4 - 0.158339 - 0.078540 m3: 2.40 - 0.16 - 0.08 = 2.16, 2.400 - 0.158 - 0.079 = 2.163;
 #      Sparren 7.2 - 0.475016 - 0.235619 m3: 7.20 - 0.48 - 0.24 = 6.48, 7.200 - 0.475 - 0.236 = 6.489.
-#      Each hole's bill positions state its rim on the arc too: the disc 2 pi 1.004 = 6.308310, the
+#      Each hole's bill positions state its rim on the arc too: the disc 2 pi 1.004 = 6.308318, the
 #      half disc pi + 2 = 5.141593; their sides that times the ply's thickness: Ziegel 0.315416
-#      and 0.257080, Sparren 0.946247 and 0.771239.
+#      and 0.257080, Sparren 0.946248 and 0.771239.
+# A hole's rim is an edge of the slab: a ply's rim (Umfang) is its outline's and its holes' added,
+# its side area (Seitenfläche) each of them times the ply's thickness, in every file. The workbook
+# and the bills add their parts as printed, the XML rounds the ply's whole figure (two decimals):
+#   S1 24.00162468 + 7.00302468 = 31.004649: workbook 24.00 + 7.00 = 31.00, XML 31.00, bills
+#      24.002 + 7.003 = 31.005; sides Estrich 1.200081 + 0.350151 = 1.550232: 1.20 + 0.35 = 1.55,
+#      1.55, 1.200 + 0.350 = 1.550; Beton 3.600244 + 1.050454 = 4.650698: 3.60 + 1.05 = 4.65, 4.65,
+#      3.600 + 1.050 = 4.650.
+#   S2 8 + 6 + 6 + the arc 5 (4 atan 0.5) = 29.272952, and 6.308318: 29.27 + 6.31 = 35.58, 35.58,
+#      29.273 + 6.308 = 35.581; Estrich 1.463648 + 0.315416: 1.46 + 0.32 = 1.78, 1.78, 1.464 +
+#      0.315 = 1.779; Beton 4.390943 + 0.946248: 4.39 + 0.95 = 5.34, 5.34, 4.391 + 0.946 = 5.337.
+#   R2, R3 2 (8 + 6) = 28, 6.308318 and 5.141593, 39.449911: 28.00 + 6.31 + 5.14 = 39.45, 39.45,
+#      28.000 + 6.308 + 5.142 = 39.450; Ziegel 1.4 + 0.315416 + 0.257080 = 1.972496: 1.40 + 0.32 +
+#      0.26 = 1.98, the XML 1.97, 1.400 + 0.315 + 0.257 = 1.972; Sparren 4.2 + 0.946248 + 0.771239
+#      = 5.917487: 4.20 + 0.95 + 0.77 = 5.92, 5.92, 4.200 + 0.946 + 0.771 = 5.917.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -75,6 +89,12 @@ EXPECTED='{
   "R1": {"Ziegel": [32.01, 1.60, "32.004", "1.600"], "Sparren": [32.01, 4.80, "32.004", "4.801"]},
   "R2": {"Ziegel": [43.26, 2.16, "43.262", "2.163"], "Sparren": [43.26, 6.48, "43.262", "6.489"]},
   "R3": {"Ziegel": [43.26, 2.16, "43.262", "2.163"], "Sparren": [43.26, 6.48, "43.262", "6.489"]}}'
+# slab: ply -> (rim, side area) in the workbook and the XML at two decimals, then in the bills
+EDGES='{
+  "S1": {"Estrich": [31.0, 1.55, 31.0, 1.55, "31.005", "1.550"], "Beton": [31.0, 4.65, 31.0, 4.65, "31.005", "4.650"]},
+  "S2": {"Estrich": [35.58, 1.78, 35.58, 1.78, "35.581", "1.779"], "Beton": [35.58, 5.34, 35.58, 5.34, "35.581", "5.337"]},
+  "R2": {"Ziegel": [39.45, 1.98, 39.45, 1.97, "39.450", "1.972"], "Sparren": [39.45, 5.92, 39.45, 5.92, "39.450", "5.917"]},
+  "R3": {"Ziegel": [39.45, 1.98, 39.45, 1.97, "39.450", "1.972"], "Sparren": [39.45, 5.92, 39.45, 5.92, "39.450", "5.917"]}}'
 # files NAME: the workbook of C:\road\NAME.dwg, made by the take-off's workbook output, saved as
 # NAME.xlsx, and its XML C:\out\NAME_btm.xml, written by the take-off sheet's output "XML-Ausgabe"
 # on a copy of the drawing. The standard range measures no slab figure; the workbook command
@@ -134,15 +154,38 @@ set -e
 grep -q "bad.scene: line 7: archole: the hole does not lie within the slab's outline" "$WORK/bad.err" \
   || fail "a hole across the slab's edge: $(cat "$WORK/bad.err")"
 [ ! -e "$WORK/c/road/bad.dwg" ] || fail "a hole across the slab's edge: a drawing was written"
-python3 - "$WORK" "$EXPECTED" <<'PY' || fail "a slab's ply does not state one figure in every file"
+python3 - "$WORK" "$EXPECTED" "$EDGES" <<'PY' || fail "a slab's ply does not state one figure in every file"
 import json
 import sys
 import xml.etree.ElementTree as ET
 from decimal import Decimal as D
 import xlsxcells
 from gaebsums import ply_sums, read_bill
-work, expected = sys.argv[1], json.loads(sys.argv[2])
+work, expected, edges = sys.argv[1], json.loads(sys.argv[2]), json.loads(sys.argv[3])
 bad = []
+# Each ply's rim and side area with its holes'.
+for key, plies in edges.items():
+    roof = key.startswith("R")
+    sheet, plyCol, cols = ("Dachplatten", "I", ("U", "T")) if roof else ("Decken", "E", ("Q", "P"))
+    cells = xlsxcells.sheet_cells("%s/%s.xlsx" % (work, key), sheet)
+    rows = sorted({r for (_, r) in cells})
+    book = {str(cells[(plyCol, r)]).split(". ", 1)[-1]: tuple(cells.get((c, r)) for c in cols)
+            for r in rows if cells.get(("A", r)) == "Summe Blatt" and cells.get((plyCol, r))}
+    xml = [(float(p.get("Circumference")), float(p.get("SideArea")))
+           for s in ET.parse("%s/c/out/%s_btm.xml" % (work, key)).getroot().iter("RoofSlab" if roof else "Slab")
+           for p in s.iter("Ply")]
+    bills = {ext: ply_sums(read_bill("%s/c/out/Gaeb/%s_btm.%s" % (work, key, ext))) for ext in ("p81", "x81")}
+    for n, (ply, (rim, side, xmlRim, xmlSide, billRim, billSide)) in enumerate(plies.items()):
+        if book.get(ply) != (rim, side):
+            bad.append("%s %s: the workbook's rim and side %r, not %r" % (key, ply, book.get(ply), (rim, side)))
+        if n >= len(xml) or xml[n] != (xmlRim, xmlSide):
+            bad.append("%s %s: the XML's rim and side %r, not %r" % (key, ply, xml[n] if n < len(xml) else None,
+                                                                    (xmlRim, xmlSide)))
+        for ext, found in bills.items():
+            got = found.get(ply, {})
+            if (got.get("Umfang"), got.get("Seitenfläche")) != (D(billRim), D(billSide)):
+                bad.append("%s %s: the %s bill's rim and side %r, not %s m %s m2" % (
+                    key, ply, ext, (got.get("Umfang"), got.get("Seitenfläche")), billRim, billSide))
 for key, plies in expected.items():
     roof = key.startswith("R")
     # The sheet, its ply, part, surface and volume columns, the faces a roof slab adds, the tag.

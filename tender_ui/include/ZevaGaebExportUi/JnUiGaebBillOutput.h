@@ -310,6 +310,12 @@ private:
     PrintedParts mSectionParts;
     /// The figures of the ply sections of the object being written, as their sums state them.
     PrintedParts mPlyParts;
+    /// The rims and side areas the parts of the slab or roof slab ply being written state: a
+    /// hole's rim is an edge of the slab, so it adds to the ply's sum whether its area counts.
+    PrintedParts mSectionEdges;
+    /// A slab or roof slab ply's rim or side area: a part notes it; the ply's sum, where its own
+    /// figure leaves out the parts' holes, states what its parts printed added up.
+    double plyEdge(unsigned shortText, double value, unsigned unit);
     /// Set while the record that sums up an object's or a ply's sub-areas is written.
     bool mSummaryRecord = false;
     /// A summary figure as the bill states it: the sum of the figures printed above it when

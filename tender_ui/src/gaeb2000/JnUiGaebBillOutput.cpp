@@ -226,6 +226,7 @@ void JnUiGaebBillOutput::resetWalkState() {
     partDepth = 4;
     mSummaryRecord = false;
     mSectionParts = PrintedParts();
+    mSectionEdges = PrintedParts();
     mPlyParts = PrintedParts();
 }
 

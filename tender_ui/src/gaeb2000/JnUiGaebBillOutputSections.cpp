@@ -166,6 +166,7 @@ void JnUiGaebBillOutput::writeObjectLevel(QzArray<QzQntSubAreaData>& subAreas, C
     partDepth = 4;
     subAreaNumber = 1;
     mSectionParts = PrintedParts();
+    mSectionEdges = PrintedParts();
     const CString summary = zeva::gaebui::text(5262);
     const int before = mObjectItemSections;
     for (INT_PTR i = 0; i < subAreas.GetSize(); ++i) {

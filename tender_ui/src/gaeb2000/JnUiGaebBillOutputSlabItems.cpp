@@ -4,6 +4,24 @@
 #include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
+#include <algorithm>
+#include <cmath>
+
+double JnUiGaebBillOutput::plyEdge(unsigned shortText, double value, unsigned unit) {
+    const CString& name = itemText(shortText);
+    if (!mSummaryRecord) {
+        mSectionEdges.add(name, JnUiGaebRoomTotals::written(value, unitFactor(itemText(unit))), value);
+        return value;
+    }
+    // The take-off's ply record measures the outer outline's rim alone; where its parts add up
+    // to more, the holes' rims and sides are edges of the ply too, and it states them as printed.
+    // A ply whose parts add up to its own figure (no hole, or none written) keeps it.
+    const auto own = mSectionEdges.own.find(name);
+    if (own == mSectionEdges.own.end() || std::abs(own->second - value) <= 1e-7 * std::max(1.0, std::abs(value)))
+        return value;
+    return mSectionEdges.printed.at(name);
+}
+
 void JnUiGaebBillOutput::writeSlabItems(const QzQntSubAreaData& subArea) {
     const auto* slab = dynamic_cast<const QzQntSlabData*>(subArea.quantities());
     if (slab == nullptr) return;
@@ -19,8 +37,8 @@ void JnUiGaebBillOutput::writeSlabItems(const QzQntSubAreaData& subArea) {
                 mSummaryRecord ? CString() : itemNote(subArea.vobAreaArray(), plyIndex, subArea.subtract());
             const CString volumeNote =
                 mSummaryRecord ? CString() : itemNote(subArea.vobVolumeArray(), plyIndex, subArea.subtract());
-            writeItemRows({{0x4000, 5033, p.circumference * m, 5329, nullptr},
-                           {0x2000, 5050, p.sideArea * m, 5330, nullptr},
+            writeItemRows({{0x4000, 5033, plyEdge(5033, p.circumference * m, 5329), 5329, nullptr},
+                           {0x2000, 5050, plyEdge(5050, p.sideArea * m, 5330), 5330, nullptr},
                            {0x80000000u, 5049, p.surface * m, 5330, mSummaryRecord ? nullptr : &areaNote},
                            {0x40, 5022, p.volume * m, 5331, mSummaryRecord ? nullptr : &volumeNote},
                            {0, 5026, pieces, 5332, nullptr}},
@@ -48,8 +66,8 @@ void JnUiGaebBillOutput::writeSlabItems(const QzQntSubAreaData& subArea) {
     if (code == 8 && plyIndex >= 0 && plyIndex < slab->plies.GetSize()) {
         const QzQntSlabPlyData& p = slab->plies[plyIndex];
         writeItemRows({{0x200000, 5056, p.thickness, 5329, nullptr},
-                       {0x4000, 5033, p.circumference * m, 5329, nullptr},
-                       {0x2000, 5050, p.sideArea * m, 5330, nullptr},
+                       {0x4000, 5033, plyEdge(5033, p.circumference * m, 5329), 5329, nullptr},
+                       {0x2000, 5050, plyEdge(5050, p.sideArea * m, 5330), 5330, nullptr},
                        {0x80000000u, 5049, p.surface * m, 5330, &areaNote},
                        {0x40, 5022, p.volume * m, 5331, &volumeNote},
                        {0, 5026, m, 5332, nullptr}},
@@ -77,8 +95,8 @@ void JnUiGaebBillOutput::writeRoofSlabItems(const QzQntSubAreaData& subArea) {
             const CString volumeNote =
                 mSummaryRecord ? CString() : itemNote(subArea.vobVolumeArray(), plyIndex, subArea.subtract());
             const CString* area = mSummaryRecord ? nullptr : &areaNote;
-            writeItemRows({{0x4000, 5033, p.circumference * m, 5329, nullptr},
-                           {0x2000, 5050, p.sideArea * m, 5330, nullptr},
+            writeItemRows({{0x4000, 5033, plyEdge(5033, p.circumference * m, 5329), 5329, nullptr},
+                           {0x2000, 5050, plyEdge(5050, p.sideArea * m, 5330), 5330, nullptr},
                            {0x80000000u, 5049, p.surface * m, 5330, area},
                            {0x20, 5061, p.exteriorSurface * m, 5330, area},
                            {0x10, 5062, p.interiorSurface * m, 5330, area},
@@ -120,8 +138,8 @@ void JnUiGaebBillOutput::writeRoofSlabItems(const QzQntSubAreaData& subArea) {
                            {0x100, 5053, p.ridgeHeight, 5329, nullptr}},
                           word);
         writeItemRows({{0x200000, 5056, p.thickness, 5329, nullptr},
-                       {0x4000, 5033, p.circumference * m, 5329, nullptr},
-                       {0x2000, 5050, p.sideArea * m, 5330, nullptr},
+                       {0x4000, 5033, plyEdge(5033, p.circumference * m, 5329), 5329, nullptr},
+                       {0x2000, 5050, plyEdge(5050, p.sideArea * m, 5330), 5330, nullptr},
                        {0x80000000u, 5049, p.surface * m, 5330, &areaNote},
                        {0x20, 5061, p.exteriorSurface * m, 5330, &areaNote},
                        {0x10, 5062, p.interiorSurface * m, 5330, &areaNote},
