@@ -128,17 +128,7 @@ for key in S1 S2 R1 R2 R3; do
   printf '%s\n%s\n' "$HEAD" "${SCENES[$key]}" > "$WORK/$key.scene"
   "$PRODUCT/Bin/kvmksample" "$WORK/$key.scene" "$WORK/c/road/$key.dwg" > /dev/null || fail "$key: the drawing was not built"
   files "$key"
-  cat > "$WORK/$key-3.kvs" <<KVS
-@load ZevaAreasUi
-@load KvDemoAreasUi
-@open C:\\road\\$key.dwg
-@dialog ZevaAreasUi:11067 { set 11042 "3"; set 11109 "3"; ok }
-ZEVA_AREA_OPTIONS
-@saveas C:\\road\\$key-3.dwg
-@close
-KVS
-  korvex --script "$WORK/$key-3.kvs" --transcript "$WORK/$key-3.txt" > /dev/null 2> "$WORK/$key-3.err" \
-    || fail "$key: the options run failed: $(cat "$WORK/$key-3.err")"
+  three_decimals "$key"
   files "$key-3"
   bp_bills "$key" Decken
 done
