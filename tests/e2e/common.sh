@@ -59,6 +59,37 @@ bp_workbook() {
   book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
   [ -s "$book" ] || fail "no building-part workbook was saved"
 }
+# bp_files NAME [all]: the workbook of C:\road\NAME.dwg, made by the take-off's workbook output,
+# saved as $WORK/NAME.xlsx, and its XML C:\out\NAME_btm.xml, written by the take-off sheet's
+# output "XML-Ausgabe" on a copy of the drawing. With "all", the XML is written after the
+# workbook command in the same session, which switches every column of the range on (as a user
+# does on the range's sheet): the standard range measures no slab figure.
+bp_files() {
+  rm -rf "$WORK/xl"
+  bp_workbook "$1"
+  cp "$book" "$WORK/$1.xlsx"
+  cp "$WORK/c/road/$1.dwg" "$WORK/c/road/$1-xml.dwg"
+  local saved=()
+  echo "@load ZevaQuantitiesUi" > "$WORK/$1-xml.kvs"
+  if [ "${2:-}" = all ]; then
+    printf '%s\n' "@load KvDemoQuantitiesUi" QNTUIBPWORKBOOK ZEVA_BPQUANTITIES >> "$WORK/$1-xml.kvs"
+    saved=(--xl-save "$WORK/xl-$1")
+  fi
+  cat >> "$WORK/$1-xml.kvs" <<KVS
+@msgbox yes if "Jetzt speichern?"
+@msgbox yes if "Jetzt speichern?"
+@file C:\\out\\${1}_btm.xml
+@dialog ZevaQuantitiesUi:1015 { check 1102; page 1; check 1040; click 1070; page 0; select 1104 "XML-Ausgabe"; click 1046; click 1045; ok }
+ZEVA_BPQUANTITIES
+@select all
+
+@close
+KVS
+  korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open "C:\\road\\$1-xml.dwg" --script "$WORK/$1-xml.kvs" \
+    --transcript "$WORK/$1-xml.txt" "${saved[@]}" > /dev/null 2> "$WORK/$1-xml.err" \
+    || fail "$1: the XML run failed: $(cat "$WORK/$1-xml.err")"
+  [ -s "$WORK/c/out/${1}_btm.xml" ] || fail "$1: no building-part XML was written"
+}
 # three_decimals NAME: C:\road\NAME.dwg with its areas and volumes to three decimals, set on the
 # calculation options sheet as a user does, saved as C:\road\NAME-3.dwg.
 three_decimals() {

@@ -103,26 +103,7 @@ EXPECTED='{
 # files NAME: the workbook of C:\road\NAME.dwg, made by the take-off's workbook output, saved as
 # NAME.xlsx, and its XML C:\out\NAME_btm.xml, written by the take-off sheet's output "XML-Ausgabe"
 # on a copy of the drawing.
-files() {
-  rm -rf "$WORK/xl"
-  bp_workbook "$1"
-  cp "$book" "$WORK/$1.xlsx"
-  cp "$WORK/c/road/$1.dwg" "$WORK/c/road/$1-xml.dwg"
-  cat > "$WORK/$1-xml.kvs" <<KVS
-@load ZevaQuantitiesUi
-@msgbox yes if "Jetzt speichern?"
-@msgbox yes if "Jetzt speichern?"
-@file C:\\out\\${1}_btm.xml
-@dialog ZevaQuantitiesUi:1015 { check 1102; page 1; check 1040; click 1070; page 0; select 1104 "XML-Ausgabe"; click 1046; click 1045; ok }
-ZEVA_BPQUANTITIES
-@select all
-
-@close
-KVS
-  korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open "C:\\road\\$1-xml.dwg" --script "$WORK/$1-xml.kvs" \
-    --transcript "$WORK/$1-xml.txt" > /dev/null 2> "$WORK/$1-xml.err" || fail "$1: the XML run failed: $(cat "$WORK/$1-xml.err")"
-  [ -s "$WORK/c/out/${1}_btm.xml" ] || fail "$1: no building-part XML was written"
-}
+files() { bp_files "$1"; }
 for key in A C H F B G E; do
   printf '%s\n%s\n' "$HEAD" "${SCENES[$key]}" > "$WORK/$key.scene"
   "$PRODUCT/Bin/kvmksample" "$WORK/$key.scene" "$WORK/c/road/$key.dwg" > /dev/null || fail "$key: the drawing was not built"

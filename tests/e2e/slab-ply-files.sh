@@ -100,30 +100,7 @@ EDGES='{
 # on a copy of the drawing. The standard range measures no slab figure; the workbook command
 # switches every column of it on (as a user does on the range's sheet), and the XML is written
 # after it in the same session.
-files() {
-  rm -rf "$WORK/xl"
-  bp_workbook "$1"
-  cp "$book" "$WORK/$1.xlsx"
-  cp "$WORK/c/road/$1.dwg" "$WORK/c/road/$1-xml.dwg"
-  cat > "$WORK/$1-xml.kvs" <<KVS
-@load ZevaQuantitiesUi
-@load KvDemoQuantitiesUi
-QNTUIBPWORKBOOK
-ZEVA_BPQUANTITIES
-@msgbox yes if "Jetzt speichern?"
-@msgbox yes if "Jetzt speichern?"
-@file C:\\out\\${1}_btm.xml
-@dialog ZevaQuantitiesUi:1015 { check 1102; page 1; check 1040; click 1070; page 0; select 1104 "XML-Ausgabe"; click 1046; click 1045; ok }
-ZEVA_BPQUANTITIES
-@select all
-
-@close
-KVS
-  korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open "C:\\road\\$1-xml.dwg" --script "$WORK/$1-xml.kvs" \
-    --transcript "$WORK/$1-xml.txt" --xl-save "$WORK/xl-$1" > /dev/null 2> "$WORK/$1-xml.err" \
-    || fail "$1: the XML run failed: $(cat "$WORK/$1-xml.err")"
-  [ -s "$WORK/c/out/${1}_btm.xml" ] || fail "$1: no building-part XML was written"
-}
+files() { bp_files "$1" all; }
 for key in S1 S2 R1 R2 R3; do
   printf '%s\n%s\n' "$HEAD" "${SCENES[$key]}" > "$WORK/$key.scene"
   "$PRODUCT/Bin/kvmksample" "$WORK/$key.scene" "$WORK/c/road/$key.dwg" > /dev/null || fail "$key: the drawing was not built"
