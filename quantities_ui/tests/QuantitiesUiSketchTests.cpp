@@ -207,6 +207,8 @@ protected:
     void SetUp() override {
         QuantitiesHostTest::SetUp();
         auto* style = new QelDbDoorStyle();
+        // The frame as deep as the door's units give a 0.9 x 2.1 door (the body takes the style's depth).
+        ASSERT_EQ(style->setFrameDepth(0.1), Korv::eOk);
         KvDbObjectId styleId;
         KvDbDictionary* nod = nullptr;
         ASSERT_EQ(db->getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);

@@ -16,6 +16,12 @@
 #   W2 jambs x 6.00..6.60 and 6.60..7.20, y 3 -+ 0.05 = 2.95..3.05; no glass line
 #   W3 jambs x 8.00..8.15 and 9.05..9.20, y 2.95..3.05; glass 8.15..9.05 on y 3
 #   each window's sill lines on both faces, y 2.85 and 3.15, over its whole width.
+# Doors show the frame their body has the same way. Wall (2, 6)-(10, 6), 0.30 thick (faces 5.85 /
+# 6.15); doors 1.0 x 2.1, frame 0.06: G1 at offset 1, style G of frame depth 0.12; H1 at offset 3,
+# style H of frame depth 0 (as deep as the wall). The leaf, 1.0 - 2 x 0.06 = 0.88 wide, hinges at
+# the left jamb's inner edge on its +y face and stands open at a right angle:
+#   G1 jambs x 3.00..3.06 and 3.94..4.00, y 6 -+ 0.06 = 5.94..6.06; leaf (3.06, 6.06)-(3.06, 6.94)
+#   H1 jambs x 5.00..5.06 and 5.94..6.00, y 5.85..6.15; leaf (5.06, 6.15)-(5.06, 7.03)
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -33,6 +39,11 @@ windowstyle E frameWidth=0.3 frameDepth=0.1 sashWidth=0.05
 window 1 4 1.8 1.2 0.4
 windowstyle F frameWidth=0.15 frameDepth=0.1 sashWidth=0.04
 window 1 6 1.8 1.2 0.4
+wall 2 6 10 6 0.3 2.5
+doorstyle G frameWidth=0.06 frameDepth=0.12
+door 2 1 0 1.0 2.1
+doorstyle H frameWidth=0.06 frameDepth=0
+door 2 3 0 1.0 2.1
 SCENE
 "$PRODUCT/Bin/kvmksample" s.scene c/s.dwg > /dev/null || fail "the scene was not built"
 printf '%s\n' '@load ZevaBaseDb' '@load ZevaUtilDb' '@load ZevaUtilUi' '@open C:\s.dwg' \
@@ -46,21 +57,24 @@ import ezdxf
 
 r = lambda v: round(v, 6) + 0.0
 spans = [(3.0, 4.0), (6.0, 7.2), (8.0, 9.2)]
+doors = [(5.0, 6.0)]
 rects, lines = [], []
 for e in ezdxf.readfile(sys.argv[1]).modelspace():
     if e.dxftype() == "LWPOLYLINE" and e.closed:
         pts = [(r(p[0]), r(p[1])) for p in e.get_points("xy")]
         xs, ys = [p[0] for p in pts], [p[1] for p in pts]
         # the frames: rectangles within a window's width (the wall's pieces lie between them)
-        if len(pts) == 4 and any(a <= min(xs) and max(xs) <= b for a, b in spans):
+        if len(pts) == 4 and any(a <= min(xs) and max(xs) <= b for a, b in spans + doors):
             rects.append((min(xs), max(xs), min(ys), max(ys)))
     elif e.dxftype() == "LINE":
         a, b = sorted([(r(e.dxf.start.x), r(e.dxf.start.y)), (r(e.dxf.end.x), r(e.dxf.end.y))])
         lines.append(a + b)
 want_rects = [(3.00, 3.05, 2.85, 3.15), (3.95, 4.00, 2.85, 3.15),
               (6.00, 6.60, 2.95, 3.05), (6.60, 7.20, 2.95, 3.05),
-              (8.00, 8.15, 2.95, 3.05), (9.05, 9.20, 2.95, 3.05)]
-want_lines = [(3.05, 3.0, 3.95, 3.0), (8.15, 3.0, 9.05, 3.0)]
+              (8.00, 8.15, 2.95, 3.05), (9.05, 9.20, 2.95, 3.05),
+              (3.00, 3.06, 5.94, 6.06), (3.94, 4.00, 5.94, 6.06),
+              (5.00, 5.06, 5.85, 6.15), (5.94, 6.00, 5.85, 6.15)]
+want_lines = [(3.05, 3.0, 3.95, 3.0), (8.15, 3.0, 9.05, 3.0), (3.06, 6.06, 3.06, 6.94), (5.06, 6.15, 5.06, 7.03)]
 for a, b in spans:
     want_lines += [(a, 2.85, b, 2.85), (a, 3.15, b, 3.15)]
 problems = []
@@ -71,4 +85,4 @@ if sorted(lines) != sorted(want_lines):
 print("\n".join(problems))
 sys.exit(1 if problems else 0)
 PY
-echo "a frame without depth as deep as the wall, a frame filling a low window one block"
+echo "a frame without depth as deep as the wall, a frame filling a low window one block, doors' frames as their bodies"

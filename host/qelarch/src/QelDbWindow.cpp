@@ -341,9 +341,12 @@ bool QelDbDoor::layerKey(std::wstring& key) const {
 }
 
 Korv::ErrorStatus QelDbDoor::partsBody(const QelWindowParts& parts, Volumod::Body& body) const {
-    // As deep as the door's opening body, so the door looks as it measures.
-    const double depth = anchoredWallWidth() > 0.0 ? anchoredWallWidth() : 0.1;
-    return framedBody(width(), height(), frameData(), depth, parts, body);
+    double depth = 0.0;
+    const QelOpeningFrame frame = frameData(&depth);
+    // The style's frame depth, as the plan draws it; a frame given no depth is as deep as the
+    // wall, and a door outside any wall falls back to a tenth of a unit.
+    if (!(depth > 0.0)) depth = anchoredWallWidth() > 0.0 ? anchoredWallWidth() : 0.1;
+    return framedBody(width(), height(), frame, depth, parts, body);
 }
 
 // ---- window model representation --------------------------------------------------------------

@@ -331,6 +331,8 @@ void streamWindowPlan(const QelDbWindow& window, QelStreamKorv& stream) {
 void streamDoorPlan(const QelDbDoor& door, QelStreamKorv& stream, double swing) {
     double depth = 0.0;
     const QelOpeningFrame frame = door.frameData(&depth);
+    // A cut through the door's body: a frame with no depth outside a wall is as deep as that body.
+    if (!(depth > 0.0) && door.wallId().isNull()) depth = 0.1;
     const OpeningAcross a = openingAcross(door, frame, depth);
     const double w = door.width(), z = planHeight(door);
     int leaves = 1;

@@ -577,6 +577,39 @@ TEST(SampleHouse, AFrameWithoutDepthIsAsDeepAsItsWallAndAFrameFillingALowWindowI
     for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << "window " << i;
 }
 
+// A door's body is as deep as the frame its plan shows. In a wall 0.30 thick, doors 1.0 x 2.1,
+// frame 0.06, leaf 0.05 (frame and leaf shown, glass hidden): the frame ring 2.1 - 0.88 x 1.98 =
+// 0.3576, the leaf ring half as deep, 1.7424 - 0.78 x 1.88 = 0.276.
+// - G, frame depth 0.12: 0.3576 x 0.12 + 0.276 x 0.06 = 0.059472 (a body as deep as the wall, as
+//   doors had whatever their style, gave 0.14868);
+// - H, frame depth 0: as deep as the wall, 0.3576 x 0.30 + 0.276 x 0.15 = 0.14868;
+// - K, frame depth 0.12 following the wall: the same 0.14868.
+TEST(SampleHouse, ADoorBodyIsAsDeepAsTheFrameItsStyleGivesOrItsWallWhenThatIsNone) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string text = "units metres\n"
+                             "wall 2 6 10 6 0.3 2.5\n"
+                             "doorstyle G frameWidth=0.06 frameDepth=0.12 sashWidth=0.05\n"
+                             "door 1 1 0 1.0 2.1\n"
+                             "doorstyle H frameWidth=0.06 frameDepth=0 sashWidth=0.05\n"
+                             "door 1 3 0 1.0 2.1\n"
+                             "doorstyle K frameWidth=0.06 frameDepth=0.12 sashWidth=0.05 frameDepthFollowsWall=1\n"
+                             "door 1 5 0 1.0 2.1\n";
+    ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+    const std::vector<double> want{0.059472, 0.14868, 0.14868};
+    std::vector<double> got;
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbObjectPointer<QelDbDoor> door(ids[i], KvDb::kForRead);
+        if (!door.object()) continue;
+        Volumod::Body body;
+        EXPECT_EQ(door->partsBody(QelWindowParts{}, body), Korv::eOk);
+        got.push_back(body.isNull() ? 0.0 : body.volume());
+    }
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << "door " << i;
+}
+
 // Every shape code has its name in the scene (the table's names, lower case): an opening 1.20 x
 // 1.50 of each, a rise of 0.30 where the shape takes one, in the wall 4 x 2.75 x 0.30 (3.30) cuts
 // its own outline: the wall keeps 3.30 - 0.30 x the hole's section. The sections by hand (the
