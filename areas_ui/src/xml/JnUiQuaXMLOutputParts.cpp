@@ -412,8 +412,8 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
     double slabArea = 0.0, slabVolume = 0.0;
     bool slabRestated = true;
     double slabRim = 0.0, slabSide = 0.0;
-    auto restatePly = [&](IXMLDOMNode* ply, const PlyParts& parts, double ownArea, double ownVolume,
-                          double ownRim, double ownSide) {
+    auto restatePly = [&](IXMLDOMNode* ply, const PlyParts& parts, double ownArea, double ownVolume, double ownRim,
+                          double ownSide) {
         const double rim = parts.edges > 0 ? parts.rim : shownDouble(ownRim * f_, lengthDecimals_);
         const double side = parts.edges > 0 ? parts.side : shownDouble(ownSide * f2_, areaDecimals_);
         setAttrDouble(ply, L"Circumference", rim, lengthDecimals_);
