@@ -499,10 +499,19 @@ TEST_F(QuantityXmlTest, AWallTheThicknessRuleMeasuresByVolumeStatesItsOwnVolume)
 // slab's parts carry no VOB flags: each counts, its faces as its surface, 20.0049 - 2.5051: 20.00 - 2.51 = 17.49 (the
 // net 17.4998 alone: 17.50), 20.005 - 2.505 = 17.500 at three decimals; 18.004 - 2.5051: 18.00 - 2.51 = 15.49
 // (alone 15.50), 18.004 - 2.505 = 15.499; the element 32.98 and 32.999.
+// Rims and side areas add every part as written, a deducted hole's too: 24.00162468 + 7.00302468
+// states 24.00 + 7.00 = 31 (lengths keep two decimals when areas take three); sides 1.200081 + 0.350151:
+// 1.20 + 0.35 = 1.55, and 3.600244 + 1.050454: 3.60 + 1.05 = 4.65 (3.600 + 1.050 = 4.650, where the
+// unrounded 4.650698 would print 4.651); the element 31 + 31 = 62, 1.55 + 4.65 = 6.2. A
+// roof slab 28 + 6.308318 + 5.141593: 28.00 + 6.31 + 5.14 = 39.45; sides 1.4 + 0.315416 + 0.25708:
+// 1.40 + 0.32 + 0.26 = 1.98 (unrounded 1.972496 would print 1.97), 1.400 + 0.315 + 0.257 = 1.972;
+// 4.2 + 0.946248 + 0.771239: 4.20 + 0.95 + 0.77 = 5.92, 4.200 + 0.946 + 0.771 = 5.917; the
+// element 78.9, and 1.98 + 5.92 = 7.9, 1.972 + 5.917 = 7.889.
 TEST_F(QuantityXmlTest, ASlabPlyStatesWhatItsPartsAddUpTo) {
     struct Part {
         double surface, volume;
         bool subtract, vob;
+        double rim = 0.0, side = 0.0;
     };
     auto slabOf = [&](bool roof, const std::vector<std::vector<Part>>& plies) {
         // The record's own ply figures are what the writer sums up again from the parts; its
@@ -527,6 +536,10 @@ TEST_F(QuantityXmlTest, ASlabPlyStatesWhatItsPartsAddUpTo) {
             for (size_t m = 0; m < plies.size(); ++m) {
                 part.plies[static_cast<INT_PTR>(m)].surface = plies[m][k].surface;
                 part.plies[static_cast<INT_PTR>(m)].volume = plies[m][k].volume;
+                part.plies[static_cast<INT_PTR>(m)].circumference = plies[m][k].rim;
+                part.plies[static_cast<INT_PTR>(m)].sideArea = plies[m][k].side;
+                roofPart.plies[static_cast<INT_PTR>(m)].circumference = plies[m][k].rim;
+                roofPart.plies[static_cast<INT_PTR>(m)].sideArea = plies[m][k].side;
                 roofPart.plies[static_cast<INT_PTR>(m)].surface = plies[m][k].surface;
                 roofPart.plies[static_cast<INT_PTR>(m)].volume = plies[m][k].volume;
                 // Its faces in its own plane are its surface (the slope measured in it).
@@ -545,6 +558,19 @@ TEST_F(QuantityXmlTest, ASlabPlyStatesWhatItsPartsAddUpTo) {
         {{35.00568638, 5.25085296, false, true}, {3.00226851, 0.45034028, true, true}, {0.3, 0.045, true, false}}};
     const std::vector<std::vector<Part>> roofHoles = {{{20.0049, 1.0, false, true}, {2.5051, 0.1, true, true}},
                                                       {{18.004, 2.0, false, true}, {2.5051, 0.2, true, true}}};
+    // With rims: a hole's rim and side count whatever VOB deducts, each as written.
+    const std::vector<std::vector<Part>> edges = {{{35.00568638, 1.75028432, false, true, 24.00162468, 1.200081},
+                                                   {3.00226851, 0.15011343, true, true, 7.00302468, 0.350151},
+                                                   {0.3, 0.015, true, false}},
+                                                  {{35.00568638, 5.25085296, false, true, 24.00162468, 3.600244},
+                                                   {3.00226851, 0.45034028, true, true, 7.00302468, 1.050454},
+                                                   {0.3, 0.045, true, false}}};
+    const std::vector<std::vector<Part>> roofEdges = {{{20.0049, 1.0, false, true, 28.0, 1.4},
+                                                       {2.5051, 0.1, true, true, 6.308318, 0.315416},
+                                                       {0.0, 0.0, true, true, 5.141593, 0.25708}},
+                                                      {{18.004, 2.0, false, true, 28.0, 4.2},
+                                                       {2.5051, 0.2, true, true, 6.308318, 0.946248},
+                                                       {0.0, 0.0, true, true, 5.141593, 0.771239}}};
     const struct {
         bool roof;
         const std::vector<std::vector<Part>>& plies;
@@ -552,11 +578,61 @@ TEST_F(QuantityXmlTest, ASlabPlyStatesWhatItsPartsAddUpTo) {
         std::vector<std::string> surfaces, volumes;
         const char *surface, *volume;
         const char* path;
+        std::vector<std::string> rims = {}, sides = {};
+        const char *rim = "", *side = "";
     } cases[] = {
         {false, holes, 2, {"32.01", "32.01"}, {"1.6", "4.8"}, "64.02", "6.4", "//Slab"},
         {false, holes, 3, {"32.004", "32.004"}, {"1.6", "4.801"}, "64.008", "6.401", "//Slab"},
         {true, roofHoles, 2, {"17.49", "15.49"}, {"0.9", "1.8"}, "32.98", "2.7", "//RoofSlab"},
         {true, roofHoles, 3, {"17.5", "15.499"}, {"0.9", "1.8"}, "32.999", "2.7", "//RoofSlab"},
+        {false,
+         edges,
+         2,
+         {"32.01", "32.01"},
+         {"1.6", "4.8"},
+         "64.02",
+         "6.4",
+         "//Slab",
+         {"31", "31"},
+         {"1.55", "4.65"},
+         "62",
+         "6.2"},
+        {false,
+         edges,
+         3,
+         {"32.004", "32.004"},
+         {"1.6", "4.801"},
+         "64.008",
+         "6.401",
+         "//Slab",
+         {"31", "31"},
+         {"1.55", "4.65"},
+         "62",
+         "6.2"},
+        {true,
+         roofEdges,
+         2,
+         {"17.49", "15.49"},
+         {"0.9", "1.8"},
+         "32.98",
+         "2.7",
+         "//RoofSlab",
+         {"39.45", "39.45"},
+         {"1.98", "5.92"},
+         "78.9",
+         "7.9"},
+        {true,
+         roofEdges,
+         3,
+         {"17.5", "15.499"},
+         {"0.9", "1.8"},
+         "32.999",
+         "2.7",
+         "//RoofSlab",
+         {"39.45", "39.45"},
+         {"1.972", "5.917"},
+         "78.9",
+         "7.889"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.decimals));
@@ -572,6 +648,12 @@ TEST_F(QuantityXmlTest, ASlabPlyStatesWhatItsPartsAddUpTo) {
         EXPECT_EQ(qxValues(file, std::string(c.path) + "/Ply/@Volume"), c.volumes);
         EXPECT_EQ(qxValue(file, std::string(c.path) + "/@Surface"), c.surface);
         EXPECT_EQ(qxValue(file, std::string(c.path) + "/@Volume"), c.volume);
+        if (!c.rims.empty()) {
+            EXPECT_EQ(qxValues(file, std::string(c.path) + "/Ply/@Circumference"), c.rims);
+            EXPECT_EQ(qxValues(file, std::string(c.path) + "/Ply/@SideArea"), c.sides);
+            EXPECT_EQ(qxValue(file, std::string(c.path) + "/@Circumference"), c.rim);
+            EXPECT_EQ(qxValue(file, std::string(c.path) + "/@SideArea"), c.side);
+        }
         if (c.roof) {
             EXPECT_EQ(qxValues(file, "//RoofSlab/Ply/@ExteriorSurface"), c.surfaces);
             EXPECT_EQ(qxValues(file, "//RoofSlab/Ply/@InteriorSurface"), c.surfaces);

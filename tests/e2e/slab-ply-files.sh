@@ -44,7 +44,7 @@
 #      and 0.257080, Sparren 0.946248 and 0.771239.
 # A hole's rim is an edge of the slab: a ply's rim (Umfang) is its outline's and its holes' added,
 # its side area (Seitenfläche) each of them times the ply's thickness, in every file. The workbook
-# and the bills add their parts as printed, the XML rounds the ply's whole figure (two decimals):
+# the workbook, the XML and the bills each add their parts as printed (two decimals, bills three):
 #   S1 24.00162468 + 7.00302468 = 31.004649: workbook 24.00 + 7.00 = 31.00, XML 31.00, bills
 #      24.002 + 7.003 = 31.005; sides Estrich 1.200081 + 0.350151 = 1.550232: 1.20 + 0.35 = 1.55,
 #      1.55, 1.200 + 0.350 = 1.550; Beton 3.600244 + 1.050454 = 4.650698: 3.60 + 1.05 = 4.65, 4.65,
@@ -54,7 +54,7 @@
 #      0.315 = 1.779; Beton 4.390943 + 0.946248: 4.39 + 0.95 = 5.34, 5.34, 4.391 + 0.946 = 5.337.
 #   R2, R3 2 (8 + 6) = 28, 6.308318 and 5.141593, 39.449911: 28.00 + 6.31 + 5.14 = 39.45, 39.45,
 #      28.000 + 6.308 + 5.142 = 39.450; Ziegel 1.4 + 0.315416 + 0.257080 = 1.972496: 1.40 + 0.32 +
-#      0.26 = 1.98, the XML 1.97, 1.400 + 0.315 + 0.257 = 1.972; Sparren 4.2 + 0.946248 + 0.771239
+#      0.26 = 1.98, the XML the same, 1.400 + 0.315 + 0.257 = 1.972; Sparren 4.2 + 0.946248 + 0.771239
 #      = 5.917487: 4.20 + 0.95 + 0.77 = 5.92, 5.92, 4.200 + 0.946 + 0.771 = 5.917.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
@@ -93,8 +93,8 @@ EXPECTED='{
 EDGES='{
   "S1": {"Estrich": [31.0, 1.55, 31.0, 1.55, "31.005", "1.550"], "Beton": [31.0, 4.65, 31.0, 4.65, "31.005", "4.650"]},
   "S2": {"Estrich": [35.58, 1.78, 35.58, 1.78, "35.581", "1.779"], "Beton": [35.58, 5.34, 35.58, 5.34, "35.581", "5.337"]},
-  "R2": {"Ziegel": [39.45, 1.98, 39.45, 1.97, "39.450", "1.972"], "Sparren": [39.45, 5.92, 39.45, 5.92, "39.450", "5.917"]},
-  "R3": {"Ziegel": [39.45, 1.98, 39.45, 1.97, "39.450", "1.972"], "Sparren": [39.45, 5.92, 39.45, 5.92, "39.450", "5.917"]}}'
+  "R2": {"Ziegel": [39.45, 1.98, 39.45, 1.98, "39.450", "1.972"], "Sparren": [39.45, 5.92, 39.45, 5.92, "39.450", "5.917"]},
+  "R3": {"Ziegel": [39.45, 1.98, 39.45, 1.98, "39.450", "1.972"], "Sparren": [39.45, 5.92, 39.45, 5.92, "39.450", "5.917"]}}'
 # files NAME: the workbook of C:\road\NAME.dwg, made by the take-off's workbook output, saved as
 # NAME.xlsx, and its XML C:\out\NAME_btm.xml, written by the take-off sheet's output "XML-Ausgabe"
 # on a copy of the drawing. The standard range measures no slab figure; the workbook command

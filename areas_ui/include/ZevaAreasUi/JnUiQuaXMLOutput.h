@@ -69,6 +69,10 @@ private:
         double area = 0.0, volume = 0.0;
         double exterior = 0.0, interior = 0.0; ///< a roof slab's faces, counted as its area is
         bool areaCounts = true, volumeCounts = true;
+        /// A slab's or roof slab's rim and side area as written: a hole's edge is the ply's
+        /// edge too, so each part adds, deducted or not.
+        int edges = 0;
+        double rim = 0.0, side = 0.0;
     };
     /// Writes one sub-area under `parent`; with `parts`, also adds its area and volume as
     /// written to them.

@@ -407,10 +407,19 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
     };
     // A slab's or roof slab's ply states what its written parts add up to, as a wall's ply does
     // (a hole counts negative, only what VOB counts is added); the element states the sum of its
-    // plies so stated. A ply without parts, or whose body measured nothing, keeps its own figure.
+    // plies so stated. Its rim and side area add every part's as written, a hole's too (its edge
+    // is the ply's). A ply without parts, or whose body measured nothing, keeps its own figure.
     double slabArea = 0.0, slabVolume = 0.0;
     bool slabRestated = true;
-    auto restatePly = [&](IXMLDOMNode* ply, const PlyParts& parts, double ownArea, double ownVolume) {
+    double slabRim = 0.0, slabSide = 0.0;
+    auto restatePly = [&](IXMLDOMNode* ply, const PlyParts& parts, double ownArea, double ownVolume, double ownRim,
+                          double ownSide) {
+        const double rim = parts.edges > 0 ? parts.rim : shownDouble(ownRim * f_, lengthDecimals_);
+        const double side = parts.edges > 0 ? parts.side : shownDouble(ownSide * f2_, areaDecimals_);
+        setAttrDouble(ply, L"Circumference", rim, lengthDecimals_);
+        setAttrDouble(ply, L"SideArea", side, areaDecimals_);
+        slabRim += rim;
+        slabSide += side;
         const double area =
             parts.count > 0 && parts.areaCounts ? parts.area : shownDouble(ownArea * f2_, areaDecimals_);
         const double volume =
@@ -484,10 +493,12 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             }
             PlyParts parts;
             plySubAreas(ply.get(), m, QzQntEntityType::kSlab, &parts);
-            restatePly(ply.get(), parts, p.surface, p.volume);
+            restatePly(ply.get(), parts, p.surface, p.volume, p.circumference, p.sideArea);
         }
         if (slabRestated) {
+            setAttrDouble(element.get(), L"Circumference", slabRim, lengthDecimals_);
             setAttrDouble(element.get(), L"Surface", slabArea, areaDecimals_);
+            setAttrDouble(element.get(), L"SideArea", slabSide, areaDecimals_);
             setAttrDouble(element.get(), L"Volume", slabVolume, volumeDecimals_);
         }
     } else if (auto* rs = as<QzQntRoofSlabData>(q); rs != nullptr && kind == QzQntEntityType::kRoofSlab) {
@@ -514,7 +525,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             }
             PlyParts parts;
             plySubAreas(y, m, QzQntEntityType::kRoofSlab, &parts);
-            restatePly(y, parts, p.surface, p.volume);
+            restatePly(y, parts, p.surface, p.volume, p.circumference, p.sideArea);
             // Its faces as its area: the parts as written where they count.
             const bool faces = parts.count > 0 && parts.areaCounts;
             const double exterior = faces ? parts.exterior : shownDouble(p.exteriorSurface * f2_, areaDecimals_);
@@ -527,7 +538,9 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         if (slabRestated) {
             setAttrDouble(element.get(), L"ExteriorSurface", exteriors, areaDecimals_);
             setAttrDouble(element.get(), L"InteriorSurface", interiors, areaDecimals_);
+            setAttrDouble(element.get(), L"Circumference", slabRim, lengthDecimals_);
             setAttrDouble(element.get(), L"Surface", slabArea, areaDecimals_);
+            setAttrDouble(element.get(), L"SideArea", slabSide, areaDecimals_);
             setAttrDouble(element.get(), L"Volume", slabVolume, volumeDecimals_);
         }
     } else if (kind == QzQntEntityType::kColumn || kind == QzQntEntityType::kBeam || kind == QzQntEntityType::kRoof ||
@@ -545,14 +558,18 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
     const QzQuantitiesData* q = s.quantities();
     // The part's own area (its "Area", or "Surface" where it has no "Area") and volume, and
     // whether VOB counts them, for the ply's sums.
-    double partArea = 0.0, partVolume = 0.0, partExterior = 0.0, partInterior = 0.0;
-    bool hasArea = false, vobArea = false, vobVolume = false;
-    auto len = [&](const wchar_t* n, double v) { putLength(e, n, v); };
+    double partArea = 0.0, partVolume = 0.0, partExterior = 0.0, partInterior = 0.0, partRim = 0.0, partSide = 0.0;
+    bool hasArea = false, vobArea = false, vobVolume = false, hasEdge = false;
+    auto len = [&](const wchar_t* n, double v) {
+        putLength(e, n, v);
+        if (CString(n) == L"Circumference") partRim = v, hasEdge = true;
+    };
     auto area = [&](const wchar_t* n, double v) {
         putArea(e, n, v);
         const CString name(n);
         if (name == L"ExteriorSurface") partExterior = v;
         if (name == L"InteriorSurface") partInterior = v;
+        if (name == L"SideArea") partSide = v, hasEdge = true;
         if (name == L"Area" || (name == L"Surface" && !hasArea)) {
             partArea = v;
             hasArea = name == L"Area";
@@ -790,6 +807,13 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         add(partInterior, shownDouble(partInterior * f2_, areaDecimals_), vobArea, faces, parts->interior);
         add(partArea, shownDouble(partArea * f2_, areaDecimals_), vobArea, parts->areaCounts, parts->area);
         add(partVolume, shownDouble(partVolume * f3_, volumeDecimals_), vobVolume, parts->volumeCounts, parts->volume);
+        // Only a slab's or roof slab's parts have edges of the ply's own.
+        const int code = s.subEntity();
+        if (hasEdge && (code == 8 || code == 15)) {
+            parts->rim += shownDouble(partRim * f_, lengthDecimals_);
+            parts->side += shownDouble(partSide * f2_, areaDecimals_);
+            ++parts->edges;
+        }
         ++parts->count;
     }
     (void)zeva::xmlout::append(parent, element);
