@@ -155,11 +155,14 @@ bool QzUiUtils::stringToAng(const CString& text, double& value) {
 
 CString QzUiUtils::doubleToString(const double& value) { return doubleToString(plainNumber(value)); }
 
-CString QzUiUtils::doubleToString(const CString& number) {
+namespace {
+
+// The plain number in the locale's number format with `digits` decimals.
+CString localeNumberText(const CString& number, UINT digits) {
     CString decimal = localeText(LOCALE_SDECIMAL);
     CString thousand = localeText(LOCALE_STHOUSAND);
     NUMBERFMTW format{};
-    format.NumDigits = localeNumber(LOCALE_IDIGITS);
+    format.NumDigits = digits;
     format.LeadingZero = localeNumber(LOCALE_ILZERO);
     format.Grouping = grouping(LOCALE_SGROUPING);
     format.lpDecimalSep = decimal.GetBuffer();
@@ -169,6 +172,12 @@ CString QzUiUtils::doubleToString(const CString& number) {
     decimal.ReleaseBuffer();
     thousand.ReleaseBuffer();
     return result;
+}
+
+} // namespace
+
+CString QzUiUtils::doubleToString(const CString& number) {
+    return localeNumberText(number, localeNumber(LOCALE_IDIGITS));
 }
 
 CString QzUiUtils::currencyToString(const double& value, bool withSymbol) {
@@ -223,18 +232,7 @@ bool QzUiUtils::isDoubleForLocale(const CString& text) {
 CString QzUiUtils::fixedToString(const double& value, int decimals) {
     CString plain;
     (void)round(decimals, value, plain, false); // cannot fail
-    CString decimal = localeText(LOCALE_SDECIMAL);
-    CString thousand = localeText(LOCALE_STHOUSAND);
-    NUMBERFMTW format{};
-    format.NumDigits = static_cast<UINT>(decimals > 0 ? decimals : 0);
-    format.LeadingZero = localeNumber(LOCALE_ILZERO);
-    format.Grouping = grouping(LOCALE_SGROUPING);
-    format.lpDecimalSep = decimal.GetBuffer();
-    format.lpThousandSep = thousand.GetBuffer();
-    format.NegativeOrder = localeNumber(LOCALE_INEGNUMBER);
-    CString result = formatWith(&::GetNumberFormatW, plain, format);
-    decimal.ReleaseBuffer();
-    thousand.ReleaseBuffer();
+    const CString result = localeNumberText(plain, static_cast<UINT>(decimals > 0 ? decimals : 0));
     return result.IsEmpty() ? plain : result;
 }
 
