@@ -434,6 +434,11 @@ TEST_F(RoofWindowCommandTest, TheModifySheetFilesNoStyleWhileOpenAndOnlyItsOkMak
                 listed.emplace_back(text.GetString());
             }
             EXPECT_EQ(listed, both);
+            // Every page shown once (style, materials, display) files nothing either.
+            for (int page : {1, 2, 3, 0}) {
+                ASSERT_TRUE(dlg.page(page)) << page;
+                EXPECT_EQ(styles(), own) << "after page " << page;
+            }
             if (row.chosen == nullptr) {
                 dlg.cancel();
                 return;

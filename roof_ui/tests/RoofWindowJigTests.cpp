@@ -443,6 +443,11 @@ TEST_F(RoofWindowJigTest, ThePaletteAndTheSheetFileNoStyleAndThePlacedWindowMake
             CString listed;
             combo->GetLBText(0, listed);
             EXPECT_STREQ(listed.GetString(), L"Standard");
+            // Every page shown once (style, materials, display) with the standard style files nothing.
+            for (int page : {1, 2, 3, 0}) {
+                ASSERT_TRUE(dlg.page(page)) << page;
+                EXPECT_EQ(styles(), none) << "after page " << page;
+            }
             if (row.ok) dlg.ok();
             else dlg.cancel();
         });
