@@ -454,6 +454,33 @@ TEST_F(RoofWindowCommandTest, TheModifySheetFilesNoStyleWhileOpenAndOnlyItsOkMak
     }
 }
 
+// A window without a style in a drawing without window styles: the sheet shows "Standard" and
+// its preview files its own style only for the while it draws; cancelled, the drawing still has no
+// window-style dictionary, and OK'd unchanged, the OK makes "Standard" and the window records it.
+TEST_F(RoofWindowCommandTest, TheModifySheetOnAWindowWithoutStyleMakesTheStandardStyleOnlyOnOk) {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "ok" : "cancel");
+        const KvDbObjectId window = addWindow(addShed(0, 0), KvGePoint2d(1, 1));
+        ASSERT_TRUE(read(window).styleId().isNull());
+        ui().expectDialog({L"ZevaRoofUi", 1022}, [&](kvui::DialogDriver& dlg) {
+            auto* sheet = dynamic_cast<JnUiRWPropertySheet*>(CWnd::FromHandle(dlg.window()));
+            ASSERT_NE(sheet, nullptr);
+            auto* combo = dynamic_cast<QzUiStyleCombo*>(sheet->getProperty(JnUiRWMainPage::kStyleCombo));
+            ASSERT_NE(combo, nullptr);
+            EXPECT_STREQ(combo->getVal().GetString(), L"Standard");
+            EXPECT_TRUE(QelDictWindowStyle(db).getAt(L"Standard").isNull());
+            if (ok) dlg.ok();
+            else dlg.cancel();
+        });
+        std::wstring error;
+        EXPECT_TRUE(runScriptText("ZEVA_MODIFY\n" + pick(window) + "\n", &error)) << kv::toUtf8(error);
+        const KvDbObjectId standard = QelDictWindowStyle(db).getAt(L"Standard");
+        EXPECT_EQ(QelDictWindowStyle(db).isPresent(), ok);
+        EXPECT_EQ(standard.isNull(), !ok);
+        EXPECT_EQ(read(window).styleId(), standard);
+    }
+}
+
 TEST_F(RoofWindowCommandTest, TheSheetOfTheModifyCommandListsTheRepresentationsAndShowsThePreview) {
     ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
     const KvDbObjectId a = addWindow(addShed(0, 0), KvGePoint2d(1, 1));
