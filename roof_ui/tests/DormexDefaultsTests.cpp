@@ -13,9 +13,11 @@
 #include "ZevaRoofDb/JnDbRoofWindowData.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 #include "kvbase/WinPath.h"
+#include "kvbase/strings.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvui/UiDriver.h"
 #include "kvwin/modules.h"
+#include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelStyleSupport.h"
@@ -284,6 +286,22 @@ TEST_F(DormexDefaultsTest, TheShippedDefaultsGiveAFullSizeWindowAndASaveRestores
     store(L"RoofWindow", L"Style", L"Gone");
     ASSERT_TRUE(manager().loadRoofWindowSettings(back));
     EXPECT_EQ(back.styleId(), standard);
+}
+
+// In a drawing without the standard window style the remembered values leave it unmade: the
+// record's style is null (the standard style the palette shows), and storing such a record keeps
+// the standard style's name, as where the drawing has it.
+TEST_F(DormexDefaultsTest, ARoofWindowsSettingsFileNoStyleAndStoreTheStandardName) {
+    for (const wchar_t* remembered : {L"", L"Gone"}) {
+        SCOPED_TRACE(kv::toUtf8(remembered));
+        store(L"RoofWindow", L"Style", remembered);
+        JnDbRoofWindowData d;
+        ASSERT_TRUE(manager().loadRoofWindowSettings(d));
+        EXPECT_TRUE(d.styleId().isNull());
+        EXPECT_FALSE(QelDictWindowStyle(db).isPresent()) << "no style dictionary filed";
+        ASSERT_TRUE(manager().saveRoofWindowSettings(d));
+        EXPECT_EQ(std::wstring(stored(L"RoofWindow", L"Style").GetString()), qelarch::standardStyleName());
+    }
 }
 
 TEST_F(DormexDefaultsTest, TheSheetsLeaveTheirEditModeBehind) {

@@ -20,6 +20,7 @@
 #include "kvbase/WriteFailure.h"
 #include "kvcore/KvEdInput.h"
 #include "kvui/UiDriver.h"
+#include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelbase/QelResMgr.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
@@ -29,7 +30,11 @@
 #include "ZevaBaseUi/QzUiDispPropPage.h"
 #include "ZevaBaseUi/QzUiDynPreview.h"
 #include "ZevaBaseUi/QzUiMainPreviewGroup.h"
+#include "ZevaRoofUi/JnUiRWMainPage.h"
 #include "ZevaRoofUi/JnUiRWPropertySheet.h"
+#include "ZevaBaseUi/QzUiStyleCombo.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbStyles.h"
 
 namespace {
 
@@ -378,6 +383,104 @@ int drawnPixels(HWND window) {
 // whole, and the three-dimensional preview
 // shows the window from the start, above its frame on the sheet, uncovered, and still after a
 // style is chosen.
+// The modify command's sheet on a window of style "Skylight" in a drawing without "Standard":
+// while it is open the drawing lists "Skylight" alone, the sheet offers "Standard" by name too.
+// Cancelled, or OK'd with the window's own style, the drawing keeps "Skylight" alone and the
+// window its style; OK'd with "Standard", the OK makes it and the window records it.
+TEST_F(RoofWindowCommandTest, TheModifySheetFilesNoStyleWhileOpenAndOnlyItsOkMakesTheStandardOne) {
+    KvDbObjectId skylight;
+    ASSERT_EQ(QelDbStyle::create(db, QelDbWindowStyle::desc(), L"Skylight", skylight), Korv::eOk);
+    const auto styles = [&] {
+        std::vector<std::wstring> names;
+        KvDbObjectIdArray ids;
+        EXPECT_EQ(QelDictWindowStyle(db).getNameList(names, ids), Korv::eOk);
+        return names;
+    };
+    const std::vector<std::wstring> own{L"Skylight"}, both{L"Skylight", L"Standard"};
+    struct Row {
+        const char* name;
+        const wchar_t* chosen; // null: cancel
+        std::vector<std::wstring> styles;
+        const wchar_t* style;
+    };
+    const Row rows[] = {{"cancelled", nullptr, own, L"Skylight"},
+                        {"own style", L"Skylight", own, L"Skylight"},
+                        {"standard", L"Standard", both, L"Standard"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const KvDbObjectId window = addWindow(addShed(0, 0), KvGePoint2d(1, 1));
+        {
+            ZevaDbRoofWindow* w = nullptr;
+            ASSERT_EQ(kvdbOpenObject(w, window, KvDb::kForWrite), Korv::eOk);
+            JnDbRoofWindowData data;
+            ASSERT_EQ(JnDbRoofWindowManager::instance().getEntityData(w, data), Korv::eOk);
+            data.setStyleId(skylight);
+            data.markAllModified();
+            ASSERT_EQ(JnDbRoofWindowManager::instance().applyEntityData(w, data), Korv::eOk);
+            w->close();
+        }
+        bool seen = false;
+        ui().expectDialog({L"ZevaRoofUi", 1022}, [&](kvui::DialogDriver& dlg) {
+            seen = true;
+            EXPECT_EQ(styles(), own) << "nothing filed while the sheet is open";
+            auto* sheet = dynamic_cast<JnUiRWPropertySheet*>(CWnd::FromHandle(dlg.window()));
+            ASSERT_NE(sheet, nullptr);
+            auto* combo = dynamic_cast<QzUiStyleCombo*>(sheet->getProperty(JnUiRWMainPage::kStyleCombo));
+            ASSERT_NE(combo, nullptr);
+            std::vector<std::wstring> listed;
+            for (int i = 0; i < combo->GetCount(); ++i) {
+                CString text;
+                combo->GetLBText(i, text);
+                listed.emplace_back(text.GetString());
+            }
+            EXPECT_EQ(listed, both);
+            // Every page shown once (style, materials, display) files nothing either.
+            for (int page : {1, 2, 3, 0}) {
+                ASSERT_TRUE(dlg.page(page)) << page;
+                EXPECT_EQ(styles(), own) << "after page " << page;
+            }
+            if (row.chosen == nullptr) {
+                dlg.cancel();
+                return;
+            }
+            (void)dlg.select(JnUiRWMainPage::kStyleCombo, row.chosen);
+            dlg.ok();
+        });
+        std::wstring error;
+        EXPECT_TRUE(runScriptText("ZEVA_MODIFY\n" + pick(window) + "\n", &error)) << kv::toUtf8(error);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(styles(), row.styles);
+        EXPECT_EQ(read(window).styleId(), QelDictWindowStyle(db).getAt(row.style));
+    }
+}
+
+// A window without a style in a drawing without window styles: the sheet shows "Standard" and
+// its preview files its own style only for the while it draws; cancelled, the drawing still has no
+// window-style dictionary, and OK'd unchanged, the OK makes "Standard" and the window records it.
+TEST_F(RoofWindowCommandTest, TheModifySheetOnAWindowWithoutStyleMakesTheStandardStyleOnlyOnOk) {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "ok" : "cancel");
+        const KvDbObjectId window = addWindow(addShed(0, 0), KvGePoint2d(1, 1));
+        ASSERT_TRUE(read(window).styleId().isNull());
+        ui().expectDialog({L"ZevaRoofUi", 1022}, [&](kvui::DialogDriver& dlg) {
+            auto* sheet = dynamic_cast<JnUiRWPropertySheet*>(CWnd::FromHandle(dlg.window()));
+            ASSERT_NE(sheet, nullptr);
+            auto* combo = dynamic_cast<QzUiStyleCombo*>(sheet->getProperty(JnUiRWMainPage::kStyleCombo));
+            ASSERT_NE(combo, nullptr);
+            EXPECT_STREQ(combo->getVal().GetString(), L"Standard");
+            EXPECT_TRUE(QelDictWindowStyle(db).getAt(L"Standard").isNull());
+            if (ok) dlg.ok();
+            else dlg.cancel();
+        });
+        std::wstring error;
+        EXPECT_TRUE(runScriptText("ZEVA_MODIFY\n" + pick(window) + "\n", &error)) << kv::toUtf8(error);
+        const KvDbObjectId standard = QelDictWindowStyle(db).getAt(L"Standard");
+        EXPECT_EQ(QelDictWindowStyle(db).isPresent(), ok);
+        EXPECT_EQ(standard.isNull(), !ok);
+        EXPECT_EQ(read(window).styleId(), standard);
+    }
+}
+
 TEST_F(RoofWindowCommandTest, TheSheetOfTheModifyCommandListsTheRepresentationsAndShowsThePreview) {
     ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
     const KvDbObjectId a = addWindow(addShed(0, 0), KvGePoint2d(1, 1));

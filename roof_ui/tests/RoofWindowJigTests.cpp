@@ -13,6 +13,7 @@
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiEdit.h"
 #include "ZevaBaseUi/QzUiStyleCombo.h"
+#include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelStyleSupport.h"
@@ -25,6 +26,7 @@
 #include "qeldisplay/QelDispRepManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
+#include "ZevaRoofUi/JnUiRWMainPage.h"
 #include "ZevaRoofUi/JnUiRWModeless.h"
 #include "ZevaRoofUi/JnUiRWPropertySheet.h"
 #include "ZevaBaseUi/QzUiMaterialAssignGrid.h"
@@ -405,6 +407,61 @@ TEST_F(RoofWindowJigTest, TheDialogKeywordGivesTheStyleTheConfigurationsRepresen
     });
     run("ZEVA_ROOFWINDOW\n" + pick(roof, "5,1") + kv::toUtf8(baseText(10205)) + "\n\n");
     EXPECT_TRUE(seen) << said();
+}
+
+// The placing command in a drawing without window styles: while its palette and the sheet of its
+// dialog keyword are open, the drawing lists no window style (the sheet offers "Standard" by
+// name all the same); a run given up after the sheet leaves no style, and the first window
+// placed makes "Standard" and records it.
+TEST_F(RoofWindowJigTest, ThePaletteAndTheSheetFileNoStyleAndThePlacedWindowMakesTheStandardOne) {
+    const KvDbObjectId roof = addHip();
+    const auto styles = [&] {
+        std::vector<std::wstring> names;
+        KvDbObjectIdArray ids;
+        EXPECT_EQ(QelDictWindowStyle(db).getNameList(names, ids), Korv::eOk);
+        return names;
+    };
+    const std::vector<std::wstring> none, standard{L"Standard"};
+    struct Row {
+        const char* name;
+        bool ok;
+        std::string end; // after the sheet: give up, or a click on the south face and Enter
+        std::vector<std::wstring> styles;
+    };
+    const Row rows[] = {{"given up", false, "^C\n", none}, {"placed", true, "6,1\n\n", standard}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bool seen = false;
+        ui().expectDialog({L"ZevaRoofUi", 1022}, [&](kvui::DialogDriver& dlg) {
+            seen = true;
+            EXPECT_EQ(styles(), none) << "nothing filed while the palette and the sheet are open";
+            auto* sheet = dynamic_cast<JnUiRWPropertySheet*>(CWnd::FromHandle(dlg.window()));
+            ASSERT_NE(sheet, nullptr);
+            auto* combo = dynamic_cast<QzUiStyleCombo*>(sheet->getProperty(JnUiRWMainPage::kStyleCombo));
+            ASSERT_NE(combo, nullptr);
+            ASSERT_EQ(combo->GetCount(), 1);
+            CString listed;
+            combo->GetLBText(0, listed);
+            EXPECT_STREQ(listed.GetString(), L"Standard");
+            // Every page shown once (style, materials, display) with the standard style files nothing.
+            for (int page : {1, 2, 3, 0}) {
+                ASSERT_TRUE(dlg.page(page)) << page;
+                EXPECT_EQ(styles(), none) << "after page " << page;
+            }
+            if (row.ok) dlg.ok();
+            else dlg.cancel();
+        });
+        std::wstring error;
+        (void)runScriptText("ZEVA_ROOFWINDOW\n" + pick(roof, "6,1") + kv::toUtf8(baseText(10205)) + "\n" + row.end,
+                            &error);
+        EXPECT_TRUE(seen) << said();
+        EXPECT_EQ(styles(), row.styles);
+        const std::vector<KvDbObjectId> placed = windows();
+        ASSERT_EQ(placed.size(), row.ok ? 1u : 0u) << said();
+        if (row.ok) {
+            EXPECT_EQ(read(placed[0]).styleId(), QelDictWindowStyle(db).getAt(L"Standard"));
+        }
+    }
 }
 
 // Roof slabs 0.2 thick leaning at the pitch a, turned by phi about z and off the origin O: slab

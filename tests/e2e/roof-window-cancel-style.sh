@@ -2,7 +2,7 @@
 # End to end: ZEVA_ROOFWINDOW given up leaves the drawing as it was. A drawing without any window
 # has no window style; the command makes the standard window style only with the first window it
 # really places, so a run cancelled at the roof's pick, during the drag over the roof or after
-# the settings sheet was cancelled, or one whose only window was taken back with "Zurück", saves
+# the settings sheet was cancelled or OK'd, or one whose only window was taken back with "Zurück", saves
 # a drawing that, opened again, still has no window style and no roof window. A window placed in
 # such a drawing records "Standard", also when the run is cancelled after it, and the reopened
 # drawing holds that one style.
@@ -23,6 +23,8 @@ rows=(
   "at-the-roof ^C\n"
   "in-the-drag $pick@drag -21,27 -20,28\n^C\n"
   "sheet-cancelled $pick@dialog ZevaRoofUi:1022 { cancel }\nEinstellungen\n^C\n"
+  "sheet-ok $pick@dialog ZevaRoofUi:1022 { ok }\nEinstellungen\n^C\n"
+  "sheet-ok-placed $pick@dialog ZevaRoofUi:1022 { ok }\nEinstellungen\n-20,28\n\n"
   "undone $pick-20,28\nZurück\n\n"
   "placed $pick-20,28\n\n"
   "placed-then-cancelled $pick-20,28\n^C\n"
@@ -47,6 +49,8 @@ held="$(awk '/^reopened / { name = $2 } /^Placed roof windows: / { n[name] = $4 
 expected='at-the-roof 0 (none) 
 in-the-drag 0 (none) 
 sheet-cancelled 0 (none) 
+sheet-ok 0 (none) 
+sheet-ok-placed 1 "Standard" style "Standard"
 undone 0 (none) 
 placed 1 "Standard" style "Standard"
 placed-then-cancelled 1 "Standard" style "Standard"'

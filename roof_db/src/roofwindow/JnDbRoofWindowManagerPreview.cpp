@@ -113,7 +113,8 @@ ZevaDbRoofWindow* JnDbRoofWindowManager::createPreviewEntity(const JnDbRoofWindo
     styleRecord.styleName = previewStyleName();
     KvDbDatabase* db = rwPreviewDrawing();
     QelDictWindowStyle styles(db);
-    if (db == nullptr || styles.openDictionary() != Korv::eOk) return nullptr;
+    // The preview's own style is all it files: no standard entry comes with it.
+    if (db == nullptr || styles.openDictionary(false, true) != Korv::eOk) return nullptr;
 
     auto* newStyle = new QelDbWindowStyle;
     if (styles.addNewRecord(previewStyleName(), newStyle, styleId) != Korv::eOk) {

@@ -2,6 +2,7 @@
 #include "ZevaRoofUi/JnUiRWModeless.h"
 
 #include "../jigs/RoofSettingsSupport.h"
+#include "../rwsheet/RWSheetSupport.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiEdit.h"
 #include "ZevaBaseUi/QzUiEnumCombo.h"
@@ -30,7 +31,7 @@ JnUiRWModeless::JnUiRWModeless(QzUiJigPrompt* prompt, JnDbRoofWindowData* data)
     : QzUiModeless(L"ZevaRoofUi", kTemplate, prompt, false, 0, 0, 12149), mData(data) {
     const CString module(L"ZevaRoofUi");
     for (unsigned id : {kProperties, kUndo, kMatch, kFree}) (void)addProperty(new QzUiBitmapButton(id, module));
-    auto* style = new QzUiStyleCombo(kStyle, QelDbWindowStyle::desc());
+    auto* style = new zeva::roofui::rw::WindowStyleCombo(kStyle);
     style->setVal(CString(qelarch::standardStyleName()));
     (void)addProperty(style);
     (void)addProperty(new JnUiRWSizesCombo(kSizes));

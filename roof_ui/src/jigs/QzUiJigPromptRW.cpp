@@ -314,6 +314,8 @@ bool QzUiJigPromptRW::placeWindow() {
         return false;
     }
     mData.setPosition(KvGePoint2d(mLastPoint.x, mLastPoint.y));
+    // The palette and the sheet only showed the standard style: the first window placed makes it.
+    mData.setStyleId(zeva::roofui::settings::madeStandardWindowStyle(mData.styleId()));
     mApplyFailed = false;
     mData.markAllModified();
     applyDataChanges();

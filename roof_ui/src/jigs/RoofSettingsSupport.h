@@ -18,9 +18,14 @@ KvDbObjectId styleIdByName(KvRxClass* cls, const CString& name, bool standardFal
 CString styleNameById(KvRxClass* cls, const KvDbObjectId& id);
 
 /// Whether the working drawing holds the window-style dictionary and its standard style. The
-/// roof-window palette and sheet make both to show and preview the standard style; a command
-/// reads them as it starts, to take back what it made when it ends.
+/// roof-window palette and sheet show the standard style without filing it (a null style stands
+/// for it); a command reads both as it starts, to take back what it made when it ends: the
+/// dictionary the sheet's preview files in a drawing without one, and the standard style a
+/// placed window made when that window is taken back.
 void windowStylesHeld(bool& dictionary, bool& standard);
+/// The style a window is given: the chosen one, else (null: the standard style the sheet or
+/// palette showed) the drawing's standard window style, made when the drawing has none.
+KvDbObjectId madeStandardWindowStyle(const KvDbObjectId& chosen);
 /// Takes back the standard window style unless the drawing had it, and the window-style
 /// dictionary when the drawing had none and nothing else is filed in it.
 void takeBackWindowStyles(bool hadDictionary, bool hadStandard);

@@ -194,8 +194,9 @@ int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& ids) {
         }
     }
 
-    // The sheet makes the drawing's standard window style to show and preview it; the edit keeps
-    // it only where an edited window records it.
+    // The sheet files nothing into the drawing but the preview's own style, and in a drawing
+    // without window styles their dictionary with it; an OK that gives the windows the standard
+    // style makes it then, and the edit keeps it only where an edited window records it.
     bool hadStyleDictionary = false, hadStandardStyle = false;
     zeva::roofui::settings::windowStylesHeld(hadStyleDictionary, hadStandardStyle);
     JnDbRoofWindowData data;
@@ -227,6 +228,7 @@ int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& ids) {
 
     JnUiDormexDialogManager& dialogs = JnUiDormexDialogManager::instance();
     if (dialogs.showRoofWindowSheet(1, data, material)) {
+        data.setStyleId(zeva::roofui::settings::madeStandardWindowStyle(data.styleId()));
         zeva::roofui::applyRoofWindowEdit(ids, data, material);
         dialogs.saveRoofWindowDefaults(data);
     }

@@ -56,6 +56,11 @@ void takeBackWindowStyles(bool hadDictionary, bool hadStandard) {
     dict->close();
 }
 
+KvDbObjectId madeStandardWindowStyle(const KvDbObjectId& chosen) {
+    if (!chosen.isNull()) return chosen;
+    return qelarch::standardStyleId(workingDrawing(), QelDbWindowStyle::desc());
+}
+
 bool anyUsesStandardWindowStyle(const KvDbObjectIdArray& windows) {
     KvDbDatabase* db = workingDrawing();
     if (db == nullptr) return false;
@@ -98,12 +103,9 @@ bool JnUiDormexDialogManager::loadRoofWindowSettings(JnDbRoofWindowData& data) {
     QzRegistry_ section(L"RoofWindow", KvDb::kForRead, L"ROOFWINDOW", true);
     CString style;
     if (!section.getString(L"Style", style)) style.Empty();
-    KvDbObjectId styleId = styleIdByName(QelDbWindowStyle::desc(), style, true);
-    // A drawing without any window yet has no standard window style: it is made here, so the
-    // first roof window of a drawing records the standard style as every later one does.
-    if (styleId.isNull())
-        styleId = qelarch::standardStyleId(zeva::roofui::settings::workingDrawing(), QelDbWindowStyle::desc());
-    data.setStyleId(styleId);
+    // A drawing without the standard window style is left without it: a null style stands for it
+    // until the placing command makes it with the first window it places.
+    data.setStyleId(styleIdByName(QelDbWindowStyle::desc(), style, true));
     section.setMeasurementDep(false);
     bool on = false;
     section.getBool(L"UseProfileSize", on, CString(L"FALSE"));
@@ -143,6 +145,8 @@ bool JnUiDormexDialogManager::saveRoofWindowSettings(const JnDbRoofWindowData& d
     KvRxClass* cls = QelDbWindowStyle::desc();
     CString style = styleNameById(cls, data.styleId());
     if (style.IsEmpty()) style = styleNameById(cls, styleIdByName(cls, CString(), true));
+    // Also where the drawing has no standard style yet: the sheet and the palette showed it.
+    if (style.IsEmpty()) style = qelarch::standardStyleName();
     zeva::remembered(section.setString(L"Style", style.GetString()));
     section.setMeasurementDep(false);
     zeva::remembered(section.setBool(L"UseProfileSize", data.useDrawnSize()));

@@ -123,7 +123,7 @@ JnUiRWMainPage::JnUiRWMainPage(const CString& moduleName, UINT pageId, UINT resi
     addProperty(new JnUiRWMainGrid(kGrid));
     addProperty(new QzUiBitmapButton(kPickButton, CString(L"ZevaRoofUi")));
     addProperty(new QzUiNotesButton(kNotes));
-    auto* style = new QzUiStyleCombo(kStyleCombo, QelDbWindowStyle::desc());
+    auto* style = new rw::WindowStyleCombo(kStyleCombo);
     style->setVal(qelarch::standardStyleName());
     addProperty(style);
     addProperty(new JnUiRWSizesCombo(kSizesCombo));

@@ -9,6 +9,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelStyleSupport.h"
 
 namespace {
 CString sizeDist(double value) {
@@ -23,13 +24,15 @@ JnUiRWSizesCombo::JnUiRWSizesCombo(unsigned id) : QzUiSizesCombo(id) {
     mStyleClass = QelDbWindowStyle::desc();
     KvDbDatabase* drawing = kvdbHostApplicationServices()->workingDatabase();
     if (drawing != nullptr) {
-        QelDictWindowStyle styles(drawing);
+        // Only looked up: a drawing without the standard style shows the values one would start
+        // with, and the sheet files nothing while it is open.
+        const QelDictWindowStyle styles(drawing);
         CString name;
-        if (styles.openDictionary() == Korv::eOk &&
-            QzUiStyleManager::instance().getStyleName(mStyleClass, styles.standardEntryId(), name, drawing)) {
+        if (QzUiStyleManager::instance().getStyleName(mStyleClass, styles.getAt(QelDict::standardEntryName()), name,
+                                                      drawing))
             (void)QzUiStyleManager::instance().removeNamePrefix(name);
-            mStyleName = QelRmCString(name.GetString());
-        }
+        else name = qelarch::standardStyleName();
+        mStyleName = QelRmCString(name.GetString());
     }
     reloadStyle();
 }

@@ -13,6 +13,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelStyleSupport.h"
 
 namespace zeva::roofui::rw {
 
@@ -45,6 +46,18 @@ void setButton(QzUiAbstractProperty* button, int value) {
     if (b->GetSafeHwnd()) b->SetCheck(value);
 }
 
+WindowStyleCombo::WindowStyleCombo(unsigned id) : QzUiStyleCombo(id, QelDbWindowStyle::desc()) {}
+
+bool WindowStyleCombo::initialize() {
+    if (!QzUiStyleCombo::initialize()) return false;
+    const wchar_t* standard = qelarch::standardStyleName();
+    if (FindStringExact(-1, standard) >= 0) return true;
+    (void)AddString(standard);
+    EnableWindow(TRUE);
+    if (getVal().CompareNoCase(standard) == 0) SetCurSel(FindStringExact(-1, standard));
+    return true;
+}
+
 KvDbObjectId windowStyleId(const CString& name) {
     CString plain = name;
     QzUiStyleManager& styles = QzUiStyleManager::instance();
@@ -58,13 +71,13 @@ CString windowStyleName(const KvDbObjectId& id) {
     QzUiStyleManager& styles = QzUiStyleManager::instance();
     CString name;
     if (id.isNull() || !styles.getStyleName(QelDbWindowStyle::desc(), id, name, nullptr)) {
-        name.Empty();
+        // The standard style stands in, looked up only: one the drawing lacks is still shown by
+        // its name, and made only when a command's OK hands a window that style.
+        name = qelarch::standardStyleName();
         if (KvDbDatabase* drawing = kvdbHostApplicationServices()->workingDatabase()) {
-            QelDictWindowStyle dictionary(drawing);
-            if (dictionary.openDictionary() == Korv::eOk) {
-                // A style that cannot be named (erased, or of another class) shows an empty name.
-                (void)styles.getStyleName(QelDbWindowStyle::desc(), dictionary.standardEntryId(), name, nullptr);
-            }
+            const KvDbObjectId standard = QelDictWindowStyle(drawing).getAt(QelDict::standardEntryName());
+            if (!standard.isNull() && !styles.getStyleName(QelDbWindowStyle::desc(), standard, name, nullptr))
+                name.Empty(); // a style that cannot be named (erased, or of another class) shows an empty name
         }
     }
     (void)styles.removeNamePrefix(name);

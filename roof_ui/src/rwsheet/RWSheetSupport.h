@@ -5,6 +5,7 @@
 #include "ZevaBaseDb/QzDbFillingStyleData.h"
 #include "ZevaBaseUi/QzUiEdit.h"
 #include "ZevaBaseUi/QzUiProperty.h"
+#include "ZevaBaseUi/QzUiStyleCombo.h"
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
@@ -31,6 +32,15 @@ void enableDistance(QzUiDistEdit* field, bool enable);
 /// The check box or radio is set (value 1).
 bool isSet(QzUiAbstractProperty* button);
 void setButton(QzUiAbstractProperty* button, int value);
+
+/// The window-style list of the roof-window sheet and palette: the drawing's styles, and the
+/// standard style by its name also where the drawing has none yet. Showing it files nothing; a
+/// window given it makes it when the command places or edits the window.
+class WindowStyleCombo : public QzUiStyleCombo {
+public:
+    explicit WindowStyleCombo(unsigned id);
+    bool initialize() override;
+};
 
 /// The working drawing's window style of the name (a display marker dropped); null when none.
 KvDbObjectId windowStyleId(const CString& name);
