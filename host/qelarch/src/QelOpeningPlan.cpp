@@ -300,7 +300,7 @@ void streamWindowPlan(const QelDbWindow& window, QelStreamKorv& stream) {
     // in the body (twice its width at least the smaller side) fills the whole width, no glass.
     if (!(depth > 0.0) && window.wallId().isNull()) depth = std::min(w, window.height()) / 10.0;
     OpeningAcross a = openingAcross(window, frame, depth);
-    if (2.0 * a.frameWidth >= std::min(w, window.height())) a.frameWidth = w / 2.0;
+    if (qelarch::frameFillsOpening(w, window.height(), a.frameWidth)) a.frameWidth = w / 2.0;
     // In a curved wall the glass follows the wall's middle and the sills its faces, between the
     // opening's planes across the wall.
     const WallArc arc = wallArcOf(window);
@@ -331,10 +331,12 @@ void streamWindowPlan(const QelDbWindow& window, QelStreamKorv& stream) {
 void streamDoorPlan(const QelDbDoor& door, QelStreamKorv& stream, double swing) {
     double depth = 0.0;
     const QelOpeningFrame frame = door.frameData(&depth);
-    // A cut through the door's body: a frame with no depth outside a wall is as deep as that body.
+    // A cut through the door's body: a frame with no depth outside a wall is as deep as that body,
+    // and a frame that leaves no hole in it (a low, wide door) fills the width with no leaf.
     if (!(depth > 0.0) && door.wallId().isNull()) depth = 0.1;
-    const OpeningAcross a = openingAcross(door, frame, depth);
+    OpeningAcross a = openingAcross(door, frame, depth);
     const double w = door.width(), z = planHeight(door);
+    if (qelarch::frameFillsOpening(w, door.height(), a.frameWidth)) a.frameWidth = w / 2.0;
     int leaves = 1;
     QelDbDoorStyle* style = nullptr;
     if (!door.styleId().isNull() && kvdbOpenObject(style, door.styleId(), KvDb::kForRead) == Korv::eOk) {

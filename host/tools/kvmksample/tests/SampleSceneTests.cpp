@@ -584,6 +584,11 @@ TEST(SampleHouse, AFrameWithoutDepthIsAsDeepAsItsWallAndAFrameFillingALowWindowI
 //   doors had whatever their style, gave 0.14868);
 // - H, frame depth 0: as deep as the wall, 0.3576 x 0.30 + 0.276 x 0.15 = 0.14868;
 // - K, frame depth 0.12 following the wall: the same 0.14868.
+// A low, wide door 2.4 x 1.0, depth 0.12 (a hatch): its frame is a closed ring, bottom member
+// included, so it leaves no hole once twice its width reaches the height 1.0, as in plan:
+// - J, frame 0.60: one block 2.4 x 1.0 x 0.12 = 0.288;
+// - L, frame 0.45: the ring 2.4 - 1.5 x 0.1 = 2.25 x 0.12 = 0.27, and the leaf 0.05 fills the
+//   hole 0.1 high: 1.5 x 0.1 x 0.06 = 0.009, 0.279.
 TEST(SampleHouse, ADoorBodyIsAsDeepAsTheFrameItsStyleGivesOrItsWallWhenThatIsNone) {
     KvDbDatabase db(true, true);
     kvsample::SceneResult r;
@@ -594,9 +599,14 @@ TEST(SampleHouse, ADoorBodyIsAsDeepAsTheFrameItsStyleGivesOrItsWallWhenThatIsNon
                              "doorstyle H frameWidth=0.06 frameDepth=0 sashWidth=0.05\n"
                              "door 1 3 0 1.0 2.1\n"
                              "doorstyle K frameWidth=0.06 frameDepth=0.12 sashWidth=0.05 frameDepthFollowsWall=1\n"
-                             "door 1 5 0 1.0 2.1\n";
+                             "door 1 5 0 1.0 2.1\n"
+                             "wall 2 9 10 9 0.3 2.5\n"
+                             "doorstyle J frameWidth=0.6 frameDepth=0.12 sashWidth=0.05\n"
+                             "door 2 1 0 2.4 1.0\n"
+                             "doorstyle L frameWidth=0.45 frameDepth=0.12 sashWidth=0.05\n"
+                             "door 2 4 0 2.4 1.0\n";
     ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
-    const std::vector<double> want{0.059472, 0.14868, 0.14868};
+    const std::vector<double> want{0.059472, 0.14868, 0.14868, 0.288, 0.279};
     std::vector<double> got;
     const KvDbObjectIdArray ids = modelSpaceIds(db);
     for (int i = 0; i < ids.length(); ++i) {
