@@ -22,6 +22,11 @@
 # the left jamb's inner edge on its +y face and stands open at a right angle:
 #   G1 jambs x 3.00..3.06 and 3.94..4.00, y 6 -+ 0.06 = 5.94..6.06; leaf (3.06, 6.06)-(3.06, 6.94)
 #   H1 jambs x 5.00..5.06 and 5.94..6.00, y 5.85..6.15; leaf (5.06, 6.15)-(5.06, 7.03)
+# A door's frame is a closed ring as a window's (the body has a bottom member), so a low, wide door
+# follows the window's rule: J1 at offset 5.5, 2.4 x 1.0, style J of frame 0.60, depth 0.12: twice
+# the frame (1.20) reaches the height 1.0, the body is one block, and in plan
+#   J1 jambs x 7.50..8.70 and 8.70..9.90, y 5.94..6.06; no leaf (before: jambs 7.50..8.10 and
+#   9.30..9.90 with a leaf 1.20 wide)
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -44,6 +49,8 @@ doorstyle G frameWidth=0.06 frameDepth=0.12
 door 2 1 0 1.0 2.1
 doorstyle H frameWidth=0.06 frameDepth=0
 door 2 3 0 1.0 2.1
+doorstyle J frameWidth=0.6 frameDepth=0.12
+door 2 5.5 0 2.4 1.0
 SCENE
 "$PRODUCT/Bin/kvmksample" s.scene c/s.dwg > /dev/null || fail "the scene was not built"
 printf '%s\n' '@load ZevaBaseDb' '@load ZevaUtilDb' '@load ZevaUtilUi' '@open C:\s.dwg' \
@@ -57,7 +64,7 @@ import ezdxf
 
 r = lambda v: round(v, 6) + 0.0
 spans = [(3.0, 4.0), (6.0, 7.2), (8.0, 9.2)]
-doors = [(5.0, 6.0)]
+doors = [(5.0, 6.0), (7.5, 9.9)]
 rects, lines = [], []
 for e in ezdxf.readfile(sys.argv[1]).modelspace():
     if e.dxftype() == "LWPOLYLINE" and e.closed:
@@ -73,7 +80,8 @@ want_rects = [(3.00, 3.05, 2.85, 3.15), (3.95, 4.00, 2.85, 3.15),
               (6.00, 6.60, 2.95, 3.05), (6.60, 7.20, 2.95, 3.05),
               (8.00, 8.15, 2.95, 3.05), (9.05, 9.20, 2.95, 3.05),
               (3.00, 3.06, 5.94, 6.06), (3.94, 4.00, 5.94, 6.06),
-              (5.00, 5.06, 5.85, 6.15), (5.94, 6.00, 5.85, 6.15)]
+              (5.00, 5.06, 5.85, 6.15), (5.94, 6.00, 5.85, 6.15),
+              (7.50, 8.70, 5.94, 6.06), (8.70, 9.90, 5.94, 6.06)]
 want_lines = [(3.05, 3.0, 3.95, 3.0), (8.15, 3.0, 9.05, 3.0), (3.06, 6.06, 3.06, 6.94), (5.06, 6.15, 5.06, 7.03)]
 for a, b in spans:
     want_lines += [(a, 2.85, b, 2.85), (a, 3.15, b, 3.15)]
@@ -85,4 +93,4 @@ if sorted(lines) != sorted(want_lines):
 print("\n".join(problems))
 sys.exit(1 if problems else 0)
 PY
-echo "a frame without depth as deep as the wall, a frame filling a low window one block, doors' frames as their bodies"
+echo "a frame without depth as deep as the wall, a frame filling a low window one block, doors' frames as their bodies, a low wide door one block"

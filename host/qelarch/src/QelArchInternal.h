@@ -2,6 +2,7 @@
 #include "qelprofile/QelGeFaceting.h"
 #include "qelarch/QelWallCutLine.h"
 // Helpers shared by the building objects' sources.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -45,6 +46,13 @@ struct FramedBodyKey {
 bool keptFramedBody(const FramedBodyKey& key, Volumod::Body& body);
 /// Keeps the framed body of the sizes while a scope lives (nothing without one).
 void keepFramedBody(const FramedBodyKey& key, const Volumod::Body& body);
+/// Whether a frame `frameWidth` wide leaves no hole in an opening `width` x `height`: the frame
+/// is a closed ring (a door's as a window's, its bottom member included), so its members meet
+/// once twice its width reaches the smaller side. The body is then one block, and the plan's
+/// jambs each reach the middle with no glass or leaf between them.
+inline bool frameFillsOpening(double width, double height, double frameWidth) {
+    return 2.0 * frameWidth >= std::min(width, height);
+}
 /// A length a shape can be built with: finite and above zero.
 inline bool finitePositive(double v) { return std::isfinite(v) && v > 0.0; }
 /// A built-in default given in millimetres, in the drawing's units (unchanged for a drawing

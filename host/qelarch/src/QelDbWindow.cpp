@@ -91,7 +91,8 @@ Korv::ErrorStatus framedBody(double w, double h, const QelOpeningFrame& frame, d
     const bool keyable = std::isfinite(w) && std::isfinite(h) && std::isfinite(frame.frameWidth) &&
                          std::isfinite(frame.sashWidth) && std::isfinite(depth);
     if (keyable && qelarch::keptFramedBody(key, body)) return Korv::eOk;
-    const double fw = std::min(frame.frameWidth, std::min(w, h) / 2.0);
+    // A frame that leaves no hole is one block, as the plan draws it (qelarch::frameFillsOpening).
+    const double fw = qelarch::frameFillsOpening(w, h, frame.frameWidth) ? std::min(w, h) / 2.0 : frame.frameWidth;
     const double sw = std::min(frame.sashWidth, std::min(w, h) / 2.0 - fw);
     try {
         // Each part inside the one around it by that one's hole, corner and size alike.

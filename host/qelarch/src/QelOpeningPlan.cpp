@@ -237,8 +237,12 @@ void streamLegFrames(QelStreamKorv& stream, const PlanLeg& m, const PlanLeg& oth
 // A corner window turns into its connected wall: the leg there is drawn as the window is in its
 // own wall, from the joint along the connected wall for the leg's length, across that wall's faces
 // (a curved connected wall takes no corner window). The connected leg, when there is one (`leg`
-// filled, in the connected wall's coordinates from the joint).
-bool connectedPlanLeg(const QelDbWindow& window, OpeningAcross a, PlanLeg& leg) {
+// filled, in the connected wall's coordinates from the joint). Its frame is the style's
+// `frameWidth` at its two members, the mitred one at the joint and the free jamb, decided on the
+// leg's own length as the window's body decides it on the window's width: at most half the leg,
+// and the whole leg, no glass, where the frame leaves no hole in a body of the leg's length and
+// the window's height (a low window's frame fills both legs alike).
+bool connectedPlanLeg(const QelDbWindow& window, OpeningAcross a, double frameWidth, PlanLeg& leg) {
     const QelCornerWindowRecord& r = window.cornerRecord();
     if (!window.isCornerWindow() || r.connectedWallId.isNull() || !(r.connectedLegLength > 0.0)) return false;
     QelDbWall* wall = nullptr;
@@ -271,7 +275,8 @@ bool connectedPlanLeg(const QelDbWindow& window, OpeningAcross a, PlanLeg& leg) 
     leg.jointX = 0.0;
     leg.direction = 1.0;
     leg.width = r.connectedLegLength;
-    a.frameWidth = std::min(a.frameWidth, leg.width / 2.0);
+    a.frameWidth = std::isfinite(frameWidth) ? std::clamp(frameWidth, 0.0, leg.width / 2.0) : 0.0;
+    if (qelarch::frameFillsOpening(leg.width, window.height(), a.frameWidth)) a.frameWidth = leg.width / 2.0;
     leg.a = a;
     return true;
 }
@@ -300,7 +305,7 @@ void streamWindowPlan(const QelDbWindow& window, QelStreamKorv& stream) {
     // in the body (twice its width at least the smaller side) fills the whole width, no glass.
     if (!(depth > 0.0) && window.wallId().isNull()) depth = std::min(w, window.height()) / 10.0;
     OpeningAcross a = openingAcross(window, frame, depth);
-    if (2.0 * a.frameWidth >= std::min(w, window.height())) a.frameWidth = w / 2.0;
+    if (qelarch::frameFillsOpening(w, window.height(), a.frameWidth)) a.frameWidth = w / 2.0;
     // In a curved wall the glass follows the wall's middle and the sills its faces, between the
     // opening's planes across the wall.
     const WallArc arc = wallArcOf(window);
@@ -316,7 +321,7 @@ void streamWindowPlan(const QelDbWindow& window, QelStreamKorv& stream) {
     const QelCornerWindowRecord& r = window.cornerRecord();
     own.jointX = r.jointPoint.x > w / 2.0 ? w : 0.0;
     own.direction = own.jointX > 0.0 ? -1.0 : 1.0;
-    const bool corner = connectedPlanLeg(window, a, leg);
+    const bool corner = connectedPlanLeg(window, a, frame.frameWidth, leg);
     stream.pushTransform(window.getEcs());
     if (corner && !arc.curved) streamLegFrames(stream, own, leg, z);
     else streamJambFrames(stream, a, w, z);
@@ -331,10 +336,12 @@ void streamWindowPlan(const QelDbWindow& window, QelStreamKorv& stream) {
 void streamDoorPlan(const QelDbDoor& door, QelStreamKorv& stream, double swing) {
     double depth = 0.0;
     const QelOpeningFrame frame = door.frameData(&depth);
-    // A cut through the door's body: a frame with no depth outside a wall is as deep as that body.
+    // A cut through the door's body: a frame with no depth outside a wall is as deep as that body,
+    // and a frame that leaves no hole in it (a low, wide door) fills the width with no leaf.
     if (!(depth > 0.0) && door.wallId().isNull()) depth = 0.1;
-    const OpeningAcross a = openingAcross(door, frame, depth);
+    OpeningAcross a = openingAcross(door, frame, depth);
     const double w = door.width(), z = planHeight(door);
+    if (qelarch::frameFillsOpening(w, door.height(), a.frameWidth)) a.frameWidth = w / 2.0;
     int leaves = 1;
     QelDbDoorStyle* style = nullptr;
     if (!door.styleId().isNull() && kvdbOpenObject(style, door.styleId(), KvDb::kForRead) == Korv::eOk) {

@@ -469,6 +469,42 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
         int sides = 4;
     };
     OpeningStep openingSplay, openingRebate;
+    // A new opening, window or door of the size, of the current style's rise and checked against its
+    // shape; null with `why` when the size or the shape will not do.
+    auto sizedOpening = [&](const std::string& kind, double width, double height,
+                            std::string& why) -> QelDbOpeningBase* {
+        std::unique_ptr<QelDbOpeningBase> op(kind == "window" ? static_cast<QelDbOpeningBase*>(new QelDbWindow())
+                                             : kind == "door" ? static_cast<QelDbOpeningBase*>(new QelDbDoor())
+                                                              : new QelDbOpening());
+        if (op->setSize(width, height) != Korv::eOk) {
+            why = "bad " + kind + " size";
+            return nullptr;
+        }
+        // A window or door of an arched style takes the style's rise.
+        const double styleRise = kind == "window" ? windowRise : kind == "door" ? doorRise : 0.0;
+        if (styleRise > 0.0) {
+            if (styleRise > height) {
+                std::ostringstream said;
+                said << "the " << kind << "'s rise " << styleRise << " is above its height " << height;
+                why = said.str();
+                return nullptr;
+            }
+            if (op->setRise(styleRise) != Korv::eOk) {
+                why = "the " + kind + " cannot take its style's rise";
+                return nullptr;
+            }
+        }
+        // A pointed arch springs upright from its jambs, so it rises at least half its width.
+        const int shapeCode = kind == "window" ? windowShape : kind == "door" ? doorShape : openingShape;
+        const double rise = kind == "window" ? windowRise : kind == "door" ? doorRise : openingRise;
+        if (shapeCode == QelOpenShape::kPointedArch && rise < width / 2.0) {
+            std::ostringstream said;
+            said << "the " << kind << "'s pointed arch rises " << rise << ", less than half its width " << width;
+            why = said.str();
+            return nullptr;
+        }
+        return op.release();
+    };
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -1130,6 +1166,39 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
             ++result.windows;
             continue;
         }
+        std::string second;
+        if (kind == "opening" || kind == "window" || kind == "door") std::istringstream(line) >> second >> second;
+        if (second == "free") {
+            // A window or door standing free, in no wall: its lower left corner on its middle plane at
+            // (x, y), z above the storey's base, its width along the plan direction `angle` (degrees
+            // from +x, counter-clockwise), its frame centred on that plane.
+            if (kind == "opening") return fail("opening free: an opening is a hole in a wall, it cannot stand free");
+            in >> second;
+            std::vector<double> v;
+            std::string why;
+            if (!readNumbers(in, v, why)) return fail(kind + " free: " + why);
+            if (v.size() != 6) return fail(kind + " free needs x y z angle width height");
+            std::unique_ptr<QelDbOpeningBase> op(sizedOpening(kind, v[4], v[5], why));
+            if (!op) return fail(why);
+            const KvDbObjectId& style = kind == "window" ? windowStyle : doorStyle;
+            if (!style.isNull() && op->setStyleId(style) != Korv::eOk)
+                return fail("the " + kind + " cannot take its style");
+            const double turn = v[3] * M_PI / 180.0;
+            const KvGeMatrix3d ecs = KvGeMatrix3d::alignCoordSys(
+                KvGePoint3d::kOrigin, KvGeVector3d::kXAxis, KvGeVector3d::kYAxis, KvGeVector3d::kZAxis,
+                KvGePoint3d(v[0], v[1], storeyBase + v[2]), KvGeVector3d(std::cos(turn), std::sin(turn), 0.0),
+                KvGeVector3d(-std::sin(turn), std::cos(turn), 0.0), KvGeVector3d::kZAxis);
+            if (op->setEcs(ecs) != Korv::eOk) return fail("the free " + kind + " cannot be placed there");
+            KvDbObjectId id;
+            QelDbOpeningBase* placed = op.release();
+            if ((es = ms.append(placed, id)) != Korv::eOk) {
+                delete placed;
+                return es;
+            }
+            placed->close();
+            ++(kind == "window" ? result.windows : result.doors);
+            continue;
+        }
         std::vector<double> v;
         std::string why;
         if (!readNumbers(in, v, why)) return fail(why);
@@ -1160,36 +1229,8 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
             if (v.size() != 5) return fail(kind + " needs wall offset sill width height");
             size_t w = static_cast<size_t>(v[0]);
             if (v[0] < 1 || v[0] != std::floor(v[0]) || w > walls.size()) return fail("no such wall");
-            QelDbOpeningBase* op = kind == "window" ? static_cast<QelDbOpeningBase*>(new QelDbWindow())
-                                   : kind == "door" ? static_cast<QelDbOpeningBase*>(new QelDbDoor())
-                                                    : new QelDbOpening();
-            if (op->setSize(v[3], v[4]) != Korv::eOk) {
-                delete op;
-                return fail("bad " + kind + " size");
-            }
-            // A window or door of an arched style takes the style's rise.
-            const double styleRise = kind == "window" ? windowRise : kind == "door" ? doorRise : 0.0;
-            if (styleRise > 0.0) {
-                if (styleRise > v[4]) {
-                    delete op;
-                    std::ostringstream why;
-                    why << "the " << kind << "'s rise " << styleRise << " is above its height " << v[4];
-                    return fail(why.str());
-                }
-                if (op->setRise(styleRise) != Korv::eOk) {
-                    delete op;
-                    return fail("the " + kind + " cannot take its style's rise");
-                }
-            }
-            // A pointed arch springs upright from its jambs, so it rises at least half its width.
-            const int shapeCode = kind == "window" ? windowShape : kind == "door" ? doorShape : openingShape;
-            const double rise = kind == "window" ? windowRise : kind == "door" ? doorRise : openingRise;
-            if (shapeCode == QelOpenShape::kPointedArch && rise < v[3] / 2.0) {
-                delete op;
-                std::ostringstream why;
-                why << "the " << kind << "'s pointed arch rises " << rise << ", less than half its width " << v[3];
-                return fail(why.str());
-            }
+            QelDbOpeningBase* op = sizedOpening(kind, v[3], v[4], why);
+            if (op == nullptr) return fail(why);
             if (kind == "opening" && openingShape != QelOpenShape::kRectangular) {
                 if (openingRise > v[4]) {
                     delete op;

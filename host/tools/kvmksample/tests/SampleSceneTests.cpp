@@ -327,6 +327,12 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
         // Impossible scenes: an opening off its wall, lengths beyond any building.
         {"wall 0 0 10 0 0.3 2.5\nwindow 1 0 0.9 50 1.2\n", "line 2: the window does not lie on wall 1"},
         {"wall 0 0 10 0 0.3 2.5\ndoor 1 9.5 0 1 2\n", "line 2: the door does not lie on wall 1"},
+        {"window free 1 2 0 30 1.0\n", "line 1: window free needs x y z angle width height"},
+        {"units metres\ndoor free 1 2 0 north 1.0 2.1\n", "line 2: door free: not a number"},
+        {"opening free 1 2 0 30 1 1\n", "line 1: opening free: an opening is a hole in a wall"},
+        {"window free 1 2 0 30 0 1.5\n", "line 1: bad window size"},
+        {"windowstyle F arched 0.7\nwindow free 1 2 0 30 1.2 0.6\n",
+         "line 2: the window's rise 0.7 is above its height 0.6"},
         {"wall 0 0 10 0 0.3 2.5\nopening 1 -0.5 0 1 1\n", "line 2: the opening does not lie on wall 1"},
         {"wall 0 0 10 0 0.3 2.5\nwindow 1 1 2.5 1 1\n", "line 2: the window does not lie on wall 1"},
         {"wall 0 0 1e308 0 0.3 2.5\n", "line 1: the number 1e308 is beyond the limit"},
@@ -584,6 +590,11 @@ TEST(SampleHouse, AFrameWithoutDepthIsAsDeepAsItsWallAndAFrameFillingALowWindowI
 //   doors had whatever their style, gave 0.14868);
 // - H, frame depth 0: as deep as the wall, 0.3576 x 0.30 + 0.276 x 0.15 = 0.14868;
 // - K, frame depth 0.12 following the wall: the same 0.14868.
+// A low, wide door 2.4 x 1.0, depth 0.12 (a hatch): its frame is a closed ring, bottom member
+// included, so it leaves no hole once twice its width reaches the height 1.0, as in plan:
+// - J, frame 0.60: one block 2.4 x 1.0 x 0.12 = 0.288;
+// - L, frame 0.45: the ring 2.4 - 1.5 x 0.1 = 2.25 x 0.12 = 0.27, and the leaf 0.05 fills the
+//   hole 0.1 high: 1.5 x 0.1 x 0.06 = 0.009, 0.279.
 TEST(SampleHouse, ADoorBodyIsAsDeepAsTheFrameItsStyleGivesOrItsWallWhenThatIsNone) {
     KvDbDatabase db(true, true);
     kvsample::SceneResult r;
@@ -594,9 +605,14 @@ TEST(SampleHouse, ADoorBodyIsAsDeepAsTheFrameItsStyleGivesOrItsWallWhenThatIsNon
                              "doorstyle H frameWidth=0.06 frameDepth=0 sashWidth=0.05\n"
                              "door 1 3 0 1.0 2.1\n"
                              "doorstyle K frameWidth=0.06 frameDepth=0.12 sashWidth=0.05 frameDepthFollowsWall=1\n"
-                             "door 1 5 0 1.0 2.1\n";
+                             "door 1 5 0 1.0 2.1\n"
+                             "wall 2 9 10 9 0.3 2.5\n"
+                             "doorstyle J frameWidth=0.6 frameDepth=0.12 sashWidth=0.05\n"
+                             "door 2 1 0 2.4 1.0\n"
+                             "doorstyle L frameWidth=0.45 frameDepth=0.12 sashWidth=0.05\n"
+                             "door 2 4 0 2.4 1.0\n";
     ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
-    const std::vector<double> want{0.059472, 0.14868, 0.14868};
+    const std::vector<double> want{0.059472, 0.14868, 0.14868, 0.288, 0.279};
     std::vector<double> got;
     const KvDbObjectIdArray ids = modelSpaceIds(db);
     for (int i = 0; i < ids.length(); ++i) {
@@ -608,6 +624,60 @@ TEST(SampleHouse, ADoorBodyIsAsDeepAsTheFrameItsStyleGivesOrItsWallWhenThatIsNon
     }
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << "door " << i;
+}
+
+// A window or door standing free (a `free` line: in no wall) is placed at its corner, turned by
+// its angle, and its frame without depth is a tenth of the window's smaller side deep, 0.1 for a
+// door. Bodies by hand (frame, sash or leaf half as deep, glass hidden):
+// - W 1.0 x 1.5, frame 0.05, sash 0.05, depth 0.1: (1.5 - 0.9 x 1.4) x 0.1 = 0.024 + (1.26 - 0.8 x
+//   1.3) x 0.05 = 0.011: 0.035;
+// - V 0.6 x 0.8 of the same style, depth 0.06: (0.48 - 0.5 x 0.7) x 0.06 = 0.0078 + (0.35 - 0.4 x
+//   0.6) x 0.03 = 0.0033: 0.0111 (a depth of 0.1 would give 0.0185);
+// - D 1.0 x 2.1, frame 0.06, leaf 0.05, depth 0.1: (2.1 - 0.88 x 1.98) x 0.1 = 0.03576 + (1.7424 -
+//   0.78 x 1.88) x 0.05 = 0.0138: 0.04956.
+// W at (4, 2, 0) along 30 degrees, (cos 30, sin 30) = (0.8660254, 0.5); V after `storey 3` at
+// z 0.5 above it, 3.5, along 120 degrees, (-0.5, 0.8660254).
+TEST(SampleHouse, AFreeWindowOrDoorStandsAtItsCornerTurnedAndItsFrameTakesTheDepthOfNoWall) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string text = "units metres\n"
+                             "windowstyle F frameWidth=0.05 frameDepth=0 sashWidth=0.05\n"
+                             "window free 4 2 0 30 1.0 1.5\n"
+                             "doorstyle G frameWidth=0.06 frameDepth=0 sashWidth=0.05\n"
+                             "door free 6 1 0 30 1.0 2.1\n"
+                             "storey 3\n"
+                             "window free -2 1 0.5 120 0.6 0.8\n";
+    ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+    EXPECT_EQ(r.windows, 2);
+    EXPECT_EQ(r.doors, 1);
+    struct Want {
+        double volume;
+        KvGePoint3d at;
+        KvGeVector3d along;
+    };
+    const double c = std::sqrt(3.0) / 2.0;
+    const std::vector<Want> want{
+        {0.035, {4, 2, 0}, {c, 0.5, 0}}, {0.04956, {6, 1, 0}, {c, 0.5, 0}}, {0.0111, {-2, 1, 3.5}, {-0.5, c, 0}}};
+    std::vector<Want> got;
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbObjectPointer<QelDbOpeningBase> o(ids[i], KvDb::kForRead);
+        if (!o.object()) continue;
+        EXPECT_TRUE(o->wallId().isNull());
+        Volumod::Body body;
+        if (const QelDbDoor* door = QelDbDoor::cast(o.object())) {
+            EXPECT_EQ(door->partsBody(QelWindowParts{}, body), Korv::eOk);
+        } else {
+            EXPECT_EQ(o->bodyLocal(body), Korv::eOk);
+        }
+        got.push_back({body.isNull() ? 0.0 : body.volume(), o->location(), o->getEcs() * KvGeVector3d::kXAxis});
+    }
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got[i].volume, want[i].volume, 1e-9) << "opening " << i;
+        EXPECT_LT(got[i].at.distanceTo(want[i].at), 1e-12) << "opening " << i;
+        EXPECT_LT((got[i].along - want[i].along).length(), 1e-12) << "opening " << i;
+    }
 }
 
 // Every shape code has its name in the scene (the table's names, lower case): an opening 1.20 x

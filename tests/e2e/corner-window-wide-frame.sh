@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# End to end: a low corner window whose frame leaves no hole, drawn through the 2D conversion dialog
+# (a DXF of plain 2D objects, mode 3) and read back. Both legs are the window's height, so the
+# frame fills both as it fills the window's body, and neither leg has glass.
+#
+# Walls A (0, 0)-(8, 0) and B (8, 0)-(8, 6), 0.30 thick (faces -+0.15 of each baseline); style E:
+# frame 0.30, depth 0.10 (-+0.05 of each baseline), sash 0.05; `cornerwindow 1 2 1.2 1.6 1.8 0.4`:
+# the leg in A from x 6.8 to the joint (8, 0), the leg in B from it to y 1.6; 0.40 high, so twice
+# the frame (0.60) reaches the height and each leg's two members (its free jamb and its piece at
+# the joint) reach its middle: A's at x 7.4 (half of 1.2), B's at y 0.8 (half of 1.6).
+# The joint pieces end at the mitre through the frames' inner corner (7.95, 0.05) and outer corner
+# (8.05, -0.05):
+#   A: free jamb (6.8, -0.05)-(7.4, 0.05); joint piece (7.4, 0.05), (7.95, 0.05), (8.05, -0.05),
+#      (7.4, -0.05)
+#   B: free jamb (7.95, 0.8)-(8.05, 1.6); joint piece (7.95, 0.8), (7.95, 0.05), (8.05, -0.05),
+#      (8.05, 0.8)
+# Lines: no glass; the sill (1.8 above the base) on each wall face over its leg: y -+0.15 from x 6.8
+# to 8.0, x 8 -+ 0.15 from y 0 to 1.6. Before, B's frames stood 0.60 wide (the first leg's half) with
+# glass (8, 0.6)-(8, 1.0) between them.
+# A tall window with a short first leg: walls C (20, 0)-(28, 0), D (28, 0)-(28, 6), style N of the
+# same sizes, `cornerwindow 3 4 0.4 1.6 0.9 1.5`: the first leg, 0.4, is filled (0.60 >= 0.40), its
+# members 0.2 each; the leg in D, 1.6 x 1.5, has a hole, so its members are the style's 0.30, as a
+# body of that leg would have them, with glass between:
+#   C: free jamb (27.6, -0.05)-(27.8, 0.05); joint piece (27.8, 0.05), (27.95, 0.05), (28.05, -0.05),
+#      (27.8, -0.05)
+#   D: joint piece (27.95, 0.3), (27.95, 0.05), (28.05, -0.05), (28.05, 0.3); free jamb (27.95,
+#      1.3)-(28.05, 1.6); glass (28, 0.3)-(28, 1.3); sills y -+0.15 from x 27.6 to 28, x 28 -+ 0.15
+#      from y 0 to 1.6. Before, D's members were the first leg's 0.2.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+SAMPLES="${2:?samples folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+need_ezdxf "the plan of a corner window whose frame fills it is not checked"
+mkdir -p "$WORK/c/out"
+cd "$WORK"
+cat > s.scene << 'SCENE'
+units metres
+wall 0 0 8 0 0.3 2.75
+wall 8 0 8 6 0.3 2.75
+windowstyle E frameWidth=0.3 frameDepth=0.1 sashWidth=0.05
+cornerwindow 1 2 1.2 1.6 1.8 0.4
+wall 20 0 28 0 0.3 2.75
+wall 28 0 28 6 0.3 2.75
+windowstyle N frameWidth=0.3 frameDepth=0.1 sashWidth=0.05
+cornerwindow 3 4 0.4 1.6 0.9 1.5
+SCENE
+"$PRODUCT/Bin/kvmksample" s.scene c/s.dwg > /dev/null || fail "the scene was not built"
+printf '%s\n' '@load ZevaBaseDb' '@load ZevaUtilDb' '@load ZevaUtilUi' '@open C:\s.dwg' \
+  '@msgbox ok if "Das gespeicherte Ausgabeformat ist unbekannt; das Zeichnungsformat 2018 wird verwendet."' \
+  '@dialog ZevaUtilUi:10056 { click 12198; select 12206 5; set 12204 "C:\out\s-2d.dxf"; ok }' \
+  'ZEVA_2DCONVERSIONS' '@close' > s.kvs
+korvex --script s.kvs --transcript s.txt > s.out 2> s.err || fail "the run failed: $(cat s.err)"
+"$py" - c/out/s-2d.dxf > check.txt 2>&1 << 'PY' || fail "$(cat check.txt)"
+import sys
+import ezdxf
+
+r = lambda v: round(v, 6) + 0.0
+frames, lines = [], []
+for e in ezdxf.readfile(sys.argv[1]).modelspace():
+    if e.dxftype() == "LWPOLYLINE" and e.closed:
+        pts = sorted((r(p[0]), r(p[1])) for p in e.get_points("xy"))
+        # the frames: within the frame's depth of a baseline (the walls' pieces reach their faces)
+        if all(abs(y) <= 0.05 + 1e-9 for _, y in pts) or any(all(abs(x - b) <= 0.05 + 1e-9 for x, _ in pts) for b in (8, 28)):
+            frames.append(pts)
+    elif e.dxftype() == "LINE":
+        lines.append(sorted([(r(e.dxf.start.x), r(e.dxf.start.y)), (r(e.dxf.end.x), r(e.dxf.end.y))]))
+want_frames = [[(6.8, -0.05), (7.4, -0.05), (7.4, 0.05), (6.8, 0.05)],
+               [(7.4, 0.05), (7.95, 0.05), (8.05, -0.05), (7.4, -0.05)],
+               [(7.95, 0.8), (8.05, 0.8), (8.05, 1.6), (7.95, 1.6)],
+               [(7.95, 0.8), (7.95, 0.05), (8.05, -0.05), (8.05, 0.8)],
+               [(27.6, -0.05), (27.8, -0.05), (27.8, 0.05), (27.6, 0.05)],
+               [(27.8, 0.05), (27.95, 0.05), (28.05, -0.05), (27.8, -0.05)],
+               [(27.95, 0.3), (27.95, 0.05), (28.05, -0.05), (28.05, 0.3)],
+               [(27.95, 1.3), (28.05, 1.3), (28.05, 1.6), (27.95, 1.6)]]
+want_lines = [[(6.8, -0.15), (8.0, -0.15)], [(6.8, 0.15), (8.0, 0.15)],
+              [(7.85, 0.0), (7.85, 1.6)], [(8.15, 0.0), (8.15, 1.6)],
+              [(28.0, 0.3), (28.0, 1.3)], [(27.6, -0.15), (28.0, -0.15)], [(27.6, 0.15), (28.0, 0.15)],
+              [(27.85, 0.0), (27.85, 1.6)], [(28.15, 0.0), (28.15, 1.6)]]
+want_frames = sorted(sorted(f) for f in want_frames)
+problems = []
+if sorted(frames) != want_frames:
+    problems.append("frames %s, not %s" % (sorted(frames), want_frames))
+if sorted(lines) != sorted(want_lines):
+    problems.append("glass and sill lines %s, not %s" % (sorted(lines), sorted(want_lines)))
+print("\n".join(problems))
+sys.exit(1 if problems else 0)
+PY
+echo "a low corner window's frame fills both legs, as it fills its body; a short first leg does not narrow the second's frame"
