@@ -224,6 +224,8 @@ WallBodyMemo& wallBodyMemo() {
 
 QelOpenShape outlineShape(const QelDbOpeningBase& o, double width, double height, double rise);
 std::vector<KvGePoint2d> holeOutline(const QelOpenShape& shape, double width, double height);
+bool steppedConnectedLeg(const QelDbWall& wall, const QelDbWindow& window, const KvGeMatrix3d& legToWorld,
+                         double length, bool jointAtEnd, bool sameSecond, Volumod::Body& hole);
 
 // The leg a corner window has in the wall it turns into (the wall lists the window, anchored in
 // the other), in the wall's own coordinates: the window's outline at the leg's length, through
@@ -241,6 +243,7 @@ bool connectedLegHole(const QelDbWall& wall, const QelDbOpeningBase& opening, Vo
     QelDbWall* first = nullptr;
     if (kvdbOpenObject(first, r.currentWallId, KvDb::kForRead) != Korv::eOk) return false;
     const KvGeVector3d d1 = r.currentWallFlipped ? -first->direction() : first->direction();
+    const KvGeVector3d firstSide = first->getEcs() * KvGeVector3d::kYAxis;
     first->close();
     const KvGeVector3d d2 = r.connectedWallFlipped ? -wall.direction() : wall.direction();
     const KvGeMatrix3d ecs = window->getEcs();
@@ -251,6 +254,11 @@ bool connectedLegHole(const QelDbWall& wall, const QelDbOpeningBase& opening, Vo
     const double turn = d1.angleTo(d2, up);
     const KvGeMatrix3d toWorld =
         KvGeMatrix3d::rotation(turn, up, joint) * ecs * KvGeMatrix3d::translation(KvGeVector3d(start, 0.0, 0.0));
+    // A splay or rebate stands at the leg's free jamb, on the face on the same side of the corner
+    // as the window's in its own wall (turning the leg round the corner swaps the sides).
+    const bool sameSecond =
+        (firstSide.dotProduct(d2) > 0.0) == ((wall.getEcs() * KvGeVector3d::kYAxis).dotProduct(d1) > 0.0);
+    if (steppedConnectedLeg(wall, *window, toWorld, length, start < r.jointPoint.x, sameSecond, hole)) return true;
     const std::vector<KvGePoint2d> outline =
         holeOutline(outlineShape(opening, length, height, opening.rise()), length, height);
     // The outline's prism along z, stood up so that its depth runs across the window's x.
@@ -723,28 +731,32 @@ bool isConvex(const std::vector<KvGePoint2d>& poly) {
     return true;
 }
 
+// The jambs a splay or rebate takes: the one at the outline's low x, the one at its high x, or
+// both (a corner window's leg has a jamb only at its free end: at the joint the glass turns).
+constexpr int kLowJamb = 1, kHighJamb = 2, kBothJambs = kLowJamb | kHighJamb;
+
 // The part of a splayed hole between the wall planes y0 and y1 whose jambs stand out by
 // c0 and c1 beyond the outline there (0 <= c0, c1): at every depth the outline widened
-// along the wall by the same amount on both sides, so that every outline point keeps its
-// height. For a convex outline that widening is the hull of the outline shifted both ways,
-// and the part is the hull of the two sections.
+// along the wall by the same amount at each splayed jamb, so that every outline point keeps
+// its height. For a convex outline that widening is the hull of the outline shifted each
+// way, and the part is the hull of the two sections.
 Volumod::Body splayedPart(const std::vector<KvGePoint2d>& outline, double x0, double z0, double y0, double c0,
-                          double y1, double c1) {
+                          double y1, double c1, int jambs = kBothJambs) {
     std::vector<Volumod::Point3d> pts;
     pts.reserve(outline.size() * 4);
     for (const auto& [y, c] : {std::pair<double, double>(y0, c0), std::pair<double, double>(y1, c1)})
         for (const KvGePoint2d& p : outline) {
-            pts.emplace_back(x0 + p.x - c, y, z0 + p.y);
-            if (c > 0.0) pts.emplace_back(x0 + p.x + c, y, z0 + p.y);
+            pts.emplace_back(x0 + p.x - ((jambs & kLowJamb) != 0 ? c : 0.0), y, z0 + p.y);
+            if (c > 0.0) pts.emplace_back(x0 + p.x + ((jambs & kHighJamb) != 0 ? c : 0.0), y, z0 + p.y);
         }
     return Volumod::Body::convexHull(pts.data(), static_cast<int>(pts.size()));
 }
 
 // The splayed hole of the outline placed at (x0, z0) between the plain face and the splayed
-// one, wider by the splay at each jamb on the splayed face.
+// one, wider by the splay at each of its `jambs` on the splayed face.
 Korv::ErrorStatus splayedHole(const std::vector<KvGePoint2d>& outline, double x0, double z0, double plain,
-                              double splayed, double splay, double splayDepth, double beyondFaces,
-                              Volumod::Body& body) {
+                              double splayed, double splay, double splayDepth, double beyondFaces, Volumod::Body& body,
+                              int jambs = kBothJambs) {
     const double span = std::fabs(splayed - plain);
     const double out = splayed > plain ? 1.0 : -1.0;
     // The splay runs from the splayed face over its depth into the wall (the whole wall
@@ -756,7 +768,7 @@ Korv::ErrorStatus splayedHole(const std::vector<KvGePoint2d>& outline, double x0
     const double start = splayed - out * depth;
     const double yPlain = plain - out * beyond, yEnd = splayed + out * beyond;
     try {
-        body = splayedPart(outline, x0, z0, start, 0.0, yEnd, splay * (depth + beyond) / depth);
+        body = splayedPart(outline, x0, z0, start, 0.0, yEnd, splay * (depth + beyond) / depth, jambs);
         body += splayedPart(outline, x0, z0, yPlain, 0.0, start, 0.0);
     } catch (const Volumod::ErrorCode&) {
         body.init(true);
@@ -767,11 +779,13 @@ Korv::ErrorStatus splayedHole(const std::vector<KvGePoint2d>& outline, double x0
 
 // The wall material a rebate leaves standing inside the outline between the wall planes y0
 // and y1: the outline's prism less the outline moved in by the width from each side that has
-// the rebate (the jambs; from 3 sides the sill, at 4 the head too). Empty when the narrowed
+// the rebate (the `jambs`; from 3 sides the sill, at 4 the head too). Empty when the narrowed
 // outline closes.
 Volumod::Body rebateRing(const std::vector<KvGePoint2d>& outline, double x0, double z0, double y0, double y1,
-                         double width, int sides) {
+                         double width, int sides, int jambs = kBothJambs) {
     std::vector<std::pair<double, double>> shifts{{width, 0.0}, {-width, 0.0}};
+    if (jambs == kLowJamb) shifts = {{0.0, 0.0}, {width, 0.0}};
+    else if (jambs == kHighJamb) shifts = {{0.0, 0.0}, {-width, 0.0}};
     if (sides >= 3) shifts.emplace_back(0.0, width);
     if (sides >= 4) shifts.emplace_back(0.0, -width);
     // The narrowed prism reaches a little beyond the ring at both ends, so the two leave no
@@ -789,34 +803,122 @@ Volumod::Body rebateRing(const std::vector<KvGePoint2d>& outline, double x0, dou
     ring -= narrowed;
     return ring;
 }
-} // namespace
 
-Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, double firstFace, double secondFace,
-                                               Volumod::Body& body, double beyondFaces) const {
-    Korv::ErrorStatus es = throughHole(wallWidth, firstFace, secondFace, body, beyondFaces);
+// The splay and rebate of a hole, each on the wall's second face (+y) or its first.
+struct HoleSteps {
+    double splay = 0.0, splayDepth = 0.0;
+    bool splayOnSecond = true;
+    double rebateWidth = 0.0, rebateDepth = 0.0;
+    bool rebateOnSecond = false;
+    int rebateSides = 4;
+};
+
+// Narrows the hole `body` of the convex outline placed at (x0, z0) by its rebate: from its face
+// over its depth into the wall. Where the rebate would meet the splay, or where it closes the
+// outline, the hole keeps none.
+void cutRebate(const std::vector<KvGePoint2d>& outline, double x0, double z0, double firstFace, double secondFace,
+               double beyondFaces, const HoleSteps& s, int jambs, Volumod::Body& body) {
     const double span = std::fabs(secondFace - firstFace);
-    if (es != Korv::eOk || !(mRebateWidth > 0.0) || !(mRebateDepth > 0.0) || !(span > 0.0) || !std::isfinite(span))
-        return es;
-    // The rebate stands from its face over its depth into the wall; where it would meet the
-    // splay, or where it closes the outline, the hole has none.
-    const double face = mRebateOnSecondFace ? secondFace : firstFace;
-    const double out = (mRebateOnSecondFace ? secondFace - firstFace : firstFace - secondFace) > 0.0 ? 1.0 : -1.0;
-    const double depth = std::min(mRebateDepth, span);
-    if (mSplay > 0.0) {
-        const double splayDepth = mSplayDepth > 0.0 && mSplayDepth < span ? mSplayDepth : span;
-        if (mRebateOnSecondFace == mSplayOnSecondFace || splayDepth + depth > span + 1e-9) return es;
+    if (!(s.rebateWidth > 0.0) || !(s.rebateDepth > 0.0) || !(span > 0.0) || !std::isfinite(span)) return;
+    const double face = s.rebateOnSecond ? secondFace : firstFace;
+    const double out = (s.rebateOnSecond ? secondFace - firstFace : firstFace - secondFace) > 0.0 ? 1.0 : -1.0;
+    const double depth = std::min(s.rebateDepth, span);
+    if (s.splay > 0.0) {
+        const double splayDepth = s.splayDepth > 0.0 && s.splayDepth < span ? s.splayDepth : span;
+        if (s.rebateOnSecond == s.splayOnSecond || splayDepth + depth > span + 1e-9) return;
     }
-    const std::vector<KvGePoint2d> outline = holeOutline(outlineShape(*this, mWidth, mHeight, mRise), mWidth, mHeight);
-    if (!isConvex(outline)) return es;
+    if (!isConvex(outline)) return;
     try {
-        const Volumod::Body ring = rebateRing(outline, mOffset, mSill, face + out * std::max(0.25 * depth, beyondFaces),
-                                              face - out * depth, mRebateWidth, mRebateSides);
-        if (ring.isNull()) return es;
+        const Volumod::Body ring = rebateRing(outline, x0, z0, face + out * std::max(0.25 * depth, beyondFaces),
+                                              face - out * depth, s.rebateWidth, s.rebateSides, jambs);
+        if (ring.isNull()) return;
         Volumod::Body narrowed = body - ring;
         if (!narrowed.isNull()) body = std::move(narrowed);
     } catch (const Volumod::ErrorCode&) {
         // A refused boolean leaves the hole without its rebate.
     }
+}
+
+// The jambs of an opening's hole in the wall it is anchored in: a corner window's leg there
+// has one only, at its free end; its other end runs to the joint.
+int ownJambs(const QelDbOpeningBase& o) {
+    const QelDbWindow* window = QelDbWindow::cast(&o);
+    if (window == nullptr || !window->isCornerWindow()) return kBothJambs;
+    const QelCornerWindowRecord& r = window->cornerRecord();
+    if (r.currentWallId != o.wallId() || r.connectedWallId.isNull()) return kBothJambs;
+    return r.jointPoint.x > o.width() / 2.0 ? kLowJamb : kHighJamb;
+}
+
+// The leg of a splayed or rebated corner window in the wall it turns into, in that wall's
+// coordinates: `legToWorld` places the leg's outline (x along it from 0 to `length`, z up from
+// the sill, y across the wall) as connectedLegHole lays it; the joint is at its end x = length
+// or at x = 0. The splay and rebate are the window's, at the leg's free jamb only, each on this
+// wall's face on the same side of the corner as the window's in its own wall (`sameSecond`:
+// this wall's second face stands for the window's second). False where the leg does not lie
+// along the wall, its outline is not convex, or the window is neither splayed nor rebated.
+bool steppedConnectedLeg(const QelDbWall& wall, const QelDbWindow& window, const KvGeMatrix3d& legToWorld,
+                         double length, bool jointAtEnd, bool sameSecond, Volumod::Body& hole) {
+    HoleSteps s;
+    s.splay = window.splay();
+    s.splayDepth = window.splayDepth();
+    s.splayOnSecond = window.splayOnSecondFace() == sameSecond;
+    s.rebateWidth = window.rebateWidth();
+    s.rebateDepth = window.rebateDepth();
+    s.rebateOnSecond = window.rebateOnSecondFace() == sameSecond;
+    s.rebateSides = window.rebateSides();
+    const bool rebated = s.rebateWidth > 0.0 && s.rebateDepth > 0.0;
+    if (!(s.splay > 0.0) && !rebated) return false;
+    const KvGeMatrix3d legToWall = wall.worldToWall() * legToWorld;
+    const KvGePoint3d p0 = legToWall * KvGePoint3d::kOrigin, p1 = legToWall * KvGePoint3d(length, 0.0, 0.0);
+    const KvGeVector3d up = legToWall * KvGeVector3d::kZAxis;
+    const double eps = 1e-9 * std::max(1.0, length);
+    if (std::fabs(p1.y - p0.y) > eps || std::fabs(p1.z - p0.z) > eps || up.z < 1.0 - 1e-9) return false;
+    std::vector<KvGePoint2d> outline =
+        holeOutline(outlineShape(window, length, window.height(), window.rise()), length, window.height());
+    if (p1.x < p0.x) {
+        // The leg runs against the wall's x: its outline mirrored, still counter-clockwise.
+        for (KvGePoint2d& p : outline) p.x = length - p.x;
+        std::reverse(outline.begin(), outline.end());
+    }
+    if (!isConvex(outline)) return false;
+    const double x0 = std::min(p0.x, p1.x);
+    const double jointX = jointAtEnd ? p1.x : p0.x;
+    const int jambs = jointX > x0 + length / 2.0 ? kLowJamb : kHighJamb;
+    double first = 0.0, second = 0.0;
+    wall.faceOffsets(first, second);
+    const double span = std::fabs(second - first);
+    if (s.splay > 0.0 && span > 0.0 && std::isfinite(span)) {
+        if (splayedHole(outline, x0, p0.z, s.splayOnSecond ? first : second, s.splayOnSecond ? second : first, s.splay,
+                        s.splayDepth, 0.0, hole, jambs) != Korv::eOk)
+            return false;
+    } else {
+        const double reach = 2.0 * wall.width() + 1.0;
+        try {
+            hole = splayedPart(outline, x0, p0.z, -reach, 0.0, reach, 0.0);
+        } catch (const Volumod::ErrorCode&) {
+            return false;
+        }
+        if (hole.isNull()) return false;
+    }
+    cutRebate(outline, x0, p0.z, first, second, 0.0, s, jambs, hole);
+    return true;
+}
+} // namespace
+
+Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, double firstFace, double secondFace,
+                                               Volumod::Body& body, double beyondFaces) const {
+    Korv::ErrorStatus es = throughHole(wallWidth, firstFace, secondFace, body, beyondFaces);
+    if (es != Korv::eOk || !(mRebateWidth > 0.0) || !(mRebateDepth > 0.0)) return es;
+    HoleSteps s;
+    s.splay = mSplay;
+    s.splayDepth = mSplayDepth;
+    s.splayOnSecond = mSplayOnSecondFace;
+    s.rebateWidth = mRebateWidth;
+    s.rebateDepth = mRebateDepth;
+    s.rebateOnSecond = mRebateOnSecondFace;
+    s.rebateSides = mRebateSides;
+    const std::vector<KvGePoint2d> outline = holeOutline(outlineShape(*this, mWidth, mHeight, mRise), mWidth, mHeight);
+    cutRebate(outline, mOffset, mSill, firstFace, secondFace, beyondFaces, s, ownJambs(*this), body);
     return es;
 }
 
@@ -829,7 +931,8 @@ Korv::ErrorStatus QelDbOpeningBase::throughHole(double wallWidth, double firstFa
         const std::vector<KvGePoint2d> outline = holeOutline(shape, mWidth, mHeight);
         if (isConvex(outline))
             return splayedHole(outline, mOffset, mSill, mSplayOnSecondFace ? firstFace : secondFace,
-                               mSplayOnSecondFace ? secondFace : firstFace, mSplay, mSplayDepth, beyondFaces, body);
+                               mSplayOnSecondFace ? secondFace : firstFace, mSplay, mSplayDepth, beyondFaces, body,
+                               ownJambs(*this));
     }
     if (shape.type() != QelOpenShape::kRectangular) {
         if (shape.body(2.0 * wallWidth, body) == Korv::eOk && !body.isNull()) {

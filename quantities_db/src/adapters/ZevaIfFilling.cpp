@@ -316,11 +316,12 @@ Korv::ErrorStatus ZevaIfFilling::getWallDepth(const QelDbOpeningBase* opening, d
 
 namespace {
 // A corner window measured in its owner wall, in world coordinates: the joint point, the
-// owner wall's face plane through the owner location, the plane halving the corner
-// (oriented so that a section keeps the owner wall's leg), and the leg's direction and
-// length from the joint.
+// owner wall's face plane through the owner location, the plane the two walls meet in (through
+// the point where their faces inside the corner meet and the one where those outside meet, which
+// halves the corner of two walls of one thickness; oriented so that a section keeps the owner
+// wall's leg) and a point of it, and the leg's direction and length from the joint.
 struct Corner {
-    KvGePoint3d joint;
+    KvGePoint3d joint, onBisector;
     KvGeVector3d up, faceNormal, leg, d1, d2;
     double legLength = 0.0;
     bool ownerIsFirst = true;
@@ -347,20 +348,52 @@ bool cornerOf(const QelDbWindow* window, const KvDbObjectId& owner, const KvGePo
     }
     out.d1 = legDirection(first, r.currentWallFlipped);
     out.d2 = legDirection(second, r.connectedWallFlipped);
+    // The faces of each wall, in plan: a point of each and the wall's direction; the face
+    // towards the other leg is inside the corner.
+    KvGePoint3d inside[2], outside[2];
+    KvGeVector3d along[2];
+    const QelDbWall* walls[2] = {first, second};
+    const KvGeVector3d towards[2] = {out.d2, out.d1};
+    for (int k = 0; k < 2; ++k) {
+        double f = 0.0, s = 0.0;
+        walls[k]->faceOffsets(f, s);
+        const KvGeMatrix3d wallEcs = walls[k]->getEcs();
+        const bool secondInside = (wallEcs * KvGeVector3d::kYAxis).dotProduct(towards[k]) > 0.0;
+        inside[k] = wallEcs * KvGePoint3d(0.0, secondInside ? s : f, 0.0);
+        outside[k] = wallEcs * KvGePoint3d(0.0, secondInside ? f : s, 0.0);
+        along[k] = wallEcs * KvGeVector3d::kXAxis;
+    }
     first->close();
     second->close();
     out.ownerIsFirst = r.currentWallId == owner;
     const KvGeMatrix3d ecs = window->getEcs();
     out.up = (ecs * KvGeVector3d(0, 0, 1)).normal();
     out.joint = ecs * r.jointPoint;
+    out.onBisector = out.joint;
     out.leg = out.ownerIsFirst ? out.d1 : out.d2;
     out.legLength = out.ownerIsFirst ? r.currentLegLength : r.connectedLegLength;
     out.faceNormal = out.leg.perpVector();
     out.face = planeOf(ownerLocation, out.faceNormal);
     KvGeVector3d n = (out.ownerIsFirst ? out.d1 : -out.d1).perpVector();
     n.rotateBy(out.d1.angleTo(out.d2, out.up) / 2.0, out.up);
+    // Where the walls' faces meet in plan, inside and outside the corner: the walls are joined
+    // on the line through both, also where they differ in thickness. Without both points (faces
+    // in one line) the plane halving the corner stands.
+    auto meet = [&](const KvGePoint3d& a, const KvGePoint3d& b, KvGePoint3d& at) {
+        const double cross = along[0].x * along[1].y - along[0].y * along[1].x;
+        if (std::fabs(cross) < 1e-9) return false;
+        const double t = ((b.x - a.x) * along[1].y - (b.y - a.y) * along[1].x) / cross;
+        at = KvGePoint3d(a.x + t * along[0].x, a.y + t * along[0].y, out.joint.z);
+        return true;
+    };
+    KvGePoint3d in, outer;
+    if (meet(inside[0], inside[1], in) && meet(outside[0], outside[1], outer) && in.distanceTo(outer) > 1e-9) {
+        const KvGeVector3d joined = (outer - in).normal();
+        n = out.up.crossProduct(joined).normal();
+        out.onBisector = in;
+    }
     if (n.dotProduct(out.leg) > 0.0) n = -n; // a section keeps the side against the normal
-    out.bisector = planeOf(out.joint, n);
+    out.bisector = planeOf(out.onBisector, n);
     return true;
 }
 } // namespace
@@ -460,7 +493,7 @@ bool ZevaIfFilling::legCutOnFace(const QelDbOpeningBase* opening, const QelDbWal
     const KvGeVector3d along = wallToWorld * KvGeVector3d::kXAxis;
     const double rate = n.dotProduct(along);
     if (std::fabs(rate) < 1e-12) return false;
-    const double t = -n.dotProduct(from - c.joint) / rate;
+    const double t = -n.dotProduct(from - c.onBisector) / rate;
     x = (worldToLeg * (from + along * t)).x;
     // The cut keeps the side against the plane's normal: the side the leg's own x falls to when
     // the normal points along it.

@@ -1020,10 +1020,51 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
             // A window round the corner where two straight walls meet: anchored in the first wall with
             // its leg there up to the corner, continuing in the second for its leg there (listed
             // by both walls), of the current window style or of a shape of its own.
-            const std::string usage = "cornerwindow needs wallA wallB legA legB sill height [shape]";
+            const std::string usage = "cornerwindow needs wallA wallB legA legB sill height [shape] "
+                                      "[splay SPLAY left|right [DEPTH]] [rebate WIDTH DEPTH left|right [SIDES]]";
             double n[6];
             for (double& x : n)
                 if (!(in >> x) || !std::isfinite(x)) return fail(usage);
+            // The shape's words end where the window's own splay or rebate begins.
+            std::vector<std::string> tail;
+            for (std::string word; in >> word;) tail.push_back(word);
+            const auto stepAt = std::find_if(
+                tail.begin(), tail.end(), [](const std::string& word) { return word == "splay" || word == "rebate"; });
+            std::ostringstream shapeWords;
+            for (auto it = tail.begin(); it != stepAt; ++it) shapeWords << *it << ' ';
+            OpeningStep ownSplay, ownRebate;
+            for (auto it = stepAt; it != tail.end();) {
+                const bool splayKey = *it == "splay";
+                OpeningStep& step = splayKey ? ownSplay : ownRebate;
+                const std::string keyUsage = splayKey
+                                                 ? "the corner window's splay needs SPLAY left|right [DEPTH]"
+                                                 : "the corner window's rebate needs WIDTH DEPTH left|right [SIDES]";
+                if (*it != "splay" && *it != "rebate") return fail(usage);
+                if (step.set) return fail("the corner window's " + *it + " is given twice");
+                ++it;
+                auto positive = [&](double& value) {
+                    if (it == tail.end()) return false;
+                    std::istringstream number(*it);
+                    if (!(number >> value) || !number.eof() || !std::isfinite(value) || !(value > 0.0)) return false;
+                    ++it;
+                    return true;
+                };
+                if (!positive(step.width) || (!splayKey && !positive(step.depth)) || it == tail.end() ||
+                    (*it != "left" && *it != "right"))
+                    return fail(keyUsage);
+                step.left = *it++ == "left";
+                if (it != tail.end() && *it != "splay" && *it != "rebate") {
+                    double extra = 0.0;
+                    if (!positive(extra)) return fail(keyUsage);
+                    if (splayKey) step.depth = extra;
+                    else if (extra != 2.0 && extra != 3.0 && extra != 4.0)
+                        return fail("the corner window's rebate sides are 2, 3 or 4");
+                    else step.sides = static_cast<int>(extra);
+                }
+                step.set = true;
+            }
+            in.clear();
+            in.str(shapeWords.str());
             int shape = QelOpenShape::kRectangular;
             double rise = 0.0;
             KvDbObjectId profile;
@@ -1117,6 +1158,9 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
             auto* window = new QelDbWindow();
             if (window->setSize(legs[0], height) != Korv::eOk ||
                 (windowShapeRise > 0.0 && window->setRise(windowShapeRise) != Korv::eOk) ||
+                (ownSplay.set && window->setSplay(ownSplay.width, ownSplay.left, ownSplay.depth) != Korv::eOk) ||
+                (ownRebate.set &&
+                 window->setRebate(ownRebate.width, ownRebate.depth, ownRebate.left, ownRebate.sides) != Korv::eOk) ||
                 (!style.isNull() && window->setStyleId(style) != Korv::eOk)) {
                 delete window;
                 return fail("bad corner window");

@@ -1408,3 +1408,98 @@ TEST(SampleHouse, ACornerWindowLineTurnsAtTheCornerOfTwoStraightWalls) {
         EXPECT_EQ(r.error.rfind(b.error, 0), 0u) << r.error;
     }
 }
+
+// A splayed or rebated corner window: each leg is splayed or rebated at its free jamb only (at the
+// joint the glass turns, there is no jamb), in both walls, the second wall's on the face on the same
+// side of the corner as the first's. Each wall loses what its leg takes, by the volumes of each wall
+// body without and with the window. The L corner at (30, 20), walls 2.75 high, mitred through the
+// inner and outer corners; a rectangle 1.5 high on the sill 0.9, legs 1.2 (first wall) and 0.9.
+// A leg L in walls t and u (t its own wall's thickness) loses its prism but, on the inner half, the
+// part in front of the mitre: at the depth y into that half the mitre stands y u / t from the joint,
+// so the leg loses H (t L - t u / 8) (t = u = 0.30: H (0.30 L - 0.01125); 0.365 / 0.24: both legs
+// H (t L - 0.01095)). Plain: 1.2 -> 1.5 x 0.34875 = 0.523125, 0.9 -> 1.5 x 0.25875 = 0.388125.
+//   - Splayed 45 degrees (0.10 wide over 0.10 deep) at the free jamb: the splay's triangle, 0.10 x
+//     0.10 / 2 x 1.5 = 0.0075, more: 0.530625 / 0.395625; walls 0.365 (A) and 0.24 (B): 1.5 (0.438 -
+//     0.01095) + 0.0075 = 0.648075 and 1.5 (0.216 - 0.01095) + 0.0075 = 0.315075.
+//   - Rebated 0.05 wide, 0.06 deep, 4 sides: the wall keeps the ring of the outline less the outline
+//     narrowed at the free jamb, the sill and the head, w H + 2 w (L - w) across, over 0.06: on the
+//     outer face (the leg whole to the joint) 0.06 x 0.19 = 0.0114 (L 1.2) and 0.06 x 0.16 = 0.0096
+//     (0.9): 0.511725 / 0.378525. On the inner face (from 0.09 to 0.15 off the baseline) the mitre cuts
+//     the sill's and head's strips by y: 2 w (0.15^2 - 0.09^2) / 2 = 0.00072 less is kept: 0.512445 /
+//     0.379245 (so the second wall's rebate stands on the inner face as the first's does).
+// The corners face every way: A east to the joint and B north (its outer corner south-east, A's right
+// face outer), A west and B north (south-west, left), A east and B south (north-east, left), A west
+// and B south (north-west, right), and A leaving the joint east with B arriving there from the north.
+// Before, the first wall's hole was splayed or rebated at the joint too and the second's not at all.
+TEST(SampleHouse, ASplayedOrRebatedCornerWindowTakesItsStepAtEachLegsFreeJambOnly) {
+    struct Row {
+        const char* what;
+        std::string walls, steps;
+        double lostA, lostB;
+    } rows[] = {
+        {"SE, splayed outer", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", "splay 0.1 right 0.1", 0.530625,
+         0.395625},
+        {"SW, splayed outer", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", "splay 0.1 left 0.1", 0.530625,
+         0.395625},
+        {"NE, splayed inner", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", "splay 0.1 right 0.1", 0.530625,
+         0.395625},
+        {"NW, splayed outer", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", "splay 0.1 right 0.1", 0.530625,
+         0.395625},
+        {"from the joint, splayed", "wall 30 20 38 20 0.3 2.75\nwall 30 26 30 20 0.3 2.75\n", "splay 0.1 left 0.1",
+         0.530625, 0.395625},
+        {"0.365 / 0.24, splayed", "wall 22 20 30 20 0.365 2.75\nwall 30 20 30 26 0.24 2.75\n", "splay 0.1 right 0.1",
+         0.648075, 0.315075},
+        {"SE, rebated outer", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", "rebate 0.05 0.06 right",
+         0.511725, 0.378525},
+        {"NW, rebated outer", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", "rebate 0.05 0.06 right 4",
+         0.511725, 0.378525},
+        {"SE, rebated inner", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", "rebate 0.05 0.06 left",
+         0.512445, 0.379245},
+        {"NE, rebated inner", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", "rebate 0.05 0.06 right",
+         0.512445, 0.379245},
+        {"from the joint, rebated inner", "wall 30 20 38 20 0.3 2.75\nwall 30 26 30 20 0.3 2.75\n",
+         "rebate 0.05 0.06 left", 0.512445, 0.379245},
+    };
+    auto wallVolume = [](KvDbDatabase& db, int nth) {
+        const KvDbObjectIdArray ids = modelSpaceIds(db);
+        int walls = 0;
+        for (int i = 0; i < ids.length(); ++i) {
+            KvDbObjectPointer<QelDbWall> wall(ids[i], KvDb::kForRead);
+            if (wall.openStatus() == Korv::eOk && ++walls == nth) {
+                Volumod::Body body;
+                EXPECT_EQ(wall->bodyLocal(body), Korv::eOk);
+                return body.volume();
+            }
+        }
+        return 0.0;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        KvDbDatabase plain(true, true), db(true, true);
+        kvsample::SceneResult r;
+        ASSERT_EQ(kvsample::buildScene(&plain, row.walls, r), Korv::eOk) << r.error;
+        ASSERT_EQ(kvsample::buildScene(&db, row.walls + "cornerwindow 1 2 1.2 0.9 0.9 1.5 " + row.steps + "\n", r),
+                  Korv::eOk)
+            << r.error;
+        EXPECT_NEAR(wallVolume(plain, 1) - wallVolume(db, 1), row.lostA, 1e-9);
+        EXPECT_NEAR(wallVolume(plain, 2) - wallVolume(db, 2), row.lostB, 1e-9);
+    }
+    const std::string l = "wall 0 0 8 0 0.3 2.75\nwall 8 0 8 6 0.3 2.75\ncornerwindow 1 2 1 1 0.9 1.5 ";
+    struct Bad {
+        std::string tail, error;
+    } bad[] = {
+        {"splay 0.1", "line 3: the corner window's splay needs SPLAY left|right [DEPTH]"},
+        {"splay -0.1 left", "line 3: the corner window's splay needs"},
+        {"rebate 0.05 left", "line 3: the corner window's rebate needs WIDTH DEPTH left|right [SIDES]"},
+        {"rebate 0.05 0.06 left 5", "line 3: the corner window's rebate sides are 2, 3 or 4"},
+        {"splay 0.1 left splay 0.2 right", "line 3: the corner window's splay is given twice"},
+        {"splay 0.1 left 0.1 up", "line 3: cornerwindow needs wallA wallB legA legB sill height [shape] [splay"},
+        {"halfround 0.2 splay 0.1 left", "line 3: cornerwindow halfround takes nothing after its name"},
+    };
+    for (const Bad& b : bad) {
+        KvDbDatabase d(true, true);
+        kvsample::SceneResult r;
+        EXPECT_EQ(kvsample::buildScene(&d, l + b.tail + "\n", r), Korv::eBadInput) << b.tail;
+        EXPECT_EQ(r.error.rfind(b.error, 0), 0u) << r.error;
+    }
+}

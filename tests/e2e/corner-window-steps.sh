@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# End to end: splayed and rebated corner windows, placed by the scene tool's cornerwindow line with
+# its own splay or rebate, taken off through the building-part workbook at three decimals: on
+# "Wände" each leg is deducted from its own wall (the window's row below its wall's "Bauteilfläche",
+# the leg's length and the window's height). Each L's walls are 2.75 high, A 8 long ending where B
+# (6 long) starts, mitred through the inner and outer corners; the window a rectangle 1.6 high on the
+# sill 0.9, legs 3.0 (A) and 2.6 (B). The splay or rebate stands at each leg's free jamb only (at the
+# joint the glass turns): it is the reveals', not the faces', so a leg's area is the plain one.
+# By hand, a leg L in its wall t meeting the other wall u (the mitre through the faces' corners stands
+# at the depth y into the inner half y u / t from the joint):
+#   area, the mean of the two faces: the inner face lacks u / 2 of the outline next to the joint:
+#     1.6 (L - u / 4); volume 1.6 (t L - t u / 8).
+#   - 1: at (30, 20), both 0.30, splayed 45 degrees (0.10 over 0.10 from A's right face, the outer):
+#     areas 1.6 (3.0 - 0.075) = 4.680, 1.6 (2.6 - 0.075) = 4.040; volumes 1.6 (0.9 - 0.01125) =
+#     1.422 and 1.6 (0.78 - 0.01125) = 1.230 and the splay's wedge 1.6 x 0.10 x 0.10 / 2 = 0.008:
+#     1.430 and 1.238.
+#   - 2: at (130, 20), A 0.365 and B 0.24, splayed as 1: t u / 8 = 0.01095; areas 1.6 (3.0 - 0.06) =
+#     4.704 and 1.6 (2.6 - 0.09125) = 4.014; volumes 1.6 (1.095 - 0.01095) + 0.008 = 1.74248 and
+#     1.6 (0.624 - 0.01095) + 0.008 = 0.98888.
+#   - 5: at (430, 20), 2 without a splay: 4.704 / 4.014, 1.73448 and 0.98088.
+#   Taken at the plane halving the corner instead (45 degrees whatever the walls), 2 came out 1.6
+#     (3.0 - 0.09125) = 4.654 / 1.6 (2.6 - 0.06) = 4.064 and 1.6 (1.095 - 0.1825^2 / 2) + 0.008 =
+#     1.73336 / 1.6 (0.624 - 0.12^2 / 2) + 0.008 = 0.99488: the two legs then missed the wedge
+#     between that plane and the walls' joint.
+#   - 3: at (230, 20), A from the east, B to the south (the corner facing north-west), both 0.30,
+#     rebated 0.05 from 4 sides over 0.08 from A's right face (the outer): the wall keeps the ring
+#     of the outline less the outline narrowed at the free jamb, sill and head, 0.05 x 1.6 + 2 x 0.05
+#     (L - 0.05), over 0.08: 0.08 x 0.375 = 0.030 and 0.08 x 0.335 = 0.0268: 1.422 - 0.030 = 1.392
+#     and 1.230 - 0.0268 = 1.2032; areas as 1.
+#   - 4: at (330, 20), as 1, rebated as 3 from A's left face (the inner, 0.07 .. 0.15 off the
+#     baseline): the mitre shortens the ring's sill and head strips by y there, so 2 x 0.05 (0.15^2 -
+#     0.07^2) / 2 = 0.00088 less is kept: 1.39288 and 1.20408.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/road"
+cat > "$WORK/steps.scene" <<'SCENE'
+units metres
+wall 22 20 30 20 0.30 2.75
+wall 30 20 30 26 0.30 2.75
+cornerwindow 1 2 3.0 2.6 0.9 1.6 rect splay 0.1 right 0.1
+wall 122 20 130 20 0.365 2.75
+wall 130 20 130 26 0.24 2.75
+cornerwindow 3 4 3.0 2.6 0.9 1.6 rect splay 0.1 right 0.1
+wall 238 20 230 20 0.30 2.75
+wall 230 20 230 14 0.30 2.75
+cornerwindow 5 6 3.0 2.6 0.9 1.6 rect rebate 0.05 0.08 right
+wall 322 20 330 20 0.30 2.75
+wall 330 20 330 26 0.30 2.75
+cornerwindow 7 8 3.0 2.6 0.9 1.6 rect rebate 0.05 0.08 left
+wall 422 20 430 20 0.365 2.75
+wall 430 20 430 26 0.24 2.75
+cornerwindow 9 10 3.0 2.6 0.9 1.6 rect
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/steps.scene" "$WORK/c/road/steps.dwg" > /dev/null || fail "the drawing was not built"
+three_decimals steps
+bp_workbook steps-3
+python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the splayed and rebated corner windows' legs are not deducted as by hand"
+import sys
+sys.path.insert(0, sys.argv[2])
+import xlsxcells
+walls = xlsxcells.sheet_cells(sys.argv[1], "Wände")
+rows = sorted({r for (_, r) in walls})
+# window (style), leg, its wall's length, the leg's area, its volume
+legs = [
+    ("Eckfenster 1", 3.0, 8.0, 4.680, 1.430), ("Eckfenster 1", 2.6, 6.0, 4.040, 1.238),
+    ("Eckfenster 2", 3.0, 8.0, 4.704, 1.74248), ("Eckfenster 2", 2.6, 6.0, 4.014, 0.98888),
+    ("Eckfenster 3", 3.0, 8.0, 4.680, 1.392), ("Eckfenster 3", 2.6, 6.0, 4.040, 1.2032),
+    ("Eckfenster 4", 3.0, 8.0, 4.680, 1.39288), ("Eckfenster 4", 2.6, 6.0, 4.040, 1.20408),
+    ("Eckfenster 5", 3.0, 8.0, 4.704, 1.73448), ("Eckfenster 5", 2.6, 6.0, 4.014, 0.98088),
+]
+bad = []
+def near(value, want):
+    return isinstance(value, float) and abs(value - want) <= 1e-6
+for style, leg, length, area, volume in legs:
+    found = [r for r in rows if walls.get(("H", r)) == "Fenster1_" + style and walls.get(("L", r)) == leg
+             and walls.get(("M", r)) == 1.6]
+    if len(found) != 1:
+        bad.append("%d rows of %s's leg %.2f" % (len(found), style, leg))
+        continue
+    r = found[0]
+    wall = max(w for w in rows if w < r and walls.get(("H", w)) == "Bauteilfläche")
+    if walls.get(("L", wall)) != length:
+        bad.append("%s's leg %.2f is not below a wall %.2f long: %r" % (style, leg, length, walls.get(("L", wall))))
+    if not near(walls.get(("N", r)), -area):
+        bad.append("%s's leg %.2f deducts %r m2, not %.6f" % (style, leg, walls.get(("N", r)), -area))
+    if not near(walls.get(("P", r)), -volume):
+        bad.append("%s's leg %.2f deducts %r m3, not %.6f" % (style, leg, walls.get(("P", r)), -volume))
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+echo "splayed and rebated corner windows: each leg deducted from its wall as by hand"
