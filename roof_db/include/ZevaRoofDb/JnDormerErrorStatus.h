@@ -1,5 +1,6 @@
 #pragma once
-/// \file The texts of the dormer geometry's failure statuses (10000 to 10023).
+/// \file The roof module's own statuses: the dormer geometry's failures (10000 to 10023) with
+/// their texts, and the placement on a roof face.
 #include "ZevaRoofDb/ZevaRoofRx.h"
 #include "kvbase/ErrorStatus.h"
 #include "mfcx/CString.h"
@@ -60,4 +61,10 @@ constexpr Korv::ErrorStatus eWindowNotInFrontWall = static_cast<Korv::ErrorStatu
 constexpr Korv::ErrorStatus eTopEdgeNotFound = static_cast<Korv::ErrorStatus>(10022);
 /// The dormer's rise must be above zero.
 constexpr Korv::ErrorStatus eRiseNotPositive = static_cast<Korv::ErrorStatus>(10023);
+
+/// No face of the roof takes the point a dormer or roof window is placed at (or the roof does
+/// not open): the object keeps its place.
+constexpr Korv::ErrorStatus eNoFaceAtPoint = static_cast<Korv::ErrorStatus>(155);
+/// The roof window gives no host window to read its materials from (getQelWindow answered none).
+constexpr Korv::ErrorStatus eNoWindowToRead = static_cast<Korv::ErrorStatus>(82);
 } // namespace zr
