@@ -262,7 +262,7 @@ TEST_F(MemberStyleSheetTest, EditStyleUpdatesOnlyTheMembersOfTheEditedStyle) {
     db->addReactor(&opens);
     QzDbStrData member;
     ui().expectDialog({L"ZevaWindowUi", 11019}, [](Driver& d) { d.cancel(); });
-    EXPECT_EQ(manager().editStyle(stahl, member, L"Stile"), static_cast<Korv::ErrorStatus>(515));
+    EXPECT_EQ(manager().editStyle(stahl, member, L"Stile"), ZevaWindowUi::eSheetCancelled);
     EXPECT_TRUE(opens.ids.empty()) << "Cancel writes nothing: " << opens.classes;
 
     ui().expectDialog({L"ZevaWindowUi", 11019}, [](Driver& d) { d.ok(); });

@@ -37,8 +37,8 @@ namespace {
 
 using RoomShapeGuard = zeva::areas::ScopeExit;
 
-constexpr Korv::ErrorStatus kRoomShapeFailed = static_cast<Korv::ErrorStatus>(3);
-constexpr Korv::ErrorStatus kNoFixedReduction = static_cast<Korv::ErrorStatus>(335);
+constexpr Korv::ErrorStatus kRoomShapeFailed = Korv::eBadInput;
+constexpr Korv::ErrorStatus kNoFixedReduction = Korv::eDataMissing;
 // Palette entry 7: white, the colour of the metafile picture's square.
 constexpr int kPictureBackgroundIndex = 7;
 

@@ -3,9 +3,9 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/ZevaBaseDbApi.h"
 #include "mfcx/CString.h"
-#include "qelbase/QelApp.h"
+#include "ZevaBaseDb/ZevaDbModuleApp.h"
 
-class ZEVA_BASEDB_API ZevaDbAppBase : public QelAppMox {
+class ZEVA_BASEDB_API ZevaDbAppBase : public ZevaDbModuleApp {
 public:
     KV_DECLARE_MEMBERS(ZevaDbAppBase);
 
@@ -23,14 +23,10 @@ public:
     KvRx::AppRetCode exitApp() override;
     KvRx::AppRetCode initDwg() override;
     KvRx::AppRetCode exitDwg() override;
-    /// "Trelvo Extensions", load reasons 9; the base is not called.
-    void getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) override;
     /// "QelBase80", "QelBaseEx80", "QelArchBase80", "QelSchedule80"; the base is not called.
     void getRequiredModules(QelRmCStringArray& names) override;
     void registerClasses() override;
-    void unRegisterClasses() override;
-    /// The base first; on success the framework's service registration of this application.
-    [[nodiscard]] Korv::ErrorStatus registerServices() override;
+    /// The framework's service registration first, then the base's service entry.
     void unRegisterServices() override;
 
     /// Writes the table of class-defining modules under HKLM (values that exist
@@ -41,6 +37,8 @@ public:
     QzArray<CString>& dbModuleNames() { return mDbModuleNames; }
 
 private:
+    void unRegisterModuleClasses() override;
+
     QzArray<QelAppMox*> mDbApplications;
     QzArray<CString> mDbModuleNames;
 };

@@ -61,7 +61,7 @@ void unregisterClassRows(const ClassRow (&rows)[N]) {
 
 /// Drops the module's framework classes (those its class registrars enter, which
 /// QelAppMox::unRegisterClasses removes) from the display-properties tree, which outlives the
-/// module; a module calls it right before that removal.
+/// module; ZevaDbModuleApp::unRegisterClasses calls it right before that removal.
 ZEVA_BASEDB_API void dropModuleClassesFromDisplayTree(HINSTANCE module);
 
 /// One class name of an earlier release: a second run-time class beside a current class whose

@@ -26,7 +26,7 @@ constexpr Korv::ErrorStatus eNoActiveTransaction = static_cast<Korv::ErrorStatus
 /// The drawing has no transaction manager (QzDbUtils::openTrans).
 constexpr Korv::ErrorStatus eNoTransactionManager = static_cast<Korv::ErrorStatus>(251);
 
-/// A layer is to be created without a name (QzDbLayerManager_::createLayer).
+/// A layer is named by an empty name (QzDbLayerManager_::createLayer, the doubled-object check).
 constexpr Korv::ErrorStatus eEmptyLayerName = static_cast<Korv::ErrorStatus>(200);
 
 // Refused view edits of the display-properties manager.

@@ -71,8 +71,8 @@ const ClassGroup kClassDefiningModules[] = {
 } // namespace
 
 ZevaDbAppBase::ZevaDbAppBase()
-    : QelAppMox(L"ZevaBaseDb", zevaBaseDbInstance(), zeva::baseDbExtensionModule(),
-                QelSystemTools::createLanguage(L"de-DE")) {}
+    : ZevaDbModuleApp(L"ZevaBaseDb", zevaBaseDbInstance(), zeva::baseDbExtensionModule(),
+                      QelSystemTools::createLanguage(L"de-DE")) {}
 
 ZevaDbAppBase::~ZevaDbAppBase() {
     mDbApplications.RemoveAll();
@@ -80,10 +80,7 @@ ZevaDbAppBase::~ZevaDbAppBase() {
 }
 
 KvRx::AppRetCode ZevaDbAppBase::initApp() {
-    if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
-        linker->registerModule(appPacket());
-
-    ZevaDbApp::registerAppLoader(zevaBaseDbInstance(), L"ZevaBaseDb", KorvApp::kOnProxyDetection);
+    registerWithHost();
 
     QelRmCString banner;
     banner.loadString(L"ZevaBaseDb", 1002);
@@ -121,11 +118,6 @@ KvRx::AppRetCode ZevaDbAppBase::initDwg() {
 
 KvRx::AppRetCode ZevaDbAppBase::exitDwg() { return QelAppMox::exitDwg(); }
 
-void ZevaDbAppBase::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
-    group = L"Trelvo Extensions";
-    reasons = static_cast<KorvApp::LoadReasons>(KorvApp::kOnProxyDetection | KorvApp::kOnLoadRequest);
-}
-
 void ZevaDbAppBase::getRequiredModules(QelRmCStringArray& names) {
     names.Add(L"QelBase80");
     names.Add(L"QelBaseEx80");
@@ -142,19 +134,11 @@ void ZevaDbAppBase::registerClasses() {
     kvrxBuildClassHierarchy();
 }
 
-void ZevaDbAppBase::unRegisterClasses() {
+void ZevaDbAppBase::unRegisterModuleClasses() {
     // ---- run-time classes of this module, reverse order ----
     ZevaDbReactor::rxUninit();
     ZevaDbGDIStream::rxUninit();
     // ---- end of run-time classes ----
-    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
-    QelAppMox::unRegisterClasses();
-}
-
-Korv::ErrorStatus ZevaDbAppBase::registerServices() {
-    Korv::ErrorStatus es = QelAppMox::registerServices();
-    if (es != Korv::eOk) return es;
-    return registerAppServices();
 }
 
 void ZevaDbAppBase::unRegisterServices() {

@@ -4,6 +4,7 @@ if(TARGET qelbase AND TARGET mfcx AND TARGET kvwin)
   list(APPEND BASEDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ZevaBaseDbEntry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaDbAppBase.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZevaDbModuleApp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaDbApp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaIfServices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ZevaIfQuantityServices.cpp

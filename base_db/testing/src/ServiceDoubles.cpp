@@ -63,7 +63,7 @@ namespace {
 Korv::ErrorStatus roofDoubleReplace(KvDbBlockTableRecord* block, KvDbEntity* entity, KvDbObjectId& id,
                                     std::vector<KvDbObjectId>& replaced) {
     id = KvDbObjectId();
-    if (block == nullptr || entity == nullptr) return static_cast<Korv::ErrorStatus>(3);
+    if (block == nullptr || entity == nullptr) return Korv::eBadInput;
     if (!block->isWriteEnabled())
         if (Korv::ErrorStatus es = block->upgradeOpen(); es != Korv::eOk) return es;
     auto* point = new KvDbPoint(KvGePoint3d::kOrigin);

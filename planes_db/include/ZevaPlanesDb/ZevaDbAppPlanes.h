@@ -4,11 +4,11 @@
 /// name), and per drawing the settings (created, migrated, stamped with the build on save)
 /// and the preparation of the drawing's planes manager.
 #include "ZevaPlanesDb/ZevaPlanesRx.h"
-#include "qelbase/QelApp.h"
+#include "ZevaBaseDb/ZevaDbModuleApp.h"
 
 class ZevaIfPlanesImp;
 
-class ZEVA_PLANESDB_API ZevaDbAppPlanes : public QelAppMox {
+class ZEVA_PLANESDB_API ZevaDbAppPlanes : public ZevaDbModuleApp {
 public:
     KV_DECLARE_MEMBERS(ZevaDbAppPlanes);
     ZevaDbAppPlanes();
@@ -25,14 +25,11 @@ public:
     /// Stops the monitoring of the drawing's planes manager (not for a proxy settings object).
     [[nodiscard]] KvRx::AppRetCode exitDwg() override;
     [[nodiscard]] KvRx::AppRetCode saveDwg() override;
-    void getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) override;
     void getRequiredModules(QelRmCStringArray& modules) override;
     void registerClasses() override;
-    void unRegisterClasses() override;
-    [[nodiscard]] Korv::ErrorStatus registerServices() override;
-    void unRegisterServices() override;
 
 private:
+    void unRegisterModuleClasses() override;
     /// The planes service this application made; it stays ours whatever happens to the
     /// settings class it is attached to.
     ZevaIfPlanesImp* mService = nullptr;

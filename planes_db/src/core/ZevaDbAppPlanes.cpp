@@ -12,7 +12,6 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
-#include "kvrx/KvRxDynamicLinker.h"
 #include "kvwin/modules.h"
 
 ZEVA_DEFINE_RX(ZevaDbAppPlanes, zpl::registerNoCtor(L"ZevaDbAppPlanes", L"QelAppMox"))
@@ -37,9 +36,7 @@ zeva::LegacyClassTable& legacyClasses() {
 
 } // namespace
 
-ZevaDbAppPlanes::ZevaDbAppPlanes()
-    : QelAppMox(zpl::kModuleName, zpl::moduleInstance(), zpl::extensionModule(),
-                ZevaDbApp::resourceDllName(zpl::kModuleName, zpl::moduleInstance())) {}
+ZevaDbAppPlanes::ZevaDbAppPlanes() : ZevaDbModuleApp(zpl::kModuleName, zpl::moduleInstance(), zpl::extensionModule()) {}
 
 ZevaDbAppPlanes::~ZevaDbAppPlanes() {
     // The service is ours whatever happened to the settings class meanwhile.
@@ -53,10 +50,7 @@ KvRx::AppRetCode ZevaDbAppPlanes::initApp() {
     // Every drawing the planes plug-in prepares gets objects of the module's classes (settings,
     // planes manager); they outlive the module's stop, so its code stays mapped.
     (void)kvwin::pinModule(zpl::moduleInstance());
-    if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
-        linker->registerModule(appPacket());
-    ZevaDbApp::registerAppLoader(zpl::moduleInstance(), zpl::kModuleName, KorvApp::kOnProxyDetection);
-    ZevaDbApp::addDbApplicationInstance(this, zpl::kModuleName);
+    registerDbModule();
     // The classes exist before the service is attached, whichever order the dispatcher used
     // (both registrations are idempotent).
     ZevaIfPlanes::rxInit();
@@ -64,22 +58,15 @@ KvRx::AppRetCode ZevaDbAppPlanes::initApp() {
     // A service that cannot be made ends the start with the allocation's exception, as in the
     // other modules' starts: a null service is never attached.
     if (mService == nullptr) mService = new ZevaIfPlanesImp;
-    if (KvRxClass* vars = ZevaDbVarsPlanes::desc()) (void)vars->addX(ZevaIfPlanes::desc(), mService);
+    attachService(ZevaDbVarsPlanes::desc(), ZevaIfPlanes::desc(), mService);
     return QelAppMox::initApp();
 }
 
 KvRx::AppRetCode ZevaDbAppPlanes::exitApp() {
-    if (KvRxClass* vars = ZevaDbVarsPlanes::desc()) {
-        if (vars->getX(ZevaIfPlanes::desc()) == mService) (void)vars->delX(ZevaIfPlanes::desc());
-    }
+    detachService(ZevaDbVarsPlanes::desc(), ZevaIfPlanes::desc(), mService);
     delete mService;
     mService = nullptr;
     return QelAppMox::exitApp();
-}
-
-void ZevaDbAppPlanes::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
-    group = L"Trelvo Extensions";
-    reasons = static_cast<KorvApp::LoadReasons>(KorvApp::kOnProxyDetection | KorvApp::kOnLoadRequest);
 }
 
 void ZevaDbAppPlanes::getRequiredModules(QelRmCStringArray& modules) {
@@ -97,23 +84,11 @@ void ZevaDbAppPlanes::registerClasses() {
     kvrxBuildClassHierarchy();
 }
 
-void ZevaDbAppPlanes::unRegisterClasses() {
+void ZevaDbAppPlanes::unRegisterModuleClasses() {
     legacyClasses().unRegisterAll();
     if (KvRxClass* service = ZevaIfPlanes::desc()) deleteKvRxClass(service);
     ZevaDbPlanesManager::rxUninit();
     ZevaDbVarsPlanes::rxUninit();
-    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
-    QelAppMox::unRegisterClasses();
-}
-
-Korv::ErrorStatus ZevaDbAppPlanes::registerServices() {
-    if (Korv::ErrorStatus es = QelAppMox::registerServices(); es != Korv::eOk) return es;
-    return registerAppServices();
-}
-
-void ZevaDbAppPlanes::unRegisterServices() {
-    QelAppMox::unRegisterServices();
-    unRegisterAppServices();
 }
 
 KvRx::AppRetCode ZevaDbAppPlanes::initDwg() {

@@ -10,14 +10,14 @@
 
 #include "ZevaBaseDb/QzArray.h"
 #include "mfcx/collections.h"
-#include "qelbase/QelApp.h"
+#include "ZevaBaseDb/ZevaDbModuleApp.h"
 #include "qelbase/QelRmCString.h"
 
 class KvDbDatabase;
 class ZevaIfPriorities;
 class ZevaIfPrioritiesImp;
 
-class ZEVA_PRIORITIESDB_API ZevaDbAppPriorities : public QelAppMox {
+class ZEVA_PRIORITIESDB_API ZevaDbAppPriorities : public ZevaDbModuleApp {
 public:
     KV_DECLARE_MEMBERS(ZevaDbAppPriorities);
     ZevaDbAppPriorities();
@@ -31,12 +31,8 @@ public:
     [[nodiscard]] KvRx::AppRetCode initDwg() override;
     [[nodiscard]] KvRx::AppRetCode exitDwg() override;
     [[nodiscard]] KvRx::AppRetCode saveDwg() override;
-    void getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) override;
     void getRequiredModules(QelRmCStringArray& modules) override;
     void registerClasses() override;
-    void unRegisterClasses() override;
-    [[nodiscard]] Korv::ErrorStatus registerServices() override;
-    void unRegisterServices() override;
     void registerViews() override;
     void unRegisterViews() override;
 
@@ -84,5 +80,6 @@ public:
     static constexpr int kLegacyClassCount = 22;
 
 private:
+    void unRegisterModuleClasses() override;
     ZevaIfPrioritiesImp* mService = nullptr;
 };

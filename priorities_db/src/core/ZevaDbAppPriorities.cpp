@@ -12,7 +12,6 @@
 #include "core/ZevaPrioritiesDbModule.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
-#include "kvrx/KvRxDynamicLinker.h"
 #include "kvwin/modules.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
@@ -133,8 +132,7 @@ const RepRow kRepRows[] = {
 std::wstring ZevaDbAppPriorities::legacyName(int row) { return legacyTable().name(row); }
 
 ZevaDbAppPriorities::ZevaDbAppPriorities()
-    : QelAppMox(zp::kModuleName, zp::moduleInstance(), zp::extensionModule(),
-                ZevaDbApp::resourceDllName(zp::kModuleName, zp::moduleInstance())) {}
+    : ZevaDbModuleApp(zp::kModuleName, zp::moduleInstance(), zp::extensionModule()) {}
 
 ZevaDbAppPriorities::~ZevaDbAppPriorities() {
     delete mService;
@@ -145,15 +143,12 @@ KvRx::AppRetCode ZevaDbAppPriorities::initApp() {
     // Every drawing that opens gets objects of the module's classes (settings, engines,
     // representations); they outlive the module's stop, so its code stays mapped.
     (void)kvwin::pinModule(zp::moduleInstance());
-    if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
-        linker->registerModule(appPacket());
-    ZevaDbApp::registerAppLoader(zp::moduleInstance(), zp::kModuleName, KorvApp::kOnProxyDetection);
-    ZevaDbApp::addDbApplicationInstance(this, zp::kModuleName);
+    registerDbModule();
     // The classes exist before the service is attached, whichever order the dispatcher used.
     ZevaIfPriorities::rxInit();
     ZevaDbVarsPriorities::rxInit(nullptr);
     if (mService == nullptr) mService = new ZevaIfPrioritiesImp;
-    if (KvRxClass* vars = ZevaDbVarsPriorities::desc()) (void)vars->addX(ZevaIfPriorities::desc(), mService);
+    attachService(ZevaDbVarsPriorities::desc(), ZevaIfPriorities::desc(), mService);
     ZevaDbRelManager::startTimer();
     ZevaDbElevManager::startTimer();
     return QelAppMox::initApp();
@@ -162,18 +157,11 @@ KvRx::AppRetCode ZevaDbAppPriorities::initApp() {
 KvRx::AppRetCode ZevaDbAppPriorities::exitApp() {
     ZevaDbRelManager::stopTimer();
     ZevaDbElevManager::stopTimer();
-    if (KvRxClass* vars = ZevaDbVarsPriorities::desc()) {
-        if (vars->getX(ZevaIfPriorities::desc()) == mService) (void)vars->delX(ZevaIfPriorities::desc());
-    }
+    detachService(ZevaDbVarsPriorities::desc(), ZevaIfPriorities::desc(), mService);
     zp::forgetService();
     delete mService;
     mService = nullptr;
     return QelAppMox::exitApp();
-}
-
-void ZevaDbAppPriorities::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
-    group = L"Trelvo Extensions";
-    reasons = static_cast<KorvApp::LoadReasons>(KorvApp::kOnProxyDetection | KorvApp::kOnLoadRequest);
 }
 
 void ZevaDbAppPriorities::getRequiredModules(QelRmCStringArray& modules) {
@@ -190,23 +178,11 @@ void ZevaDbAppPriorities::registerClasses() {
     kvrxBuildClassHierarchy();
 }
 
-void ZevaDbAppPriorities::unRegisterClasses() {
+void ZevaDbAppPriorities::unRegisterModuleClasses() {
     legacyTable().unRegisterAll();
     if (KvRxClass* service = ZevaIfPriorities::desc()) deleteKvRxClass(service);
     zeva::unregisterClassRows(kClasses);
     ZevaDbVarsPriorities::rxUninit();
-    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
-    QelAppMox::unRegisterClasses();
-}
-
-Korv::ErrorStatus ZevaDbAppPriorities::registerServices() {
-    if (Korv::ErrorStatus es = QelAppMox::registerServices(); es != Korv::eOk) return es;
-    return registerAppServices();
-}
-
-void ZevaDbAppPriorities::unRegisterServices() {
-    QelAppMox::unRegisterServices();
-    unRegisterAppServices();
 }
 
 void ZevaDbAppPriorities::viewLists(QzArray<KvRxClass*>& model, QzArray<KvRxClass*>& plan, QzArray<KvRxClass*>& side) {

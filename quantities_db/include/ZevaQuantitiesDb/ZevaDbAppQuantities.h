@@ -9,11 +9,11 @@
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
-#include "qelbase/QelApp.h"
+#include "ZevaBaseDb/ZevaDbModuleApp.h"
 
 class ZevaIfAreasImp;
 
-class ZEVA_QNTDB_API ZevaDbAppQuantities : public QelAppMox {
+class ZEVA_QNTDB_API ZevaDbAppQuantities : public ZevaDbModuleApp {
 public:
     /// Registers (add) or removes the relations through which area rooms hear
     /// of changes of their bounding objects.
@@ -29,10 +29,8 @@ public:
     // ---- start-up and registration ----
     [[nodiscard]] KvRx::AppRetCode initApp() override;
     [[nodiscard]] KvRx::AppRetCode exitApp() override;
-    void getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) override;
     void getRequiredModules(QelRmCStringArray& modules) override;
     void registerClasses() override;
-    void unRegisterClasses() override;
     [[nodiscard]] Korv::ErrorStatus registerServices() override;
     void unRegisterServices() override;
     /// The areas service attached to the settings class (null outside initApp..exitApp).
@@ -139,6 +137,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus updateFreeAttrIndexesLists(bool removeDuplicates);
 
 private:
+    void unRegisterModuleClasses() override;
     bool mCommand = true;
     QzArray<CString> mCommands;
     std::list<KvDbObjectId> mRoomQueue;

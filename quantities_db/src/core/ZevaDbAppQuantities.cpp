@@ -16,7 +16,6 @@
 #include "ZevaQuantitiesDbModule.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
-#include "kvrx/KvRxDynamicLinker.h"
 #include "groups/ZevaQntAreaMessages.h"
 #include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelQuery.h"
@@ -94,8 +93,7 @@ const zeva::ClassRow kClasses[56] = {
 } // namespace
 
 ZevaDbAppQuantities::ZevaDbAppQuantities()
-    : QelAppMox(moduleNameText(), zq::moduleInstance(), zq::extensionModule(),
-                ZevaDbApp::resourceDllName(moduleNameText(), zq::moduleInstance())) {
+    : ZevaDbModuleApp(moduleNameText(), zq::moduleInstance(), zq::extensionModule()) {
     for (CString& prefix : mPrefixes) prefix = L"@";
 }
 
@@ -106,10 +104,7 @@ ZevaDbAppQuantities::~ZevaDbAppQuantities() {
 }
 
 KvRx::AppRetCode ZevaDbAppQuantities::initApp() {
-    if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
-        linker->registerModule(appPacket());
-    ZevaDbApp::registerAppLoader(zq::moduleInstance(), moduleNameText(), KorvApp::kOnProxyDetection);
-    ZevaDbApp::addDbApplicationInstance(this, moduleNameText());
+    registerDbModule();
 
     // The classes exist before the service is attached, whichever order the
     // dispatcher used (both registrations are idempotent).
@@ -118,8 +113,7 @@ KvRx::AppRetCode ZevaDbAppQuantities::initApp() {
     if (mAreasService == nullptr) mAreasService = new ZevaIfAreasImp;
     QzGeContourEng::initContourEng(true);
     QzGeContour2dEng::initContour2dEng(true);
-    // What the attachment replaces belongs to whoever attached it.
-    if (KvRxClass* vars = ZevaDbVarsAreasQuantities::desc()) (void)vars->addX(ZevaIfAreas::desc(), mAreasService);
+    attachService(ZevaDbVarsAreasQuantities::desc(), ZevaIfAreas::desc(), mAreasService);
     // Area rooms hear of changes of their bounding objects through the
     // relation graph and queue themselves for recalculation.
     QelObjRelGraph::setRelationMessage(ZevaDbAreaRoom::desc(), &ZevaDbAreaRoom::relationMessage);
@@ -132,20 +126,12 @@ KvRx::AppRetCode ZevaDbAppQuantities::exitApp() {
     zq::watchXRefResolves(false);
     QelObjRelGraph::setRelationMessage(ZevaDbAreaRoom::desc(), nullptr);
     zq::watchAreaObjectMessages(false);
-    if (KvRxClass* vars = ZevaDbVarsAreasQuantities::desc()) {
-        KvRxObject* attached = vars->getX(ZevaIfAreas::desc());
-        if (attached == mAreasService) (void)vars->delX(ZevaIfAreas::desc());
-    }
+    detachService(ZevaDbVarsAreasQuantities::desc(), ZevaIfAreas::desc(), mAreasService);
     delete mAreasService;
     mAreasService = nullptr;
     QzGeContour2dEng::initContour2dEng(false);
     QzGeContourEng::initContourEng(false);
     return QelAppMox::exitApp();
-}
-
-void ZevaDbAppQuantities::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
-    group = L"Trelvo Extensions";
-    reasons = static_cast<KorvApp::LoadReasons>(KorvApp::kOnProxyDetection | KorvApp::kOnLoadRequest);
 }
 
 void ZevaDbAppQuantities::getRequiredModules(QelRmCStringArray& modules) {
@@ -162,12 +148,10 @@ void ZevaDbAppQuantities::registerClasses() {
     kvrxBuildClassHierarchy();
 }
 
-void ZevaDbAppQuantities::unRegisterClasses() {
+void ZevaDbAppQuantities::unRegisterModuleClasses() {
     zq::unRegisterLegacyClasses();
     if (KvRxClass* service = ZevaIfAreas::desc()) deleteKvRxClass(service);
     zeva::unregisterClassRows(kClasses);
-    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
-    QelAppMox::unRegisterClasses();
 }
 
 Korv::ErrorStatus ZevaDbAppQuantities::registerServices() {

@@ -36,16 +36,16 @@ public:
     /// of the placement checks.
     [[nodiscard]] virtual Korv::ErrorStatus getDormerTopBottomPoints(JnDbDormerData& data, KvGePoint3d& top,
                                                                      KvGePoint3d& bottom, KvGePoint3d* front) = 0;
-    /// 10008 when the record's side and front elevations cannot give its shape a roof: the hip's
+    /// zr::eSideNotBelowFront when the record's side and front elevations cannot give its shape a roof: the hip's
     /// sides above its front, the double hip's or the trapezoid's sides not below their front
-    /// (their rise is the difference); 10023 when the arched dormer's rise (front less side
+    /// (their rise is the difference); zr::eRiseNotPositive when the arched dormer's rise (front less side
     /// elevation) is not above zero; else 0. Asked before any body is built for them.
     [[nodiscard]] static Korv::ErrorStatus checkElevations(const JnDbDormerData& data);
     /// Replaces `body` by the dormer roof body.
     [[nodiscard]] virtual Korv::ErrorStatus getDormerRoofBody(JnDbDormerData& data, Volumod::Body& body) = 0;
     /// Cuts the body back by the faces: keeps what lies on the outer side of each face plane
     /// moved inward by `offset`; two faces of a slab (a pair) keep the union of both cuts. With
-    /// `check`, 10002 when the result reaches beyond the faces seen across the first face.
+    /// `check`, zr::eDormerRoofOutsideRoof when the result reaches beyond the faces seen across the first face.
     [[nodiscard]] virtual Korv::ErrorStatus cutBodyWithFaces(Volumod::Body& body, const QzArray<Volumod::Face*>& faces,
                                                              double offset, bool check) = 0;
     /// Appends the planes that cut the top of one wall (0 the side wall at the front start, 1

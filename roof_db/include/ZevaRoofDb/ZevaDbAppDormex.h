@@ -3,11 +3,11 @@
 /// its classes, legacy class names, service and views; per drawing the roof settings, the
 /// activation of its representations in the display sets; the build stamp on save.
 #include "ZevaRoofDb/ZevaRoofRx.h"
-#include "qelbase/QelApp.h"
+#include "ZevaBaseDb/ZevaDbModuleApp.h"
 
 class ZevaIfDormexRwImp;
 
-class ZEVA_ROOFDB_API ZevaDbAppDormex : public QelAppMox {
+class ZEVA_ROOFDB_API ZevaDbAppDormex : public ZevaDbModuleApp {
 public:
     KV_DECLARE_MEMBERS(ZevaDbAppDormex);
     ZevaDbAppDormex();
@@ -21,12 +21,9 @@ public:
     [[nodiscard]] KvRx::AppRetCode initDwg() override;
     [[nodiscard]] KvRx::AppRetCode exitDwg() override;
     [[nodiscard]] KvRx::AppRetCode saveDwg() override;
-    void getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) override;
     void getRequiredModules(QelRmCStringArray& modules) override;
     void registerClasses() override;
-    void unRegisterClasses() override;
     [[nodiscard]] Korv::ErrorStatus registerServices() override;
-    void unRegisterServices() override;
     void registerViews() override;
     void unRegisterViews() override;
 
@@ -47,5 +44,6 @@ public:
     static constexpr int kLegacyClassCount = 16;
 
 private:
+    void unRegisterModuleClasses() override;
     ZevaIfDormexRwImp* mService = nullptr;
 };

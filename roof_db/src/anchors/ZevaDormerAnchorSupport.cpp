@@ -8,6 +8,7 @@
 #include "ZevaBaseDb/ZevaDbFiling.h"
 #include "ZevaRoofDb/JnDbDormerGeometry.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
+#include "ZevaRoofDb/JnDormerErrorStatus.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "core/ZevaHostRefresh.h"
 #include "kvcore/KvEdEditorServices.h"
@@ -197,7 +198,7 @@ Korv::ErrorStatus moveLocation(KvDbObject* anchor, const KvDbObjectId& hostId, c
     if (kvdbOpenObject(host, hostId, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
     const bool placed = search(host);
     host->close();
-    if (!placed) return eNoFacePlacement;
+    if (!placed) return zr::eNoFaceAtPoint;
     ecs.beginChange();
     ecs.setOrigin(p);
     ecs.finishChange();

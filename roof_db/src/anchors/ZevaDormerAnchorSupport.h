@@ -18,8 +18,6 @@ class QelEcsData;
 
 namespace zr::anchors {
 
-/// The status of the face search that finds no face under the point.
-inline constexpr Korv::ErrorStatus eNoFacePlacement = static_cast<Korv::ErrorStatus>(155);
 
 /// The running command's name in upper case; empty (and 0) when no command runs. Another
 /// failure of the editor is the result.

@@ -8,6 +8,7 @@
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
+#include "ZevaRoofDb/JnDormerErrorStatus.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "anchors/ZevaDormerAnchorSupport.h"
@@ -127,7 +128,7 @@ Korv::ErrorStatus JnDbCompRoofManager::transferAnchoredObjects(const KvArray<KvD
         // On the slab it stands where it stood in plan (its height is the slab's face there).
         const KvGePoint3d now = object->location();
         if (!composite && es == Korv::eOk && KvGePoint2d(now.x, now.y).distanceTo(KvGePoint2d(at.x, at.y)) > 1e-4)
-            es = zr::anchors::eNoFacePlacement;
+            es = zr::eNoFaceAtPoint;
         if (composite) {
             // On the joined roof, what no longer fits goes.
             if (es != Korv::eOk || (window != nullptr && !windowStillFits(*window, newIds[0], at))) {

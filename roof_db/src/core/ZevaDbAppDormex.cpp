@@ -13,7 +13,6 @@
 #include "core/ZevaRoofDbModule.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
-#include "kvrx/KvRxDynamicLinker.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelbase/QelDisplayViews.h"
 #include "qeldisplay/QelDbDispRep.h"
@@ -133,9 +132,7 @@ void cutHostRoofOpenings(const QelDbGeo& roof, double thickness, Volumod::Body& 
 
 std::wstring ZevaDbAppDormex::legacyName(int row) { return legacyTable().name(row); }
 
-ZevaDbAppDormex::ZevaDbAppDormex()
-    : QelAppMox(zr::kModuleName, zr::moduleInstance(), zr::extensionModule(),
-                ZevaDbApp::resourceDllName(zr::kModuleName, zr::moduleInstance())) {}
+ZevaDbAppDormex::ZevaDbAppDormex() : ZevaDbModuleApp(zr::kModuleName, zr::moduleInstance(), zr::extensionModule()) {}
 
 ZevaDbAppDormex::~ZevaDbAppDormex() {
     // The service is ours whatever happened to the settings class meanwhile.
@@ -144,34 +141,23 @@ ZevaDbAppDormex::~ZevaDbAppDormex() {
 }
 
 KvRx::AppRetCode ZevaDbAppDormex::initApp() {
-    if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
-        linker->registerModule(appPacket());
-    ZevaDbApp::registerAppLoader(zr::moduleInstance(), zr::kModuleName, KorvApp::kOnProxyDetection);
-    ZevaDbApp::addDbApplicationInstance(this, zr::kModuleName);
+    registerDbModule();
     // The classes exist before the service is attached, whichever order the dispatcher used
     // (both registrations are idempotent).
     ZevaIfDormex::rxInit();
     ZevaDbVarsRoof::rxInit();
     if (mService == nullptr) mService = new ZevaIfDormexRwImp;
-    // What the attachment replaces belongs to whoever attached it.
-    if (KvRxClass* vars = ZevaDbVarsRoof::desc()) (void)vars->addX(ZevaIfDormex::desc(), mService);
+    attachService(ZevaDbVarsRoof::desc(), ZevaIfDormex::desc(), mService);
     qelarch::setRoofOpeningCutter(&cutHostRoofOpenings);
     return QelAppMox::initApp();
 }
 
 KvRx::AppRetCode ZevaDbAppDormex::exitApp() {
     qelarch::setRoofOpeningCutter(nullptr);
-    if (KvRxClass* vars = ZevaDbVarsRoof::desc()) {
-        if (vars->getX(ZevaIfDormex::desc()) == mService) (void)vars->delX(ZevaIfDormex::desc());
-    }
+    detachService(ZevaDbVarsRoof::desc(), ZevaIfDormex::desc(), mService);
     delete mService;
     mService = nullptr;
     return QelAppMox::exitApp();
-}
-
-void ZevaDbAppDormex::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
-    group = L"Trelvo Extensions";
-    reasons = static_cast<KorvApp::LoadReasons>(KorvApp::kOnProxyDetection | KorvApp::kOnLoadRequest);
 }
 
 void ZevaDbAppDormex::getRequiredModules(QelRmCStringArray& modules) {
@@ -188,12 +174,10 @@ void ZevaDbAppDormex::registerClasses() {
     kvrxBuildClassHierarchy();
 }
 
-void ZevaDbAppDormex::unRegisterClasses() {
+void ZevaDbAppDormex::unRegisterModuleClasses() {
     legacyTable().unRegisterAll();
     if (KvRxClass* service = ZevaIfDormex::desc()) deleteKvRxClass(service);
     zeva::unregisterClassRows(kClasses);
-    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
-    QelAppMox::unRegisterClasses();
 }
 
 Korv::ErrorStatus ZevaDbAppDormex::registerServices() {
@@ -202,13 +186,7 @@ Korv::ErrorStatus ZevaDbAppDormex::registerServices() {
     filtered.Add(legacyName(13).c_str()); // "KEMU_JnDbRoofWindow"
     filtered.Add(legacyName(9).c_str());  // "KEMU_JnDbDormer"
     ZevaDbApp::unregisterFromScheduleServices(filtered);
-    if (Korv::ErrorStatus es = QelAppMox::registerServices(); es != Korv::eOk) return es;
-    return registerAppServices();
-}
-
-void ZevaDbAppDormex::unRegisterServices() {
-    QelAppMox::unRegisterServices();
-    unRegisterAppServices();
+    return ZevaDbModuleApp::registerServices();
 }
 
 void ZevaDbAppDormex::registerViews() {

@@ -29,8 +29,6 @@
 
 namespace {
 
-// The host's answer to a write open of display properties during a draw without the lock.
-constexpr Korv::ErrorStatus kLockViolation = static_cast<Korv::ErrorStatus>(320);
 // The stream of the dialogs' previews, where a preview roof window is drawn with the standard style.
 const wchar_t* const kPreviewStream = L"ZevaDbGDIStream";
 // A component's mode on the stream: its own colours with the material's render material.
@@ -52,7 +50,8 @@ bool forEachOverride(const KvDbObject* object, bool retry, bool stopOnRefusal, K
         QelDbDispPropsWindow* props = nullptr;
         std::unique_ptr<KvAxDocLock> lock;
         Korv::ErrorStatus es = kvdbOpenObject(props, record->dispPropsId(), KvDb::kForWrite);
-        if (es == kLockViolation && retry) {
+        // A write open of display properties during a draw without the document lock is refused.
+        if (es == Korv::eLockViolation && retry) {
             lock = std::make_unique<KvAxDocLock>(db);
             if (lock->lockStatus() != Korv::eOk) {
                 if (stopOnRefusal) return false;

@@ -228,9 +228,8 @@ Korv::ErrorStatus ZevaDbDormer::regenerateAfterEdit() {
     const bool foundNoFace = mEditFoundNoFace || (placed && placed->standsOnNoFace);
     mEditFoundNoFace = false;
     if (canGoBack && foundNoFace) {
-        constexpr int kDoesNotFitThere = 10009;
-        kvutPrintf(L"%ls\n", JnDormerErrorStatus::errorMessageDormer(kDoesNotFitThere).GetString());
-        es = static_cast<Korv::ErrorStatus>(kDoesNotFitThere);
+        kvutPrintf(L"%ls\n", JnDormerErrorStatus::errorMessageDormer(zr::eDoesNotFitThere).GetString());
+        es = zr::eDoesNotFitThere;
     } else {
         es = updateDormerElements(false);
     }

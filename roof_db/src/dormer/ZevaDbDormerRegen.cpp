@@ -126,9 +126,8 @@ Korv::ErrorStatus ZevaDbDormer::regenerate(bool second, bool noWallRefit) {
                 // A dormer moved, mirrored or copied (wholly or partly) off its roof finds no face
                 // under it: the user is told it does not fit there on its roof. Any other failure
                 // that is no dormer status is said by the host's status text, never by an empty line.
-                constexpr int kDoesNotFitThere = 10009;
                 const CString text =
-                    JnDormerErrorStatus::errorMessageDormer(es == Korv::eNothingThere ? kDoesNotFitThere : es);
+                    JnDormerErrorStatus::errorMessageDormer(es == Korv::eNothingThere ? zr::eDoesNotFitThere : es);
                 kvutPrintf(L"%ls\n", text.IsEmpty() ? QelResMgr::statusText(es) : text.GetString());
             }
         }

@@ -132,7 +132,7 @@ ErrorStatus JnDbDormerRoofManagerImp::arched(Volumod::Body& body, JnDbDormerData
         } else if (eaveClass == 0) {
             // The eaves square to the arch: where the level through E meets the inner circle.
             const double h = E.z - C.z;
-            if (std::fabs(h) > r) return static_cast<ErrorStatus>(10006);
+            if (std::fabs(h) > r) return zr::eArcNotFormed;
             const double w = std::sqrt(r * r - h * h);
             KvGePoint3d P1 = C + e * -w + zdr::kUp * h, P2 = C + e * w + zdr::kUp * h;
             const KvGePlane sym(C, e), front(C, t);
@@ -152,7 +152,7 @@ ErrorStatus JnDbDormerRoofManagerImp::arched(Volumod::Body& body, JnDbDormerData
                 if (face == nullptr) return Korv::eNothingThere;
                 KvGeLine3d along;
                 if (!KvGePlane(KvGePoint3d(hit), KvGeVector3d(face->plane().normal())).intersectWith(front, along))
-                    return static_cast<ErrorStatus>(10004);
+                    return zr::eTooWideForItsHeight;
                 KvGeVector3d down = along.direction();
                 if (QzDbGeometryUtils::compareDouble(down.z, 0.0, 0) > 0) down = -down;
                 halves[i] = body.copy();

@@ -13,7 +13,6 @@
 namespace {
 constexpr double kRightAngle = 1.5707963267948966;
 
-Korv::ErrorStatus dormerStatus(int value) { return static_cast<Korv::ErrorStatus>(value); }
 bool roofExceeds(double a, double b) { return QzDbGeometryUtils::compareDouble(a, b, 0) > 0; }
 bool nearZero(double a) { return QzDbGeometryUtils::compareDouble(a, 0.0, 0) == 0; }
 
@@ -45,16 +44,16 @@ Korv::ErrorStatus JnDbDormerRoofManager::checkElevations(const JnDbDormerData& d
     const JnDbDormerRoofData& roof = data.roofData();
     const double se = roof.sideElevation(), fe = roof.frontElevation();
     switch (data.shape()) {
-    case ZevaDbDormer::kHip: return roofExceeds(se, fe) ? dormerStatus(10008) : Korv::eOk;
+    case ZevaDbDormer::kHip: return roofExceeds(se, fe) ? zr::eSideNotBelowFront : Korv::eOk;
     // The double hip's lower hips and the trapezoid's side slopes rise by fe - se: with none,
     // the planes at the knee or the slopes' runs have nothing to be built from.
     case ZevaDbDormer::kDoubleHip:
     case ZevaDbDormer::kTrapezoid:
-        return QzDbGeometryUtils::compareDouble(se, fe, 0) >= 0 ? dormerStatus(10008) : Korv::eOk;
+        return QzDbGeometryUtils::compareDouble(se, fe, 0) >= 0 ? zr::eSideNotBelowFront : Korv::eOk;
     // The arch rises by fe - se over its sides: with no rise there is no arch to build. Its sheet
     // shows the rise and the sides' elevation under other names, so the text names the rise.
     case ZevaDbDormer::kCompass:
-        return QzDbGeometryUtils::compareDouble(se, fe, 0) >= 0 ? dormerStatus(10023) : Korv::eOk;
+        return QzDbGeometryUtils::compareDouble(se, fe, 0) >= 0 ? zr::eRiseNotPositive : Korv::eOk;
     default: return Korv::eOk;
     }
 }
@@ -141,7 +140,7 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::calculateWallWidth(const KvGePoint3d
         const KvGeVector3d d = end - first;
         if (d.length() > 1e-12 && !d.isParallelTo(zr::dormer_roof::kUp)) {
             KvGePoint3d at;
-            if (!vertical.intersectWith(KvGeLine3d(first, end), at)) return dormerStatus(10007);
+            if (!vertical.intersectWith(KvGeLine3d(first, end), at)) return zr::eWallsWiderThanDormer;
             p = at;
         }
     } else {
@@ -156,7 +155,7 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::calculateWallWidth(const KvGePoint3d
             // |p + Z s - c|^2 = r^2
             const KvGeVector3d pc = p - c;
             const double half = pc.z, q = pc.dotProduct(pc) - r * r, disc = half * half - q;
-            if (disc < 0) return dormerStatus(10007);
+            if (disc < 0) return zr::eWallsWiderThanDormer;
             const double s1 = -half - std::sqrt(disc), s2 = -half + std::sqrt(disc);
             p = p + zr::dormer_roof::kUp * (s2 > s1 ? s2 : s1);
         }
@@ -293,29 +292,30 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::getDormerTopBottomPoints(JnDbDormerD
 
     switch (shape) {
     case ZevaDbDormer::kShaded:
-        if (roofExceeds(Rt.z, roofTop)) return dormerStatus(10017);
-        return ray != Korv::eOk ? dormerStatus(10011) : Korv::eOk;
+        if (roofExceeds(Rt.z, roofTop)) return zr::eFrontAboveMainRidge;
+        return ray != Korv::eOk ? zr::eNoFaceBelowRidge : Korv::eOk;
     case ZevaDbDormer::kTrapezoid:
-        if (roofExceeds(2 * mSideRiseRun, L)) return dormerStatus(10015);
+        if (roofExceeds(2 * mSideRiseRun, L)) return zr::eSideSlopesLongerThanBase;
         if (Korv::ErrorStatus es = checkElevations(data); es != Korv::eOk) return es;
-        if (roofExceeds(Rt.z, roofTop)) return dormerStatus(10017);
-        return ray != Korv::eOk ? dormerStatus(10010) : Korv::eOk;
-    case ZevaDbDormer::kTriangle: return roofExceeds(Rt.z, roofTop) ? dormerStatus(10011) : ray;
+        if (roofExceeds(Rt.z, roofTop)) return zr::eFrontAboveMainRidge;
+        return ray != Korv::eOk ? zr::eNoFaceUnderDormer : Korv::eOk;
+    case ZevaDbDormer::kTriangle: return roofExceeds(Rt.z, roofTop) ? zr::eNoFaceBelowRidge : ray;
     case ZevaDbDormer::kGable:
-        if (roofExceeds(FS.z + se, roofTop)) return dormerStatus(10017);
-        return roofExceeds(Rt.z, roofTop) ? dormerStatus(10011) : ray;
+        if (roofExceeds(FS.z + se, roofTop)) return zr::eFrontAboveMainRidge;
+        return roofExceeds(Rt.z, roofTop) ? zr::eNoFaceBelowRidge : ray;
     case ZevaDbDormer::kHip:
     case ZevaDbDormer::kDoubleHip:
         if (Korv::ErrorStatus es = checkElevations(data); es != Korv::eOk) return es;
-        if (roofExceeds(FS.z + se, roofTop)) return dormerStatus(10019);
-        if (roofExceeds(FS.z + fe, roofTop)) return dormerStatus(10018);
+        if (roofExceeds(FS.z + se, roofTop)) return zr::eSideWallsAboveMainRidge;
+        if (roofExceeds(FS.z + fe, roofTop)) return zr::eFrontHeightAboveMainRidge;
         if (shape == ZevaDbDormer::kDoubleHip && QzDbGeometryUtils::compareDouble(mUpperRun, 0.0, 0) <= 0)
-            return dormerStatus(10016);
-        if (roofExceeds(Rt.z, roofTop)) return dormerStatus(shape == ZevaDbDormer::kHip ? 10013 : 10014);
+            return zr::eBaseLeavesItsFace;
+        if (roofExceeds(Rt.z, roofTop))
+            return (shape == ZevaDbDormer::kHip ? zr::eHipRidgeAboveMainRidge : zr::eRidgeAboveMainRidge);
         return ray;
     case ZevaDbDormer::kRound: return ray;
     default:
-        if (roofExceeds(fe - se, L)) return dormerStatus(10020);
-        return roofExceeds(Rt.z, roofTop) ? dormerStatus(10022) : ray;
+        if (roofExceeds(fe - se, L)) return zr::eRiseLongerThanLength;
+        return roofExceeds(Rt.z, roofTop) ? zr::eTopEdgeNotFound : ray;
     }
 }

@@ -323,7 +323,7 @@ ErrorStatus JnDbDormerRoofManagerImp::cutBodyWithFaces(Volumod::Body& body, cons
     const double a1 = covered.area();
     // A square millimetre of the body outside the faces counts, whatever the drawing's unit.
     const double areaTolerance = zr::dormerLength(1e-3) * zr::dormerLength(1e-3);
-    if (a1 - a0 >= areaTolerance) return static_cast<ErrorStatus>(10002);
+    if (a1 - a0 >= areaTolerance) return zr::eDormerRoofOutsideRoof;
     return profileStatus;
 }
 

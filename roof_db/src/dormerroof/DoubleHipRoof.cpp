@@ -83,17 +83,17 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& 
 
         KvGePoint3d X1, X2, X3;
         const KvGePoint3d frontTop = E1 - t * mFrontThicknessRun;
-        if (!zdr::linesMeet(E1 - e * mSideThicknessRun, t, frontTop, e, X2)) return static_cast<ErrorStatus>(10007);
-        if (!zdr::linesMeet(E2 + e * mSideThicknessRun, t, frontTop, e, X3)) return static_cast<ErrorStatus>(10007);
+        if (!zdr::linesMeet(E1 - e * mSideThicknessRun, t, frontTop, e, X2)) return zr::eWallsWiderThanDormer;
+        if (!zdr::linesMeet(E2 + e * mSideThicknessRun, t, frontTop, e, X3)) return zr::eWallsWiderThanDormer;
         const KvGePoint3d Mk = midPoint(K1, K2);
         const KvGeVector3d Ld = zdr::unitOf(A - Mk);
-        if (!zdr::linesMeet(Mk + FU * th, Ld, Rt, t, X1)) return static_cast<ErrorStatus>(10007);
+        if (!zdr::linesMeet(Mk + FU * th, Ld, Rt, t, X1)) return zr::eWallsWiderThanDormer;
         const KvGePlane TSU1(X1, SU1), TSL1(X2, SL1), TFU(X1, FU), TFL(X2, FL), TSU2(X1, SU2), TSL2(X3, SL2);
         KvGeLine3d k1, k2, kf;
-        if (!TSU1.intersectWith(TSL1, k1, KvGeContext::gTol)) return static_cast<ErrorStatus>(10004);
-        if (!TSU2.intersectWith(TSL2, k2, KvGeContext::gTol)) return static_cast<ErrorStatus>(10004);
+        if (!TSU1.intersectWith(TSL1, k1, KvGeContext::gTol)) return zr::eTooWideForItsHeight;
+        if (!TSU2.intersectWith(TSL2, k2, KvGeContext::gTol)) return zr::eTooWideForItsHeight;
         if (frontVertical) kf = KvGeLine3d(K1 + FU * th, e);
-        else if (!TFU.intersectWith(TFL, kf, KvGeContext::gTol)) return static_cast<ErrorStatus>(10004);
+        else if (!TFU.intersectWith(TFL, kf, KvGeContext::gTol)) return zr::eTooWideForItsHeight;
         const KvGePoint3d KT1 = k1.closestPointTo(K1), KT2 = k2.closestPointTo(K2), KTF = kf.closestPointTo(K1);
         const KvGePlane PR(A, P, X1), PL1(X2, E1, K1), PU1(K1, A, X1), PL2(X3, E2, K2), PU2(K2, A, X1);
         const KvGePlane PK1(K1, KT1 - K1, t), PK2(K2, KT2 - K2, t), PKF(K1, KTF - K1, e);

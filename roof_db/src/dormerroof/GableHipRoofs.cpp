@@ -93,10 +93,10 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Hip(Volumod::Body& body, 
         const KvGePoint3d M = midPoint(E1, E2);
         const KvGeVector3d L = zdr::unitOf(A - M);
         KvGePoint3d X1, X2, X3;
-        if (!zdr::linesMeet(M + J * roof.thickness(), L, P, t, X1)) return static_cast<ErrorStatus>(10007);
+        if (!zdr::linesMeet(M + J * roof.thickness(), L, P, t, X1)) return zr::eWallsWiderThanDormer;
         const KvGePoint3d frontTop = E1 - t * mFrontThicknessRun;
-        if (!zdr::linesMeet(E1 - e * mSideThicknessRun, t, frontTop, e, X2)) return static_cast<ErrorStatus>(10007);
-        if (!zdr::linesMeet(E2 + e * mSideThicknessRun, t, frontTop, e, X3)) return static_cast<ErrorStatus>(10007);
+        if (!zdr::linesMeet(E1 - e * mSideThicknessRun, t, frontTop, e, X2)) return zr::eWallsWiderThanDormer;
+        if (!zdr::linesMeet(E2 + e * mSideThicknessRun, t, frontTop, e, X3)) return zr::eWallsWiderThanDormer;
         const KvGePoint3d E1o = E1 + zdr::unitOf(E1 - c) * mSideOverhangSlope;
         const KvGePoint3d E2o = E2 + zdr::unitOf(E2 - c) * mSideOverhangSlope;
         const KvGePoint3d K = A - L * (Lf + Of);

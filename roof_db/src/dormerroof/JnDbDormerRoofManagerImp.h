@@ -11,6 +11,7 @@
 #include "../geometry/DormerTolerance.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerRoofManager.h"
+#include "ZevaRoofDb/JnDormerErrorStatus.h"
 #include "ZevaRoofDb/ZevaRoofRx.h"
 #include "kvdb/KvDbObjectId.h"
 #include "kvge/KvGeLinearEnt3d.h"
@@ -94,7 +95,7 @@ namespace zr::dormer_roof {
 /// Facet counts handed to the modeler never exceed this.
 constexpr int kMaxFacets = 4096;
 /// The dormer status for a failed construction.
-constexpr Korv::ErrorStatus kFailed = static_cast<Korv::ErrorStatus>(10000);
+constexpr Korv::ErrorStatus kFailed = zr::eDormerRoofNotFormed;
 /// body := body united with piece (an empty body takes the piece over); false when the modeler
 /// refuses the union (the body then stays as it was).
 bool unite(Volumod::Body& body, Volumod::Body& piece);

@@ -13,6 +13,7 @@
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaRoofDb/JnDbDormerRoofManager.h"
+#include "ZevaRoofDb/JnDormerErrorStatus.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
@@ -418,7 +419,7 @@ Korv::ErrorStatus JnDbDormerGeometry::getJiglerCalculation(JnDbDormerData& data,
                 return es;
             // Both base points must lie on the same roof face; a base line across a hip or a
             // valley is refused with the dormer's own reason ("the base line leaves its face").
-            if (firstFace != secondFace) return static_cast<Korv::ErrorStatus>(10016);
+            if (firstFace != secondFace) return zr::eBaseLeavesItsFace;
             data.setSecondPointTransf(result);
             data.setLength(data.firstPointTransf().distanceTo(data.secondPointTransf()));
         }

@@ -7,6 +7,7 @@
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowData.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
+#include "ZevaRoofDb/JnDormerErrorStatus.h"
 #include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -14,11 +15,6 @@
 #include "qelarch/QelObjectNotes.h"
 #include "qelbase/QelEcsData.h"
 #include "records/ZevaRecordLayer.h"
-
-namespace {
-// The host refused the roof window's new place.
-constexpr Korv::ErrorStatus kPlacementRefused = static_cast<Korv::ErrorStatus>(155);
-} // namespace
 
 Korv::ErrorStatus JnDbRoofWindowManager::createEntity(JnDbRoofWindowData& data, ZevaDbRoofWindow*& out) {
     out = nullptr;
@@ -62,7 +58,8 @@ Korv::ErrorStatus JnDbRoofWindowManager::applyEntityData(ZevaDbRoofWindow* windo
     (void)take(D::kMasterRoofIdMod); // the anchor holds the roof
     if (take(D::kPositionMod)) {
         const KvGePoint3d at(data.position().x, data.position().y, 0.0);
-        if (qel::setAnchoredLocation(window, at) != Korv::eOk) return kPlacementRefused;
+        if (qel::setAnchoredLocation(window, at) != Korv::eOk)
+            return zr::eNoFaceAtPoint; // the roof anchor finds no face there
     }
     if (m == 0) return Korv::eOk;
     if ((m & QzDbData::layerMod()) != 0 && zr::applyRecordLayer(window, data)) m &= ~QzDbData::layerMod();

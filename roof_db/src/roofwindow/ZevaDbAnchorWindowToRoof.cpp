@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
+#include "ZevaRoofDb/JnDormerErrorStatus.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/JnDbDormerGeometry.h"
 #include "core/ZevaRoofShellFiling.h"
@@ -35,8 +36,6 @@ bool roofMirroredAlong(const KvDbObjectId& roofId) {
 }
 
 const KvGeVector3d kUp(0.0, 0.0, 1.0);
-// No face of the roof takes the point (or the roof does not open): the framework keeps the place.
-constexpr Korv::ErrorStatus kNoFaceAtPoint = static_cast<Korv::ErrorStatus>(155);
 
 // The plan frame of a roof slab: its location, turned about z by its rotation. The slab's own
 // coordinates follow its slope; the window's frame is built in this one.
@@ -255,12 +254,12 @@ void ZevaDbAnchorWindowToRoof::noteFaceCount(const QelDbGeo* roof) {
 
 Korv::ErrorStatus ZevaDbAnchorWindowToRoof::setLocation(const KvGePoint3d& point, QelEcsData& data) {
     QelDbGeo* roof = nullptr;
-    if (kvdbOpenObject(roof, referenceId(), KvDb::kForRead) != Korv::eOk) return kNoFaceAtPoint;
+    if (kvdbOpenObject(roof, referenceId(), KvDb::kForRead) != Korv::eOk) return zr::eNoFaceAtPoint;
     if (!isWriteEnabled()) (void)upgradeOpen();
     noteFaceCount(roof);
     const bool placed = setParams(roof, point);
     roof->close();
-    if (!placed) return kNoFaceAtPoint;
+    if (!placed) return zr::eNoFaceAtPoint;
     // The window goes to the point, and is then placed on its face from there.
     (void)QelDbAnchorToRef::setLocation(point, data);
     data.setUpdatePending(true);

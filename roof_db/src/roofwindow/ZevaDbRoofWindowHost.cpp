@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ZevaBaseDb/QzDbPutOnLayer.h"
+#include "ZevaRoofDb/JnDormerErrorStatus.h"
 #include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
@@ -71,8 +72,6 @@ QelDbFramedOpeningStyle* openWindowStyle(const KvDbObjectId& id) {
 
 // Deletes a temporary window when it goes out of scope.
 using TemporaryWindow = std::unique_ptr<QelDbWindow>;
-
-constexpr Korv::ErrorStatus kNoWindowToRead = static_cast<Korv::ErrorStatus>(82);
 
 } // namespace
 
@@ -223,7 +222,7 @@ Korv::ErrorStatus ZevaDbRoofWindow::bodyLocal(Volumod::Body& body) const {
 Korv::ErrorStatus ZevaDbRoofWindow::getMaterialComponents(KvArray<int>& indices, QelRmCStringArray& names,
                                                           KvDbObjectIdArray& materials) const {
     TemporaryWindow window(getQelWindow(false));
-    if (!window) return kNoWindowToRead;
+    if (!window) return zr::eNoWindowToRead;
     return window->getMaterialComponents(indices, names, materials);
 }
 

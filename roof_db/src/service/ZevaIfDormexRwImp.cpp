@@ -42,7 +42,7 @@ Korv::ErrorStatus ZevaIfDormexRwImp::getRoofWindowsOfRoof(const KvDbObject* roof
                                                           QzArray<unsigned short> states) {
     ids.setLogicalLength(0);
     if (roof == nullptr) return Korv::eNothingThere;
-    if (ZevaDbRoofWindow::desc() == nullptr) return static_cast<Korv::ErrorStatus>(506);
+    if (ZevaDbRoofWindow::desc() == nullptr) return Korv::eKeyOrClassMissing;
     collectOnRoof(
         roof, ZevaDbRoofWindow::desc(),
         [](const KvDbObject* object) { return static_cast<const ZevaDbRoofWindow*>(object)->masterRoofId(); }, ids,

@@ -42,6 +42,11 @@ private:
 
 /// What the width and height grips share: the side they sit on and how a new size
 /// moves the window's location so that the opposite edge stays.
+namespace ZevaRoofUi {
+/// A grip would leave the roof window less than four frame widths wide or high: nothing changed.
+constexpr Korv::ErrorStatus eBelowFourFrames = static_cast<Korv::ErrorStatus>(151);
+} // namespace ZevaRoofUi
+
 class KV_EXPORT ZevaUiRwGripStretch : public QelGrip {
 public:
     ZevaUiRwGripStretch() = default;
@@ -51,7 +56,7 @@ public:
     unsigned char side() const { return mSide; }
     /// Whether the grip changes the width (else the height).
     virtual bool stretchesWidth() const = 0;
-    /// Sets the size n (status 151 below four frame widths, nothing changed) and moves
+    /// Sets the size n (ZevaRoofUi::eBelowFourFrames below four frame widths, nothing changed) and moves
     /// the location by the change g as an edge drag of this grip would.
     [[nodiscard]] Korv::ErrorStatus resize(ZevaDbRoofWindow* window, double n, double g) const;
     /// The window's size this grip changes.

@@ -169,7 +169,7 @@ double ZevaUiRwGripStretch::sizeOf(const ZevaDbRoofWindow* window) const {
 }
 
 Korv::ErrorStatus ZevaUiRwGripStretch::resize(ZevaDbRoofWindow* window, double n, double g) const {
-    if (n < 4.0 * window->frameWidth()) return static_cast<Korv::ErrorStatus>(151);
+    if (n < 4.0 * window->frameWidth()) return ZevaRoofUi::eBelowFourFrames;
     KvGePoint3d l;
     KvGeVector3d x, z;
     rwGripAxes(window, l, x, z);

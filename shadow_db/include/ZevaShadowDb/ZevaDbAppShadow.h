@@ -5,11 +5,11 @@
 #include <string>
 
 #include "ZevaShadowDb/ZevaShadowRx.h"
-#include "qelbase/QelApp.h"
+#include "ZevaBaseDb/ZevaDbModuleApp.h"
 
 class ZevaIfShadowImp;
 
-class ZEVA_SHADOWDB_API ZevaDbAppShadow : public QelAppMox {
+class ZEVA_SHADOWDB_API ZevaDbAppShadow : public ZevaDbModuleApp {
 public:
     KV_DECLARE_MEMBERS(ZevaDbAppShadow);
     ZevaDbAppShadow();
@@ -23,16 +23,13 @@ public:
     [[nodiscard]] KvRx::AppRetCode initDwg() override;
     [[nodiscard]] KvRx::AppRetCode exitDwg() override;
     [[nodiscard]] KvRx::AppRetCode saveDwg() override;
-    void getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) override;
     void getRequiredModules(QelRmCStringArray& modules) override;
     void registerClasses() override;
-    void unRegisterClasses() override;
-    [[nodiscard]] Korv::ErrorStatus registerServices() override;
-    void unRegisterServices() override;
 
     /// The older class name under which shadow styles are still read.
     static const wchar_t* legacyStyleName() { return L"KEMU_JnDbShadowStyle"; }
 
 private:
+    void unRegisterModuleClasses() override;
     ZevaIfShadowImp* mService = nullptr;
 };

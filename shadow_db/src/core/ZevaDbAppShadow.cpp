@@ -14,7 +14,6 @@
 #include "core/ZevaShadowDbModule.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
-#include "kvrx/KvRxDynamicLinker.h"
 
 ZEVA_DEFINE_RX(ZevaDbAppShadow, zs::registerNoCtor(L"ZevaDbAppShadow", L"QelAppMox"))
 
@@ -35,9 +34,7 @@ zeva::LegacyClassTable& legacyTable() {
 
 } // namespace
 
-ZevaDbAppShadow::ZevaDbAppShadow()
-    : QelAppMox(zs::kModuleName, zs::moduleInstance(), zs::extensionModule(),
-                ZevaDbApp::resourceDllName(zs::kModuleName, zs::moduleInstance())) {}
+ZevaDbAppShadow::ZevaDbAppShadow() : ZevaDbModuleApp(zs::kModuleName, zs::moduleInstance(), zs::extensionModule()) {}
 
 ZevaDbAppShadow::~ZevaDbAppShadow() {
     delete mService;
@@ -45,23 +42,18 @@ ZevaDbAppShadow::~ZevaDbAppShadow() {
 }
 
 KvRx::AppRetCode ZevaDbAppShadow::initApp() {
-    if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
-        linker->registerModule(appPacket());
-    ZevaDbApp::registerAppLoader(zs::moduleInstance(), zs::kModuleName, KorvApp::kOnProxyDetection);
-    ZevaDbApp::addDbApplicationInstance(this, zs::kModuleName);
+    registerDbModule();
     // The classes exist before the service is attached, whichever order the dispatcher used.
     ZevaIfShadow::rxInit();
     ZevaDbVarsShadow::rxInit(nullptr);
     if (mService == nullptr) mService = new ZevaIfShadowImp;
-    if (KvRxClass* vars = ZevaDbVarsShadow::desc()) (void)vars->addX(ZevaIfShadow::desc(), mService);
+    attachService(ZevaDbVarsShadow::desc(), ZevaIfShadow::desc(), mService);
     zs::loadShadowMath(appFolder());
     return QelAppMox::initApp();
 }
 
 KvRx::AppRetCode ZevaDbAppShadow::exitApp() {
-    if (KvRxClass* vars = ZevaDbVarsShadow::desc()) {
-        if (vars->getX(ZevaIfShadow::desc()) == mService) (void)vars->delX(ZevaIfShadow::desc());
-    }
+    detachService(ZevaDbVarsShadow::desc(), ZevaIfShadow::desc(), mService);
     delete mService;
     mService = nullptr;
     zs::freeShadowMath();
@@ -86,11 +78,6 @@ KvRx::AppRetCode ZevaDbAppShadow::saveDwg() {
     return QelAppMox::saveDwg();
 }
 
-void ZevaDbAppShadow::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
-    group = L"Trelvo Extensions";
-    reasons = static_cast<KorvApp::LoadReasons>(KorvApp::kOnProxyDetection | KorvApp::kOnLoadRequest);
-}
-
 void ZevaDbAppShadow::getRequiredModules(QelRmCStringArray& modules) {
     for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80", L"ZevaBaseDb",
                                 L"ZevaPrioritiesDb", L"ZevaPlanesDb"})
@@ -107,22 +94,10 @@ void ZevaDbAppShadow::registerClasses() {
     kvrxBuildClassHierarchy();
 }
 
-void ZevaDbAppShadow::unRegisterClasses() {
+void ZevaDbAppShadow::unRegisterModuleClasses() {
     legacyTable().unRegisterAll();
     if (KvRxClass* service = ZevaIfShadow::desc()) deleteKvRxClass(service);
     ZevaDictShadowStyle::rxUninit();
     ZevaDbShadowStyle::rxUninit();
     ZevaDbVarsShadow::rxUninit();
-    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
-    QelAppMox::unRegisterClasses();
-}
-
-Korv::ErrorStatus ZevaDbAppShadow::registerServices() {
-    if (Korv::ErrorStatus es = QelAppMox::registerServices(); es != Korv::eOk) return es;
-    return registerAppServices();
-}
-
-void ZevaDbAppShadow::unRegisterServices() {
-    QelAppMox::unRegisterServices();
-    unRegisterAppServices();
 }

@@ -2,12 +2,12 @@
 /// \file The application object of the tender database module.
 #include "ZevaGaebExportDb/ZevaGaebExportRx.h"
 #include "kvbase/ErrorStatus.h"
-#include "qelbase/QelApp.h"
+#include "ZevaBaseDb/ZevaDbModuleApp.h"
 
 class ZevaDbGaeReactor;
 class ZevaIfGaebExportImp;
 
-class ZEVA_GAEBDB_API ZevaDbAppGaebExport : public QelAppMox {
+class ZEVA_GAEBDB_API ZevaDbAppGaebExport : public ZevaDbModuleApp {
 public:
     ZG_DECLARE_MEMBERS(ZevaDbAppGaebExport);
     static const wchar_t* moduleNameText() { return L"ZevaGaebExportDb"; }
@@ -21,15 +21,12 @@ public:
     KvRx::AppRetCode initDwg() override;
     KvRx::AppRetCode exitDwg() override;
     KvRx::AppRetCode saveDwg() override;
-    void getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) override;
     void getRequiredModules(QelRmCStringArray& names) override;
     void registerClasses() override;
-    void unRegisterClasses() override;
-    [[nodiscard]] Korv::ErrorStatus registerServices() override;
-    void unRegisterServices() override;
 
     static ZevaDbGaeReactor* mpDatabaseReactor;
 
 private:
+    void unRegisterModuleClasses() override;
     ZevaIfGaebExportImp* mService = nullptr;
 };

@@ -17,7 +17,6 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
-#include "kvrx/KvRxDynamicLinker.h"
 
 ZG_DEFINE_NOCTOR(ZevaDbAppGaebExport, L"QelAppMox")
 
@@ -38,8 +37,7 @@ bool gServiceClassOwned = false;
 } // namespace
 
 ZevaDbAppGaebExport::ZevaDbAppGaebExport()
-    : QelAppMox(moduleNameText(), zg::moduleInstance(), zg::extensionModule(),
-                ZevaDbApp::resourceDllName(moduleNameText(), zg::moduleInstance())) {}
+    : ZevaDbModuleApp(moduleNameText(), zg::moduleInstance(), zg::extensionModule()) {}
 
 ZevaDbAppGaebExport::~ZevaDbAppGaebExport() {
     delete mService;
@@ -47,14 +45,11 @@ ZevaDbAppGaebExport::~ZevaDbAppGaebExport() {
 }
 
 KvRx::AppRetCode ZevaDbAppGaebExport::initApp() {
-    if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
-        linker->registerModule(appPacket());
-    ZevaDbApp::registerAppLoader(zg::moduleInstance(), moduleNameText(), KorvApp::kOnProxyDetection);
-    ZevaDbApp::addDbApplicationInstance(this, moduleNameText());
+    registerDbModule();
     ZevaIfGaebExport::rxInit();
     ZevaDbVarsGaebExport::rxInit();
     if (mService == nullptr) mService = new ZevaIfGaebExportImp;
-    if (KvRxClass* vars = ZevaDbVarsGaebExport::desc()) (void)vars->addX(ZevaIfGaebExport::desc(), mService);
+    attachService(ZevaDbVarsGaebExport::desc(), ZevaIfGaebExport::desc(), mService);
     if (mpDatabaseReactor == nullptr) mpDatabaseReactor = new ZevaDbGaeReactor;
     return QelAppMox::initApp();
 }
@@ -66,17 +61,10 @@ KvRx::AppRetCode ZevaDbAppGaebExport::exitApp() {
         delete mpDatabaseReactor;
         mpDatabaseReactor = nullptr;
     }
-    if (KvRxClass* vars = ZevaDbVarsGaebExport::desc()) {
-        if (vars->getX(ZevaIfGaebExport::desc()) == mService) (void)vars->delX(ZevaIfGaebExport::desc());
-    }
+    detachService(ZevaDbVarsGaebExport::desc(), ZevaIfGaebExport::desc(), mService);
     delete mService;
     mService = nullptr;
     return QelAppMox::exitApp();
-}
-
-void ZevaDbAppGaebExport::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
-    group = L"Trelvo Extensions";
-    reasons = static_cast<KorvApp::LoadReasons>(KorvApp::kOnProxyDetection | KorvApp::kOnLoadRequest);
 }
 
 void ZevaDbAppGaebExport::getRequiredModules(QelRmCStringArray& modules) {
@@ -97,7 +85,7 @@ void ZevaDbAppGaebExport::registerClasses() {
     kvrxBuildClassHierarchy();
 }
 
-void ZevaDbAppGaebExport::unRegisterClasses() {
+void ZevaDbAppGaebExport::unRegisterModuleClasses() {
     zg::unRegisterLegacyClass(1);
     zg::unRegisterLegacyClass(0);
     if (gServiceClassOwned) {
@@ -105,18 +93,6 @@ void ZevaDbAppGaebExport::unRegisterClasses() {
         gServiceClassOwned = false;
     }
     zeva::unregisterClassRows(kClasses);
-    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
-    QelAppMox::unRegisterClasses();
-}
-
-Korv::ErrorStatus ZevaDbAppGaebExport::registerServices() {
-    if (Korv::ErrorStatus es = QelAppMox::registerServices(); es != Korv::eOk) return es;
-    return registerAppServices();
-}
-
-void ZevaDbAppGaebExport::unRegisterServices() {
-    QelAppMox::unRegisterServices();
-    unRegisterAppServices();
 }
 
 KvRx::AppRetCode ZevaDbAppGaebExport::initDwg() {

@@ -539,7 +539,7 @@ Korv::ErrorStatus JnDbExtMatSelectionManager::doSelectionByCriteria(CString styl
         if (!applyLayerStorySelCriteria(candidates, working) ||
             !applyRefurbishClassificationSelCriteria(candidates, working) ||
             !applyPropertiesSelCriteria(candidates, criteria))
-            return static_cast<Korv::ErrorStatus>(335);
+            return Korv::eDataMissing;
         for (int i = 0; i < candidates.length(); ++i) {
             if (!listed.insert(candidates[i]).second) continue;
             ids.append(candidates[i]);

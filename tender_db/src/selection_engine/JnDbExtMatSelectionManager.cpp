@@ -31,8 +31,6 @@ Korv::ErrorStatus findStyle(ZevaDictExtMatSelection& dict, const wchar_t* name, 
     return dict.getIdExact(name != nullptr ? name : L"", id);
 }
 
-constexpr Korv::ErrorStatus kNotFound = static_cast<Korv::ErrorStatus>(22);
-
 void fillStrings(JnDbSelectionDataStrings& node, const QzArray<CString>& names) {
     node.stringArray.RemoveAll();
     for (INT_PTR i = 0; i < names.GetSize(); ++i) {
@@ -57,7 +55,7 @@ bool JnDbExtMatSelectionManager::createStyle(const wchar_t* name, KvDbObjectId& 
     if (db == nullptr) return false;
     ZevaDictExtMatSelection dict(db);
     KvDbObjectId existing;
-    if (findStyle(dict, name, existing) != kNotFound) return false; // taken, or no dictionary
+    if (findStyle(dict, name, existing) != Korv::eKeyAbsent) return false; // taken, or no dictionary
     auto* record = new ZevaDbExtMatSelection();
     KvDbObjectId added;
     if (dict.addNewRecord(name, record, added) != Korv::eOk) {

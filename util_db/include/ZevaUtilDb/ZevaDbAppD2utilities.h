@@ -5,12 +5,12 @@
 #include <string>
 
 #include "ZevaUtilDb/ZevaUtilRx.h"
-#include "qelbase/QelApp.h"
+#include "ZevaBaseDb/ZevaDbModuleApp.h"
 #include "qelbase/QelRmCString.h"
 
 class ZevaIfD2UtilitiesImp;
 
-class ZEVA_UTILDB_API ZevaDbAppD2utilities : public QelAppMox {
+class ZEVA_UTILDB_API ZevaDbAppD2utilities : public ZevaDbModuleApp {
 public:
     KV_DECLARE_MEMBERS(ZevaDbAppD2utilities);
     ZevaDbAppD2utilities();
@@ -24,12 +24,9 @@ public:
     [[nodiscard]] KvRx::AppRetCode initDwg() override;
     [[nodiscard]] KvRx::AppRetCode exitDwg() override;
     [[nodiscard]] KvRx::AppRetCode saveDwg() override;
-    void getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) override;
     void getRequiredModules(QelRmCStringArray& modules) override;
     void registerClasses() override;
-    void unRegisterClasses() override;
     [[nodiscard]] Korv::ErrorStatus registerServices() override;
-    void unRegisterServices() override;
 
     /// The legacy class names ("KEMU_Jn…") in registration order: detail marker, field text,
     /// symbol line, style record.
@@ -37,5 +34,6 @@ public:
     static constexpr int kLegacyClassCount = 4;
 
 private:
+    void unRegisterModuleClasses() override;
     ZevaIfD2UtilitiesImp* mService = nullptr;
 };

@@ -14,7 +14,6 @@
 #include "kvcore/KvApDocManager.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
-#include "kvrx/KvRxDynamicLinker.h"
 #include "kvwin/modules.h"
 #include "qelarch/ZevaDbVarsUtil.h"
 #include "qelbase/QelStreamKorv.h"
@@ -60,8 +59,7 @@ zeva::LegacyClassTable& legacyTable() {
 std::wstring ZevaDbAppD2utilities::legacyName(int row) { return legacyTable().name(row); }
 
 ZevaDbAppD2utilities::ZevaDbAppD2utilities()
-    : QelAppMox(zu::kModuleName, zu::moduleInstance(), zu::extensionModule(),
-                ZevaDbApp::resourceDllName(zu::kModuleName, zu::moduleInstance())) {}
+    : ZevaDbModuleApp(zu::kModuleName, zu::moduleInstance(), zu::extensionModule()) {}
 
 ZevaDbAppD2utilities::~ZevaDbAppD2utilities() {
     delete mService;
@@ -71,14 +69,11 @@ ZevaDbAppD2utilities::~ZevaDbAppD2utilities() {
 KvRx::AppRetCode ZevaDbAppD2utilities::initApp() {
     // Drawings keep objects of the module's classes beyond its stop, so its code stays mapped.
     (void)kvwin::pinModule(zu::moduleInstance());
-    if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
-        linker->registerModule(appPacket());
-    ZevaDbApp::registerAppLoader(zu::moduleInstance(), zu::kModuleName, KorvApp::kOnProxyDetection);
-    ZevaDbApp::addDbApplicationInstance(this, zu::kModuleName);
+    registerDbModule();
     // The service class exists before the service is attached, whichever order the dispatcher used.
     ZevaIfD2Utilities::rxInit();
     if (mService == nullptr) mService = new ZevaIfD2UtilitiesImp;
-    if (KvRxClass* vars = ZevaDbVarsUtil::desc()) (void)vars->addX(ZevaIfD2Utilities::desc(), mService);
+    attachService(ZevaDbVarsUtil::desc(), ZevaIfD2Utilities::desc(), mService);
     QelStreamKorv::setClassDrawer(ZevaDbSymLine::className(), &drawSymLine);
     QelStreamKorv::setClassDrawer(ZevaDbDetailMarker::className(), &drawDetailMarker);
     QelStreamKorv::setClassDrawer(ZevaDbMText::className(), &drawFieldText);
@@ -86,9 +81,7 @@ KvRx::AppRetCode ZevaDbAppD2utilities::initApp() {
 }
 
 KvRx::AppRetCode ZevaDbAppD2utilities::exitApp() {
-    if (KvRxClass* vars = ZevaDbVarsUtil::desc()) {
-        if (vars->getX(ZevaIfD2Utilities::desc()) == mService) (void)vars->delX(ZevaIfD2Utilities::desc());
-    }
+    detachService(ZevaDbVarsUtil::desc(), ZevaIfD2Utilities::desc(), mService);
     delete mService;
     mService = nullptr;
     QelStreamKorv::setClassDrawer(ZevaDbSymLine::className(), nullptr);
@@ -130,11 +123,6 @@ KvRx::AppRetCode ZevaDbAppD2utilities::saveDwg() {
     return QelAppMox::saveDwg();
 }
 
-void ZevaDbAppD2utilities::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
-    group = L"Trelvo Extensions";
-    reasons = static_cast<KorvApp::LoadReasons>(KorvApp::kOnProxyDetection | KorvApp::kOnLoadRequest);
-}
-
 void ZevaDbAppD2utilities::getRequiredModules(QelRmCStringArray& modules) {
     for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80", L"ZevaBaseDb",
                                 L"ZevaPrioritiesDb", L"ZevaPlanesDb"})
@@ -150,13 +138,11 @@ void ZevaDbAppD2utilities::registerClasses() {
     kvrxBuildClassHierarchy();
 }
 
-void ZevaDbAppD2utilities::unRegisterClasses() {
+void ZevaDbAppD2utilities::unRegisterModuleClasses() {
     legacyTable().unRegisterAll();
     if (KvRxClass* service = ZevaIfD2Utilities::desc()) deleteKvRxClass(service);
     ZevaDictSymLineStyle::rxUninit();
     ZevaDbSymLineStyle::rxUninit();
-    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
-    QelAppMox::unRegisterClasses();
 }
 
 Korv::ErrorStatus ZevaDbAppD2utilities::registerServices() {
@@ -167,11 +153,5 @@ Korv::ErrorStatus ZevaDbAppD2utilities::registerServices() {
     filtered.Add(legacyName(0).c_str()); // "KEMU_JnDbDetailMarker"
     filtered.Add(ZevaDbMText::className());
     ZevaDbApp::unregisterFromScheduleServices(filtered);
-    if (Korv::ErrorStatus es = QelAppMox::registerServices(); es != Korv::eOk) return es;
-    return registerAppServices();
-}
-
-void ZevaDbAppD2utilities::unRegisterServices() {
-    QelAppMox::unRegisterServices();
-    unRegisterAppServices();
+    return ZevaDbModuleApp::registerServices();
 }

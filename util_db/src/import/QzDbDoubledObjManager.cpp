@@ -13,6 +13,7 @@
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "kvdb/KvDbDatabase.h"
@@ -321,7 +322,7 @@ bool QzDbDoubledObjManagerImp::areDoubled(const KvRxClass* cls, const KvDbObject
 Korv::ErrorStatus QzDbDoubledObjManagerImp::startChecking(const CString& layerName,
                                                           const KvArray<KvDbObjectId>& selection, int& count) {
     count = 0;
-    if (layerName.IsEmpty()) return static_cast<Korv::ErrorStatus>(200);
+    if (layerName.IsEmpty()) return ZevaDb::eEmptyLayerName;
     if (mClasses.GetSize() == 0) return Korv::eOk;
     CString name = layerName;
     KvDbObjectId layer;

@@ -3,11 +3,11 @@
 /// its settings and service classes, the window service, and per drawing the window settings
 /// (created, migrated, stamped with the build on save).
 #include "ZevaWindowDb/ZevaWindowRx.h"
-#include "qelbase/QelApp.h"
+#include "ZevaBaseDb/ZevaDbModuleApp.h"
 
 class ZevaIfWindowImp;
 
-class ZEVA_WINDOWDB_API ZevaDbAppWindow : public QelAppMox {
+class ZEVA_WINDOWDB_API ZevaDbAppWindow : public ZevaDbModuleApp {
 public:
     KV_DECLARE_MEMBERS(ZevaDbAppWindow);
     ZevaDbAppWindow();
@@ -21,14 +21,11 @@ public:
     [[nodiscard]] KvRx::AppRetCode initDwg() override;
     [[nodiscard]] KvRx::AppRetCode exitDwg() override;
     [[nodiscard]] KvRx::AppRetCode saveDwg() override;
-    void getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) override;
     void getRequiredModules(QelRmCStringArray& modules) override;
     void registerClasses() override;
-    void unRegisterClasses() override;
-    [[nodiscard]] Korv::ErrorStatus registerServices() override;
-    void unRegisterServices() override;
 
 private:
+    void unRegisterModuleClasses() override;
     /// The window service this application made; it stays ours whatever happens to the
     /// settings class it is attached to.
     ZevaIfWindowImp* mService = nullptr;

@@ -11,7 +11,6 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
-#include "kvrx/KvRxDynamicLinker.h"
 
 ZEVA_DEFINE_RX(ZevaDbAppWindow, zw::registerNoCtor(L"ZevaDbAppWindow", L"QelAppMox"))
 
@@ -21,9 +20,7 @@ KvDbDatabase* workingDrawing() {
 }
 } // namespace
 
-ZevaDbAppWindow::ZevaDbAppWindow()
-    : QelAppMox(zw::kModuleName, zw::moduleInstance(), zw::extensionModule(),
-                ZevaDbApp::resourceDllName(zw::kModuleName, zw::moduleInstance())) {}
+ZevaDbAppWindow::ZevaDbAppWindow() : ZevaDbModuleApp(zw::kModuleName, zw::moduleInstance(), zw::extensionModule()) {}
 
 ZevaDbAppWindow::~ZevaDbAppWindow() {
     // The service is ours whatever happened to the settings class meanwhile.
@@ -32,10 +29,7 @@ ZevaDbAppWindow::~ZevaDbAppWindow() {
 }
 
 KvRx::AppRetCode ZevaDbAppWindow::initApp() {
-    if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
-        linker->registerModule(appPacket());
-    ZevaDbApp::registerAppLoader(zw::moduleInstance(), zw::kModuleName, KorvApp::kOnProxyDetection);
-    ZevaDbApp::addDbApplicationInstance(this, zw::kModuleName);
+    registerDbModule();
     // The classes exist before the service is attached, whichever order the dispatcher used
     // (both registrations are idempotent).
     ZevaIfWindow::rxInit();
@@ -43,23 +37,15 @@ KvRx::AppRetCode ZevaDbAppWindow::initApp() {
     // A service that cannot be made ends the start with the allocation's exception, as in the
     // other modules' starts: a null service is never attached.
     if (mService == nullptr) mService = new ZevaIfWindowImp;
-    // What the attachment replaces belongs to whoever attached it.
-    if (KvRxClass* vars = ZevaDbVarsWindow::desc()) (void)vars->addX(ZevaIfWindow::desc(), mService);
+    attachService(ZevaDbVarsWindow::desc(), ZevaIfWindow::desc(), mService);
     return QelAppMox::initApp();
 }
 
 KvRx::AppRetCode ZevaDbAppWindow::exitApp() {
-    if (KvRxClass* vars = ZevaDbVarsWindow::desc()) {
-        if (vars->getX(ZevaIfWindow::desc()) == mService) (void)vars->delX(ZevaIfWindow::desc());
-    }
+    detachService(ZevaDbVarsWindow::desc(), ZevaIfWindow::desc(), mService);
     delete mService;
     mService = nullptr;
     return QelAppMox::exitApp();
-}
-
-void ZevaDbAppWindow::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& reasons) {
-    group = L"Trelvo Extensions";
-    reasons = static_cast<KorvApp::LoadReasons>(KorvApp::kOnProxyDetection | KorvApp::kOnLoadRequest);
 }
 
 void ZevaDbAppWindow::getRequiredModules(QelRmCStringArray& modules) {
@@ -75,21 +61,9 @@ void ZevaDbAppWindow::registerClasses() {
     kvrxBuildClassHierarchy();
 }
 
-void ZevaDbAppWindow::unRegisterClasses() {
+void ZevaDbAppWindow::unRegisterModuleClasses() {
     if (KvRxClass* service = ZevaIfWindow::desc()) deleteKvRxClass(service);
     ZevaDbVarsWindow::rxUninit();
-    zeva::dropModuleClassesFromDisplayTree(moduleInstance());
-    QelAppMox::unRegisterClasses();
-}
-
-Korv::ErrorStatus ZevaDbAppWindow::registerServices() {
-    if (Korv::ErrorStatus es = QelAppMox::registerServices(); es != Korv::eOk) return es;
-    return registerAppServices();
-}
-
-void ZevaDbAppWindow::unRegisterServices() {
-    QelAppMox::unRegisterServices();
-    unRegisterAppServices();
 }
 
 KvRx::AppRetCode ZevaDbAppWindow::initDwg() {

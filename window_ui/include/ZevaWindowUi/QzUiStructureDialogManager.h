@@ -19,6 +19,11 @@ class QzDbStrData;
 class QzDbStrStyleData;
 struct QzDbMaterialData;
 
+namespace ZevaWindowUi {
+/// The member-style sheet was cancelled: nothing was written.
+constexpr Korv::ErrorStatus eSheetCancelled = static_cast<Korv::ErrorStatus>(515);
+} // namespace ZevaWindowUi
+
 class KV_EXPORT QzUiStructureDialogManager : public QzUiDialogManager {
 public:
     static QzUiStructureDialogManager& instance();
@@ -27,11 +32,11 @@ public:
     /// Runs the member-style sheet on the two records (mode kept as the
     /// manager's mode); true after OK, when the sheet wrote both back.
     bool showStyleSheet(int mode, QzDbStrData& member, QzDbMaterialData& materials, const wchar_t* caption);
-    /// Edits a member style in the sheet: 15 when the style does not open,
-    /// 515 after Cancel (nothing written); after OK the display properties
+    /// Edits a member style in the sheet: eNothingThere when the style does not open,
+    /// ZevaWindowUi::eSheetCancelled after Cancel (nothing written); after OK the display properties
     /// and materials go back to the style and every member of that style is
     /// updated. The first failure of those writes, else eOk.
-    Korv::ErrorStatus editStyle(const KvDbObjectId& styleId, QzDbStrData& member, const wchar_t* caption);
+    [[nodiscard]] Korv::ErrorStatus editStyle(const KvDbObjectId& styleId, QzDbStrData& member, const wchar_t* caption);
     /// Updates every member of the style (the others are only read): `status` when it
     /// is a failure, else the first member's refusal to be written, else eOk.
     static Korv::ErrorStatus updateMembersOfStyle(const KvDbObjectId& styleId, Korv::ErrorStatus status);

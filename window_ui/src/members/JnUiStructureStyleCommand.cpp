@@ -19,8 +19,6 @@ namespace {
 
 constexpr int kColumnLayerKey = 74;
 constexpr int kColumnType = 1;
-/// editStyle's answer when the user cancelled the sheet.
-constexpr Korv::ErrorStatus kSheetCancelled = static_cast<Korv::ErrorStatus>(515);
 
 // The style the handed members share; `mixed` when any of them has another.
 KvDbObjectId referenceStyle(const KvDbObjectIdArray& ids, bool& mixed) {
@@ -81,7 +79,7 @@ void zeva::window::editStructureStyle(const KvDbObjectIdArray& ids) {
     };
     const KvDbObjectId edited = member.styleId();
     const Korv::ErrorStatus status = manager.editStyle(edited, member, zeva::window::text(5020).GetString());
-    if (status != Korv::eOk && status != kSheetCancelled) reportNotSaved(edited, status);
+    if (status != Korv::eOk && status != ZevaWindowUi::eSheetCancelled) reportNotSaved(edited, status);
     if (status == Korv::eOk) {
         manager.saveColumnSettings(member);
         // Only structural members take a member style: other objects are passed over. A member

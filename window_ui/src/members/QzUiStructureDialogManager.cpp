@@ -70,7 +70,7 @@ Korv::ErrorStatus QzUiStructureDialogManager::editStyle(const KvDbObjectId& styl
         if (read != Korv::eOk) return read; // no sheet on materials that were not read
     }
     materials.sourceEditable = false;
-    if (!showStyleSheet(0, member, materials, caption)) return static_cast<Korv::ErrorStatus>(515);
+    if (!showStyleSheet(0, member, materials, caption)) return ZevaWindowUi::eSheetCancelled;
     member.markAllModified();
 
     Korv::ErrorStatus status = Korv::eOk;
