@@ -789,8 +789,9 @@ public:
         size_t count = 0;
         countVertices(tree, count);
         verts_.reserve(count);
-        recordOf_.reserve(count);
-        keepVertices(tree);
+        recordOf_.resize(count);
+        int* next = recordOf_.data();
+        keepVertices(tree, next);
         // A segment's start (with the segment before and the exact point), then the
         // vertices of its chords, which lie on the segment alone.
         for (const Placed& p : placed_) {
@@ -908,18 +909,19 @@ private:
     // The result's vertices, each with the index of its record beside it, in the order collect
     // rebuilds the contours: rebuild then reads the records by index, mostly one after the other
     // (they were made in that order), instead of finding each point in the table again.
-    void keepContour(const Path& c) {
+    // The indices are written from `next` on (recordOf_ is sized for the whole result).
+    void keepContour(const Path& c, int*& next) {
         // The slots lie anywhere: each is asked for sixteen vertices ahead.
         for (size_t k = 0; k < c.size(); ++k) {
             if (k + 16 < c.size()) verts_.prefetch(c[k + 16].X, c[k + 16].Y);
-            recordOf_.push_back(verts_.add(c[k].X, c[k].Y));
+            *next++ = verts_.add(c[k].X, c[k].Y);
         }
     }
-    void keepVertices(const ClipperLib::PolyNode& node) {
+    void keepVertices(const ClipperLib::PolyNode& node, int*& next) {
         for (const ClipperLib::PolyNode* outer : node.Childs) {
-            keepContour(outer->Contour);
-            for (const ClipperLib::PolyNode* hole : outer->Childs) keepContour(hole->Contour);
-            for (const ClipperLib::PolyNode* hole : outer->Childs) keepVertices(*hole);
+            keepContour(outer->Contour, next);
+            for (const ClipperLib::PolyNode* hole : outer->Childs) keepContour(hole->Contour, next);
+            for (const ClipperLib::PolyNode* hole : outer->Childs) keepVertices(*hole, next);
         }
     }
 
@@ -985,28 +987,25 @@ QelGeRing* Engine::rebuild(const Path& path) {
     const int* records = recordOf_.data() + nextRecord_;
     nextRecord_ += path.size();
     if (n < 3) return nullptr;
-    // The working arrays are the engine's, kept from one contour to the next.
+    // The working arrays are the engine's, kept from one contour to the next; every element the
+    // loops below read they write first.
     std::vector<KvGePoint2d>& pts = rb_.pts;
-    pts.assign(static_cast<size_t>(n), KvGePoint2d());
+    pts.resize(static_cast<size_t>(n));
     std::vector<const VertexInfo*>& info = rb_.info;
-    info.assign(static_cast<size_t>(n), nullptr);
-    for (int i = 0; i < n; ++i) {
-        if (const VertexInfo* vi = verts_.record(records[i])) {
-            info[i] = vi;
-            pts[i] = vi->exact >= 0 ? exact_[static_cast<size_t>(vi->exact)] : toDouble(path[i]);
-        } else {
-            pts[i] = toDouble(path[i]);
-        }
-    }
+    info.resize(static_cast<size_t>(n));
     // Sources of every vertex: recorded ones, else those it lies on.
     std::vector<Srcs>& vs = rb_.vs;
-    vs.assign(static_cast<size_t>(n), Srcs());
+    vs.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        if (info[i]) {
+        const VertexInfo* vi = verts_.record(records[i]);
+        info[i] = vi;
+        if (vi) {
+            pts[i] = vi->exact >= 0 ? exact_[static_cast<size_t>(vi->exact)] : toDouble(path[i]);
             // All four slots copied at once; those past nsrc are never read.
-            std::memcpy(vs[i].v, info[i]->src, sizeof vs[i].v);
-            vs[i].n = info[i]->nsrc;
+            std::memcpy(vs[i].v, vi->src, sizeof vs[i].v);
+            vs[i].n = vi->nsrc;
         } else {
+            pts[i] = toDouble(path[i]);
             sourcesAt(pts[i], vs[i].v, vs[i].n);
         }
     }
