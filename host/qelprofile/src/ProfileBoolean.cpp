@@ -391,6 +391,15 @@ public:
         }
         return static_cast<cInt>(roundHalfAway(d / unit_));
     }
+    // toGrid for a value whose product with 1 / unit is known to lie below fastMax_.
+    cInt toGridNear(double v, double o) const {
+        const double d = v - o;
+        const double y = d * perUnit_;
+        const double nearest = (y + 6755399441055744.0) - 6755399441055744.0;
+        const double rest = y - nearest;
+        if (0.5 - std::fabs(rest) > fastMargin_) return static_cast<cInt>(nearest);
+        return static_cast<cInt>(roundHalfAway(d / unit_));
+    }
     KvGePoint2d toDouble(const IntPoint& p) const { return {o_.x + p.X * unit_, o_.y + p.Y * unit_}; }
 
     // An output segment on the curve: of the class and with the data of the operand's
@@ -495,19 +504,26 @@ public:
                 const size_t first = path.size();
                 path.resize(first + static_cast<size_t>(k > 1 ? k - 1 : 0));
                 IntPoint* out = path.data() + first;
-                double ux = 0, uy = 0;
-                for (int j = 1; j < k; ++j, ++out) {
-                    if ((j - 1) % 64 == 0) {
-                        double ang = sa + dA * j;
-                        ux = std::cos(ang);
-                        uy = std::sin(ang);
-                    } else {
-                        double nx = ux * cd - uy * sd;
+                // Every point lies on the circle: where the whole circle lies well inside the range
+                // of the product's rounding, no point is tested against it.
+                const bool near = (std::fabs(on.c.x - o_.x) + 1.001 * on.r) * perUnit_ < 0.5 * fastMax_ &&
+                                  (std::fabs(on.c.y - o_.y) + 1.001 * on.r) * perUnit_ < 0.5 * fastMax_;
+                for (int j0 = 1; j0 < k; j0 += 64) {
+                    const double ang = sa + dA * j0;
+                    double ux = std::cos(ang), uy = std::sin(ang);
+                    const int j1 = std::min(k, j0 + 64);
+                    for (int j = j0;; ++out) {
+                        const double x = on.c.x + on.r * ux, y = on.c.y + on.r * uy;
+                        out->X = near ? toGridNear(x, o_.x) : toGrid(x, o_.x);
+                        out->Y = near ? toGridNear(y, o_.y) : toGrid(y, o_.y);
+                        if (++j == j1) {
+                            ++out;
+                            break;
+                        }
+                        const double nx = ux * cd - uy * sd;
                         uy = ux * sd + uy * cd;
                         ux = nx;
                     }
-                    out->X = toGrid(on.c.x + on.r * ux, o_.x);
-                    out->Y = toGrid(on.c.y + on.r * uy, o_.y);
                 }
                 placed_.back().chords = path.size() - placed_.back().firstChord;
             } else {
@@ -811,13 +827,18 @@ public:
                 hs[k & 31] = VertexTable::hashOf(path[k].X, path[k].Y);
                 maybe[k & 31] = verts_.mayHold(hs[k & 31]);
             }
-            for (size_t k = p.firstChord; k < end; ++k) {
-                if (k + 16 < end) {
-                    const size_t j = (k + 16) & 31;
-                    hs[j] = VertexTable::hashOf(path[k + 16].X, path[k + 16].Y);
-                    maybe[j] = verts_.mayHold(hs[j]);
-                    if (maybe[j]) verts_.prefetchSlot(hs[j]);
-                }
+            // Up to sixteen before the end, every step looks ahead; the last sixteen only look up.
+            size_t k = p.firstChord;
+            for (const size_t ahead = end > 16 ? end - 16 : 0; k < ahead; ++k) {
+                const size_t j = (k + 16) & 31;
+                hs[j] = VertexTable::hashOf(path[k + 16].X, path[k + 16].Y);
+                maybe[j] = verts_.mayHold(hs[j]);
+                if (maybe[j]) verts_.prefetchSlot(hs[j]);
+                if (maybe[(k + 8) & 31]) verts_.prefetchRecordOf(hs[(k + 8) & 31]);
+                if (!maybe[k & 31]) continue;
+                if (VertexInfo* v = verts_.at(path[k].X, path[k].Y, hs[k & 31])) v->add(p.src);
+            }
+            for (; k < end; ++k) {
                 if (k + 8 < end && maybe[(k + 8) & 31]) verts_.prefetchRecordOf(hs[(k + 8) & 31]);
                 if (!maybe[k & 31]) continue;
                 if (VertexInfo* v = verts_.at(path[k].X, path[k].Y, hs[k & 31])) v->add(p.src);
@@ -1013,7 +1034,7 @@ QelGeRing* Engine::rebuild(const Path& path) {
     std::vector<int>& es = rb_.es;
     es.assign(static_cast<size_t>(n), -1);
     for (int i = 0; i < n; ++i) {
-        int j = (i + 1) % n;
+        const int j = i + 1 == n ? 0 : i + 1;
         KvGePoint2d m(0.5 * (pts[i].x + pts[j].x), 0.5 * (pts[i].y + pts[j].y));
         // Both ends on one arc alone (the chords of an arc): the edge is that arc's when its
         // middle is, and a point well inside the arc's band and sector needs no angle.
@@ -1076,8 +1097,7 @@ QelGeRing* Engine::rebuild(const Path& path) {
             int i = (start + k) % n;
             Run r{es[i], i, 1, -1, false, 0.0};
             ++k;
-            while (k < n) {
-                int e = (start + k) % n;
+            for (int e = i + 1 == n ? 0 : i + 1; k < n; e = e + 1 == n ? 0 : e + 1) {
                 // Along a run its edges mostly name the run's own source: no call for those.
                 if (es[e] < 0 || r.src < 0 || (es[e] != r.src && !sameCarrier(es[e], r.src))) break;
                 ++r.count;
