@@ -76,6 +76,7 @@ public:
         size_t bits = 64;
         while (bits < 12 * n) bits <<= 1;
         marks_.reset(bits / 64);
+        markMask_ = bits - 1;
         for (const VertexInfo& v : infos_) mark(mix(v.x, v.y));
     }
     // Empty again; its memory is kept for the next operation.
@@ -88,6 +89,7 @@ public:
         slots_.clear();
         infos_.clear();
         marks_.clear();
+        markMask_ = 0;
     }
     // Makes the point's (empty) record when it has none; the index of its record.
     int add(cInt x, cInt y) { return add(x, y, mix(x, y)); }
@@ -123,7 +125,7 @@ public:
     // field: most points a large result does not hold are told apart without the slots.
     bool mayHold(uint64_t h) const {
         if (marks_.empty()) return true;
-        const size_t b = static_cast<size_t>(h >> 32) & (marks_.size() * 64 - 1);
+        const size_t b = static_cast<size_t>(h >> 32) & markMask_;
         return (marks_[b >> 6] >> (b & 63)) & 1;
     }
     // Brings the first slot of a point (of hash h) into the cache ahead of a lookup.
@@ -223,12 +225,13 @@ private:
     }
     void mark(uint64_t h) {
         if (marks_.empty()) return;
-        const size_t b = static_cast<size_t>(h >> 32) & (marks_.size() * 64 - 1);
+        const size_t b = static_cast<size_t>(h >> 32) & markMask_;
         marks_[b >> 6] |= uint64_t(1) << (b & 63);
     }
     Zeroed<Slot> slots_;
     std::vector<VertexInfo> infos_;
     Zeroed<uint64_t> marks_; // a bit per hash (its high half) of the points with a record
+    size_t markMask_ = 0;    // the bits of marks_ less one
 };
 
 // std::llround without the library call (every chord vertex is rounded twice): below
@@ -605,20 +608,21 @@ public:
             using Wide = __int128;
             return Wide(a.Y - c.Y) * Wide(c.X - b.X) == Wide(a.X - c.X) * Wide(c.Y - b.Y);
         };
-        size_t dropped = 0;
+        // Each corner is tested once (the tests read the path as addRing made it, so none depends
+        // on another's outcome).
+        dropped_.clear();
         for (size_t k : ringCorners_)
-            if (inLine(k)) ++dropped;
-        if (dropped == 0) return path;
+            if (inLine(k)) dropped_.push_back(k);
+        if (dropped_.empty()) return path;
         // The stretches between the dropped corners, copied whole.
-        clipperPath_.resize(n - dropped);
+        clipperPath_.resize(n - dropped_.size());
         auto out = clipperPath_.begin();
         size_t from = 0;
-        for (size_t k : ringCorners_)
-            if (inLine(k)) {
-                out = std::copy(path.begin() + static_cast<std::ptrdiff_t>(from),
-                                path.begin() + static_cast<std::ptrdiff_t>(k), out);
-                from = k + 1;
-            }
+        for (size_t k : dropped_) {
+            out = std::copy(path.begin() + static_cast<std::ptrdiff_t>(from),
+                            path.begin() + static_cast<std::ptrdiff_t>(k), out);
+            from = k + 1;
+        }
         std::copy(path.begin() + static_cast<std::ptrdiff_t>(from), path.end(), out);
         return clipperPath_;
     }
@@ -958,6 +962,7 @@ private:
     std::vector<ArcBand> bands_;      // of every source, by index (clearlyOnArc)
     std::vector<size_t> ringCorners_; // where addRing put other rings' corners in the ring's path
     Path clipperPath_;                // clipperPath's copy
+    std::vector<size_t> dropped_;     // the corners clipperPath leaves out, in order
     std::vector<KvGePoint2d> exact_;
     std::vector<KvGePoint2d> corners_;
     std::vector<std::pair<KvGePoint2d, KvGePoint2d>> extents_; // of every operand segment (noteExtents)
