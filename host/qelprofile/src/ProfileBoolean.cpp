@@ -321,6 +321,7 @@ struct Placed {
     cInt x, y;
     int src, prev, exact;
     size_t path, firstChord, chords;
+    bool arc; // the segment is an arc and has chords
 };
 
 // The engine's largest buffers, kept by each thread from one operation to the next. Freed at the
@@ -373,6 +374,12 @@ public:
         fastMax_ = std::min(1.0e15, 4.0 * maxExtent * perUnit_);
         if (!(fastMax_ > 0)) fastMax_ = 0;
         fastMargin_ = 1.0e-15 * fastMax_ + 1.0e-300;
+        // The cells of the result's vertex map cover twice the extent about the origin (points
+        // beyond fall into the border cells).
+        const double half = std::ceil(2.0 * maxExtent * perUnit_) + 2.0;
+        cellOff_ = half < 1.0e17 ? static_cast<cInt>(half) : static_cast<cInt>(1.0e17);
+        cellShift_ = 0;
+        while (((2 * cellOff_) >> cellShift_) >= kCellsASide) ++cellShift_;
     }
 
     IntPoint toInt(const KvGePoint2d& p) const { return IntPoint(toGrid(p.x, o_.x), toGrid(p.y, o_.y)); }
@@ -488,7 +495,7 @@ public:
             KvGePoint2d s = seg->startPoint();
             IntPoint ip = toInt(s);
             placed_.push_back(
-                {ip.X, ip.Y, ids + i, prev, static_cast<int>(exact_.size()), pathIndex, path.size() + 1, 0});
+                {ip.X, ip.Y, ids + i, prev, static_cast<int>(exact_.size()), pathIndex, path.size() + 1, 0, false});
             exact_.push_back(s);
             path.push_back(ip);
             if (const KvGeCircArc2d* arc = seg->arc()) {
@@ -528,7 +535,9 @@ public:
                         ux = nx;
                     }
                 }
-                placed_.back().chords = path.size() - placed_.back().firstChord;
+                Placed& pl = placed_.back();
+                pl.chords = path.size() - pl.firstChord;
+                pl.arc = pl.chords > 0;
             } else {
                 addCornersOn(s, seg->endPoint(), path);
                 placed_.back().chords = path.size() - placed_.back().firstChord;
@@ -809,6 +818,13 @@ public:
         size_t count = 0;
         countVertices(tree, count);
         verts_.reserve(count);
+        // Where the result keeps less than a quarter of the operands' vertices (a union of many
+        // overlapping rings), most arcs have none left: a coarse map of the result's vertices tells
+        // those apart before their chords are looked up one by one.
+        size_t input = 0;
+        for (const Path& path : paths_) input += path.size();
+        useCellMap_ = 4 * count < input;
+        if (useCellMap_) cellMap_.assign(kCellsASide * kCellsASide / 64, 0);
         recordOf_.resize(count);
         int* next = recordOf_.data();
         keepVertices(tree, next);
@@ -820,6 +836,8 @@ public:
                 v->add(p.src);
                 if (p.prev >= 0) v->add(p.prev);
             }
+            // An arc none of whose chord vertices can be the result's: no lookup would find one.
+            if (useCellMap_ && p.arc && !resultMayMeet(src_[static_cast<size_t>(p.src)])) continue;
             const Path& path = paths_[p.path];
             // The chords' slots and records lie anywhere: ask for the slots sixteen vertices
             // ahead and, their slots near by then, for the records eight ahead; each vertex is
@@ -941,6 +959,11 @@ private:
             if (k + 16 < c.size()) verts_.prefetch(c[k + 16].X, c[k + 16].Y);
             *next++ = verts_.add(c[k].X, c[k].Y);
         }
+        if (useCellMap_)
+            for (const IntPoint& q : c) {
+                const size_t cell = cellOf(q.Y) * kCellsASide + cellOf(q.X);
+                cellMap_[cell >> 6] |= uint64_t(1) << (cell & 63);
+            }
     }
     void keepVertices(const ClipperLib::PolyNode& node, int*& next) {
         for (const ClipperLib::PolyNode* outer : node.Childs) {
@@ -949,6 +972,46 @@ private:
             for (const ClipperLib::PolyNode* hole : outer->Childs) keepVertices(*hole, next);
         }
     }
+
+    // The result's vertex map (when useCellMap_): kCellsASide² cells over the frame, a bit each,
+    // set where the result has a vertex (keepContour). A cell's coordinate is
+    // (v + cellOff_) >> cellShift_, clamped to the map: monotone in v, so a point within a box lies
+    // in a cell of the box's cells.
+    static constexpr cInt kCellsASide = 256;
+    size_t cellOf(cInt v) const {
+        const cInt c = (v + cellOff_) >> cellShift_;
+        return c <= 0 ? 0 : c >= kCellsASide ? static_cast<size_t>(kCellsASide - 1) : static_cast<size_t>(c);
+    }
+    // The grid coordinate at or beyond v on the side of `up`, clamped far outside the map.
+    cInt gridBound(double v, double o, bool up) const {
+        const double g = (v - o) * perUnit_;
+        const double b = up ? std::ceil(g) + 1.0 : std::floor(g) - 1.0;
+        if (!(b > -1.0e17)) return static_cast<cInt>(-1.0e17);
+        return b < 1.0e17 ? static_cast<cInt>(b) : static_cast<cInt>(1.0e17);
+    }
+    // False only when no cell an arc's chord vertices can lie in holds a vertex of the result (a
+    // box over many cells is not looked at: true); then none of its chord vertices is one, and
+    // their lookups would all fail. An arc chorded on another operand's circle (centres and radii
+    // within t) has its chord vertices within 2t of its circle and within about 2t beyond its
+    // ends; the box is the arc's own grown by twice that and two grid steps.
+    bool resultMayMeet(const Source& so) const {
+        const double grow = 8 * t_ + 2 * unit_;
+        const size_t x0 = cellOf(gridBound(so.lo.x - grow, o_.x, false));
+        const size_t x1 = cellOf(gridBound(so.hi.x + grow, o_.x, true));
+        const size_t y0 = cellOf(gridBound(so.lo.y - grow, o_.y, false));
+        const size_t y1 = cellOf(gridBound(so.hi.y + grow, o_.y, true));
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > 64) return true;
+        for (size_t y = y0; y <= y1; ++y)
+            for (size_t x = x0; x <= x1; ++x) {
+                const size_t cell = y * kCellsASide + x;
+                if ((cellMap_[cell >> 6] >> (cell & 63)) & 1) return true;
+            }
+        return false;
+    }
+    cInt cellOff_ = 0;
+    int cellShift_ = 0;
+    bool useCellMap_ = false;
+    std::vector<uint64_t> cellMap_;
 
     double t_;
     double unit_ = 1.0;
