@@ -374,9 +374,11 @@ public:
         fastMax_ = std::min(1.0e15, 4.0 * maxExtent * perUnit_);
         if (!(fastMax_ > 0)) fastMax_ = 0;
         fastMargin_ = 1.0e-15 * fastMax_ + 1.0e-300;
-        // The cells of the result's vertex map cover twice the extent about the origin (points
-        // beyond fall into the border cells).
-        const double half = std::ceil(2.0 * maxExtent * perUnit_) + 2.0;
+    }
+    // The cells of the result's vertex map cover the operands' box about the origin, of the larger
+    // side given (points beyond it fall into the border cells).
+    void setCellFrame(double side) {
+        const double half = std::ceil(0.5 * side * perUnit_) + 2.0;
         cellOff_ = half < 1.0e17 ? static_cast<cInt>(half) : static_cast<cInt>(1.0e17);
         cellShift_ = 0;
         while (((2 * cellOff_) >> cellShift_) >= kCellsASide) ++cellShift_;
@@ -1363,6 +1365,7 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
             }
     eng.reserve(segments, rings);
     eng.setFrame(KvGePoint2d(0.5 * (lo.x + hi.x), 0.5 * (lo.y + hi.y)), ext);
+    eng.setCellFrame(std::max(hi.x - lo.x, hi.y - lo.y));
     eng.noteCorners(subject);
     eng.noteCorners(clip);
     ClipperLib::Clipper clipper;
