@@ -76,6 +76,7 @@ public:
         size_t bits = 64;
         while (bits < 12 * n) bits <<= 1;
         marks_.reset(bits / 64);
+        markMask_ = bits - 1;
         for (const VertexInfo& v : infos_) mark(mix(v.x, v.y));
     }
     // Empty again; its memory is kept for the next operation.
@@ -88,6 +89,7 @@ public:
         slots_.clear();
         infos_.clear();
         marks_.clear();
+        markMask_ = 0;
     }
     // Makes the point's (empty) record when it has none; the index of its record.
     int add(cInt x, cInt y) { return add(x, y, mix(x, y)); }
@@ -123,7 +125,7 @@ public:
     // field: most points a large result does not hold are told apart without the slots.
     bool mayHold(uint64_t h) const {
         if (marks_.empty()) return true;
-        const size_t b = static_cast<size_t>(h >> 32) & (marks_.size() * 64 - 1);
+        const size_t b = static_cast<size_t>(h >> 32) & markMask_;
         return (marks_[b >> 6] >> (b & 63)) & 1;
     }
     // Brings the first slot of a point (of hash h) into the cache ahead of a lookup.
@@ -223,12 +225,13 @@ private:
     }
     void mark(uint64_t h) {
         if (marks_.empty()) return;
-        const size_t b = static_cast<size_t>(h >> 32) & (marks_.size() * 64 - 1);
+        const size_t b = static_cast<size_t>(h >> 32) & markMask_;
         marks_[b >> 6] |= uint64_t(1) << (b & 63);
     }
     Zeroed<Slot> slots_;
     std::vector<VertexInfo> infos_;
     Zeroed<uint64_t> marks_; // a bit per hash (its high half) of the points with a record
+    size_t markMask_ = 0;    // the bits of marks_ less one
 };
 
 // std::llround without the library call (every chord vertex is rounded twice): below
@@ -318,6 +321,7 @@ struct Placed {
     cInt x, y;
     int src, prev, exact;
     size_t path, firstChord, chords;
+    bool arc; // the segment is an arc and has chords
 };
 
 // The engine's largest buffers, kept by each thread from one operation to the next. Freed at the
@@ -371,6 +375,14 @@ public:
         if (!(fastMax_ > 0)) fastMax_ = 0;
         fastMargin_ = 1.0e-15 * fastMax_ + 1.0e-300;
     }
+    // The cells of the result's vertex map cover the operands' box about the origin, of the larger
+    // side given (points beyond it fall into the border cells).
+    void setCellFrame(double side) {
+        const double half = std::ceil(0.5 * side * perUnit_) + 2.0;
+        cellOff_ = half < 1.0e17 ? static_cast<cInt>(half) : static_cast<cInt>(1.0e17);
+        cellShift_ = 0;
+        while (((2 * cellOff_) >> cellShift_) >= kCellsASide) ++cellShift_;
+    }
 
     IntPoint toInt(const KvGePoint2d& p) const { return IntPoint(toGrid(p.x, o_.x), toGrid(p.y, o_.y)); }
     // (v − o) / unit rounded half away from zero, as roundHalfAway gives it for the quotient, but
@@ -389,6 +401,15 @@ public:
             const double rest = y - nearest;
             if (0.5 - std::fabs(rest) > fastMargin_) return static_cast<cInt>(nearest);
         }
+        return static_cast<cInt>(roundHalfAway(d / unit_));
+    }
+    // toGrid for a value whose product with 1 / unit is known to lie below fastMax_.
+    cInt toGridNear(double v, double o) const {
+        const double d = v - o;
+        const double y = d * perUnit_;
+        const double nearest = (y + 6755399441055744.0) - 6755399441055744.0;
+        const double rest = y - nearest;
+        if (0.5 - std::fabs(rest) > fastMargin_) return static_cast<cInt>(nearest);
         return static_cast<cInt>(roundHalfAway(d / unit_));
     }
     KvGePoint2d toDouble(const IntPoint& p) const { return {o_.x + p.X * unit_, o_.y + p.Y * unit_}; }
@@ -476,7 +497,7 @@ public:
             KvGePoint2d s = seg->startPoint();
             IntPoint ip = toInt(s);
             placed_.push_back(
-                {ip.X, ip.Y, ids + i, prev, static_cast<int>(exact_.size()), pathIndex, path.size() + 1, 0});
+                {ip.X, ip.Y, ids + i, prev, static_cast<int>(exact_.size()), pathIndex, path.size() + 1, 0, false});
             exact_.push_back(s);
             path.push_back(ip);
             if (const KvGeCircArc2d* arc = seg->arc()) {
@@ -495,21 +516,30 @@ public:
                 const size_t first = path.size();
                 path.resize(first + static_cast<size_t>(k > 1 ? k - 1 : 0));
                 IntPoint* out = path.data() + first;
-                double ux = 0, uy = 0;
-                for (int j = 1; j < k; ++j, ++out) {
-                    if ((j - 1) % 64 == 0) {
-                        double ang = sa + dA * j;
-                        ux = std::cos(ang);
-                        uy = std::sin(ang);
-                    } else {
-                        double nx = ux * cd - uy * sd;
+                // Every point lies on the circle: where the whole circle lies well inside the range
+                // of the product's rounding, no point is tested against it.
+                const bool near = (std::fabs(on.c.x - o_.x) + 1.001 * on.r) * perUnit_ < 0.5 * fastMax_ &&
+                                  (std::fabs(on.c.y - o_.y) + 1.001 * on.r) * perUnit_ < 0.5 * fastMax_;
+                for (int j0 = 1; j0 < k; j0 += 64) {
+                    const double ang = sa + dA * j0;
+                    double ux = std::cos(ang), uy = std::sin(ang);
+                    const int j1 = std::min(k, j0 + 64);
+                    for (int j = j0;; ++out) {
+                        const double x = on.c.x + on.r * ux, y = on.c.y + on.r * uy;
+                        out->X = near ? toGridNear(x, o_.x) : toGrid(x, o_.x);
+                        out->Y = near ? toGridNear(y, o_.y) : toGrid(y, o_.y);
+                        if (++j == j1) {
+                            ++out;
+                            break;
+                        }
+                        const double nx = ux * cd - uy * sd;
                         uy = ux * sd + uy * cd;
                         ux = nx;
                     }
-                    out->X = toGrid(on.c.x + on.r * ux, o_.x);
-                    out->Y = toGrid(on.c.y + on.r * uy, o_.y);
                 }
-                placed_.back().chords = path.size() - placed_.back().firstChord;
+                Placed& pl = placed_.back();
+                pl.chords = path.size() - pl.firstChord;
+                pl.arc = pl.chords > 0;
             } else {
                 addCornersOn(s, seg->endPoint(), path);
                 placed_.back().chords = path.size() - placed_.back().firstChord;
@@ -589,20 +619,21 @@ public:
             using Wide = __int128;
             return Wide(a.Y - c.Y) * Wide(c.X - b.X) == Wide(a.X - c.X) * Wide(c.Y - b.Y);
         };
-        size_t dropped = 0;
+        // Each corner is tested once (the tests read the path as addRing made it, so none depends
+        // on another's outcome).
+        dropped_.clear();
         for (size_t k : ringCorners_)
-            if (inLine(k)) ++dropped;
-        if (dropped == 0) return path;
+            if (inLine(k)) dropped_.push_back(k);
+        if (dropped_.empty()) return path;
         // The stretches between the dropped corners, copied whole.
-        clipperPath_.resize(n - dropped);
+        clipperPath_.resize(n - dropped_.size());
         auto out = clipperPath_.begin();
         size_t from = 0;
-        for (size_t k : ringCorners_)
-            if (inLine(k)) {
-                out = std::copy(path.begin() + static_cast<std::ptrdiff_t>(from),
-                                path.begin() + static_cast<std::ptrdiff_t>(k), out);
-                from = k + 1;
-            }
+        for (size_t k : dropped_) {
+            out = std::copy(path.begin() + static_cast<std::ptrdiff_t>(from),
+                            path.begin() + static_cast<std::ptrdiff_t>(k), out);
+            from = k + 1;
+        }
         std::copy(path.begin() + static_cast<std::ptrdiff_t>(from), path.end(), out);
         return clipperPath_;
     }
@@ -789,8 +820,16 @@ public:
         size_t count = 0;
         countVertices(tree, count);
         verts_.reserve(count);
-        recordOf_.reserve(count);
-        keepVertices(tree);
+        // Where the result keeps less than a quarter of the operands' vertices (a union of many
+        // overlapping rings), most arcs have none left: a coarse map of the result's vertices tells
+        // those apart before their chords are looked up one by one.
+        size_t input = 0;
+        for (const Path& path : paths_) input += path.size();
+        useCellMap_ = 4 * count < input;
+        if (useCellMap_) cellMap_.assign(kCellsASide * kCellsASide / 64, 0);
+        recordOf_.resize(count);
+        int* next = recordOf_.data();
+        keepVertices(tree, next);
         // A segment's start (with the segment before and the exact point), then the
         // vertices of its chords, which lie on the segment alone.
         for (const Placed& p : placed_) {
@@ -799,6 +838,8 @@ public:
                 v->add(p.src);
                 if (p.prev >= 0) v->add(p.prev);
             }
+            // An arc none of whose chord vertices can be the result's: no lookup would find one.
+            if (useCellMap_ && p.arc && !resultMayMeet(src_[static_cast<size_t>(p.src)])) continue;
             const Path& path = paths_[p.path];
             // The chords' slots and records lie anywhere: ask for the slots sixteen vertices
             // ahead and, their slots near by then, for the records eight ahead; each vertex is
@@ -810,13 +851,18 @@ public:
                 hs[k & 31] = VertexTable::hashOf(path[k].X, path[k].Y);
                 maybe[k & 31] = verts_.mayHold(hs[k & 31]);
             }
-            for (size_t k = p.firstChord; k < end; ++k) {
-                if (k + 16 < end) {
-                    const size_t j = (k + 16) & 31;
-                    hs[j] = VertexTable::hashOf(path[k + 16].X, path[k + 16].Y);
-                    maybe[j] = verts_.mayHold(hs[j]);
-                    if (maybe[j]) verts_.prefetchSlot(hs[j]);
-                }
+            // Up to sixteen before the end, every step looks ahead; the last sixteen only look up.
+            size_t k = p.firstChord;
+            for (const size_t ahead = end > 16 ? end - 16 : 0; k < ahead; ++k) {
+                const size_t j = (k + 16) & 31;
+                hs[j] = VertexTable::hashOf(path[k + 16].X, path[k + 16].Y);
+                maybe[j] = verts_.mayHold(hs[j]);
+                if (maybe[j]) verts_.prefetchSlot(hs[j]);
+                if (maybe[(k + 8) & 31]) verts_.prefetchRecordOf(hs[(k + 8) & 31]);
+                if (!maybe[k & 31]) continue;
+                if (VertexInfo* v = verts_.at(path[k].X, path[k].Y, hs[k & 31])) v->add(p.src);
+            }
+            for (; k < end; ++k) {
                 if (k + 8 < end && maybe[(k + 8) & 31]) verts_.prefetchRecordOf(hs[(k + 8) & 31]);
                 if (!maybe[k & 31]) continue;
                 if (VertexInfo* v = verts_.at(path[k].X, path[k].Y, hs[k & 31])) v->add(p.src);
@@ -908,20 +954,66 @@ private:
     // The result's vertices, each with the index of its record beside it, in the order collect
     // rebuilds the contours: rebuild then reads the records by index, mostly one after the other
     // (they were made in that order), instead of finding each point in the table again.
-    void keepContour(const Path& c) {
+    // The indices are written from `next` on (recordOf_ is sized for the whole result).
+    void keepContour(const Path& c, int*& next) {
         // The slots lie anywhere: each is asked for sixteen vertices ahead.
         for (size_t k = 0; k < c.size(); ++k) {
             if (k + 16 < c.size()) verts_.prefetch(c[k + 16].X, c[k + 16].Y);
-            recordOf_.push_back(verts_.add(c[k].X, c[k].Y));
+            *next++ = verts_.add(c[k].X, c[k].Y);
         }
+        if (useCellMap_)
+            for (const IntPoint& q : c) {
+                const size_t cell = cellOf(q.Y) * kCellsASide + cellOf(q.X);
+                cellMap_[cell >> 6] |= uint64_t(1) << (cell & 63);
+            }
     }
-    void keepVertices(const ClipperLib::PolyNode& node) {
+    void keepVertices(const ClipperLib::PolyNode& node, int*& next) {
         for (const ClipperLib::PolyNode* outer : node.Childs) {
-            keepContour(outer->Contour);
-            for (const ClipperLib::PolyNode* hole : outer->Childs) keepContour(hole->Contour);
-            for (const ClipperLib::PolyNode* hole : outer->Childs) keepVertices(*hole);
+            keepContour(outer->Contour, next);
+            for (const ClipperLib::PolyNode* hole : outer->Childs) keepContour(hole->Contour, next);
+            for (const ClipperLib::PolyNode* hole : outer->Childs) keepVertices(*hole, next);
         }
     }
+
+    // The result's vertex map (when useCellMap_): kCellsASide² cells over the frame, a bit each,
+    // set where the result has a vertex (keepContour). A cell's coordinate is
+    // (v + cellOff_) >> cellShift_, clamped to the map: monotone in v, so a point within a box lies
+    // in a cell of the box's cells.
+    static constexpr cInt kCellsASide = 256;
+    size_t cellOf(cInt v) const {
+        const cInt c = (v + cellOff_) >> cellShift_;
+        return c <= 0 ? 0 : c >= kCellsASide ? static_cast<size_t>(kCellsASide - 1) : static_cast<size_t>(c);
+    }
+    // The grid coordinate at or beyond v on the side of `up`, clamped far outside the map.
+    cInt gridBound(double v, double o, bool up) const {
+        const double g = (v - o) * perUnit_;
+        const double b = up ? std::ceil(g) + 1.0 : std::floor(g) - 1.0;
+        if (!(b > -1.0e17)) return static_cast<cInt>(-1.0e17);
+        return b < 1.0e17 ? static_cast<cInt>(b) : static_cast<cInt>(1.0e17);
+    }
+    // False only when no cell an arc's chord vertices can lie in holds a vertex of the result (a
+    // box over many cells is not looked at: true); then none of its chord vertices is one, and
+    // their lookups would all fail. An arc chorded on another operand's circle (centres and radii
+    // within t) has its chord vertices within 2t of its circle and within about 2t beyond its
+    // ends; the box is the arc's own grown by twice that and two grid steps.
+    bool resultMayMeet(const Source& so) const {
+        const double grow = 8 * t_ + 2 * unit_;
+        const size_t x0 = cellOf(gridBound(so.lo.x - grow, o_.x, false));
+        const size_t x1 = cellOf(gridBound(so.hi.x + grow, o_.x, true));
+        const size_t y0 = cellOf(gridBound(so.lo.y - grow, o_.y, false));
+        const size_t y1 = cellOf(gridBound(so.hi.y + grow, o_.y, true));
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > 64) return true;
+        for (size_t y = y0; y <= y1; ++y)
+            for (size_t x = x0; x <= x1; ++x) {
+                const size_t cell = y * kCellsASide + x;
+                if ((cellMap_[cell >> 6] >> (cell & 63)) & 1) return true;
+            }
+        return false;
+    }
+    cInt cellOff_ = 0;
+    int cellShift_ = 0;
+    bool useCellMap_ = false;
+    std::vector<uint64_t> cellMap_;
 
     double t_;
     double unit_ = 1.0;
@@ -935,6 +1027,7 @@ private:
     std::vector<ArcBand> bands_;      // of every source, by index (clearlyOnArc)
     std::vector<size_t> ringCorners_; // where addRing put other rings' corners in the ring's path
     Path clipperPath_;                // clipperPath's copy
+    std::vector<size_t> dropped_;     // the corners clipperPath leaves out, in order
     std::vector<KvGePoint2d> exact_;
     std::vector<KvGePoint2d> corners_;
     std::vector<std::pair<KvGePoint2d, KvGePoint2d>> extents_; // of every operand segment (noteExtents)
@@ -985,28 +1078,25 @@ QelGeRing* Engine::rebuild(const Path& path) {
     const int* records = recordOf_.data() + nextRecord_;
     nextRecord_ += path.size();
     if (n < 3) return nullptr;
-    // The working arrays are the engine's, kept from one contour to the next.
+    // The working arrays are the engine's, kept from one contour to the next; every element the
+    // loops below read they write first.
     std::vector<KvGePoint2d>& pts = rb_.pts;
-    pts.assign(static_cast<size_t>(n), KvGePoint2d());
+    pts.resize(static_cast<size_t>(n));
     std::vector<const VertexInfo*>& info = rb_.info;
-    info.assign(static_cast<size_t>(n), nullptr);
-    for (int i = 0; i < n; ++i) {
-        if (const VertexInfo* vi = verts_.record(records[i])) {
-            info[i] = vi;
-            pts[i] = vi->exact >= 0 ? exact_[static_cast<size_t>(vi->exact)] : toDouble(path[i]);
-        } else {
-            pts[i] = toDouble(path[i]);
-        }
-    }
+    info.resize(static_cast<size_t>(n));
     // Sources of every vertex: recorded ones, else those it lies on.
     std::vector<Srcs>& vs = rb_.vs;
-    vs.assign(static_cast<size_t>(n), Srcs());
+    vs.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        if (info[i]) {
+        const VertexInfo* vi = verts_.record(records[i]);
+        info[i] = vi;
+        if (vi) {
+            pts[i] = vi->exact >= 0 ? exact_[static_cast<size_t>(vi->exact)] : toDouble(path[i]);
             // All four slots copied at once; those past nsrc are never read.
-            std::memcpy(vs[i].v, info[i]->src, sizeof vs[i].v);
-            vs[i].n = info[i]->nsrc;
+            std::memcpy(vs[i].v, vi->src, sizeof vs[i].v);
+            vs[i].n = vi->nsrc;
         } else {
+            pts[i] = toDouble(path[i]);
             sourcesAt(pts[i], vs[i].v, vs[i].n);
         }
     }
@@ -1014,7 +1104,7 @@ QelGeRing* Engine::rebuild(const Path& path) {
     std::vector<int>& es = rb_.es;
     es.assign(static_cast<size_t>(n), -1);
     for (int i = 0; i < n; ++i) {
-        int j = (i + 1) % n;
+        const int j = i + 1 == n ? 0 : i + 1;
         KvGePoint2d m(0.5 * (pts[i].x + pts[j].x), 0.5 * (pts[i].y + pts[j].y));
         // Both ends on one arc alone (the chords of an arc): the edge is that arc's when its
         // middle is, and a point well inside the arc's band and sector needs no angle.
@@ -1077,8 +1167,7 @@ QelGeRing* Engine::rebuild(const Path& path) {
             int i = (start + k) % n;
             Run r{es[i], i, 1, -1, false, 0.0};
             ++k;
-            while (k < n) {
-                int e = (start + k) % n;
+            for (int e = i + 1 == n ? 0 : i + 1; k < n; e = e + 1 == n ? 0 : e + 1) {
                 // Along a run its edges mostly name the run's own source: no call for those.
                 if (es[e] < 0 || r.src < 0 || (es[e] != r.src && !sameCarrier(es[e], r.src))) break;
                 ++r.count;
@@ -1276,6 +1365,7 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
             }
     eng.reserve(segments, rings);
     eng.setFrame(KvGePoint2d(0.5 * (lo.x + hi.x), 0.5 * (lo.y + hi.y)), ext);
+    eng.setCellFrame(std::max(hi.x - lo.x, hi.y - lo.y));
     eng.noteCorners(subject);
     eng.noteCorners(clip);
     ClipperLib::Clipper clipper;

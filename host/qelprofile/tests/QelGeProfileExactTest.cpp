@@ -518,6 +518,50 @@ TEST(QelGeProfileExact, ResultsStayTheSameToTheLastBit) {
     }
 }
 
+// Where a union keeps few of its operands' vertices, the arcs with no vertex of the result near
+// them are passed over when the result's vertices are given their sources. Small discs inside one
+// operand, gone in the union, make most of the vertices vanish (about 4,150 given, 440 kept) and
+// must change nothing: the rings with shallow arcs around them keep some chords of arcs beside
+// other sources, whose vertices must still find the sources they were made from. Both digests are
+// the one the engine gave for these rings before it passed over any arc.
+TEST(QelGeProfileExact, ArcsKeepTheirSourcesWhereTheUnionDropsMostVertices) {
+    const auto unionWithDiscs = [](int discsASide) {
+        auto a = of({ring({{4.0308956297845153, 8.1427127542425008},
+                           {2.8958928966848392, 10.093905232606526},
+                           {0.54894394556434056, 8.4331900184512172},
+                           {1.1401496376219522, 6.0791343669713385},
+                           {3.8437542582498221, 6.1558376322949613}},
+                          {-0.0023999734504925154, 0, 0, 0, 0}),
+                     ring({{6.1152143464001849, 2.2281065996341836},
+                           {3.6772382685951279, 4.4448215258969928},
+                           {0.52948960950169077, 3.5589857767599948},
+                           {0.90985038428867915, 1.5196355658675866},
+                           {2.763842678039159, -0.97355259382582249},
+                           {5.5107135941371936, 0.35130542291606925}},
+                          {0, 0, -1.1015904142340049, 0, 0, 0.010499200798649078})});
+        auto b = of({ring({{8.6620545052847078, 4.8218886088446338},
+                           {6.6602944498127403, 6.5878540011641098},
+                           {3.8172141441270009, 5.1361985989161196},
+                           {4.6639777036083245, 2.3613951744267254},
+                           {8.1127458773659189, 1.6362537674235336}},
+                          {-0.038340541611621461, 0.0085221631751861929, 0.31535732308646891, -0.015778282819718582,
+                           -0.016938584058611927})});
+        // Discs of radius 0.05 on a grid of 0.2 from (6, 3.5), well inside b's ring.
+        for (int i = 0; i < discsASide; ++i)
+            for (int j = 0; j < discsASide; ++j)
+                EXPECT_EQ(b->appendRing(circle(6.0 + 0.2 * i, 3.5 + 0.2 * j, 0.05)), Korv::eOk);
+        std::unique_ptr<QelGeProfile> r(a->booleanOp(*b, QelGeProfile::kUnion, KvGeTol(1e-4, 1e-6)));
+        EXPECT_NE(r, nullptr);
+        return digestOf(r.get());
+    };
+    for (int discs : {0, 6}) {
+        SCOPED_TRACE(discs);
+        const Digest d = unionWithDiscs(discs);
+        EXPECT_EQ(d.h, 0x0230fcf3e0489b38ULL) << std::hex << "0x" << d.h << "ULL\n"
+                                              << (d.text.size() < 3000 ? d.text : "");
+    }
+}
+
 // A thread keeps the engine's buffers from one operation to the next. Whatever ran before on
 // the thread (a larger operation, a smaller one, the same one) must not show in a result: each
 // operation's bits are those it gives on a thread that has run nothing else.
