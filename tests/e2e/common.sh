@@ -105,6 +105,17 @@ KVS
   korvex --script "$WORK/$1-3.kvs" --transcript "$WORK/$1-3.txt" > /dev/null 2> "$WORK/$1-3.err" \
     || fail "$1: the options run failed: $(cat "$WORK/$1-3.err")"
 }
+# scene_2d: builds $WORK/s.scene into C:\s.dwg and draws it through the 2D conversion dialog (a
+# DXF of plain 2D objects) into $WORK/c/out/s-2d.dxf, as a user answers the dialog.
+scene_2d() {
+  "$PRODUCT/Bin/kvmksample" "$WORK/s.scene" "$WORK/c/s.dwg" > /dev/null || fail "the scene was not built"
+  printf '%s\n' '@load ZevaBaseDb' '@load ZevaUtilDb' '@load ZevaUtilUi' '@open C:\s.dwg' \
+    '@msgbox ok if "Das gespeicherte Ausgabeformat ist unbekannt; das Zeichnungsformat 2018 wird verwendet."' \
+    '@dialog ZevaUtilUi:10056 { click 12198; select 12206 5; set 12204 "C:\out\s-2d.dxf"; ok }' \
+    'ZEVA_2DCONVERSIONS' '@close' > "$WORK/s.kvs"
+  korvex --script "$WORK/s.kvs" --transcript "$WORK/s.txt" > "$WORK/s.out" 2> "$WORK/s.err" \
+    || fail "the run failed: $(cat "$WORK/s.err")"
+}
 # bp_bills NAME PROJECT: the building-part bill of C:\road\NAME.dwg in GAEB 2000 and then GAEB
 # DA XML, written to $WORK/c/out/Gaeb/NAME_btm.p81 and .x81 through the settings dialog of the tender
 # output, answered as a user does: phase D81, the project name PROJECT, GAEB 2000 (1073) and then

@@ -45,12 +45,7 @@ wall 28 0 28 6 0.3 2.75
 windowstyle N frameWidth=0.3 frameDepth=0.1 sashWidth=0.05
 cornerwindow 3 4 0.4 1.6 0.9 1.5
 SCENE
-"$PRODUCT/Bin/kvmksample" s.scene c/s.dwg > /dev/null || fail "the scene was not built"
-printf '%s\n' '@load ZevaBaseDb' '@load ZevaUtilDb' '@load ZevaUtilUi' '@open C:\s.dwg' \
-  '@msgbox ok if "Das gespeicherte Ausgabeformat ist unbekannt; das Zeichnungsformat 2018 wird verwendet."' \
-  '@dialog ZevaUtilUi:10056 { click 12198; select 12206 5; set 12204 "C:\out\s-2d.dxf"; ok }' \
-  'ZEVA_2DCONVERSIONS' '@close' > s.kvs
-korvex --script s.kvs --transcript s.txt > s.out 2> s.err || fail "the run failed: $(cat s.err)"
+scene_2d
 "$py" - c/out/s-2d.dxf > check.txt 2>&1 << 'PY' || fail "$(cat check.txt)"
 import sys
 import ezdxf

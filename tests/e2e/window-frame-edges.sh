@@ -52,12 +52,7 @@ door 2 3 0 1.0 2.1
 doorstyle J frameWidth=0.6 frameDepth=0.12
 door 2 5.5 0 2.4 1.0
 SCENE
-"$PRODUCT/Bin/kvmksample" s.scene c/s.dwg > /dev/null || fail "the scene was not built"
-printf '%s\n' '@load ZevaBaseDb' '@load ZevaUtilDb' '@load ZevaUtilUi' '@open C:\s.dwg' \
-  '@msgbox ok if "Das gespeicherte Ausgabeformat ist unbekannt; das Zeichnungsformat 2018 wird verwendet."' \
-  '@dialog ZevaUtilUi:10056 { click 12198; select 12206 5; set 12204 "C:\out\s-2d.dxf"; ok }' \
-  'ZEVA_2DCONVERSIONS' '@close' > s.kvs
-korvex --script s.kvs --transcript s.txt > s.out 2> s.err || fail "the run failed: $(cat s.err)"
+scene_2d
 "$py" - c/out/s-2d.dxf > check.txt 2>&1 << 'PY' || fail "$(cat check.txt)"
 import sys
 import ezdxf
