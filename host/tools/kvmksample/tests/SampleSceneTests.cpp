@@ -70,6 +70,21 @@ KvDbObjectIdArray modelSpaceIds(KvDbDatabase& db) {
     return ids;
 }
 
+// The volume of the body of the nth wall (from 1) in model space, 0 when there is none.
+double nthWallVolume(KvDbDatabase& db, int nth) {
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    int walls = 0;
+    for (int i = 0; i < ids.length(); ++i) {
+        KvDbObjectPointer<QelDbWall> wall(ids[i], KvDb::kForRead);
+        if (wall.openStatus() == Korv::eOk && ++walls == nth) {
+            Volumod::Body body;
+            EXPECT_EQ(wall->bodyLocal(body), Korv::eOk);
+            return body.volume();
+        }
+    }
+    return 0.0;
+}
+
 // The faces of the first object in model space, a roof (none if it is not one).
 std::vector<QelRoofFaceGeometry> firstRoofFaces(KvDbDatabase& db) {
     const KvDbObjectIdArray ids = modelSpaceIds(db);
@@ -1322,27 +1337,14 @@ TEST(SampleHouse, ACornerWindowLineTurnsAtTheCornerOfTwoStraightWalls) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
-        auto wallVolume = [](KvDbDatabase& db, int nth) {
-            const KvDbObjectIdArray ids = modelSpaceIds(db);
-            int walls = 0;
-            for (int i = 0; i < ids.length(); ++i) {
-                KvDbObjectPointer<QelDbWall> wall(ids[i], KvDb::kForRead);
-                if (wall.openStatus() == Korv::eOk && ++walls == nth) {
-                    Volumod::Body body;
-                    EXPECT_EQ(wall->bodyLocal(body), Korv::eOk);
-                    return body.volume();
-                }
-            }
-            return 0.0;
-        };
         KvDbDatabase plain(true, true), db(true, true);
         kvsample::SceneResult r;
         ASSERT_EQ(kvsample::buildScene(&plain, row.walls, r), Korv::eOk) << r.error;
         ASSERT_EQ(kvsample::buildScene(&db, row.walls + row.line, r), Korv::eOk) << r.error;
         EXPECT_EQ(r.windows, 1);
         // Relative: the half disc's hole is taken on chords.
-        EXPECT_NEAR(wallVolume(plain, 1) - wallVolume(db, 1), row.lostA, row.within * row.lostA);
-        EXPECT_NEAR(wallVolume(plain, 2) - wallVolume(db, 2), row.lost, row.within * row.lost);
+        EXPECT_NEAR(nthWallVolume(plain, 1) - nthWallVolume(db, 1), row.lostA, row.within * row.lostA);
+        EXPECT_NEAR(nthWallVolume(plain, 2) - nthWallVolume(db, 2), row.lost, row.within * row.lost);
         const KvDbObjectIdArray ids = modelSpaceIds(db);
         std::vector<KvDbObjectId> walls;
         for (int i = 0; i < ids.length(); ++i) {
@@ -1460,19 +1462,6 @@ TEST(SampleHouse, ASplayedOrRebatedCornerWindowTakesItsStepAtEachLegsFreeJambOnl
         {"from the joint, rebated inner", "wall 30 20 38 20 0.3 2.75\nwall 30 26 30 20 0.3 2.75\n",
          "rebate 0.05 0.06 left", 0.512445, 0.379245},
     };
-    auto wallVolume = [](KvDbDatabase& db, int nth) {
-        const KvDbObjectIdArray ids = modelSpaceIds(db);
-        int walls = 0;
-        for (int i = 0; i < ids.length(); ++i) {
-            KvDbObjectPointer<QelDbWall> wall(ids[i], KvDb::kForRead);
-            if (wall.openStatus() == Korv::eOk && ++walls == nth) {
-                Volumod::Body body;
-                EXPECT_EQ(wall->bodyLocal(body), Korv::eOk);
-                return body.volume();
-            }
-        }
-        return 0.0;
-    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         KvDbDatabase plain(true, true), db(true, true);
@@ -1481,8 +1470,8 @@ TEST(SampleHouse, ASplayedOrRebatedCornerWindowTakesItsStepAtEachLegsFreeJambOnl
         ASSERT_EQ(kvsample::buildScene(&db, row.walls + "cornerwindow 1 2 1.2 0.9 0.9 1.5 " + row.steps + "\n", r),
                   Korv::eOk)
             << r.error;
-        EXPECT_NEAR(wallVolume(plain, 1) - wallVolume(db, 1), row.lostA, 1e-9);
-        EXPECT_NEAR(wallVolume(plain, 2) - wallVolume(db, 2), row.lostB, 1e-9);
+        EXPECT_NEAR(nthWallVolume(plain, 1) - nthWallVolume(db, 1), row.lostA, 1e-9);
+        EXPECT_NEAR(nthWallVolume(plain, 2) - nthWallVolume(db, 2), row.lostB, 1e-9);
     }
     const std::string l = "wall 0 0 8 0 0.3 2.75\nwall 8 0 8 6 0.3 2.75\ncornerwindow 1 2 1 1 0.9 1.5 ";
     struct Bad {
