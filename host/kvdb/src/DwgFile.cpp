@@ -288,9 +288,14 @@ using PendingRecord = KvDbDatabaseImp::PendingRecord;
 struct LoadContext {
     KvDbDatabase* db = nullptr;
     std::vector<ClassEntry> classes;
-    std::vector<KvRxClass*> resolved; // per class index, looked up once
-    std::vector<bool> lookedUp;
-    std::vector<bool> references; // per class index: its objects are block references
+    // Per class index, looked up once: the registered class, and whether its
+    // objects are block references. One row a class, read for every record.
+    struct Resolved {
+        KvRxClass* cls = nullptr;
+        bool lookedUp = false;
+        bool reference = false;
+    };
+    std::vector<Resolved> resolved;
     // Whether a block reference was read: without one no block can contain another.
     bool anyReference = false;
     std::vector<PendingRecord, kvdbi::LargeAllocator<PendingRecord>> records; // ascending handles
@@ -368,17 +373,18 @@ void loadRecord(LoadContext& ctx, const PendingRecord& r) {
 
     int reason = 0;
     KvDbObject* obj = nullptr;
-    if (!ctx.lookedUp[classIndex]) {
+    LoadContext::Resolved& known = ctx.resolved[classIndex];
+    if (!known.lookedUp) {
         // Only a registered class that makes database objects is kept: the
         // others' records become proxies.
         KvRxClass* found = kvrxFindKvRxClass(ce.name.c_str());
         if (found && found->constructor() && found->isDerivedFrom(KvDbObject::desc())) {
-            ctx.resolved[classIndex] = found;
-            ctx.references[classIndex] = found->isDerivedFrom(KvDbBlockReference::desc());
+            known.cls = found;
+            known.reference = found->isDerivedFrom(KvDbBlockReference::desc());
         }
-        ctx.lookedUp[classIndex] = true;
+        known.lookedUp = true;
     }
-    if (KvRxClass* cls = ctx.resolved[classIndex]) {
+    if (KvRxClass* cls = known.cls) {
         // The object is nearly always of the class itself; only another one's
         // kind is asked for.
         KvRxObject* made = cls->create();
@@ -386,8 +392,7 @@ void loadRecord(LoadContext& ctx, const PendingRecord& r) {
         obj = ofTheClass ? static_cast<KvDbObject*>(made) : KvDbObject::cast(made);
         if (!obj) delete made;
         if (obj) {
-            if (ofTheClass ? ctx.references[classIndex] : KvDbBlockReference::cast(obj) != nullptr)
-                ctx.anyReference = true;
+            if (ofTheClass ? known.reference : KvDbBlockReference::cast(obj) != nullptr) ctx.anyReference = true;
             attach(ctx, stub, obj, r);
             if (!xdata.empty()) obj->state()->rare().xdata = xdata;
             Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, db, r.data(), r.dataLen(), ctx.fields.get());
@@ -532,9 +537,7 @@ bool readClasses(const std::pair<const uint8_t*, size_t>& section, LoadContext& 
         ctx.classes.push_back(c);
     }
     if (!r.ok || r.pos != r.n) return false;
-    ctx.resolved.assign(ctx.classes.size(), nullptr);
-    ctx.lookedUp.assign(ctx.classes.size(), false);
-    ctx.references.assign(ctx.classes.size(), false);
+    ctx.resolved.assign(ctx.classes.size(), LoadContext::Resolved());
     return true;
 }
 
@@ -867,8 +870,11 @@ public:
             // follows it, the count, and what lies in front.
             std::vector<kvdb::FilePiece> tail = {{mObjs.data(), mObjs.size()}};
             tail.insert(tail.end(), back.begin(), back.end());
-            if (mFile.writeAt(mAt + mSent, tail) != Korv::eOk || mFile.writeAt(mAt, {{&count, 4}}) != Korv::eOk ||
-                mFile.writeAt(0, front) != Korv::eOk || mFile.truncate(frontBytes + size() + backBytes) != Korv::eOk)
+            // The count follows what lies in front: both in one write.
+            std::vector<kvdb::FilePiece> head = front;
+            head.push_back({&count, 4});
+            if (mFile.writeAt(mAt + mSent, tail) != Korv::eOk || mFile.writeAt(0, head) != Korv::eOk ||
+                mFile.truncate(frontBytes + size() + backBytes) != Korv::eOk)
                 return Korv::eFileAccess;
             return Korv::eOk;
         }
