@@ -836,7 +836,8 @@ private:
 class ObjectsOut {
 public:
     static constexpr size_t kPart = size_t(1) << 20;
-    // `guessAt` and `guessBytes`: where the payload began in the last file and how long it was.
+    // `guessAt` and `guessBytes`: where the payload began in the last file and how long it was
+    // (0 for a first save, whose length is not known).
     ObjectsOut(kvdb::FileReplacement& file, kvdbi::ByteSink& objs, ObjectsChecksum& checksum, uint64_t guessAt,
                uint64_t guessBytes)
         : mFile(file), mObjs(objs), mChecksum(checksum), mAt(guessAt), mGuessBytes(guessBytes) {}
@@ -873,6 +874,7 @@ public:
             // The count follows what lies in front: both in one write.
             std::vector<kvdb::FilePiece> head = front;
             head.push_back({&count, 4});
+            reserveThrough(frontBytes + size() + backBytes);
             if (mFile.writeAt(mAt + mSent, tail) != Korv::eOk || mFile.writeAt(0, head) != Korv::eOk ||
                 mFile.truncate(frontBytes + size() + backBytes) != Korv::eOk)
                 return Korv::eFileAccess;
@@ -897,8 +899,10 @@ private:
         mChecksum.sinkEmptied();
         if (!mFile.begun()) {
             if (Korv::ErrorStatus es = mFile.begin(); es != Korv::eOk) return es;
-            mFile.reserve(mAt + mGuessBytes); // the file most likely gets as long as the last
         }
+        // The file most likely gets as long as the last; a first save gets
+        // its disk part by part, so that it never has more to give back.
+        reserveThrough(mAt + std::max(mGuessBytes, mSent + mObjs.size()));
         if (mFile.writeAt(mAt + mSent, {{mObjs.data(), mObjs.size()}}) != Korv::eOk) return Korv::eFileAccess;
         mFile.startWriteOut(mAt + mSent, mObjs.size());
         mSent += mObjs.size();
@@ -906,12 +910,19 @@ private:
         return Korv::eOk;
     }
 
+    void reserveThrough(uint64_t end) {
+        if (end <= mReserved) return;
+        mFile.reserve(end);
+        mReserved = end;
+    }
+
     kvdb::FileReplacement& mFile;
     kvdbi::ByteSink& mObjs;
     ObjectsChecksum& mChecksum;
     const uint64_t mAt; // where the payload is thought to begin; 0: kept whole in memory
     const uint64_t mGuessBytes;
-    uint64_t mSent = 0; // bytes of the payload already in the file
+    uint64_t mSent = 0;     // bytes of the payload already in the file
+    uint64_t mReserved = 0; // the file's length of disk asked for so far
 };
 
 // The class table of a file being written: an index per filed class name.
@@ -1205,7 +1216,7 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
         // that proves wrong only costs moving the records sent ahead.
         guessAt = payloadAtOfClassesMet(mImp.get(), version);
         if (guessAt == 0) guessAt = objectsPayloadAt(mImp.get(), classes, version);
-        guessBytes = mImp->byHandle.size() * 192;
+        guessBytes = 0;
     }
     image.objs.b.reserve(guessAt ? ObjectsOut::kPart + (size_t(64) << 10)
                                  : std::max<size_t>(mImp->lastObjsBytes, mImp->byHandle.size() * 192 + 64));
