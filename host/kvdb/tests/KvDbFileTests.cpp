@@ -621,7 +621,7 @@ TEST_F(FileTest, AReplacementWritesEveryPieceInOrderAndCutsToTheLengthAsked) {
     std::vector<std::string> texts;
     for (int i = 0; i < 300; ++i)
         texts.push_back(i % 7 == 3 ? std::string() : std::string(size_t(i % 13) + 1, char('a' + i % 26)));
-    texts.push_back(std::string(size_t(3) << 20, 'Z')); // beyond what one call may take at once on some systems
+    texts.push_back(std::string(size_t(3) << 20, 'Z')); // a large one last, as a section is
     std::vector<kvdb::FilePiece> pieces;
     std::string expected;
     for (const std::string& t : texts) {
