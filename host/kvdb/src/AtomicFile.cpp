@@ -9,10 +9,12 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 #include "kvbase/WriteFailure.h"
@@ -50,43 +52,69 @@ bool isFolder(const std::string& path) {
     return stat(path.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode);
 }
 
+// Writes `size` bytes at `at`, as many calls as the system needs.
+bool writeRange(int fd, uint64_t at, const char* p, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::pwrite(fd, p, size, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            kv::noteWriteError(n < 0 ? errno : EIO);
+            return false;
+        }
+        p += n;
+        at += static_cast<uint64_t>(n);
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
 // Writes every byte of the pieces one after the other from `at` on, as few
-// calls as the system allows; `first` is cleared at the first piece written,
-// which the hook hears of.
+// calls as the system allows (the pieces of a drawing's head and sections go
+// in one gathered write); `first` is cleared at the first piece written,
+// which the hook hears of: that piece goes alone.
 bool writeAll(int fd, uint64_t at, const std::vector<FilePiece>& pieces, bool& first) {
-    for (const FilePiece& piece : pieces) {
-        const char* p = static_cast<const char*>(piece.data);
-        size_t left = piece.size;
-        while (left > 0) {
-            ssize_t n = ::pwrite(fd, p, left, static_cast<off_t>(at));
+    size_t next = 0;
+    if (first && !pieces.empty()) {
+        if (!writeRange(fd, at, static_cast<const char*>(pieces[0].data), pieces[0].size)) return false;
+        at += pieces[0].size;
+        next = 1;
+        first = false;
+        reached(ReplaceStep::kPartWritten);
+    }
+    constexpr size_t kGather = 64; // well below any system's limit of pieces to a call
+    iovec vec[kGather];
+    while (next < pieces.size()) {
+        size_t count = 0;
+        for (; next < pieces.size() && count < kGather; ++next) {
+            if (pieces[next].size == 0) continue;
+            vec[count].iov_base = const_cast<void*>(pieces[next].data);
+            vec[count].iov_len = pieces[next].size;
+            ++count;
+        }
+        iovec* v = vec;
+        while (count > 0) {
+            ssize_t n = ::pwritev(fd, v, static_cast<int>(count), static_cast<off_t>(at));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 kv::noteWriteError(n < 0 ? errno : EIO);
                 return false;
             }
-            p += n;
+            // A short write: on from where it stopped.
             at += static_cast<uint64_t>(n);
-            left -= static_cast<size_t>(n);
-        }
-        if (first) {
-            first = false;
-            reached(ReplaceStep::kPartWritten);
+            for (size_t done = static_cast<size_t>(n); done > 0;) {
+                if (done >= v->iov_len) {
+                    done -= v->iov_len;
+                    ++v;
+                    --count;
+                } else {
+                    v->iov_base = static_cast<char*>(v->iov_base) + done;
+                    v->iov_len -= done;
+                    done = 0;
+                }
+            }
         }
     }
     return true;
-}
-
-// The process's umask, read without setting it (another thread may be
-// creating files): a saved file gets the permissions a plain create gives it.
-mode_t currentUmask() {
-    mode_t mask = 022;
-    if (FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[128];
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
-        std::fclose(status);
-    }
-    return mask;
 }
 
 bool syncFolder(const std::string& folder) {
@@ -99,17 +127,35 @@ bool syncFolder(const std::string& folder) {
 
 // Creates this save's own temporary file beside `path` ("<path>.tmp-<pid>-XXXXXX"),
 // locked for as long as it is open so that no other saver takes it for stale.
+// Created with the permissions a plain create gives (the system applies the
+// umask and the folder's default access list), in one call: a name of six
+// letters or digits, another one when it is taken.
 int createTemporary(const std::string& path, std::string& tmp) {
-    std::string pattern = temporaryPrefixOf(path) + std::to_string(::getpid()) + "-XXXXXX";
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        kv::noteWriteError(errno);
-        return -1;
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<uint64_t> counter{0};
+    const std::string prefix = temporaryPrefixOf(path) + std::to_string(::getpid()) + "-";
+    timespec now{};
+    (void)::clock_gettime(CLOCK_REALTIME, &now);
+    uint64_t seed = (static_cast<uint64_t>(now.tv_sec) << 30) ^ static_cast<uint64_t>(now.tv_nsec) ^
+                    (counter.fetch_add(1, std::memory_order_relaxed) * 0x9E3779B97F4A7C15ull);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // splitmix64: every attempt a different, evenly spread word
+        uint64_t z = (seed += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        std::string name = prefix;
+        for (int i = 0; i < 6; ++i, z /= 62) name += kLetters[z % 62];
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            tmp = name;
+            (void)::flock(fd, LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST) break;
     }
-    tmp = pattern;
-    (void)::flock(fd, LOCK_EX | LOCK_NB);
-    (void)::fchmod(fd, 0666 & ~currentUmask());
-    return fd;
+    kv::noteWriteError(errno);
+    return -1;
 }
 
 // Writes a new temporary file beside `path` and syncs it; the file is closed
@@ -337,6 +383,10 @@ Korv::ErrorStatus FileReplacement::readAt(uint64_t at, void* into, size_t size) 
 
 Korv::ErrorStatus FileReplacement::truncate(uint64_t size) {
     if (mFd < 0) return Korv::eFileAccess;
+    // A file already of that length is left alone: cutting it to its own
+    // length still costs the file system a journal entry.
+    struct stat sb;
+    if (::fstat(mFd, &sb) == 0 && sb.st_size >= 0 && static_cast<uint64_t>(sb.st_size) == size) return Korv::eOk;
     return noted(::ftruncate(mFd, static_cast<off_t>(size)) == 0) ? Korv::eOk : Korv::eFileAccess;
 }
 

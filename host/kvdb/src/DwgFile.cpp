@@ -288,9 +288,14 @@ using PendingRecord = KvDbDatabaseImp::PendingRecord;
 struct LoadContext {
     KvDbDatabase* db = nullptr;
     std::vector<ClassEntry> classes;
-    std::vector<KvRxClass*> resolved; // per class index, looked up once
-    std::vector<bool> lookedUp;
-    std::vector<bool> references; // per class index: its objects are block references
+    // Per class index, looked up once: the registered class, and whether its
+    // objects are block references. One row a class, read for every record.
+    struct Resolved {
+        KvRxClass* cls = nullptr;
+        bool lookedUp = false;
+        bool reference = false;
+    };
+    std::vector<Resolved> resolved;
     // Whether a block reference was read: without one no block can contain another.
     bool anyReference = false;
     std::vector<PendingRecord, kvdbi::LargeAllocator<PendingRecord>> records; // ascending handles
@@ -368,17 +373,18 @@ void loadRecord(LoadContext& ctx, const PendingRecord& r) {
 
     int reason = 0;
     KvDbObject* obj = nullptr;
-    if (!ctx.lookedUp[classIndex]) {
+    LoadContext::Resolved& known = ctx.resolved[classIndex];
+    if (!known.lookedUp) {
         // Only a registered class that makes database objects is kept: the
         // others' records become proxies.
         KvRxClass* found = kvrxFindKvRxClass(ce.name.c_str());
         if (found && found->constructor() && found->isDerivedFrom(KvDbObject::desc())) {
-            ctx.resolved[classIndex] = found;
-            ctx.references[classIndex] = found->isDerivedFrom(KvDbBlockReference::desc());
+            known.cls = found;
+            known.reference = found->isDerivedFrom(KvDbBlockReference::desc());
         }
-        ctx.lookedUp[classIndex] = true;
+        known.lookedUp = true;
     }
-    if (KvRxClass* cls = ctx.resolved[classIndex]) {
+    if (KvRxClass* cls = known.cls) {
         // The object is nearly always of the class itself; only another one's
         // kind is asked for.
         KvRxObject* made = cls->create();
@@ -386,8 +392,7 @@ void loadRecord(LoadContext& ctx, const PendingRecord& r) {
         obj = ofTheClass ? static_cast<KvDbObject*>(made) : KvDbObject::cast(made);
         if (!obj) delete made;
         if (obj) {
-            if (ofTheClass ? ctx.references[classIndex] : KvDbBlockReference::cast(obj) != nullptr)
-                ctx.anyReference = true;
+            if (ofTheClass ? known.reference : KvDbBlockReference::cast(obj) != nullptr) ctx.anyReference = true;
             attach(ctx, stub, obj, r);
             if (!xdata.empty()) obj->state()->rare().xdata = xdata;
             Korv::ErrorStatus es = kvdbi::readRecordFields(obj, stub, db, r.data(), r.dataLen(), ctx.fields.get());
@@ -532,9 +537,7 @@ bool readClasses(const std::pair<const uint8_t*, size_t>& section, LoadContext& 
         ctx.classes.push_back(c);
     }
     if (!r.ok || r.pos != r.n) return false;
-    ctx.resolved.assign(ctx.classes.size(), nullptr);
-    ctx.lookedUp.assign(ctx.classes.size(), false);
-    ctx.references.assign(ctx.classes.size(), false);
+    ctx.resolved.assign(ctx.classes.size(), LoadContext::Resolved());
     return true;
 }
 
@@ -833,7 +836,8 @@ private:
 class ObjectsOut {
 public:
     static constexpr size_t kPart = size_t(1) << 20;
-    // `guessAt` and `guessBytes`: where the payload began in the last file and how long it was.
+    // `guessAt` and `guessBytes`: where the payload began in the last file and how long it was
+    // (0 for a first save, whose length is not known).
     ObjectsOut(kvdb::FileReplacement& file, kvdbi::ByteSink& objs, ObjectsChecksum& checksum, uint64_t guessAt,
                uint64_t guessBytes)
         : mFile(file), mObjs(objs), mChecksum(checksum), mAt(guessAt), mGuessBytes(guessBytes) {}
@@ -867,8 +871,12 @@ public:
             // follows it, the count, and what lies in front.
             std::vector<kvdb::FilePiece> tail = {{mObjs.data(), mObjs.size()}};
             tail.insert(tail.end(), back.begin(), back.end());
-            if (mFile.writeAt(mAt + mSent, tail) != Korv::eOk || mFile.writeAt(mAt, {{&count, 4}}) != Korv::eOk ||
-                mFile.writeAt(0, front) != Korv::eOk || mFile.truncate(frontBytes + size() + backBytes) != Korv::eOk)
+            // The count follows what lies in front: both in one write.
+            std::vector<kvdb::FilePiece> head = front;
+            head.push_back({&count, 4});
+            reserveThrough(frontBytes + size() + backBytes);
+            if (mFile.writeAt(mAt + mSent, tail) != Korv::eOk || mFile.writeAt(0, head) != Korv::eOk ||
+                mFile.truncate(frontBytes + size() + backBytes) != Korv::eOk)
                 return Korv::eFileAccess;
             return Korv::eOk;
         }
@@ -891,8 +899,10 @@ private:
         mChecksum.sinkEmptied();
         if (!mFile.begun()) {
             if (Korv::ErrorStatus es = mFile.begin(); es != Korv::eOk) return es;
-            mFile.reserve(mAt + mGuessBytes); // the file most likely gets as long as the last
         }
+        // The file most likely gets as long as the last; a first save gets
+        // its disk part by part, so that it never has more to give back.
+        reserveThrough(mAt + std::max(mGuessBytes, mSent + mObjs.size()));
         if (mFile.writeAt(mAt + mSent, {{mObjs.data(), mObjs.size()}}) != Korv::eOk) return Korv::eFileAccess;
         mFile.startWriteOut(mAt + mSent, mObjs.size());
         mSent += mObjs.size();
@@ -900,12 +910,19 @@ private:
         return Korv::eOk;
     }
 
+    void reserveThrough(uint64_t end) {
+        if (end <= mReserved) return;
+        mFile.reserve(end);
+        mReserved = end;
+    }
+
     kvdb::FileReplacement& mFile;
     kvdbi::ByteSink& mObjs;
     ObjectsChecksum& mChecksum;
     const uint64_t mAt; // where the payload is thought to begin; 0: kept whole in memory
     const uint64_t mGuessBytes;
-    uint64_t mSent = 0; // bytes of the payload already in the file
+    uint64_t mSent = 0;     // bytes of the payload already in the file
+    uint64_t mReserved = 0; // the file's length of disk asked for so far
 };
 
 // The class table of a file being written: an index per filed class name.
@@ -1199,7 +1216,7 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
         // that proves wrong only costs moving the records sent ahead.
         guessAt = payloadAtOfClassesMet(mImp.get(), version);
         if (guessAt == 0) guessAt = objectsPayloadAt(mImp.get(), classes, version);
-        guessBytes = mImp->byHandle.size() * 192;
+        guessBytes = 0;
     }
     image.objs.b.reserve(guessAt ? ObjectsOut::kPart + (size_t(64) << 10)
                                  : std::max<size_t>(mImp->lastObjsBytes, mImp->byHandle.size() * 192 + 64));

@@ -198,18 +198,17 @@ KvDbObjectId ItemFiler::idOfFiled(uint64_t value) {
     } else if (mDb) {
         if (value == mLastHandle[0]) {
             id = KvDbObjectId(mLastStub[0]);
+            mNewer = 0;
         } else if (value == mLastHandle[1]) {
             id = KvDbObjectId(mLastStub[1]);
-            std::swap(mLastHandle[0], mLastHandle[1]);
-            std::swap(mLastStub[0], mLastStub[1]);
+            mNewer = 1;
         } else {
             KvDbStub* s = mResolve ? mResolve(mResolveContext, value) : nullptr;
             if (s) id = KvDbObjectId(s);
             else (void)mDb->getKvDbObjectId(id, true, KvDbHandle(value)); // an unknown handle gives the null id
-            mLastHandle[1] = mLastHandle[0];
-            mLastStub[1] = mLastStub[0];
-            mLastHandle[0] = value;
-            mLastStub[0] = id.stub();
+            mNewer ^= 1u;
+            mLastHandle[mNewer] = value;
+            mLastStub[mNewer] = id.stub();
         }
     }
     return id;

@@ -587,8 +587,12 @@ private:
     // layers, linetypes and owners, and a handle's stub never changes.
     StubResolver mResolve = nullptr;
     const void* mResolveContext = nullptr;
+    // Two identifiers kept; a hit leaves them in place (an entity reads its
+    // layer and its linetype in turn, each found where it was), a new one
+    // takes the place of the one used less recently.
     uint64_t mLastHandle[2] = {0, 0};
     KvDbStub* mLastStub[2] = {nullptr, nullptr};
+    unsigned mNewer = 0; // the place used last
 };
 
 // ---- snapshots (cancel, transactions) -------------------------------------------

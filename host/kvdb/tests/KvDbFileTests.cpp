@@ -592,6 +592,67 @@ bool exists(const std::string& path) {
 }
 } // namespace
 
+// A saved drawing and its backup get the permissions a plain create gives
+// under the process's umask, whatever the umask.
+TEST_F(FileTest, ASavedDrawingGetsThePermissionsOfAPlainCreate) {
+    const struct { mode_t umask, mode; } cases[] = {{022, 0644}, {027, 0640}, {077, 0600}, {002, 0664}, {0, 0666}};
+    KvDbDatabase db;
+    auto* t = new KvTestThing();
+    addToNod(&db, L"T", t);
+    const mode_t kept = ::umask(022);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.umask);
+        std::remove(dir.native("p.dwg").c_str());
+        (void)::umask(c.umask);
+        const Korv::ErrorStatus es = db.saveAs(dir.file("p.dwg").c_str());
+        (void)::umask(kept);
+        ASSERT_EQ(es, Korv::eOk);
+        struct stat sb;
+        ASSERT_EQ(stat(dir.native("p.dwg").c_str(), &sb), 0);
+        EXPECT_EQ(sb.st_mode & 07777, c.mode);
+        EXPECT_EQ(temporariesOf(dir.native("p.dwg")), 0);
+    }
+}
+
+// The pieces of a replacement are written in order whatever their number
+// and sizes (empty ones, more than one gathered write takes, a large one);
+// a file cut to its own length or to less keeps exactly the bytes before.
+TEST_F(FileTest, AReplacementWritesEveryPieceInOrderAndCutsToTheLengthAsked) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 300; ++i)
+        texts.push_back(i % 7 == 3 ? std::string() : std::string(size_t(i % 13) + 1, char('a' + i % 26)));
+    texts.push_back(std::string(size_t(3) << 20, 'Z')); // a large one last, as a section is
+    std::vector<kvdb::FilePiece> pieces;
+    std::string expected;
+    for (const std::string& t : texts) {
+        pieces.push_back({t.data(), t.size()});
+        expected += t;
+    }
+    const std::string path = dir.native("r.bin");
+    ASSERT_EQ(kvdb::replaceFileAtomically(path, pieces, false), Korv::eOk);
+    EXPECT_EQ(fileBytes(path), expected);
+
+    // Written at places of the writer's choosing, the head last, into a file
+    // given 4 KB more disk than it needs; then cut. The first piece is one
+    // byte ("a"), the rest goes from byte 7 on, zeros between and after.
+    const size_t reserved = expected.size() + 4096;
+    const std::string whole = expected.substr(0, 1) + std::string(6, '\0') + expected.substr(1) +
+                              std::string(reserved - expected.size() - 6, '\0');
+    const uint64_t cuts[] = {reserved, expected.size() + 6, expected.size() - 5, 10};
+    for (const uint64_t cutTo : cuts) {
+        SCOPED_TRACE(cutTo);
+        kvdb::FileReplacement file(path);
+        ASSERT_EQ(file.begin(), Korv::eOk);
+        file.reserve(reserved);
+        ASSERT_EQ(file.writeAt(7, std::vector<kvdb::FilePiece>(pieces.begin() + 1, pieces.end())), Korv::eOk);
+        ASSERT_EQ(file.writeAt(0, {pieces[0], {"", 0}}), Korv::eOk);
+        ASSERT_EQ(file.truncate(cutTo), Korv::eOk);
+        ASSERT_EQ(file.commit(false), Korv::eOk);
+        EXPECT_EQ(fileBytes(path), whole.substr(0, static_cast<size_t>(cutTo)));
+    }
+}
+
+
 // A save with backup killed at each of its steps: the path always holds the
 // old or the new complete drawing, and the next save or open clears the
 // temporary file the killed one left.
