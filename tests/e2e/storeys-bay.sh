@@ -61,6 +61,14 @@ Dachgeschoss: R2.01 29.26 R2.02 44.66 = 73.92; Erdgeschoss: NRF 98.36 KGF 12.94 
 expect "$(roomrows bay/Trelvo_Massen_Räume1.xlsx "R0.01 R0.02 R1.01 R1.02 R2.01 R2.02")" "R0.01 65.00 36.96 36.96 25.00;\
 R0.02 77.21 61.40 61.40 29.70;R1.01 67.50 27.16 27.16 25.00;R1.02 78.30 46.56 46.56 29.00;R2.01 46.00 29.26 33.79 23.00;\
 R2.02 54.00 44.66 51.57 27.00;" "the bay house's room workbook"
+# Each storey's group sums its rooms' wall rows (65.00 + 77.21, 67.50 + 78.30, 46.00 + 54.00), and
+# the summary's total is the sum of the storeys: walls 142.21 + 145.80 + 100.00 = 388.01, floors
+# 98.36 + 73.72 + 73.92 = 246.00, ceilings 98.36 + 73.72 + 33.79 + 51.57 = 257.44, perimeters
+# 54.70 + 54.00 + 50.00 = 158.70.
+cells bay/Trelvo_Massen_Räume1.xlsx Wandflächen > bay/wallrows.tsv
+expect "$(for g in 01 02 03; do on "$g Summe" M bay/wallrows.tsv; done | paste -sd' ') \
+$(for c in D F J L; do on Gesamtsumme "$c" bay/Trelvo_Massen_Räume1.xlsx.tsv; done | paste -sd' ')" \
+  "142.21 145.80 100.00 388.01 246.00 257.44 158.70" "the room workbook's storey sums and total"
 for format in x81 p81; do
   expect "$(roombill bay | grep "^$format ")" "$format R0.01 65.000 36.960 36.960 25.000; R0.02 77.207 61.398 61.398 29.695; \
 01 142.207 98.358 98.358 54.695; R1.01 67.500 27.160 27.160 25.000; R1.02 78.300 46.560 46.560 29.000; \
