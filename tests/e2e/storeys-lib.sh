@@ -118,7 +118,7 @@ storeyfigures() {
 }
 
 # place ANGLE DX DY: the scene or road rows on stdin turned ANGLE degrees about the origin and
-# moved by DX, DY (every x,y of a row; the corners of wall, slab and roof lines).
+# moved by DX, DY (every x,y of a row; the corners of wall, slab, arcslab and roof lines).
 place() {
   python3 -c '
 import math, re, sys
@@ -131,6 +131,11 @@ for line in sys.stdin.read().splitlines():
     kind = w[0] if w else ""
     if kind in ("", "units", "storey"):
         print(line)
+        continue
+    if kind == "arcslab":
+        for k in range(3, len(w) - 2, 3):
+            w[k], w[k + 1] = xy(w[k], w[k + 1])
+        print(" ".join(w))
         continue
     if kind not in ("wall", "slab", "roof"):
         print(re.sub(r"(-?[0-9.]+),(-?[0-9.]+)", lambda m: ",".join(xy(m.group(1), m.group(2))), line))

@@ -151,3 +151,42 @@ TEST(QelWallSection, ConnectionsFollowMovedErasedAndRestoredWallsInBlockOrder) {
     ASSERT_EQ(section.components.size(), 1u);
     EXPECT_EQ(section.components[0].profile.numRings(), 1);
 }
+
+// Walls of another storey neither join nor cut: a wall A (0,0)-(4,0), 0.20 thick, 2.50 high on
+// 0.00, with a wall B (0,0)-(0,3) from its start (an L in plan) and a wall C (2,-1)-(2,1) across
+// its middle (an X in plan), both 2.50 high on another storey: standing on A's top (2.50), over a
+// slab's gap (2.75) or below A (-2.50, their tops on A's base). Each section is that of the wall
+// drawn alone, square ends on its baseline's length: A 4.00 x 0.20 = 0.80 from x 0, B 3.00 x 0.20
+// = 0.60, C 2.00 x 0.20 = 0.40, and no wall is connected to another. B on 1.00 meets A in height
+// and mitres with it: A reaches out to x -0.10 at the outer corner, (4.10 + 3.90) / 2 x 0.20 = 0.80.
+TEST(QelWallSection, WallsOfAnotherStoreyNeitherJoinNorCut) {
+    const auto wallOn = [](KvDbDatabase& db, double x0, double y0, double x1, double y1, double z) {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(KvGePoint3d(x0, y0, z), KvGePoint3d(x1, y1, z), 0.2, 2.5), Korv::eOk);
+        return qelarchtest::append(db, w);
+    };
+    for (double z : {2.5, 2.75, -2.5}) {
+        SCOPED_TRACE(z);
+        KvDbDatabase db(true, true);
+        const KvDbObjectId a = addWall(db, 0, 0, 4, 0, 0.2);
+        const KvDbObjectId b = wallOn(db, 0, 0, 0, 3, z), c = wallOn(db, 2, -1, 2, 1, z);
+        const struct {
+            KvDbObjectId id;
+            double area, length;
+        } rows[] = {{a, 0.8, 4.0}, {b, 0.6, 3.0}, {c, 0.4, 2.0}};
+        for (const auto& r : rows) {
+            const Outline o = outlineOf(r.id);
+            EXPECT_NEAR(std::fabs(o.area), r.area, 1e-12);
+            EXPECT_NEAR(o.lo.x, 0, 1e-12);
+            EXPECT_NEAR(o.hi.x, r.length, 1e-12);
+            EXPECT_EQ(connectionsOf(r.id).length(), 0);
+        }
+    }
+    KvDbDatabase db(true, true);
+    const KvDbObjectId a = addWall(db, 0, 0, 4, 0, 0.2);
+    wallOn(db, 0, 0, 0, 3, 1.0);
+    const Outline joined = outlineOf(a);
+    EXPECT_NEAR(joined.lo.x, -0.1, 1e-12);
+    EXPECT_NEAR(std::fabs(joined.area), 0.8, 1e-12);
+    EXPECT_EQ(connectionsOf(a).length(), 1);
+}
