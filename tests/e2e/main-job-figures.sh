@@ -2104,6 +2104,14 @@ grep -qxF 'Erste Ecke: 0,-3' "$WORK/tools-transcript.txt" && grep -qxF 'Zweite E
 [ "$(grep -c '^Objekte wählen, die Schatten werfen: \[select ' "$WORK/shadow-transcript.txt")" -eq 2 ] &&
   ! grep -q 'Select objects: ' "$WORK/shadow-transcript.txt" \
   || fail "the shadow command's prompt runs into the selection: $(grep 'Schatten werfen' "$WORK/shadow-transcript.txt")"
+# So do the room commands' selections and the building-part workbook's pick, each prompt ended by
+# ": " before the answer.
+grep -qxF 'Flächenräume zum Nummerieren wählen: [select class:ZevaDbAreaRoom]' "$WORK/areas-transcript.txt" &&
+  grep -qxF 'Flächenräume und Raumgruppen wählen: [select class:ZevaDbAreaRoom]' "$WORK/areas-transcript.txt" &&
+  ! grep -q 'Select objects: ' "$WORK/areas-transcript.txt" \
+  || fail "the room commands' prompts run into the host's: $(grep 'wählen: ' "$WORK/areas-transcript.txt")"
+grep -qxF 'Bauteile wählen: [select all]' "$WORK/bp-sheet-transcript.txt" \
+  || fail "the building-part pick's prompt runs into its answer: $(grep 'Bauteile wählen' "$WORK/bp-sheet-transcript.txt")"
 
 # The two-storey house beside the sample house, one line per storey (the hand figures are
 # derived in storeys.sh): each storey's rooms, floor area and gross volume of its own.
