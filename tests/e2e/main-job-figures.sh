@@ -2125,9 +2125,11 @@ grep -qaF 'C:\out\Detail 01.dwg' "$WORK/c/out/house-detail-marker.dwg" \
 # Prompts end in ": ", so that the user's answer stands apart from the question.
 grep -qxF 'Erste Ecke: 0,-3' "$WORK/tools-transcript.txt" && grep -qxF 'Zweite Ecke: 4,-1' "$WORK/tools-transcript.txt" \
   || fail "the polyline transform's corner prompts run into their answers: $(grep 'Ecke' "$WORK/tools-transcript.txt")"
-# The shadow command's selection asks with its own German prompt, the host's English one not after it.
+# The shadow command's selection asks with its own German prompt, the host's English one not after it,
+# and takes what casts no shadow out of "[select all]" without the host's English "were filtered out".
 [ "$(grep -c '^Objekte wählen, die Schatten werfen: \[select ' "$WORK/shadow-transcript.txt")" -eq 2 ] &&
-  ! grep -q 'Select objects: ' "$WORK/shadow-transcript.txt" \
+  grep -qxF 'Objekte wählen, die Schatten werfen: [select all]' "$WORK/shadow-transcript.txt" &&
+  ! grep -q 'Select objects: \|were filtered out' "$WORK/shadow-transcript.txt" \
   || fail "the shadow command's prompt runs into the selection: $(grep 'Schatten werfen' "$WORK/shadow-transcript.txt")"
 # So do the room commands' selections and the building-part workbook's pick, each prompt ended by
 # ": " before the answer.
