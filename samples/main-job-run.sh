@@ -720,13 +720,17 @@ echo "== priorities plug-in: $(grep -m1 -o '^Roof h:[0-9A-F]*: .*' "$OUT/priorit
 # code 61) through the conversion dialog; the entity types of the file's ENTITIES section, and
 # the reading of python3-ezdxf with its audit when it is installed.
 # A file of an earlier run would make the dialog ask before replacing it.
-rm -f "$OUT/c/out/house-2d.dxf" "$OUT/c/out/house-rooms-objectfree.dwg"
+rm -f "$OUT/c/out/house-2d.dxf" "$OUT/c/out/house-2d.bmp" "$OUT/c/out/house-rooms-objectfree.dwg"
 # The detail detach's drawing of an earlier run, too.
 rm -f "$OUT/c/out/house-detail.dwg"
 # And the detail drawing made from the template, with the plan that marks it.
 rm -f "$OUT/c/out/Detail 01.dwg" "$OUT/c/out/Detail 01_"*.dwg "$OUT/c/out/house-detail-marker.dwg"
 run main-job-2d.kvs 2d-transcript.txt
 [ -s "$OUT/c/out/house-2d.dxf" ] || { echo "main job: the 2D conversion wrote no out/house-2d.dxf" >&2; exit 1; }
+# The picture of the DXF drawing, out/house-2d.bmp.
+grep -qE '^Bitmap of [0-9]+ object\(s\), 400 x 300 pixels, written: C:\\out\\house-2d\.bmp$' "$OUT/2d-transcript.txt" ||
+  { echo "main job: the 2D conversion's picture out/house-2d.bmp was not written" >&2; exit 1; }
+cp "$OUT/c/out/house-2d.bmp" "$OUT/house-2d.bmp"
 dxf_types() {
   tr -d '\r' < "$1" | awk 'NR % 2 == 1 { code = $1; next }
     code == 0 && $0 == "SECTION" { open = 1; next }

@@ -320,13 +320,14 @@ TEST_F(RoomCommandTest, AssociativityManualAndAutomatic) {
     // Both rooms are automatic: made manual at once.
     run("ZEVA_AREA_ROOM_ASSOCIATIVITY\nManuell\n@select class:ZevaDbAreaRoom\n");
     EXPECT_NE(transcript().find(roomText(1047)), std::wstring::npos);
-    // Only manual rooms now: 4040 and the selection again; a script's selection ends the run.
+    // Only manual rooms now: 4040 and the selection again; a script's selection ends the run. The
+    // selection asks with the command's own prompt, not the host's English one.
     std::wstring error;
     EXPECT_FALSE(runScriptText("ZEVA_AREA_ROOM_ASSOCIATIVITY\nManuell\n@select class:ZevaDbAreaRoom\n", &error));
     EXPECT_NE(
         error.find(L":3: command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer \"[select class:ZevaDbAreaRoom]\" "
-                   L"to \"Select objects:\": " +
-                   std::wstring(roomText(4040))),
+                   L"to \"" +
+                   std::wstring(roomText(1056)) + L":\": " + std::wstring(roomText(4040))),
         std::wstring::npos)
         << kv::toUtf8(error);
     EXPECT_NE(transcript().find(roomText(4040)), std::wstring::npos);

@@ -1925,6 +1925,31 @@ counted="$(sed -n '/^== the sample house as plain 2D objects ==$/,/^== /{/umgewa
 [ "$counted" = "12 Objekte umgewandelt.
 4 Objekte ohne Darstellung in dieser Ansicht nicht umgewandelt: KvDbProxyEntity 3, QelDbOpening 1." ] \
   || fail "the 2D conversion's counts differ: $counted"
+# The DXF drawing's picture, out/house-2d.bmp: the plan as converted spans the same x -0.15 to
+# 16.2 and y -0.15 to 8.15 as the 1:50 picture, so 23.853 pixels a metre about (8.025, 4.0):
+# columns 200 + 23.853 (x - 8.025) from 5.0 to 395.0, rows (from the bottom) 150 + 23.853 (y - 4.0)
+# from 51.0 to 249.0, to a pixel. Lines are black, the hatches a light grey: black near the west
+# face (-0.15, 3) at (5, 126), the south-west hip's (2, 2) at (56, 102), the ridge's middle (5, 4)
+# at (128, 150) and the curtain wall's (14, 0) at (343, 55); the mass box's hatch at its middle
+# (12.75, 4.25), (313, 156); nothing between the house and the box at (11, 4), (271, 150).
+cmp -s "$WORK/c/out/house-2d.bmp" "$WORK/house-2d.bmp" || fail "out/house-2d.bmp was not copied into out/"
+python3 - "$WORK/house-2d.bmp" <<'PIXELS' || fail "out/house-2d.bmp does not show the 2D conversion's plan"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack_from("<I", data, 10)
+width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+assert (width, height) == (400, 300) and bits in (24, 32), (width, height, bits)
+stride = (width * bits // 8 + 3) // 4 * 4
+pixel = lambda x, y: tuple(data[offset + y * stride + x * bits // 8:offset + y * stride + x * bits // 8 + 3])
+around = lambda x, y: {pixel(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+drawn = [(x, y) for y in range(height) for x in range(width) if pixel(x, y) != (255, 255, 255)]
+box = (min(x for x, _ in drawn), max(x for x, _ in drawn), min(y for _, y in drawn), max(y for _, y in drawn))
+assert all(abs(a - b) <= 1 for a, b in zip(box, (5, 395, 51, 249))), box
+for what, x, y in (("west face", 5, 126), ("hip", 56, 102), ("ridge", 128, 150), ("curtain wall", 343, 55)):
+    assert (0, 0, 0) in around(x, y), (what, around(x, y))
+assert pixel(313, 156) == (191, 191, 191), ("the mass box's hatch", pixel(313, 156))
+assert around(271, 150) == {(255, 255, 255)}, ("between house and box", around(271, 150))
+PIXELS
 entities="$(sed 's/.*entities: //; s/ ==$//' <<< "$conversion")"
 [ -n "$entities" ] || fail "the 2D conversion's DXF holds no entities: $conversion"
 for type in $(tr ',' '\n' <<< "$entities" | awk '{ print $1 }'); do
@@ -2100,10 +2125,20 @@ grep -qaF 'C:\out\Detail 01.dwg' "$WORK/c/out/house-detail-marker.dwg" \
 # Prompts end in ": ", so that the user's answer stands apart from the question.
 grep -qxF 'Erste Ecke: 0,-3' "$WORK/tools-transcript.txt" && grep -qxF 'Zweite Ecke: 4,-1' "$WORK/tools-transcript.txt" \
   || fail "the polyline transform's corner prompts run into their answers: $(grep 'Ecke' "$WORK/tools-transcript.txt")"
-# The shadow command's selection asks with its own German prompt, the host's English one not after it.
+# The shadow command's selection asks with its own German prompt, the host's English one not after it,
+# and takes what casts no shadow out of "[select all]" without the host's English "were filtered out".
 [ "$(grep -c '^Objekte wählen, die Schatten werfen: \[select ' "$WORK/shadow-transcript.txt")" -eq 2 ] &&
-  ! grep -q 'Select objects: ' "$WORK/shadow-transcript.txt" \
+  grep -qxF 'Objekte wählen, die Schatten werfen: [select all]' "$WORK/shadow-transcript.txt" &&
+  ! grep -q 'Select objects: \|were filtered out' "$WORK/shadow-transcript.txt" \
   || fail "the shadow command's prompt runs into the selection: $(grep 'Schatten werfen' "$WORK/shadow-transcript.txt")"
+# So do the room commands' selections and the building-part workbook's pick, each prompt ended by
+# ": " before the answer.
+grep -qxF 'Flächenräume zum Nummerieren wählen: [select class:ZevaDbAreaRoom]' "$WORK/areas-transcript.txt" &&
+  grep -qxF 'Flächenräume und Raumgruppen wählen: [select class:ZevaDbAreaRoom]' "$WORK/areas-transcript.txt" &&
+  ! grep -q 'Select objects: ' "$WORK/areas-transcript.txt" \
+  || fail "the room commands' prompts run into the host's: $(grep 'wählen: ' "$WORK/areas-transcript.txt")"
+grep -qxF 'Bauteile wählen: [select all]' "$WORK/bp-sheet-transcript.txt" \
+  || fail "the building-part pick's prompt runs into its answer: $(grep 'Bauteile wählen' "$WORK/bp-sheet-transcript.txt")"
 
 # The two-storey house beside the sample house, one line per storey (the hand figures are
 # derived in storeys.sh): each storey's rooms, floor area and gross volume of its own.

@@ -296,6 +296,54 @@ grep -q '^plane 3: 2.50 "" top$' planes.txt && grep -q '^plane 2: 3.00 ""$' plan
 # becomes a drawing of its own beside my-house.dwg, and the plan keeps its marker.
 run own-2d.kvs
 need c/out/my-house-2d.dxf "Detail 01.dwg" c/out/my-house-detail.dwg
+# The detail as saved in its own drawing: the block "Detail 01" placed once at the origin, its
+# entities in detail coordinates, world + (1, 1) (the window (-1, -1)-(3, 3) goes to (0, 0)-(4, 4)),
+# each once. By hand: the south wall (0,0)-(12,0) and the west wall (0,9)-(0,0), 0.30 on their
+# centre lines with the outside on their right, have the plies masonry 0.175, insulation 0.1,
+# plaster 0.025 from inside out: faces at world 0.15, -0.025, -0.125, -0.15, in the detail 1.15,
+# 0.975, 0.875, 0.85 (y for the south wall, x for the west wall), each running from the mitre
+# x = y to the window's edge at 4: eight face lines, and one hatch per ply and wall. The hip roof
+# of equal slopes starts at the eave corner, world (-0.15, -0.15), and runs on x = y: the line
+# (0.85, 0.85)-(4, 4). The slab and the roof share the outline (-0.15, -0.15)-(12.15, 9.15):
+# their whole-area hatches are the window's part, (0.85, 0.85)-(4, 4), once each. The detail's
+# frame (0, 0)-(4, 4) and its label make 8 + 9 + 2 = 19 entities. The openings, the inner walls
+# and the box lie outside the window. A line or hatch left in world coordinates would have a
+# corner at -0.15 or 3; one written twice would repeat its row.
+"$PRODUCT/Bin/kvdump" "Detail 01.dwg" > detail01.dump || fail "Detail 01.dwg does not read"
+python3 - detail01.dump <<'PY' || fail "the detail in Detail 01.dwg is not the window's entities moved by (1, 1) once each"
+import re, sys
+dump = open(sys.argv[1], encoding="utf-8").read().splitlines()
+objects = []  # (handle, class, owner, fields)
+for i, line in enumerate(dump):
+    m = re.match(r"^object ([0-9A-F]+) (\w+) owner=([0-9A-F]+)$", line)
+    if m and i + 1 < len(dump):
+        objects.append((m.group(1), m.group(2), m.group(3), dump[i + 1]))
+block = [h for h, cls, _, f in objects if cls == "KvDbBlockTableRecord" and f.startswith('  fields s:"Detail 01" ')]
+model = [h for h, cls, _, f in objects if cls == "KvDbBlockTableRecord" and f.startswith('  fields s:"*Model_Space" ')]
+assert len(block) == 1 and len(model) == 1, (block, model)
+refs = [f for _, cls, owner, f in objects if cls == "KvDbBlockReference" and owner == model[0]]
+assert len(refs) == 1 and (" hp:%s p3:0,0,0 " % block[0]) in refs[0], refs
+inside = [(cls, f) for _, cls, owner, f in objects if owner == block[0]]
+kinds = sorted(cls for cls, _ in inside)
+assert kinds == ["KvDbHatch"] * 8 + ["KvDbLine"] * 9 + ["KvDbPolyline", "KvDbText"], kinds
+def rounded(text):
+    x, y = text.split(",")[:2]
+    return "%.3f,%.3f" % (float(x) + 0.0, float(y) + 0.0)
+lines = sorted(" ".join(sorted(rounded(p) for p in re.findall(r" p3:(\S+)", f))) for cls, f in inside if cls == "KvDbLine")
+hatches = sorted(" ".join(sorted(set(rounded(p) for p in re.findall(r" p2:(\S+)", f)))) for cls, f in inside
+                 if cls == "KvDbHatch")
+want_lines = sorted([
+    "0.850,0.850 4.000,0.850", "0.875,0.875 4.000,0.875", "0.975,0.975 4.000,0.975", "1.150,1.150 4.000,1.150",
+    "0.850,0.850 0.850,4.000", "0.875,0.875 0.875,4.000", "0.975,0.975 0.975,4.000", "1.150,1.150 1.150,4.000",
+    "0.850,0.850 4.000,4.000"])
+want_hatches = sorted([
+    "0.850,0.850 0.850,4.000 0.875,0.875 0.875,4.000", "0.875,0.875 0.875,4.000 0.975,0.975 0.975,4.000",
+    "0.975,0.975 0.975,4.000 1.150,1.150 1.150,4.000", "0.850,0.850 0.875,0.875 4.000,0.850 4.000,0.875",
+    "0.875,0.875 0.975,0.975 4.000,0.875 4.000,0.975", "0.975,0.975 1.150,1.150 4.000,0.975 4.000,1.150",
+    "0.850,0.850 0.850,4.000 4.000,0.850 4.000,4.000", "0.850,0.850 0.850,4.000 4.000,0.850 4.000,4.000"])
+assert lines == want_lines, lines
+assert hatches == want_hatches, hatches
+PY
 # The 2D conversion's DXF drawing, opened and drawn: the same plan as the 1:50 picture, 18.15 x
 # 9.30 m with the mass box, 21.49 pixels a metre, 5…395 x 50…250.
 need c/out/my-house-2d.bmp

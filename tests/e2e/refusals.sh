@@ -416,8 +416,9 @@ TABLE
 # The associativity command refuses a selection it can do nothing with and asks again: associative
 # rooms where manual ones are asked for (the house's room at (3, 4) is associative when made),
 # and, after the first run made it manual, the same room where associative ones are asked for.
-# The run ends at the selection's line with the message; the drawing stays as it was.
-while IFS='|' read -r name answers line message; do
+# The run ends at the selection's line with the message, naming the command's own prompt; the
+# drawing stays as it was.
+while IFS='|' read -r name answers line prompt message; do
   IFS=';' read -ra lines <<< "$answers"
   { printf '@load ZevaAreasUi\n@open C:\\roofs.dwg\nZEVA_AREA_ROOM\n3,4\n\n'
     printf '%s\n' "${lines[@]}"
@@ -426,13 +427,13 @@ while IFS='|' read -r name answers line message; do
   rc=0
   korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/$name.kvs" > "$WORK/$name.out" \
     2> "$WORK/$name.err" || rc=$?
-  want="korvex: error: $WORK/$name.kvs:$line: command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer \"[select class:ZevaDbAreaRoom]\" to \"Select objects:\": $message"
+  want="korvex: error: $WORK/$name.kvs:$line: command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer \"[select class:ZevaDbAreaRoom]\" to \"$prompt\": $message"
   [ "$rc" = 1 ] && [ "$(cat "$WORK/$name.err")" = "$want" ] ||
     fail "$name: status $rc, stderr $(cat "$WORK/$name.err"), not $want"
   cmp -s "$WORK/c/roofs.dwg" "$WORK/$name.before" || fail "$name: the drawing was saved after the refusal"
 done <<'TABLE'
-none-manual|ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;@select class:ZevaDbAreaRoom|8|Unter den gewählten Flächenräumen ist kein manueller.
-none-associative|ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom|11|Unter den gewählten Flächenräumen ist kein assoziativer.
+none-manual|ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;@select class:ZevaDbAreaRoom|8|Manuelle Flächenräume wählen [Innenpunkt/RaumbegrenzendeRäumeberücksichtigen]:|Unter den gewählten Flächenräumen ist kein manueller.
+none-associative|ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom|11|Assoziative Flächenräume wählen:|Unter den gewählten Flächenräumen ist kein assoziativer.
 TABLE
 # The areas plug-in's prompts refuse an object they can do nothing with and ask again: a wall, a
 # room picked twice and a polyline inside a block where the room group wants rooms; an open
@@ -642,7 +643,7 @@ sline-upright-line|lines|ZevaUtilUi|@dialog ZevaUtilUi:1018 { click 1056~ ok };Z
 sline-pattern-sloped|lines|ZevaUtilUi|@dialog ZevaUtilUi:1018 { click 1055~ cancel };ZEVA_2D_SLINE;@select class:KvDbLine#1;0,0;1,0;Nein|5|command ZEVA_2D_SLINE refused the answer "[select h:H]" to "Select objects:": Das Objekt (KvDbLine) liegt nicht in der Grundrissebene: es kann nicht Teil eines Musters sein.
 bp-wall-block|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1041~ click 1043~ cancel };ZEVA_BPQUANTITIES;@pick class:KvDbPolyline#1 in class:KvDbBlockReference#1 @ 30.5,5.5;|5|command ZEVA_BPQUANTITIES refused the answer "[pick in @ 30.5,5.5,0]" to "Wand der Außenkontur wählen": Objekte in Blöcken lassen sich hier nicht wählen.
 bp-contour-open|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1041~ click 1043~ cancel };ZEVA_BPQUANTITIES;@pick class:KvDbPolyline#1 @ 22,5|5|command ZEVA_BPQUANTITIES refused the answer "[pick @ 22,5,0]" to "Wand der Außenkontur wählen": Keine Kontur gefunden.
-bp-nothing|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1040~ click 1070~ cancel };ZEVA_BPQUANTITIES;;@select class:QelDbWall|5|command ZEVA_BPQUANTITIES refused the answer Enter to "Bauteile wählen": Keine Bauteile gewählt.
+bp-nothing|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 1040~ click 1070~ cancel };ZEVA_BPQUANTITIES;;@select class:QelDbWall|5|command ZEVA_BPQUANTITIES refused the answer Enter to "Bauteile wählen:": Keine Bauteile gewählt.
 tender-nothing|picks|ZevaGaebExportDb ZevaGaebExportUi KvDemoTenderUi|TENDERUISETTING;General;GAEBExtCatalogPath;C:\out\Katalog.dwg;@msgbox ok if "Die Katalogdatei existiert nicht";@dialog ZevaGaebExportUi:10006 { click 1070~ ok };@dialog ZevaGaebExportUi:1013 { page 2~ click 1074~ cancel };ZEVA_GAEB_EXTERNAL_CATALOGS;;@select class:QelDbWall#1|13|command ZEVA_GAEB_EXTERNAL_CATALOGS refused the answer Enter to "Select objects:": Nichts gewählt.
 grv-far|grv-far|ZevaAreasUi|@dialog ZevaAreasUi:11068 { page 2~ click 1369~ ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 5,-0.15;@pick class:QelDbMassElem#1 @ 41,41|6|command ZEVA_AREA_GRV failed: Die Projektion ist leer.
 comproof-style|grv-far|ZevaRoofUi|ZEVA_COMPROOF_CONVERT;@select class:QelDbMassElem#1;;Nein;Gibtsnicht;Standard|7|command ZEVA_COMPROOF_CONVERT refused the answer "Gibtsnicht" to "Dachplattenstil [?] <Standard>:": Der Dachplattenstil "Gibtsnicht" existiert nicht.

@@ -36,13 +36,16 @@ KvArray<KvDbObjectId> selectObjects(const CString& message, const wchar_t* class
     KvArray<KvDbObjectId> ids;
     if (cancelled != nullptr) *cancelled = false;
     if (keyword != nullptr) keyword->Empty();
-    kvutPrintf(L"\n%s: ", message.GetString());
+    kvutPrintf(L"\n");
     resbuf filter = {};
     filter.restype = 0;
     filter.resval.rstring = const_cast<wchar_t*>(classes);
     ads_name ss = {0, 0};
     if (keywords != nullptr) kvedInitGet(0, keywords);
-    const int rc = kvedSSGet(nullptr, nullptr, nullptr, &filter, ss);
+    // The selection asks with the command's own prompt in place of the host's English one.
+    const CString prompt = message + L": ";
+    const wchar_t* prompts[2] = {prompt.GetString(), prompt.GetString()};
+    const int rc = kvedSSGet(L":$", prompts, nullptr, &filter, ss);
     if (rc == RTCAN && cancelled != nullptr) *cancelled = true;
     if (rc == RTKWORD && keyword != nullptr) {
         wchar_t word[512] = {0};

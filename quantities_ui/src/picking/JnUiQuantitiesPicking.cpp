@@ -159,7 +159,8 @@ bool selectNested(const wchar_t* prompt, const wchar_t* classes, std::vector<kvc
     empty = false;
     if (keyword != nullptr) keyword->Empty();
     if (keywords != nullptr) (void)kvedInitGet(0, keywords);
-    const CString shown = CString(L"\n") + prompt;
+    // The answer stands apart from the question, as after the host's own prompts.
+    const CString shown = CString(L"\n") + prompt + L": ";
     const int result = kvcore::getNestedSelection(shown.GetString(), classes, out);
     if (result == RTCAN) return false;
     if (result == RTKWORD) {
