@@ -128,6 +128,29 @@ TEST_F(BuildingPartOutputTest, CellWritingByPrecision) {
         }
         EXPECT_EQ(std::wstring(_bstr_t(get(c.ref, L"NumberFormat"))), c.format) << row;
     }
+    // A rounded cell (a measured figure) shows its precision whatever decimals of its own it has,
+    // and holds the figure so rounded, half away from zero: what the XML states at those decimals.
+    const struct {
+        double value, precision;
+        std::wstring format, text;
+    } rounded[] = {
+        {0.175, 2, dec(L"0.00"), L"0.180000"},     {4.375, 2, dec(L"0.00"), L"4.380000"},
+        {35.0056, 2, dec(L"0.00"), L"35.010000"},  {-3.00225, 2, dec(L"0.00"), L"-3.000000"},
+        {35.0056, 3, dec(L"0.000"), L"35.006000"}, {2.0301, 1, dec(L"0.0"), L"2.000000"},
+        {7.0, 2, dec(L"0.00"), L"7.000000"},
+    };
+    for (const auto& c : rounded) {
+        ++row;
+        QzUiTCell cell{_variant_t(c.value)};
+        cell.getStyle().setPrecision(c.precision);
+        cell.getStyle().setRounded(true);
+        EXPECT_TRUE(sink.writeCell(at(1, row), at(1, row), cell)) << row;
+        const CString ref = CString(L"A") + CString(std::to_wstring(row).c_str());
+        const _variant_t v = get(ref.GetString(), L"Value");
+        ASSERT_EQ(v.vt, VT_R8) << row;
+        EXPECT_EQ(std::to_wstring(double(v)).substr(0, c.text.size()), c.text) << row;
+        EXPECT_EQ(std::wstring(_bstr_t(get(ref.GetString(), L"NumberFormat"))), c.format) << row;
+    }
 }
 
 TEST_F(BuildingPartOutputTest, SubColumnHeadsTakeTheFormatAbove) {

@@ -52,9 +52,14 @@ public:
     void setHorzSpan(int span) { mHorzSpan = span; }
     double getPrecision() const { return mPrecision; }
     void setPrecision(double precision) { mPrecision = precision; }
+    // A rounded number shows its precision whatever decimals of its own it has (4.375 at two
+    // decimals shows 4.38): the figure another file states at those decimals.
+    bool getRounded() const { return mRounded; }
+    void setRounded(bool on) { mRounded = on; }
 
 private:
     bool mBorder = true;
+    bool mRounded = false;
     bool mBold = false;
     int mVertSpan = 0; // extra rows below the cell
     int mHorzSpan = 0; // extra columns to the right
@@ -337,6 +342,10 @@ public:
     bool getCell(const CString& columnPath, const CString& rowPath, QzUiTCell& cell);
     void setColumnPrecision(const CString& label, const double& precision);
     double getColumnPrecision(const CString& label) const;
+    // Whether the numbers the column precisions format are rounded to them (see
+    // QzUiTCellStyle::getRounded); kept by clear().
+    void setRoundsToPrecision(bool on) { mRoundsToPrecision = on; }
+    bool roundsToPrecision() const { return mRoundsToPrecision; }
     void setStartPosition(const QzUiTPosition& position) { mStart = position; }
     QzUiTPosition getStartPosition() const { return mStart; }
     // Deletes rows and columns and empties the title; start and precisions stay.
@@ -356,6 +365,7 @@ private:
     std::vector<QzUiTGenericColumn*> mColumns;
     std::vector<QzUiTGenericRow*> mRows;
     std::map<CString, double> mColumnPrecisions;
+    bool mRoundsToPrecision = false;
 };
 
 // The destination of a flush. Ranges are absolute, both corners included.

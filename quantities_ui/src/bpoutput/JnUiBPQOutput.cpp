@@ -10,9 +10,11 @@ void JnUiBPQOutput::setObserver(Observer* observer) { gBpqObserver = observer; }
 
 JnUiBPQOutput::JnUiBPQOutput(const CString& templatePath) : JnUiQuantitiesOutput(templatePath) {
     // Every worksheet of the template gets a table, so that the workbook run
-    // removes those no writer fills.
+    // removes those no writer fills. Its figures are rounded to the drawing's decimals, as the
+    // building-part XML and the bills state them, and its sums add them so.
     for (int id : sheetTextIds()) {
-        (void)sheetTable(moduleText(L"ZevaQuantitiesUi", static_cast<unsigned>(id)), JnUiSheetEntry());
+        sheetTable(moduleText(L"ZevaQuantitiesUi", static_cast<unsigned>(id)), JnUiSheetEntry())
+            ->setRoundsToPrecision(true);
     }
 }
 
