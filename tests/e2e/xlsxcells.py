@@ -36,9 +36,10 @@ def sheet_sums(cells):
 
 
 def shown(figure, decimals=2):
-    """A hand figure as a number cell of `decimals` decimals holds it: rounded half away from
-    zero to those decimals, whatever decimals of its own it has (8.652 at two holds 8.65), as the
-    building-part XML and the bills state it."""
+    """A hand quantity (an area, a volume, a measured length) as a number cell of `decimals`
+    decimals holds it: rounded half away from zero to those decimals, whatever decimals of its own
+    it has (8.652 at two holds 8.65), as the building-part XML and the bills state it. A
+    dimension's cell (a thickness, a height) holds its figure as drawn (0.365 at two decimals)."""
     from decimal import Decimal, ROUND_HALF_UP
     return float(Decimal(repr(figure)).quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP))
 

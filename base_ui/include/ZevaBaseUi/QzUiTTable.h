@@ -4,6 +4,8 @@
 /// out on numbered output columns and rows and written to an output sink.
 /// Labels are exact, case-sensitive keys; a path joins labels with "|".
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "kvbase/export.h"
@@ -343,9 +345,15 @@ public:
     void setColumnPrecision(const CString& label, const double& precision);
     double getColumnPrecision(const CString& label) const;
     // Whether the numbers the column precisions format are rounded to them (see
-    // QzUiTCellStyle::getRounded); kept by clear().
-    void setRoundsToPrecision(bool on) { mRoundsToPrecision = on; }
+    // QzUiTCellStyle::getRounded), but for the columns `keptAsDrawn` names, which keep a figure's
+    // own few decimals more (a dimension: a wall of 0.365 at two decimals shows 0.365); kept by
+    // clear() and by copies.
+    void setRoundsToPrecision(bool on, std::set<CString> keptAsDrawn = {}) {
+        mRoundsToPrecision = on;
+        mKeptAsDrawn = std::move(keptAsDrawn);
+    }
     bool roundsToPrecision() const { return mRoundsToPrecision; }
+    bool roundsColumn(const CString& label) const { return mRoundsToPrecision && mKeptAsDrawn.count(label) == 0; }
     void setStartPosition(const QzUiTPosition& position) { mStart = position; }
     QzUiTPosition getStartPosition() const { return mStart; }
     // Deletes rows and columns and empties the title; start and precisions stay.
@@ -366,6 +374,7 @@ private:
     std::vector<QzUiTGenericRow*> mRows;
     std::map<CString, double> mColumnPrecisions;
     bool mRoundsToPrecision = false;
+    std::set<CString> mKeptAsDrawn;
 };
 
 // The destination of a flush. Ranges are absolute, both corners included.

@@ -184,7 +184,7 @@ bool QzUiTGenericRow::addCell(const CString& columnPath, QzUiTCell cell) {
     const double precision = mTable->getColumnPrecision(columnPath);
     if (takesColumnPrecision(cell.getValue().vt) && precision != -1.0) {
         cell.getStyle().setPrecision(precision);
-        cell.getStyle().setRounded(mTable->roundsToPrecision());
+        cell.getStyle().setRounded(mTable->roundsColumn(columnPath));
     }
     addCell(position, cell);
     return true;
@@ -205,7 +205,7 @@ bool QzUiTGenericRow::setCell(const CString& columnPath, const QzUiTCell& cell) 
     if (precision < 0.0) return setCell(position, cell);
     QzUiTCell copy(cell);
     copy.getStyle().setPrecision(precision);
-    copy.getStyle().setRounded(mTable->roundsToPrecision());
+    copy.getStyle().setRounded(mTable->roundsColumn(columnPath));
     return setCell(position, copy);
 }
 
@@ -428,6 +428,7 @@ void QzUiTTable::copyFrom(const QzUiTTable& other) {
     mStart = other.mStart;
     mColumnPrecisions = other.mColumnPrecisions;
     mRoundsToPrecision = other.mRoundsToPrecision;
+    mKeptAsDrawn = other.mKeptAsDrawn;
     for (const QzUiTGenericColumn* column : other.mColumns) {
         QzUiTGenericColumn* copy = column->clone();
         copy->setParent(this);
