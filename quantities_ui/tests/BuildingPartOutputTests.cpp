@@ -128,6 +128,56 @@ TEST_F(BuildingPartOutputTest, CellWritingByPrecision) {
         }
         EXPECT_EQ(std::wstring(_bstr_t(get(c.ref, L"NumberFormat"))), c.format) << row;
     }
+    // A rounded cell (a measured figure) shows its precision whatever decimals of its own it has,
+    // and holds the figure so rounded, half away from zero: what the XML states at those decimals.
+    const struct {
+        double value, precision;
+        std::wstring format, text;
+    } rounded[] = {
+        {0.175, 2, dec(L"0.00"), L"0.180000"},     {4.375, 2, dec(L"0.00"), L"4.380000"},
+        {35.0056, 2, dec(L"0.00"), L"35.010000"},  {-3.00225, 2, dec(L"0.00"), L"-3.000000"},
+        {35.0056, 3, dec(L"0.000"), L"35.006000"}, {2.0301, 1, dec(L"0.0"), L"2.000000"},
+        {7.0, 2, dec(L"0.00"), L"7.000000"},
+    };
+    for (const auto& c : rounded) {
+        ++row;
+        QzUiTCell cell{_variant_t(c.value)};
+        cell.getStyle().setPrecision(c.precision);
+        cell.getStyle().setRounded(true);
+        EXPECT_TRUE(sink.writeCell(at(1, row), at(1, row), cell)) << row;
+        const CString ref = CString(L"A") + CString(std::to_wstring(row).c_str());
+        const _variant_t v = get(ref.GetString(), L"Value");
+        ASSERT_EQ(v.vt, VT_R8) << row;
+        EXPECT_EQ(std::to_wstring(double(v)).substr(0, c.text.size()), c.text) << row;
+        EXPECT_EQ(std::wstring(_bstr_t(get(ref.GetString(), L"NumberFormat"))), c.format) << row;
+    }
+    // The building-part workbook rounds by column: a dimension shows as drawn (a 36.5 cm wall's
+    // thickness at two decimals 0.365), a quantity is rounded (a slab's surface 7 x 5.0008 =
+    // 35.0056 at two decimals 35.01). The slab sheet's table decides so, and a copy of it too.
+    JnUiBPQOutput output(L"");
+    QzUiTTable slabs(*output.sheetTable(uiText(8013), JnUiSheetEntry()));
+    slabs.addColumn(new QzUiTSimpleColumn(L"_Thickness", L"Dicke"));
+    slabs.addColumn(new QzUiTSimpleColumn(L"_Surface", L"Oberfläche"));
+    for (const wchar_t* key : {L"_Thickness", L"_Surface"}) slabs.setColumnPrecision(key, 2);
+    QzUiTSimpleRow slab(L"D1", &slabs, CString(), nullptr);
+    const struct {
+        const wchar_t* key;
+        double value;
+        std::wstring format, text;
+    } byColumn[] = {{L"_Thickness", 0.365, dec(L"0.000"), L"0.365000"},
+                    {L"_Surface", 35.0056, dec(L"0.00"), L"35.010000"}};
+    for (const auto& c : byColumn) {
+        ++row;
+        ASSERT_TRUE(slab.addCell(c.key, QzUiTCell(_variant_t(c.value)))) << c.key;
+        QzUiTCell cell;
+        ASSERT_TRUE(slab.getCell(slabs.getColumnPosition(c.key), cell)) << c.key;
+        EXPECT_TRUE(sink.writeCell(at(1, row), at(1, row), cell)) << c.key;
+        const CString ref = CString(L"A") + CString(std::to_wstring(row).c_str());
+        const _variant_t v = get(ref.GetString(), L"Value");
+        ASSERT_EQ(v.vt, VT_R8) << c.key;
+        EXPECT_EQ(std::to_wstring(double(v)).substr(0, c.text.size()), c.text) << c.key;
+        EXPECT_EQ(std::wstring(_bstr_t(get(ref.GetString(), L"NumberFormat"))), c.format) << c.key;
+    }
 }
 
 TEST_F(BuildingPartOutputTest, SubColumnHeadsTakeTheFormatAbove) {

@@ -252,6 +252,45 @@ TEST_F(SheetWritersTest, SlabSubAreasSignVobAndUnmeasuredParts) {
     EXPECT_EQ(s(sheetTotal, L"_Surface"), dec(L"17.5"));
 }
 
+// A slab ply's sums add its parts rounded to the drawing's decimals, however few decimals more
+// than those a part has: the body 7 x 5.0008 = 35.0056 less the hole 1.5 x 2.0015 = 3.00225; rims
+// 2 (7 + 5.0008) = 24.0016 and 2 (1.5 + 2.0015) = 7.003, the Estrich 0.05 sides 1.20008 and
+// 0.35015. At two decimals 35.01 - 3.00 = 32.01 (held as they were: 32.00335), rim 24.00 + 7.00 =
+// 31.00, side 1.20 + 0.35 = 1.55; at three 35.006 - 3.002 = 32.004, 24.002 + 7.003 = 31.005 and
+// 1.200 + 0.350 = 1.550.
+TEST_F(SheetWritersTest, SlabPlySumsAddTheirPartsRoundedToTheDrawingsDecimals) {
+    struct Case {
+        double decimals;
+        const wchar_t *surface, *rim, *side;
+    };
+    const Case cases[] = {{2, L"32.01", L"31", L"1.55"}, {3, L"32.004", L"31.005", L"1.55"}};
+    for (const Case& c : cases) {
+        auto part = [](const wchar_t* name, const wchar_t* id, bool hole, double surface, double rim, double side) {
+            return wallSubArea(name, {leaf(L"_ID", _variant_t(id)), leaf(L"_Operator", _variant_t(hole)),
+                                      leaf(L"_VOBSurface", _variant_t(true)), leaf(L"_Surface", _variant_t(surface)),
+                                      leaf(L"_SideArea", _variant_t(side)), leaf(L"_Circumference", _variant_t(rim))});
+        };
+        std::unique_ptr<QzAttrNode> tree(node(L"_Slabs", _variant_t(L""),
+                                              {node(L"_Story", _variant_t(L"EG"),
+                                                    {node(L"_Style", _variant_t(L"D"),
+                                                          {leaf(L"_Description", _variant_t(L"")),
+                                                           node(L"_Ply", _variant_t(L"Estrich"),
+                                                                {part(L"SA1", L"1", false, 35.0056, 24.0016, 1.20008),
+                                                                 part(L"SA2", L"2", true, 3.00225, 7.003, 0.35015)}),
+                                                           leaf(L"_Number", _variant_t(1L))})})}));
+        JnUiBPQOutput out(L"");
+        out.setPrecisions(c.decimals, c.decimals, c.decimals);
+        out.writeSlabSheet(tree.get(), switches({L"_Story", L"_Style", L"_Number", L"_Ply", L"_SubArea", L"_Operator",
+                                                 L"_Surface", L"_VOBSurface", L"_SideArea", L"_Circumference"}));
+        const Sheet s(out, 8013);
+        const size_t total = s.find(L"_Story", uiText(8166).GetString());
+        ASSERT_LT(total, s.rows.size()) << c.decimals;
+        EXPECT_EQ(s(total, L"_Surface"), dec(c.surface)) << c.decimals;
+        EXPECT_EQ(s(total, L"_Circumference"), dec(c.rim)) << c.decimals;
+        EXPECT_EQ(s(total, L"_SideArea"), dec(c.side)) << c.decimals;
+    }
+}
+
 TEST_F(SheetWritersTest, RoofSlabPricesCountOnlyForMeasuredSubAreas) {
     std::unique_ptr<QzAttrNode> tree(node(
         L"_RoofSlabs", _variant_t(L""),
@@ -461,9 +500,9 @@ TEST_F(SheetWritersTest, DetailElementsInCodeOrderWithoutUnknownTypes) {
 
 // The total adds the lengths as the rows show them (the workbook's cell rounds them the same
 // way): 10/3, 13/3 and 16/3 at two decimals show 3.33, 4.33 and 5.33, which add up to 12.99
-// (the unrounded lengths add up to 13.00); lengths with no more than three decimals beyond the
-// precision are shown and added as they are (0.175 + 1.2 + 2.0001 = 3.3751); -2/3 and 2/3
-// show -0.67 and 0.67 (half away from zero), leaving 0.1 + 0.2 as 0.3.
+// (the unrounded lengths add up to 13.00); lengths of a few decimals more than the precision are
+// rounded too, as the building-part XML states them (0.175 + 1.2 + 2.0001: 0.18 + 1.20 + 2.00 =
+// 3.38); -2/3 and 2/3 show -0.67 and 0.67 (half away from zero), leaving 0.1 + 0.2 as 0.3.
 TEST_F(SheetWritersTest, DetailElementsTotalTheirLengthsAsShown) {
     struct Case {
         double lengths[3];
@@ -471,7 +510,7 @@ TEST_F(SheetWritersTest, DetailElementsTotalTheirLengthsAsShown) {
     };
     const Case cases[] = {
         {{10.0 / 3.0, 13.0 / 3.0, 16.0 / 3.0}, L"12.99"},
-        {{0.175, 1.2, 2.0001}, L"3.3751"},
+        {{0.175, 1.2, 2.0001}, L"3.38"},
         {{-2.0 / 3.0, 0.1 + 0.2, 2.0 / 3.0}, L"0.3"},
     };
     for (const Case& c : cases) {

@@ -90,20 +90,23 @@ KVS
     || fail "$1: the XML run failed: $(cat "$WORK/$1-xml.err")"
   [ -s "$WORK/c/out/${1}_btm.xml" ] || fail "$1: no building-part XML was written"
 }
-# three_decimals NAME: C:\road\NAME.dwg with its areas and volumes to three decimals, set on the
-# calculation options sheet as a user does, saved as C:\road\NAME-3.dwg.
+# three_decimals NAME [lengths]: C:\road\NAME.dwg with its areas and volumes (with "lengths" its
+# lengths too) to three decimals, set on the calculation options sheet as a user does, saved as
+# C:\road\NAME-3.dwg (with "lengths" C:\road\NAME-3l.dwg).
 three_decimals() {
-  cat > "$WORK/$1-3.kvs" <<KVS
+  local lengths="" to="$1-3"
+  if [ "${2:-}" = lengths ]; then lengths='set 11039 "3"; ' to="$1-3l"; fi
+  cat > "$WORK/$to.kvs" <<KVS
 @load ZevaAreasUi
 @load KvDemoAreasUi
 @open C:\\road\\$1.dwg
-@dialog ZevaAreasUi:11067 { set 11042 "3"; set 11109 "3"; ok }
+@dialog ZevaAreasUi:11067 { ${lengths}set 11042 "3"; set 11109 "3"; ok }
 ZEVA_AREA_OPTIONS
-@saveas C:\\road\\$1-3.dwg
+@saveas C:\\road\\$to.dwg
 @close
 KVS
-  korvex --script "$WORK/$1-3.kvs" --transcript "$WORK/$1-3.txt" > /dev/null 2> "$WORK/$1-3.err" \
-    || fail "$1: the options run failed: $(cat "$WORK/$1-3.err")"
+  korvex --script "$WORK/$to.kvs" --transcript "$WORK/$to.txt" > /dev/null 2> "$WORK/$to.err" \
+    || fail "$1: the options run failed: $(cat "$WORK/$to.err")"
 }
 # scene_2d: builds $WORK/s.scene into C:\s.dwg and draws it through the 2D conversion dialog (a
 # DXF of plain 2D objects) into $WORK/c/out/s-2d.dxf, as a user answers the dialog.

@@ -50,7 +50,18 @@
 #   E  straight (0, -40)-(10, -40), 2.50 high, one ply 0.30, a window 2.00 x 1.40 at 3.00: 25 -
 #      2.80 = 22.20 and 22.200; 7.50 - 0.84 = 6.66 and 6.660 (as before: no part has more
 #      decimals than printed).
-# Each workbook's ply sums are also checked against its rows as they stand.
+#   W  straight (0, -60)-(7.0008, -60), 2.50 high, Mauer 0.24 and Daemm 0.12, a window 2.00 x 1.40
+#      at 1.50; parts of only a few decimals more than the drawing's, which every file rounds all
+#      the same (the workbook once held them as they are: 17.502 - 2.80 = 14.702 and 4.20048 -
+#      0.672 = 3.52848 at two decimals):
+#      Mauer 7.0008 x 2.5 = 17.502 - 2.80 m2: 17.50 - 2.80 = 14.70, 17.502 - 2.800 = 14.702;
+#            17.502 x 0.24 = 4.20048 - 2.80 x 0.24 = 0.672 m3: 4.20 - 0.67 = 3.53, 4.200 - 0.672
+#            = 3.528
+#      Daemm 17.502 - 2.80 m2 as Mauer; 17.502 x 0.12 = 2.10024 m3 (the window's 0.336 not
+#            deducted): 2.10, 2.100
+#   U  W turned upright, (20, -60)-(20, -52.9992), on the upper storey (base 3.00): W's figures.
+# Each workbook's ply sums are also checked against its rows as they stand, and each row's cell
+# against the decimals it shows (the reader's own sum of the column is then the sum row).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -90,6 +101,13 @@ door 1 15 0 1.01 2.135"
   [E]="wallstyle W1 M=M
 wall 0 -40 10 -40 0.3 2.5
 window 1 3 0.9 2 1.4"
+  [W]="wallstyle W2 Mauer=A:0.24 Daemm=B:0.12
+wall 0 -60 7.0008 -60 0.36 2.5
+window 1 1.5 0.9 2 1.4"
+  [U]="wallstyle W2 Mauer=A:0.24 Daemm=B:0.12
+storey 3.0
+wall 20 -60 20 -52.9992 0.36 2.5
+window 1 1.5 0.9 2 1.4"
 )
 # wall: ply -> (area, volume) to two decimals, then to three
 EXPECTED='{
@@ -99,12 +117,14 @@ EXPECTED='{
   "F": {"Mauer": [17.63, 3.72, "17.630", "3.725"], "Daemm": [18.62, 2.33, "18.623", "2.328"]},
   "B": {"Mauer": [16.48, 3.96, "16.472", "3.958"], "Daemm": [14.75, 2.13, "14.753", "2.126"]},
   "G": {"Mauer": [78.44, 18.31, "78.438", "18.307"], "Daemm": [76.65, 9.93, "76.654", "9.933"]},
-  "E": {"M": [22.20, 6.66, "22.200", "6.660"]}}'
+  "E": {"M": [22.20, 6.66, "22.200", "6.660"]},
+  "W": {"Mauer": [14.70, 3.53, "14.702", "3.528"], "Daemm": [14.70, 2.10, "14.702", "2.100"]},
+  "U": {"Mauer": [14.70, 3.53, "14.702", "3.528"], "Daemm": [14.70, 2.10, "14.702", "2.100"]}}'
 # files NAME: the workbook of C:\road\NAME.dwg, made by the take-off's workbook output, saved as
 # NAME.xlsx, and its XML C:\out\NAME_btm.xml, written by the take-off sheet's output "XML-Ausgabe"
 # on a copy of the drawing.
 files() { bp_files "$1"; }
-for key in A C H F B G E; do
+for key in A C H F B G E W U; do
   printf '%s\n%s\n' "$HEAD" "${SCENES[$key]}" > "$WORK/$key.scene"
   "$PRODUCT/Bin/kvmksample" "$WORK/$key.scene" "$WORK/c/road/$key.dwg" > /dev/null || fail "$key: the drawing was not built"
   files "$key"
@@ -141,6 +161,8 @@ for key, plies in expected.items():
                 if str(cells.get(("E", r), "")).endswith(". " + ply) and cells.get(("H", r)):
                     for k, col in enumerate("NP"):
                         v = cells.get((col, r))
+                        if isinstance(v, float) and round(v, places) != v:
+                            bad.append("%s %s: %s%d holds %r, more than %d decimals" % (name, ply, col, r, v, places))
                         added[k] += v if isinstance(v, float) else 0.0
             if sheet.get(ply) is None or tuple(round(a, 9) for a in added) != sheet[ply]:
                 bad.append("%s %s: the workbook's sum %r, its rows add up to %r" % (name, ply, sheet.get(ply), added))

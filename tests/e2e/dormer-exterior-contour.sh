@@ -26,7 +26,9 @@
 #     = 9.24;
 #   east and west walls: outer side 7.4 x 2.8 = 20.72 (their ends butt into the others' sides),
 #     volume 7.4 x 0.3 x 2.8 = 6.216;
-#   in all 2 x 32.48 + 2 x 20.72 = 106.4 = the contour's 38 m x 2.8, volume 30.912.
+#   in all 2 x 32.48 + 2 x 20.72 = 106.4 = the contour's 38 m x 2.8, volume 30.912; the workbook
+#   states its rows at the drawing's two decimals (the east and west walls' row 12.432 as 12.43)
+#   and adds them so: 18.48 + 12.43 = 30.91.
 # (Before, the contour's east and west runs, each the two end faces and a wall's side in one line,
 # named only the first of their objects: the pick took the south and north walls alone, 64.96 /
 # 18.48.) A pick of a dormer's wall finds no contour: its three walls close none; the run ends at
@@ -90,7 +92,7 @@ while read -r form face pick first second start; do
   book="$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)"
   [ -s "$book" ] || fail "$row: no building-part workbook was saved"
   got="$(walls "$book")"
-  [ "$got" = "2 64.96 18.48|2 41.44 12.432|sum 4 106.4 30.912" ] || fail "$row: the walls by the exterior contour: $got"
+  [ "$got" = "2 64.96 18.48|2 41.44 12.43|sum 4 106.4 30.91" ] || fail "$row: the walls by the exterior contour: $got"
 done << 'ROWS'
 - - - - - -
 Satteldachgaube south 45.5,22 44.5,22 46.5,22 (44.5000,_20.3654,_3.3000)

@@ -25,8 +25,9 @@
 #     with tan t = 0.90 / (1.50 - 0.30) = 3 / 4, t = 0.643501: each arc's piece beside the middle is
 #     its sector less the triangle centre, (0.30, 0.60), apex: 0.60 x 0.60 + 2.25 t - 1.20 x 0.90 =
 #     0.727878, 0.60 + 2 x 0.60 + 2 x 1.50 t = 3.730503
-# A cell holds an exact figure as it is (0.9375, 1.8225, 1.63125) and an arc's rounded to its two
-# decimals; the sheet's sums are those of the cells.
+# A cell holds each figure rounded to the drawing's two decimals, half away from zero, exact ones
+# too (0.9375 -> 0.94, 0.975 -> 0.98, 1.8225 -> 1.82, 1.63125 -> 1.63), as the building-part XML
+# states them; the sheet's sums are those of the cells.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -75,9 +76,8 @@ def same(what, got, want):
         bad.append("%s is %r, not %r" % (what, got, want))
 windows = xlsxcells.sheet_cells(sys.argv[1], "Fenster")
 rows = sorted({r for (_, r) in windows})
-# width, area, perimeter (all 1.50 high); the exact areas of more than three decimals as they are
-exact = {0.9375, 1.8225, 1.63125}
-held = lambda figure: figure if figure in exact else xlsxcells.shown(figure)
+# width, area, perimeter (all 1.50 high)
+held = xlsxcells.shown
 cases = ((1.0, 1.5, 5.0), (1.05, 1.237002, 4.036777), (1.1, 0.475166, 2.827876), (1.15, 1.038689, 4.106416),
          (1.2, 1.62, 5.136932), (1.25, 0.9375, 4.5), (1.3, 0.975, 4.784943), (1.35, 1.8225, 5.227329),
          (1.4, 1.739697, 4.806305), (1.45, 1.63125, 4.782041), (1.5, 1.767146, 4.712389),
@@ -90,7 +90,7 @@ for width, area, perimeter in cases:
     same("the area of the window %.2f wide" % width, windows.get(("L", row)), held(area))
     same("the perimeter of the window %.2f wide" % width, windows.get(("M", row)), xlsxcells.shown(perimeter))
 total = next((r for r in rows if windows.get(("A", r)) == "Summe Blatt"), None)
-same("the sheet's area", windows.get(("L", total)), round(sum(held(c[1]) for c in cases), 5))
+same("the sheet's area", windows.get(("L", total)), round(sum(held(c[1]) for c in cases), 2))
 same("the sheet's perimeter", windows.get(("M", total)), round(sum(xlsxcells.shown(c[2]) for c in cases), 2))
 for line in bad:
     print(line, file=sys.stderr)

@@ -104,8 +104,10 @@ PY
 # itself under a format with the digits it has, so that a column adds up to its sum row. The
 # style "Aussenwand" is 0.175 Mauerwerk, 0.10 Dämmung, 0.025 Putz; the walls 10 x 2.5 = 25 (south,
 # north) and 16 x 2.5 = 40 (east and west as one row), the inner wall's one ply 0.10 x 20:
-# Mauerwerk 0.175 x 25 = 4.375, 0.175 x 40 = 7, 4.375 and 0.1 x 20 = 2: 17.75; Putz 0.025 x 25 =
-# 0.625, 1, 0.625: 2.25 (2.24 when the cells were rounded to 4.38 and 0.62 under exact sums).
+# Mauerwerk 0.175 x 25 = 4.375, 0.175 x 40 = 7, 4.375 and 0.1 x 20 = 2; Putz 0.025 x 25 = 0.625,
+# 1, 0.625. Each cell holds its figure at the drawing's two decimals, half away from zero, as the
+# building-part XML states it, and the sums add the cells: Mauerwerk 4.38 + 7.00 + 4.38 + 2.00 =
+# 17.76, Putz 0.63 + 1.00 + 0.63 = 2.26.
 python3 - xl/Trelvo_Massen_Bauteile1.xlsx <<'PY' || fail "the take-off workbook's wall cells do not add up to their sums"
 import re, sys, zipfile
 from xml.etree import ElementTree as ET
@@ -126,7 +128,7 @@ for c in ET.fromstring(book.read("xl/" + target.lstrip("/").replace("xl/", "", 1
     if v is not None: cells[(col, int(row))] = shared[int(v.text)] if c.get("t") == "s" else float(v.text)
 head = {v: col for (col, r), v in cells.items() if r == 9 and isinstance(v, str)}
 material, volume = head["Material"], head["Volumen"]
-assert formats[(volume, 10)] == "0.000", formats[(volume, 10)]
+assert formats[(volume, 10)] == "0.00", formats[(volume, 10)]
 end = min(r for (col, r), v in cells.items() if col == "B" and v == "Summe Wandstil")
 # The style's sums stand one row per material, in the order the materials first come.
 added, order = {}, []
@@ -136,9 +138,9 @@ for r in range(10, end):
     v = cells.get((volume, r))
     if isinstance(v, float): added.setdefault(kind, []).append(v)
 got = {kind: cells[(volume, end + i)] for i, kind in enumerate(order)}
-for kind in order: assert sum(added[kind]) == got[kind], (kind, added[kind], got[kind])
-assert added["Mauerwerk"] == [4.375, 7.0, 4.375, 2.0] and got["Mauerwerk"] == 17.75, added
-assert added["Putz"] == [0.625, 1.0, 0.625] and got["Putz"] == 2.25, added
+for kind in order: assert round(sum(added[kind]), 9) == got[kind], (kind, added[kind], got[kind])
+assert added["Mauerwerk"] == [4.38, 7.0, 4.38, 2.0] and got["Mauerwerk"] == 17.76, added
+assert added["Putz"] == [0.63, 1.0, 0.63] and got["Putz"] == 2.26, added
 PY
 # The two rooms of the changed house: 5.5 - 0.15 - 0.05 by 7.70 and 10 - 5.5 - 0.15 - 0.05 by 7.70.
 listed_rooms own-din277.kvs.out | grep -q '^"R1.01" "STANDARD" "[^"]*" 40.81 ' ||

@@ -197,8 +197,9 @@ PY
 # room 13.16 + 27.16 + 27.16 + 2.82 + 16.27 + 2.82 + 14.00 + 11.20 = 114.59, the door and window
 # not deducted), the house 229.18, each room's floor 75.20; the building-part workbook's walls
 # (a storey 28 + 5.6 + 17.59 + 14 + 11.2 + 14 + 28 = 118.39 m2 in 8 pieces, the upper storey's
-# volume 8.4 - 0.57078 + 1.68 + 5.28 + 4.2 + 3.36 + 4.2 - 0.57078 + 8.4 = 34.37844, the sheet
-# 236.78) and windows (two of 1.26 * 1.51 = 1.9026: 3.8052).
+# volume 8.4 - 0.57 + 1.68 + 5.28 + 4.2 + 3.36 + 4.2 - 0.57 + 8.4 = 34.38, each opening's 0.57078
+# at the drawing's two decimals, the sheet 236.78) and windows (two of 1.26 * 1.51 = 1.9026 in
+# one row: 3.8052 at two decimals 3.81).
 "$py" - "$HERE/runcheck.py" "$WORK/xl" "$WORK/forms" <<'PY' || fail "the storey forms' levels"
 import os, subprocess, sys
 import openpyxl
@@ -227,11 +228,11 @@ table = (
     ("Trelvo_Massen_Bauteile1.xlsx", 0, "N19", 118.39, 118.38,
      "!N19: Erdgeschoss Summe Wandstil 1. Wand 118.38, the rows it adds make 118.39"),
     ("Trelvo_Massen_Bauteile1.xlsx", 0, "C20", 8, 9, "!C20: Erdgeschoss gesamt pieces 9, the rows it adds make 8"),
-    ("Trelvo_Massen_Bauteile1.xlsx", 0, "P31", 34.37844, 34.37845,
-     "!P31: 1. Obergeschoss gesamt 1. Wand 34.37845, the rows it adds make 34.37844"),
+    ("Trelvo_Massen_Bauteile1.xlsx", 0, "P31", 34.38, 34.39,
+     "!P31: 1. Obergeschoss gesamt 1. Wand 34.39, the rows it adds make 34.38"),
     ("Trelvo_Massen_Bauteile1.xlsx", 1, "G32", 236.78, 236.79, "!G32: Summe Blatt 1. Wand 236.79, the rows it adds make 236.78"),
-    ("Trelvo_Massen_Bauteile1.xlsx", 2, "L14", 3.8052, 3.8053,
-     "!L14: 1. Obergeschoss Summe Fensterstil 3.8053, the rows it adds make 3.8052"),
+    ("Trelvo_Massen_Bauteile1.xlsx", 2, "L14", 3.81, 3.82,
+     "!L14: 1. Obergeschoss Summe Fensterstil 3.82, the rows it adds make 3.81"),
 )
 for form, sheet, at, sound, spoilt, named in table:
     book = openpyxl.load_workbook(os.path.join(xl, form))
@@ -375,8 +376,9 @@ PY
 # 0.175, Dämmung 0.10, Putz 0.025, 2.50 high): the south and north walls 10 x 2.50 = 25.00 each
 # (the opening and the window not deducted), the two 8 m walls together 40.00, the inner wall of
 # the one masonry ply 8 x 2.50 = 20.00. Ply 1: 25 + 40 + 25 + 20 = 110.00 m2, 4.375 + 7.00 +
-# 4.375 + 2.00 = 17.75 m3; ply 2: 90.00 m2, 2.50 + 4.00 + 2.50 = 9.00 m3; ply 3: 90.00 m2, 0.625 +
-# 1.00 + 0.625 = 2.25 m3; the storey's and the sheet's lines the same.
+# 4.375 + 2.00 at the drawing's two decimals 4.38 + 7.00 + 4.38 + 2.00 = 17.76 m3; ply 2: 90.00
+# m2, 2.50 + 4.00 + 2.50 = 9.00 m3; ply 3: 90.00 m2, 0.625 + 1.00 + 0.625: 0.63 + 1.00 + 0.63 =
+# 2.26 m3; the storey's and the sheet's lines the same.
 "$PRODUCT/Bin/kvmksample" "$SAMPLES/scenes/house.scene" "$WORK/c/road/house.dwg" > /dev/null || fail "the sample house was not built"
 cat > "$WORK/plyless.kvs" <<'KVS'
 @load ZevaQuantitiesUi
@@ -413,11 +415,11 @@ first = {"style": next((r for r in rows if text("B", r) == "Summe Wandstil" and 
          "sheet": next((r for r in rows if text("A", r) == "Summe Blatt"), None)}
 for name, r in first.items():
     got = [(ws["%s%d" % (area, r + k)].value, ws["%s%d" % (volume, r + k)].value) for k in range(3)] if r else None
-    if got != [(110, 17.75), (90, 9), (90, 2.25)]:
+    if got != [(110, 17.76), (90, 9), (90, 2.26)]:
         bad.append("the %s's lines at row %s: %s" % (name, r, got))
 style, sheet = first["style"], first["sheet"]
 for at, value, named in (("%s%d" % (area, (style or 0) + 1), 90.01, "Summe Wandstil ply 2 90.01, the rows it adds make 90.00"),
-                         ("%s%d" % (volume, (sheet or 0) + 2), 2.26, "Summe Blatt Aussenwand ply 3 2.26, the rows it adds make 2.25")):
+                         ("%s%d" % (volume, (sheet or 0) + 2), 2.27, "Summe Blatt Aussenwand ply 3 2.27, the rows it adds make 2.26")):
     b = openpyxl.load_workbook(book)
     b["Wände"][at] = value
     name = os.path.join(out, "plyless-%s.xlsx" % at)

@@ -5,15 +5,16 @@
 # (the picked walls are measured on their centre lines, without corner clean-up):
 #   east  (20,5)-(26,5),   0.24 x 2.75: length 6.00, area 6 x 2.75 = 16.50, volume x 0.24 = 3.96
 #   south (20,14)-(20,10), 0.365 x 3.0: length 4.00, area 12.00, volume 4.38; its window
-#         1.00 x 1.50 comes off the volume only: 1.0 x 1.5 x 0.365 = 0.5475 (its area "---":
-#         an opening below 2.5 m2 is not deducted from the area)
+#         1.00 x 1.50 comes off the volume only: 1.0 x 1.5 x 0.365 = 0.5475 -> 0.55 (its area
+#         "---": an opening below 2.5 m2 is not deducted from the area); its width, a dimension,
+#         shows as drawn, 0.365, while its quantities are rounded to the drawing's two decimals
 #   west  (45,8)-(40,8),   0.20 x 2.6:  length 5.00, area 13.00, volume 2.60
 #   half circle (30,0)-(36,0), bulge 1, 0.3 x 2.5: radius 3, length pi x 3 = 9.42, measured on
 #         the arc: area 3 pi x 2.5 = 23.5619 -> 23.56; volume (3.15^2 - 2.85^2) / 2 x pi x 2.5 =
 #         0.9 pi x 2.5 = 7.0686 -> 7.07 (a styled wall on that arc gives the same figures)
 #   the walls without style, their rows as shown added: 16.50 + 12.00 + 23.56 + 13.00 = 65.06 m2,
-#         3.96 + 4.38 - 0.5475 + 7.07 + 2.60 = 17.4625 m3 (its four decimals shown, as the
-#         window's -0.5475 is; the unrounded 7.0686 gave 17.4611, which showed 17.46)
+#         3.96 + 4.38 - 0.55 + 7.07 + 2.60 = 17.46 m3 (every part rounded to the drawing's
+#         decimals, as the XML and the bills state them)
 #   the wall of style "Mauerwerk" (0,0)-(10,0), 0.3 x 2.5: 10.00, 25.00, 7.50
 set -euo pipefail
 PRODUCT="${1:?product folder}"
@@ -63,7 +64,7 @@ while read -r style sub width length height area volume; do
 done <<'TABLE'
 - Bauteilfläche 0.24 6.00 2.75 16.50 3.96
 - Bauteilfläche 0.365 4.00 3.00 12.00 4.38
-- Fenster1_Fenster 0.365 1.00 1.50 "---" -0.5475
+- Fenster1_Fenster 0.365 1.00 1.50 "---" -0.55
 - Bauteilfläche 0.20 5.00 2.60 13.00 2.60
 - Bauteilfläche 0.30 9.42 2.50 23.56 7.07
 "Mauerwerk" Bauteilfläche 0.30 10.00 2.50 25.00 7.50
@@ -72,4 +73,4 @@ TABLE
 sums=$(for r in $(seq 10 40); do
   if [ "$(cell "B$r")" = '"Summe Wandstil"' ] && [ -n "$(cell "N$r")" ]; then echo "$(cell "N$r")/$(cell "P$r")"; fi
 done | sort -u | tr '\n' ' ')
-[ "$sums" = "25.00/7.50 65.06/17.4625 " ] || fail "the style sums are $sums, not 25.00/7.50 65.06/17.4625"
+[ "$sums" = "25.00/7.50 65.06/17.46 " ] || fail "the style sums are $sums, not 25.00/7.50 65.06/17.46"

@@ -186,7 +186,8 @@ PY
     fail "the far plan is not the near one moved: $(cat "$WORK/plan.txt")"
   # The take-offs near the origin, by hand: the three-part assembly 3.00 x 2.01 = 6.03, its
   # circumference 2 x (3.00 + 2.01) = 10.02, taken off the first wall's masonry 6.03 and
-  # 6.03 x 0.25 = 1.5075 (its body cut with the ply) and off the room's face of that wall 6.03;
+  # 6.03 x 0.25 = 1.5075, shown 1.51 (its body cut with the ply) and off the room's face of that
+  # wall 6.03;
   # the one without a style 1.50 x 1.20 = 1.80, 2 x (1.50 + 1.20) = 5.40. Far out: the same
   # workbooks cell for cell.
   # With the curved wall (a fifth wall, 0.4 bulge on a 6.00 chord: r = 3 x (0.4 + 1 / 0.4) / 2
@@ -212,7 +213,7 @@ PY
     "Bauteile Wände!R23 0.00" "Bauteile Wände!S23 0.00" "Bauteile Wände!H25 \"Fensterelement1\""
     "Bauteile Wände!N25 -2.82" "Bauteile Wände!P25 \"---\"" "Bauteile Wände!R25 0.00" "Bauteile Wände!S25 0.00")
   for expected in "${cells[@]}" "Bauteile Fensterelemente!L10 1.80" "Bauteile Fensterelemente!M10 5.40" \
-    "Bauteile Wände!H11 \"Fensterelement1_Dreiteilig\"" "Bauteile Wände!N11 -6.03" "Bauteile Wände!P11 -1.5075"; do
+    "Bauteile Wände!H11 \"Fensterelement1_Dreiteilig\"" "Bauteile Wände!N11 -6.03" "Bauteile Wände!P11 -1.51"; do
     read -r book at figure <<< "$expected"
     got=$(grep -m1 "^$at = " "$WORK/near$k/Trelvo_Massen_$book""1.txt" | sed "s/^$at = //; s/ \[.*//")
     [ "$got" = "$figure" ] || fail "turned $1 degrees: $book $at is '$got', not $figure"

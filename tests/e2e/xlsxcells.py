@@ -36,14 +36,12 @@ def sheet_sums(cells):
 
 
 def shown(figure, decimals=2):
-    """A hand figure as a number cell of `decimals` decimals holds it. A figure of up to three
-    decimals is exact and held as it is (a wall of 0.175 shows 0.175); one written to more
-    decimals stands for an irrational figure (an arc's) and is held rounded half away from zero."""
+    """A hand quantity (an area, a volume, a measured length) as a number cell of `decimals`
+    decimals holds it: rounded half away from zero to those decimals, whatever decimals of its own
+    it has (8.652 at two holds 8.65), as the building-part XML and the bills state it. A
+    dimension's cell (a thickness, a height) holds its figure as drawn (0.365 at two decimals)."""
     from decimal import Decimal, ROUND_HALF_UP
-    exact = Decimal(repr(figure))
-    if -exact.as_tuple().exponent <= 3:
-        return figure
-    return float(exact.quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP))
+    return float(Decimal(repr(figure)).quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP))
 
 
 def opening_volume_misses(cells, ply, expected):

@@ -4,6 +4,8 @@
 /// out on numbered output columns and rows and written to an output sink.
 /// Labels are exact, case-sensitive keys; a path joins labels with "|".
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "kvbase/export.h"
@@ -52,9 +54,14 @@ public:
     void setHorzSpan(int span) { mHorzSpan = span; }
     double getPrecision() const { return mPrecision; }
     void setPrecision(double precision) { mPrecision = precision; }
+    // A rounded number shows its precision whatever decimals of its own it has (4.375 at two
+    // decimals shows 4.38): the figure another file states at those decimals.
+    bool getRounded() const { return mRounded; }
+    void setRounded(bool on) { mRounded = on; }
 
 private:
     bool mBorder = true;
+    bool mRounded = false;
     bool mBold = false;
     int mVertSpan = 0; // extra rows below the cell
     int mHorzSpan = 0; // extra columns to the right
@@ -337,6 +344,16 @@ public:
     bool getCell(const CString& columnPath, const CString& rowPath, QzUiTCell& cell);
     void setColumnPrecision(const CString& label, const double& precision);
     double getColumnPrecision(const CString& label) const;
+    // Whether the numbers the column precisions format are rounded to them (see
+    // QzUiTCellStyle::getRounded), but for the columns `keptAsDrawn` names, which keep a figure's
+    // own few decimals more (a dimension: a wall of 0.365 at two decimals shows 0.365); kept by
+    // clear() and by copies.
+    void setRoundsToPrecision(bool on, std::set<CString> keptAsDrawn = {}) {
+        mRoundsToPrecision = on;
+        mKeptAsDrawn = std::move(keptAsDrawn);
+    }
+    bool roundsToPrecision() const { return mRoundsToPrecision; }
+    bool roundsColumn(const CString& label) const { return mRoundsToPrecision && mKeptAsDrawn.count(label) == 0; }
     void setStartPosition(const QzUiTPosition& position) { mStart = position; }
     QzUiTPosition getStartPosition() const { return mStart; }
     // Deletes rows and columns and empties the title; start and precisions stay.
@@ -356,6 +373,8 @@ private:
     std::vector<QzUiTGenericColumn*> mColumns;
     std::vector<QzUiTGenericRow*> mRows;
     std::map<CString, double> mColumnPrecisions;
+    bool mRoundsToPrecision = false;
+    std::set<CString> mKeptAsDrawn;
 };
 
 // The destination of a flush. Ranges are absolute, both corners included.

@@ -182,7 +182,10 @@ bool QzUiTGenericRow::addCell(const CString& columnPath, QzUiTCell cell) {
     const long long position = mTable->getColumnPosition(columnPath);
     if (position == -1) return false;
     const double precision = mTable->getColumnPrecision(columnPath);
-    if (takesColumnPrecision(cell.getValue().vt) && precision != -1.0) cell.getStyle().setPrecision(precision);
+    if (takesColumnPrecision(cell.getValue().vt) && precision != -1.0) {
+        cell.getStyle().setPrecision(precision);
+        cell.getStyle().setRounded(mTable->roundsColumn(columnPath));
+    }
     addCell(position, cell);
     return true;
 }
@@ -202,6 +205,7 @@ bool QzUiTGenericRow::setCell(const CString& columnPath, const QzUiTCell& cell) 
     if (precision < 0.0) return setCell(position, cell);
     QzUiTCell copy(cell);
     copy.getStyle().setPrecision(precision);
+    copy.getStyle().setRounded(mTable->roundsColumn(columnPath));
     return setCell(position, copy);
 }
 
@@ -423,6 +427,8 @@ void QzUiTTable::copyFrom(const QzUiTTable& other) {
     setParent(nullptr);
     mStart = other.mStart;
     mColumnPrecisions = other.mColumnPrecisions;
+    mRoundsToPrecision = other.mRoundsToPrecision;
+    mKeptAsDrawn = other.mKeptAsDrawn;
     for (const QzUiTGenericColumn* column : other.mColumns) {
         QzUiTGenericColumn* copy = column->clone();
         copy->setParent(this);

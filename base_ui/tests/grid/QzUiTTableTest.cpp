@@ -144,6 +144,24 @@ TEST(QzUiTTableTest, CellsKeepTheFirstAndPrecisionsFollowTheValueType) {
     QzUiTSimpleRow empty(L"e", &table, CString(), nullptr);
     EXPECT_FALSE(empty.setCell(L"Menge", flag));
     EXPECT_FALSE(empty.getCell(0, got));
+    // A table that rounds to its precisions marks the cells it gives one, by addCell and
+    // setCell alike; a copy and a cleared table round still.
+    EXPECT_FALSE(got.getStyle().getRounded());
+    table.setRoundsToPrecision(true);
+    QzUiTSimpleRow rounded(L"r2", &table, CString(), nullptr);
+    ASSERT_TRUE(rounded.addCell(L"Menge", numberCell(4.375)));
+    rounded.getCell(0, got);
+    EXPECT_TRUE(got.getStyle().getRounded());
+    QzUiTCell plain = numberCell(1.0);
+    ASSERT_TRUE(rounded.setCell(L"Menge", plain));
+    rounded.getCell(0, got);
+    EXPECT_TRUE(got.getStyle().getRounded());
+    typed.getCell(0, got);
+    EXPECT_FALSE(got.getStyle().getRounded()) << "a cell given before stays as it was";
+    QzUiTTable copy(table);
+    table.clear();
+    EXPECT_TRUE(copy.roundsToPrecision());
+    EXPECT_TRUE(table.roundsToPrecision());
 }
 
 TEST(QzUiTTableTest, ClearKeepsStartAndPrecisionsAndCopiesAreDeep) {

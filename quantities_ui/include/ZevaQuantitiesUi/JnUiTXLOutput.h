@@ -51,7 +51,9 @@ public:
     /// of their step at most, so a figure's last digits (site coordinates) never change how many
     /// it shows. A negative precision keeps the number. The cell
     /// holds this value and every sum adds it, so the cells read back add up to the sums.
-    static double shownNumber(double value, double precision);
+    /// `rounded` (a measured quantity, QzUiTCellStyle::getRounded) always rounds to the
+    /// precision: 35.0056 at two decimals is 35.01, as every other file states it.
+    static double shownNumber(double value, double precision, bool rounded = false);
 
     /// A sketch file that could not be deleted after its picture was placed;
     /// empty when none. The flush goes on; the caller reports it.

@@ -37,7 +37,7 @@ inline double bpqDouble(const VARIANT& v) { return bpqConverted<double>(v, VT_R8
 /// An amount as the column `key` of `table` shows it, which is what every sum adds, so that the
 /// rows read back add up to their sums.
 inline double bpqShown(const QzUiTTable& table, const CString& key, double v) {
-    return JnUiTXLOutput::shownNumber(v, table.getColumnPrecision(key));
+    return JnUiTXLOutput::shownNumber(v, table.getColumnPrecision(key), table.roundsColumn(key));
 }
 inline bool bpqBool(const VARIANT& v) { return bpqConverted<short>(v, VT_BOOL) != 0; }
 inline short bpqShort(const VARIANT& v) { return bpqConverted<short>(v, VT_I2); }

@@ -235,9 +235,10 @@ bool JnUiTXLOutput::fitCellText(CString& text, CString& note) {
     return true;
 }
 
-double JnUiTXLOutput::shownNumber(double value, double precision) {
+double JnUiTXLOutput::shownNumber(double value, double precision, bool rounded) {
     if (precision < 0.0 || !std::isfinite(value)) return value;
-    return QzDbUtils::shownValue(value, static_cast<int>(txlShownDecimals(value, precision)));
+    const double decimals = rounded ? precision : txlShownDecimals(value, precision);
+    return QzDbUtils::shownValue(value, static_cast<int>(decimals));
 }
 
 JnUiTXLOutput::JnUiTXLOutput(IDispatch* worksheet) : mSheet(worksheet) {
@@ -281,8 +282,9 @@ bool JnUiTXLOutput::writeCell(const QzUiTPosition& topLeft, const QzUiTPosition&
         // spreadsheet's own sum of a column then is the sum row (4.375 + 7 + 4.375 = 15.75,
         // 3.33 + 3.33 = 6.66 for two thirds of 10 at two decimals).
         if (precision >= 0) {
-            shown = txlShownDecimals(number.dblVal, precision);
-            value = _variant_t(shownNumber(number.dblVal, precision));
+            const bool rounded = cell.getStyle().getRounded();
+            shown = rounded ? precision : txlShownDecimals(number.dblVal, precision);
+            value = _variant_t(shownNumber(number.dblVal, precision, rounded));
             cell.setValue(value);
         }
     }
