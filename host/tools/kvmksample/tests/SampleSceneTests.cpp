@@ -1573,3 +1573,37 @@ TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
             EXPECT_EQ(windows, 1);
         }
 }
+
+// Walls whose clean-up is off end square on the other's centre line at the corner; each wall's
+// body there is its plain box, and the corner window's hole in it runs to that end. Legs 1.2 / 0.9,
+// sill 0.9, 1.5 high, walls 0.30: wall 1 loses 1.2 x 0.3 x 1.5 = 0.54, wall 2 0.9 x 0.3 x 1.5 =
+// 0.405, nothing of either wall left in the window (mitred, each keeps the triangle of
+// 0.15 x 0.15 / 2 past the joint on the outer face: 0.54 - 1.5 x 0.01125 = 0.523125, 0.388125).
+TEST(SampleHouse, ACornerWindowInWallsNotCleanedUpCutsEachWallToItsOwnSquareEnd) {
+    for (const bool off : {false, true}) {
+        SCOPED_TRACE(off ? "clean-up off" : "mitred");
+        double volumes[2][2] = {{0, 0}, {0, 0}};
+        for (int with = 0; with < 2; ++with) {
+            KvDbDatabase db(true, true);
+            kvsample::SceneResult r;
+            std::string text = "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n";
+            if (with == 1) text += "cornerwindow 1 2 1.2 0.9 0.9 1.5\n";
+            ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+            const KvDbObjectIdArray ids = modelSpaceIds(db);
+            int n = 0;
+            for (int i = 0; i < ids.length(); ++i) {
+                KvDbObjectPointer<QelDbWall> wall(ids[i], KvDb::kForWrite);
+                if (wall.openStatus() != Korv::eOk) continue;
+                wall->setCleanupOff(off);
+                Volumod::Body body;
+                EXPECT_EQ(wall->bodyLocal(body), Korv::eOk);
+                ASSERT_LT(n, 2);
+                volumes[with][n++] = body.volume();
+            }
+            ASSERT_EQ(n, 2);
+        }
+        EXPECT_NEAR(volumes[0][0], 6.6, 1e-9); // 8 x 0.3 x 2.75, mitred or square
+        EXPECT_NEAR(volumes[0][0] - volumes[1][0], off ? 0.54 : 0.523125, 1e-9);
+        EXPECT_NEAR(volumes[0][1] - volumes[1][1], off ? 0.405 : 0.388125, 1e-9);
+    }
+}
