@@ -849,6 +849,37 @@ TEST_F(ShadowEngineTest, ABodyCastsItsHeightOverTheTangentOfTheLightsElevation) 
              return id;
          },
          1.26, 0.1, 1.51},
+        // Legs 1.0 along the first wall up to the corner (5, 0) and 0.8 up the second: each leg's
+        // frame 0.1 deep, both run on to the mitre from (4.95, 0.05) to (5.05, -0.05), so together
+        // they span x 4 to 5.05 and y -0.05 to 0.8: 1.05 wide, 0.85 deep.
+        {"a corner window in two walls",
+         [](KvDbDatabase* d) {
+             KvDbObjectId walls[2];
+             const KvGePoint3d ends[3] = {{0, 0, 0}, {5, 0, 0}, {5, 4, 0}};
+             for (int k = 0; k < 2; ++k) {
+                 auto* wall = new QelDbWall;
+                 EXPECT_EQ(wall->set(ends[k], ends[k + 1], 0.3, 2.5), Korv::eOk);
+                 walls[k] = addToModelSpace(d, wall);
+             }
+             auto* w = new QelDbWindow;
+             EXPECT_EQ(w->setSize(1.0, 1.51), Korv::eOk);
+             const KvDbObjectId id = addToModelSpace(d, w);
+             KvDbObjectPointer<QelDbWall> first(walls[0], KvDb::kForWrite);
+             KvDbObjectPointer<QelDbWindow> window(id, KvDb::kForWrite);
+             EXPECT_EQ(window->anchorTo(first.object(), 4.0, 0.9), Korv::eOk);
+             QelCornerWindowRecord corner;
+             corner.currentWallId = walls[0];
+             corner.connectedWallId = walls[1];
+             corner.jointPoint = KvGePoint3d(1.0, 0, 0);
+             corner.currentWallFlipped = true;
+             corner.currentLegLength = 1.0;
+             corner.connectedLegLength = 0.8;
+             EXPECT_EQ(window->setCornerRecord(corner), Korv::eOk);
+             KvDbObjectPointer<QelDbWall> second(walls[1], KvDb::kForWrite);
+             EXPECT_EQ(second->addOpening(id), Korv::eOk);
+             return id;
+         },
+         1.05, 0.85, 1.51},
         {"a curtain wall of the built-in depth",
          [](KvDbDatabase* d) {
              auto* cw = new QelDbCurtainWallLayout;

@@ -112,6 +112,65 @@ Korv::ErrorStatus framedBody(double w, double h, const QelOpeningFrame& frame, d
     return Korv::eOk;
 }
 
+// A 2D direction in the window's plan, unit length; zero when it has none.
+KvGeVector2d planDirection(const KvGeVector3d& v) {
+    const KvGeVector2d d(v.x, v.y);
+    return d.length() > 1e-12 ? d / d.length() : KvGeVector2d(0.0, 0.0);
+}
+
+// The half plane on `side`'s side of the line through a and b, as a prism from z0 up by
+// `height` that reaches `reach` along and off the line, counter-clockwise in plan.
+Volumod::Body halfPlaneCutter(const KvGePoint2d& a, const KvGePoint2d& b, const KvGePoint2d& side, double reach,
+                              double z0, double height) {
+    const KvGeVector2d t = (b - a) / (b - a).length();
+    KvGeVector2d m(-t.y, t.x);
+    if (m.dotProduct(side - a) < 0.0) m = -m;
+    std::vector<KvGePoint2d> quad{a - t * reach, a + t * reach, a + t * reach + m * reach, a - t * reach + m * reach};
+    // Counter-clockwise: t then m turns left or the order is reversed.
+    if (t.x * m.y - t.y * m.x < 0.0) std::reverse(quad.begin(), quad.end());
+    return qelarch::prism(quad, z0, height);
+}
+
+// The frame of a corner window's leg runs on past the joint, as far as the line the two legs'
+// frames meet in: the line through the corner where their inner faces cross and the corner where
+// their outer faces cross. So the two legs' bodies close the corner with no overlap and no gap,
+// as their frame pieces do in plan. `legs` are the two legs' bodies in the window's coordinates,
+// each laid out from the joint `joint` along its direction `u` (unit, in plan) with its depth.
+Korv::ErrorStatus mitreLegs(Volumod::Body (&legs)[2], const KvGePoint2d& joint, const KvGeVector2d (&u)[2],
+                            const double (&depth)[2], const bool (&framed)[2], double height) {
+    // Each leg's normal towards the other leg; the faces' corners solve n0.(p - j) = o0, n1.(p - j) = o1.
+    KvGeVector2d n[2];
+    for (int i = 0; i < 2; ++i) {
+        n[i] = KvGeVector2d(-u[i].y, u[i].x);
+        if (n[i].dotProduct(u[1 - i]) < 0.0) n[i] = -n[i];
+    }
+    const double det = n[0].x * n[1].y - n[0].y * n[1].x;
+    if (std::fabs(det) < 1e-9) return Korv::eNotApplicable;
+    auto corner = [&](double side) {
+        const double o0 = side * depth[0] / 2.0, o1 = side * depth[1] / 2.0;
+        return joint + KvGeVector2d((o0 * n[1].y - o1 * n[0].y) / det, (n[0].x * o1 - n[1].x * o0) / det);
+    };
+    const KvGePoint2d inner = corner(1.0), outer = corner(-1.0);
+    const double reach = 4.0 * (depth[0] + depth[1] + 1.0);
+    try {
+        for (int i = 0; i < 2; ++i) {
+            if (framed[i]) {
+                // The frame past the joint, the leg's whole depth and height, as far as the far corner.
+                const double past = depth[0] + depth[1];
+                const KvGeVector2d a = -u[i] * past, c = n[i] * (depth[i] / 2.0);
+                std::vector<KvGePoint2d> box{joint - c, joint + a - c, joint + a + c, joint + c};
+                if (a.x * c.y - a.y * c.x < 0.0) std::reverse(box.begin(), box.end());
+                unite(legs[i], qelarch::prism(box, 0.0, height));
+            }
+            if (legs[i].isNull()) continue;
+            legs[i] -= halfPlaneCutter(inner, outer, joint + u[1 - i] * reach, reach, -1.0, height + 2.0);
+        }
+    } catch (...) {
+        return Korv::eModelerFailed;
+    }
+    return Korv::eOk;
+}
+
 // Draws an opening's framed body under its coordinates.
 void drawFramed(const QelDbOpeningBase* opening, const Volumod::Body& body, QelStreamKorv* stream) {
     if (body.isNull()) return;
@@ -199,7 +258,59 @@ Korv::ErrorStatus QelDbWindow::partsBody(const QelWindowParts& parts, Volumod::B
     return framedBody(width(), height(), frame, depth, parts, body);
 }
 
-Korv::ErrorStatus QelDbWindow::bodyLocal(Volumod::Body& body) const { return partsBody(visibleParts(), body); }
+Korv::ErrorStatus QelDbWindow::modelBody(const QelWindowParts& parts, Volumod::Body& body) const {
+    const Korv::ErrorStatus es = partsBody(parts, body);
+    if (es != Korv::eOk || !mIsCorner) return es;
+    double depth = 0.0;
+    const QelOpeningFrame frame = frameData(&depth);
+    if (!(depth > 0.0) && anchoredWallWidth() > 0.0) depth = anchoredWallWidth();
+    return withConnectedLeg(frame, depth, parts, body);
+}
+
+Korv::ErrorStatus QelDbWindow::withConnectedLeg(const QelOpeningFrame& frame, double depth, const QelWindowParts& parts,
+                                                Volumod::Body& body) const {
+    // The leg in the wall the window turns into takes the same frame, sash and glass on its own
+    // length, as deep as its style makes it in that wall. Without that wall (erased, or none
+    // named) the window keeps its first leg alone, as its plan does.
+    const QelCornerWindowRecord& r = mCorner;
+    const double w = width(), h = height(), length = r.connectedLegLength;
+    if (r.connectedWallId.isNull() || !(length > 0.0) || !(w > 0.0) || !(h > 0.0)) return Korv::eOk;
+    QelDbWall* wall = nullptr;
+    if (kvdbOpenObject(wall, r.connectedWallId, KvDb::kForRead) != Korv::eOk) return Korv::eOk;
+    const KvGeVector3d d2 = r.connectedWallFlipped ? -wall->direction() : wall->direction();
+    const double wallWidth = wall->width();
+    wall->close();
+    double depth2 = frame.frameDepthFollowsWall && wallWidth > 0.0 ? wallWidth : frame.frameDepth;
+    if (!(depth2 > 0.0) && wallWidth > 0.0) depth2 = wallWidth;
+    if (!(depth2 > 0.0)) depth2 = std::min(length, h) / 10.0;
+    const double depth1 = depth > 0.0 ? depth : std::min(w, h) / 10.0;
+    const KvGePoint2d joint(r.jointPoint.x, r.jointPoint.y);
+    const KvGeVector2d u[2] = {KvGeVector2d(r.jointPoint.x > w / 2.0 ? -1.0 : 1.0, 0.0),
+                               planDirection(getEcs().inverse() * d2)};
+    if (u[1].length() == 0.0) return Korv::eOk;
+    Volumod::Body legs[2] = {body, Volumod::Body()};
+    if (Korv::ErrorStatus es = framedBody(length, h, frame, depth2, parts, legs[1]); es != Korv::eOk) return es;
+    // Laid from the joint along the leg: the body is the same seen from either end or face.
+    KvGeMatrix3d place;
+    place.setCoordSystem(KvGePoint3d(joint.x, joint.y, 0.0), KvGeVector3d(u[1].x, u[1].y, 0.0),
+                         KvGeVector3d(-u[1].y, u[1].x, 0.0), KvGeVector3d::kZAxis);
+    if (!legs[1].isNull()) legs[1].transform(Volumod::Transf3d(place));
+    // A frame that fills a leg is a block there, which reaches the joint as the frame does.
+    const bool framed[2] = {parts.frame && frame.frameWidth > 0.0, parts.frame && frame.frameWidth > 0.0};
+    const double depths[2] = {depth1, depth2};
+    if (Korv::ErrorStatus es = mitreLegs(legs, joint, u, depths, framed, h); es != Korv::eOk) return es;
+    try {
+        body = legs[0];
+        unite(body, legs[1]);
+        if (body.isNull()) body.init(true);
+    } catch (...) {
+        body.init(true);
+        return Korv::eModelerFailed;
+    }
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbWindow::bodyLocal(Volumod::Body& body) const { return modelBody(visibleParts(), body); }
 
 Korv::ErrorStatus QelDbWindow::cutBody(Volumod::Body& body, double depth, bool, KvDbObjectId) const {
     body.init(true);
@@ -384,7 +495,7 @@ void QelDbDispRepWindowModel::draw(const KvDbEntity* object, QelStreamKorv* stre
     const QelDbWindow* window = QelDbWindow::cast(object);
     if (window == nullptr || stream == nullptr) return;
     Volumod::Body body;
-    if (window->partsBody(partsShown(props, kSash), body) == Korv::eOk) drawFramed(window, body, stream);
+    if (window->modelBody(partsShown(props, kSash), body) == Korv::eOk) drawFramed(window, body, stream);
 }
 
 // ---- door model representation ----------------------------------------------------------------

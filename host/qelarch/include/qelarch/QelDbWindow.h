@@ -43,9 +43,12 @@ public:
     /// The parts its model display properties show (see the file comment).
     QelWindowParts visibleParts() const;
     /// The body of the given parts in the window's own coordinates; empty when
-    /// no part gives a solid.
+    /// no part gives a solid. A corner window's is its leg in its own wall.
     [[nodiscard]] Korv::ErrorStatus partsBody(const QelWindowParts& parts, Volumod::Body& body) const;
-    /// The body of the visible parts.
+    /// The body the model view draws: partsBody, and for a corner window its leg in the
+    /// connected wall too, the two legs' frames mitred where they meet.
+    [[nodiscard]] Korv::ErrorStatus modelBody(const QelWindowParts& parts, Volumod::Body& body) const;
+    /// The body of the visible parts (modelBody).
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
 
     /// A corner window carries a corner record (register "corner windows").
@@ -111,6 +114,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
 private:
+    // A corner window's body `body` (its first leg) with the leg it has in the connected wall.
+    [[nodiscard]] Korv::ErrorStatus withConnectedLeg(const QelOpeningFrame& frame, double depth,
+                                                     const QelWindowParts& parts, Volumod::Body& body) const;
+
     bool mPrototype = false;
     bool mRealWindow = true;
     bool mIsCorner = false;

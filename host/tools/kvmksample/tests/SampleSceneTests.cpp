@@ -1492,3 +1492,107 @@ TEST(SampleHouse, ASplayedOrRebatedCornerWindowTakesItsStepAtEachLegsFreeJambOnl
         EXPECT_EQ(r.error.rfind(b.error, 0), 0u) << r.error;
     }
 }
+
+// A corner window's body holds both legs: each leg's frame, sash and glass on its own length, as
+// deep as its style makes it in its own wall, the two frames run on to the line through the
+// corners where their inner and their outer faces cross. Legs 1.2 / 0.9 at the corner (30, 20),
+// sill 0.9. Each leg gains a triangle past the joint on its outer face and loses one as large on
+// its inner face (both d1/2 x d2/2 / 2, the mitre running from d2/2 before the joint to d2/2
+// past it), so each leg's volume is its straight body's:
+// - low, 0.4 high, frame 0.3 (2 x 0.3 >= 0.4: each leg one block), as deep as the wall:
+//   walls 0.30 / 0.30: 1.2 x 0.4 x 0.3 + 0.9 x 0.4 x 0.3 = 0.144 + 0.108 = 0.252;
+//   walls 0.365 / 0.24: 1.2 x 0.4 x 0.365 + 0.9 x 0.4 x 0.24 = 0.1752 + 0.0864 = 0.2616;
+// - tall, 1.5 high, frame 0.06 deep 0.10, sash 0.05 half as deep, glass a tenth: a leg L takes
+//   (1.5 L - (L - 0.12) 1.38) 0.1 + ((L - 0.12) 1.38 - (L - 0.22) 1.28) 0.05 + (L - 0.22) 1.28 x
+//   0.01; L 1.2: 0.03096 + 0.0118 + 0.012544 = 0.055304, L 0.9: 0.02736 + 0.0103 + 0.008704 =
+//   0.046364; 0.101668 whatever the walls (the frame is 0.06 at the joint, past the 0.05 the
+//   mitre reaches into it).
+// The box where the two walls cross, d2 along the first wall by d1 across it and the window's
+// height, is filled whole: 0.3 x 0.3 x 0.4 = 0.036, 0.24 x 0.365 x 0.4 = 0.03504, 0.1 x 0.1 x
+// 1.5 = 0.015 (the first leg alone fills half of it, square ends three quarters).
+TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
+    struct Row {
+        const char* what;
+        std::string walls;
+        double t1, t2, low, tall;
+    } rows[] = {
+        {"SE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, 0.252, 0.101668},
+        {"SW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, 0.252, 0.101668},
+        {"NE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, 0.252, 0.101668},
+        {"NW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, 0.252, 0.101668},
+        {"from the joint", "wall 30 20 38 20 0.3 2.75\nwall 30 26 30 20 0.3 2.75\n", 0.3, 0.3, 0.252, 0.101668},
+        {"SE 0.365 / 0.24", "wall 22 20 30 20 0.365 2.75\nwall 30 20 30 26 0.24 2.75\n", 0.365, 0.24, 0.2616, 0.101668},
+        {"NW 0.365 / 0.24", "wall 38 20 30 20 0.365 2.75\nwall 30 20 30 14 0.24 2.75\n", 0.365, 0.24, 0.2616, 0.101668},
+    };
+    struct Kind {
+        const char* what;
+        std::string style, line;
+        double height;
+        bool tall;
+    } kinds[] = {
+        {"low", "windowstyle Low frameWidth=0.3 frameDepth=0 sashWidth=0.05\n", "cornerwindow 1 2 1.2 0.9 0.9 0.4\n",
+         0.4, false},
+        {"tall", "windowstyle Tall frameWidth=0.06 frameDepth=0.1 sashWidth=0.05\n",
+         "cornerwindow 1 2 1.2 0.9 0.9 1.5\n", 1.5, true},
+    };
+    for (const Row& row : rows)
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(row.what) + ", " + kind.what);
+            KvDbDatabase db(true, true);
+            kvsample::SceneResult r;
+            ASSERT_EQ(kvsample::buildScene(&db, "units metres\n" + row.walls + kind.style + kind.line, r), Korv::eOk)
+                << r.error;
+            const KvDbObjectIdArray ids = modelSpaceIds(db);
+            int windows = 0;
+            for (int i = 0; i < ids.length(); ++i) {
+                KvDbObjectPointer<QelDbWindow> window(ids[i], KvDb::kForRead);
+                if (!window.object()) continue;
+                ++windows;
+                Volumod::Body body;
+                ASSERT_EQ(window->modelBody(QelWindowParts{true, true, true}, body), Korv::eOk);
+                ASSERT_FALSE(body.isNull());
+                EXPECT_NEAR(body.volume(), kind.tall ? row.tall : row.low, 1e-9);
+                body.transform(Volumod::Transf3d(window->getEcs()));
+                const double d1 = kind.tall ? 0.1 : row.t1, d2 = kind.tall ? 0.1 : row.t2;
+                Volumod::Body corner = Volumod::Body::box(Volumod::Point3d(30.0 - d2 / 2.0, 20.0 - d1 / 2.0, 0.0),
+                                                          Volumod::Vector3d(d2, d1, 3.0));
+                corner *= body;
+                EXPECT_NEAR(corner.isNull() ? 0.0 : corner.volume(), d1 * d2 * kind.height, 1e-9);
+            }
+            EXPECT_EQ(windows, 1);
+        }
+}
+
+// Walls whose clean-up is off end square on the other's centre line at the corner; each wall's
+// body there is its plain box, and the corner window's hole in it runs to that end. Legs 1.2 / 0.9,
+// sill 0.9, 1.5 high, walls 0.30: wall 1 loses 1.2 x 0.3 x 1.5 = 0.54, wall 2 0.9 x 0.3 x 1.5 =
+// 0.405, nothing of either wall left in the window (mitred, each keeps the triangle of
+// 0.15 x 0.15 / 2 past the joint on the outer face: 0.54 - 1.5 x 0.01125 = 0.523125, 0.388125).
+TEST(SampleHouse, ACornerWindowInWallsNotCleanedUpCutsEachWallToItsOwnSquareEnd) {
+    for (const bool off : {false, true}) {
+        SCOPED_TRACE(off ? "clean-up off" : "mitred");
+        double volumes[2][2] = {{0, 0}, {0, 0}};
+        for (int with = 0; with < 2; ++with) {
+            KvDbDatabase db(true, true);
+            kvsample::SceneResult r;
+            std::string text = "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n";
+            if (with == 1) text += "cornerwindow 1 2 1.2 0.9 0.9 1.5\n";
+            ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+            const KvDbObjectIdArray ids = modelSpaceIds(db);
+            int n = 0;
+            for (int i = 0; i < ids.length(); ++i) {
+                KvDbObjectPointer<QelDbWall> wall(ids[i], KvDb::kForWrite);
+                if (wall.openStatus() != Korv::eOk) continue;
+                wall->setCleanupOff(off);
+                Volumod::Body body;
+                EXPECT_EQ(wall->bodyLocal(body), Korv::eOk);
+                ASSERT_LT(n, 2);
+                volumes[with][n++] = body.volume();
+            }
+            ASSERT_EQ(n, 2);
+        }
+        EXPECT_NEAR(volumes[0][0], 6.6, 1e-9); // 8 x 0.3 x 2.75, mitred or square
+        EXPECT_NEAR(volumes[0][0] - volumes[1][0], off ? 0.54 : 0.523125, 1e-9);
+        EXPECT_NEAR(volumes[0][1] - volumes[1][1], off ? 0.405 : 0.388125, 1e-9);
+    }
+}
