@@ -71,8 +71,10 @@ legs = [
     ("Eckfenster 5", 3.0, 8.0, 4.704, 1.73448), ("Eckfenster 5", 2.6, 6.0, 4.014, 0.98088),
 ]
 bad = []
+# The workbook states each figure at the drawing's three decimals (1.74248 as 1.742), as the XML
+# and the bills do; the hand figures of more decimals still tell every case apart there.
 def near(value, want):
-    return isinstance(value, float) and abs(value - want) <= 1e-6
+    return isinstance(value, float) and abs(value - round(want, 3)) <= 1e-9
 for style, leg, length, area, volume in legs:
     found = [r for r in rows if walls.get(("H", r)) == "Fenster1_" + style and walls.get(("L", r)) == leg
              and walls.get(("M", r)) == 1.6]
