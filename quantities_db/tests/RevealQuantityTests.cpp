@@ -1401,6 +1401,79 @@ TEST_F(RevealTest, CornerWindowFiguresInEachOfItsWallsByHand) {
     expectList(loneInner, {square(-0.09, 0.0) + 1.5 * 0.09, square(-0.15, -0.09) + 1.5 * 0.06});
 }
 
+// The corner window of the test above, its legs splayed or rebated: the host cuts the splay or the
+// rebate at each leg's free jamb only, on the face of each wall on the same side of the corner as
+// the window's own face (A's first face, -y, is the corner's outer side, where the leg stands
+// whole; its second face the inner side, where the mitre shortens the leg by the depth y from the
+// middle). Each leg is lined as a straight window's hole is, split at the wall's middle: sill, head
+// and the free jamb, the splay's leaning jamb and widened sill and head, a rebate's narrowed lining
+// and its step.
+// - Splayed 0.10 over 0.10 from the outer face (it starts 0.05 off the middle): at the distance u
+//   from its start the free jamb stands u further out, 1.5 high and sqrt(2) long per unit of depth;
+//   over u0 .. u1: 2 (L (u1 - u0) + (u1^2 - u0^2) / 2) + 1.5 sqrt(2) (u1 - u0). In A the plies
+//   part at -0.09, 0.04 into the splay: ply 1 takes u 0.04 .. 0.10, ply 0 0 .. 0.04 and the square
+//   rest 0.05 deep.
+// - Rebated 0.05 over 0.06 from 4 sides from the inner face (0.09 .. 0.15 off the middle): the leg
+//   narrowed at the free jamb (L - 0.05), sill and head (1.4 high): 2 ((L - 0.05)(b - a) - (b^2 -
+//   a^2) / 2) + 1.4 (b - a) with the mitre, the whole mitred lining 0 .. 0.09, and the step at 0.09:
+//   (L - 0.09) 1.5 - (L - 0.14) 1.4 = 0.1 L + 0.061.
+// The modeler's boolean of bodies had put all of a splay's lining on one side and missed the jamb.
+TEST_F(RevealTest, SplayedOrRebatedCornerWindowLegsAreLinedAsAStraightWindowsHole) {
+    const KvDbObjectId wallA = twoPlyWall(6.15);
+    const KvDbObjectId wallB = cornerWall();
+    const KvDbObjectId frameless = style<QelDbWindowStyle>(L"Eckfenster", [](QelDbWindowStyle& st) {
+        ASSERT_EQ(st.setFrameWidth(0.0), Korv::eOk);
+        ASSERT_EQ(st.setFrameDepth(0.0), Korv::eOk);
+    });
+    auto* window = new QelDbWindow;
+    EXPECT_EQ(window->setStyleId(frameless), Korv::eOk);
+    const KvDbObjectId id = fill(window, wallA, 1.2, 1.5, 4.8);
+    turnAtTheCorner(id, wallA, wallB);
+    auto mitred = [](double a, double b, double leg) {
+        return 2.0 * (leg * (b - a) - (b * b - a * a) / 2.0) + 1.5 * (b - a);
+    };
+    auto square = [](double a, double b, double leg) { return (2.0 * leg + 1.5) * (b - a); };
+    auto splayed = [](double u0, double u1, double leg) {
+        return 2.0 * (leg * (u1 - u0) + (u1 * u1 - u0 * u0) / 2.0) + 1.5 * std::sqrt(2.0) * (u1 - u0);
+    };
+    auto rebated = [](double a, double b, double leg) {
+        return 2.0 * ((leg - 0.05) * (b - a) - (b * b - a * a) / 2.0) + 1.4 * (b - a);
+    };
+    auto step = [](double leg) { return 0.1 * leg + 0.061; };
+    struct Case {
+        bool splay;
+        KvDbObjectId owner;
+        std::vector<double> inner, outer;
+    } cases[] = {
+        {true,
+         wallA,
+         {splayed(0.0, 0.04, 1.2) + square(0.0, 0.05, 1.2), splayed(0.04, 0.10, 1.2)},
+         {mitred(0.0, 0.15, 1.2), 0.0}},
+        {true, wallB, {splayed(0.0, 0.10, 0.9) + square(0.0, 0.05, 0.9)}, {mitred(0.0, 0.15, 0.9)}},
+        {false,
+         wallA,
+         {square(0.0, 0.09, 1.2), square(0.09, 0.15, 1.2)},
+         {mitred(0.0, 0.09, 1.2) + rebated(0.09, 0.15, 1.2) + step(1.2), 0.0}},
+        {false, wallB, {square(0.0, 0.15, 0.9)}, {mitred(0.0, 0.09, 0.9) + rebated(0.09, 0.15, 0.9) + step(0.9)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.splay << " " << (c.owner == wallA ? "A" : "B"));
+        {
+            KvDbObjectPointer<QelDbWindow> w(id, KvDb::kForWrite);
+            ASSERT_EQ(w->setSplay(c.splay ? 0.10 : 0.0, false, 0.10), Korv::eOk);
+            ASSERT_EQ(w->setRebate(c.splay ? 0.0 : 0.05, c.splay ? 0.0 : 0.06, true), Korv::eOk);
+        }
+        const std::wstring before = kvdump::dumpDatabase(db.get());
+        reveals->setOwnerId(c.owner);
+        QzArray<double> inner, outer;
+        measure(id, inner, outer);
+        reveals->setOwnerId(KvDbObjectId());
+        expectList(inner, c.inner);
+        expectList(outer, c.outer);
+        EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
+    }
+}
+
 } // namespace
 
 namespace {

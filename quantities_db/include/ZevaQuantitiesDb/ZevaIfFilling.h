@@ -86,8 +86,10 @@ public:
     /// Per component of the owner wall (straight, `wall` open): the lining of a corner window's
     /// leg on its true outline, its sill, head and free jamb (none on the mitre or across the
     /// joint, where the glass turns), below the wall's middle (`inner`) and above it, the frame's
-    /// band `bandLo` .. `bandHi` across the wall left out. False where that does not measure it:
-    /// a splayed or rebated leg, a wall with body modifiers.
+    /// band `bandLo` .. `bandHi` across the wall left out. A splayed or rebated leg is lined with
+    /// its splay or rebate at the free jamb (and a rebate's step), as a straight window's hole
+    /// parts at the wall's middle. False where that does not measure it: a splayed or rebated
+    /// leg that is no rectangle, a splay the mitre reaches, a wall with body modifiers.
     bool legReveals(QelDbOpeningBase* o, const QelDbWall* wall, double bandLo, double bandHi, QzArray<double>& inner,
                     QzArray<double>& outer);
     bool calcFromOwner() const { return mCalcFromOwner; }
@@ -225,6 +227,16 @@ protected:
     /// False where that does not measure the leg: one the wall does not hold whole between its
     /// base and its top, a wall with body modifiers, or a splay the mitre reaches.
     bool legVolumesOnOutline(QelDbOpeningBase* o, const QelDbWall* wall, QzArray<double>& volumes);
+    /// Where a corner window's splay and rebate stand across the owner wall (wall coordinates): the
+    /// splay from its face to where it starts, the rebate from its face to its step, each on the
+    /// owner wall's face on the same side of the corner as the window's face. A rebate the splay
+    /// meets or shares a face with is none, as the host cuts it; a leg whose outline is not
+    /// `convex` has neither. False where a face cannot be mapped into the owner wall.
+    struct LegSteps {
+        bool splayed = false, rebated = false;
+        double splayFace = 0.0, splayStart = 0.0, rebateFace = 0.0, rebateEnd = 0.0;
+    };
+    bool legSteps(const QelDbOpeningBase* o, const QelDbWall* wall, bool convex, LegSteps& steps) const;
     /// The true area of an arch's, an outline's with arcs or a splayed oval's outline (its hole has
     /// the curve as chords), 0 for any other opening: one rebated, a plain oval (taken as its
     /// ellipse elsewhere), or of straight edges only.

@@ -696,6 +696,47 @@ bool ZevaIfFilling::legCutsAcross(const QelDbOpeningBase* o, const QelDbWall* wa
     return true;
 }
 
+bool ZevaIfFilling::legSteps(const QelDbOpeningBase* o, const QelDbWall* wall, bool convex, LegSteps& steps) const {
+    steps = LegSteps();
+    double first = 0.0, second = 0.0;
+    wall->faceOffsets(first, second);
+    const double span = std::fabs(second - first);
+    steps.splayed = o->splay() > 0.0 && span > 0.0 && convex;
+    steps.rebated = o->rebateWidth() > 0.0 && o->rebateDepth() > 0.0 && span > 0.0 && convex;
+    if (!steps.splayed && !steps.rebated) return true;
+    // The window's own faces are its current wall's; the connected wall's face on the same side
+    // of the corner stands for each.
+    const QelDbWindow* window = QelDbWindow::cast(o);
+    if (window == nullptr) return false;
+    const QelCornerWindowRecord& record = window->cornerRecord();
+    bool ownsSecondInside = false, secondInside = false;
+    if (!secondFaceInsideCorner(o, wall, secondInside)) return false;
+    if (wall->objectId() != record.currentWallId) {
+        QelDbWall* current = nullptr;
+        if (kvdbOpenObject(current, record.currentWallId, KvDb::kForRead) != Korv::eOk) return false;
+        const bool mapped = secondFaceInsideCorner(o, current, ownsSecondInside);
+        current->close();
+        if (!mapped) return false;
+    } else ownsSecondInside = secondInside;
+    auto faceOf = [&](bool onWindowsSecond) {
+        return (onWindowsSecond == ownsSecondInside) == secondInside ? second : first;
+    };
+    if (steps.splayed) {
+        steps.splayFace = faceOf(o->splayOnSecondFace());
+        const double depth = o->splayDepth() > 0.0 && o->splayDepth() < span ? o->splayDepth() : span;
+        steps.splayStart = steps.splayFace + (steps.splayFace == second ? -1.0 : 1.0) * depth;
+        if (steps.rebated && (o->rebateOnSecondFace() == o->splayOnSecondFace() ||
+                              depth + std::min(o->rebateDepth(), span) > span + 1e-9))
+            steps.rebated = false;
+    }
+    if (steps.rebated) {
+        steps.rebateFace = faceOf(o->rebateOnSecondFace());
+        steps.rebateEnd =
+            steps.rebateFace + (steps.rebateFace == second ? -1.0 : 1.0) * std::min(o->rebateDepth(), span);
+    }
+    return true;
+}
+
 bool ZevaIfFilling::legVolumesOnOutline(QelDbOpeningBase* o, const QelDbWall* wall, QzArray<double>& volumes) {
     volumes.RemoveAll();
     if (wall->baselineKind() != 1 || wall->numBodyModifiers() > 0 || wall->numSweepModifiers() > 0) return false;
@@ -754,42 +795,14 @@ bool ZevaIfFilling::legVolumesOnOutline(QelDbOpeningBase* o, const QelDbWall* wa
             if (std::fabs(p.second - level) <= 1e-7) atLevel = std::max(atLevel, toFree * p.first);
         freeSide = std::min(freeSide, atLevel);
     }
-    double first = 0.0, second = 0.0;
-    wall->faceOffsets(first, second);
-    const double span = std::fabs(second - first);
-    // The window's own faces are its current wall's; the connected wall's face on the same side
-    // of the corner stands for each.
-    const QelCornerWindowRecord& record = QelDbWindow::cast(o)->cornerRecord();
-    bool ownsSecondInside = false, secondInside = false;
-    bool mapped = secondFaceInsideCorner(o, wall, secondInside);
-    if (mapped && wall->objectId() != record.currentWallId) {
-        QelDbWall* current = nullptr;
-        mapped = kvdbOpenObject(current, record.currentWallId, KvDb::kForRead) == Korv::eOk;
-        if (mapped) {
-            mapped = secondFaceInsideCorner(o, current, ownsSecondInside);
-            current->close();
-        }
-    } else ownsSecondInside = secondInside;
-    auto faceOf = [&](bool onWindowsSecond) {
-        return (onWindowsSecond == ownsSecondInside) == secondInside ? second : first;
-    };
-    const bool splayed = o->splay() > 0.0 && span > 0.0 && convex;
-    bool rebated = o->rebateWidth() > 0.0 && o->rebateDepth() > 0.0 && span > 0.0 && convex;
-    if ((splayed || rebated) && !mapped) return false;
-    double splayFace = 0.0, splayStart = 0.0;
-    if (splayed) {
-        splayFace = faceOf(o->splayOnSecondFace());
-        const double depth = o->splayDepth() > 0.0 && o->splayDepth() < span ? o->splayDepth() : span;
-        splayStart = splayFace + (splayFace == second ? -1.0 : 1.0) * depth;
-        if (rebated && (o->rebateOnSecondFace() == o->splayOnSecondFace() ||
-                        depth + std::min(o->rebateDepth(), span) > span + 1e-9))
-            rebated = false;
-    }
+    LegSteps steps;
+    if (!legSteps(o, wall, convex, steps)) return false;
+    const bool splayed = steps.splayed;
+    bool rebated = steps.rebated;
+    const double splayFace = steps.splayFace, splayStart = steps.splayStart, rebateFace = steps.rebateFace,
+                 rebateEnd = steps.rebateEnd;
     std::unique_ptr<QelGeProfile> narrowed;
-    double rebateFace = 0.0, rebateEnd = 0.0;
     if (rebated) {
-        rebateFace = faceOf(o->rebateOnSecondFace());
-        rebateEnd = rebateFace + (rebateFace == second ? -1.0 : 1.0) * std::min(o->rebateDepth(), span);
         const double w = o->rebateWidth();
         std::vector<KvGeVector2d> shifts{KvGeVector2d(-toFree * w, 0.0)};
         if (o->rebateSides() >= 3) shifts.emplace_back(0.0, w);
@@ -861,9 +874,7 @@ bool ZevaIfFilling::legReveals(QelDbOpeningBase* o, const QelDbWall* wall, doubl
                                QzArray<double>& inner, QzArray<double>& outer) {
     inner.RemoveAll();
     outer.RemoveAll();
-    if (wall->baselineKind() != 1 || wall->numBodyModifiers() > 0 || wall->numSweepModifiers() > 0 ||
-        splayedOrRebated(o))
-        return false;
+    if (wall->baselineKind() != 1 || wall->numBodyModifiers() > 0 || wall->numSweepModifiers() > 0) return false;
     const std::unique_ptr<QelDbWindow> leg = connectedLeg(o);
     QelGeProfile outline;
     if ((leg == nullptr && inConnectedWall(o)) || plainProfile(leg != nullptr ? leg.get() : o, outline) != Korv::eOk ||
@@ -878,6 +889,55 @@ bool ZevaIfFilling::legReveals(QelDbOpeningBase* o, const QelDbWall* wall, doubl
     std::vector<double> corners{0.0, width};
     const QelGeRing* ring = outline.ringAt(0);
     for (int k = 0; k < ring->numSegments(); ++k) corners.push_back(ring->segmentAt(k)->startPoint().x);
+    // A splayed or rebated leg is lined here only as a rectangle (the host splays and rebates it at
+    // its free jamb only); another such leg is left to the modeler's hole.
+    const bool shaped = splayedOrRebated(o);
+    double bx0 = 1e300, bx1 = -1e300, bz0 = 1e300, bz1 = -1e300;
+    LegSteps steps;
+    if (shaped) {
+        if (ring->numSegments() != 4) return false;
+        for (int k = 0; k < 4; ++k) {
+            const QelGeSegment2d* seg = ring->segmentAt(k);
+            if (seg->isArc() && seg->bulge() != 0.0) return false;
+            const KvGePoint2d p = seg->startPoint();
+            bx0 = std::min(bx0, p.x);
+            bx1 = std::max(bx1, p.x);
+            bz0 = std::min(bz0, p.y);
+            bz1 = std::max(bz1, p.y);
+        }
+        const double box = (bx1 - bx0) * (bz1 - bz0);
+        if (!(box > 0.0) || std::fabs(std::fabs(outline.area()) - box) > 1e-9 * box || !legSteps(o, wall, true, steps))
+            return false;
+    }
+    const double toFree = keepBelow ? -1.0 : 1.0;
+    if (steps.rebated) corners.push_back((keepBelow ? bx0 : bx1) - toFree * o->rebateWidth());
+    auto between = [](double y, double a, double b) { return y >= std::min(a, b) && y <= std::max(a, b); };
+    // A rectangle leg's section at a depth, cut at the mitre's `x` there: from its free jamb (moved
+    // out by the splay, every point keeping its height; in by the rebate's width) to the joint's
+    // end or the mitre, between its sill and head (with 3 rebated sides the sill raised by the
+    // width, with 4 the head lowered too). The slant is the splayed jamb's length per unit of depth.
+    struct Section {
+        double along = 0.0, low = 0.0, high = 0.0, slant = 1.0;
+    };
+    auto sectionAt = [&](double faceY, double x, bool rebateSide) {
+        Section s;
+        s.low = bz0;
+        s.high = bz1;
+        double freeX = keepBelow ? bx0 : bx1;
+        const double jointEnd = keepBelow ? std::min(bx1, x) : std::max(bx0, x);
+        if (steps.splayed && between(faceY, steps.splayFace, steps.splayStart)) {
+            const double depth = std::fabs(steps.splayFace - steps.splayStart);
+            freeX += toFree * o->splay() * std::fabs(faceY - steps.splayStart) / depth;
+            s.slant = std::sqrt(1.0 + o->splay() * o->splay() / (depth * depth));
+        } else if (rebateSide) {
+            const double w = o->rebateWidth();
+            freeX -= toFree * w;
+            if (o->rebateSides() >= 3) s.low += w;
+            if (o->rebateSides() >= 4) s.high -= w;
+        }
+        s.along = s.high > s.low ? std::max(0.0, toFree * (freeX - jointEnd)) : 0.0;
+        return s;
+    };
     // The hole's lining at a depth: the outline's sides on the leg's side of the mitre, less what
     // stands on the mitre itself or on the joint's line across the leg (the glass turns there:
     // no jamb to line). The hole's sides stand square to the face, so the lining is the length
@@ -889,6 +949,16 @@ bool ZevaIfFilling::legReveals(QelDbOpeningBase* o, const QelDbWall* wall, doubl
         if (!legCutOnFace(o, wall, faceY, x, below)) {
             ok = false;
             return 0.0;
+        }
+        if (shaped) {
+            // The mitre reaching the free jamb where the splay widens it is left to the modeler.
+            if (steps.splayed && between(faceY, steps.splayFace, steps.splayStart) &&
+                !(toFree * x < toFree * (keepBelow ? bx0 : bx1))) {
+                ok = false;
+                return 0.0;
+            }
+            const Section s = sectionAt(faceY, x, steps.rebated && between(faceY, steps.rebateFace, steps.rebateEnd));
+            return s.along > 0.0 ? 2.0 * s.along + (s.high - s.low) * s.slant : 0.0;
         }
         if (keepBelow ? x <= 0.0 : x >= width) return 0.0;
         std::unique_ptr<QelGeProfile> kept;
@@ -926,6 +996,8 @@ bool ZevaIfFilling::legReveals(QelDbOpeningBase* o, const QelDbWall* wall, doubl
         if (!legCutsAcross(o, wall, c, corners, cuts)) return false;
         for (const double at : {middle, bandLo, bandHi})
             if (at > y0 && at < y1) cuts.push_back(at);
+        for (const double at : {steps.splayStart, steps.rebateEnd})
+            if ((steps.splayed || steps.rebated) && at > std::min(y0, y1) && at < std::max(y0, y1)) cuts.push_back(at);
         std::sort(cuts.begin(), cuts.end());
         double in = 0.0, out = 0.0;
         for (size_t i = 0; i + 1 < cuts.size() && ok; ++i) {
@@ -934,6 +1006,24 @@ bool ZevaIfFilling::legReveals(QelDbOpeningBase* o, const QelDbWall* wall, doubl
             (mid < middle ? in : out) += gauss(cuts[i], cuts[i + 1]);
         }
         if (!ok) return false;
+        if (steps.rebated) {
+            // The rebate's step: the outline less the narrowed one, on the plane where the rebate
+            // ends, in the component whose material stands in front of it (towards the rebate's
+            // face), on the side of the middle the hole behind it lies; none where the frame's
+            // band stands behind it.
+            const double toFace = steps.rebateFace > steps.rebateEnd ? 1.0 : -1.0;
+            const double front = steps.rebateEnd + toFace * 1e-9, behind = steps.rebateEnd - toFace * 1e-9;
+            double x = 0.0;
+            bool below = true;
+            if (between(front, y0, y1) && !(bandHi > bandLo && behind > bandLo && behind < bandHi)) {
+                if (!legCutOnFace(o, wall, steps.rebateEnd, x, below)) return false;
+                const Section whole = sectionAt(steps.rebateEnd, x, false),
+                              narrowed = sectionAt(steps.rebateEnd, x, true);
+                const double step =
+                    whole.along * (whole.high - whole.low) - narrowed.along * (narrowed.high - narrowed.low);
+                if (step > 0.0) (behind < middle ? in : out) += step;
+            }
+        }
         inner.Add(in);
         outer.Add(out);
     }
