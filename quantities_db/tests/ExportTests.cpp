@@ -15,6 +15,7 @@
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
 #include "ZevaQuantitiesDb/JnDbExportManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
+#include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -353,6 +354,27 @@ TEST_F(ExportTest, ZoneOfAGroupWithAFailedMemberHoldsOneSpaceTooFew) {
     zone->close();
     EXPECT_NE(readText(options.logFile.GetString()).find("and the exported zone have different content!"),
               std::string::npos);
+}
+
+// A room style held by no dictionary has no name to convert it under: the space is made all the
+// same, without the style, and the log names the style instead of passing over it.
+TEST_F(ExportTest, ARoomStyleThatCannotBeConvertedIsNamedInTheLog) {
+    const KvDbObjectId r = room(0, 0, 5, 4, L"1");
+    KvDbObjectId styleId;
+    auto* style = new ZevaDbAreaRoomStyle;
+    ASSERT_EQ(db->addKvDbObject(styleId, style), Korv::eOk);
+    style->close();
+    ZevaDbAreaRoom* open = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(open, r, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(open->setStyleId(styleId), Korv::eOk);
+    open->close();
+    JnDbExportOptions options = houseOptions();
+    ASSERT_EQ(exporter->exportAreas(&options), 0);
+    EXPECT_EQ(objects(QelDbSpace::desc()).length(), 1);
+    const std::vector<std::string> named =
+        linesStartingWith(readText(options.logFile.GetString()), "The Room Style with handle ");
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_NE(named[0].find(" was not exported correctly!"), std::string::npos);
 }
 
 TEST_F(ExportTest, MarkerNamesTheSourceAndTwoObjectsOfOneSourceAreBothRemoved) {

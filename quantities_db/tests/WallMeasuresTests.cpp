@@ -33,6 +33,7 @@ namespace {
 struct WallMeasuresProbe : ZevaIfWall {
     using ZevaIfWall::getComponentPoints;
     using ZevaIfWall::getDirection;
+    using ZevaIfWall::getLinearAreaSweep;
     using ZevaIfWall::getPlyWidth;
     using ZevaIfWall::intoKvGeCurves;
 };
@@ -407,6 +408,34 @@ TEST_F(WallMeasuresTest, WallCurveAndComponentPointsAreCachedAndStatusesSayWhy) 
     ASSERT_EQ(probe.getComponentPoints(w, 7, false, a, b), Korv::eOk) << "beyond the components";
     EXPECT_TRUE(a.isEqualTo(KvGePoint2d(0, 0)));
     EXPECT_EQ(probe.getComponentPoints(nullptr, 0, false, a, b), Korv::eNothingThere);
+}
+
+// A one-ply wall 6 m long, 0.24 m thick and 2.75 m high: by face direction each side is
+// 6 x 2.75 = 16.5 m2, and so is the middle cut through it. When the modeler refuses that cut the
+// sides are kept and the failure is passed on, so that the take-off names the missing middle area
+// instead of writing 0 as if it were measured.
+TEST_F(WallMeasuresTest, ASweptMiddleAreaTheModelerCannotCutIsPassedOnAsAFailure) {
+    QelDbWall* w = point(wall({0, 0, 0}, {6, 0, 0}, 0.24, 2.75, style({{L"M", 0.24, -0.12, 0, L"M"}}, L"W1")));
+    QzArray<Volumod::Body*> bodies;
+    KvArray<int> numbers;
+    ASSERT_TRUE(adapter->componentsWithoutOpenings(bodies, numbers, false, false, true));
+    ASSERT_EQ(bodies.GetSize(), 1);
+    struct Case {
+        int failedSections;
+        Korv::ErrorStatus status;
+        double middle;
+    } cases[] = {{0, Korv::eOk, 16.5}, {1, Korv::eModelerFailed, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failedSections);
+        double left = -1, middle = -1, right = -1, height = -1;
+        Volumod::testing::failNextSections(c.failedSections);
+        EXPECT_EQ(WallMeasuresProbe::getLinearAreaSweep(w, bodies[0], left, middle, right, height), c.status);
+        Volumod::testing::failNextSections(0);
+        EXPECT_NEAR(left, 16.5, 1e-9);
+        EXPECT_NEAR(right, 16.5, 1e-9);
+        EXPECT_NEAR(middle, c.middle, 1e-9);
+    }
+    freeAll(bodies);
 }
 
 TEST_F(WallMeasuresTest, FacesAreSortedBySideAgainstTheComponentEdgesOrByDirection) {

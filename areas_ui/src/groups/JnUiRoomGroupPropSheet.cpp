@@ -111,7 +111,9 @@ void JnUiRoomGroupMainPage::childWasChanged(QzUiAbstractProperty* child, unsigne
             const QzArray<JnDbAreaRoomData::FreeAttr>& list = grid->getVal();
             // Attributes that come from the style make the style's data change.
             if (cell.row >= 0 && cell.col >= 0 && index >= 0 && index < static_cast<int>(list.GetSize()) &&
-                (list[index].kind == 1 || list[index].kind == 2) && getContainer() != nullptr)
+                (list[index].kind == JnDbAreaRoomData::FreeAttr::kStyleValue ||
+                 list[index].kind == JnDbAreaRoomData::FreeAttr::kStyleAttribute) &&
+                getContainer() != nullptr)
                 getContainer()->setModified(true);
         }
     } else if (id == storyControlId) {

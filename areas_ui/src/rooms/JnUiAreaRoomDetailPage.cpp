@@ -216,7 +216,8 @@ void JnUiAreaRoomDetailPage::childWasChanged(QzUiAbstractProperty* child, unsign
             const QzArray<JnDbAreaRoomData::FreeAttr>& list = grid->getVal();
             // Attributes taken from the style make the sheet's style data change.
             if (index >= 0 && index < static_cast<int>(list.GetSize()) &&
-                (list[index].kind == 1 || list[index].kind == 2))
+                (list[index].kind == JnDbAreaRoomData::FreeAttr::kStyleValue ||
+                 list[index].kind == JnDbAreaRoomData::FreeAttr::kStyleAttribute))
                 getContainer()->setModified(true);
         }
         break;

@@ -254,7 +254,9 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
         try {
             Volumod::Body result = sign > 0 ? into + other : into - other;
             into = std::move(result);
-        } catch (...) {}
+        } catch (...) {
+            // The solid stays as it was (see above).
+        }
     };
     for (INT_PTR i = 0; i < merged.GetSize(); ++i) combine(B, infos[merged[i]].body, 1);
     main.body = B.copy();

@@ -10,6 +10,23 @@
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
+namespace zeva {
+/// The room object kinds, as filed with every room object of a stored room calculation and
+/// as the range word's bits (kind k is bit k - 1). The values are filed: never renumber.
+enum RoomObjectKind : int {
+    /// Walls and wall-like objects bounding the room (curtain walls, and the like).
+    kRoomWalls = 1,
+    /// What the room stands on: its floor slabs.
+    kRoomFloorSide = 2,
+    /// What closes the room above: ceiling slabs, or roofs and roof slabs.
+    kRoomCeilingSide = 3,
+    /// The room itself: its own floor outline, whose quantity is the circumference.
+    kRoomOutline = 4,
+    /// Furnishing objects in the room.
+    kRoomFurnishing = 5,
+};
+} // namespace zeva
+
 /// One surface entry of a room object. With `wholeObject` the entry stands for the
 /// object itself and `number` is 0 or the low 32 bits of the handle of the object
 /// that owns the entry; without it the entry stands for a stored sub-area and
@@ -28,7 +45,7 @@ struct ZEVA_BASEDB_API QzRoomQntEntityData {
     QzArray<QzRoomQntSubAreaData> surfaces;
 };
 
-/// One room object kind (1 to 5) with its objects.
+/// One room object kind (`zeva::RoomObjectKind`) with its objects.
 struct ZEVA_BASEDB_API QzRoomQntTypeData {
     int kind = 0;
     QzArray<QzRoomQntEntityData> objects;

@@ -82,7 +82,9 @@ void stampBuild(KvDbDatabase* db) {
                 (void)vars->cancel();
             }
         }
-    } catch (...) {}
+    } catch (...) {
+        // No settings object to stamp: the save goes on (see above).
+    }
 }
 
 } // namespace zeva

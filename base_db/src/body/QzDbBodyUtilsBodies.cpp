@@ -50,13 +50,17 @@ bool QzDbBodyUtils::safeBodyBoolOperation(Body& body, Body& tool, Volumod::BoolO
             if (std::fabs(std::fabs(v0) - std::fabs(v1)) < 1e-5) body = saved;
         }
         return true;
-    } catch (...) {}
+    } catch (...) {
+        // Tried once more below on fresh copies of the input.
+    }
     try {
         Body first = saved.copy();
         Body toolAgain = tool.copy();
         body = first.boolOper(toolAgain, kind, true, nullptr, Volumod::keepInputBodiesWhenBooleanOperationsFail());
         return true;
-    } catch (...) {}
+    } catch (...) {
+        // Both tries failed: the body is put back and false tells the caller.
+    }
     body = saved;
     return false;
 }
@@ -69,13 +73,17 @@ Body* QzDbBodyUtils::safeBodyBoolOperation1(Body& first, Body& tool, Volumod::Bo
     try {
         *result = first.boolOper(toolCopy, kind, true, nullptr, Volumod::keepInputBodiesWhenBooleanOperationsFail());
         return result;
-    } catch (...) {}
+    } catch (...) {
+        // Tried once more below on a fresh copy of the input.
+    }
     try {
         Body again = saved.copy();
         Body r = again.boolOper(toolCopy, kind, true, nullptr, Volumod::keepInputBodiesWhenBooleanOperationsFail());
         *result = r.copy();
         return result;
-    } catch (...) {}
+    } catch (...) {
+        // Both tries failed: the empty result tells the caller.
+    }
     result->init(true);
     return result;
 }
@@ -109,12 +117,15 @@ void QzDbBodyUtils::sectionBodyExterior(Body* body, KvGePoint3d origin1, KvGeVec
         Body b = body->copy();
         if (b.planeIntersectsBody(p1r)) b.section(p1r, Volumod::keepInputBodiesWhenBooleanOperationsFail());
         if (b.planeIntersectsBody(p2)) b.section(p2, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        // The cut is made before the body is touched, so a modeler failure leaves it whole.
+        Body cut = aCut ? a + b : b;
         Body* next = body->next();
         body->init(true);
         body->setNext(next);
-        if (aCut) *body = a + b;
-        else *body = b;
-    } catch (...) {}
+        *body = std::move(cut);
+    } catch (...) {
+        // A failing cut leaves the body as it was (see above), as the two-plane cut does.
+    }
 }
 
 void QzDbBodyUtils::makeBody(const KvArray<KvGePoint3d>& bottom, const KvArray<KvGePoint3d>& top, Body& body) {

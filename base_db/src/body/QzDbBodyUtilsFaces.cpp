@@ -242,7 +242,9 @@ Korv::ErrorStatus QzDbBodyUtils::getExteriorFaces(const Body& body, KvArray<void
             }
             for (Face* c : candidates) faces.append(c);
         } while (false);
-    } catch (...) {}
+    } catch (...) {
+        // A topology the modeler cannot walk keeps the level faces found before the pruning.
+    }
     for (int i = faces.length() - 1; i >= 0; --i) {
         bool inside = false;
         if (isInsideFace(static_cast<Face*>(faces[i]), inside) != Korv::eOk || inside) faces.removeAt(i);
@@ -298,7 +300,9 @@ Korv::ErrorStatus QzDbBodyUtils::getArcFaces(Body* body, const KvGePoint3d& cent
                 }
             }
         }
-    } catch (...) {}
+    } catch (...) {
+        // No gap lumps to be had: only the end faces found below count as arc faces.
+    }
     double zmin = 1e300, zmax = -1e300;
     for (Volumod::Vertex* v = body->vertexList(); v; v = v->next()) {
         zmin = std::min(zmin, v->point().z);

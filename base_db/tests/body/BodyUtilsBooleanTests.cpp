@@ -119,6 +119,13 @@ TEST_F(BodyUtilsBoolean, SectionBodyExterior) {
     QzDbBodyUtils::sectionBodyExterior(&e, KvGePoint3d(0, 0, 5), KvGeVector3d(0, 0, 1), KvGePoint3d(1, 0, 0),
                                        KvGeVector3d(1, 0, 0), false);
     EXPECT_NEAR(e.volume(), 1, 1e-9);
+    // The exterior form's union of its two parts fails: the body stays whole (2 = 2 x 1 x 1),
+    // not emptied.
+    Body f = boxBody(0, 0, 0, 2, 1, 1);
+    Volumod::testing::failNextBooleans(1);
+    EXPECT_NO_THROW(QzDbBodyUtils::sectionBodyExterior(&f, KvGePoint3d(0, 0, 0.5), KvGeVector3d(0, 0, 1),
+                                                       KvGePoint3d(1, 0, 0), KvGeVector3d(1, 0, 0), false));
+    EXPECT_NEAR(f.volume(), 2, 1e-12);
 }
 
 TEST_F(BodyUtilsBoolean, MakeBodyAndLists) {

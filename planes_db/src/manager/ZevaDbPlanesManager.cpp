@@ -248,7 +248,9 @@ Korv::ErrorStatus ZevaDbPlanesManager::attach(KvDbDatabase* db) {
     ZevaDbPlanesManager* manager = nullptr;
     try {
         manager = new ZevaDbPlanesManager;
-    } catch (...) {}
+    } catch (...) {
+        // An allocation that fails leaves no manager: reported below as not created.
+    }
     if (manager == nullptr) {
         dix->close();
         return Korv::eNotCreated;

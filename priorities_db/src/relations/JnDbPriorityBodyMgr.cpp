@@ -71,7 +71,9 @@ bool overlaps(const Body& cutter, const Body& own) {
         Body a = cutter.copy(), b = own.copy();
         const Body common = a.boolOper(b, Volumod::kBoolOperIntersect);
         return !common.isNull() && std::fabs(common.volume()) > 1e-5;
-    } catch (...) {}
+    } catch (...) {
+        // The overlap is tested once more below as a subtraction at a finer tolerance.
+    }
     const double saved = Volumod::gEpsAbs;
     Volumod::gEpsAbs = 1e-10;
     bool result = true;
@@ -174,7 +176,7 @@ void JnDbPriorityBodyMgr::getCuttingBody(const QelDbGeo* object, const QzArray<B
             try {
                 result += body;
             } catch (...) {
-                // this cutter is left out
+                // This cutter is left out.
             }
         }
     }
@@ -202,7 +204,7 @@ void JnDbPriorityBodyMgr::getRoofsCuttingBody(const QelDbWall* wall, Body& resul
         try {
             result += body;
         } catch (...) {
-            // this cutter is left out
+            // This cutter is left out.
         }
     }
     toCache(wall, key, result);

@@ -40,11 +40,19 @@ private:
 
 class ZEVA_QNTDB_API JnDbAreaRoomData : public JnDbAreasData {
 public:
-    /// A free attribute: name, value, kind (0 the room's own, 1 the style's
-    /// value, 2 the style's attribute with the room's value) and its index.
+    /// A free attribute: name, value, kind and its index.
     struct ZEVA_QNTDB_API FreeAttr {
+        /// Where the attribute and its value come from; filed as one byte, so never renumber.
+        enum Kind : int {
+            /// The room's own attribute.
+            kOwn = 0,
+            /// The style's attribute with the style's value.
+            kStyleValue = 1,
+            /// The style's attribute with the room's value.
+            kStyleAttribute = 2,
+        };
         QelRmCString name, value;
-        int kind = 0, index = 0;
+        int kind = kOwn, index = 0;
         bool operator==(const FreeAttr& o) const {
             return name == o.name && value == o.value && kind == o.kind && index == o.index;
         }

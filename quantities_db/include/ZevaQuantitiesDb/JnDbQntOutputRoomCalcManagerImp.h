@@ -10,6 +10,7 @@
 #include "ZevaQuantitiesDb/JnDbQntOutputCalcManagerImp.h"
 #include "qelbase/QelRmCString.h"
 
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 
 namespace qntout {
@@ -29,8 +30,14 @@ public:
         QelRmCString number, name;
         QzArray<JnRoomData> rooms;
     };
-    /// Room-object kinds.
-    enum Kind : int { kWallSurfaces = 1, kFloorSurfaces = 2, kSlabSurfaces = 3, kCircumference = 4, kFurnishing = 5 };
+    /// Room-object kinds by what the output writes of them (`zeva::RoomObjectKind`).
+    enum Kind : int {
+        kWallSurfaces = zeva::kRoomWalls,
+        kFloorSurfaces = zeva::kRoomFloorSide,
+        kSlabSurfaces = zeva::kRoomCeilingSide,
+        kCircumference = zeva::kRoomOutline,
+        kFurnishing = zeva::kRoomFurnishing
+    };
 
     JnDbQntOutputRoomCalcManagerImp();
     ~JnDbQntOutputRoomCalcManagerImp() override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ZevaQuantitiesDb/ZevaDbDispField.h"
+#include "ZevaQuantitiesDb/ZevaQntStatus.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "qelbase/QelRmCString.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -18,14 +19,6 @@ class KvDbObject;
 class QelScaleInfo;
 
 namespace zq {
-/// Statuses of the display properties and display managers that the host does not name.
-/// No drawing for new fields (filing, appending free-attribute fields).
-constexpr Korv::ErrorStatus eNoFieldDrawing = static_cast<Korv::ErrorStatus>(35);
-/// The object is not open for write.
-constexpr Korv::ErrorStatus eNotOpenForWrite = static_cast<Korv::ErrorStatus>(100);
-/// No display properties, representation or tree (the host's "nothing there").
-constexpr Korv::ErrorStatus eNoDispProps = Korv::eNothingThere;
-
 /// The stamp text height of new display properties: "TextHeight" of the
 /// settings section "AreaRoom\\DispProps" for the drawing, default 200 mm
 /// (7.874015748031496 in imperial drawings), in drawing units.

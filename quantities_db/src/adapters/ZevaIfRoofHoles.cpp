@@ -175,7 +175,9 @@ void measureOnArcs(const Volumod::Body& d, const SlabFrame& f, int k, const Hole
                      Volumod::keepInputBodiesWhenBooleanOperationsFail());
         w.surface = qzslab::classify(qzslab::ownBody(part, on.ecs), -up, on.arcs).upper;
         measured = true;
-    } catch (...) {}
+    } catch (...) {
+        // Measured from the two sides below.
+    }
     if (!measured) w.surface = (w.exteriorSurface + w.interiorSurface) / 2.0;
     QelGeProfile projection;
     Volumod::Body copy(own);
@@ -327,7 +329,9 @@ void openingPlies(const Volumod::Body& opening, const KvArray<Volumod::Body*>& c
                 d = a.boolOper(b, Volumod::kBoolOperIntersect, true, nullptr,
                                Volumod::keepInputBodiesWhenBooleanOperationsFail());
                 done = true;
-            } catch (...) {}
+            } catch (...) {
+                // Tried once more below, a hair lower.
+            }
             if (!done) try {
                     // An opening that only touches the surface: once more a hair lower.
                     Volumod::Body a(*component), b(opening);
@@ -337,7 +341,9 @@ void openingPlies(const Volumod::Body& opening, const KvArray<Volumod::Body*>& c
                     d = a.boolOper(b, Volumod::kBoolOperIntersect, true, nullptr,
                                    Volumod::keepInputBodiesWhenBooleanOperationsFail());
                     done = true;
-                } catch (...) {}
+                } catch (...) {
+                    // The opening is not measured into this ply.
+                }
             if (done && !d.isNull()) {
                 // Measured where it was made, against the slab's frame moved along.
                 const SlabFrame at = movedFrame(f, home);

@@ -137,7 +137,7 @@ Korv::ErrorStatus ZevaIfRoof::getRoomArea(const KvDbObject* object, const Volumo
         inside = room.boolOper(united, Volumod::kBoolOperIntersect, true, nullptr,
                                Volumod::keepInputBodiesWhenBooleanOperationsFail());
     } catch (...) {
-        // what was intersected up to here is measured
+        // What was intersected up to here is measured.
     }
     for (const Volumod::Face* f = inside.faceList(); f != nullptr; f = f->next()) {
         const KvGeVector3d outward(f->plane().normal());
@@ -176,7 +176,9 @@ Korv::ErrorStatus ZevaIfRoof::getMassArea(const KvDbObject* object, const KvDbOb
         int touch = 0;
         try {
             touch = face.interfere(mass);
-        } catch (...) {}
+        } catch (...) {
+            // A contact the modeler cannot test counts as none.
+        }
         if (touch != 1 && touch != 2) continue;
         Volumod::Body part;
         try {

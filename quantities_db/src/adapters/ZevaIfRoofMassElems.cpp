@@ -31,7 +31,9 @@ Volumod::Body unite(const QzArray<Volumod::Body*>& bodies) {
     Volumod::Body result;
     try {
         wallsupport::uniteInto(result, bodies);
-    } catch (...) {}
+    } catch (...) {
+        // What was united so far is the body (see above).
+    }
     return result;
 }
 
@@ -43,7 +45,9 @@ Volumod::Body massBody(QelDbMassElem* element, const QzDbObjectId& id, bool scop
     try {
         freeform->setObject(element);
         (void)freeform->components(parts.list, parts.numbers, false, false);
-    } catch (...) {}
+    } catch (...) {
+        // An element without bodies has an empty body (see above).
+    }
     std::optional<QzTolerance> tolerance;
     if (scoped) tolerance.emplace(kvdbHostApplicationServices()->workingDatabase(), 1e-6, 1e-6, 1e-10);
     Volumod::Body body = unite(parts.list);
@@ -130,7 +134,9 @@ Korv::ErrorStatus ZevaIfRoof::getMassElemFor(const QzArray<QzDbObjectId>& roofs,
             wallsupport::OwnedBodies parts;
             try {
                 (void)components(parts.list, parts.numbers, false, false);
-            } catch (...) {}
+            } catch (...) {
+                // A roof without bodies has an empty body, which nothing meets.
+            }
             const QzTolerance tolerance(kvdbHostApplicationServices()->workingDatabase(), 1e-6, 1e-6, 1e-10);
             body = unite(parts.list);
         } else if (slab != nullptr) {
@@ -146,7 +152,9 @@ Korv::ErrorStatus ZevaIfRoof::getMassElemFor(const QzArray<QzDbObjectId>& roofs,
             try {
                 const Volumod::Body a(body), b(k.body);
                 if (a.interfere(b) == 2) list.Add(k.id);
-            } catch (...) {}
+            } catch (...) {
+                // An overlap the modeler cannot test is not listed.
+            }
         }
         if (slab != nullptr) {
             const QzArray<QzDbObjectId> modifiers = modifierIds(slab, roofId);
@@ -231,7 +239,9 @@ Korv::ErrorStatus ZevaIfRoof::getMassElemFor(const KvDbObject* object, QzArray<Q
             const Volumod::Body a(body), b(mass);
             const int contact = a.interfere(b);
             if (contact == 1 || contact == 2) massElements.Add(ids[i]);
-        } catch (...) {}
+        } catch (...) {
+            // A contact the modeler cannot test is not listed.
+        }
     }
     return Korv::eOk;
 }

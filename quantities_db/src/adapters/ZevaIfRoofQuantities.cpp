@@ -69,7 +69,9 @@ bool bodiesWithoutInterference(QelDbRoofSlab* slab, KvArray<Volumod::Body*>& bod
         for (int k = items.length() - 1; k >= 0; --k) (void)writable->removeInterferenceItem(items[k]);
         (void)writable->updateGeometry();
         if (writable->getComponentBodies(bodies, true, true, true, false) == Korv::eOk) return true;
-    } catch (...) {}
+    } catch (...) {
+        // The bodies are freed: false sends the caller to the slab's components without holes.
+    }
     qzadapters::freeBodies(bodies);
     return false;
 }
@@ -271,7 +273,7 @@ Korv::ErrorStatus ZevaIfRoof::getPlyQuantities(const uint64_t& word1, QzArray<Qz
             plies.Add(ply);
         }
     } catch (...) {
-        // the plies made so far stay
+        // The plies made so far stay.
     }
     style->close();
     return Korv::eOk;
@@ -354,7 +356,9 @@ Korv::ErrorStatus ZevaIfRoof::getPerimeterAreaVolumePerPly(KvDbObject* object, c
                             if (f->plane().normal().isEqual(-n, Volumod::gEpsNor)) area += f->area();
                     middle[c] += area;
                     measured = true;
-                } catch (...) {}
+                } catch (...) {
+                    // Measured from the two sides below.
+                }
             if (!measured) // no such component, or the section failed
                 middle[c] =
                     ((exterior != nullptr ? exterior[c] : 0.0) + (interior != nullptr ? interior[c] : 0.0)) / 2.0;

@@ -113,7 +113,10 @@ Korv::ErrorStatus ZevaIfWall::getLinearAreaSweep(QelDbWall* wall, Volumod::Body*
     const Volumod::Plane half(box(local).mid(), y);
     try {
         local.section(half, Volumod::keepInputBodiesWhenBooleanOperationsFail());
-    } catch (...) {}
+    } catch (...) {
+        // Without the middle cut there is no middle area: the sides stay, the take-off names the rest.
+        return Korv::eModelerFailed;
+    }
     for (Volumod::Face* f = local.faceList(); f != nullptr; f = f->next())
         if (f->plane().isEqual(half)) middleArea += f->area();
     return Korv::eOk;
@@ -303,6 +306,7 @@ Korv::ErrorStatus ZevaIfWall::getArcAreaSweep(QelDbWall* wall, Volumod::Body* bo
     u = u * s.dist(m);
     // Fifty cuts leave the part inside a regular 50-gon drawn around the middle radius.
     std::vector<Volumod::Plane> planes;
+    bool everyCut = true;
     const Volumod::Transf3d turn =
         Volumod::Transf3d::rotation(Volumod::Line3d(s, Volumod::Vector3d::kZDir), Volumod::kPi / 25.0);
     for (int i = 0; i < 50; ++i) {
@@ -312,13 +316,16 @@ Korv::ErrorStatus ZevaIfWall::getArcAreaSweep(QelDbWall* wall, Volumod::Body* bo
             const double before = local.volume();
             local.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
             if (std::fabs(local.volume() - before) >= 1e-6) planes.push_back(plane);
-        } catch (...) {}
+        } catch (...) {
+            // A lost cut leaves its face out of the middle area: the area found is kept and named.
+            everyCut = false;
+        }
     }
     // The cut faces touch the middle circle: each counts on it.
     for (Volumod::Face* f = local.faceList(); f != nullptr; f = f->next())
         for (const Volumod::Plane& p : planes)
             if (f->plane().isEqual(p)) middleArea += wallsupport::onArc(f, KvGePoint3d(s.x, s.y, s.z), u.length()).area;
-    return Korv::eOk;
+    return everyCut ? Korv::eOk : Korv::eModelerFailed;
 }
 
 Korv::ErrorStatus ZevaIfWall::getFrontArea(const Volumod::Plane& startPlane, const Volumod::Plane& endPlane,
@@ -530,7 +537,10 @@ Korv::ErrorStatus ZevaIfWall::getArea(KvDbObject* object, double* const leftArea
                                     rightArea[c], leftHeight[c], middleHeight[c], rightHeight[c],
                                     single || c == rightmost, single || c == leftmost);
             }
-        } catch (...) {}
+        } catch (...) {
+            // The components not yet measured keep 0: the take-off names the wall's area as missing.
+            result = Korv::eModelerFailed;
+        }
     }
     // The front faces: in the planes through the wall's ends, facing out of the wall.
     Volumod::Plane startPlane, endPlane;

@@ -60,7 +60,9 @@ bool ZevaIfWall::sectionBody(Volumod::Body& body, const Volumod::Plane& plane) {
     try {
         body.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
         return true;
-    } catch (...) {}
+    } catch (...) {
+        // Retried once at 1e-10 from the untouched input (see above).
+    }
     Volumod::setEpsAbs(1e-10);
     body = kept;
     try {

@@ -18,7 +18,9 @@ namespace wallsupport {
 void displayedCut(const QelDbWall* wall, QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers) {
     try {
         QzDbBodyUtils::updateDisplayedGeometry(wall, bodies, numbers, nullptr);
-    } catch (...) {}
+    } catch (...) {
+        // The bodies stay as the wall gives them, without the displayed cuts.
+    }
 }
 
 void collectBodies(KvArray<void*>& host, const KvGeMatrix3d* toWorld, QzArray<Volumod::Body*>& bodies,
@@ -82,7 +84,9 @@ void displayedCutWithout(const QelDbWall* wall, QzArray<Volumod::Body*>& bodies,
                          bool slabsOnly) {
     try {
         QzDbBodyUtils::updateDisplayedGeometry(wall, bodies, numbers, exclusions(slabsOnly), nullptr, CString());
-    } catch (...) {}
+    } catch (...) {
+        // The bodies stay as the wall gives them, without the displayed cuts.
+    }
 }
 
 // A failed variant hands back empty lists: the caller frees what it gets, never twice.
@@ -184,7 +188,9 @@ bool ZevaIfWall::componentsWithoutOpenings2(QzArray<Volumod::Body*>& bodies, KvA
                             QzDbBodyUtils::safeBodyBoolOperation1(*cutter, *own, Volumod::kBoolOperIntersect));
                         if (part != nullptr && !part->isNull())
                             (void)QzDbBodyUtils::safeBodyBoolOperation(*body, *part, Volumod::kBoolOperUnite);
-                    } catch (...) {}
+                    } catch (...) {
+                        // A part the modeler cannot cut out stays with the component it lies in.
+                    }
                 }
             }
             wallsupport::freeList(cutters);
@@ -195,7 +201,9 @@ bool ZevaIfWall::componentsWithoutOpenings2(QzArray<Volumod::Body*>& bodies, KvA
     if (flagUr) {
         try {
             updateDisplayedGeometryWithRoofs(wall, bodies);
-        } catch (...) {}
+        } catch (...) {
+            // The bodies stay uncut by the roofs.
+        }
     }
     displayedCutWithout(wall, bodies, componentNumbers, flagS);
     mBodyCache.store(key, bodies, componentNumbers);

@@ -245,7 +245,10 @@ Korv::ErrorStatus ZevaIfWall::getFaces(const QzArray<Volumod::Face*>& faces, con
                 if (std::fabs(w.angleTo(n) + 1e-10) < Volumod::kHalfPi && toLeft < toRight) first.Add(face);
                 else if (std::fabs(w.angleTo(-n) + 1e-10) < Volumod::kHalfPi && toRight < toLeft) second.Add(face);
             }
-        } catch (...) {}
+        } catch (...) {
+            // The faces sorted so far stay; the caller learns that the sides are incomplete.
+            return Korv::eModelerFailed;
+        }
         return Korv::eOk;
     }
     if (kind != 2) return Korv::eNotApplicable;

@@ -210,7 +210,10 @@ Korv::ErrorStatus ZevaIfWall::getLength(KvDbObject* object, double* left, double
                 const KvGeLineSeg3d r = wallsupport::edgeLine(s, e, ecs);
                 result = getLinearLength(wall, bodies[k], l, r, left[c], middle[c], right[c]);
             }
-        } catch (...) {}
+        } catch (...) {
+            // The components not yet measured keep 0: the take-off names the wall's length as missing.
+            result = Korv::eModelerFailed;
+        }
         return result;
     }
     if (kind != 2) return Korv::eNotApplicable;

@@ -452,7 +452,9 @@ Korv::ErrorStatus ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod
                 bool cut = false;
                 try {
                     cut = QzDbBodyUtils::safeBodyBoolOperation(*bodies[k], tool, Volumod::kBoolOperSubtract);
-                } catch (...) {}
+                } catch (...) {
+                    // Cut stays false: the ply is put back below.
+                }
                 if (cut && (bodies[k]->isNull() || bodies[k]->volume() <= 1e-12)) cut = false;
                 if (cut) bodies[k]->translate(-home);
                 else *bodies[k] = kept;

@@ -37,7 +37,9 @@ Volumod::Body uniteBodies(const QzArray<Volumod::Body*>& bodies) {
     Volumod::Body result;
     try {
         wallsupport::uniteInto(result, bodies);
-    } catch (...) {}
+    } catch (...) {
+        // What was united so far is the body (see above).
+    }
     return result;
 }
 
@@ -58,7 +60,9 @@ Volumod::Body candidateBody(QelDbGeo* object, bool isSlab, ZevaIfStructure* stru
             freeform->setObject(object);
             (void)freeform->components(parts.list, parts.numbers, false, false);
         }
-    } catch (...) {}
+    } catch (...) {
+        // An object without bodies has an empty body, which no relation meets.
+    }
     Volumod::Body body = uniteBodies(parts.list);
     if (!body.isNull()) body.transform(Volumod::Transf3d(ZevaDbApp::getMatFor(id)));
     return body;
@@ -127,7 +131,9 @@ Korv::ErrorStatus ZevaIfWall::getSlabsAndMassElemFor(const QzArray<QzDbObjectId>
             wallsupport::OwnedBodies parts;
             try {
                 (void)components(parts.list, parts.numbers, false, false);
-            } catch (...) {}
+            } catch (...) {
+                // A wall without bodies has an empty body and is passed over below.
+            }
             wallBody = uniteBodies(parts.list);
         }
         if (wallBody.isNull()) continue;
@@ -142,7 +148,9 @@ Korv::ErrorStatus ZevaIfWall::getSlabsAndMassElemFor(const QzArray<QzDbObjectId>
             try {
                 const Volumod::Body a(wallBody), b(c.body);
                 if (a.interfere(b) == 2) list.Add(c.id);
-            } catch (...) {}
+            } catch (...) {
+                // An overlap the modeler cannot test is not listed.
+            }
         }
         for (int k = 0; k < wall->numAttachedItems(); ++k) {
             QelWallAttachedItem item;

@@ -154,7 +154,9 @@ Korv::ErrorStatus ZevaIfWall::getSimpleBodies(QelDbWall* wall, KvArray<void*>& b
                 Korv::ErrorStatus es = Korv::eModelerFailed;
                 try {
                     es = getIfComponentBodies(copy.object(), list, false, true, false, false, false, true, true);
-                } catch (...) {}
+                } catch (...) {
+                    // The status stays eModelerFailed, which the test below answers.
+                }
                 if (es == Korv::eOk) {
                     transformAll(list, ecs);
                     bodies = list;
@@ -182,7 +184,9 @@ Korv::ErrorStatus ZevaIfWall::getSimpleBodies(QelDbWall* wall, KvArray<void*>& b
                     Korv::ErrorStatus es = Korv::eModelerFailed;
                     try {
                         es = again->getComponentBodies(list, false, true, false, false, false, true, true);
-                    } catch (...) {}
+                    } catch (...) {
+                        // The status stays eModelerFailed, which the test below answers.
+                    }
                     if (es == Korv::eOk) {
                         transformAll(list, ecs);
                         bodies = list;

@@ -652,7 +652,7 @@ std::vector<RoofColumn> spaceAboveRoofs(const std::vector<Volumod::Body>& roofFa
                                                             sides[k].normal, Volumod::Vector3d(0, 0, sides[k].lift));
             if (!column.isNull()) above.push_back({std::move(column), sides[k].top});
         } catch (...) {
-            // an upper side the modeler cannot sweep bounds nothing
+            // An upper side the modeler cannot sweep bounds nothing.
         }
     }
     return above;
@@ -1015,7 +1015,9 @@ Volumod::Body cutNearTheOrigin(const Volumod::Body& main, const std::vector<Volu
         try {
             const Volumod::Body common = main * roof.column;
             if (common.isNull() || common.volume() <= sliver) continue;
-        } catch (...) {}
+        } catch (...) {
+            // The modeler cannot tell: the column is taken as before (see above).
+        }
         roofTop = std::max(roofTop, roof.faceTop);
         over.push_back(std::move(roof.column));
     }

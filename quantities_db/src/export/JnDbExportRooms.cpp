@@ -120,7 +120,7 @@ int JnDbExportManagerImp::exportAreaRoom(KvDbObjectId roomId) {
             KvDbObjectId styleTarget;
             const KvDbObjectId roomStyle = room->styleId();
             if (!findExported(roomStyle, styleTarget, QelDbSpaceStyle::desc())) {
-                (void)exportAreaRoomStyle(roomStyle);
+                (void)exportAreaRoomStyle(roomStyle); // a failure is logged there; the space goes on
                 (void)findExported(roomStyle, styleTarget, QelDbSpaceStyle::desc());
             }
             if (!styleTarget.isNull()) (void)space->setStyleId(styleTarget);
@@ -256,7 +256,7 @@ int JnDbExportManagerImp::exportRoomGroup(KvDbObjectId groupId) {
             (void)zone->addZones(newZones);
             KvDbObjectId styleTarget;
             if (!findExported(groupStyle, styleTarget, QelDbZoneStyle::desc())) {
-                (void)exportRoomGroupStyle(groupStyle);
+                (void)exportRoomGroupStyle(groupStyle); // a failure is logged there; the zone goes on
                 (void)findExported(groupStyle, styleTarget, QelDbZoneStyle::desc());
             }
             if (!styleTarget.isNull()) (void)zone->setStyleId(styleTarget);
@@ -342,16 +342,24 @@ int JnDbExportManagerImp::exportAreaRoomStyle(KvDbObjectId styleId) {
     int status = 0;
     try {
         exportStyle(*this, styleId, QelDbSpaceStyle::desc(), status);
-    } catch (...) {}
-    return 0;
+    } catch (...) {
+        status = Korv::eInternalFailure;
+    }
+    // A style left unconverted leaves its objects without the style: the log names it.
+    if (status != 0) exportLogLine(failureLine(L"Room Style", styleId.handle(), status).c_str());
+    return status;
 }
 
 int JnDbExportManagerImp::exportRoomGroupStyle(KvDbObjectId styleId) {
     int status = 0;
     try {
         exportStyle(*this, styleId, QelDbZoneStyle::desc(), status);
-    } catch (...) {}
-    return 0;
+    } catch (...) {
+        status = Korv::eInternalFailure;
+    }
+    // A style left unconverted leaves its objects without the style: the log names it.
+    if (status != 0) exportLogLine(failureLine(L"Room Group Style", styleId.handle(), status).c_str());
+    return status;
 }
 
 void JnDbExportManagerImp::splitSpace(KvDbObjectId roomId, KvDbObjectId spaceId, KvArray<KvDbObjectId>& extra) {

@@ -1,5 +1,5 @@
 /// \file The room take-off the areas service hands to other modules: per room its
-/// kinds (walls, floor side, ceiling side, the room's own floor), their objects and
+/// kinds (walls, floor side, ceiling side, the room's own outline, furnishing), their objects and
 /// surface entries, read from a stored calculation or measured anew with the entries
 /// of the last used stored calculation carried over; the names of new room objects.
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
@@ -143,7 +143,7 @@ QzRoomQntData roomEntry(const ZevaDbAreaRoom* room) {
     // A run's entries stay in memory together: the arrays take what they hold (five kinds,
     // the objects found, mostly one surface per object) instead of the usual eight places.
     entry.kinds.SetSize(0, 5);
-    for (int kind = 1; kind <= 5; ++kind) {
+    for (int kind = zeva::kRoomWalls; kind <= zeva::kRoomFurnishing; ++kind) {
         QzRoomQntTypeData type;
         type.kind = kind;
         type.objects.SetSize(0, 1);
@@ -156,8 +156,9 @@ QzRoomQntData roomEntry(const ZevaDbAreaRoom* room) {
 QzRoomQntSubAreaData firstSurface(const ZevaQntSubEntity& stored, int kind) {
     QzRoomQntSubAreaData surface;
     surface.object = stored.entityId();
-    if (kind == 1) surface.text = runText(kWallSurfaceText);
-    else if (kind == 2 || kind == 3) surface.text = runText(kFloorOrCeilingSurfaceText);
+    if (kind == zeva::kRoomWalls) surface.text = runText(kWallSurfaceText);
+    else if (kind == zeva::kRoomFloorSide || kind == zeva::kRoomCeilingSide)
+        surface.text = runText(kFloorOrCeilingSurfaceText);
     else surface.text = stored.name();
     surface.wholeObject = stored.type() == 1;
     surface.number = stored.type() == 1 ? 0 : storedNumber(stored);
@@ -171,7 +172,7 @@ bool vobAreaCounts(const ZevaQntSubArea& subArea) { return subArea.vobArea().Get
 struct SubAreaRules {
     KvDbDatabase* roomDb = nullptr;
     KvDbDatabase* workingDb = nullptr;
-    /// Roofs a kind-3 roof entry must be among (null: any roof).
+    /// Roofs a ceiling-side roof entry must be among (null: any roof).
     const QzArray<QzDbObjectId>* roofs = nullptr;
 };
 
@@ -183,8 +184,8 @@ void addStoredSubAreas(const ZevaQntSubEntity& stored, int kind, QzRoomQntEntity
         const KvDbObjectId& object = sub.entityId();
         if (!object.isNull() && (!object.isValid() || object.database() != rules.roomDb)) continue;
         const bool vob = vobAreaCounts(sub);
-        if (kind == 3 && sub.type() == 1 && !sub.subtract() && sub.vobArea().GetSize() > 0 && sub.vobArea()[0] &&
-            !object.isNull() && isRoofOrMassElement(classOf(object))) {
+        if (kind == zeva::kRoomCeilingSide && sub.type() == 1 && !sub.subtract() && sub.vobArea().GetSize() > 0 &&
+            sub.vobArea()[0] && !object.isNull() && isRoofOrMassElement(classOf(object))) {
             if (rules.roofs != nullptr) {
                 bool listed = false;
                 for (INT_PTR r = 0; r < rules.roofs->GetSize() && !listed; ++r)
@@ -241,8 +242,8 @@ void dropKinds(QzRoomQntData& room, const unsigned short* word) {
 
 /// The class group a running number counts in: 0, 1 or 2 per kind.
 int classGroup(int kind, KvRxClass* cls) {
-    if (kind == 1) return cls == QelDbWall::desc() ? 0 : (cls == QelDbCurtainWallLayout::desc() ? 1 : 2);
-    if (kind == 3) return cls == QelDbSlab::desc() ? 0 : (cls == QelDbRoofSlab::desc() ? 1 : 2);
+    if (kind == zeva::kRoomWalls) return cls == QelDbWall::desc() ? 0 : (cls == QelDbCurtainWallLayout::desc() ? 1 : 2);
+    if (kind == zeva::kRoomCeilingSide) return cls == QelDbSlab::desc() ? 0 : (cls == QelDbRoofSlab::desc() ? 1 : 2);
     return 0;
 }
 
@@ -293,7 +294,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
                 QzRoomQntTypeData* type = roomKindEntry(entry, kind);
                 if (type == nullptr) continue;
                 QzRoomQntEntityData object = storedEntry(sub, kind, entry, rules);
-                if (kind == 1) {
+                if (kind == zeva::kRoomWalls) {
                     bool duplicate = false;
                     for (INT_PTR o = 0; o < type->objects.GetSize() && !duplicate; ++o) {
                         const QzRoomQntEntityData& other = type->objects[o];
@@ -386,18 +387,18 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
                 QzRoomQntTypeData* type = roomKindEntry(entry, kind);
                 if (type == nullptr) continue;
                 const QzDbObjectId subId(sub.entityId(), sub.entityXRefHandle(), sub.entityXRefPath());
-                if (sub.type() == 1 && kind >= 1 && kind <= 3) {
-                    QzArray<QzDbObjectId>& list = kind == 1 ? W : (kind == 2 ? F : C);
+                if (sub.type() == 1 && kind >= zeva::kRoomWalls && kind <= zeva::kRoomCeilingSide) {
+                    QzArray<QzDbObjectId>& list = kind == zeva::kRoomWalls ? W : (kind == zeva::kRoomFloorSide ? F : C);
                     if (!removeFrom(list, subId)) continue;
                 }
                 QzRoomQntEntityData object = storedEntry(sub, kind, entry, rules);
-                if (kind == 3) addRoofsUnderSlab(object, subId, true);
+                if (kind == zeva::kRoomCeilingSide) addRoofsUnderSlab(object, subId, true);
                 type->objects.Add(std::move(object));
             }
         }
 
         // The room's own floor.
-        QzRoomQntTypeData* floor = roomKindEntry(entry, 4);
+        QzRoomQntTypeData* floor = roomKindEntry(entry, zeva::kRoomOutline);
         if (floor->objects.GetSize() == 0 || !(floor->objects[0].object == entry.room)) {
             QzRoomQntEntityData own;
             own.surfaces.SetSize(0, 1);
@@ -416,8 +417,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
             int kind;
             const QzArray<QzDbObjectId>* list;
             unsigned surfaceText;
-        } newKinds[] = {
-            {1, &W, kWallSurfaceText}, {2, &F, kFloorOrCeilingSurfaceText}, {3, &C, kFloorOrCeilingSurfaceText}};
+        } newKinds[] = {{zeva::kRoomWalls, &W, kWallSurfaceText},
+                        {zeva::kRoomFloorSide, &F, kFloorOrCeilingSurfaceText},
+                        {zeva::kRoomCeilingSide, &C, kFloorOrCeilingSurfaceText}};
         for (const NewKind& nk : newKinds) {
             QzRoomQntTypeData* type = roomKindEntry(entry, nk.kind);
             type->objects.SetSize(type->objects.GetSize(), std::max<INT_PTR>(1, nk.list->GetSize()));
@@ -440,7 +442,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
                 surface.text = runText(nk.surfaceText);
                 surface.wholeObject = true;
                 object.surfaces.Add(std::move(surface));
-                if (nk.kind == 3) addRoofsUnderSlab(object, id, false);
+                if (nk.kind == zeva::kRoomCeilingSide) addRoofsUnderSlab(object, id, false);
                 type->objects.Add(std::move(object));
             }
         }

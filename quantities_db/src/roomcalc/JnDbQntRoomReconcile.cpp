@@ -314,8 +314,10 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::mergeStoredSubEntities(const Qz
             (void)prepareSubEntitySubAreas(d);
             QzArray<QzQntSubAreaData> subs = d.subAreaArray();
             for (INT_PTR k = 0; k < subs.GetSize(); ++k) subs[k].setSurface(s.surface());
-            const bool keepVobArea = !((mRoomVobWalls && s.roomObjType() == 1) ||
-                                       (mRoomVobSlabs && (s.roomObjType() == 2 || s.roomObjType() == 3)));
+            const int kind = s.roomObjType();
+            const bool keepVobArea =
+                !((mRoomVobWalls && kind == zeva::kRoomWalls) ||
+                  (mRoomVobSlabs && (kind == zeva::kRoomFloorSide || kind == zeva::kRoomCeilingSide)));
             (void)mergeStoredSubAreas(s.subAreaArray(), subs, keepVobArea);
             d.setSubAreaArray(subs);
             finish(d);
@@ -325,7 +327,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::mergeStoredSubEntities(const Qz
         QzQntSubEntityData copy(s);
         copy.setState(QzDbData::kNothingMod);
         // Wall-side objects are measured against the room outline as in the run itself.
-        if (calculateBoundingObject(copy, profile, room, s.roomObjType() == 1) != Korv::eOk) continue;
+        if (calculateBoundingObject(copy, profile, room, s.roomObjType() == zeva::kRoomWalls) != Korv::eOk) continue;
         QzArray<QzQntSubAreaData> subs = copy.subAreaArray();
         if (copy.type() != QzQntEntityType::kPolyline) {
             const QzArray<QzQntSubAreaData> snapshot = subs;

@@ -337,16 +337,16 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::createRoomSubEntityData(const Q
     CString texts[4];
     if (JnDbAreaRoomManager::instance().getMaterial(style, texts[0], texts[1], texts[2], texts[3])) {
         switch (record.roomObjType()) {
-        case 1: record.setSurface(texts[0]); break;
-        case 2:
+        case zeva::kRoomWalls: record.setSurface(texts[0]); break;
+        case zeva::kRoomFloorSide:
             record.setType(QzQntEntityType::kFloorSlab);
             record.setSurface(texts[1]);
             break;
-        case 3:
+        case zeva::kRoomCeilingSide:
             record.setType(QzQntEntityType::kSlab);
             record.setSurface(texts[2]);
             break;
-        case 4: record.setSurface(texts[3]); break;
+        case zeva::kRoomOutline: record.setSurface(texts[3]); break;
         default: break;
         }
     } else {

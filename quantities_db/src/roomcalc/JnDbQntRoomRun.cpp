@@ -155,7 +155,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::recalculateStoredRooms(const Ze
             mContext.storedSlabAreaChanged = stored[s].slabAreaChanged;
             for (INT_PTR f = 0; f < stored[s].faces.GetSize(); ++f) {
                 const QzQntSubEntityData& face = stored[s].faces[f];
-                if (face.roomObjType() == 1 && !mContext.walls.contains(face.entityId()))
+                if (face.roomObjType() == zeva::kRoomWalls && !mContext.walls.contains(face.entityId()))
                     mContext.walls.Add(face.entityId());
             }
             if (mConsiderRFBToRMM) (void)filterIdsByRefurbishState(mIgnoreDemolishedToRMM, mContext.walls);
@@ -293,7 +293,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::measureRoomSubEntities(const Qz
     CString surface = qnt::moduleText(kNoMaterialText).c_str();
     for (INT_PTR i = 0; i < out.GetSize(); ++i) {
         const short kind = out[i].roomObjType();
-        if (found4 && kind >= 1 && kind <= 4) surface = texts[kind - 1];
+        if (found4 && kind >= zeva::kRoomWalls && kind <= zeva::kRoomOutline) surface = texts[kind - zeva::kRoomWalls];
         out[i].setSurface(surface);
         QzArray<QzQntSubAreaData> subAreas = out[i].subAreaArray();
         for (INT_PTR s = 0; s < subAreas.GetSize(); ++s) subAreas[s].setSurface(surface);

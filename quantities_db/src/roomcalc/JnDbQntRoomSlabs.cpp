@@ -226,7 +226,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
         const double z = box.isEmpty() ? 0.0 : box.mid().z;
         const double dFloor = std::fabs(mContext.baseElevation - z);
         const double dCeiling = std::fabs(mContext.baseElevation + mContext.lowestWallTop - z);
-        if (!(dCeiling - dFloor > 1e-6) && record.roomObjType() == 3) isFloor = false;
+        if (!(dCeiling - dFloor > 1e-6) && record.roomObjType() == zeva::kRoomCeilingSide) isFloor = false;
     }
     QelDbGeo* slab = nullptr;
     if (kvdbOpenObject(slab, slabId.getId(), KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
@@ -247,7 +247,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
     double columnSum = 0.0;
     const KvGeMatrix3d xref = ZevaDbApp::getMatFor(slabId);
     const short kind = record.roomObjType();
-    if (kind == 3) {
+    if (kind == zeva::kRoomCeilingSide) {
         QzArray<Volumod::Plane> planes;
         for (INT_PTR i = mContext.roofSlabs.GetSize() - 1; i >= 0; --i)
             if (JnBodyRecord* roofSlab = getBoundingBodyRecord(mContext.roofSlabs[i], true))
@@ -406,7 +406,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
 
     // A floor: the room's own sub-areas on a slab classed at the room (floor finishes and
     // their deductions), then the outline's outer ring inside the room.
-    if (kind == 2) {
+    if (kind == zeva::kRoomFloorSide) {
         ZevaDbAreaRoom* floorRoom = nullptr;
         if (ZevaDbAreaRoom::open(floorRoom, roomId.getId(), KvDb::kForRead) == Korv::eOk) {
             if (listed) {
@@ -417,7 +417,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
             floorRoom->close();
         }
     }
-    if (kind == 2 && haveOutline && outline != nullptr && outline->numRings() > 0) {
+    if (kind == zeva::kRoomFloorSide && haveOutline && outline != nullptr && outline->numRings() > 0) {
         QelGeProfile outer;
         outer.takeRing(outline->ringAt(0)->clone());
         slabRecord.area = std::fabs(outer.area());

@@ -358,7 +358,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::addPolylineMainSubArea(QzQntSub
     main.width = 0.0;
     main.area = pline->area;
     // Floors and ceilings have no width; a wall-like polyline is as wide as it is long.
-    if (record.roomObjType() != 2 && record.roomObjType() != 3) main.width = pline->length;
+    if (record.roomObjType() != zeva::kRoomFloorSide && record.roomObjType() != zeva::kRoomCeilingSide)
+        main.width = pline->length;
     if (pline->mainIds.GetSize() > 0) main.mainIds.Add(pline->mainIds[0]);
     QzQntSubAreaData sub;
     sub.setSubtract(record.subtract());

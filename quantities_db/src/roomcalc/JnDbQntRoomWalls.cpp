@@ -201,7 +201,9 @@ bool uniteGuarded(Volumod::Body& into, Volumod::Body& part) {
                 into = std::move(result);
                 return true;
             }
-        } catch (...) {}
+        } catch (...) {
+            // Retried at the finest tolerance, then false leaves into as it was (see above).
+        }
     }
     return false;
 }
@@ -571,7 +573,11 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
             Volumod::Body part = subtraction.copy();
             Volumod::Body rest = body.boolOper(part, Volumod::kBoolOperSubtract);
             if (!rest.isNull()) body = std::move(rest);
-        } catch (...) {}
+        } catch (...) {
+            // A wall whose subtraction fails would count what should be taken away: passed on as the
+            // failed sections below are.
+            return Korv::eModelerFailed;
+        }
     }
     if (!adapter->sectionBody(body, top) || !adapter->sectionBody(body, -bottom)) return Korv::eModelerFailed;
     if (hasFaces(apart) && (!adapter->sectionBody(apart, top) || !adapter->sectionBody(apart, -bottom)))

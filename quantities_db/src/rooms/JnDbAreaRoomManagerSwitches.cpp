@@ -102,7 +102,7 @@ void JnDbAreaRoomDataManagerImp::mergeFreeAttributes(QzArray<JnDbAreaRoomData::F
     QzArray<JnDbAreaRoomData::FreeAttr> merged;
     for (int i = 0; i < static_cast<int>(target.GetSize()); ++i) {
         JnDbAreaRoomData::FreeAttr t = target[i];
-        if (t.kind != 0) {
+        if (t.kind != JnDbAreaRoomData::FreeAttr::kOwn) {
             int match = -1;
             for (int j = 0; j < static_cast<int>(style.GetSize()) && match < 0; ++j)
                 if (!used[static_cast<size_t>(j)] && style[j].index == t.index) match = j;
@@ -110,7 +110,7 @@ void JnDbAreaRoomDataManagerImp::mergeFreeAttributes(QzArray<JnDbAreaRoomData::F
             used[static_cast<size_t>(match)] = true;
             t.kind = style[match].kind;
             t.name = style[match].name;
-            if (t.kind == 1) t.value = style[match].value;
+            if (t.kind == JnDbAreaRoomData::FreeAttr::kStyleValue) t.value = style[match].value;
         }
         merged.Add(t);
     }

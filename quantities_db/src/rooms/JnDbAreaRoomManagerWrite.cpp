@@ -59,9 +59,10 @@ Korv::ErrorStatus writeFreeAttributes(JnDbAreaRoomManager& manager, ZevaDbAreaRo
     const FreeAttrs& attrs = data.freeAttributes();
     for (INT_PTR i = 0; i < attrs.GetSize(); ++i) {
         roomList.Add(attrs[i]);
-        if (attrs[i].kind == 1 || attrs[i].kind == 2) {
+        if (attrs[i].kind == JnDbAreaRoomData::FreeAttr::kStyleValue ||
+            attrs[i].kind == JnDbAreaRoomData::FreeAttr::kStyleAttribute) {
             JnDbAreaRoomData::FreeAttr styled = attrs[i];
-            if (styled.kind == 2) styled.value.Empty();
+            if (styled.kind == JnDbAreaRoomData::FreeAttr::kStyleAttribute) styled.value.Empty();
             styleList.Add(styled);
         }
     }

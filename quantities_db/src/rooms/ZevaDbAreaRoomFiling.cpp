@@ -453,7 +453,7 @@ Korv::ErrorStatus ZevaDbAreaRoomFiling::read(KvDbDwgFiler* filer, short v, Field
             Korv::UInt8 kind = 0;
             filer->readUInt8(&kind);
             a.kind = kind;
-            styleAttributes = styleAttributes || kind == 2;
+            styleAttributes = styleAttributes || kind == JnDbAreaRoomData::FreeAttr::kStyleAttribute;
         }
         if (v >= 10) a.index = readU16(filer);
         if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;

@@ -55,7 +55,7 @@ Korv::ErrorStatus readAreaStyleFields(KvDbDwgFiler* filer, KvDbDatabase* db, Qel
         if (Korv::ErrorStatus es = zq::readCount16(filer, n, 2); es != Korv::eOk) return es;
         for (unsigned i = 0; i < n; ++i) {
             JnDbAreaRoomData::FreeAttr a;
-            a.kind = 1;
+            a.kind = JnDbAreaRoomData::FreeAttr::kStyleValue;
             a.name = zq::readRmText(filer);
             a.value = zq::readRmText(filer);
             if (v >= 3) {

@@ -206,7 +206,9 @@ bool JnDbDormerWallManagerImp::createFrontWall(QelDbGeo* dormer, const JnDbDorme
             (void)setFlatFloorLine(line.first().z, wall);
             (void)applyWallData(data, wall);
         }
-    } catch (...) {}
+    } catch (...) {
+        // The wall stays as far as it got (see above).
+    }
     KvDbObjectId id;
     if (addToModelSpace(wall, id) != Korv::eOk) {
         delete wall;

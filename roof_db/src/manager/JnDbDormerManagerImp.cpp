@@ -231,7 +231,9 @@ Korv::ErrorStatus JnDbDormerManagerImp::finalizeEntity(JnDbDormerData& data, Zev
         JnDbDormerWindowAssemblyManager::instance().setOwnerObject(dormer);
         try {
             (void)createWindow(data, nullptr);
-        } catch (...) {}
+        } catch (...) {
+            // The dormer stays without its window (see above).
+        }
         JnDbDormerWindowAssemblyManager::instance().setOwnerObject(nullptr);
     } else {
         data.setWindowsId(KvArray<KvDbObjectId>());

@@ -222,7 +222,9 @@ void QzUiStructuralMembersPreview::updatePreview() {
     if (entity != nullptr) {
         try {
             if (auto* shown = KvDbEntity::cast(entity)) updatePreviewEntity(shown, 0, true);
-        } catch (...) {}
+        } catch (...) {
+            // A member the preview cannot draw is left out of it; the temporary member goes below all the same.
+        }
         if (entity->isWriteEnabled() || entity->upgradeOpen() == Korv::eOk) (void)entity->erase();
         entity->close();
     }
