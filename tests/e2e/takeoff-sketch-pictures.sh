@@ -42,18 +42,7 @@ doorstyle Tb
 door 3 3.0 0.0 1.0 2.0
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/house.scene" "$WORK/c/road/house.dwg" > /dev/null || fail "the house was not built"
-cat > "$WORK/bp.kvs" <<'KVS'
-@load ZevaQuantitiesUi
-@load KvDemoQuantitiesUi
-@open C:\road\house.dwg
-QNTUIBPWORKBOOK
-ZEVA_BPQUANTITIES
-@close
-KVS
-korvex --script "$WORK/bp.kvs" --transcript "$WORK/bp.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bp.err" \
-  || fail "the workbook run failed: $(cat "$WORK/bp.err")"
-book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
-[ -s "$book" ] || fail "no building-part workbook was saved"
+bp_workbook house
 PYTHONPATH="$HERE" python3 - "$book" <<'PY' || fail "the workbook's pictures are not the sketches of its element rows"
 import struct
 import sys
