@@ -1731,24 +1731,28 @@ namespace {
 // A rectangular corner window 3.0 x 1.5 on 0.90 round the corner of two walls of two plies
 // (straightTwoPlies: Mauer y -0.06 .. 0.18 on the room's side, Daemm -0.18 .. -0.06): A (0, 0)-(8, 0)
 // ends where B (8, 0)-(8, 6) starts, the window at the end of A turns 2.6 into B. The plane halving
-// the corner runs from the joint through the inner corner (7.82, 0.18): at the depth y on the room's
-// side the leg ends y short of the joint, on the other side it stands whole. So a leg L long takes
-// 1.5 (L 0.12) of the Daemm and 1.5 (0.06 L + 0.18 L - 0.18^2 / 2) of the Mauer: A (L 3.0) 0.54 and
-// 1.5 (0.18 + 0.54 - 0.0162) = 1.0557, B (L 2.6) 0.468 and 1.5 (0.156 + 0.468 - 0.0162) = 0.9117,
-// the window 2.9754. Each ply is its own figure: a split at the wrong depth moves the mitre's
-// 0.0243 between them. Both walls' second faces (+y) are the corner's inner side, so the window's
-// faces are the same in either wall. A splay or a rebate stands at the leg's free jamb only (at the
-// joint the glass turns):
+// the corner runs from the joint through the inner corner (7.82, 0.18) and the outer (8.18, -0.18):
+// at the depth y on the room's side the leg ends y short of the joint, on the other side it runs on
+// |y| past it to the mitre (the corner is open between sill and head, no post of wall is left). So a
+// leg L long takes 1.5 (0.12 L + (0.18^2 - 0.06^2) / 2) = 1.5 (0.12 L + 0.0144) of the Daemm and
+// 1.5 (0.24 L - 0.18^2 / 2 + 0.06^2 / 2) = 1.5 (0.24 L - 0.0144) of the Mauer: A (L 3.0) 0.5616 and
+// 1.0584, B (L 2.6) 0.4896 and 0.9144, each leg 1.5 x 0.36 L, the window 3.024. Each ply is its own
+// figure: a split at the wrong depth moves the mitre's 0.0216 between them. (With the post left
+// standing, 0.54 / 1.0557 and 0.468 / 0.9117.) Both walls' second faces (+y) are the corner's inner side, so the
+// window's faces are the same in either wall. A splay or a rebate stands at the leg's free jamb only (at the joint the
+// glass turns):
 // - splayed 0.10 on the second face through the whole wall: at y the free jamb stands out by
 //   c = 0.10 (y + 0.18) / 0.36, adding 1.5 int c: 1.5 x 0.10 / 0.36 x 0.12^2 / 2 = 0.003 to each
-//   Daemm and 1.5 x 0.10 / 0.36 x (0.36^2 - 0.12^2) / 2 = 0.024 to each Mauer: A 1.0797 / 0.543, B
-//   0.9357 / 0.471, the window 3.0294;
+//   Daemm and 1.5 x 0.10 / 0.36 x (0.36^2 - 0.12^2) / 2 = 0.024 to each Mauer: A 1.0824 / 0.5646, B
+//   0.9384 / 0.4926, the window 3.078;
 // - rebated 0.05 from 4 sides over 0.06 from the first face (y -0.18 .. -0.12, in the Daemm, where
-//   the leg stands whole): the outline there (L - 0.05) x (1.5 - 0.10), the Daemm 1.5 L 0.06 +
-//   1.4 (L - 0.05) 0.06: A 0.27 + 0.2478 = 0.5178, B 0.234 + 0.2142 = 0.4482, the window 2.9334;
+//   the leg stands whole): the outline there (L - 0.05) x (1.5 - 0.10), the wall keeping the ring
+//   1.5 L 0.06 - 1.4 (L - 0.05) 0.06 (A 0.27 - 0.2478 = 0.0222, B 0.234 - 0.2142 = 0.0198) up to the
+//   joint; past it the corner is open whole: the Daemm A 0.5616 - 0.0222 = 0.5394, B 0.4896 - 0.0198 =
+//   0.4698, the window 2.982;
 // - rebated 0.05 at the jamb only (2 sides) over 0.06 from the second face (y 0.12 .. 0.18, in the
 //   Mauer, where the mitre cuts the leg too): there the leg is 0.05 shorter, the Mauer loses
-//   1.5 x 0.05 x 0.06 = 0.0045: A 1.0512, B 0.9072, the window 2.9664.
+//   1.5 x 0.05 x 0.06 = 0.0045: A 1.0539, B 0.9099, the window 3.015.
 TEST_F(FillingTest, ARectangularCornerWindowsLegsTakeTheMitredOutlineFromEachPly) {
     const KvDbObjectId wallA = straightTwoPlies(*this, {0, 0, 0}, {8, 0, 0}, 2.75),
                        wallB = straightTwoPlies(*this, {8, 0, 0}, {8, 6, 0}, 2.75);
@@ -1762,10 +1766,10 @@ TEST_F(FillingTest, ARectangularCornerWindowsLegsTakeTheMitredOutlineFromEachPly
         std::vector<double> a, b;
         double window;
     } cases[] = {
-        {"plain", 0.0, 0.0, 0.0, false, 4, {1.0557, 0.54}, {0.9117, 0.468}, 2.9754},
-        {"splayed", 0.10, 0.0, 0.0, true, 4, {1.0797, 0.543}, {0.9357, 0.471}, 3.0294},
-        {"rebated outside", 0.0, 0.05, 0.06, false, 4, {1.0557, 0.5178}, {0.9117, 0.4482}, 2.9334},
-        {"rebated at the mitre", 0.0, 0.05, 0.06, true, 2, {1.0512, 0.54}, {0.9072, 0.468}, 2.9664},
+        {"plain", 0.0, 0.0, 0.0, false, 4, {1.0584, 0.5616}, {0.9144, 0.4896}, 3.024},
+        {"splayed", 0.10, 0.0, 0.0, true, 4, {1.0824, 0.5646}, {0.9384, 0.4926}, 3.078},
+        {"rebated outside", 0.0, 0.05, 0.06, false, 4, {1.0584, 0.5394}, {0.9144, 0.4698}, 2.982},
+        {"rebated at the mitre", 0.0, 0.05, 0.06, true, 2, {1.0539, 0.5616}, {0.9099, 0.4896}, 3.015},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,16 +24,20 @@
 #     0.6) + W 0.6 / 2 = 3.60 / 3.00; strips 0.15 x 1.2 + (0.6 / (W / 2)) 0.15^2 / 2 = 0.185625 /
 #     0.186750; deducted 3.6 - 0.092813 = 3.507188 -> 3.51 and 3.0 - 0.093375 = 2.906625 -> 2.91.
 # Each leg's volume ("Volumen") is its outline through the wall, cut at the plane halving the
-# corner: on the outer half of the wall that plane lies beyond the joint (the whole outline), on the
-# inner half at the depth s from the baseline it takes off the strip S(s) = int_{W-s}^{W} h next to
-# the corner: V = 0.30 x outline - int_0^0.15 S(s) ds.
+# corner: on the inner half at the depth s from the baseline it takes off the strip S(s) =
+# int_{W-s}^{W} h next to the corner; on the outer half the hole runs on past the joint to that
+# plane (no post of wall stands in the corner), at the depth s s more at the outline's height at the
+# joint h0, 0.15^2 / 2 h0 = 0.01125 h0 in all: V = 0.30 x outline - int_0^0.15 S(s) ds + 0.01125 h0.
 #   A: S is the half segment of height s, and int_0^c S = (r^2 - (r - c)^2)^(3/2) / 3 - (r - c) S(c)
-#     (the order of integration swapped): 0.003981 (r 1.5) and 0.003700 (r 1.3); V 1.060288 -
-#     0.003981 = 1.056306 -> 1.06 and 0.796394 - 0.003700 = 0.792693 -> 0.79.
-#   B: h(W - u) = 1.1 + 0.5 u / W, S = 1.1 s + 0.25 s^2 / W, int = 0.012375 + 0.00028125 / W; V 0.81 -
-#     0.012516 = 0.797484 -> 0.80 and 0.891 - 0.012503 = 0.878497 -> 0.88.
-#   C: h(W - u) = 1.2 + 1.2 u / W, S = 1.2 s + 0.6 s^2 / W, int = 0.0135 + 0.000675 / W; V 1.08 -
-#     0.013781 = 1.066219 -> 1.07 and 0.9 - 0.013838 = 0.886163 -> 0.89.
+#     (the order of integration swapped): 0.003981 (r 1.5) and 0.003700 (r 1.3); the arc meets the
+#     joint in a point (h0 0); V 1.060288 - 0.003981 = 1.056306 -> 1.06 and 0.796394 - 0.003700 =
+#     0.792693 -> 0.79.
+#   B: h(W - u) = 1.1 + 0.5 u / W, S = 1.1 s + 0.25 s^2 / W, int = 0.012375 + 0.00028125 / W, h0 1.1
+#     adds 0.012375; V 0.81 - 0.012516 + 0.012375 = 0.809859 -> 0.81 and 0.891 - 0.012503 + 0.012375
+#     = 0.890872 -> 0.89 (with the post: 0.797484 / 0.878497).
+#   C: h(W - u) = 1.2 + 1.2 u / W, S = 1.2 s + 0.6 s^2 / W, int = 0.0135 + 0.000675 / W, h0 1.2 adds
+#     0.0135; V 1.08 - 0.013781 + 0.0135 = 1.079719 -> 1.08 and 0.9 - 0.013838 + 0.0135 = 0.899663
+#     -> 0.90 (with the post: 1.066219 / 0.886163).
 #   D: A's half disc again, 1.5 high: its radius min(3.0 / 2, 1.5) is the same 1.5, so every figure
 #     of D is A's, and its plan B's piece (207.85, 2.590151)-(208.15, 6).
 # Before, the first wall took the whole prism (0.30 x outline) and the second wall nothing.
@@ -95,8 +99,8 @@ def near(value, want):
 # window (style), leg, height, its wall's length, the deduction, its volume
 legs = [
     ("Eckfenster 1", 3.0, 1.6, 8.0, 3.501258, 1.056306), ("Eckfenster 1", 2.6, 1.6, 6.0, 2.623967, 0.792693),
-    ("Eckfenster 2", 2.0, 1.6, 8.0, 2.616094, 0.797484), ("Eckfenster 2", 2.2, 1.6, 6.0, 2.886222, 0.878497),
-    ("Eckfenster 3", 2.4, 1.8, 8.0, 3.507188, 1.066219), ("Eckfenster 3", 2.0, 1.8, 6.0, 2.906625, 0.886163),
+    ("Eckfenster 2", 2.0, 1.6, 8.0, 2.616094, 0.809859), ("Eckfenster 2", 2.2, 1.6, 6.0, 2.886222, 0.890872),
+    ("Eckfenster 3", 2.4, 1.8, 8.0, 3.507188, 1.079719), ("Eckfenster 3", 2.0, 1.8, 6.0, 2.906625, 0.899663),
     ("Eckfenster 4", 3.0, 1.5, 8.0, 3.501258, 1.056306), ("Eckfenster 4", 2.6, 1.5, 6.0, 2.623967, 0.792693),
 ]
 # Each leg's reveals (inner / outer) on its wall's row, by hand in the comment above.
@@ -226,6 +230,25 @@ for name, J, d1, d2 in (("A", (8, 0), (-1, 0), (0, 1)), ("B", (108, 50), (-1, 0)
             bad.append("%s: the %s leg's frame at the joint is not the triangle %s: %s" % (name, leg, want, near))
     if len(near) != 2:
         bad.append("%s: %d closed lines at the joint, not the two halves of the post: %s" % (name, len(near), near))
+    # Where the outline meets the joint in an edge up to above the cut (B's trapezoid 1.1 high
+    # there, C's peak 1.2; the cut 0.1 above the sill) no wall stands in the box where the walls
+    # cross (0.30 x 0.30 about J): no wall outline or hatch holds any of J + 0.1 (+-d1 +-d2), beyond
+    # the frame's post (0.05 about J). Before, each wall's mitred end past the joint stood there as a
+    # post 0.15 x 0.15 on the corner's outer side. The half discs of A and D meet the joint in a
+    # point: at the cut their holes stop short of it and the walls meet there as at any corner.
+    if name not in ("B", "C"):
+        continue
+    inside = lambda q, poly: sum(1 for i in range(len(poly))
+                                 if (poly[i][1] > q[1]) != (poly[i - 1][1] > q[1]) and
+                                 q[0] < poly[i - 1][0] + (q[1] - poly[i - 1][1]) * (poly[i][0] - poly[i - 1][0]) /
+                                 (poly[i][1] - poly[i - 1][1])) % 2 == 1
+    hatches = [[(v[0], v[1]) for v in path.vertices] for h in doc.modelspace().query("HATCH")
+               for path in h.paths if hasattr(path, "vertices")]
+    for a, b in ((1, 1), (1, -1), (-1, 1), (-1, -1)):
+        q = (J[0] + 0.1 * (a * d1[0] + b * d2[0]), J[1] + 0.1 * (a * d1[1] + b * d2[1]))
+        held = [r for r in rings + hatches if len(r) >= 3 and inside(q, r)]
+        if held:
+            bad.append("%s: wall drawn in the corner at %s: %s" % (name, q, held))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)

@@ -6,18 +6,21 @@
 # (6 long) starts, mitred through the inner and outer corners; the window a rectangle 1.6 high on the
 # sill 0.9, legs 3.0 (A) and 2.6 (B). The splay or rebate stands at each leg's free jamb only (at the
 # joint the glass turns): it is the reveals', not the faces', so a leg's area is the plain one.
+# The sheet states its figures at three decimals, so the table holds the hand figures so rounded.
 # By hand, a leg L in its wall t meeting the other wall u (the mitre through the faces' corners stands
 # at the depth y into the inner half y u / t from the joint):
 #   area, the mean of the two faces: the inner face lacks u / 2 of the outline next to the joint:
-#     1.6 (L - u / 4); volume 1.6 (t L - t u / 8).
+#     1.6 (L - u / 4); volume 1.6 t L: the inner half lacks t u / 8 in front of the mitre, and the
+#     outer half runs on past the joint to the mitre by as much (no post of wall is left standing in
+#     the corner between sill and head).
 #   - 1: at (30, 20), both 0.30, splayed 45 degrees (0.10 over 0.10 from A's right face, the outer):
-#     areas 1.6 (3.0 - 0.075) = 4.680, 1.6 (2.6 - 0.075) = 4.040; volumes 1.6 (0.9 - 0.01125) =
-#     1.422 and 1.6 (0.78 - 0.01125) = 1.230 and the splay's wedge 1.6 x 0.10 x 0.10 / 2 = 0.008:
-#     1.430 and 1.238.
+#     areas 1.6 (3.0 - 0.075) = 4.680, 1.6 (2.6 - 0.075) = 4.040; volumes 1.6 x 0.9 = 1.44 and
+#     1.6 x 0.78 = 1.248 and the splay's wedge 1.6 x 0.10 x 0.10 / 2 = 0.008: 1.448 and 1.256
+#     (with the post, 1.6 x 0.01125 = 0.018 less: 1.430 and 1.238).
 #   - 2: at (130, 20), A 0.365 and B 0.24, splayed as 1: t u / 8 = 0.01095; areas 1.6 (3.0 - 0.06) =
-#     4.704 and 1.6 (2.6 - 0.09125) = 4.014; volumes 1.6 (1.095 - 0.01095) + 0.008 = 1.74248 and
-#     1.6 (0.624 - 0.01095) + 0.008 = 0.98888.
-#   - 5: at (430, 20), 2 without a splay: 4.704 / 4.014, 1.73448 and 0.98088.
+#     4.704 and 1.6 (2.6 - 0.09125) = 4.014; volumes 1.6 x 1.095 + 0.008 = 1.76 and
+#     1.6 x 0.624 + 0.008 = 1.0064 (with the post, 1.6 x 0.01095 = 0.01752 less: 1.74248 / 0.98888).
+#   - 5: at (430, 20), 2 without a splay: 4.704 / 4.014, 1.752 and 0.9984.
 #   Taken at the plane halving the corner instead (45 degrees whatever the walls), 2 came out 1.6
 #     (3.0 - 0.09125) = 4.654 / 1.6 (2.6 - 0.06) = 4.064 and 1.6 (1.095 - 0.1825^2 / 2) + 0.008 =
 #     1.73336 / 1.6 (0.624 - 0.12^2 / 2) + 0.008 = 0.99488: the two legs then missed the wedge
@@ -25,18 +28,19 @@
 #   - 3: at (230, 20), A from the east, B to the south (the corner facing north-west), both 0.30,
 #     rebated 0.05 from 4 sides over 0.08 from A's right face (the outer): the wall keeps the ring
 #     of the outline less the outline narrowed at the free jamb, sill and head, 0.05 x 1.6 + 2 x 0.05
-#     (L - 0.05), over 0.08: 0.08 x 0.375 = 0.030 and 0.08 x 0.335 = 0.0268: 1.422 - 0.030 = 1.392
-#     and 1.230 - 0.0268 = 1.2032; areas as 1.
+#     (L - 0.05), over 0.08: 0.08 x 0.375 = 0.030 and 0.08 x 0.335 = 0.0268: 1.44 - 0.030 = 1.41
+#     and 1.248 - 0.0268 = 1.2212; areas as 1.
 #   - 4: at (330, 20), as 1, rebated as 3 from A's left face (the inner, 0.07 .. 0.15 off the
 #     baseline): the mitre shortens the ring's sill and head strips by y there, so 2 x 0.05 (0.15^2 -
-#     0.07^2) / 2 = 0.00088 less is kept: 1.39288 and 1.20408.
+#     0.07^2) / 2 = 0.00088 less is kept: 1.41088 and 1.22208.
 #   - 6: at (530, 20), 2 with A from the east (the corner facing south-west), splayed from A's left
-#     face (the outer): as 2, 4.704 / 4.014 and 1.74248 / 0.98888.
+#     face (the outer): as 2, 4.704 / 4.014 and 1.76 / 1.0064.
 #   - 7: at (630, 20), A 0.365 from the north, B 0.24 to the west (facing north-east), rebated as 3
 #     from A's right face (the inner): the ring at the depth y from the middle, its leg shortened by
 #     k y (k = u / t), is (L - k y) 1.6 - (L - 0.05 - k y) 1.5 = 1.6 x 0.05 + 2 x 0.05 (L - 0.05) -
 #     0.1 k y over the rebate 0.08 from the face: A 0.03 - 0.05 x 0.657534 (0.1825^2 - 0.1025^2) =
-#     0.029250 less, 1.705; B 0.0268 - 0.05 x 1.520833 (0.12^2 - 0.04^2) = 0.025827 less, 0.955.
+#     0.029250 less, 1.752 - 0.029250 = 1.72275; B 0.0268 - 0.05 x 1.520833 (0.12^2 - 0.04^2) =
+#     0.025827 less, 0.9984 - 0.025827 = 0.972573.
 # Reveals on the wall's row: its right-face half (R, "Innenlaibung") and its left-face half (S), each
 # from the wall's middle to its face less the frame's band (0.05 either side of the middle). A leg
 # has a jamb at its free end only: sill, head and jamb 2 L + 1.6 = 7.6 (A) and 6.8 (B) per unit of
@@ -102,13 +106,13 @@ walls = xlsxcells.sheet_cells(sys.argv[1], "Wände")
 rows = sorted({r for (_, r) in walls})
 # window (style), leg, its wall's length, the leg's area, its volume
 legs = [
-    ("Eckfenster 1", 3.0, 8.0, 4.680, 1.430), ("Eckfenster 1", 2.6, 6.0, 4.040, 1.238),
-    ("Eckfenster 2", 3.0, 8.0, 4.704, 1.74248), ("Eckfenster 2", 2.6, 6.0, 4.014, 0.98888),
-    ("Eckfenster 3", 3.0, 8.0, 4.680, 1.392), ("Eckfenster 3", 2.6, 6.0, 4.040, 1.2032),
-    ("Eckfenster 4", 3.0, 8.0, 4.680, 1.39288), ("Eckfenster 4", 2.6, 6.0, 4.040, 1.20408),
-    ("Eckfenster 5", 3.0, 8.0, 4.704, 1.73448), ("Eckfenster 5", 2.6, 6.0, 4.014, 0.98088),
-    ("Eckfenster 6", 3.0, 8.0, 4.704, 1.74248), ("Eckfenster 6", 2.6, 6.0, 4.014, 0.98888),
-    ("Eckfenster 7", 3.0, 8.0, 4.704, 1.705), ("Eckfenster 7", 2.6, 6.0, 4.014, 0.955),
+    ("Eckfenster 1", 3.0, 8.0, 4.680, 1.448), ("Eckfenster 1", 2.6, 6.0, 4.040, 1.256),
+    ("Eckfenster 2", 3.0, 8.0, 4.704, 1.76), ("Eckfenster 2", 2.6, 6.0, 4.014, 1.006),
+    ("Eckfenster 3", 3.0, 8.0, 4.680, 1.41), ("Eckfenster 3", 2.6, 6.0, 4.040, 1.221),
+    ("Eckfenster 4", 3.0, 8.0, 4.680, 1.411), ("Eckfenster 4", 2.6, 6.0, 4.040, 1.222),
+    ("Eckfenster 5", 3.0, 8.0, 4.704, 1.752), ("Eckfenster 5", 2.6, 6.0, 4.014, 0.998),
+    ("Eckfenster 6", 3.0, 8.0, 4.704, 1.76), ("Eckfenster 6", 2.6, 6.0, 4.014, 1.0064),
+    ("Eckfenster 7", 3.0, 8.0, 4.704, 1.72275), ("Eckfenster 7", 2.6, 6.0, 4.014, 0.972573),
 ]
 # window, leg: the reveals on its wall's row, right-face half (R) and left-face half (S)
 reveals = {

@@ -271,6 +271,76 @@ bool connectedLegHole(const QelDbWall& wall, const QelDbOpeningBase& opening, Vo
     hole.transform(Volumod::Transf3d(wall.worldToWall()));
     return true;
 }
+
+// Where the walls cross at a corner window, the window's opening runs on past the joint to the
+// wall's mitred end, so that no post of wall stands in the corner between sill and head: the
+// leg's outline where it meets the joint (its edge on the joint's line), swept away from the
+// leg through the whole wall. A wall's body holds nothing beyond the joint but its mitred end,
+// so this takes exactly that end's part there; a wall that ends square on the joint loses
+// nothing to it. False for any other opening, or an outline that has no edge at the joint.
+bool openCornerBox(const QelDbWall& wall, const QelDbOpeningBase& opening, Volumod::Body& box) {
+    const QelDbWindow* window = QelDbWindow::cast(&opening);
+    if (window == nullptr || !window->isCornerWindow() || wall.baselineKind() != 1) return false;
+    const QelCornerWindowRecord& r = window->cornerRecord();
+    const bool current = r.currentWallId == wall.objectId();
+    if (!current && r.connectedWallId != wall.objectId()) return false;
+    const double length = current ? window->width() : r.connectedLegLength;
+    if (!(length > 0.0)) return false;
+    const KvGeMatrix3d ecs = window->getEcs();
+    KvGeMatrix3d legToWorld = ecs;
+    bool jointAtEnd = r.jointPoint.x > length / 2.0;
+    double otherWidth = 0.0;
+    QelDbWall* other = nullptr;
+    if (kvdbOpenObject(other, current ? r.connectedWallId : r.currentWallId, KvDb::kForRead) != Korv::eOk) return false;
+    otherWidth = other->width();
+    if (!current) {
+        // As connectedLegHole lays the leg: along the window's own x, then turned into the wall.
+        const KvGeVector3d d1 = r.currentWallFlipped ? -other->direction() : other->direction();
+        const KvGeVector3d d2 = r.connectedWallFlipped ? -wall.direction() : wall.direction();
+        const KvGeVector3d up = (ecs * KvGeVector3d::kZAxis).normal();
+        const double start = (ecs.inverse() * d1).x < 0.0 ? r.jointPoint.x - length : r.jointPoint.x;
+        jointAtEnd = start < r.jointPoint.x;
+        legToWorld = KvGeMatrix3d::rotation(d1.angleTo(d2, up), up, ecs * r.jointPoint) * ecs *
+                     KvGeMatrix3d::translation(KvGeVector3d(start, 0.0, 0.0));
+    }
+    other->close();
+    const double jointX = jointAtEnd ? length : 0.0;
+    const std::vector<KvGePoint2d> outline =
+        holeOutline(outlineShape(opening, length, window->height(), opening.rise()), length, window->height());
+    double low = 1e300, high = -1e300;
+    for (const KvGePoint2d& p : outline)
+        if (std::fabs(p.x - jointX) <= 1e-9 * std::max(1.0, length)) {
+            low = std::min(low, p.y);
+            high = std::max(high, p.y);
+        }
+    if (!(high > low)) return false;
+    const double reach = 2.0 * (wall.width() + otherWidth) + 1.0;
+    box = Volumod::Body::box(Volumod::Point3d(jointAtEnd ? jointX : jointX - reach, -reach, low),
+                             Volumod::Vector3d(reach, 2.0 * reach, high - low));
+    box.transform(Volumod::Transf3d(wall.worldToWall() * legToWorld));
+    return true;
+}
+
+// The corner box past a corner window's joint, taken from the wall body the window's leg has
+// just been cut from (a refused cut leaves that part standing, as a refused hole does).
+void openCorner(const QelDbWall& wall, const KvDbObjectId& id, Volumod::Body& body) {
+    QelDbOpeningBase* o = nullptr;
+    if (body.isNull() || kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) return;
+    Volumod::Body box;
+    const bool opens = openCornerBox(wall, *o, box);
+    o->close();
+    if (!opens) return;
+    // The box starts on the plane the leg's hole ends in, turned there by the same rotation but
+    // a rounding off it: such faces are put on each other, so no sliver of the hole's end is left.
+    Volumod::BoolOptions options;
+    options.snapNearlyCoincidentFaces = true;
+    try {
+        Volumod::Body rest = body.boolOper(box, Volumod::kBoolOperSubtract, options, true);
+        body = std::move(rest);
+    } catch (...) {
+        // The mitred end stays.
+    }
+}
 } // namespace
 
 QelWallBodyMemo::QelWallBodyMemo() { ++wallBodyMemo().scopes; }
@@ -353,6 +423,7 @@ Korv::ErrorStatus QelDbWall::ownBodyLocal(Volumod::Body& body) const {
             } catch (...) {
                 // As for an opening: the wall stays whole.
             }
+            openCorner(*this, id, body);
             continue;
         }
         double first = 0.0, second = 0.0;
@@ -366,6 +437,7 @@ Korv::ErrorStatus QelDbWall::ownBodyLocal(Volumod::Body& body) const {
         } catch (...) {
             // A refused subtraction leaves the wall without that opening.
         }
+        openCorner(*this, id, body);
     }
     return Korv::eOk;
 }

@@ -7,6 +7,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeCircArc3d.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
 #include "qelarch/QelWallSection.h"
 #include "qeldisplay/QelDispComp.h"
 #include "QelArchInternal.h"
@@ -341,6 +342,13 @@ void joinWallPlanPieces(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces
     if (!others.empty() && !ownAt && !joinedInWorld(wall, own)) others.clear();
     if (!others.empty() || arcEnds) {
         const QelGeProfile band = plainBand(wall);
+        bool cornerWindow = false;
+        for (const KvDbObjectId& id : wall.openings()) {
+            QelDbWindow* window = nullptr;
+            if (cornerWindow || kvdbOpenObject(window, id, KvDb::kForRead) != Korv::eOk) continue;
+            cornerWindow = window->isCornerWindow();
+            window->close();
+        }
         for (PlanCutPiece& piece : pieces) {
             if (!ofComponent(piece)) continue;
             const QelGeProfile& joined = own.pieces[static_cast<size_t>(piece.component)];
@@ -354,6 +362,11 @@ void joinWallPlanPieces(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces
             // wall's plain band (the corner a mitre adds).
             std::unique_ptr<QelGeProfile> kept(piece.region.intersect(joined, kBoolTol));
             std::unique_ptr<QelGeProfile> added(joined.subtract(band, kBoolTol));
+            // A corner window opens the corner past its joint between sill and head: there the
+            // mitre's corner is drawn only as far as the cut still finds the wall.
+            if (added != nullptr && cornerWindow) added.reset(added->intersect(piece.region, kBoolTol));
+            // (What is left of it within the booleans' tolerance of the cut is no corner.)
+            if (added != nullptr && (added->isEmpty() || !(std::fabs(added->area()) > 1e-8))) added.reset();
             QelGeProfile region;
             if (kept != nullptr) region = *kept;
             if (added != nullptr && region.isEmpty()) {

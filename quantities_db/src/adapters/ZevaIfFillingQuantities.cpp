@@ -824,9 +824,19 @@ bool ZevaIfFilling::legVolumesOnOutline(QelDbOpeningBase* o, const QelDbWall* wa
         }
     }
     auto between = [](double y, double a, double b) { return y >= std::min(a, b) && y <= std::max(a, b); };
+    // Past the joint the hole runs on to the mitre, so that no post of wall stands in the corner:
+    // the outline's edge on the joint's line, as high as it stands there, swept along the wall.
+    const double jointX = keepBelow ? width : 0.0;
+    double jointLow = 1e300, jointHigh = -1e300;
+    for (const auto& p : fine)
+        if (std::fabs(p.first - jointX) <= 1e-9 * std::max(1.0, width)) {
+            jointLow = std::min(jointLow, p.second);
+            jointHigh = std::max(jointHigh, p.second);
+        }
+    const double jointEdge = jointHigh > jointLow ? jointHigh - jointLow : 0.0;
     auto clippedOf = [&](const QelGeProfile& p, double x) {
         const double all = std::fabs(p.area());
-        if (keepBelow ? x >= width : x <= 0.0) return all;
+        if (keepBelow ? x >= width : x <= 0.0) return all + std::fabs(x - jointX) * jointEdge;
         if (keepBelow ? x <= 0.0 : x >= width) return 0.0;
         const KvGePoint2d lo(x, -1.0), hi(x, 1.0 + o->height());
         std::unique_ptr<QelGeProfile> kept(keepBelow ? p.clipByLine(hi, lo) : p.clipByLine(lo, hi));

@@ -1294,8 +1294,11 @@ TEST(SampleHouse, AnXrefLineAttachesASavedDrawingAtItsInsertionPoint) {
 // loses the window's own outline the same way, its leg the window's width. Both L walls are
 // 0.30 and mitred through the inner and outer corners, so near the joint the leg misses, on the
 // inner half, the part in front of the mitre: at the depth t (0..0.15) into the inner half the
-// leg starts t from the joint. With h(u) the outline's height u from the joint, the wall loses
-// 0.30 A - integral over u of 0..0.15 of (0.15 - u) h(u), A the outline's area.
+// leg starts t from the joint. On the outer half the hole runs on past the joint to the mitre, so
+// no post of wall is left in the corner: at the depth t into that half, t more at the outline's
+// height at the joint h0, which adds h0 x 0.15^2 / 2 = 0.01125 h0. With h(u) the outline's height
+// u from the joint, the wall loses 0.30 A - integral over u of 0..0.15 of (0.15 - u) h(u) +
+// 0.01125 h0, A the outline's area.
 //   - at the origin, A (0, 0)-(8, 0) ends where B (8, 0)-(8, 6) starts: legs 1.2 / 0.9, sill
 //     0.9, 1.5 high; the joint at the window's end (1.2, 0, 0), A's direction turned back.
 //     - half disc, r 0.45: A = pi 0.45^2 / 2 = 0.318086, h(u) = sqrt(0.9 u - u^2), the
@@ -1303,18 +1306,20 @@ TEST(SampleHouse, AnXrefLineAttachesASavedDrawingAtItsInsertionPoint) {
 //       on 32 chords a turn, as a straight window's does: its inscribed half 16-gon has
 //       16 sin(pi / 16) / pi = 0.99359 of the area, so the hole is taken to 0.7 %.
 //       A (its own outline, unchanged) loses with r 0.6, A = 0.565487, the integral 0.002476:
-//       0.167170.
+//       0.167170. The arc meets the joint in a point (h0 = 0): nothing is added.
 //     - peak, rise 0.6: A = 0.9 x 0.9 + 0.9 x 0.6 / 2 = 1.08, h(u) = 0.9 + 4u/3 near the joint,
-//       the integral 0.9 x 0.15^2 / 2 + 4/3 (0.15^3 / 2 - 0.15^3 / 3) = 0.010875: B loses
-//       0.324 - 0.010875 = 0.313125. A: 1.2 wide, A = 1.2 x 0.9 + 1.2 x 0.6 / 2 = 1.44,
-//       h(u) = 0.9 + u, the integral 0.010125 + 0.0005625: A loses 0.432 - 0.0106875 = 0.4213125.
+//       the integral 0.9 x 0.15^2 / 2 + 4/3 (0.15^3 / 2 - 0.15^3 / 3) = 0.010875, h0 = 0.9 adds
+//       0.010125: B loses 0.324 - 0.010875 + 0.010125 = 0.32325. A: 1.2 wide, A = 1.2 x 0.9 +
+//       1.2 x 0.6 / 2 = 1.44, h(u) = 0.9 + u, the integral 0.010125 + 0.0005625: A loses
+//       0.432 - 0.0106875 + 0.010125 = 0.4314375.
 //   - turned 30 degrees about (20, 10), A starts there (along 30 degrees, 5 long) where B ends
 //     (from 4 along 120 degrees): legs 2 / 1, sill 0.5, 1.2 high; the joint at the window's
 //     start, B's direction turned back. A trapezoid of rise 0.4 falls from 1.2 at the joint to
 //     0.8 at the free jamb: h(u) = 1.2 - 0.4 u, A = 1.0, the integral
-//     1.2 x 0.15^2 / 2 - 0.4 (0.15^3 / 2 - 0.15^3 / 3) = 0.0135 - 0.000225 = 0.013275: B loses
-//     0.30 - 0.013275 = 0.286725. A: 2.0 wide, high side 1.2 at the joint, h(u) = 1.2 - 0.2 u,
-//     A = 2.0, the integral 0.0135 - 0.0001125: A loses 0.6 - 0.0133875 = 0.5866125.
+//     1.2 x 0.15^2 / 2 - 0.4 (0.15^3 / 2 - 0.15^3 / 3) = 0.0135 - 0.000225 = 0.013275, h0 = 1.2
+//     adds 0.0135: B loses 0.30 - 0.013275 + 0.0135 = 0.300225. A: 2.0 wide, high side 1.2 at the
+//     joint, h(u) = 1.2 - 0.2 u, A = 2.0, the integral 0.0135 - 0.0001125: A loses
+//     0.6 - 0.0133875 + 0.0135 = 0.6001125.
 TEST(SampleHouse, ACornerWindowLineTurnsAtTheCornerOfTwoStraightWalls) {
     const double c30 = std::cos(M_PI / 6), s30 = std::sin(M_PI / 6);
     std::ostringstream turned;
@@ -1331,9 +1336,9 @@ TEST(SampleHouse, ACornerWindowLineTurnsAtTheCornerOfTwoStraightWalls) {
         {"wall 0 0 8 0 0.3 2.75\nwall 8 0 8 6 0.3 2.75\n", "cornerwindow 1 2 1.2 0.9 0.9 1.5 halfround\n", 6.8, 1.2,
          true, false, 1.2, 0.9, 1.5, 0.167170, 0.093302, 0.007, QelOpenShape::kHalfRound},
         {"wall 0 0 8 0 0.3 2.75\nwall 8 0 8 6 0.3 2.75\n", "cornerwindow 1 2 1.2 0.9 0.9 1.5 peakpentagon 0.6\n", 6.8,
-         1.2, true, false, 1.2, 0.9, 1.5, 0.4213125, 0.313125, 1e-9, QelOpenShape::kPeakPentagon},
-        {turned.str(), "cornerwindow 1 2 2 1 0.5 1.2 trapezoid 0.4\n", 0.0, 0.0, false, true, 2.0, 1.0, 1.2, 0.5866125,
-         0.286725, 1e-9, QelOpenShape::kTrapezoid},
+         1.2, true, false, 1.2, 0.9, 1.5, 0.4314375, 0.32325, 1e-9, QelOpenShape::kPeakPentagon},
+        {turned.str(), "cornerwindow 1 2 2 1 0.5 1.2 trapezoid 0.4\n", 0.0, 0.0, false, true, 2.0, 1.0, 1.2, 0.6001125,
+         0.300225, 1e-7, QelOpenShape::kTrapezoid},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -1342,7 +1347,8 @@ TEST(SampleHouse, ACornerWindowLineTurnsAtTheCornerOfTwoStraightWalls) {
         ASSERT_EQ(kvsample::buildScene(&plain, row.walls, r), Korv::eOk) << r.error;
         ASSERT_EQ(kvsample::buildScene(&db, row.walls + row.line, r), Korv::eOk) << r.error;
         EXPECT_EQ(r.windows, 1);
-        // Relative: the half disc's hole is taken on chords.
+        // Relative: the half disc's hole is taken on chords; the turned corner's box past the joint
+        // is put on the hole's end face it lies a rounding off, which moves it by some 1e-8.
         EXPECT_NEAR(nthWallVolume(plain, 1) - nthWallVolume(db, 1), row.lostA, row.within * row.lostA);
         EXPECT_NEAR(nthWallVolume(plain, 2) - nthWallVolume(db, 2), row.lost, row.within * row.lost);
         const KvDbObjectIdArray ids = modelSpaceIds(db);
@@ -1416,19 +1422,23 @@ TEST(SampleHouse, ACornerWindowLineTurnsAtTheCornerOfTwoStraightWalls) {
 // side of the corner as the first's. Each wall loses what its leg takes, by the volumes of each wall
 // body without and with the window. The L corner at (30, 20), walls 2.75 high, mitred through the
 // inner and outer corners; a rectangle 1.5 high on the sill 0.9, legs 1.2 (first wall) and 0.9.
-// A leg L in walls t and u (t its own wall's thickness) loses its prism but, on the inner half, the
-// part in front of the mitre: at the depth y into that half the mitre stands y u / t from the joint,
-// so the leg loses H (t L - t u / 8) (t = u = 0.30: H (0.30 L - 0.01125); 0.365 / 0.24: both legs
-// H (t L - 0.01095)). Plain: 1.2 -> 1.5 x 0.34875 = 0.523125, 0.9 -> 1.5 x 0.25875 = 0.388125.
+// A leg L (from the centre lines' corner) in walls t and u (t its own wall's thickness) loses its
+// prism but, on the inner half, the part in front of the mitre: at the depth y into that half the
+// mitre stands y u / t from the joint, t u / 8 in all. On the outer half the hole runs on past the
+// joint to the mitre, so that no post of wall stands in the corner: there the mitre stands y u / t
+// beyond the joint, t u / 8 more. So the leg loses H t L, the corner's box t u shared half and
+// half: 0.30: 1.2 -> 1.5 x 0.36 = 0.54, 0.9 -> 1.5 x 0.27 = 0.405 (before, with the post:
+// 0.523125 / 0.388125).
 //   - Splayed 45 degrees (0.10 wide over 0.10 deep) at the free jamb: the splay's triangle, 0.10 x
-//     0.10 / 2 x 1.5 = 0.0075, more: 0.530625 / 0.395625; walls 0.365 (A) and 0.24 (B): 1.5 (0.438 -
-//     0.01095) + 0.0075 = 0.648075 and 1.5 (0.216 - 0.01095) + 0.0075 = 0.315075.
+//     0.10 / 2 x 1.5 = 0.0075, more: 0.5475 / 0.4125; walls 0.365 (A) and 0.24 (B): 1.5 x 0.438 +
+//     0.0075 = 0.6645 and 1.5 x 0.216 + 0.0075 = 0.3315.
 //   - Rebated 0.05 wide, 0.06 deep, 4 sides: the wall keeps the ring of the outline less the outline
 //     narrowed at the free jamb, the sill and the head, w H + 2 w (L - w) across, over 0.06: on the
 //     outer face (the leg whole to the joint) 0.06 x 0.19 = 0.0114 (L 1.2) and 0.06 x 0.16 = 0.0096
-//     (0.9): 0.511725 / 0.378525. On the inner face (from 0.09 to 0.15 off the baseline) the mitre cuts
-//     the sill's and head's strips by y: 2 w (0.15^2 - 0.09^2) / 2 = 0.00072 less is kept: 0.512445 /
-//     0.379245 (so the second wall's rebate stands on the inner face as the first's does).
+//     (0.9): 0.5286 / 0.3954 (the box past the joint is open whole). On the inner face (from 0.09 to
+//     0.15 off the baseline) the mitre cuts the sill's and head's strips by y: 2 w (0.15^2 - 0.09^2)
+//     / 2 = 0.00072 less is kept: 0.52932 / 0.39612 (so the second wall's rebate stands on the
+//     inner face as the first's does).
 // The corners face every way: A east to the joint and B north (its outer corner south-east, A's right
 // face outer), A west and B north (south-west, left), A east and B south (north-east, left), A west
 // and B south (north-west, right), and A leaving the joint east with B arriving there from the north.
@@ -1439,28 +1449,28 @@ TEST(SampleHouse, ASplayedOrRebatedCornerWindowTakesItsStepAtEachLegsFreeJambOnl
         std::string walls, steps;
         double lostA, lostB;
     } rows[] = {
-        {"SE, splayed outer", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", "splay 0.1 right 0.1", 0.530625,
-         0.395625},
-        {"SW, splayed outer", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", "splay 0.1 left 0.1", 0.530625,
-         0.395625},
-        {"NE, splayed inner", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", "splay 0.1 right 0.1", 0.530625,
-         0.395625},
-        {"NW, splayed outer", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", "splay 0.1 right 0.1", 0.530625,
-         0.395625},
+        {"SE, splayed outer", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", "splay 0.1 right 0.1", 0.5475,
+         0.4125},
+        {"SW, splayed outer", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", "splay 0.1 left 0.1", 0.5475,
+         0.4125},
+        {"NE, splayed inner", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", "splay 0.1 right 0.1", 0.5475,
+         0.4125},
+        {"NW, splayed outer", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", "splay 0.1 right 0.1", 0.5475,
+         0.4125},
         {"from the joint, splayed", "wall 30 20 38 20 0.3 2.75\nwall 30 26 30 20 0.3 2.75\n", "splay 0.1 left 0.1",
-         0.530625, 0.395625},
+         0.5475, 0.4125},
         {"0.365 / 0.24, splayed", "wall 22 20 30 20 0.365 2.75\nwall 30 20 30 26 0.24 2.75\n", "splay 0.1 right 0.1",
-         0.648075, 0.315075},
+         0.6645, 0.3315},
         {"SE, rebated outer", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", "rebate 0.05 0.06 right",
-         0.511725, 0.378525},
+         0.5286, 0.3954},
         {"NW, rebated outer", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", "rebate 0.05 0.06 right 4",
-         0.511725, 0.378525},
+         0.5286, 0.3954},
         {"SE, rebated inner", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", "rebate 0.05 0.06 left",
-         0.512445, 0.379245},
+         0.52932, 0.39612},
         {"NE, rebated inner", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", "rebate 0.05 0.06 right",
-         0.512445, 0.379245},
+         0.52932, 0.39612},
         {"from the joint, rebated inner", "wall 30 20 38 20 0.3 2.75\nwall 30 26 30 20 0.3 2.75\n",
-         "rebate 0.05 0.06 left", 0.512445, 0.379245},
+         "rebate 0.05 0.06 left", 0.52932, 0.39612},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -1566,8 +1576,9 @@ TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
 // Walls whose clean-up is off end square on the other's centre line at the corner; each wall's
 // body there is its plain box, and the corner window's hole in it runs to that end. Legs 1.2 / 0.9,
 // sill 0.9, 1.5 high, walls 0.30: wall 1 loses 1.2 x 0.3 x 1.5 = 0.54, wall 2 0.9 x 0.3 x 1.5 =
-// 0.405, nothing of either wall left in the window (mitred, each keeps the triangle of
-// 0.15 x 0.15 / 2 past the joint on the outer face: 0.54 - 1.5 x 0.01125 = 0.523125, 0.388125).
+// 0.405, nothing of either wall left in the window. Mitred, the same: each wall's hole runs on past
+// the joint to its mitred end, so it loses its leg's box less the triangle 0.15 x 0.15 / 2 in front
+// of the mitre on the inner half plus the one as large beyond the joint on the outer half.
 TEST(SampleHouse, ACornerWindowInWallsNotCleanedUpCutsEachWallToItsOwnSquareEnd) {
     for (const bool off : {false, true}) {
         SCOPED_TRACE(off ? "clean-up off" : "mitred");
@@ -1592,7 +1603,9 @@ TEST(SampleHouse, ACornerWindowInWallsNotCleanedUpCutsEachWallToItsOwnSquareEnd)
             ASSERT_EQ(n, 2);
         }
         EXPECT_NEAR(volumes[0][0], 6.6, 1e-9); // 8 x 0.3 x 2.75, mitred or square
-        EXPECT_NEAR(volumes[0][0] - volumes[1][0], off ? 0.54 : 0.523125, 1e-9);
-        EXPECT_NEAR(volumes[0][1] - volumes[1][1], off ? 0.405 : 0.388125, 1e-9);
+        // Square ends or mitred, each wall loses its whole leg box t L H: mitred, its share of the
+        // corner's box past the joint goes with it (no post stands there).
+        EXPECT_NEAR(volumes[0][0] - volumes[1][0], 0.54, 1e-9);
+        EXPECT_NEAR(volumes[0][1] - volumes[1][1], 0.405, 1e-9);
     }
 }
