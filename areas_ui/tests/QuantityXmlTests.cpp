@@ -254,19 +254,25 @@ TEST_F(QuantityXmlTest, BuildingPartsPliesAndSubAreas) {
     EXPECT_EQ(dynamic_cast<const QzQntSlabData*>(entities[0].quantities())->plies[0].surface, 99.0);
 }
 
+// A measured length, an area and a volume are rounded half away from zero to the drawing's
+// decimals; a ply's width is its size as drawn and keeps its own up to three decimals more (0.176
+// at two decimals, not 0.18), while a computed one (1/3) is at the drawing's decimals.
 TEST_F(QuantityXmlTest, LengthsAreasAndVolumesAreWrittenToTheDrawingsDecimals) {
     QzQntWallData wall;
-    wall.plies.SetSize(1);
+    wall.plies.SetSize(2);
+    wall.plies[1].width = 1.0 / 3.0;
     wall.plies[0].width = 0.176;
-    wall.plies[0].length = 10.0;
+    wall.plies[0].length = 10.0036;
     wall.plies[0].area = 3.8 * 7.7;               // 29.259999999999998
     wall.plies[0].volume = 0.1 * 3 * 0.158550000; // 0.047564999999999996
     QzArray<QzQntEntityData> entities;
     entities.Add(entity(QzQntEntityType::kWall, wall));
     const struct {
         double decimals;
-        const char *width, *area, *volume;
-    } cases[] = {{2, "0.18", "29.26", "0.05"}, {3, "0.176", "29.26", "0.048"}, {4, "0.176", "29.26", "0.0476"}};
+        const char *width, *third, *length, *area, *volume;
+    } cases[] = {{2, "0.176", "0.33", "10", "29.26", "0.05"},
+                 {3, "0.176", "0.333", "10.004", "29.26", "0.048"},
+                 {4, "0.176", "0.3333", "10.0036", "29.26", "0.0476"}};
     for (const auto& c : cases) {
         ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
         ASSERT_NE(vars, nullptr);
@@ -275,8 +281,8 @@ TEST_F(QuantityXmlTest, LengthsAreasAndVolumesAreWrittenToTheDrawingsDecimals) {
         vars->setVolumePrecision(c.decimals);
         vars->close();
         const std::string file = parts(entities);
-        EXPECT_EQ(qxValue(file, "//Wall/Ply/@Width"), c.width) << c.decimals;
-        EXPECT_EQ(qxValue(file, "//Wall/Ply/@Length"), "10") << c.decimals;
+        EXPECT_EQ(qxValues(file, "//Wall/Ply/@Width"), (std::vector<std::string>{c.width, c.third})) << c.decimals;
+        EXPECT_EQ(qxValue(file, "//Wall/Ply/@Length"), c.length) << c.decimals;
         EXPECT_EQ(qxValue(file, "//Wall/Ply/@Area"), c.area) << c.decimals;
         EXPECT_EQ(qxValue(file, "//Wall/Ply/@Volume"), c.volume) << c.decimals;
     }

@@ -1149,15 +1149,19 @@ for bill in glob.glob(os.path.join(out, "Gaeb", "*_rmm.x81")):
     same("DA XML floor areas", got["Bodenfläche"], 0)
     same("DA XML perimeters", got["Umfangslänge"], 1)
 # Every figure to its stated precision: XML attributes of lengths, areas and volumes to the
-# drawing's 2 decimals, the take-off workbooks' cells shown with their digits, bill quantities
-# to 3. The area forms (xl/, areas-tabcol.xlsx) hold each value as its pattern shows it
+# drawing's 2 decimals (a building part's size as drawn, as its workbook cell: a 0.175 ply, a
+# 0.025 layer; a computed ridge height 5.126943725 at the 2), the take-off workbooks' cells shown
+# with their digits, bill quantities to 3. The area forms (xl/, areas-tabcol.xlsx) hold each value as its pattern shows it
 # (checked above), so that their sums are the sums of the printed figures.
 def decimals(text): return len(text.split(".")[1]) if "." in text else 0
+DIMENSIONS = {"Thickness", "Width", "Height", "Depth", "Rise", "Radius", "A", "B", "C", "Elevation",
+              "RidgeHeight", "Extension", "GableExtension", "RiserHeight", "TreadDepth"}
 for f in glob.glob(os.path.join(out, "*.xml")) + glob.glob(os.path.join(out, "room-sheet", "*.xml")):
     for e in E.parse(f).getroot().iter():
         for k, v in e.attrib.items():
             if k in ("Angle",) or not re.fullmatch(r'-?[0-9]+\.[0-9]+', v): continue
-            if decimals(v) > 2: bad.append("%s: %s=\"%s\"" % (os.path.basename(f), k, v))
+            drawn = f.endswith("_btm.xml") and k in DIMENSIONS
+            if decimals(v) > (5 if drawn else 2): bad.append("%s: %s=\"%s\"" % (os.path.basename(f), k, v))
 for f in glob.glob(os.path.join(work, "house-*.xlsx")):
     z = zipfile.ZipFile(f)
     styles = E.fromstring(z.read("xl/styles.xml"))

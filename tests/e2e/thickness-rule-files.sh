@@ -26,7 +26,10 @@
 #         x 2 pi / 3 x 2.60 = 6.559017 less the door's Mauer 0.506028 (its Daemm and the window
 #         below the minimum) = 6.052989: no area, 6.05 in the XML's wall line, 6.053 in the bills.
 # The wall line of a wall of one ply states that ply's figures in the XML and the bills.
-# The workbook and the XML state the drawing's two decimals, the bills three.
+# The workbook and the XML state the drawing's two decimals, the bills three. A width is a size as
+# drawn, not a quantity: the 0.365 wall, its Daemm 0.125 and the 0.175 ply read so in the XML
+# (not 0.37, 0.13, 0.18) and in the workbook's width column, while their areas and volumes above
+# stay rounded.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -68,6 +71,10 @@ EXPECTED='{
          "wall": [0.0, 8.41, "0.000", "8.405"]},
   "F": {"Mauer": [0.0, 3.72, "0.000", "3.725"], "Daemm": [18.62, 0.0, "18.623", "0.000"],
         "wall": [0.0, 6.05, "0.000", "6.053"]}}'
+# wall: ply -> its width as the XML writes it; "wall" the wall's own line
+WIDTHS='{"T17": {"M": "0.17", "wall": "0.17"}, "T175": {"M": "0.175", "wall": "0.175"},
+  "T18": {"M": "0.18", "wall": "0.18"}, "T2": {"Mauer": "0.24", "Daemm": "0.125", "wall": "0.365"},
+  "F": {"Mauer": "0.24", "Daemm": "0.125", "wall": "0.365"}}'
 for key in T17 T175 T18 T2 F; do
   printf '%s\n%s\n' "$HEAD" "${SCENES[$key]}" > "$WORK/$key.scene"
   "$PRODUCT/Bin/kvmksample" "$WORK/$key.scene" "$WORK/c/road/$key-0.dwg" > /dev/null || fail "$key: the drawing was not built"
@@ -108,15 +115,32 @@ KVS
   [ -s "$WORK/c/out/${key}_btm.xml" ] || fail "$key: no building-part XML was written"
   bp_bills "$key" Bogen
 done
-python3 - "$WORK" "$EXPECTED" <<'PY' || fail "a ply under the thickness rule does not state one figure in every file"
+python3 - "$WORK" "$EXPECTED" "$WIDTHS" <<'PY' || fail "a ply under the thickness rule does not state one figure in every file"
 import json
 import sys
 import xml.etree.ElementTree as ET
 from decimal import Decimal as D
 import xlsxcells
 from gaebsums import ply_sums, read_bill
-work, expected = sys.argv[1], json.loads(sys.argv[2])
+work, expected, widths = sys.argv[1], json.loads(sys.argv[2]), json.loads(sys.argv[3])
 bad = []
+for key, want in widths.items():
+    walls = list(ET.parse("%s/c/out/%s_btm.xml" % (work, key)).getroot().iter("Wall"))
+    got = {"wall": walls[0].get("Width") if walls else None}
+    got.update({p.get("Material"): p.get("Width") for w in walls for p in w.iter("Ply")})
+    # A ply's element names its material: Mauer is of A, Daemm of B.
+    named = {({"M": "M", "Mauer": "A", "Daemm": "B"}[k] if k != "wall" else k): v for k, v in want.items()}
+    if got != named:
+        bad.append("%s: the XML states the widths %r, not %r" % (key, got, named))
+    # The workbook's width column (K) of each ply's own rows.
+    cells = xlsxcells.sheet_cells("%s/%s.xlsx" % (work, key), "Wände")
+    for ply, width in want.items():
+        if ply == "wall":
+            continue
+        shown = {cells.get(("K", r)) for (c, r) in cells
+                 if c == "E" and str(cells[(c, r)]).split(". ", 1)[-1] == ply and cells.get(("H", r)) == "Bauteilfläche"}
+        if shown != {float(width)}:
+            bad.append("%s %s: the workbook shows the widths %r, not %s" % (key, ply, sorted(shown, key=str), width))
 # The sum section of each ply section ("Summe: Mauer") and of the wall's ("Summe: Wand1_W3").
 def named(caption):
     return "wall" if caption.startswith("Wand") else caption

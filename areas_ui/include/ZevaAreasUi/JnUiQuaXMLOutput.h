@@ -81,7 +81,10 @@ private:
     void writeFile(const CString& path, bool rooms, const void* data);
 
     // A length, area or volume in drawing units, written in metres to the decimals the
-    // drawing's settings state for it.
+    // drawing's settings state for it. In the building-part document a length that states a
+    // part's size (a wall's width, a ply's thickness) is written as drawn, not as a quantity: a
+    // 36.5 cm wall reads 0.365 at two decimals, as its workbook row shows it; a computed one
+    // (a ridge height from a pitch) is at the drawing's decimals.
     void putLength(IXMLDOMNode* node, const wchar_t* name, double value) const;
     void putArea(IXMLDOMNode* node, const wchar_t* name, double value) const;
     void putVolume(IXMLDOMNode* node, const wchar_t* name, double value) const;
@@ -92,6 +95,7 @@ private:
     const JnUiQuaXMLOutputConfig& config_;
     double f_ = 1.0, f2_ = 1.0, f3_ = 1.0;
     double lengthDecimals_ = 2.0, areaDecimals_ = 2.0, volumeDecimals_ = 2.0;
+    bool dimensionsAsDrawn_ = false; ///< set while the building-part document is built
     // The drawing's thickness rule: the VOB 2006 switch and the minimum wall width (drawing units).
     bool vob2006_ = true;
     double minWallWidth_ = 0.175;

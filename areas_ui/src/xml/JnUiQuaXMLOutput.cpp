@@ -20,6 +20,7 @@
 #include "ZevaQuantitiesDb/JnDbQntMeterScope.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
+#include "ZevaQuantitiesDb/QzQntDimensions.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
@@ -108,7 +109,9 @@ int JnUiQuaXMLOutput::collectRooms(JnDbQntRoomCalculationData& rooms) {
 }
 
 void JnUiQuaXMLOutput::putLength(IXMLDOMNode* node, const wchar_t* name, double value) const {
-    setAttrDouble(node, name, value * f_, lengthDecimals_);
+    const double metres = value * f_;
+    const bool drawn = dimensionsAsDrawn_ && qntIsDimensionName(name);
+    setAttrDouble(node, name, metres, drawn ? qntDrawnDecimals(metres, lengthDecimals_) : lengthDecimals_);
 }
 
 void JnUiQuaXMLOutput::putArea(IXMLDOMNode* node, const wchar_t* name, double value) const {
@@ -164,6 +167,7 @@ void JnUiQuaXMLOutput::writeRoomsFile(const JnDbQntRoomCalculationData& rooms, C
 // ---- room quantities ----
 
 HRESULT JnUiQuaXMLOutput::buildRoomsDocument(IXMLDOMDocument* doc, const JnDbQntRoomCalculationData& data) {
+    dimensionsAsDrawn_ = false;
     const HRESULT declaration = zeva::xmlout::appendDeclaration(doc);
     NodeRef drawing = zeva::xmlout::createElement(doc, L"Drawing");
     if (!drawing) return E_FAIL;

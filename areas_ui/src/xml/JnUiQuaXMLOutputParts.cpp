@@ -37,6 +37,7 @@ bool countsAsZero(double v) { return std::fabs(v) - 1e-6 <= 1e-6; }
 } // namespace
 
 HRESULT JnUiQuaXMLOutput::buildBuildPartsDocument(IXMLDOMDocument* doc, const QzArray<QzQntEntityData>& entities) {
+    dimensionsAsDrawn_ = true;
     long last = zeva::xmlout::appendDeclaration(doc);
     NodeRef drawing = zeva::xmlout::createElement(doc, L"Drawing");
     if (!drawing) return E_FAIL;

@@ -2,26 +2,10 @@
 /// the template part of each filled worksheet (header block, table below it).
 #include "ZevaQuantitiesUi/JnUiBPQOutput.h"
 
-#include <set>
+#include "ZevaQuantitiesDb/QzQntDimensions.h"
 
 namespace {
 JnUiBPQOutput::Observer* gBpqObserver = nullptr;
-
-// The columns that state an object's size as drawn rather than a quantity of it. A dimension is
-// never summed and an architect reads it as drawn: a 36.5 cm wall at two decimals shows 0.365,
-// not 0.37, so these keep a figure's own few decimals more than the drawing's. Every other
-// number column (areas, volumes, the lengths a take-off measures and sums such as a rim or a
-// wall's length, prices) is rounded to the drawing's decimals, as its sums add it.
-const std::set<CString>& dimensionKeys() {
-    static const std::set<CString> keys = {
-        // the sizes of a wall, slab, opening, door, window, column or beam, an arch's rise
-        L"_Thickness", L"_Width", L"_Height", L"_Depth", L"_Rise", L"_Radius", L"_A", L"_B", L"_C",
-        // a roof's pitch, level, ridge height and overhangs
-        L"_Angle", L"_Elevation", L"_RidgeHeight", L"_Extension", L"_GableExtension",
-        // a stair's step
-        L"_RiserHeight", L"_TreadDepth"};
-    return keys;
-}
 } // namespace
 
 void JnUiBPQOutput::setObserver(Observer* observer) { gBpqObserver = observer; }
@@ -33,7 +17,7 @@ JnUiBPQOutput::JnUiBPQOutput(const CString& templatePath) : JnUiQuantitiesOutput
     // shown as drawn.
     for (int id : sheetTextIds()) {
         sheetTable(moduleText(L"ZevaQuantitiesUi", static_cast<unsigned>(id)), JnUiSheetEntry())
-            ->setRoundsToPrecision(true, dimensionKeys());
+            ->setRoundsToPrecision(true, qntDimensionKeys());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzShownTol.h"
 #include "ZevaBaseUi/QzUiUtils.h"
+#include "ZevaQuantitiesDb/QzQntDimensions.h"
 #include "kvcom/dispatch.h"
 #include "kvcom/oleauto.h"
 #include "kvwin/files.h"
@@ -130,26 +131,8 @@ CString txlText(const VARIANT& value) {
 }
 
 // The decimals a number cell shows: the precision's, or the value's own when it has up to three
-// more (a wall of 0.175 at two decimals shows 0.175, an area of 4.375 shows 4.375), so that a
-// dimension reads as drawn and the figures shown add up to the sums below them. A value with
-// still more decimals (a computed 1/3) is shown at the precision.
-double txlShownDecimals(double value, double precision) {
-    const int least = static_cast<int>(precision);
-    if (!std::isfinite(value) || least < 0 || least > 12) return precision;
-    double scaled = value;
-    for (int i = 0; i < least; ++i) scaled *= 10.0;
-    for (int decimals = least; decimals <= least + 3; ++decimals, scaled *= 10.0) {
-        // A measure far from the origin keeps fewer digits: within its own it has the decimals.
-        // Never more than a thousandth of the step those decimals show: a figure a few
-        // hundredths of a step off (258.40384975 at five) is an irrational one, and a tolerance
-        // of a share of the value would let the last digits' noise decide how many decimals the
-        // same figure shows (258.40 at the origin, 258.40385 in site coordinates).
-        const double tol =
-            std::min(1e-3, std::max(1e-9 * std::max(1.0, std::fabs(scaled)), QzDbUtils::shownMeasureTol(scaled)));
-        if (std::fabs(scaled - std::round(scaled)) <= tol) return static_cast<double>(decimals);
-    }
-    return precision;
-}
+// more, so that a dimension reads as drawn and the figures shown add up to the sums below them.
+double txlShownDecimals(double value, double precision) { return qntDrawnDecimals(value, precision); }
 
 // The numbers of a list "%u, %u, ..." (false for any other text).
 bool txlNumberList(const CString& text, std::vector<unsigned long long>& numbers) {
