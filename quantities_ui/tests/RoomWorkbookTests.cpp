@@ -187,6 +187,22 @@ TEST_F(RoomWorkbookTest, FinishRulesOfTheFloorWallAndCeilingSheets) {
         EXPECT_EQ(out->roomRecords().begin()->second.wallEntries.count(uiText(8324)), 1u);
     }
     {
+        // Two windows of 1.25 x 2.10 = 2.625 each: the walls sheet shows each as 2.63 at two
+        // decimals, so the summary states 2.63 + 2.63 = 5.26, not the raw 5.25.
+        auto out = make(false);
+        auto window = [] {
+            return node(L"_SubArea", _variant_t(L"_WindowSurfaces"), {leaf(L"_Area", _variant_t(2.625))});
+        };
+        auto walls =
+            tree(L"_WallSurfaces", {group(L"G", L"1",
+                                          {room(L"R", L"1",
+                                                {node(L"_Style", _variant_t(L"W"),
+                                                      {part(L"_SurfaceMaterial", L"P", false, true, L"_Area", 12.0),
+                                                       window(), window()})})})});
+        out->writeWallSurfaces(walls.get());
+        EXPECT_DOUBLE_EQ(out->roomRecords().begin()->second.windowSurfaces, 5.26);
+    }
+    {
         auto out = make(false);
         auto ceilings =
             tree(L"_SlabSurfaces", {group(L"G", L"1",

@@ -2,6 +2,7 @@
 // sheets fill and the summary reads, the summary sheet itself, and the
 // template part of each worksheet.
 #include <algorithm>
+#include <set>
 
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesUi/JnUiRoomOutput.h"
@@ -51,8 +52,21 @@ const std::vector<unsigned>& JnUiRoomOutput::sheetTextIds() {
     return ids;
 }
 
+namespace {
+// The columns that state a surface's size as drawn rather than a quantity of it: a wall face's
+// length or width, its height and an arch's rise are never summed, so they keep a figure's own
+// few decimals more than the drawing's. Every other number column (areas, reveals, thresholds,
+// perimeters, prices) is rounded to the drawing's decimals, as the room XML and the bills state
+// it and as the sums add it.
+const std::set<CString>& roomDimensionKeys() {
+    static const std::set<CString> keys = {L"_LengthOrWidth", L"_Height", L"_Rise"};
+    return keys;
+}
+} // namespace
+
 void JnUiRoomOutput::registerSheets() {
-    for (unsigned id : sheetTextIds()) (void)sheetTable(roomText(id), JnUiSheetEntry());
+    for (unsigned id : sheetTextIds())
+        sheetTable(roomText(id), JnUiSheetEntry())->setRoundsToPrecision(true, roomDimensionKeys());
 }
 
 // Found by its key: the map orders the records as the summary walks them.

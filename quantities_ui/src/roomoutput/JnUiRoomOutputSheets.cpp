@@ -198,7 +198,8 @@ private:
                 if (mLayout.kind == SheetKind::Walls &&
                     (name == L"_WindowSurfaces" || name == L"_WindowAssemblySurfaces")) {
                     if (sub->childCount() == 0) continue;
-                    const double area = numberOf(sub->child(0)->value());
+                    // Rounded as the window sheet states it, so that the summary adds the shown figures.
+                    const double area = shown(numberOf(sub->child(0)->value()), false);
                     JnUiQntRoomMeasures& record = mOut.findOrAddRoom(mKey);
                     (name == L"_WindowSurfaces" ? record.windowSurfaces : record.windowAssemblySurfaces) += area;
                 } else {
