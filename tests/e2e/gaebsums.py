@@ -237,3 +237,23 @@ def faults(root, name):
         if _own_sum(kind) is not None:
             check(_own_sum(kind), kind_parts, kind.caption)
     return bad, checked
+
+
+def room_wall_sum(path):
+    """The wall area a room bill states in its first group's sum ("Summe: 01 ... Wandfläche: 34.912
+    m2"), as text, from GAEB 2000 (.p8x) or GAEB DA XML (.x8x); None when it states none."""
+    if not path.lower().endswith(tuple(".x8%d" % k for k in range(10))):
+        m = re.search(r"\[Bez\]Summe: 01\s+Wandfläche: ([0-9.]+) m2", open(path, encoding="latin-1").read())
+        return m.group(1) if m else None
+    found = None
+    for ctgy in E.parse(path).getroot().iter():
+        if _local(ctgy) != "BoQCtgy":
+            continue
+        label = next((c for c in ctgy if _local(c) == "LblTx"), None)
+        if label is None:
+            continue
+        text = " ".join(s.text or "" for s in label.iter() if _local(s) == "span")
+        m = re.search(r"Summe: 01 .*?Wandfläche: ([0-9.]+) m2", text)
+        if m:
+            found = m.group(1)
+    return found

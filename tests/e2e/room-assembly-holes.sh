@@ -40,10 +40,9 @@ window 3 3.0 0.8 2.0 1.5
 SCENE
 room_road QNTUIBPWORKBOOK ZEVA_BPQUANTITIES
 python3 - "$E2E_DIR" "${files[@]}" "$(ls "$WORK"/xl/Trelvo_Massen_B*.xlsx 2> /dev/null | head -1)" <<'PY' ||
-import re
 import sys
-from xml.etree import ElementTree as ET
 sys.path.insert(0, sys.argv[1])
+import gaebsums
 import xlsxcells
 workbook, bill2000, bill, parts = sys.argv[2:6]
 bad = []
@@ -59,17 +58,8 @@ holes = sorted((walls.get(("J", r)), walls.get(("K", r)), walls.get(("M", r)), w
 expect("the room's openings", holes, [(1.5, 1.2, "---", "Nein"), (2.0, 1.5, -3.0, "Ja"), (3.0, 2.0, -6.0, "Ja")])
 total = next((walls.get(("M", r)) for (c, r) in walls if c == "C" and walls[(c, r)] == "Summe Raum Wände"), None)
 expect("the room's wall sum", total, 58.0)
-text = open(bill2000, encoding="latin-1").read()
-m = re.search(r"\[Bez\]Summe: 01\s+Wandfläche: ([0-9.]+) m2", text)
-expect("the GAEB 2000 bill's wall sum", m.group(1) if m else None, "58.000")
-ns = "{http://www.gaeb.de/GAEB_DA_XML/DA81/3.3}"
-found = None
-for ctgy in ET.parse(bill).getroot().iter(ns + "BoQCtgy"):
-    label = " ".join(s.text or "" for s in ctgy.find(ns + "LblTx").iter(ns + "span"))
-    m = re.search(r"Summe: 01 .*?Wandfläche: ([0-9.]+) m2", label)
-    if m:
-        found = m.group(1)
-expect("the GAEB DA XML bill's wall sum", found, "58.000")
+expect("the GAEB 2000 bill's wall sum", gaebsums.room_wall_sum(bill2000), "58.000")
+expect("the GAEB DA XML bill's wall sum", gaebsums.room_wall_sum(bill), "58.000")
 # The building-part workbook: each ply row of a wall less the rows below it that deduct (an
 # amount VOB does not deduct shows "---" and counts nothing). The assembly's volume comes off the
 # masonry, 6.00 x 0.25 = 1.50, but not off the plaster: 6.00 x 0.05 = 0.30 is below VOB's 0.5 m3,

@@ -35,10 +35,10 @@ window 1 1.0 0.2 1.2345 2.1
 SCENE
 room_road
 python3 - "$E2E_DIR" "${files[@]}" "$WORK/c/out/room-sheet/d_rmm.xml" <<'PY' || fail "the room workbook states another figure than its rounded one"
-import re
 import sys
 from xml.etree import ElementTree as ET
 sys.path.insert(0, sys.argv[1])
+import gaebsums
 import xlsxcells
 workbook, bill2000, bill, sheet_xml = sys.argv[2:6]
 bad = []
@@ -72,17 +72,8 @@ expect("the room XML's walls", walls_xml, [7.41, 8.75, 10.0, 8.75])
 expect("the room XML's walls together", round(sum(walls_xml), 6), 34.91)
 floor = None if around is None else around.find("SubArea")
 expect("the room XML's floor", None if floor is None else float(floor.get("Area")), 14.0)
-text = open(bill2000, encoding="latin-1").read()
-m = re.search(r"\[Bez\]Summe: 01\s+Wandfläche: ([0-9.]+) m2", text)
-expect("the GAEB 2000 bill's wall sum", m.group(1) if m else None, "34.912")
-ns = "{http://www.gaeb.de/GAEB_DA_XML/DA81/3.3}"
-found = None
-for ctgy in ET.parse(bill).getroot().iter(ns + "BoQCtgy"):
-    label = " ".join(s.text or "" for s in ctgy.find(ns + "LblTx").iter(ns + "span"))
-    m = re.search(r"Summe: 01 .*?Wandfläche: ([0-9.]+) m2", label)
-    if m:
-        found = m.group(1)
-expect("the GAEB DA XML bill's wall sum", found, "34.912")
+expect("the GAEB 2000 bill's wall sum", gaebsums.room_wall_sum(bill2000), "34.912")
+expect("the GAEB DA XML bill's wall sum", gaebsums.room_wall_sum(bill), "34.912")
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
