@@ -1,5 +1,6 @@
 // Field access of area rooms, their record and the quantity records.
 #include <functional>
+#include <typeinfo>
 
 #include "QntTestUtil.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomData.h"
@@ -101,6 +102,46 @@ TEST_F(AccessTest, SubAreaFlagsSettersAndComparison) {
     EXPECT_EQ(b.state(), 0u);
     ASSERT_EQ(b.init(1), Korv::eOk);
     EXPECT_TRUE(a == b);
+}
+
+// The kinds are filed with every sub-area: each name keeps its filed number, and a fresh
+// sub-area of a kind holds the quantities record of that kind. Kind 1 is the door of a wall
+// everywhere else, but a fresh sub-area of kind 1 holds a wall record, as the wall itself does.
+TEST_F(AccessTest, EachSubAreaKindKeepsItsFiledNumberAndItsRecordClass) {
+    struct Row {
+        zeva::SubAreaKind kind;
+        int filed;
+        const std::type_info* record; // nullptr: the kind has no record of its own
+    };
+    const Row rows[] = {
+        {zeva::kSubAreaNone, 0, nullptr},
+        {zeva::kSubAreaDoor, 1, &typeid(QzQntWallData)},
+        {zeva::kSubAreaOpening, 2, &typeid(QzQntOpeningData)},
+        {zeva::kSubAreaWindow, 3, &typeid(QzQntWindowData)},
+        {zeva::kSubAreaPolyline, 4, nullptr},
+        {zeva::kSubAreaWall, 5, &typeid(QzQntWallData)},
+        {zeva::kSubAreaBeam, 6, &typeid(QzQntBeamData)},
+        {zeva::kSubAreaColumn, 7, &typeid(QzQntColumnData)},
+        {zeva::kSubAreaSlab, 8, &typeid(QzQntSlabData)},
+        {zeva::kSubAreaRoof, 9, &typeid(QzQntRoofData)},
+        {zeva::kSubAreaWindowAssembly, 10, nullptr},
+        {zeva::kSubAreaMassElement, 11, nullptr},
+        {zeva::kSubAreaRoom, 12, nullptr},
+        {zeva::kSubAreaRoofSlab, 15, &typeid(QzQntRoofSlabData)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.filed);
+        EXPECT_EQ(static_cast<int>(row.kind), row.filed);
+        QzQntSubAreaData sub;
+        ASSERT_EQ(sub.init(row.kind), Korv::eOk);
+        EXPECT_EQ(sub.subEntity(), zeva::kSubAreaNone) << "a fresh sub-area has no kind until it is set";
+        if (row.record == nullptr) {
+            EXPECT_EQ(sub.quantities(), nullptr);
+        } else {
+            ASSERT_NE(sub.quantities(), nullptr);
+            EXPECT_TRUE(typeid(*sub.quantities()) == *row.record) << typeid(*sub.quantities()).name();
+        }
+    }
 }
 
 TEST_F(AccessTest, QuantityRecordsOwnDeepCopiesOfTheirQuantities) {

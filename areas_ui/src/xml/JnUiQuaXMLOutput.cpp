@@ -281,7 +281,9 @@ HRESULT JnUiQuaXMLOutput::buildRoomsDocument(IXMLDOMDocument* doc, const JnDbQnt
             for (INT_PTR a = 0; a < subs.GetSize(); ++a) {
                 QzQntSubAreaData copy = subs[a];
                 // An automatic face shows the material of the object it belongs to.
-                if (copy.type() == 1 && copy.subEntity() != 6 && copy.subEntity() != 9) copy.setSurface(e.surface());
+                if (copy.type() == 1 && copy.subEntity() != zeva::kSubAreaBeam &&
+                    copy.subEntity() != zeva::kSubAreaRoof)
+                    copy.setSurface(e.surface());
                 writeRoomSubArea(copy, doc, obj.get(), 0);
             }
         }
@@ -305,17 +307,17 @@ void JnUiQuaXMLOutput::writeRoomMaterials(const QzArray<QzQntSubAreaData>& subs,
             const QzQuantitiesData* q = s.quantities();
             bool has = false;
             switch (s.subEntity()) {
-            case 1:
-            case 2:
-            case 3:
+            case zeva::kSubAreaDoor:
+            case zeva::kSubAreaOpening:
+            case zeva::kSubAreaWindow:
                 if (auto* fl = as<QzQntFilingData>(q)) v = fl->area;
                 break;
-            case 4:
-            case 5: v = numberAt(q, 0, has); break;
-            case 6:
-            case 7:
-            case 8:
-            case 10:
+            case zeva::kSubAreaPolyline:
+            case zeva::kSubAreaWall: v = numberAt(q, 0, has); break;
+            case zeva::kSubAreaBeam:
+            case zeva::kSubAreaColumn:
+            case zeva::kSubAreaSlab:
+            case zeva::kSubAreaWindowAssembly:
                 if (auto* st = as<QzQntStructureData>(q)) v = st->area;
                 else v = numberAt(q, 2, has);
                 break;
@@ -353,14 +355,14 @@ void JnUiQuaXMLOutput::writeRoomSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc
     const CString type = valueTypeWord(s.type());
     bool has = false;
     switch (s.subEntity()) {
-    case 0:
+    case zeva::kSubAreaNone:
         start(false);
         setAttrBool(e, L"VobArea", s.vobArea(0));
         setAttrString(e, L"Type", type);
         break;
-    case 1:
-    case 2:
-    case 3:
+    case zeva::kSubAreaDoor:
+    case zeva::kSubAreaOpening:
+    case zeva::kSubAreaWindow:
         start(true);
         if (auto* fl = as<QzQntFilingData>(q)) {
             putLength(e, L"Length", fl->width);
@@ -372,7 +374,7 @@ void JnUiQuaXMLOutput::writeRoomSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc
         setAttrString(e, L"Type", type);
         if (auto* fl = as<QzQntFilingData>(q)) setAttrInt(e, L"RoomHandle", fl->roomQntId);
         break;
-    case 4: {
+    case zeva::kSubAreaPolyline: {
         start(true);
         const double first = numberAt(q, 0, has);
         if (has) putArea(e, L"Area", first);
@@ -380,7 +382,7 @@ void JnUiQuaXMLOutput::writeRoomSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc
         setAttrString(e, L"Type", type);
         break;
     }
-    case 5:
+    case zeva::kSubAreaWall:
         start(true);
         if (auto* w = as<QzQntWallData>(q)) {
             putLength(e, L"Length", w->length);
@@ -391,8 +393,8 @@ void JnUiQuaXMLOutput::writeRoomSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc
         if (auto* w = as<QzQntWallData>(q)) putArea(e, L"InnerReveals", w->innerReveals);
         setAttrString(e, L"Type", type);
         break;
-    case 6:
-    case 7:
+    case zeva::kSubAreaBeam:
+    case zeva::kSubAreaColumn:
         start(true);
         if (auto* c = as<QzQntColumnData>(q)) {
             putLength(e, L"A", c->width);
@@ -403,17 +405,17 @@ void JnUiQuaXMLOutput::writeRoomSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc
         setAttrBool(e, L"VobArea", s.vobArea(0));
         setAttrString(e, L"Type", type);
         break;
-    case 8:
+    case zeva::kSubAreaSlab:
         start(true);
         if (auto* st = as<QzQntStructureData>(q)) putArea(e, L"Area", st->area);
         setAttrBool(e, L"VobArea", s.vobArea(0));
         setAttrString(e, L"Type", type);
         break;
-    case 9:
+    case zeva::kSubAreaRoof:
         start(true);
         setAttrString(e, L"Type", type);
         break;
-    case 10: {
+    case zeva::kSubAreaWindowAssembly: {
         start(true);
         bool h1 = false, h2 = false, h3 = false, h6 = false;
         const double v1 = numberAt(q, 0, h1), v2 = numberAt(q, 1, h2), v3 = numberAt(q, 2, h3), v6 = numberAt(q, 5, h6);
@@ -426,8 +428,8 @@ void JnUiQuaXMLOutput::writeRoomSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc
         if (auto* fl = as<QzQntFilingData>(q)) setAttrInt(e, L"RoomHandle", fl->roomQntId);
         break;
     }
-    case 11:
-    case 12:
+    case zeva::kSubAreaMassElement:
+    case zeva::kSubAreaRoom:
         start(false);
         setAttrString(e, L"Type", type);
         break;

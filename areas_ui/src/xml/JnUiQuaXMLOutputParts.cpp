@@ -124,7 +124,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
                 QzQntRoofSlabPlyData& ply = roof->plies[m];
                 ply.surface = ply.interiorSurface = ply.exteriorSurface = ply.sideArea = ply.circumference = 0.0;
                 for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
-                    if (subs[s].subEntity() != 15) continue;
+                    if (subs[s].subEntity() != zeva::kSubAreaRoofSlab) continue;
                     const auto* other = as<QzQntRoofSlabData>(subs[s].quantities());
                     if (other == nullptr || m >= other->plies.GetSize()) continue;
                     ply.surface += other->plies[m].surface;
@@ -397,7 +397,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
             const QzQntSubAreaData& sub = subs[s];
             if (sub.ply() != -1 && sub.ply() != m) continue;
-            if (sub.subEntity() == 8) {
+            if (sub.subEntity() == zeva::kSubAreaSlab) {
                 const auto* own = as<QzQntSlabData>(sub.quantities());
                 if (own != nullptr && m < own->plies.GetSize() && countsAsZero(own->plies[m].surface) &&
                     countsAsZero(own->plies[m].volume))
@@ -451,7 +451,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             }
             PlyParts parts;
             for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
-                if (subs[s].subEntity() == 8) {
+                if (subs[s].subEntity() == zeva::kSubAreaSlab) {
                     const auto* own = as<QzQntSlabData>(subs[s].quantities());
                     if (own == nullptr) continue;
                     writeSubArea(subs[s], doc, ply.get(), static_cast<int>(m), own->wallPlys.index,
@@ -593,7 +593,7 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
     };
     const CString type = valueTypeWord(s.type());
     switch (s.subEntity()) {
-    case 0:
+    case zeva::kSubAreaNone:
         setAttrString(e, L"Name", s.name());
         setAttrBool(e, L"Substract", s.subtract());
         if (q == nullptr) break;
@@ -628,9 +628,9 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
             }
         }
         break;
-    case 1:
-    case 2:
-    case 3:
+    case zeva::kSubAreaDoor:
+    case zeva::kSubAreaOpening:
+    case zeva::kSubAreaWindow:
         if (auto* fl = as<QzQntFilingData>(q)) {
             head(s.surface());
             len(L"Length", fl->width);
@@ -645,14 +645,14 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
             setAttrString(e, L"Name", s.name());
         }
         break;
-    case 4:
+    case zeva::kSubAreaPolyline:
         setAttrString(e, L"Name", s.name());
         setAttrBool(e, L"Substract", s.subtract());
         setAttrString(e, L"Surface", s.surface());
         vob(L"VobArea", s.vobArea(0));
         vob(L"VobVolume", s.vobVolume(0));
         break;
-    case 5: {
+    case zeva::kSubAreaWall: {
         const auto* w = as<QzQntWallData>(q);
         if (w == nullptr || a < 0 || a >= w->plies.GetSize()) {
             if (q == nullptr) setAttrString(e, L"Name", s.name());
@@ -670,8 +670,8 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         setAttrString(e, L"Type", type);
         break;
     }
-    case 6:
-    case 7:
+    case zeva::kSubAreaBeam:
+    case zeva::kSubAreaColumn:
         if (auto* c = as<QzQntColumnData>(q)) {
             head(s.surface());
             len(L"A", c->width);
@@ -679,7 +679,7 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
             len(L"C", c->thickness);
             len(L"Height", c->height);
             len(L"Circumference", c->circumference);
-            if (s.subEntity() == 6) {
+            if (s.subEntity() == zeva::kSubAreaBeam) {
                 const auto* beam = as<QzQntBeamData>(q);
                 area(L"FreeSurface", c->area);
                 area(L"UpperFace", beam != nullptr ? beam->upperFace : 0.0);
@@ -695,7 +695,7 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
             setAttrString(e, L"Name", s.name());
         }
         break;
-    case 8: {
+    case zeva::kSubAreaSlab: {
         const auto* sl = as<QzQntSlabData>(q);
         if (sl == nullptr) {
             setAttrString(e, L"Name", s.name());
@@ -728,7 +728,7 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         }
         break;
     }
-    case 9:
+    case zeva::kSubAreaRoof:
         if (auto* r = as<QzQntRoofData>(q)) {
             head(s.surface());
             setAttrDouble(e, L"Angle", r->angle);
@@ -750,14 +750,14 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
             setAttrString(e, L"Name", s.name());
         }
         break;
-    case 10:
-    case 12:
+    case zeva::kSubAreaWindowAssembly:
+    case zeva::kSubAreaRoom:
         setAttrString(e, L"Name", s.name());
         setAttrBool(e, L"Substract", s.subtract());
         setAttrString(e, L"Material", s.surface());
         setAttrString(e, L"Type", type);
         break;
-    case 11:
+    case zeva::kSubAreaMassElement:
         if (owner != QzQntEntityType::kWall) break;
         if (auto* sd = as<QzQnt3dSolidData>(q)) {
             head(s.surface());
@@ -773,7 +773,7 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
             setAttrString(e, L"Name", s.name());
         }
         break;
-    case 15: {
+    case zeva::kSubAreaRoofSlab: {
         setAttrString(e, L"Name", s.name());
         const auto* r = as<QzQntRoofSlabData>(q);
         if (r == nullptr || a < 0 || a >= r->plies.GetSize()) break;
@@ -810,7 +810,7 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         add(partVolume, shownDouble(partVolume * f3_, volumeDecimals_), vobVolume, parts->volumeCounts, parts->volume);
         // Only a slab's or roof slab's parts have edges of the ply's own.
         const int code = s.subEntity();
-        if (hasEdge && (code == 8 || code == 15)) {
+        if (hasEdge && (code == zeva::kSubAreaSlab || code == zeva::kSubAreaRoofSlab)) {
             parts->rim += shownDouble(partRim * f_, lengthDecimals_);
             parts->side += shownDouble(partSide * f2_, areaDecimals_);
             ++parts->edges;

@@ -12,10 +12,53 @@
 #include "mfcx/CString.h"
 
 
+namespace zeva {
+/// The kind of object a sub-area stands for (`QzQntSubAreaData::subEntity()`), as filed with the
+/// sub-area and compared by the take-off, the room calculation and the outputs. The values are
+/// filed: never renumber. Some values are read as more than one thing, on purpose and kept so:
+/// see each one.
+enum SubAreaKind : int {
+    /// No kind: a fresh record, or an object the room calculation does not measure; the
+    /// sub-area grids and the outputs also read it as a sub-area the user added by hand.
+    kSubAreaNone = 0,
+    /// A door in a wall (its filling record). In a room face also the face's own whole-surface
+    /// or main sub-area, and a roof's mass element measured as a filling; and `init` gives it a
+    /// wall record, as for kSubAreaWall.
+    kSubAreaDoor = 1,
+    /// An opening (a hole without filling) in a wall.
+    kSubAreaOpening = 2,
+    /// A window in a wall.
+    kSubAreaWindow = 3,
+    /// A plain polyline area of a room face; the room side also reads a slab's rings and the
+    /// stored own-area records (type 3) as polyline pieces of this kind.
+    kSubAreaPolyline = 4,
+    /// The wall itself: sub-area 0 of a wall, flags per ply.
+    kSubAreaWall = 5,
+    /// A beam (and a brace) cutting into the part or the room face.
+    kSubAreaBeam = 6,
+    /// A column.
+    kSubAreaColumn = 7,
+    /// A slab: a slab's own sub-area 0 and its holes, a slab cutting a wall, and a column cut
+    /// through a slab (then not connected); the room side files slabs and roof slabs alike so.
+    kSubAreaSlab = 8,
+    /// A roof's own sub-area; on the room side a roof or a mass element.
+    kSubAreaRoof = 9,
+    /// A window assembly in a wall.
+    kSubAreaWindowAssembly = 10,
+    /// A mass element cutting a wall.
+    kSubAreaMassElement = 11,
+    /// Another room bounding this one (its outline, read as a polyline area).
+    kSubAreaRoom = 12,
+    /// A roof slab: its own sub-area 0 and its holes.
+    kSubAreaRoofSlab = 15,
+};
+} // namespace zeva
+
 /// One sub-area of an entity: a face, a ply, an opening area.
 class ZEVA_QNTDB_API QzQntSubAreaData : public QzDbData {
 public:
     typedef int Type;
+    /// A `zeva::SubAreaKind` value, filed as an int.
     typedef int SubEntity;
     QzQntSubAreaData();
     QzQntSubAreaData(const QzQntSubAreaData& other);

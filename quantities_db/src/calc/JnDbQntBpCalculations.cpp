@@ -40,7 +40,7 @@ bool onlyListReplaced(const QzQntEntityData& record) {
 // slab's wall-ply pairs); -1 for every other sub-area.
 short referencedPly(const QzQntSubAreaData& subArea, QzQntEntityType typeCode) {
     const auto* slab = dynamic_cast<const QzQntSlabData*>(subArea.quantities());
-    if (subArea.subEntity() == 8 && typeCode == QzQntEntityType::kWall && slab != nullptr)
+    if (subArea.subEntity() == zeva::kSubAreaSlab && typeCode == QzQntEntityType::kWall && slab != nullptr)
         return static_cast<short>(slab->wallPlys.index);
     return -1;
 }

@@ -265,16 +265,16 @@ Korv::ErrorStatus subAreaQuantityLists(QzQntSubAreaData& sub, QzQntEntityType ty
     case 1:
     case 2:
         switch (sub.subEntity()) {
-        case 1:
-        case 2:
-        case 3: {
+        case zeva::kSubAreaDoor:
+        case zeva::kSubAreaOpening:
+        case zeva::kSubAreaWindow: {
             auto* f = dynamic_cast<const QzQntFilingData*>(record);
             if (f == nullptr) return Korv::eNothingThere;
             append(A, f->plyAreas);
             append(V, f->plyVolumes);
             break;
         }
-        case 8: {
+        case zeva::kSubAreaSlab: {
             auto* s = dynamic_cast<const QzQntSlabData*>(record);
             if (s == nullptr) return Korv::eNothingThere;
             if (type == QzQntEntityType::kWall) {
@@ -288,35 +288,35 @@ Korv::ErrorStatus subAreaQuantityLists(QzQntSubAreaData& sub, QzQntEntityType ty
             }
             break;
         }
-        case 9: {
+        case zeva::kSubAreaRoof: {
             auto* r = dynamic_cast<const QzQntRoofData*>(record);
             if (r == nullptr) return Korv::eNothingThere;
             (void)quantityValues(r, QzQntEntityType::kRoof, A);
             V.push_back(r->volume);
             break;
         }
-        case 10: {
+        case zeva::kSubAreaWindowAssembly: {
             auto* wa = dynamic_cast<const QzQntWindowAssemblyData*>(record);
             if (wa == nullptr) return Korv::eNothingThere;
             (void)quantityValues(wa, QzQntEntityType::kWindowAssembly, A);
             append(V, wa->volumes);
             break;
         }
-        case 11: {
+        case zeva::kSubAreaMassElement: {
             auto* m = dynamic_cast<const QzQnt3dSolidData*>(record);
             if (m == nullptr) return Korv::eNothingThere;
             (void)quantityValues(m, QzQntEntityType::kMassElement, A);
             append(V, m->plyVolumes);
             break;
         }
-        case 15: {
+        case zeva::kSubAreaRoofSlab: {
             auto* r = dynamic_cast<const QzQntRoofSlabData*>(record);
             if (r == nullptr) return Korv::eNothingThere;
             (void)quantityValues(r, QzQntEntityType::kRoofSlab, A);
             plyVolumes(r->plies, V);
             break;
         }
-        case 7: (void)quantityValues(record, QzQntEntityType::kColumn, A); break;
+        case zeva::kSubAreaColumn: (void)quantityValues(record, QzQntEntityType::kColumn, A); break;
         default: break;
         }
         break;
@@ -352,7 +352,7 @@ Korv::ErrorStatus entityQuantities(QzQntEntityData& entity,
     Presence presence;
     for (INT_PTR i = 1; i < n; ++i) {
         QzQntSubAreaData& sub = subs[i];
-        if (sub.subEntity() == 9 && !sub.subtract() && sub.type() != 3) continue;
+        if (sub.subEntity() == zeva::kSubAreaRoof && !sub.subtract() && sub.type() != 3) continue;
         double pieces = 1;
         if (sub.type() != 3) {
             pieces = sub.quantities() != nullptr ? static_cast<double>(sub.quantities()->mainIds.GetSize()) : 0.0;
@@ -456,11 +456,12 @@ bool sameSubArea(const QzQntSubAreaData& sub, const ZevaQntSubArea& stored) {
     for (INT_PTR i = 0; i < ids.GetSize(); ++i)
         if (ids[i] != filed[i]) return false;
     const short ply = stored.distinctionValue();
-    if (sub.subEntity() == 8) {
+    if (sub.subEntity() == zeva::kSubAreaSlab) {
         auto* slab = dynamic_cast<const QzQntSlabData*>(record);
         return slab != nullptr && (ply == static_cast<short>(slab->wallPlys.index) || ply == -1);
     }
-    if (sub.subEntity() == 15) return dynamic_cast<const QzQntRoofSlabData*>(record) != nullptr && ply == -1;
+    if (sub.subEntity() == zeva::kSubAreaRoofSlab)
+        return dynamic_cast<const QzQntRoofSlabData*>(record) != nullptr && ply == -1;
     return true;
 }
 

@@ -59,7 +59,7 @@ std::function<void(QzQntEntityData&, const QzQuantitiesData&)> roofStore() {
     const CString name = qnt::moduleCString(kSubAreaText);
     return [name](QzQntEntityData& entity, const QzQuantitiesData& record) {
         QzArray<QzQntSubAreaData> subs;
-        subs.Add(ownSubArea(name, 9, record));
+        subs.Add(ownSubArea(name, zeva::kSubAreaRoof, record));
         entity.setQuantities(nullptr);
         entity.setSubAreaArray(subs);
     };
@@ -97,7 +97,7 @@ Korv::ErrorStatus takeMembers(JnDbQntCalculationManagerImp& manager, ZevaIfStruc
         return askAdapter([&] { return adapter->getQuantities(word1, word2, record, id, true, handPicked, selected); },
                           record);
     };
-    rule.store = memberStore(columns ? 7 : 6);
+    rule.store = memberStore(columns ? zeva::kSubAreaColumn : zeva::kSubAreaBeam);
     // The beams' tops look at the slabs, which the take-off does not change: listed once.
     struct SlabRun {
         ZevaIfStructure* adapter;

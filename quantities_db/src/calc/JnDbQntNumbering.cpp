@@ -277,10 +277,12 @@ int JnDbQntCalculationManagerImp::numberSubAreaNames(QzArray<QzQntSubAreaData>& 
         const CString s = q != nullptr ? q->styleName : CString();
         CString n = sub.name();
         switch (sub.subEntity()) {
-        case 1:
-        case 3:
-        case 10: {
-            const unsigned id = sub.subEntity() == 1 ? 8056 : sub.subEntity() == 3 ? 8055 : 8143;
+        case zeva::kSubAreaDoor:
+        case zeva::kSubAreaWindow:
+        case zeva::kSubAreaWindowAssembly: {
+            const unsigned id = sub.subEntity() == zeva::kSubAreaDoor     ? 8056
+                                : sub.subEntity() == zeva::kSubAreaWindow ? 8055
+                                                                          : 8143;
             const int number = counters.next(id);
             if (n == text(id)) {
                 CString named = withNumber(n, number, s);
@@ -289,9 +291,9 @@ int JnDbQntCalculationManagerImp::numberSubAreaNames(QzArray<QzQntSubAreaData>& 
             }
             break;
         }
-        case 2:
-        case 11: {
-            const unsigned id = sub.subEntity() == 2 ? 8057 : 8059;
+        case zeva::kSubAreaOpening:
+        case zeva::kSubAreaMassElement: {
+            const unsigned id = sub.subEntity() == zeva::kSubAreaOpening ? 8057 : 8059;
             const int number = counters.next(id);
             if (n == text(id)) {
                 CString shape;
@@ -303,7 +305,7 @@ int JnDbQntCalculationManagerImp::numberSubAreaNames(QzArray<QzQntSubAreaData>& 
             }
             break;
         }
-        case 8: {
+        case zeva::kSubAreaSlab: {
             const auto* slab = dynamic_cast<const QzQntSlabData*>(q);
             if (slab == nullptr) break;
             const QzDbObjectId object(slab->objectId, KvDbHandle(), QzArray<KvDbHandle>());
@@ -334,7 +336,7 @@ int JnDbQntCalculationManagerImp::numberSubAreaNames(QzArray<QzQntSubAreaData>& 
             }
             break;
         }
-        case 15: {
+        case zeva::kSubAreaRoofSlab: {
             for (unsigned id : {8059u, 8301u, 8300u}) {
                 const CString c = text(id);
                 if (n.Find(c) < 0) continue;

@@ -27,7 +27,7 @@ enum RoofText : unsigned {
     kRoofMassElementName = 8059,
 };
 constexpr QzQntEntityType kRoofType = QzQntEntityType::kRoof;
-constexpr int kRoofSubEntity = 9;
+constexpr int kRoofSubEntity = zeva::kSubAreaRoof;
 
 // A fresh sub-area of the roof's entity record.
 QzQntSubAreaData roofSubArea(unsigned name, bool subtract) {

@@ -268,7 +268,7 @@ JnDbQntCalculationManagerImp::calculateSlabQuantities(EntityList& entities, QzAr
         [&](KvDbEntity* element, const QzDbObjectId& slabId, QzQuantitiesData& raw, QzArray<QzQntSubAreaData>& subs) {
             auto* own = dynamic_cast<QzQntSlabData*>(&raw);
             const int plies = own != nullptr ? static_cast<int>(own->plies.GetSize()) : 0;
-            QzQntSubAreaData first = subArea(qnt::moduleCString(kOwnSubArea), 8, false);
+            QzQntSubAreaData first = subArea(qnt::moduleCString(kOwnSubArea), zeva::kSubAreaSlab, false);
             first.setQuantities(&raw);
             if (own != nullptr) slabFlags(first, *own, plies, 0.0);
             subs.Add(first);
@@ -281,7 +281,7 @@ JnDbQntCalculationManagerImp::calculateSlabQuantities(EntityList& entities, QzAr
             OwnedRecords holes;
             (void)slabAdapter->getHoleQuantities(holes.list, columns, slabId); // a slab without holes gives none
             run.addHoles<QzQntSlabData>(
-                element, slabId, raw, holes, rings, 8,
+                element, slabId, raw, holes, rings, zeva::kSubAreaSlab,
                 [&](QzQntSubAreaData& sub, const QzQntSlabData& hole) { slabFlags(sub, hole, plies, 1e-10); }, subs);
 
             // Columns: the records after the holes, one per entry of the column list. An
@@ -295,7 +295,8 @@ JnDbQntCalculationManagerImp::calculateSlabQuantities(EntityList& entities, QzAr
                 StepOpened<QelsDbMember> column(columns[c].getId());
                 if (column.object == nullptr) continue;
                 (void)fillCommonFields(column.object, kAllBits, kAllBits, record, columns[c]);
-                QzQntSubAreaData sub = subArea(qnt::moduleCString(kColumnName), 8, true);
+                // A column cut through the slab is filed as a slab piece, told apart by not being connected.
+                QzQntSubAreaData sub = subArea(qnt::moduleCString(kColumnName), zeva::kSubAreaSlab, true);
                 sub.setConnected(false);
                 sub.setQuantities(record);
                 slabFlags(sub, *record, plies, 0.0);
@@ -327,7 +328,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofSlabQuantities(
             QzArray<QzQntSubAreaData>& subs) {
             auto* own = dynamic_cast<QzQntRoofSlabData*>(&raw);
             const int plies = own != nullptr ? static_cast<int>(own->plies.GetSize()) : 0;
-            QzQntSubAreaData first = subArea(qnt::moduleCString(kOwnSubArea), 15, false);
+            QzQntSubAreaData first = subArea(qnt::moduleCString(kOwnSubArea), zeva::kSubAreaRoofSlab, false);
             first.setConnected(true);
             first.setQuantities(&raw);
             if (first.setVobAreaLength(plies) && first.setVobVolumeLength(plies))
@@ -353,7 +354,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofSlabQuantities(
             (void)roofAdapter->getHoleQuantities(holes.list, piercing,
                                                  roofSlabId); // a roof slab without holes gives none
             run.addHoles<QzQntRoofSlabData>(
-                element, roofSlabId, raw, holes, rings, 15,
+                element, roofSlabId, raw, holes, rings, zeva::kSubAreaRoofSlab,
                 [](QzQntSubAreaData& sub, const QzQntRoofSlabData&) { firstFlagsTrue(sub); }, subs);
 
             const INT_PTR firstPiercing = std::max(rings - 1, 0);

@@ -226,9 +226,11 @@ void WallRun::addFilling(QelDbWall* wall, const QzDbObjectId& id, const WallStat
     QzQntSubAreaData sub;
     KvRxClass* kind = filling->isA();
     auto* window = QelDbWindow::cast(filling);
-    if (kind == QelDbDoor::desc()) sub.setName(qnt::moduleCString(kDoorName)), sub.setSubEntity(1);
-    else if (kind == QelDbOpening::desc()) sub.setName(qnt::moduleCString(kOpeningName)), sub.setSubEntity(2);
-    else if (kind == QelDbWindow::desc()) sub.setName(qnt::moduleCString(kWindowName)), sub.setSubEntity(3);
+    if (kind == QelDbDoor::desc()) sub.setName(qnt::moduleCString(kDoorName)), sub.setSubEntity(zeva::kSubAreaDoor);
+    else if (kind == QelDbOpening::desc())
+        sub.setName(qnt::moduleCString(kOpeningName)), sub.setSubEntity(zeva::kSubAreaOpening);
+    else if (kind == QelDbWindow::desc())
+        sub.setName(qnt::moduleCString(kWindowName)), sub.setSubEntity(zeva::kSubAreaWindow);
     fillingAdapter->setObject(filling);
     const bool isCorner = window != nullptr && kind == QelDbWindow::desc() && window->isCornerWindow();
     if (isCorner) {
@@ -278,7 +280,7 @@ void WallRun::addAssembly(const QzDbObjectId& id, const WallState& state, QzArra
     chooseAreas(record->intersectionAreasA, record->intersectionAreasB, manual, state.sideB, false, record->areas);
     QzQntSubAreaData sub;
     sub.setName(qnt::moduleCString(kAssemblyName));
-    sub.setSubEntity(10);
+    sub.setSubEntity(zeva::kSubAreaWindowAssembly);
     addDeduction(sub, record, record->areas, record->volumes, assembly, false, subs);
     assembly->close();
 }
@@ -319,7 +321,7 @@ void WallRun::addMassElement(QelDbWall* wall, const QzDbObjectId& wallId, const 
     }
     QzQntSubAreaData sub;
     sub.setName(qnt::moduleCString(kWallMassElementName));
-    sub.setSubEntity(11);
+    sub.setSubEntity(zeva::kSubAreaMassElement);
     addDeduction(sub, record, record->plyAreas, record->plyVolumes, element, true, subs);
     element->close();
 }
@@ -392,7 +394,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
         QzArray<QzQntSubAreaData> subs;
         QzQntSubAreaData own;
         own.setName(qnt::moduleCString(kWallSubArea));
-        own.setSubEntity(5);
+        own.setSubEntity(zeva::kSubAreaWall);
         own.setSubtract(false);
         own.setType(2);
         own.setQuantities(record);
@@ -476,7 +478,7 @@ void JnDbQntCalculationManagerImp::addSlabDeductions(QelDbWall* wall, const QzDb
             }
         QzQntSubAreaData sub;
         sub.setName(qnt::moduleCString(kSlabName));
-        sub.setSubEntity(8);
+        sub.setSubEntity(zeva::kSubAreaSlab);
         sub.setSubtract(true);
         sub.setType(2);
         sub.setQuantities(record);

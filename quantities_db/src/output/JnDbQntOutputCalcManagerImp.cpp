@@ -354,7 +354,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualSubAreaRecords(const Qz
         const QzArray<QzQntSubAreaData>& subs = record.subAreaArray();
         for (INT_PTR s = 0; s < subs.GetSize(); ++s)
             if (subs[s].quantities() != nullptr &&
-                !(skipped && s > 0 && subs[s].subEntity() == 8 && !subs[s].connected()))
+                !(skipped && s > 0 && subs[s].subEntity() == zeva::kSubAreaSlab && !subs[s].connected()))
                 ++n;
         return n;
     };
@@ -397,7 +397,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualSubAreaRecords(const Qz
             kept.Add(subs[0]);
             const QzQuantitiesData* main = subs[0].quantities();
             for (INT_PTR s = 1; s < subs.GetSize(); ++s) {
-                if (subs[s].subEntity() == 8 && !subs[s].connected()) continue;
+                if (subs[s].subEntity() == zeva::kSubAreaSlab && !subs[s].connected()) continue;
                 QzQntSubAreaData sub(subs[s]);
                 if (typeCode == QzQntEntityType::kSlab && sub.quantities() != nullptr && main != nullptr &&
                     main->mainIds.GetSize() != 0)

@@ -64,7 +64,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputRoofs(const QzArray<QzQntEn
         cells << qntout::addElementWorkPositions(*E, 1.0, element, *wpWritten);
         for (INT_PTR m = 0; m < subs.GetSize(); ++m) {
             const QzQntSubAreaData& sub = subs[m];
-            if (m > 0 && sub.subEntity() == 9 && !sub.subtract() && sub.type() != 3) continue;
+            if (m > 0 && sub.subEntity() == zeva::kSubAreaRoof && !sub.subtract() && sub.type() != 3) continue;
             const auto* R = m == 0 ? M : dynamic_cast<const QzQntRoofData*>(sub.quantities());
             if (R == nullptr) continue;
             QzAttrNode* subNode = qntout::newTextNode(L"_SubArea", sub.name());

@@ -38,7 +38,7 @@ struct LayeredKind<QzQntSlabData> {
     static constexpr bool roof = false;
     static const wchar_t* key() { return L"Slabs"; }
     static KvRxClass* styleClass() { return QelDbSlabStyle::desc(); }
-    static bool cutsInto(int subEntity) { return subEntity == 8; }
+    static bool cutsInto(int subEntity) { return subEntity == zeva::kSubAreaSlab; }
 };
 template <>
 struct LayeredKind<QzQntRoofSlabData> {
@@ -47,7 +47,9 @@ struct LayeredKind<QzQntRoofSlabData> {
     static constexpr bool roof = true;
     static const wchar_t* key() { return L"RoofSlabs"; }
     static KvRxClass* styleClass() { return QelDbRoofSlabStyle::desc(); }
-    static bool cutsInto(int subEntity) { return subEntity == 8 || subEntity == 15; }
+    static bool cutsInto(int subEntity) {
+        return subEntity == zeva::kSubAreaSlab || subEntity == zeva::kSubAreaRoofSlab;
+    }
 };
 
 /// The measured cells of a sub-area: the slab's own ply, a part of it, or a slab

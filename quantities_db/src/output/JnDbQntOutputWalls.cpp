@@ -163,11 +163,12 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                         }
                         if (k == 0 && PE != nullptr)
                             cells << qntout::addPlyWorkPositions(*E, *PE, n, subNode, *wpWritten);
-                    } else if (cut && (kind == 1 || kind == 2 || kind == 3 || kind == 10)) {
+                    } else if (cut && (kind == zeva::kSubAreaDoor || kind == zeva::kSubAreaOpening ||
+                                       kind == zeva::kSubAreaWindow || kind == zeva::kSubAreaWindowAssembly)) {
                         const auto* filling = dynamic_cast<const QzQntFilingData*>(q);
                         const auto* assembly = dynamic_cast<const QzQntWindowAssemblyData*>(q);
-                        keep = kind == 10 ? assembly != nullptr : filling != nullptr;
-                        if (filling != nullptr && kind != 10) {
+                        keep = kind == zeva::kSubAreaWindowAssembly ? assembly != nullptr : filling != nullptr;
+                        if (filling != nullptr && kind != zeva::kSubAreaWindowAssembly) {
                             c.length = filling->width * L;
                             c.height = filling->height * L;
                             c.area = N * at(filling->plyAreas, l) * A;
@@ -182,7 +183,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                             completeIds();
                             writeCut(cells, c, sub, ply, subNode);
                         }
-                    } else if (cut && kind == 8) {
+                    } else if (cut && kind == zeva::kSubAreaSlab) {
                         const auto* slab = dynamic_cast<const QzQntSlabData*>(q);
                         const QzQntSlabPlyWallPlyData* wp =
                             slab != nullptr && l < slab->wallPlys.plies.GetSize() ? &slab->wallPlys.plies[l] : nullptr;
@@ -202,7 +203,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                             if (wp->width * wp->length > 1e-12)
                                 cells << addTextLeaf(L"_Notes", slabDepthNote(wp->depth() * L), subNode);
                         }
-                    } else if (cut && kind == 11) {
+                    } else if (cut && kind == zeva::kSubAreaMassElement) {
                         const auto* solid = dynamic_cast<const QzQnt3dSolidData*>(q);
                         const auto tiny = [](double v) { return std::fabs(v - 1e-6) <= 1e-6; };
                         keep = solid != nullptr && !(tiny(at(solid->plyAreas, l)) && tiny(at(solid->plyVolumes, l)));

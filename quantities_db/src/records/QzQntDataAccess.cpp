@@ -88,15 +88,16 @@ Korv::ErrorStatus QzQntSubAreaData::init(const SubEntity& kind) {
     delete mQuantities;
     mQuantities = nullptr;
     switch (kind) {
-    case 1:
-    case 5: mQuantities = new QzQntWallData; break;
-    case 2: mQuantities = new QzQntOpeningData; break;
-    case 3: mQuantities = new QzQntWindowData; break;
-    case 6: mQuantities = new QzQntBeamData; break;
-    case 7: mQuantities = new QzQntColumnData; break;
-    case 8: mQuantities = new QzQntSlabData; break;
-    case 9: mQuantities = new QzQntRoofData; break;
-    case 15: mQuantities = new QzQntRoofSlabData; break;
+    // Kind 1 gets a wall record here, as the wall itself does, not a door's filling.
+    case zeva::kSubAreaDoor:
+    case zeva::kSubAreaWall: mQuantities = new QzQntWallData; break;
+    case zeva::kSubAreaOpening: mQuantities = new QzQntOpeningData; break;
+    case zeva::kSubAreaWindow: mQuantities = new QzQntWindowData; break;
+    case zeva::kSubAreaBeam: mQuantities = new QzQntBeamData; break;
+    case zeva::kSubAreaColumn: mQuantities = new QzQntColumnData; break;
+    case zeva::kSubAreaSlab: mQuantities = new QzQntSlabData; break;
+    case zeva::kSubAreaRoof: mQuantities = new QzQntRoofData; break;
+    case zeva::kSubAreaRoofSlab: mQuantities = new QzQntRoofSlabData; break;
     default: break;
     }
     mType = 3;
@@ -106,7 +107,7 @@ Korv::ErrorStatus QzQntSubAreaData::init(const SubEntity& kind) {
     oneFalse(mVobVolume);
     mSurface.Empty();
     mName.Empty();
-    mSubEntity = 0;
+    mSubEntity = zeva::kSubAreaNone;
     mEntityId = QzDbObjectId();
     mPly = -1;
     mReused = false;

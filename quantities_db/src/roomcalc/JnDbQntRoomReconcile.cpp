@@ -50,20 +50,20 @@ double reconcileMainArea(const QzQntSubAreaData& sub) {
     const QzQuantitiesData* q = sub.quantities();
     if (q == nullptr) return 0.0;
     switch (sub.subEntity()) {
-    case 1:
-    case 4:
-    case 12: return reconcileFirstMeasure(q);
-    case 2:
-    case 3:
-    case 10: {
+    case zeva::kSubAreaDoor:
+    case zeva::kSubAreaPolyline:
+    case zeva::kSubAreaRoom: return reconcileFirstMeasure(q);
+    case zeva::kSubAreaOpening:
+    case zeva::kSubAreaWindow:
+    case zeva::kSubAreaWindowAssembly: {
         const auto* f = dynamic_cast<const QzQntFilingData*>(q);
         return f != nullptr ? f->area : 0.0;
     }
-    case 6: {
+    case zeva::kSubAreaBeam: {
         const auto* b = dynamic_cast<const QzQntBeamData*>(q);
         return b != nullptr ? b->area : 0.0;
     }
-    case 7: {
+    case zeva::kSubAreaColumn: {
         const auto* c = dynamic_cast<const QzQntColumnData*>(q);
         return c != nullptr ? c->footingArea : 0.0;
     }
@@ -156,22 +156,22 @@ bool JnDbQntRoomCalculationManager::isSameQntSubArea(const QzQntSubAreaData& a, 
         a.type() != b.type() || a.subEntity() != b.subEntity() || a.surface() != b.surface() || keyOf(a) != keyOf(b))
         return false;
     switch (a.subEntity()) {
-    case 1:
-    case 2:
-    case 3:
-    case 10:
+    case zeva::kSubAreaDoor:
+    case zeva::kSubAreaOpening:
+    case zeva::kSubAreaWindow:
+    case zeva::kSubAreaWindowAssembly:
         return isSameFilingGroup(dynamic_cast<const QzQntFilingData*>(a.quantities()),
                                  dynamic_cast<const QzQntFilingData*>(b.quantities()));
-    case 4:
+    case zeva::kSubAreaPolyline:
         return isSamePLineGroup(dynamic_cast<const QzQntPLineData*>(a.quantities()),
                                 dynamic_cast<const QzQntPLineData*>(b.quantities()));
-    case 6:
+    case zeva::kSubAreaBeam:
         return isSameBeamGroup(dynamic_cast<const QzQntBeamData*>(a.quantities()),
                                dynamic_cast<const QzQntBeamData*>(b.quantities()));
-    case 7:
+    case zeva::kSubAreaColumn:
         return isSameColumnGroup(dynamic_cast<const QzQntColumnData*>(a.quantities()),
                                  dynamic_cast<const QzQntColumnData*>(b.quantities()));
-    case 12: return false;
+    case zeva::kSubAreaRoom: return false;
     default: return true;
     }
 }

@@ -37,29 +37,29 @@ double pieces(const QzQuantitiesData* record) {
 bool vobValue(const QzQntSubAreaData& sub, double& value) {
     const QzQuantitiesData* q = sub.quantities();
     switch (sub.subEntity()) {
-    case 1:
-    case 2:
-    case 3:
-    case 10:
+    case zeva::kSubAreaDoor:
+    case zeva::kSubAreaOpening:
+    case zeva::kSubAreaWindow:
+    case zeva::kSubAreaWindowAssembly:
         if (const auto* f = dynamic_cast<const QzQntFilingData*>(q)) {
             value = f->area;
             return true;
         }
         return false;
-    case 4:
-    case 12:
+    case zeva::kSubAreaPolyline:
+    case zeva::kSubAreaRoom:
         if (const auto* p = dynamic_cast<const QzQntPLineData*>(q)) {
             value = p->area;
             return true;
         }
         return false;
-    case 6:
+    case zeva::kSubAreaBeam:
         if (const auto* b = dynamic_cast<const QzQntBeamData*>(q)) {
             value = b->area;
             return true;
         }
         return false;
-    case 7:
+    case zeva::kSubAreaColumn:
         if (const auto* c = dynamic_cast<const QzQntColumnData*>(q)) {
             value = c->footingArea;
             return true;
@@ -122,15 +122,15 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::addSubAreaQuantityNumber(unsign
                                                                           bool replace) {
     QzQuantitiesData* q = sub.quantities();
     switch (sub.subEntity()) {
-    case 0: return Korv::eNotApplicable;
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-    case 7:
-    case 10:
-    case 12:
+    case zeva::kSubAreaNone: return Korv::eNotApplicable;
+    case zeva::kSubAreaDoor:
+    case zeva::kSubAreaOpening:
+    case zeva::kSubAreaWindow:
+    case zeva::kSubAreaPolyline:
+    case zeva::kSubAreaBeam:
+    case zeva::kSubAreaColumn:
+    case zeva::kSubAreaWindowAssembly:
+    case zeva::kSubAreaRoom:
         if (q == nullptr) return Korv::eNothingThere;
         if (replace) q->mainIds.RemoveAll();
         q->mainIds.Add(number);
@@ -157,7 +157,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::mergeEqualSubAreas(QzQntSubEnti
                     !isSameQntSubArea(e, s))
                     continue;
                 // Polyline pieces without a ply of their own stay apart.
-                if (s.subEntity() == 4 && e.subEntity() == 4 && (s.ply() == -1 || e.ply() == -1)) break;
+                if (s.subEntity() == zeva::kSubAreaPolyline && e.subEntity() == zeva::kSubAreaPolyline &&
+                    (s.ply() == -1 || e.ply() == -1))
+                    break;
                 const unsigned int number = s.quantities()->mainIds[0];
                 (void)addSubAreaQuantityNumber(number, e, false);
                 remember(number, s.entityId());
@@ -196,7 +198,8 @@ QzQntSubAreaData wholeSurface(const QzQntSubEntityData& record, double width, do
     sub.setName(roomText(kWholeSurfaceText));
     sub.setVobArea(true, 0);
     sub.setType(1);
-    sub.setSubEntity(1);
+    // The whole surface is filed with the door's kind: both carry a filling record.
+    sub.setSubEntity(zeva::kSubAreaDoor);
     sub.setQuantities(&filing);
     return sub;
 }
@@ -206,7 +209,7 @@ QzQntSubAreaData wholeSurface(const QzQntSubEntityData& record, double width, do
 // tell a whole surface made before; a second one would count the surface twice on every
 // later run.
 bool JnDbQntRoomCalculationManager::isWholeSurfaceSubArea(const QzQntSubAreaData& sub) {
-    return sub.type() == 1 && sub.subEntity() == 1 && sub.entityId().getId().isNull() &&
+    return sub.type() == 1 && sub.subEntity() == zeva::kSubAreaDoor && sub.entityId().getId().isNull() &&
            dynamic_cast<const QzQntFilingData*>(sub.quantities()) != nullptr;
 }
 
@@ -308,7 +311,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::getWallAreaAboveHeight(const Qz
         const QzQntSubAreaData& sub = subs[i];
         const int kind = sub.subEntity();
         // The whole-wall sub-area is the wall itself.
-        if (i == 0 && (kind == 1 || kind == 2 || kind == 3 || kind == 10)) continue;
+        if (i == 0 && (kind == zeva::kSubAreaDoor || kind == zeva::kSubAreaOpening || kind == zeva::kSubAreaWindow ||
+                       kind == zeva::kSubAreaWindowAssembly))
+            continue;
         double value = 0.0;
         if (!vobOn(sub) || !vobValue(sub, value)) continue;
         const double share = b * value * pieces(sub.quantities());
@@ -411,11 +416,11 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::readSubAreaData(const ZevaQntSu
     sub.setType(stored->type());
     sub.setSurface(stored->surface());
     if (stored->type() == 3) {
-        sub.setSubEntity(4);
+        sub.setSubEntity(zeva::kSubAreaPolyline);
     } else {
         const int kind = getSubEntityKindById(sub.entityId());
         // Slab rings are polyline pieces on the room side.
-        sub.setSubEntity(kind == 8 ? 4 : kind);
+        sub.setSubEntity(kind == zeva::kSubAreaSlab ? zeva::kSubAreaPolyline : kind);
     }
     sub.setName(stored->name());
     sub.setPly(stored->ply());
@@ -607,17 +612,17 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::numberRoomSubAreaNames(QzArray<
         Rule rules[2];
         int count = 0;
         switch (sub.subEntity()) {
-        case 1: rules[count++] = {8056, 0, true, 0}; break;
-        case 2: rules[count++] = {8057, 1, true, 1}; break;
-        case 3: rules[count++] = {8055, 2, true, 0}; break;
-        case 4:
+        case zeva::kSubAreaDoor: rules[count++] = {8056, 0, true, 0}; break;
+        case zeva::kSubAreaOpening: rules[count++] = {8057, 1, true, 1}; break;
+        case zeva::kSubAreaWindow: rules[count++] = {8055, 2, true, 0}; break;
+        case zeva::kSubAreaPolyline:
             rules[count++] = {8150, 7, false, 2};
             rules[count++] = {8144, 8, false, 1};
             break;
-        case 6: rules[count++] = {8027, 3, true, 0}; break;
-        case 7: rules[count++] = {8026, 4, true, 0}; break;
-        case 8: rules[count++] = {8059, 5, true, 1}; break;
-        case 10: rules[count++] = {8143, 6, true, 0}; break;
+        case zeva::kSubAreaBeam: rules[count++] = {8027, 3, true, 0}; break;
+        case zeva::kSubAreaColumn: rules[count++] = {8026, 4, true, 0}; break;
+        case zeva::kSubAreaSlab: rules[count++] = {8059, 5, true, 1}; break;
+        case zeva::kSubAreaWindowAssembly: rules[count++] = {8143, 6, true, 0}; break;
         default: break;
         }
         for (int r = 0; r < count; ++r) {

@@ -129,7 +129,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoofSurface(QzQntSubEn
             QzQntSubAreaData sub;
             sub.setEntityId(elements[i]);
             (void)calculateSubArea(sub, record.surface(), initialise, false);
-            sub.setSubEntity(1);
+            // Measured as a filling, so filed with the door's kind.
+            sub.setSubEntity(zeva::kSubAreaDoor);
             QzQntFilingData filing;
             qzadapters::MissingMeasures::take(roofAdapter->getMassArea(object, elements[i].getId(), true, filing.area),
                                               object, qzadapters::Measure::kArea);

@@ -327,7 +327,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
         QzQntSubAreaData sub;
         sub.setEntityId(roofId);
         sub.setType(1);
-        sub.setSubEntity(4);
+        sub.setSubEntity(zeva::kSubAreaPolyline);
         sub.setVobArea(true, 0);
         sub.setVobVolume(true, 0);
         sub.setName(qnt::moduleCString(kRoofAreaText));
@@ -384,7 +384,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
         QzQntSubAreaData sub;
         sub.setEntityId(slabId);
         sub.setPly(static_cast<short>(j));
-        sub.setSubEntity(4);
+        sub.setSubEntity(zeva::kSubAreaPolyline);
         sub.setType(1);
         sub.setName(qnt::moduleCString(kHoleText));
         sub.setSurface(mDefaultMaterial);
@@ -484,7 +484,7 @@ void JnDbQntRoomCalculationManager::appendFloorSubAreas(const ZevaDbAreaRoom* ro
             QzQntSubAreaData sub;
             sub.setEntityId(roomId);
             sub.setType(1);
-            sub.setSubEntity(4);
+            sub.setSubEntity(zeva::kSubAreaPolyline);
             sub.setName(roomSub.name);
             sub.setSurface(finish);
             sub.setSubtract(subtract);
@@ -507,7 +507,7 @@ void JnDbQntRoomCalculationManager::appendFloorSubAreas(const ZevaDbAreaRoom* ro
                 }
                 (void)setQuantityNumberById(roomId, &pline);
                 sub.setType(1);
-                sub.setSubEntity(12);
+                sub.setSubEntity(zeva::kSubAreaRoom);
                 sub.setName(roomSub.name);
                 sub.setSubtract(roomSub.sign == '-');
                 sub.setVobArea(floorRule(pline.area, true), 0);
@@ -516,18 +516,18 @@ void JnDbQntRoomCalculationManager::appendFloorSubAreas(const ZevaDbAreaRoom* ro
                 break;
             }
             (void)calculateSubArea(sub, finish, initialise, false);
-            if (sub.subEntity() == 4) {
+            if (sub.subEntity() == zeva::kSubAreaPolyline) {
                 if (auto* pline = dynamic_cast<QzQntPLineData*>(sub.quantities())) pline->area = area;
-            } else if (sub.subEntity() == 7) {
+            } else if (sub.subEntity() == zeva::kSubAreaColumn) {
                 if (auto* column = dynamic_cast<QzQntColumnData*>(sub.quantities())) column->footingArea = area;
-            } else if (sub.subEntity() == 9) {
+            } else if (sub.subEntity() == zeva::kSubAreaRoof) {
                 // A roof or mass element under the floor finish counts as a plain area of its own number.
                 QzQntPLineData pline;
                 pline.area = area;
                 (void)setQuantityNumberById(object, &pline);
                 sub.setQuantities(&pline);
                 sub.setType(1);
-                sub.setSubEntity(4);
+                sub.setSubEntity(zeva::kSubAreaPolyline);
                 sub.setVobVolume(true, 0);
                 sub.setSurface(finish);
             }

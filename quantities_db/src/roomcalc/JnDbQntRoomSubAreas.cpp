@@ -40,21 +40,22 @@ CString subText(unsigned id) { return qnt::moduleCString(id); }
 } // namespace
 
 int JnDbQntRoomCalculationManager::getSubEntityKind(const KvDbObject* object) {
-    if (object == nullptr) return 0;
+    if (object == nullptr) return zeva::kSubAreaNone;
     KvRxClass* cls = object->isA();
-    if (cls == QelDbDoor::desc()) return 1;
-    if (cls == QelDbOpening::desc()) return 2;
-    if (cls == QelDbWindow::desc()) return 3;
-    if (cls == KvDbPolyline::desc()) return 4;
+    if (cls == QelDbDoor::desc()) return zeva::kSubAreaDoor;
+    if (cls == QelDbOpening::desc()) return zeva::kSubAreaOpening;
+    if (cls == QelDbWindow::desc()) return zeva::kSubAreaWindow;
+    if (cls == KvDbPolyline::desc()) return zeva::kSubAreaPolyline;
     if (cls == QelsDbMember::desc()) {
         const int type = static_cast<const QelsDbMember*>(object)->memberType();
-        return type == 0 || type == 2 ? 6 : type == 1 ? 7 : 0;
+        return type == 0 || type == 2 ? zeva::kSubAreaBeam : type == 1 ? zeva::kSubAreaColumn : zeva::kSubAreaNone;
     }
-    if (cls == QelDbSlab::desc() || cls == QelDbRoofSlab::desc()) return 8;
-    if (cls == QelDbRoof::desc() || cls == QelDbMassElem::desc()) return 9;
-    if (cls == QelDbWindowAssembly::desc()) return 10;
-    if (cls == ZevaDbAreaRoom::desc()) return 12;
-    return 0;
+    // Roof slabs are taken as slabs, mass elements as roofs: the room side measures them alike.
+    if (cls == QelDbSlab::desc() || cls == QelDbRoofSlab::desc()) return zeva::kSubAreaSlab;
+    if (cls == QelDbRoof::desc() || cls == QelDbMassElem::desc()) return zeva::kSubAreaRoof;
+    if (cls == QelDbWindowAssembly::desc()) return zeva::kSubAreaWindowAssembly;
+    if (cls == ZevaDbAreaRoom::desc()) return zeva::kSubAreaRoom;
+    return zeva::kSubAreaNone;
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSubArea(QzQntSubAreaData& record, const CString& surface,
@@ -248,7 +249,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateStructureSubArea(QzQnt
         entity->close();
         record.setQuantities(&ring);
         record.setType(2);
-        record.setSubEntity(4);
+        record.setSubEntity(zeva::kSubAreaPolyline);
         record.setVobArea(true, 0);
         record.setVobVolume(true, 0);
         record.setSubtract(false);
@@ -367,7 +368,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::addPolylineMainSubArea(QzQntSub
     sub.setName(subText(2004));
     sub.setVobArea(true, 0);
     sub.setType(1);
-    sub.setSubEntity(1);
+    // The polyline face's whole surface: filed with the door's kind, as every whole surface is.
+    sub.setSubEntity(zeva::kSubAreaDoor);
     sub.setQuantities(&main);
     QzArray<QzQntSubAreaData> list = subs;
     list.InsertAt(0, sub);

@@ -56,7 +56,7 @@ void JnUiGaebBillOutput::writeRoofItems(const QzQntSubAreaData& subArea) {
     }
     const CString areaNote = itemNote(subArea.vobAreaArray(), 0, subArea.subtract());
     const CString volumeNote = itemNote(subArea.vobVolumeArray(), 0, subArea.subtract());
-    if (subArea.subEntity() == 9) {
+    if (subArea.subEntity() == zeva::kSubAreaRoof) {
         if (subArea.name() == zeva::gaebui::text(5243)) {
             writeItemRows({{0x10000000, 5051, r.angle, 5333, nullptr},
                            {0x40000000, 5052, r.elevation, 5329, nullptr},
@@ -78,7 +78,7 @@ void JnUiGaebBillOutput::writeRoofItems(const QzQntSubAreaData& subArea) {
                        {0x40, 5022, r.volume * m, 5331, &volumeNote},
                        {0, 5026, m, 5332, nullptr}},
                       word);
-    } else if (subArea.subEntity() == 0) {
+    } else if (subArea.subEntity() == zeva::kSubAreaNone) {
         // A share of one roof is one piece.
         writeItemRows({{0x80000000u, 5061, r.exteriorSurface, 5330, &areaNote},
                        {0x400000, 5062, r.interiorSurface, 5330, &areaNote},

@@ -48,19 +48,20 @@ void gaebBillRoomSlabSide(Writer& writer, const QzQntSubAreaData& subArea, bool 
     const QzQuantitiesData* record = subArea.quantities();
     double JnUiGaebRoomTotals::*const sum = floor ? &JnUiGaebRoomTotals::floorArea : &JnUiGaebRoomTotals::ceilingArea;
     switch (subArea.subEntity()) {
-    case 4:
-    case 12:
+    case zeva::kSubAreaPolyline:
+    case zeva::kSubAreaRoom:
         if (const auto* line = dynamic_cast<const QzQntPLineData*>(record))
             gaebBillRoomRows(writer, subArea, {{5021, line->area, 5330, true}, {5026, 1.0, 5332, false}}, sum);
         break;
-    case 1:
-    case 2:
-    case 3:
+    case zeva::kSubAreaDoor:
+    case zeva::kSubAreaOpening:
+    case zeva::kSubAreaWindow:
         if (const auto* filing = dynamic_cast<const QzQntFilingData*>(record)) {
             gaebBillRoomRows(writer, subArea, {{5021, filing->area, 5330, true}}, sum);
             const QzQntSlabData* slab = nullptr;
-            if (floor && subArea.subEntity() == 1 && writer.subAreaNumber == 2 && writer.currentRoom != nullptr &&
-                writer.subEntityIndex >= 0 && writer.subEntityIndex < writer.currentRoom->faces.GetSize())
+            if (floor && subArea.subEntity() == zeva::kSubAreaDoor && writer.subAreaNumber == 2 &&
+                writer.currentRoom != nullptr && writer.subEntityIndex >= 0 &&
+                writer.subEntityIndex < writer.currentRoom->faces.GetSize())
                 slab =
                     dynamic_cast<const QzQntSlabData*>(writer.currentRoom->faces[writer.subEntityIndex].quantities());
             if (slab != nullptr)
@@ -69,11 +70,11 @@ void gaebBillRoomSlabSide(Writer& writer, const QzQntSubAreaData& subArea, bool 
             gaebBillRoomRows(writer, subArea, {{5026, 1.0, 5332, false}}, sum);
         }
         break;
-    case 7:
+    case zeva::kSubAreaColumn:
         if (const auto* column = dynamic_cast<const QzQntColumnData*>(record))
             gaebBillRoomRows(writer, subArea, {{5021, column->footingArea, 5330, true}, {5026, 1.0, 5332, false}}, sum);
         break;
-    case 6:
+    case zeva::kSubAreaBeam:
         if (const auto* beam = dynamic_cast<const QzQntBeamData*>(record))
             gaebBillRoomRows(writer, subArea, {{5021, beam->area, 5330, true}, {5026, 1.0, 5332, false}}, sum);
         break;
@@ -86,18 +87,18 @@ void gaebBillRoomSlabSide(Writer& writer, const QzQntSubAreaData& subArea, bool 
 void JnUiGaebBillOutput::writeRoomWallItems(const QzQntSubAreaData& subArea) {
     const QzQuantitiesData* record = subArea.quantities();
     switch (subArea.subEntity()) {
-    case 4:
-    case 12:
+    case zeva::kSubAreaPolyline:
+    case zeva::kSubAreaRoom:
         if (const auto* line = dynamic_cast<const QzQntPLineData*>(record))
             gaebBillRoomRows(
                 *this, subArea,
                 {{5031, line->length, 5329, false}, {5021, line->area, 5330, true}, {5026, 1.0, 5332, false}},
                 &JnUiGaebRoomTotals::wallArea);
         break;
-    case 1:
-    case 2:
-    case 3:
-    case 10:
+    case zeva::kSubAreaDoor:
+    case zeva::kSubAreaOpening:
+    case zeva::kSubAreaWindow:
+    case zeva::kSubAreaWindowAssembly:
         if (const auto* f = dynamic_cast<const QzQntFilingData*>(record))
             gaebBillRoomRows(*this, subArea,
                              {{5031, f->width, 5329, false},
@@ -108,7 +109,7 @@ void JnUiGaebBillOutput::writeRoomWallItems(const QzQntSubAreaData& subArea) {
                               {5026, 1.0, 5332, false}},
                              &JnUiGaebRoomTotals::wallArea);
         break;
-    case 7:
+    case zeva::kSubAreaColumn:
         if (const auto* column = dynamic_cast<const QzQntColumnData*>(record))
             gaebBillRoomRows(*this, subArea,
                              {{5031, column->width, 5329, false},
@@ -117,7 +118,7 @@ void JnUiGaebBillOutput::writeRoomWallItems(const QzQntSubAreaData& subArea) {
                               {5026, 1.0, 5332, false}},
                              &JnUiGaebRoomTotals::wallArea);
         break;
-    case 6:
+    case zeva::kSubAreaBeam:
         if (const auto* beam = dynamic_cast<const QzQntBeamData*>(record))
             gaebBillRoomRows(*this, subArea,
                              {{5031, beam->width, 5329, false},

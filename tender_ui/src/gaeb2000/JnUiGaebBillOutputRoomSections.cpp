@@ -278,7 +278,7 @@ void JnUiGaebBillOutput::writeRoomSubAreaSection(const QzQntSubAreaData& subArea
 CString JnUiGaebBillOutput::describeRoomSubArea(const QzQntSubAreaData& subArea, int kind) const {
     const QzQuantitiesData* record = subArea.quantities();
     CString text = L"\n";
-    if (record != nullptr && record->mainIds.GetSize() > 0 && subArea.subEntity() != 4) {
+    if (record != nullptr && record->mainIds.GetSize() > 0 && subArea.subEntity() != zeva::kSubAreaPolyline) {
         // Identifiers are unsigned: large ones must not come out negative.
         CString list;
         for (INT_PTR i = 0; i < record->mainIds.GetSize(); ++i) {
@@ -289,7 +289,7 @@ CString JnUiGaebBillOutput::describeRoomSubArea(const QzQntSubAreaData& subArea,
         text += zeva::gaebui::text(5323) + L": " + list + L"\n";
     }
     if (kind >= 1 && kind <= 4) text += zeva::gaebui::text(5256 + static_cast<unsigned>(kind)) + L": ";
-    const bool wholeSurface = subArea.type() == 1 && subArea.subEntity() == 1;
+    const bool wholeSurface = subArea.type() == 1 && subArea.subEntity() == zeva::kSubAreaDoor;
     if (wholeSurface && currentRoom != nullptr && subEntityIndex >= 0 && subEntityIndex < currentRoom->faces.GetSize())
         text += currentRoom->faces[subEntityIndex].surface();
     else text += subArea.surface();

@@ -174,7 +174,8 @@ void JnUiGaebBillOutput::writeObjectLevel(QzArray<QzQntSubAreaData>& subAreas, C
         // The record the levels add after an object's sub-areas sums them up; with no
         // sub-area written before it, it is the object's only record and so is priced.
         const bool added = subArea.connected() && currentEntity != nullptr && subArea.name().Find(summary) == 0;
-        if (!added && gaebBillHasPlySections(kindCode) && subArea.subEntity() == 0 && subArea.ply() != plyIndex)
+        if (!added && gaebBillHasPlySections(kindCode) && subArea.subEntity() == zeva::kSubAreaNone &&
+            subArea.ply() != plyIndex)
             continue;
         if (added) {
             if (mWholeObjectTotals || mObjectItemSections > before) mNextSectionTotals = true;

@@ -267,7 +267,7 @@ void JnUiGaebBillOutput::writeWallItems(const QzQntSubAreaData& subArea) {
     const CString volumeNote = itemNote(subArea.vobVolumeArray(), vobIndex, subArea.subtract());
     const int k = plyIndex;
 
-    if (code == 5) {
+    if (code == zeva::kSubAreaWall) {
         if (wall == nullptr || k < 0 || k >= wall->plies.GetSize()) return;
         const QzQntWallPlyData& p = wall->plies[k];
         writeItemRows({{0, 5031, p.length, 5329, nullptr},
@@ -281,7 +281,7 @@ void JnUiGaebBillOutput::writeWallItems(const QzQntSubAreaData& subArea) {
                       word);
         return;
     }
-    if (code == 0) {
+    if (code == zeva::kSubAreaNone) {
         if (wall == nullptr) return;
         writeItemRows({{0x2000, 5021, wall->area, 5330, &areaNote},
                        {0x40, 5022, wall->volume, 5331, &volumeNote},
@@ -294,7 +294,8 @@ void JnUiGaebBillOutput::writeWallItems(const QzQntSubAreaData& subArea) {
     // height, its area and volume there, and pieces.
     double length = 0, thickness = 0, height = 0, area = 0, volume = 0;
     bool found = false;
-    if (code == 1 || code == 2 || code == 3 || code == 10 || code == 11) {
+    if (code == zeva::kSubAreaDoor || code == zeva::kSubAreaOpening || code == zeva::kSubAreaWindow ||
+        code == zeva::kSubAreaWindowAssembly || code == zeva::kSubAreaMassElement) {
         // The thickness is that of the ply being written, taken from the current wall;
         // a missing wall record or ply gives 0.
         if (currentEntity != nullptr && currentEntity->subAreaArray().GetSize() > 0) {
@@ -302,23 +303,23 @@ void JnUiGaebBillOutput::writeWallItems(const QzQntSubAreaData& subArea) {
             if (owner != nullptr && k >= 0 && k < owner->plies.GetSize()) thickness = owner->plies[k].width;
         }
     }
-    if (code == 1 || code == 2 || code == 3) {
+    if (code == zeva::kSubAreaDoor || code == zeva::kSubAreaOpening || code == zeva::kSubAreaWindow) {
         if (const auto* f = dynamic_cast<const QzQntFilingData*>(record)) {
             length = f->width;
             height = f->height;
             found = gaebBillAt(f->plyAreas, k, area) && gaebBillAt(f->plyVolumes, k, volume);
         }
-    } else if (code == 10) {
+    } else if (code == zeva::kSubAreaWindowAssembly) {
         if (const auto* a = dynamic_cast<const QzQntWindowAssemblyData*>(record)) {
             length = a->width;
             height = a->height;
             found = gaebBillAt(a->areas, k, area) && gaebBillAt(a->volumes, k, volume);
         }
-    } else if (code == 11) {
+    } else if (code == zeva::kSubAreaMassElement) {
         if (const auto* s = dynamic_cast<const QzQnt3dSolidData*>(record))
             found = gaebBillAt(s->plyLengths, k, length) && gaebBillAt(s->plyHeights, k, height) &&
                     gaebBillAt(s->plyAreas, k, area) && gaebBillAt(s->plyVolumes, k, volume);
-    } else if (code == 8) {
+    } else if (code == zeva::kSubAreaSlab) {
         if (const auto* d = dynamic_cast<const QzQntSlabData*>(record)) {
             if (k >= 0 && k < d->wallPlys.plies.GetSize()) {
                 const QzQntSlabPlyWallPlyData& e = d->wallPlys.plies[k];
