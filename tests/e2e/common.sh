@@ -7,6 +7,10 @@ export KORVEX_HOME="$WORK/home"
 export TMPDIR="$WORK/tmp"
 mkdir -p "$TMPDIR"
 trap 'rm -rf "$WORK"' EXIT
+# The host writes some files into the folder it runs in (the workbooks' element sketches, named
+# by their objects' numbers, alike in every drawing): each run gets a folder of its own, so that
+# runs side by side never read one another's.
+cd "$WORK"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # need_ezdxf WHAT: sets `py` to a python3 that has ezdxf, for the scripts that read written DXF
 # files back (SAMPLES names the samples folder). Without one CI fails; a local run says WHAT (what

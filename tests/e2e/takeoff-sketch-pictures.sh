@@ -151,6 +151,7 @@ for e in errors:
     print(e, file=sys.stderr)
 sys.exit(1 if errors else 0)
 PY
-# The sketches handed to the sheets are removed once placed.
-[ -z "$(find "$WORK/c" "$WORK/tmp" -name '*.bmp' 2> /dev/null)" ] || fail "sketch files were left behind"
+# The sketches handed to the sheets (written into the folder the host runs in, the work folder)
+# are removed once placed.
+[ -z "$(find "$WORK" -name '*.bmp' 2> /dev/null)" ] || fail "sketch files were left behind"
 echo "take-off sketch pictures: ok"
