@@ -1753,6 +1753,9 @@ namespace {
 // - rebated 0.05 at the jamb only (2 sides) over 0.06 from the second face (y 0.12 .. 0.18, in the
 //   Mauer, where the mitre cuts the leg too): there the leg is 0.05 shorter, the Mauer loses
 //   1.5 x 0.05 x 0.06 = 0.0045: A 1.0539, B 0.9099, the window 3.015.
+// The plain leg's faces, 1.5 (L - y) at the face y: the Mauer's second (y 0.18) and first (-0.06),
+// A 4.23 / 4.59, B 3.63 / 3.99; the Daemm's second (-0.06) and first (-0.18), A 4.59 / 4.77, B 3.99 /
+// 4.17 (with the hole stopping at the joint, every face off the room's side 1.5 L: 4.5 and 3.9).
 TEST_F(FillingTest, ARectangularCornerWindowsLegsTakeTheMitredOutlineFromEachPly) {
     const KvDbObjectId wallA = straightTwoPlies(*this, {0, 0, 0}, {8, 0, 0}, 2.75),
                        wallB = straightTwoPlies(*this, {8, 0, 0}, {8, 6, 0}, 2.75);
@@ -1786,12 +1789,27 @@ TEST_F(FillingTest, ARectangularCornerWindowsLegsTakeTheMitredOutlineFromEachPly
             adapter->setOwnerId(owner);
             adapter->setOwnerLocation(KvGePoint3d(8, 0, 0.9));
             adapter->setObject(open);
-            QzArray<double> plies;
+            QzArray<double> plies, second, first;
             double volume = 0.0;
             EXPECT_EQ(adapter->getVMRVolume(open, volume, plies), Korv::eOk);
+            const bool faces = !owner.isNull() && c.splay == 0.0 && c.rebateWidth == 0.0;
+            if (faces) {
+                EXPECT_EQ(adapter->getArea(second, first), Korv::eOk);
+            }
             adapter->setObject(nullptr);
             adapter->setOwnerId(KvDbObjectId());
             open->close();
+            if (faces) {
+                // Mauer second / first, Daemm second / first, by hand above.
+                const std::vector<double> byHand = owner == wallA ? std::vector<double>{4.23, 4.59, 4.59, 4.77}
+                                                                  : std::vector<double>{3.63, 3.99, 3.99, 4.17};
+                ASSERT_EQ(second.GetSize(), 2);
+                ASSERT_EQ(first.GetSize(), 2);
+                EXPECT_NEAR(second[0], byHand[0], 1e-9);
+                EXPECT_NEAR(first[0], byHand[1], 1e-9);
+                EXPECT_NEAR(second[1], byHand[2], 1e-9);
+                EXPECT_NEAR(first[1], byHand[3], 1e-9);
+            }
             double sum = 0.0;
             ASSERT_EQ(plies.GetSize(), static_cast<INT_PTR>(want.size()));
             for (size_t k = 0; k < want.size(); ++k) {

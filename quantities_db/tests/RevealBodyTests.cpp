@@ -307,12 +307,13 @@ TEST_F(RevealBodyTest, CornerWindowLegInEachOfItsWalls) {
         EXPECT_NEAR(leg.interval().lower().x, c.bodyStartX, 1e-9) << "in the owner wall's coordinates";
         EXPECT_NEAR(leg.interval().upper().x, c.bodyEndX, 1e-9);
     }
-    // The faces the leg takes on its walls: in A 1.2 on the -Y face and 1.2 - 0.15 up to the
-    // mitre on the +Y face; in B 0.9 on the +X face (from B's end) and 0.9 - 0.15 on the -X face.
+    // The faces the leg takes on its walls, each up to the mitre (the corner is open past the joint
+    // on the outer side): in A 1.2 + 0.15 on the -Y face and 1.2 - 0.15 on the +Y face; in B 0.9 +
+    // 0.15 on the +X face (from B's end) and 0.9 - 0.15 on the -X face.
     struct Sides {
         KvDbObjectId owner;
         std::vector<double> left, right;
-    } sides[] = {{wallId, {1.05 * 1.5}, {1.2 * 1.5}}, {wallB, {0.75 * 1.5}, {0.9 * 1.5}}};
+    } sides[] = {{wallId, {1.05 * 1.5}, {1.35 * 1.5}}, {wallB, {0.75 * 1.5}, {1.05 * 1.5}}};
     for (const Sides& c : sides) {
         filling->setOwnerId(c.owner);
         filling->setObject(w);

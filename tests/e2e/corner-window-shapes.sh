@@ -5,24 +5,28 @@
 # "Bauteilfläche", its leg's length and the window's height), on "Fenster" the window once with its
 # whole outline in the first wall.
 # The walls are mitred through the inner and outer corners, so the leg's hole is cut at the mitre:
-# on the outer face it shows the whole leg's outline, on the inner face the outline less the strip
-# 0.15 (half the wall) next to the corner; a leg is deducted by the mean of its two faces, i.e. the
-# outline less half that strip. Each leg has the window's outline at its own width, the joint at
+# on the outer face it shows the whole leg's outline and the corner open past the joint to the outer
+# corner (0.15 swept at the outline's height on the joint's line, h0), on the inner face the outline
+# less the strip 0.15 (half the wall) next to the corner; a leg is deducted by the mean of its two
+# faces, i.e. the outline less half that strip plus 0.15 h0 / 2 = 0.075 h0. Each leg has the window's outline at its own width, the joint at
 # its end. By hand (h(x) the outline's height over its sill, x from the leg's far jamb):
 #   A at the origin, A (0, 0)-(8, 0) ends where B (8, 0)-(8, 6) starts; half disc (code 2) of the
 #     radius min(W / 2, H), sill 0.9, H 1.6, legs 3.0 / 2.6: radii 1.5 / 1.3, outlines pi r^2 / 2 =
 #     3.534292 / 2.654646; the strip is half the circle's segment of height 0.15, r^2 acos((r -
 #     0.15) / r) - (r - 0.15) sqrt(2 r 0.15 - 0.15^2), halved: 0.066067 / 0.061358; deducted
-#     3.534292 - 0.033033 = 3.501258 -> 3.50 and 2.654646 - 0.030679 = 2.623967 -> 2.62.
+#     3.534292 - 0.033033 = 3.501258 -> 3.50 and 2.654646 - 0.030679 = 2.623967 -> 2.62 (the arc
+#     meets the joint in a point, h0 0).
 #   B off the origin, A (100, 50)-(108, 50), B (108, 50)-(108, 56); trapezoid (code 6) rise 0.5, H
 #     1.6, legs 2.0 / 2.2 (the head falling towards the corner: h = 1.6 - 0.5 x / W): outlines W (1.6
 #     - 0.25) = 2.70 / 2.97; strips int_{W-0.15}^{W} h = 0.240 - 0.25 (W^2 - (W - 0.15)^2) / W =
-#     0.167813 / 0.167557; deducted 2.70 - 0.083906 = 2.616094 -> 2.62, 2.97 - 0.083778 = 2.886222
-#     -> 2.89.
+#     0.167813 / 0.167557; h0 1.1 adds 0.0825: deducted 2.70 - 0.083906 + 0.0825 = 2.698594 -> 2.70,
+#     2.97 - 0.083778 + 0.0825 = 2.968722 -> 2.97 (before, the outer face stopping at the joint:
+#     2.616094 / 2.886222).
 #   C turned 30 degrees at (-50, 20): A starts there (8 long at 30 degrees), B (6 long) ends there
 #     coming from 120 degrees; peak (code 10) rise 0.6, H 1.8, legs 2.4 / 2.0: outlines W (1.8 -
 #     0.6) + W 0.6 / 2 = 3.60 / 3.00; strips 0.15 x 1.2 + (0.6 / (W / 2)) 0.15^2 / 2 = 0.185625 /
-#     0.186750; deducted 3.6 - 0.092813 = 3.507188 -> 3.51 and 3.0 - 0.093375 = 2.906625 -> 2.91.
+#     0.186750; h0 1.2 adds 0.09: deducted 3.6 - 0.092813 + 0.09 = 3.597188 -> 3.60 and 3.0 -
+#     0.093375 + 0.09 = 2.996625 -> 3.00 (before 3.507188 / 2.906625).
 # Each leg's volume ("Volumen") is its outline through the wall, cut at the plane halving the
 # corner: on the inner half at the depth s from the baseline it takes off the strip S(s) =
 # int_{W-s}^{W} h next to the corner; on the outer half the hole runs on past the joint to that
@@ -99,8 +103,8 @@ def near(value, want):
 # window (style), leg, height, its wall's length, the deduction, its volume
 legs = [
     ("Eckfenster 1", 3.0, 1.6, 8.0, 3.501258, 1.056306), ("Eckfenster 1", 2.6, 1.6, 6.0, 2.623967, 0.792693),
-    ("Eckfenster 2", 2.0, 1.6, 8.0, 2.616094, 0.809859), ("Eckfenster 2", 2.2, 1.6, 6.0, 2.886222, 0.890872),
-    ("Eckfenster 3", 2.4, 1.8, 8.0, 3.507188, 1.079719), ("Eckfenster 3", 2.0, 1.8, 6.0, 2.906625, 0.899663),
+    ("Eckfenster 2", 2.0, 1.6, 8.0, 2.698594, 0.809859), ("Eckfenster 2", 2.2, 1.6, 6.0, 2.968722, 0.890872),
+    ("Eckfenster 3", 2.4, 1.8, 8.0, 3.597188, 1.079719), ("Eckfenster 3", 2.0, 1.8, 6.0, 2.996625, 0.899663),
     ("Eckfenster 4", 3.0, 1.5, 8.0, 3.501258, 1.056306), ("Eckfenster 4", 2.6, 1.5, 6.0, 2.623967, 0.792693),
 ]
 # Each leg's reveals (inner / outer) on its wall's row, by hand in the comment above.

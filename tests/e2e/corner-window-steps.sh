@@ -9,18 +9,21 @@
 # The sheet states its figures at three decimals, so the table holds the hand figures so rounded.
 # By hand, a leg L in its wall t meeting the other wall u (the mitre through the faces' corners stands
 # at the depth y into the inner half y u / t from the joint):
-#   area, the mean of the two faces: the inner face lacks u / 2 of the outline next to the joint:
-#     1.6 (L - u / 4); volume 1.6 t L: the inner half lacks t u / 8 in front of the mitre, and the
+#   area, the mean of the two faces: the inner face lacks u / 2 of the outline next to the joint,
+#     the outer face loses u / 2 more past it up to the outer corner (the corner is open), so 1.6 L
+#     (before, with the outer face stopping at the joint, 1.6 (L - u / 4)); volume 1.6 t L: the
+#     inner half lacks t u / 8 in front of the mitre, and the
 #     outer half runs on past the joint to the mitre by as much (no post of wall is left standing in
 #     the corner between sill and head).
 #   - 1: at (30, 20), both 0.30, splayed 45 degrees (0.10 over 0.10 from A's right face, the outer):
-#     areas 1.6 (3.0 - 0.075) = 4.680, 1.6 (2.6 - 0.075) = 4.040; volumes 1.6 x 0.9 = 1.44 and
+#     areas 1.6 ((3.0 - 0.15) + (3.0 + 0.15)) / 2 = 1.6 x 3.0 = 4.800, 1.6 x 2.6 = 4.160; volumes 1.6 x 0.9 = 1.44 and
 #     1.6 x 0.78 = 1.248 and the splay's wedge 1.6 x 0.10 x 0.10 / 2 = 0.008: 1.448 and 1.256
 #     (with the post, 1.6 x 0.01125 = 0.018 less: 1.430 and 1.238).
-#   - 2: at (130, 20), A 0.365 and B 0.24, splayed as 1: t u / 8 = 0.01095; areas 1.6 (3.0 - 0.06) =
-#     4.704 and 1.6 (2.6 - 0.09125) = 4.014; volumes 1.6 x 1.095 + 0.008 = 1.76 and
+#   - 2: at (130, 20), A 0.365 and B 0.24, splayed as 1: t u / 8 = 0.01095; areas A 1.6 ((3.0 -
+#     0.12) + (3.0 + 0.12)) / 2 = 4.800 and B 1.6 ((2.6 - 0.1825) + (2.6 + 0.1825)) / 2 = 4.160
+#     (before 4.704 / 4.014); volumes 1.6 x 1.095 + 0.008 = 1.76 and
 #     1.6 x 0.624 + 0.008 = 1.0064 (with the post, 1.6 x 0.01095 = 0.01752 less: 1.74248 / 0.98888).
-#   - 5: at (430, 20), 2 without a splay: 4.704 / 4.014, 1.752 and 0.9984.
+#   - 5: at (430, 20), 2 without a splay: 4.800 / 4.160, 1.752 and 0.9984.
 #   Taken at the plane halving the corner instead (45 degrees whatever the walls), 2 came out 1.6
 #     (3.0 - 0.09125) = 4.654 / 1.6 (2.6 - 0.06) = 4.064 and 1.6 (1.095 - 0.1825^2 / 2) + 0.008 =
 #     1.73336 / 1.6 (0.624 - 0.12^2 / 2) + 0.008 = 0.99488: the two legs then missed the wedge
@@ -34,7 +37,7 @@
 #     baseline): the mitre shortens the ring's sill and head strips by y there, so 2 x 0.05 (0.15^2 -
 #     0.07^2) / 2 = 0.00088 less is kept: 1.41088 and 1.22208.
 #   - 6: at (530, 20), 2 with A from the east (the corner facing south-west), splayed from A's left
-#     face (the outer): as 2, 4.704 / 4.014 and 1.76 / 1.0064.
+#     face (the outer): as 2, 4.800 / 4.160 and 1.76 / 1.0064.
 #   - 7: at (630, 20), A 0.365 from the north, B 0.24 to the west (facing north-east), rebated as 3
 #     from A's right face (the inner): the ring at the depth y from the middle, its leg shortened by
 #     k y (k = u / t), is (L - k y) 1.6 - (L - 0.05 - k y) 1.5 = 1.6 x 0.05 + 2 x 0.05 (L - 0.05) -
@@ -106,13 +109,13 @@ walls = xlsxcells.sheet_cells(sys.argv[1], "Wände")
 rows = sorted({r for (_, r) in walls})
 # window (style), leg, its wall's length, the leg's area, its volume
 legs = [
-    ("Eckfenster 1", 3.0, 8.0, 4.680, 1.448), ("Eckfenster 1", 2.6, 6.0, 4.040, 1.256),
-    ("Eckfenster 2", 3.0, 8.0, 4.704, 1.76), ("Eckfenster 2", 2.6, 6.0, 4.014, 1.006),
-    ("Eckfenster 3", 3.0, 8.0, 4.680, 1.41), ("Eckfenster 3", 2.6, 6.0, 4.040, 1.221),
-    ("Eckfenster 4", 3.0, 8.0, 4.680, 1.411), ("Eckfenster 4", 2.6, 6.0, 4.040, 1.222),
-    ("Eckfenster 5", 3.0, 8.0, 4.704, 1.752), ("Eckfenster 5", 2.6, 6.0, 4.014, 0.998),
-    ("Eckfenster 6", 3.0, 8.0, 4.704, 1.76), ("Eckfenster 6", 2.6, 6.0, 4.014, 1.0064),
-    ("Eckfenster 7", 3.0, 8.0, 4.704, 1.72275), ("Eckfenster 7", 2.6, 6.0, 4.014, 0.972573),
+    ("Eckfenster 1", 3.0, 8.0, 4.800, 1.448), ("Eckfenster 1", 2.6, 6.0, 4.160, 1.256),
+    ("Eckfenster 2", 3.0, 8.0, 4.800, 1.76), ("Eckfenster 2", 2.6, 6.0, 4.160, 1.006),
+    ("Eckfenster 3", 3.0, 8.0, 4.800, 1.41), ("Eckfenster 3", 2.6, 6.0, 4.160, 1.221),
+    ("Eckfenster 4", 3.0, 8.0, 4.800, 1.411), ("Eckfenster 4", 2.6, 6.0, 4.160, 1.222),
+    ("Eckfenster 5", 3.0, 8.0, 4.800, 1.752), ("Eckfenster 5", 2.6, 6.0, 4.160, 0.998),
+    ("Eckfenster 6", 3.0, 8.0, 4.800, 1.76), ("Eckfenster 6", 2.6, 6.0, 4.160, 1.0064),
+    ("Eckfenster 7", 3.0, 8.0, 4.800, 1.72275), ("Eckfenster 7", 2.6, 6.0, 4.160, 0.972573),
 ]
 # window, leg: the reveals on its wall's row, right-face half (R) and left-face half (S)
 reveals = {

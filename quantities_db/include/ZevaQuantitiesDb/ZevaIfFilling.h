@@ -217,6 +217,11 @@ protected:
     /// hole's faces have the arcs as chords, and the side a mitre cuts is no whole outline).
     void takeTrueCurveAtCorner(QelDbOpeningBase* o, const QelDbWall* wall, QzArray<double>& left,
                                QzArray<double>& right);
+    /// Per component side of a straight wall: where the plane halving the corner crosses a side past
+    /// the joint, a corner window's leg that shows its whole outline there also loses the wall up to
+    /// the mitre (no post stands in the corner): the outline's edge at the joint, swept that far.
+    void takeOpenCornerOnFaces(QelDbOpeningBase* o, const QelDbWall* wall, QzArray<double>& left,
+                               QzArray<double>& right);
     /// What a corner window's leg takes of each component of the owner wall (a straight one): the
     /// leg's outline through the wall, cut at the plane halving the corner. Without an owner wall,
     /// the sum over both walls of the corner.

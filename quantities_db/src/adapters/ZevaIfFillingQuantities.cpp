@@ -549,6 +549,7 @@ Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>&
         takeEllipseOfAnOval(o, left, right, volumes);
         takeTrueCurve(o, body, left, right);
         takeTrueCurveAtCorner(o, wall, left, right);
+        takeOpenCornerOnFaces(o, wall, left, right);
     } else {
         // The sides of a curved wall are no planes across the wall: the wall adapter sorts
         // the faces the filling shares with each component.
@@ -630,6 +631,43 @@ void ZevaIfFilling::takeTrueCurveAtCorner(QelDbOpeningBase* o, const QelDbWall* 
             exact = kept == nullptr ? 0.0 : std::fabs(kept->area());
         }
         if (exact > 0.0 && std::fabs(area - exact) <= 1e-2 * exact) area = exact;
+    };
+    const std::vector<QelWallComponent>& comps = wall->components();
+    for (INT_PTR k = 0; k < left.GetSize() && k < right.GetSize() && k < static_cast<INT_PTR>(comps.size()); ++k) {
+        const QelWallComponent& c = comps[static_cast<size_t>(k)];
+        onSide(c.edgeOffset + c.width, left[k]);
+        onSide(c.edgeOffset, right[k]);
+    }
+}
+
+void ZevaIfFilling::takeOpenCornerOnFaces(QelDbOpeningBase* o, const QelDbWall* wall, QzArray<double>& left,
+                                          QzArray<double>& right) {
+    const QelDbWindow* window = QelDbWindow::cast(o);
+    if (window == nullptr || wall == nullptr || !window->isCornerWindow() || mOwnerId.isNull()) return;
+    const std::unique_ptr<QelDbWindow> leg = connectedLeg(o);
+    if (leg == nullptr && inConnectedWall(o)) return;
+    QelGeProfile outline;
+    if (plainProfile(leg != nullptr ? leg.get() : o, outline) != Korv::eOk || outline.numRings() != 1) return;
+    const double whole = std::fabs(outline.area()), width = leg != nullptr ? leg->width() : o->width();
+    double x0 = 0.0;
+    bool keepBelow = true;
+    if (!(whole > 0.0) || !legCutOnFace(o, wall, 0.0, x0, keepBelow)) return;
+    // The leg's hole ends at the joint; on a side where the mitre lies beyond it the wall is open
+    // on to the mitre as high as the outline's edge on the joint's line stands.
+    const double jointX = keepBelow ? width : 0.0;
+    double jointLow = 1e300, jointHigh = -1e300;
+    for (const auto& p : trueoutline::outlinePoints(outline))
+        if (std::fabs(p.first - jointX) <= 1e-9 * std::max(1.0, width)) {
+            jointLow = std::min(jointLow, p.second);
+            jointHigh = std::max(jointHigh, p.second);
+        }
+    if (!(jointHigh > jointLow)) return;
+    auto onSide = [&](double faceY, double& area) {
+        double x = 0.0;
+        bool below = true;
+        // A side the wall's top, a neighbour or an end cap cut keeps what its faces measure.
+        if (!(area > 0.0) || std::fabs(area - whole) > 1e-2 * whole || !legCutOnFace(o, wall, faceY, x, below)) return;
+        if (keepBelow ? x > width : x < 0.0) area += std::fabs(x - jointX) * (jointHigh - jointLow);
     };
     const std::vector<QelWallComponent>& comps = wall->components();
     for (INT_PTR k = 0; k < left.GetSize() && k < right.GetSize() && k < static_cast<INT_PTR>(comps.size()); ++k) {
