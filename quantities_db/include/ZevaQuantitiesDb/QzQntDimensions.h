@@ -28,8 +28,9 @@ inline const std::set<CString>& qntDimensionKeys() {
 inline bool qntIsDimensionName(const wchar_t* name) { return qntDimensionKeys().count(CString(L"_") + name) != 0; }
 
 /// The decimals a figure as drawn shows: the precision's, or the value's own when it has up to
-/// three more (a wall of 0.175 at two decimals shows 0.175, an area of 4.375 shows 4.375). A value
-/// with still more decimals (a computed 1/3, a ridge height from a pitch) is shown at the precision.
+/// three more (a wall of 0.175 at two decimals shows 0.175, a window 1.2345 wide shows 1.2345). A
+/// value with still more decimals (a computed 1/3, a ridge height from a pitch) is shown at the
+/// precision.
 inline double qntDrawnDecimals(double value, double precision) {
     const int least = static_cast<int>(precision);
     if (!std::isfinite(value) || least < 0 || least > 12) return precision;
