@@ -2130,7 +2130,7 @@ grep -qaF 'C:\out\Detail 01.dwg' "$WORK/c/out/house-detail-marker.dwg" \
 grep -qxF 'Erste Ecke: 0,-3' "$WORK/tools-transcript.txt" && grep -qxF 'Zweite Ecke: 4,-1' "$WORK/tools-transcript.txt" \
   || fail "the polyline transform's corner prompts run into their answers: $(grep 'Ecke' "$WORK/tools-transcript.txt")"
 # The shadow command's selection asks with its own German prompt, the host's English one not after it,
-# and takes what casts no shadow out of "[select all]" without the host's English "were filtered out".
+# and takes what casts no shadow out of "[select all]" saying so in German, not in the host's English.
 [ "$(grep -c '^Objekte wählen, die Schatten werfen: \[select ' "$WORK/shadow-transcript.txt")" -eq 2 ] &&
   grep -qxF 'Objekte wählen, die Schatten werfen: [select all]' "$WORK/shadow-transcript.txt" &&
   ! grep -q 'Select objects: \|were filtered out' "$WORK/shadow-transcript.txt" \

@@ -4,7 +4,9 @@
 #include "JnUiAreasCommands.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "kvbase/transcript.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbEntity.h"
 #include "qelarch/QelDbMassElem.h"
@@ -16,6 +18,7 @@ bool selectMassGroups(ads_name ss) {
     resbuf filter = {};
     filter.restype = 0;
     filter.resval.rstring = const_cast<wchar_t*>(L"QelDbMassGroup");
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
     for (;;) {
         const int rc = kvedSSGet(nullptr, nullptr, nullptr, &filter, ss);
         if (rc == RTNORM) return true;

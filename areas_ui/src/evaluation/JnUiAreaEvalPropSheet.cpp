@@ -17,6 +17,7 @@
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
 #include "ZevaBaseDb/QzDbTmpFileManager.h"
 #include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/QzUiStatic.h"
 #include "ZevaBaseUi/QzUiStringComboBox.h"
 #include "ZevaBaseUi/QzUiUtils.h"
@@ -24,6 +25,7 @@
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvbase/transcript.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -484,6 +486,7 @@ namespace {
 bool selectEvaluated(unsigned promptId, const wchar_t* classes, std::vector<kvcore::NestedPick>& items) {
     std::vector<kvcore::NestedPick> picks;
     const CString prompt = L"\n" + zeva::areas::text(promptId) + L": ";
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
     if (kvcore::getNestedSelection(prompt.GetString(), classes, picks) != RTNORM) return false;
     items.clear();
     for (const kvcore::NestedPick& pick : picks)

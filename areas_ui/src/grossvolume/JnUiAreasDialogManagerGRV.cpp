@@ -10,11 +10,13 @@
 #include "../rooms/JnUiSubAreaWork.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaAreasUi/JnUiGRVPropertySheet.h"
 #include "ZevaAreasUi/JnUiGRVSubVolumesGrid.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbMassElem.h"
@@ -129,6 +131,7 @@ void JnUiAreasDialogManager::selectSubVolumePolylines(JnDbVolumeRoomData& data) 
     const CString prompt = L"\n" + zeva::areas::text(1122) + L": ";
     for (;;) {
         std::vector<kvcore::NestedPick> picks;
+        const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
         const int rc = kvcore::getNestedSelection(prompt.GetString(), L"LWPOLYLINE", picks);
         if (rc == RTCAN) return;
         std::vector<kvcore::NestedPick> items;
@@ -286,6 +289,7 @@ int JnUiAreasDialogManager::selectProjectionObjects(JnDbVolumeRoomData& data, bo
         const CString further = L"\n" + zeva::areas::text(1046) + L": ";
         for (;;) {
             std::vector<kvcore::NestedPick> slabs;
+            const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
             const int rc = kvcore::getNestedSelection(further.GetString(), L"QelDbRoofSlab", slabs);
             if (rc == RTCAN || rc == RTNONE) break;
             if (rc != RTNORM) continue;

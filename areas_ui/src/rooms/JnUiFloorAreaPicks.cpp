@@ -11,6 +11,7 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
@@ -20,6 +21,7 @@
 #include "ZevaQuantitiesDb/ZevaIfStructure.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvbase/transcript.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbEntities.h"
 #include "qelarch/QelDbMembers.h"
@@ -200,6 +202,7 @@ void JnUiAreasDialogManager::selectFloorAreaObjects(QzArray<JnDbFloorPlanAreaDwg
             const CString selectPrompt = L"\n" + zeva::areas::text(1027) + L": ";
             for (;;) {
                 std::vector<kvcore::NestedPick> selected;
+                const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
                 if (kvcore::getNestedSelection(selectPrompt.GetString(),
                                                L"QelDbWall,KvDbPolyline,QelDbCurtainWallLayout,QelsDbMember,"
                                                L"QelDbCurtainWallUnit,QelDbWindowAssembly",

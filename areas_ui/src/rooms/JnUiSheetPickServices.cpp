@@ -7,6 +7,7 @@
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupData.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomGroupManager.h"
@@ -14,6 +15,7 @@
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvbase/transcript.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
@@ -104,6 +106,7 @@ void JnUiAreasDialogManager::selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRo
     }
     std::vector<kvcore::NestedPick> picks;
     const CString prompt = L"\n" + zeva::areas::text(1022) + L": ";
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
     const int rc = kvcore::getNestedSelection(prompt.GetString(), L"ZevaDbAreaRoom,ZevaDbRoomGroup", picks);
     if (rc == RTNORM) {
         groupRoomsChanged = 0;

@@ -15,6 +15,7 @@
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdInputPointManager.h"
 #include "kvcore/KvEdSysVars.h"
@@ -1288,6 +1289,27 @@ bool selectionSetIds(const ads_name ss, std::vector<KvDbObjectId>& ids) {
     return true;
 }
 
+namespace {
+const wchar_t* const kHostFilteredOut = L"%d were filtered out.";
+std::wstring gFilteredOut = kHostFilteredOut;
+} // namespace
+
+FilteredMessage::FilteredMessage(const wchar_t* text) : mPrevious(gFilteredOut) {
+    if (text != nullptr) gFilteredOut = text;
+}
+
+FilteredMessage::~FilteredMessage() { gFilteredOut = mPrevious; }
+
+std::wstring filteredOut(std::size_t count) {
+    // The count goes in as text, not through printf: the message is the caller's.
+    std::wstring said = gFilteredOut;
+    const size_t at = said.find(L"%d");
+    const std::wstring number = std::to_wstring(count);
+    if (at == std::wstring::npos) said = number + L" " + said;
+    else said.replace(at, 2, number);
+    return said + L"\n";
+}
+
 int liveSelectionSets() { return static_cast<int>(sets().size()); }
 
 } // namespace kvcore
@@ -1338,8 +1360,7 @@ int kvedSSGet(const wchar_t* mode, const void* pt1, const void*, const resbuf* f
                     if (InputQueue::instance().takeEnterIfNext()) out(L"\n");
                     std::vector<KvDbObjectId> found = kvcore::resolveSelection(it);
                     ids = filtered(found, f);
-                    if (found.size() != ids.size())
-                        out(std::to_wstring(found.size() - ids.size()) + L" were filtered out.\n");
+                    if (found.size() != ids.size()) out(kvcore::filteredOut(found.size() - ids.size()));
                     break;
                 }
                 // A keyword of kvedInitGet's list ends the selection (read it with kvedGetInput).
@@ -1458,7 +1479,7 @@ int kvcore::getNestedSelection(const wchar_t* prompt, const wchar_t* classes, st
         if (it.kind == InputItem::kEnter) return RTNONE;
         if (it.kind == InputItem::kPick && !it.containers.empty()) {
             if (InputQueue::instance().takeEnterIfNext()) out(L"\n");
-            if (filtered({it.id}, f).empty()) return kvcore::foundNothing(L"1 were filtered out.\n");
+            if (filtered({it.id}, f).empty()) return kvcore::foundNothing(filteredOut(1));
             NestedPick p;
             p.id = it.id;
             p.point = it.point;
@@ -1480,8 +1501,7 @@ int kvcore::getNestedSelection(const wchar_t* prompt, const wchar_t* classes, st
             }
             for (const NestedPick& p : found)
                 if (f.accepts(p.id)) picks.push_back(p);
-            if (found.size() != picks.size())
-                out(std::to_wstring(found.size() - picks.size()) + L" were filtered out.\n");
+            if (found.size() != picks.size()) out(filteredOut(found.size() - picks.size()));
             if (picks.empty()) return kvcore::foundNothing(L"0 found\n");
             return RTNORM;
         }

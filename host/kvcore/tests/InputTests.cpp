@@ -10,6 +10,7 @@
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdEditorServices.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdJig.h"
 #include "kvcore/KvEdSysVars.h"
@@ -704,6 +705,46 @@ TEST_F(InputTest, NestedSelectionGivesEveryOccurrenceItsPath) {
     EXPECT_EQ(kvcore::getNestedSelection(nullptr, L"KvDbLine", picks), RTNONE);
     q.escape();
     EXPECT_EQ(kvcore::getNestedSelection(nullptr, L"KvDbLine", picks), RTCAN);
+    EXPECT_TRUE(unexpected.empty());
+}
+
+// What a class filter dropped is said in the host's words, or in those of the caller's
+// FilteredMessage while one lives (the innermost; null keeps the one in force); the count is
+// that of the selection's objects the filter did not take, for kvedSSGet and the nested selection.
+TEST_F(InputTest, ASelectionsFilterSaysWhatItDroppedInTheCallersWords) {
+    addLine(0);
+    addCircle(5);
+    addCircle(10);
+    resbuf* filter = kvutNewRb(0);
+    ASSERT_NE(filter, nullptr);
+    filter->resval.rstring = kvutNewString(L"KvDbLine");
+    std::vector<kvcore::NestedPick> picks;
+    auto selectAll = [&]() {
+        kv::Transcript::instance().clear();
+        ads_name ss;
+        q.selectAll();
+        EXPECT_EQ(kvedSSGet(nullptr, nullptr, nullptr, filter, ss), RTNORM);
+        kvedSSFree(ss);
+        q.selectAll();
+        EXPECT_EQ(kvcore::getNestedSelection(L"Nested: ", L"KvDbLine", picks), RTNORM);
+        return transcript();
+    };
+    const std::wstring host = L"2 were filtered out.\n";
+    EXPECT_EQ(selectAll(), L"Select objects: [select all]\n" + host + L"Nested: [select all]\n" + host);
+    {
+        const kvcore::FilteredMessage own(L"Ausgelassen: %d.");
+        EXPECT_EQ(selectAll(),
+                  L"Select objects: [select all]\nAusgelassen: 2.\nNested: [select all]\nAusgelassen: 2.\n");
+        {
+            const kvcore::FilteredMessage kept(nullptr);
+            EXPECT_NE(selectAll().find(L"Ausgelassen: 2.\n"), std::wstring::npos) << "null keeps the text in force";
+        }
+        const kvcore::FilteredMessage inner(L"%d weg, %d bleibt");
+        EXPECT_NE(selectAll().find(L"\n2 weg, %d bleibt\n"), std::wstring::npos) << "the first %d is the count";
+    }
+    EXPECT_EQ(selectAll().find(L"Ausgelassen"), std::wstring::npos) << "the host's words again";
+    EXPECT_NE(selectAll().find(host), std::wstring::npos);
+    kvutRelRb(filter);
     EXPECT_TRUE(unexpected.empty());
 }
 

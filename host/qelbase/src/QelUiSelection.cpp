@@ -5,6 +5,7 @@
 
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbObject.h"
 #include "kvdb/resbuf.h"
@@ -75,19 +76,23 @@ const bool gIsolationRegistered = [] {
 } // namespace
 
 int qel::selectEntities(const wchar_t* prompt, const std::vector<KvRxClass*>& classes, KvDbObjectIdArray& ids) {
-    // The message stands on a line of its own: the selection's own prompt follows.
-    if (prompt != nullptr && *prompt != 0) {
-        const std::wstring text(prompt);
-        kvutPrintf(text.back() == L'\n' ? L"\n%s" : L"\n%s\n", prompt);
-    }
+    // The selection asks with the message in place of the host's own prompt, ended by ": ".
+    std::wstring own = prompt != nullptr ? prompt : L"";
+    while (!own.empty() && (own.back() == L' ' || own.back() == L'\n')) own.pop_back();
+    if (!own.empty()) own = L"\n" + own + (own.back() == L':' ? L" " : L": ");
+    const wchar_t* prompts[2] = {own.c_str(), own.c_str()};
     ads_name set;
-    const int rc = kvedSSGet(nullptr, nullptr, nullptr, nullptr, set);
+    const int rc = own.empty() ? kvedSSGet(nullptr, nullptr, nullptr, nullptr, set)
+                               : kvedSSGet(L":$", prompts, nullptr, nullptr, set);
     if (rc == RTCAN) return kSelectCancelled;
     if (rc != RTNORM) return kSelectNothing;
     std::vector<KvDbObjectId> chosen;
-    for (const KvDbObjectId& id : setObjects(set))
+    const std::vector<KvDbObjectId> selected = setObjects(set);
+    for (const KvDbObjectId& id : selected)
         if (ofClasses(id, classes)) chosen.push_back(id);
     kvedSSFree(set);
+    if (chosen.size() != selected.size())
+        kvutPrintf(L"%s", kvcore::filteredOut(selected.size() - chosen.size()).c_str());
     if (chosen.empty()) return kSelectNothing;
     ids.setLogicalLength(0);
     for (const KvDbObjectId& id : chosen) ids.append(id);

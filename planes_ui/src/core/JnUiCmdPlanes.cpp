@@ -7,10 +7,12 @@
 
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "ZevaPlanesUi/JnUiReferencePlanesDlg.h"
 #include "ZevaPlanesUi/JnUiVizDlg.h"
 #include "kvbase/WriteFailure.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbObject.h"
 #include "kvdb/resbuf.h"
@@ -69,6 +71,7 @@ bool zeva::planes::selectObjectsToConnect(KvDbObjectIdArray& ids) {
     classes.push_back(QelDbDimensionGroup::desc());
 
     KvDbObjectIdArray selected;
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
     if (qel::selectEntities(text(1001).GetString(), classes, selected) != qel::kSelectDone) return false;
     ids.setLogicalLength(0);
     for (int i = 0; i < selected.length(); ++i) {

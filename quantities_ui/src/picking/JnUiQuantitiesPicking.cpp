@@ -7,6 +7,7 @@
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
@@ -19,6 +20,7 @@
 #include "ZevaQuantitiesUi/JnUiRoomQntSubAreasGrid.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
@@ -161,6 +163,7 @@ bool selectNested(const wchar_t* prompt, const wchar_t* classes, std::vector<kvc
     if (keywords != nullptr) (void)kvedInitGet(0, keywords);
     // The answer stands apart from the question, as after the host's own prompts.
     const CString shown = CString(L"\n") + prompt + L": ";
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
     const int result = kvcore::getNestedSelection(shown.GetString(), classes, out);
     if (result == RTCAN) return false;
     if (result == RTKWORD) {

@@ -5,6 +5,7 @@
 
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbEraseOpened.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofUi/JnUiCmdDormex.h"
@@ -13,6 +14,7 @@
 #include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbComponentStyles.h"
@@ -177,6 +179,7 @@ void JnUiCmdDormex::compRoof() {
 }
 
 void JnUiCmdDormex::compRoofConvert() {
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
     QelUiSelectionPrompt selection(text(1014).GetString(), {QelDbMassElem::desc()});
     for (;;) {
         const int rc = selection.run();

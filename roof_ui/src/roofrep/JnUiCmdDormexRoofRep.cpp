@@ -5,10 +5,12 @@
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaRoofUi/JnUiCmdDormex.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 #include "ZevaRoofUi/JnUiRoofCommandHelpers.h"
 #include "ZevaRoofUi/JnUiRoofRepDlg.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
@@ -43,6 +45,7 @@ void JnUiCmdDormex::undoRoofRep() {
         return;
     }
     // Enter: the objects to free from the representation.
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
     QelUiSelectionPrompt selection(zeva::roofui::text(1021).GetString(),
                                    {QelDbRoof::desc(), QelDbRoofSlab::desc(), QelDbMassElem::desc(), QelDbWall::desc(),
                                     QelDbWindow::desc(), QelDbWindowAssembly::desc()});

@@ -7,10 +7,12 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaRoofUi/JnUiCmdDormex.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 #include "ZevaRoofUi/JnUiRoofRepDlg.h"
 #include "kvbase/transcript.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
@@ -195,6 +197,7 @@ bool JnUiDormexDialogManager::selectRoofRepObjects(KvDbObjectIdArray& roofs, KvD
     KvDbObjectIdArray chosen;
     for (;;) {
         KvDbObjectIdArray picked;
+        const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
         const int result = qel::selectEntities(
             roofPrompt.GetString(), {QelDbRoof::desc(), QelDbMassElem::desc(), QelDbRoofSlab::desc()}, picked);
         if (result == qel::kSelectCancelled || result == qel::kSelectNothing) return false;
@@ -213,6 +216,7 @@ bool JnUiDormexDialogManager::selectRoofRepObjects(KvDbObjectIdArray& roofs, KvD
         kvedAnswerRefused(zeva::roofui::text(4015).GetString());
     }
     roofs = chosen;
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
     KvDbObjectIdArray below;
     const int result =
         qel::selectEntities(zeva::roofui::text(1021).GetString(),

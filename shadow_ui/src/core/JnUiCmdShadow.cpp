@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "ZevaShadowUi/JnUiShadowDialog.h"
 #include "core/ZevaShadowUiModule.h"
@@ -14,6 +15,7 @@
 #include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
@@ -109,8 +111,8 @@ bool castsShadow(const KvDbObjectId& id, const std::vector<KvRxClass*>& classes)
 }
 
 // The selection of the casting objects: false when the user cancelled. Objects of other classes
-// are not taken, without a word (the host's filter would report them in its own language); a
-// selection that holds none of the casting classes is asked again.
+// are not taken, and said so as the plug-ins' selections say it; a selection that holds none of
+// the casting classes is asked again.
 bool selectCastingObjects(KvArray<KvDbObjectId>& ids) {
     std::vector<KvRxClass*> classes;
     std::wstring names = kCastingClasses;
@@ -123,6 +125,7 @@ bool selectCastingObjects(KvArray<KvDbObjectId>& ids) {
     const CString prompt = sui::text(1002);
     // The selection asks with the command's own prompt, not the host's English one.
     const wchar_t* prompts[2] = {prompt.GetString(), prompt.GetString()};
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
     for (;;) {
         kvutPrintf(L"\n");
         ads_name ss = {0, 0};
@@ -130,15 +133,18 @@ bool selectCastingObjects(KvArray<KvDbObjectId>& ids) {
         if (rc == RTCAN) return false;
         if (rc != RTNORM) continue;
         int32_t length = 0;
+        int32_t others = 0;
         if (kvedSSLength(ss, &length) == RTNORM) {
             for (int32_t i = 0; i < length; ++i) {
                 ads_name e = {0, 0};
                 KvDbObjectId id;
-                if (kvedSSName(ss, i, e) == RTNORM && kvdbGetObjectId(id, e) == Korv::eOk && castsShadow(id, classes))
-                    ids.append(id);
+                if (kvedSSName(ss, i, e) != RTNORM || kvdbGetObjectId(id, e) != Korv::eOk) continue;
+                if (castsShadow(id, classes)) ids.append(id);
+                else ++others;
             }
         }
         kvedSSFree(ss);
+        if (others > 0) kvutPrintf(L"%s", kvcore::filteredOut(static_cast<std::size_t>(others)).c_str());
         if (ids.length() > 0) return true;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaGaebExportDb/QzDbObjectIdManager.h"
 #include "ZevaGaebExportDb/ZevaDbVarsGaebExport.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
@@ -14,6 +15,7 @@
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSubentHighlight.h"
 #include "kvcore/KvEdSysVars.h"
@@ -246,6 +248,7 @@ void JnUiGaebDialogManager::selectObjects(KvDbObjectIdArray& ids) {
     const CString prompt = zeva::gaebui::text(1008);
     for (;;) {
         KvDbObjectIdArray picked;
+        const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
         const int status = qel::selectEntities(prompt.GetString(), pickClasses(), picked);
         if (status == qel::kSelectCancelled) return;
         if (status == qel::kSelectNothing) {

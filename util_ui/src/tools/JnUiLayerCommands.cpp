@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "commands/ZevaUtilUiModule.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -61,6 +63,7 @@ void OffLayersWatcher::goodbye(const KvDbDatabase* db) {
 
 // The selection prompt 1003; true with the objects when it ends normally.
 bool selectObjects(KvDbObjectIdArray& ids) {
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
     QelUiSelectionPrompt prompt(text(1003).GetString(), {});
     if (prompt.run() != QelUiPrompt::kValid) return false;
     ids = prompt.ids();

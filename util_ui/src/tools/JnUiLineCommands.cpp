@@ -8,11 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaUtilUi/QzUi2DUtils.h"
 #include "commands/ZevaUtilUiModule.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
@@ -304,6 +306,7 @@ void expandLines() {
     kv::setConstantColorIndex<1>(edge);
     edge->downgradeOpen();
 
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
     QelUiSelectionPrompt select(text(1013).GetString(), {KvDbLine::desc()});
     if (select.run() == QelUiPrompt::kValid) {
         const KvDbObjectIdArray& ids = select.ids();

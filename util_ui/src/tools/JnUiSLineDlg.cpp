@@ -9,12 +9,14 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiImportExportDialog.h"
 #include "ZevaBaseUi/QzUiSaveDlg.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/QzUiStringComboBox.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "ZevaUtilDb/ZevaDbSymLineStyle.h"
 #include "ZevaUtilUi/JnUiSLinePreviewWnd.h"
 #include "commands/ZevaUtilUiModule.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "tools/ToolSupport.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
@@ -392,6 +394,7 @@ void JnUiSLineDlg::onDefine() {
     bool defined = false;
     KvDbObjectIdArray ids;
     for (;;) {
+        const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
         QelUiSelectionPrompt pattern(uu::text(1048).GetString(),
                                      {KvDbPolyline::desc(), KvDbPoint::desc(), KvDbSpline::desc(), KvDbLine::desc(),
                                       KvDbArc::desc(), KvDbEllipse::desc(), KvDbCircle::desc()});

@@ -4,6 +4,8 @@
 #include "ZevaUtilUi/QzUiDimObjSelector.h"
 
 #include "ZevaBaseDb/QzAutoPtr.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbDimensionGroup.h"
@@ -43,6 +45,7 @@ QzUiDimObjSelector& QzUiDimObjSelector::instance() {
 
 void QzUiDimObjSelector::selectDimensionedObjects() {
     KvDbObjectIdArray picked;
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
     if (qel::selectEntities(QelResMgr::getString(L"ZevaBaseUi", 1029).c_str(), {QelDbDimensionGroup::desc()}, picked) !=
         qel::kSelectDone)
         return;

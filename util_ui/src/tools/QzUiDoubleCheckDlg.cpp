@@ -5,10 +5,12 @@
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiButton.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/QzUiStatic.h"
 #include "ZevaBaseUi/QzUiStringEdit.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaUtilDb/QzDbDoubledObjManager.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbXline.h"
@@ -188,6 +190,7 @@ void QzUiDoubleCheckDlg::selectObjects() {
     displayDialog(false);
     mSelection.removeAll();
     KvDbObjectIdArray picked;
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
     if (qel::selectEntities(doubleCheckText(10125).GetString(), {}, picked) == qel::kSelectDone) mSelection = picked;
     CString count;
     count.Format(L"%d", mSelection.length());

@@ -67,12 +67,14 @@ void QzUiJigDetach::resetNameCounter() { gJigDetachCounter = 0; }
 bool QzUiJigDetach::selectDetachObjects(std::vector<KvDbObjectId>& ids) {
     QelUiKeywordList keywords(L"ZevaBaseUi"); // where the keyword's text lives
     keywords.add(10117, L"ZEVA_SECT_DETACH_ALL");
-    const std::wstring prompt = QelResMgr::getString(L"ZevaBaseUi", 10118) + L" [" + keywords.localString() + L"]: ";
+    const std::wstring prompt =
+        L"\n" + QelResMgr::getString(L"ZevaBaseUi", 10118) + L" [" + keywords.localString() + L"]: ";
     const std::wstring initGet = keywords.local(0) + L" _ " + keywords.global(0);
-    kvutPrintf(L"\n%s", prompt.c_str());
     (void)kvedInitGet(0, initGet.c_str());
     ads_name set = {0, 0};
-    const int rc = kvedSSGet(nullptr, nullptr, nullptr, nullptr, set);
+    // The selection asks with this prompt in place of the host's own.
+    const wchar_t* prompts[2] = {prompt.c_str(), prompt.c_str()};
+    const int rc = kvedSSGet(L":$", prompts, nullptr, nullptr, set);
     if (rc == RTCAN) return true;
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (rc == RTKWORD || rc == RTERROR || rc == RTNONE) return !jdVisibleModelSpace(db, ids);

@@ -6,11 +6,13 @@
 #include <cwchar>
 #include <vector>
 
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaUtilUi/ZevaUtilUiStatus.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "commands/ZevaUtilUiModule.h"
 #include "kvcore/KvEdCommandStack.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
@@ -257,6 +259,7 @@ Korv::ErrorStatus QzUiPlanLabelling::configureTextStyle(KvDbTextStyleTableRecord
 Korv::ErrorStatus QzUiPlanLabelling::modifyTexts() {
     KvDbDatabase* db = labellingDb();
     if (db == nullptr) return ZevaUtilUi::eLabelFailed;
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
     QelUiSelectionPrompt prompt(zeva::utilui::text(1034).GetString(), {KvDbText::desc(), KvDbMText::desc()});
     KvDbObjectIdArray ids;
     const int answer = prompt.run();

@@ -11,10 +11,12 @@
 #include "ZevaBaseDb/JnDbWindowManager.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaWindowDb/ZevaDbVarsWindow.h"
 #include "ZevaWindowUi/JnUiFreeMuntinsModeless.h"
 #include "ZevaWindowUi/ZevaUiAppWindow.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbEntities.h"
@@ -264,6 +266,7 @@ void createFreeMuntins() {
     JnDbWindowManager& service = JnDbWindowManager::instance();
     kvcore::setPickFirst({});
     Worksheet sheet;
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
     QelUiSelectionPrompt select(text(1003).GetString(), {KvDbPolyline::desc(), KvDbLine::desc()});
 
     KvDbObjectIdArray picked, consumed, blocks;

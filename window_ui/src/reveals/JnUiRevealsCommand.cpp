@@ -4,8 +4,10 @@
 
 #include "ZevaBaseDb/JnDbWindowManager.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaWindowUi/JnUiParametricalRevealsDlg.h"
 #include "ZevaWindowUi/JnUiWindowDialogManager.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
@@ -25,6 +27,7 @@ bool isAnchored(const KvDbObjectId& id) {
 } // namespace
 
 void zeva::window::cmdParametricalReveals() {
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
     QelUiSelectionPrompt select(text(1005).GetString(), {QelDbWindow::desc(), QelDbDoor::desc(), QelDbOpening::desc(),
                                                          QelDbWindowAssembly::desc()});
     KvDbObjectIdArray picked;

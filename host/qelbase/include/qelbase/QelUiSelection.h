@@ -18,8 +18,10 @@ namespace qel {
 // Results of selectEntities and selectEntity.
 enum SelectStatus : int { kSelectCancelled = 0, kSelectNothing = 1, kSelectKeyword = 2, kSelectDone = 3 };
 
-// Shows the prompt and lets the user select objects; only objects whose class is one of
-// `classes` or derives from one count (all objects with an empty list). kSelectDone with
+// Lets the user select objects, asking with `prompt` (ended by ": ") in place of the host's
+// "Select objects: "; only objects whose class is one of `classes` or derives from one count
+// (all objects with an empty list), the others are dropped with the message of the host's
+// filtered selection (kvcore::filteredOut). kSelectDone with
 // `ids` replaced by the selected objects; kSelectNothing when nothing (of those classes)
 // was selected and kSelectCancelled when the prompt was cancelled, `ids` unchanged.
 KV_EXPORT int selectEntities(const wchar_t* prompt, const std::vector<KvRxClass*>& classes, KvDbObjectIdArray& ids);

@@ -1,0 +1,9 @@
+#pragma once
+// What the plug-ins' selections say of the objects of other classes they leave out, "%d"
+// standing for their number; a command puts it in force around its selection prompt with
+// kvcore::FilteredMessage, so that every plug-in says it alike.
+namespace QzUiSelectionText {
+
+inline const wchar_t* filteredOut() { return L"%d Objekte wurden herausgefiltert."; }
+
+} // namespace QzUiSelectionText
