@@ -2,7 +2,7 @@
 # End to end: each plug-in's object selection asks with its own German prompt alone (the host's
 # "Select objects: " neither follows it nor stands on the line after it), and what its class
 # filter leaves out of the answer is said in German with the number left out: "N Objekte wurden
-# herausgefiltert.", where the host's own commands say "N were filtered out.". One row per
+# herausgefiltert." ("1 Objekt wurde herausgefiltert." for one), where the host's own commands say "N were filtered out.". One row per
 # selecting command (room, building part, shadow, roof representation and its removal, reference
 # planes, reveals), each answered with objects of its classes and ones of another class.
 set -euo pipefail
@@ -42,8 +42,10 @@ while IFS='|' read -r name modules answers prompt dropped; do
   if [ "$dropped" = 0 ]; then
     ! grep -q 'herausgefiltert' "$t" || fail "$name: a selection without a class filter drops nothing: $said"
   else
-    [ "$said" = "$dropped Objekte wurden herausgefiltert." ] ||
-      fail "$name: after the answer \"$said\", not \"$dropped Objekte wurden herausgefiltert.\""
+    # German says one object in the singular: "1 Objekt wurde", "2 Objekte wurden".
+    want="$dropped Objekte wurden herausgefiltert."
+    [ "$dropped" = 1 ] && want="1 Objekt wurde herausgefiltert."
+    [ "$said" = "$want" ] || fail "$name: after the answer \"$said\", not \"$want\""
   fi
 done <<'TABLE'
 room|ZevaAreasUi|ZEVA_AREA_ROOM;3,4;;@dialog ZevaAreasUi:1547 { set 1470 "01"~ set 1472 "1"~ ok };ZEVA_AREA_ROOM_RENUMBER;@select class:ZevaDbAreaRoom,class:QelDbWall#1|Flächenräume zum Nummerieren wählen|1

@@ -47,7 +47,7 @@ KvArray<KvDbObjectId> selectObjects(const CString& message, const wchar_t* class
     // The selection asks with the command's own prompt in place of the host's English one.
     const CString prompt = message + L": ";
     const wchar_t* prompts[2] = {prompt.GetString(), prompt.GetString()};
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
     const int rc = kvedSSGet(L":$", prompts, nullptr, &filter, ss);
     if (rc == RTCAN && cancelled != nullptr) *cancelled = true;
     if (rc == RTKWORD && keyword != nullptr) {
@@ -72,7 +72,7 @@ int selectNested(const CString& message, const wchar_t* classes, std::vector<kvc
     if (keyword != nullptr) keyword->Empty();
     if (keywords != nullptr) kvedInitGet(0, keywords);
     const CString prompt = L"\n" + message + L": ";
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
     const int rc = kvcore::getNestedSelection(prompt.GetString(), classes, picks);
     if (rc == RTKWORD && keyword != nullptr) {
         wchar_t word[512] = {0};

@@ -18,7 +18,7 @@ bool selectMassGroups(ads_name ss) {
     resbuf filter = {};
     filter.restype = 0;
     filter.resval.rstring = const_cast<wchar_t*>(L"QelDbMassGroup");
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
     for (;;) {
         const int rc = kvedSSGet(nullptr, nullptr, nullptr, &filter, ss);
         if (rc == RTNORM) return true;

@@ -486,7 +486,7 @@ namespace {
 bool selectEvaluated(unsigned promptId, const wchar_t* classes, std::vector<kvcore::NestedPick>& items) {
     std::vector<kvcore::NestedPick> picks;
     const CString prompt = L"\n" + zeva::areas::text(promptId) + L": ";
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
     if (kvcore::getNestedSelection(prompt.GetString(), classes, picks) != RTNORM) return false;
     items.clear();
     for (const kvcore::NestedPick& pick : picks)

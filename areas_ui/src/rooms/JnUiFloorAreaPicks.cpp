@@ -202,7 +202,8 @@ void JnUiAreasDialogManager::selectFloorAreaObjects(QzArray<JnDbFloorPlanAreaDwg
             const CString selectPrompt = L"\n" + zeva::areas::text(1027) + L": ";
             for (;;) {
                 std::vector<kvcore::NestedPick> selected;
-                const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+                const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(),
+                                                      QzUiSelectionText::filteredOutOne());
                 if (kvcore::getNestedSelection(selectPrompt.GetString(),
                                                L"QelDbWall,KvDbPolyline,QelDbCurtainWallLayout,QelsDbMember,"
                                                L"QelDbCurtainWallUnit,QelDbWindowAssembly",

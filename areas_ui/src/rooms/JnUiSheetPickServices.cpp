@@ -106,7 +106,7 @@ void JnUiAreasDialogManager::selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRo
     }
     std::vector<kvcore::NestedPick> picks;
     const CString prompt = L"\n" + zeva::areas::text(1022) + L": ";
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
     const int rc = kvcore::getNestedSelection(prompt.GetString(), L"ZevaDbAreaRoom,ZevaDbRoomGroup", picks);
     if (rc == RTNORM) {
         groupRoomsChanged = 0;

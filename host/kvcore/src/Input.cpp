@@ -1292,17 +1292,26 @@ bool selectionSetIds(const ads_name ss, std::vector<KvDbObjectId>& ids) {
 namespace {
 const wchar_t* const kHostFilteredOut = L"%d were filtered out.";
 std::wstring gFilteredOut = kHostFilteredOut;
+// The caller's text for a single object; empty where its text serves every count (the host's).
+std::wstring gFilteredOutOne;
 } // namespace
 
-FilteredMessage::FilteredMessage(const wchar_t* text) : mPrevious(gFilteredOut) {
-    if (text != nullptr) gFilteredOut = text;
+FilteredMessage::FilteredMessage(const wchar_t* text, const wchar_t* one)
+    : mPrevious(gFilteredOut), mPreviousOne(gFilteredOutOne) {
+    if (text != nullptr) {
+        gFilteredOut = text;
+        gFilteredOutOne = one != nullptr ? one : L"";
+    }
 }
 
-FilteredMessage::~FilteredMessage() { gFilteredOut = mPrevious; }
+FilteredMessage::~FilteredMessage() {
+    gFilteredOut = mPrevious;
+    gFilteredOutOne = mPreviousOne;
+}
 
 std::wstring filteredOut(std::size_t count) {
     // The count goes in as text, not through printf: the message is the caller's.
-    std::wstring said = gFilteredOut;
+    std::wstring said = count == 1 && !gFilteredOutOne.empty() ? gFilteredOutOne : gFilteredOut;
     const size_t at = said.find(L"%d");
     const std::wstring number = std::to_wstring(count);
     if (at == std::wstring::npos) said = number + L" " + said;

@@ -741,6 +741,8 @@ TEST_F(InputTest, ASelectionsFilterSaysWhatItDroppedInTheCallersWords) {
         }
         const kvcore::FilteredMessage inner(L"%d weg, %d bleibt");
         EXPECT_NE(selectAll().find(L"\n2 weg, %d bleibt\n"), std::wstring::npos) << "the first %d is the count";
+        const kvcore::FilteredMessage counted(L"%d weg", L"eins weg");
+        EXPECT_NE(selectAll().find(L"\n2 weg\n"), std::wstring::npos) << "the singular's text is for one object only";
     }
     EXPECT_EQ(selectAll().find(L"Ausgelassen"), std::wstring::npos) << "the host's words again";
     EXPECT_NE(selectAll().find(host), std::wstring::npos);

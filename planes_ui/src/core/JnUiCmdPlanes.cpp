@@ -71,7 +71,7 @@ bool zeva::planes::selectObjectsToConnect(KvDbObjectIdArray& ids) {
     classes.push_back(QelDbDimensionGroup::desc());
 
     KvDbObjectIdArray selected;
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
     if (qel::selectEntities(text(1001).GetString(), classes, selected) != qel::kSelectDone) return false;
     ids.setLogicalLength(0);
     for (int i = 0; i < selected.length(); ++i) {

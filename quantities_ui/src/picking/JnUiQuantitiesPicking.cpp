@@ -163,7 +163,7 @@ bool selectNested(const wchar_t* prompt, const wchar_t* classes, std::vector<kvc
     if (keywords != nullptr) (void)kvedInitGet(0, keywords);
     // The answer stands apart from the question, as after the host's own prompts.
     const CString shown = CString(L"\n") + prompt + L": ";
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
     const int result = kvcore::getNestedSelection(shown.GetString(), classes, out);
     if (result == RTCAN) return false;
     if (result == RTKWORD) {

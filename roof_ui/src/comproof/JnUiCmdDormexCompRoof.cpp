@@ -179,7 +179,7 @@ void JnUiCmdDormex::compRoof() {
 }
 
 void JnUiCmdDormex::compRoofConvert() {
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
     QelUiSelectionPrompt selection(text(1014).GetString(), {QelDbMassElem::desc()});
     for (;;) {
         const int rc = selection.run();

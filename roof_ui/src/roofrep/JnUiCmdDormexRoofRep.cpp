@@ -45,7 +45,7 @@ void JnUiCmdDormex::undoRoofRep() {
         return;
     }
     // Enter: the objects to free from the representation.
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
     QelUiSelectionPrompt selection(zeva::roofui::text(1021).GetString(),
                                    {QelDbRoof::desc(), QelDbRoofSlab::desc(), QelDbMassElem::desc(), QelDbWall::desc(),
                                     QelDbWindow::desc(), QelDbWindowAssembly::desc()});

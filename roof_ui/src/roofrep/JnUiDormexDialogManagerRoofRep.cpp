@@ -197,7 +197,7 @@ bool JnUiDormexDialogManager::selectRoofRepObjects(KvDbObjectIdArray& roofs, KvD
     KvDbObjectIdArray chosen;
     for (;;) {
         KvDbObjectIdArray picked;
-        const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+        const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
         const int result = qel::selectEntities(
             roofPrompt.GetString(), {QelDbRoof::desc(), QelDbMassElem::desc(), QelDbRoofSlab::desc()}, picked);
         if (result == qel::kSelectCancelled || result == qel::kSelectNothing) return false;
@@ -216,7 +216,7 @@ bool JnUiDormexDialogManager::selectRoofRepObjects(KvDbObjectIdArray& roofs, KvD
         kvedAnswerRefused(zeva::roofui::text(4015).GetString());
     }
     roofs = chosen;
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
     KvDbObjectIdArray below;
     const int result =
         qel::selectEntities(zeva::roofui::text(1021).GetString(),

@@ -248,7 +248,7 @@ void JnUiGaebDialogManager::selectObjects(KvDbObjectIdArray& ids) {
     const CString prompt = zeva::gaebui::text(1008);
     for (;;) {
         KvDbObjectIdArray picked;
-        const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+        const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
         const int status = qel::selectEntities(prompt.GetString(), pickClasses(), picked);
         if (status == qel::kSelectCancelled) return;
         if (status == qel::kSelectNothing) {

@@ -199,7 +199,7 @@ void JnUiImportAlienDwgDialog::pickObjects() {
     displayDialog(false);
     KvDbObjectIdArray picked;
     for (;;) {
-        const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+        const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
         const int status = qel::selectEntities(text(1045).GetString(), {}, picked);
         if (status == qel::kSelectDone || status == qel::kSelectNothing) break;
         if (status == qel::kSelectCancelled) {

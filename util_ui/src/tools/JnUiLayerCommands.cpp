@@ -63,7 +63,7 @@ void OffLayersWatcher::goodbye(const KvDbDatabase* db) {
 
 // The selection prompt 1003; true with the objects when it ends normally.
 bool selectObjects(KvDbObjectIdArray& ids) {
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
     QelUiSelectionPrompt prompt(text(1003).GetString(), {});
     if (prompt.run() != QelUiPrompt::kValid) return false;
     ids = prompt.ids();

@@ -306,7 +306,7 @@ void expandLines() {
     kv::setConstantColorIndex<1>(edge);
     edge->downgradeOpen();
 
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
     QelUiSelectionPrompt select(text(1013).GetString(), {KvDbLine::desc()});
     if (select.run() == QelUiPrompt::kValid) {
         const KvDbObjectIdArray& ids = select.ids();

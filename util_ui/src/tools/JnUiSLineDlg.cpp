@@ -394,7 +394,7 @@ void JnUiSLineDlg::onDefine() {
     bool defined = false;
     KvDbObjectIdArray ids;
     for (;;) {
-        const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+        const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
         QelUiSelectionPrompt pattern(uu::text(1048).GetString(),
                                      {KvDbPolyline::desc(), KvDbPoint::desc(), KvDbSpline::desc(), KvDbLine::desc(),
                                       KvDbArc::desc(), KvDbEllipse::desc(), KvDbCircle::desc()});

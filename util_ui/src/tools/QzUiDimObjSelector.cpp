@@ -45,7 +45,7 @@ QzUiDimObjSelector& QzUiDimObjSelector::instance() {
 
 void QzUiDimObjSelector::selectDimensionedObjects() {
     KvDbObjectIdArray picked;
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
     if (qel::selectEntities(QelResMgr::getString(L"ZevaBaseUi", 1029).c_str(), {QelDbDimensionGroup::desc()}, picked) !=
         qel::kSelectDone)
         return;

@@ -190,7 +190,7 @@ void QzUiDoubleCheckDlg::selectObjects() {
     displayDialog(false);
     mSelection.removeAll();
     KvDbObjectIdArray picked;
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
     if (qel::selectEntities(doubleCheckText(10125).GetString(), {}, picked) == qel::kSelectDone) mSelection = picked;
     CString count;
     count.Format(L"%d", mSelection.length());

@@ -259,7 +259,7 @@ Korv::ErrorStatus QzUiPlanLabelling::configureTextStyle(KvDbTextStyleTableRecord
 Korv::ErrorStatus QzUiPlanLabelling::modifyTexts() {
     KvDbDatabase* db = labellingDb();
     if (db == nullptr) return ZevaUtilUi::eLabelFailed;
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
     QelUiSelectionPrompt prompt(zeva::utilui::text(1034).GetString(), {KvDbText::desc(), KvDbMText::desc()});
     KvDbObjectIdArray ids;
     const int answer = prompt.run();

@@ -266,7 +266,7 @@ void createFreeMuntins() {
     JnDbWindowManager& service = JnDbWindowManager::instance();
     kvcore::setPickFirst({});
     Worksheet sheet;
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
     QelUiSelectionPrompt select(text(1003).GetString(), {KvDbPolyline::desc(), KvDbLine::desc()});
 
     KvDbObjectIdArray picked, consumed, blocks;

@@ -27,7 +27,7 @@ bool isAnchored(const KvDbObjectId& id) {
 } // namespace
 
 void zeva::window::cmdParametricalReveals() {
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut());
+    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
     QelUiSelectionPrompt select(text(1005).GetString(), {QelDbWindow::desc(), QelDbDoor::desc(), QelDbOpening::desc(),
                                                          QelDbWindowAssembly::desc()});
     KvDbObjectIdArray picked;
