@@ -97,6 +97,8 @@ check_run "$WORK"
 #     10.00 - 5.25 = 4.75 (bills 4.752)
 #   west face 3.50 x 2.50 = 8.75
 #   walls together 4.74 + 9.69 + 4.75 + 8.75 = 27.93; bills 4.752 + 9.692 + 4.752 + 8.750 = 27.946
+#   the summary's window surfaces, its rows as shown, 2.63 + 2.63 + 5.25 = 10.51 (it stated each
+#     wall's windows rounded once, 5.25 + 5.25 = 10.50)
 #   perimeter 2 x 4.0008 + 3.50 + 3.876987 = 15.378587 -> 15.38
 #   floor 4.0008 x 3.50 + 2.50^2 (asin 0.7 - 0.7 sqrt 0.51) = 14.0028 + 1.721859 = 15.724659 -> 15.72
 rm -rf "$WORK/xl" "$WORK/c"
@@ -136,7 +138,7 @@ total = next((walls.get(("M", r)) for (c, r) in walls if c == "C" and walls[(c, 
 expect("the sheet's wall sum", total, 27.93)
 summary = xlsxcells.sheet_cells(workbook, "Zusammenfassung")
 labels = {summary.get(("C", r)): summary.get(("D", r)) for (c, r) in summary if c == "C" and summary.get(("A", r)) == "01"}
-expect("the summary's walls", labels.get("Putz"), 27.93)
+expect("the summary's walls and window surfaces", (labels.get("Putz"), labels.get("Fensterflächen")), (27.93, 10.51))
 room = next(ET.parse(sheet_xml).getroot().iter("Room"))
 xml_walls = [(float(w.get("Length")), float(w.get("Area")), [float(m.get("Area")) for m in w.iter("Material")],
               [float(s.get("Area")) for s in w.iter("SubArea")]) for w in room.iter("Wall")]
