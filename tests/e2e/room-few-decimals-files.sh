@@ -79,4 +79,83 @@ for line in bad:
 sys.exit(1 if bad else 0)
 PY
 check_run "$WORK"
-echo "a room of a few more decimals than the drawing's: each quantity rounded in the room workbook, as the bills state it"
+# A second room: the east wall curved, two windows of 2.625 m2 in the south wall and two equal
+# ones in the north wall. Centre lines (20, 30)-(X, 30), an arc (X, 30)-(X, 33.8) bulging east,
+# (X, 33.8)-(20, 33.8), (20, 33.8)-(20, 30), walls 0.30 x 2.50. The arc's inner face has the
+# radius q = 2.50 about C = (xc, 31.9) (its centre line 2.65); the straight faces y = 30.15 and
+# 33.65 lie 1.75 from C and meet it at xc + 2.50 cos(asin 0.7) = xc + 1.785357, so with
+# xc = 24.1508 - 1.785357 = 22.365443 both run 20.15-24.1508, 4.0008 long. The centre line ends
+# at X = xc + sqrt(2.65^2 - 1.9^2) = 24.212738, sweeping 2 asin(1.9 / 2.65) = 91.6116 deg
+# (bulge tan(sweep / 4) = 0.4224761473). By hand:
+#   curved face 2 x 2.50 x asin 0.7 = 3.876987 long, x 2.50 = 9.692469 -> 9.69 (bills 9.692)
+#   south face 10.002 -> 10.00 less windows 1.25 x 2.10 and 1.75 x 1.50, each 2.625 -> 2.63:
+#     the wall 10.00 - 2.63 - 2.63 = 4.74 in the sheet and the room XML (whose wall stated
+#     10.002 - 5.25 = 4.752 -> 4.75, one room with two figures); bills 10.002 - 2 x 2.625 = 4.752
+#   north face 10.00 less two equal windows 1.25 x 2.10, one sub-area of two pieces: 5.25 in the
+#     sheet's row, the XML's sub-area and its material (which stated one window, 2.63, and
+#     7.37) and 5.250 of 2 pieces in the bills (which deducted one, 2.625 of 1 piece); the wall
+#     10.00 - 5.25 = 4.75 (bills 4.752)
+#   west face 3.50 x 2.50 = 8.75
+#   walls together 4.74 + 9.69 + 4.75 + 8.75 = 27.93; bills 4.752 + 9.692 + 4.752 + 8.750 = 27.946
+#   the summary's window surfaces, its rows as shown, 2.63 + 2.63 + 5.25 = 10.51 (it stated each
+#     wall's windows rounded once, 5.25 + 5.25 = 10.50)
+#   perimeter 2 x 4.0008 + 3.50 + 3.876987 = 15.378587 -> 15.38
+#   floor 4.0008 x 3.50 + 2.50^2 (asin 0.7 - 0.7 sqrt 0.51) = 14.0028 + 1.721859 = 15.724659 -> 15.72
+rm -rf "$WORK/xl" "$WORK/c"
+cat > "$WORK/d.scene" <<'SCENE'
+units metres
+material M
+wallstyle W M=M
+wall 20 30 24.2127382131 30 0.3 2.5
+wall 24.2127382131 30 24.2127382131 33.8 0.3 2.5 0.4224761473
+wall 24.2127382131 33.8 20 33.8 0.3 2.5
+wall 20 33.8 20 30 0.3 2.5
+window 1 0.8 0.2 1.25 2.1
+window 1 2.4 0.8 1.75 1.5
+window 3 0.8 0.2 1.25 2.1
+window 3 2.4 0.2 1.25 2.1
+SCENE
+room_road
+python3 - "$E2E_DIR" "${files[@]}" "$WORK/c/out/room-sheet/d_rmm.xml" <<'PY' || fail "the curved room's walls are not one figure in every file"
+import re
+import sys
+from xml.etree import ElementTree as ET
+sys.path.insert(0, sys.argv[1])
+import gaebsums
+import xlsxcells
+workbook, bill2000, bill, sheet_xml = sys.argv[2:6]
+bad = []
+def expect(what, got, want):
+    if got != want:
+        bad.append("%s is %r, not %r" % (what, got, want))
+walls = xlsxcells.sheet_cells(workbook, "Wandflächen")
+rows = sorted(r for (c, r) in walls if c == "C" and str(walls[(c, r)]).startswith("Wand"))
+expect("the sheet's rows (wall, part, area)", [(walls[("C", r)], walls.get(("G", r)), walls.get(("M", r))) for r in rows],
+       [("Wand1_W", "Gesamtfläche", 10.0), ("Wand1_W", "Fenster1", -2.63), ("Wand1_W", "Fenster2", -2.63),
+        ("Wand2_W", "Gesamtfläche", 9.69), ("Wand3_W", "Gesamtfläche", 10.0), ("Wand3_W", "Fenster1", -5.25),
+        ("Wand4_W", "Gesamtfläche", 8.75)])
+total = next((walls.get(("M", r)) for (c, r) in walls if c == "C" and walls[(c, r)] == "Summe Raum Wände"), None)
+expect("the sheet's wall sum", total, 27.93)
+summary = xlsxcells.sheet_cells(workbook, "Zusammenfassung")
+labels = {summary.get(("C", r)): summary.get(("D", r)) for (c, r) in summary if c == "C" and summary.get(("A", r)) == "01"}
+expect("the summary's walls and window surfaces", (labels.get("Putz"), labels.get("Fensterflächen")), (27.93, 10.51))
+room = next(ET.parse(sheet_xml).getroot().iter("Room"))
+xml_walls = [(float(w.get("Length")), float(w.get("Area")), [float(m.get("Area")) for m in w.iter("Material")],
+              [float(s.get("Area")) for s in w.iter("SubArea")]) for w in room.iter("Wall")]
+expect("the room XML's walls (length, area, material, sub-areas)", xml_walls,
+       [(4.0, 4.74, [4.74], [10.0, 2.63, 2.63]), (3.88, 9.69, [9.69], [9.69]), (4.0, 4.75, [4.75], [10.0, 5.25]),
+        (3.5, 8.75, [8.75], [8.75])])
+around = room.find("Circumference")
+expect("the room XML's perimeter and floor", (float(around.get("Length")), float(around.find("SubArea").get("Area"))),
+       (15.38, 15.72))
+expect("the GAEB 2000 bill's wall sum", gaebsums.room_wall_sum(bill2000), "27.946")
+expect("the GAEB DA XML bill's wall sum", gaebsums.room_wall_sum(bill), "27.946")
+text = open(bill2000, encoding="cp1252").read()
+pair = re.search(r"Mengen-IDs: 3, 4.*?Stückzahl: ([0-9.]+) St.*?\[Menge\]([0-9.]+)", text, re.S)
+expect("the GAEB 2000 bill's two equal windows (pieces, area)", pair and pair.groups(), ("2.000", "5.250"))
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+check_run "$WORK"
+echo "rooms of a few more decimals than the drawing's, one with a curved wall and two openings in a wall: each wall one figure in the workbook, the XML and the bills"

@@ -57,6 +57,9 @@ public:
 
 private:
     HRESULT buildRoomsDocument(IXMLDOMDocument* doc, const JnDbQntRoomCalculationData& rooms);
+    /// A room sub-area's signed area in square metres as its material total adds it (none without
+    /// its VOB flag), `shown` rounded to the drawing's area decimals as the file writes it.
+    double roomSubAreaArea(const QzQntSubAreaData& subArea, bool shown) const;
     void writeRoomMaterials(const QzArray<QzQntSubAreaData>& subAreas, IXMLDOMDocument* doc, IXMLDOMNode* node);
     void writeRoomSubArea(QzQntSubAreaData subArea, IXMLDOMDocument* doc, IXMLDOMNode* parent, int ply);
     HRESULT buildBuildPartsDocument(IXMLDOMDocument* doc, const QzArray<QzQntEntityData>& entities);

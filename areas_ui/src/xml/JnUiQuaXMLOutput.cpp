@@ -3,6 +3,7 @@
 /// differs comes from the configuration the writing plug-in hands over.
 #include "ZevaAreasUi/JnUiQuaXMLOutput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -61,6 +62,13 @@ double numberAt(const QzQuantitiesData* q, size_t i, bool& has) {
     const std::vector<double> n = numbersOf(q);
     has = i < n.size();
     return has ? n[i] : 0.0;
+}
+
+// The pieces a sub-area stands for: equal openings of one surface are kept as one sub-area whose
+// record lists each one's number, so its area is that of all of them, as the room workbook and
+// the bills state it.
+double piecesOf(const QzQuantitiesData* q) {
+    return q == nullptr ? 1.0 : static_cast<double>(std::max<INT_PTR>(1, q->mainIds.GetSize()));
 }
 
 } // namespace
@@ -242,7 +250,20 @@ HRESULT JnUiQuaXMLOutput::buildRoomsDocument(IXMLDOMDocument* doc, const JnDbQnt
                 if (auto* w = as<QzQntWallData>(q)) {
                     putLength(o, L"Length", w->length);
                     putLength(o, L"Height", w->height);
-                    putArea(o, L"Area", w->area);
+                    // A wall that is its sub-areas' sum (its face less its openings) states the
+                    // sum of those sub-areas as the file writes them, as the room workbook adds
+                    // its rows: a face of 10.00 less two windows of 2.63 is 4.74, never the 4.75
+                    // its unrounded figure would show. A wall of a figure of its own keeps it.
+                    const QzArray<QzQntSubAreaData>& parts = e.subAreaArray();
+                    double exact = 0.0, written = 0.0;
+                    for (INT_PTR a = 0; a < parts.GetSize(); ++a) {
+                        exact += roomSubAreaArea(parts[a], false);
+                        written += roomSubAreaArea(parts[a], true);
+                    }
+                    const double area = w->area * f2_;
+                    if (!parts.IsEmpty() && std::fabs(exact - area) <= 1e-9 * std::max(1.0, std::fabs(area)))
+                        setAttrDouble(o, L"Area", written, areaDecimals_);
+                    else putArea(o, L"Area", w->area);
                 }
                 break;
             case 2:
@@ -295,6 +316,34 @@ HRESULT JnUiQuaXMLOutput::buildRoomsDocument(IXMLDOMDocument* doc, const JnDbQnt
     return declaration;
 }
 
+double JnUiQuaXMLOutput::roomSubAreaArea(const QzQntSubAreaData& s, bool shown) const {
+    double v = 0.0;
+    if (s.vobArea(0)) {
+        const QzQuantitiesData* q = s.quantities();
+        bool has = false;
+        switch (s.subEntity()) {
+        case zeva::kSubAreaDoor:
+        case zeva::kSubAreaOpening:
+        case zeva::kSubAreaWindow:
+            if (auto* fl = as<QzQntFilingData>(q)) v = fl->area * piecesOf(q);
+            break;
+        case zeva::kSubAreaPolyline:
+        case zeva::kSubAreaWall: v = numberAt(q, 0, has); break;
+        case zeva::kSubAreaBeam:
+        case zeva::kSubAreaColumn:
+        case zeva::kSubAreaSlab:
+        case zeva::kSubAreaWindowAssembly:
+            if (auto* st = as<QzQntStructureData>(q)) v = st->area;
+            else v = numberAt(q, 2, has);
+            break;
+        default: break;
+        }
+    }
+    v *= f2_;
+    if (shown) v = QzDbUtils::shownValue(v, static_cast<int>(areaDecimals_));
+    return s.subtract() ? -v : v;
+}
+
 void JnUiQuaXMLOutput::writeRoomMaterials(const QzArray<QzQntSubAreaData>& subs, IXMLDOMDocument* doc,
                                           IXMLDOMNode* node) {
     if (subs.IsEmpty()) return;
@@ -302,31 +351,8 @@ void JnUiQuaXMLOutput::writeRoomMaterials(const QzArray<QzQntSubAreaData>& subs,
     const std::wstring main = subs[0].surface().GetString();
     for (INT_PTR i = 0; i < subs.GetSize(); ++i) {
         const QzQntSubAreaData& s = subs[i];
-        double v = 0.0;
-        if (s.vobArea(0)) {
-            const QzQuantitiesData* q = s.quantities();
-            bool has = false;
-            switch (s.subEntity()) {
-            case zeva::kSubAreaDoor:
-            case zeva::kSubAreaOpening:
-            case zeva::kSubAreaWindow:
-                if (auto* fl = as<QzQntFilingData>(q)) v = fl->area;
-                break;
-            case zeva::kSubAreaPolyline:
-            case zeva::kSubAreaWall: v = numberAt(q, 0, has); break;
-            case zeva::kSubAreaBeam:
-            case zeva::kSubAreaColumn:
-            case zeva::kSubAreaSlab:
-            case zeva::kSubAreaWindowAssembly:
-                if (auto* st = as<QzQntStructureData>(q)) v = st->area;
-                else v = numberAt(q, 2, has);
-                break;
-            default: break;
-            }
-        }
         // A material's total adds its sub-areas as the file writes them.
-        v = QzDbUtils::shownValue(v * f2_, static_cast<int>(areaDecimals_));
-        if (s.subtract()) v = -v;
+        const double v = roomSubAreaArea(s, true);
         const std::wstring name = s.surface().GetString();
         totals[name] += v;
         if (name != main) totals[main] += v;
@@ -368,7 +394,7 @@ void JnUiQuaXMLOutput::writeRoomSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc
             putLength(e, L"Length", fl->width);
             putLength(e, L"Height", fl->height);
             putLength(e, L"Rise", fl->rise);
-            putArea(e, L"Area", fl->area);
+            putArea(e, L"Area", fl->area * piecesOf(q));
         }
         setAttrBool(e, L"VobArea", s.vobArea(0));
         setAttrString(e, L"Type", type);

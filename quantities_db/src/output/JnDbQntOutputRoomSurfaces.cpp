@@ -4,6 +4,7 @@
 /// price; wall surfaces also total their windows and window assemblies.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "OutputCells.h"
 #include "OutputServices.h"
@@ -148,7 +149,9 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputWallSurfaces(const JnDb
             }
             cells << addShortLeaf(L"_Number", S.number(), surface);
             const auto* W = dynamic_cast<const QzQntWallData*>(S.quantities());
-            double windows = 0.0, assemblies = 0.0;
+            // Each window row's area on its own: the summary rounds each as the walls sheet shows
+            // its row and adds those, so two windows of 2.625 state 5.26, not 5.25 rounded once.
+            std::vector<double> windows, assemblies;
             const double price = writeSurfaceParts(
                 cells, *this, calcRoom, S, surface, [&](const QzQntSubAreaData& A, INT_PTR k, QzAttrNode* part) {
                     const int code = A.subEntity();
@@ -180,8 +183,8 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputWallSurfaces(const JnDb
                         row.area = (K - cut) * c;
                         row.innerReveal = filling->roomRevealArea * L2 * c;
                         writeWallRow(cells, row, part);
-                        if (code == 3) windows += K * c;
-                        if (code == 10) assemblies += K * c;
+                        if (code == 3) windows.push_back(K * c);
+                        if (code == 10) assemblies.push_back(K * c);
                     } else if (pline != nullptr || beam != nullptr) {
                         const QzQuantitiesData& R =
                             pline != nullptr ? static_cast<const QzQuantitiesData&>(*pline) : *beam;
@@ -194,15 +197,19 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputWallSurfaces(const JnDb
                         writeWallRow(cells, row, part);
                     }
                 });
-            for (const auto& total : {std::make_pair(L"_WindowSurfaces", windows),
-                                      std::make_pair(L"_WindowAssemblySurfaces", assemblies)}) {
-                QzAttrNode* totalNode = qntout::newTextNode(L"_SubArea", total.first);
-                if (totalNode == nullptr) {
-                    cells << qntout::kNoMemory;
-                    continue;
+            for (const auto& total : {std::make_pair(L"_WindowSurfaces", &windows),
+                                      std::make_pair(L"_WindowAssemblySurfaces", &assemblies)}) {
+                // A surface without such a row still states the kind, at 0.
+                if (total.second->empty()) total.second->push_back(0.0);
+                for (const double area : *total.second) {
+                    QzAttrNode* totalNode = qntout::newTextNode(L"_SubArea", total.first);
+                    if (totalNode == nullptr) {
+                        cells << qntout::kNoMemory;
+                        continue;
+                    }
+                    cells << addRealLeaf(L"_Area", area, totalNode);
+                    surface->addChild(totalNode);
                 }
-                cells << addRealLeaf(L"_Area", total.second, totalNode);
-                surface->addChild(totalNode);
             }
             cells << addRealLeaf(L"_TotalPriceCumulated", price, surface);
             roomNode->addChild(surface);

@@ -1,11 +1,20 @@
 /// \file The positions of the room bill's sub-areas: wall, floor and ceiling surfaces,
 /// perimeter and furnishing objects.
+#include <algorithm>
+
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
 namespace {
+
+// The pieces a sub-area stands for: equal openings of one surface are kept as one sub-area whose
+// record lists each one's number, so its area, reveal and count are those of all of them, as the
+// room workbook states the row.
+double gaebBillRoomPieces(const QzQuantitiesData& record) {
+    return static_cast<double>(std::max<INT_PTR>(1, record.mainIds.GetSize()));
+}
 
 struct GaebBillRoomRow {
     unsigned shortText;
@@ -57,7 +66,8 @@ void gaebBillRoomSlabSide(Writer& writer, const QzQntSubAreaData& subArea, bool 
     case zeva::kSubAreaOpening:
     case zeva::kSubAreaWindow:
         if (const auto* filing = dynamic_cast<const QzQntFilingData*>(record)) {
-            gaebBillRoomRows(writer, subArea, {{5021, filing->area, 5330, true}}, sum);
+            const double pieces = gaebBillRoomPieces(*filing);
+            gaebBillRoomRows(writer, subArea, {{5021, filing->area * pieces, 5330, true}}, sum);
             const QzQntSlabData* slab = nullptr;
             if (floor && subArea.subEntity() == zeva::kSubAreaDoor && writer.subAreaNumber == 2 &&
                 writer.currentRoom != nullptr && writer.subEntityIndex >= 0 &&
@@ -67,7 +77,7 @@ void gaebBillRoomSlabSide(Writer& writer, const QzQntSubAreaData& subArea, bool 
             if (slab != nullptr)
                 gaebBillRoomRows(writer, subArea,
                                  {{5068, slab->thresholdArea, 5330, false, &JnUiGaebRoomTotals::thresholdArea}}, sum);
-            gaebBillRoomRows(writer, subArea, {{5026, 1.0, 5332, false}}, sum);
+            gaebBillRoomRows(writer, subArea, {{5026, pieces, 5332, false}}, sum);
         }
         break;
     case zeva::kSubAreaColumn:
@@ -99,15 +109,17 @@ void JnUiGaebBillOutput::writeRoomWallItems(const QzQntSubAreaData& subArea) {
     case zeva::kSubAreaOpening:
     case zeva::kSubAreaWindow:
     case zeva::kSubAreaWindowAssembly:
-        if (const auto* f = dynamic_cast<const QzQntFilingData*>(record))
+        if (const auto* f = dynamic_cast<const QzQntFilingData*>(record)) {
+            const double pieces = gaebBillRoomPieces(*f);
             gaebBillRoomRows(*this, subArea,
                              {{5031, f->width, 5329, false},
                               {5030, f->height, 5329, false},
                               {5032, f->rise, 5329, false},
-                              {5021, f->area, 5330, true},
-                              {5023, f->roomRevealArea, 5330, false, &JnUiGaebRoomTotals::revealArea},
-                              {5026, 1.0, 5332, false}},
+                              {5021, f->area * pieces, 5330, true},
+                              {5023, f->roomRevealArea * pieces, 5330, false, &JnUiGaebRoomTotals::revealArea},
+                              {5026, pieces, 5332, false}},
                              &JnUiGaebRoomTotals::wallArea);
+        }
         break;
     case zeva::kSubAreaColumn:
         if (const auto* column = dynamic_cast<const QzQntColumnData*>(record))
