@@ -1820,4 +1820,102 @@ TEST_F(FillingTest, ARectangularCornerWindowsLegsTakeTheMitredOutlineFromEachPly
         }
     }
 }
+// The same corner (walls of two plies, the 3.0 x 1.5 window on 0.90 turning 2.6 into B) where the
+// take-off cannot measure the leg on its outline alone and cuts the modeler's body instead: each
+// leg must still lose what the host's wall body loses, the open corner past the joint included,
+// and each face what the straight path gives it, 1.5 (L - y) at the face depth y.
+// - a body modifier on A's Mauer far from the window (a box 0.5 long through the wall at x 1.0 ..
+//   1.5, below the sill): the figures of the plain leg above, A 1.0584 / 0.5616 (1.5 x 0.36 x 3.0 =
+//   1.62), B 0.9144 / 0.4896 (1.5 x 0.36 x 2.6 = 1.404), faces A 4.23 / 4.59 / 4.59 / 4.77 and B
+//   3.63 / 3.99 / 3.99 / 4.17;
+// - walls 2.00 high, lower than the window's head (2.40): the hole stands 2.00 - 0.90 = 1.10 high,
+//   every figure 1.1 / 1.5 of the plain one: A 1.1 (0.72 - 0.0144) = 0.77616 and 1.1 (0.36 +
+//   0.0144) = 0.41184 (1.1 x 0.36 x 3.0 = 1.188), B 1.1 x 0.6096 = 0.67056 and 1.1 x 0.3264 =
+//   0.35904 (1.0296); faces 1.1 (L - y): A 3.102 / 3.366 / 3.366 / 3.498, B 2.662 / 2.926 / 2.926 /
+//   3.058. The faces the wall's top cuts keep the part past the joint on the outer side, which
+//   the hole's own faces alone do not show (there 1.1 L, A 3.3 and B 2.86).
+// The body loss is the host's wall body with the window's hole switched off less with it. The old
+// cut stopped the leg at the joint: t u / 8 x the hole's height less (A 1.5 x 0.0162 = 0.0243).
+TEST_F(FillingTest, ACornerWindowsLegMeasuredOnTheModelersBodyLosesWhatTheWallBodyLoses) {
+    struct Row {
+        const char* name;
+        double wallHeight;
+        bool modifier;
+        std::vector<double> a, b, facesA, facesB;
+    } rows[] = {
+        {"body modifier",
+         2.75,
+         true,
+         {1.0584, 0.5616},
+         {0.9144, 0.4896},
+         {4.23, 4.59, 4.59, 4.77},
+         {3.63, 3.99, 3.99, 4.17}},
+        {"wall below the head",
+         2.0,
+         false,
+         {0.77616, 0.41184},
+         {0.67056, 0.35904},
+         {3.102, 3.366, 3.366, 3.498},
+         {2.662, 2.926, 2.926, 3.058}},
+    };
+    KvGePoint3d at(40, 30, 0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        at += KvGeVector3d(20, 0, 0);
+        const KvDbObjectId wallA = straightTwoPlies(*this, at, at + KvGeVector3d(8, 0, 0), row.wallHeight),
+                           wallB = straightTwoPlies(*this, at + KvGeVector3d(8, 0, 0), at + KvGeVector3d(8, 6, 0),
+                                                    row.wallHeight);
+        if (row.modifier) {
+            KvDbObjectPointer<QelDbWall> w(wallA, KvDb::kForWrite);
+            ASSERT_EQ(w->addBodyModifier(
+                          QelBodyModifier::kSubtract, 1,
+                          Volumod::Body::box(Volumod::Point3d(1.0, -1.0, 0.2), Volumod::Vector3d(0.5, 2.0, 0.4))),
+                      Korv::eOk);
+        }
+        const KvDbObjectId id = fill(new QelDbWindow, wallA, 3.0, 1.5, 5.0);
+        turnAtCorner(id, wallA, wallB);
+        {
+            KvDbObjectPointer<QelDbWall> w(wallB, KvDb::kForWrite);
+            ASSERT_EQ(w->addOpening(id), Korv::eOk);
+        }
+        for (const auto& [owner, plies, faces] :
+             {std::tuple{wallA, row.a, row.facesA}, std::tuple{wallB, row.b, row.facesB}}) {
+            // What the host's body of the wall loses to the window.
+            double lost = 0.0;
+            {
+                KvDbObjectPointer<QelDbWall> w(owner, KvDb::kForWrite);
+                Volumod::Body with, without;
+                ASSERT_EQ(w->bodyLocal(with), Korv::eOk);
+                w->setOpeningSwitch(false);
+                ASSERT_EQ(w->bodyLocal(without), Korv::eOk);
+                w->setOpeningSwitch(true);
+                lost = without.volume() - with.volume();
+            }
+            KvDbObject* open = nullptr;
+            ASSERT_EQ(kvdbOpenObject(open, id, KvDb::kForRead), Korv::eOk);
+            adapter->setOwnerId(owner);
+            adapter->setOwnerLocation(at + KvGeVector3d(8, 0, 0.9));
+            adapter->setObject(open);
+            QzArray<double> volumes, second, first;
+            double volume = 0.0;
+            EXPECT_EQ(adapter->getVMRVolume(open, volume, volumes), Korv::eOk);
+            EXPECT_EQ(adapter->getArea(second, first), Korv::eOk);
+            adapter->setObject(nullptr);
+            adapter->setOwnerId(KvDbObjectId());
+            open->close();
+            EXPECT_NEAR(volume, plies[0] + plies[1], 1e-9);
+            EXPECT_NEAR(volume, lost, 1e-9) << "the wall body's loss";
+            ASSERT_EQ(volumes.GetSize(), 2);
+            EXPECT_NEAR(volumes[0], plies[0], 1e-9);
+            EXPECT_NEAR(volumes[1], plies[1], 1e-9);
+            // Mauer second / first, Daemm second / first.
+            ASSERT_EQ(second.GetSize(), 2);
+            ASSERT_EQ(first.GetSize(), 2);
+            EXPECT_NEAR(second[0], faces[0], 1e-9);
+            EXPECT_NEAR(first[0], faces[1], 1e-9);
+            EXPECT_NEAR(second[1], faces[2], 1e-9);
+            EXPECT_NEAR(first[1], faces[3], 1e-9);
+        }
+    }
+}
 } // namespace

@@ -53,8 +53,9 @@ public:
     KvRxObject* object() const { return mObject; }
     /// A corner window's body (drawing coordinates) in its owner wall: turned round the
     /// corner for the connected wall, and cut at the plane halving the corner; nothing for
-    /// other objects or without an owner wall.
-    void cutAtCorner(const QelDbOpeningBase* opening, Volumod::Body& body) const;
+    /// other objects or without an owner wall. False where the cut was refused (the body
+    /// is then kept whole) or nothing was cut.
+    bool cutAtCorner(const QelDbOpeningBase* opening, Volumod::Body& body) const;
     /// The first half of that: a corner window's body turned round the corner into the
     /// connected wall when that is the owner wall, not cut; nothing otherwise.
     void turnAtCorner(const QelDbOpeningBase* opening, Volumod::Body& body) const;
@@ -222,6 +223,16 @@ protected:
     /// the mitre (no post stands in the corner): the outline's edge at the joint, swept that far.
     void takeOpenCornerOnFaces(QelDbOpeningBase* o, const QelDbWall* wall, QzArray<double>& left,
                                QzArray<double>& right);
+    /// The open corner past a corner window's joint in the owner wall (a straight one, `wall` open),
+    /// in wall coordinates: the leg's outline edge on the joint's line swept away from the leg, cut
+    /// at the plane halving the corner, so that what it shares with the wall is the part of the
+    /// wall's mitred end the host's body loses past the joint. False for other objects, an outline
+    /// with no edge at the joint or a refused cut.
+    bool openCornerBody(QelDbOpeningBase* o, const QelDbWall* wall, Volumod::Body& box);
+    /// True where a corner window's leg is measured by the modeler's body (`getBody`) rather than
+    /// on its outline alone: a wall with body modifiers, or a leg the wall does not hold whole
+    /// between its base and its top or that does not stand upright.
+    bool legOnBodyAlone(QelDbOpeningBase* o, const QelDbWall* wall);
     /// What a corner window's leg takes of each component of the owner wall (a straight one): the
     /// leg's outline through the wall, cut at the plane halving the corner. Without an owner wall,
     /// the sum over both walls of the corner.

@@ -514,16 +514,18 @@ bool ZevaIfFilling::secondFaceInsideCorner(const QelDbOpeningBase* opening, cons
     return true;
 }
 
-void ZevaIfFilling::cutAtCorner(const QelDbOpeningBase* opening, Volumod::Body& body) const {
+bool ZevaIfFilling::cutAtCorner(const QelDbOpeningBase* opening, Volumod::Body& body) const {
     const QelDbWindow* window = QelDbWindow::cast(opening);
-    if (window == nullptr || body.isNull() || !window->isCornerWindow() || mOwnerId.isNull()) return;
+    if (window == nullptr || body.isNull() || !window->isCornerWindow() || mOwnerId.isNull()) return false;
     Corner c;
-    if (!cornerOf(window, mOwnerId, mOwnerLocation, c)) return;
+    if (!cornerOf(window, mOwnerId, mOwnerLocation, c)) return false;
     const Volumod::Body kept(body);
     try {
         turnInto(c, body);
         body.section(c.bisector, Volumod::keepInputBodiesWhenBooleanOperationsFail());
     } catch (const Volumod::ErrorCode&) {
         body = kept; // a refused cut keeps the whole body
+        return false;
     }
+    return true;
 }

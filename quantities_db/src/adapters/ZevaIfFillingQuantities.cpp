@@ -549,7 +549,15 @@ Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>&
         takeEllipseOfAnOval(o, left, right, volumes);
         takeTrueCurve(o, body, left, right);
         takeTrueCurveAtCorner(o, wall, left, right);
-        takeOpenCornerOnFaces(o, wall, left, right);
+        Volumod::Body open;
+        if (es == Korv::eOk && legOnBodyAlone(o, wall) && openCornerBody(o, wall, open)) {
+            // Measured as its volume is, on the wall's own faces: the corner's part past the joint
+            // on each face as far as the wall still stands there (its top, a modifier).
+            qzadapters::WallRelation past;
+            es = qzadapters::relateToWall(wall, open, past);
+            for (INT_PTR k = 0; k < left.GetSize() && k < past.left.GetSize(); ++k) left[k] += past.left[k];
+            for (INT_PTR k = 0; k < right.GetSize() && k < past.right.GetSize(); ++k) right[k] += past.right[k];
+        } else takeOpenCornerOnFaces(o, wall, left, right);
     } else {
         // The sides of a curved wall are no planes across the wall: the wall adapter sorts
         // the faces the filling shares with each component.
@@ -714,8 +722,15 @@ Korv::ErrorStatus ZevaIfFilling::cornerLegVolumes(QelDbOpeningBase* o, double& t
     if (Korv::ErrorStatus es = getBody(body, &wall); es != Korv::eOk) return es;
     if (wall == nullptr) return Korv::eOk;
     qzadapters::WallRelation relation;
-    const Korv::ErrorStatus es = body.isNull() ? Korv::eOk : qzadapters::relateToWall(wall, body, relation);
+    Korv::ErrorStatus es = body.isNull() ? Korv::eOk : qzadapters::relateToWall(wall, body, relation);
     volumes = relation.volumes;
+    // The host's wall also loses its mitred end past the joint between the heights of the leg's
+    // edge there (no post of wall stands in the corner).
+    if (Volumod::Body open; es == Korv::eOk && openCornerBody(o, wall, open)) {
+        qzadapters::WallRelation past;
+        es = qzadapters::relateToWall(wall, open, past);
+        for (INT_PTR k = 0; k < volumes.GetSize() && k < past.volumes.GetSize(); ++k) volumes[k] += past.volumes[k];
+    }
     wall->close();
     for (INT_PTR k = 0; k < volumes.GetSize(); ++k) total += volumes[k];
     return es;
@@ -775,9 +790,74 @@ bool ZevaIfFilling::legSteps(const QelDbOpeningBase* o, const QelDbWall* wall, b
     return true;
 }
 
+bool ZevaIfFilling::legOnBodyAlone(QelDbOpeningBase* o, const QelDbWall* wall) {
+    if (wall->numBodyModifiers() > 0 || wall->numSweepModifiers() > 0) return true;
+    // Only a leg standing upright within the wall's base and top is measured on its outline alone.
+    const KvGeMatrix3d own = o->getEcs(), host = wall->getEcs();
+    const double sill = (own * KvGePoint3d::kOrigin).z - (host * KvGePoint3d::kOrigin).z;
+    const double eps = 1e-9 * std::max(1.0, wall->baseHeight());
+    return (own * KvGeVector3d::kZAxis).z < 1.0 - 1e-9 || (host * KvGeVector3d::kZAxis).z < 1.0 - 1e-9 || sill < -eps ||
+           sill + o->height() > wall->baseHeight() + eps;
+}
+
+bool ZevaIfFilling::openCornerBody(QelDbOpeningBase* o, const QelDbWall* wall, Volumod::Body& box) {
+    box.init(true);
+    const QelDbWindow* window = QelDbWindow::cast(o);
+    if (window == nullptr || wall == nullptr || wall->baselineKind() != 1 || !window->isCornerWindow() ||
+        mOwnerId.isNull())
+        return false;
+    const std::unique_ptr<QelDbWindow> leg = connectedLeg(o);
+    if (leg == nullptr && inConnectedWall(o)) return false;
+    QelDbOpeningBase* const measured = leg != nullptr ? leg.get() : o;
+    QelGeProfile outline;
+    double depth = 0.0, x0 = 0.0;
+    bool keepBelow = true;
+    if (plainProfile(measured, outline) != Korv::eOk || outline.isEmpty() || getWallDepth(o, depth) != Korv::eOk ||
+        !(depth > 0.0) || !legCutOnFace(o, wall, 0.0, x0, keepBelow))
+        return false;
+    // As the host opens the corner: the outline's edge on the joint's line, as high as it stands
+    // there, swept from the joint away from the leg through the whole wall.
+    const double width = leg != nullptr ? leg->width() : o->width();
+    const double jointX = keepBelow ? width : 0.0;
+    double low = 1e300, high = -1e300;
+    for (const auto& p : trueoutline::outlinePoints(outline))
+        if (std::fabs(p.first - jointX) <= 1e-9 * std::max(1.0, width)) {
+            low = std::min(low, p.second);
+            high = std::max(high, p.second);
+        }
+    // How far past the joint the mitre lies on the wall's faces: no farther does the wall reach.
+    double first = 0.0, second = 0.0, past = 0.0;
+    wall->faceOffsets(first, second);
+    for (const double faceY : {first, second}) {
+        double x = 0.0;
+        bool below = true;
+        if (!legCutOnFace(o, wall, faceY, x, below)) return false;
+        past = std::max(past, keepBelow ? x - jointX : jointX - x);
+    }
+    if (!(high > low) || !(past > 1e-9)) return false;
+    const double reach = 8.0 * depth + 1.0;
+    box = Volumod::Body::box(Volumod::Point3d(keepBelow ? jointX : jointX - reach, -reach, low),
+                             Volumod::Vector3d(reach, 2.0 * reach, high - low));
+    box.transform(Volumod::Transf3d(measured->getEcs()));
+    // Kept whole, the box would take the wall's end on the corner's inner side as well.
+    if (!cutAtCorner(o, box) || box.isNull()) {
+        box.init(true);
+        return false;
+    }
+    box.transform(Volumod::Transf3d(wall->getEcs().inverse()));
+    // The take-off's component bodies end square at the joint, so the part past it is measured on
+    // the wall's own section just before the joint: the box moved back along the wall by as far
+    // as the mitre lies past the joint. A move along the wall leaves its faces' figures as they are.
+    const Volumod::Interval3d extent = box.interval();
+    if (extent.isEmpty()) return false;
+    const bool atEnd = (extent.lower().x + extent.upper().x) / 2.0 > wall->length() / 2.0;
+    box.transform(Volumod::Transf3d(KvGeMatrix3d::translation(KvGeVector3d(atEnd ? -past : past, 0.0, 0.0))));
+    return true;
+}
+
 bool ZevaIfFilling::legVolumesOnOutline(QelDbOpeningBase* o, const QelDbWall* wall, QzArray<double>& volumes) {
     volumes.RemoveAll();
-    if (wall->baselineKind() != 1 || wall->numBodyModifiers() > 0 || wall->numSweepModifiers() > 0) return false;
+    if (wall->baselineKind() != 1 || legOnBodyAlone(o, wall)) return false;
     QelDbAnchor* anchor = nullptr;
     if (kvdbOpenObject(anchor, o->anchorId(), KvDb::kForRead) != Korv::eOk) return false;
     const bool toWall = QelDbAnchorOpeningToWall::cast(anchor) != nullptr;
@@ -786,13 +866,6 @@ bool ZevaIfFilling::legVolumesOnOutline(QelDbOpeningBase* o, const QelDbWall* wa
     QelGeProfile outline;
     if (!toWall || (leg == nullptr && inConnectedWall(o)) ||
         plainProfile(leg != nullptr ? leg.get() : o, outline) != Korv::eOk || outline.numRings() != 1)
-        return false;
-    // Only a leg standing upright within the wall's base and top is measured on its outline alone.
-    const KvGeMatrix3d own = o->getEcs(), host = wall->getEcs();
-    const double sill = (own * KvGePoint3d::kOrigin).z - (host * KvGePoint3d::kOrigin).z;
-    const double eps = 1e-9 * std::max(1.0, wall->baseHeight());
-    if ((own * KvGeVector3d::kZAxis).z < 1.0 - 1e-9 || (host * KvGeVector3d::kZAxis).z < 1.0 - 1e-9 || sill < -eps ||
-        sill + o->height() > wall->baseHeight() + eps)
         return false;
     const double width = leg != nullptr ? leg->width() : o->width();
     std::vector<double> corners{0.0, width};

@@ -1609,3 +1609,30 @@ TEST(SampleHouse, ACornerWindowInWallsNotCleanedUpCutsEachWallToItsOwnSquareEnd)
         EXPECT_NEAR(volumes[0][1] - volumes[1][1], 0.405, 1e-9);
     }
 }
+
+// A corner window whose head (2.50: sill 0.9, 1.6 high) stands above walls 2.00 high: each wall
+// loses the hole up to its top only, 1.10 high, its leg's box t L run on past the joint to the mitre
+// as below the top (the take-off's figures of e2e.corner-window-low-walls, on the same scenes).
+// Legs 3.0 (A) and 2.6 (B): walls 0.30 at (30, 20), the corner facing south-east: 1.1 x 0.3 x 3.0
+// = 0.99 and 1.1 x 0.3 x 2.6 = 0.858; A 0.24 from the east and B 0.365 to the south (facing
+// north-west): 1.1 x 0.24 x 3.0 = 0.792 and 1.1 x 0.365 x 2.6 = 1.0439.
+TEST(SampleHouse, ACornerWindowInAWallBelowItsHeadLosesTheHoleOnlyUpToTheWallsTop) {
+    struct Row {
+        const char* what;
+        std::string walls;
+        double lostA, lostB;
+    } rows[] = {
+        {"SE, 0.30", "wall 22 20 30 20 0.30 2.0\nwall 30 20 30 26 0.30 2.0\n", 0.99, 0.858},
+        {"NW, 0.24 / 0.365", "wall 238 20 230 20 0.24 2.0\nwall 230 20 230 14 0.365 2.0\n", 0.792, 1.0439},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        KvDbDatabase plain(true, true), db(true, true);
+        kvsample::SceneResult r;
+        ASSERT_EQ(kvsample::buildScene(&plain, row.walls, r), Korv::eOk) << r.error;
+        ASSERT_EQ(kvsample::buildScene(&db, row.walls + "cornerwindow 1 2 3.0 2.6 0.9 1.6 rect\n", r), Korv::eOk)
+            << r.error;
+        EXPECT_NEAR(nthWallVolume(plain, 1) - nthWallVolume(db, 1), row.lostA, 1e-9);
+        EXPECT_NEAR(nthWallVolume(plain, 2) - nthWallVolume(db, 2), row.lostB, 1e-9);
+    }
+}
