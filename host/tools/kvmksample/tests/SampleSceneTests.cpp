@@ -1504,50 +1504,103 @@ TEST(SampleHouse, ASplayedOrRebatedCornerWindowTakesItsStepAtEachLegsFreeJambOnl
 }
 
 // A corner window's body holds both legs: each leg's frame, sash and glass on its own length, as
-// deep as its style makes it in its own wall, the two frames run on to the line through the
-// corners where their inner and their outer faces cross. Legs 1.2 / 0.9 at the corner (30, 20),
-// sill 0.9. Each leg gains a triangle past the joint on its outer face and loses one as large on
-// its inner face (both d1/2 x d2/2 / 2, the mitre running from d2/2 before the joint to d2/2
-// past it), so each leg's volume is its straight body's:
+// deep as its style makes it in its own wall, meeting at the joint as the plan draws them. Legs
+// 1.2 / 0.9 at the corner (30, 20), sill 0.9; below, d1 / d2 are the legs' depths, fw the frame's
+// member, h the height, a leg's member at the joint is "wide" when it reaches half the other leg's
+// depth (the plan's mitred piece), "narrow" when not (the plan's square jamb).
+// Wide: both frames run on to the line through the corners where their inner and their outer faces
+// cross. Each leg gains a triangle past the joint on its outer face and loses one as large on its
+// inner face (both d1/2 x d2/2 / 2), so each leg's volume is its straight body's; the mitre stays
+// inside the members (it reaches d2/2 <= fw along the leg), so sash and glass are the straight ones.
 // - low, 0.4 high, frame 0.3 (2 x 0.3 >= 0.4: each leg one block), as deep as the wall:
 //   walls 0.30 / 0.30: 1.2 x 0.4 x 0.3 + 0.9 x 0.4 x 0.3 = 0.144 + 0.108 = 0.252;
 //   walls 0.365 / 0.24: 1.2 x 0.4 x 0.365 + 0.9 x 0.4 x 0.24 = 0.1752 + 0.0864 = 0.2616;
 // - tall, 1.5 high, frame 0.06 deep 0.10, sash 0.05 half as deep, glass a tenth: a leg L takes
-//   (1.5 L - (L - 0.12) 1.38) 0.1 + ((L - 0.12) 1.38 - (L - 0.22) 1.28) 0.05 + (L - 0.22) 1.28 x
-//   0.01; L 1.2: 0.03096 + 0.0118 + 0.012544 = 0.055304, L 0.9: 0.02736 + 0.0103 + 0.008704 =
-//   0.046364; 0.101668 whatever the walls (the frame is 0.06 at the joint, past the 0.05 the
-//   mitre reaches into it).
+//   frame (1.5 L - (L - 0.12) 1.38) 0.1, sash ((L - 0.12) 1.38 - (L - 0.22) 1.28) 0.05, glass
+//   (L - 0.22) 1.28 x 0.01; L 1.2: 0.03096, 0.0118, 0.012544; L 0.9: 0.02736, 0.0103, 0.008704;
+//   frame 0.05832, sash 0.0221, glass 0.021248 (0.101668) whatever the walls.
 // The box where the two walls cross, d2 along the first wall by d1 across it and the window's
-// height, is filled whole: 0.3 x 0.3 x 0.4 = 0.036, 0.24 x 0.365 x 0.4 = 0.03504, 0.1 x 0.1 x
-// 1.5 = 0.015 (the first leg alone fills half of it, square ends three quarters).
+// height, is filled whole by the frames: 0.3 x 0.3 x 0.4 = 0.036, 0.24 x 0.365 x 0.4 = 0.03504,
+// 0.1 x 0.1 x 1.5 = 0.015.
+// Narrow: each leg is its straight body, its member square at the joint; the two frames overlap
+// where they cross, in s 0..d2/2 along A by 0..d1/2 along B: whole at the sill and head members
+// (2 fw high) and fw x fw between, 2 fw d1 d2 / 4 + (h - 2 fw) fw^2. A leg's sash and glass end
+// where the other leg's member stands across them.
+// - slim, 1.5 high, frame 0.04 deep 0.10, sash 0.05: frames (1.5 L - (L - 0.08) 1.42) 0.1 =
+//   0.02096 + 0.01856, less 0.08 x 0.0025 + 1.42 x 0.0016 = 0.002472: 0.037048; sashes ((L - 0.08)
+//   1.42 - (L - 0.18) 1.32) 0.05 = 0.0122 + 0.0107, each less its jamb where the other's member
+//   stands (s 0.04..0.05 by 0.025 of the sash's half depth by 1.42): 0.0229 - 2 x 0.000355 =
+//   0.02219; glass (L - 0.18) 1.32 x 0.01 = 0.013464 + 0.009504 = 0.022968, clear of the members.
+//   In the corner's box the frames hold 2 (fw d h + (d/2 - fw) d 2 fw) - 0.002472 = 2 x 0.00608 -
+//   0.002472 = 0.009688; the corner outside both members is open, as in the plan.
+// - deep, 1.5 high, frame 0.10 as deep as the wall, sash 0.05 (half the depth), glass a tenth:
+//   walls 0.30 / 0.30: frames (1.5 L - (L - 0.2) 1.3) 0.3 = 0.15 + 0.132, less 0.2 x 0.09 / 4 +
+//   1.3 x 0.01 = 0.0175: 0.2645; sashes ((L - 0.2) 1.3 - (L - 0.3) 1.2) 0.15 = 0.033 + 0.0285,
+//   each less s 0.10..0.15 by the 0.075 of its half depth inside the other's member by 1.3
+//   (0.004875): 0.05175; glass (L - 0.3) 1.2 x 0.03 = 0.0324 + 0.0216 = 0.054 (it starts at 0.15,
+//   where the other's member ends). Corner box: 2 (0.1 x 0.3 x 1.5 + 0.05 x 0.3 x 0.2) - 0.0175 =
+//   0.0785.
+//   walls 0.365 / 0.24: frames 0.5 x 0.365 + 0.44 x 0.24 = 0.1825 + 0.1056, less 0.2 x 0.365 x
+//   0.24 / 4 + 0.013 = 0.01738: 0.27072; sashes 0.22 x 0.1825 + 0.19 x 0.12 = 0.04015 + 0.0228,
+//   A's less s 0.10..0.12 by 0.09125 by 1.3 = 0.0023725, B's less its jamb t 0.10..0.15 by 0.06 by
+//   1.3 and its sill and head members t 0.15..0.1825 by 0.06 by 0.1 inside A's member, 0.0039 +
+//   0.000195: 0.0564825; glass 0.9 x 1.2 x 0.0365 + 0.6 x 1.2 x 0.024 = 0.03942 + 0.01728, B's
+//   less t 0.15..0.1825 by the 0.012 of its half depth inside A's member by 1.2 = 0.000468:
+//   0.056232. Corner box: A 0.1 x 0.365 x 1.5 + 0.02 x 0.365 x 0.2 = 0.05621, B 0.1 x 0.24 x 1.5 +
+//   0.0825 x 0.24 x 0.2 = 0.03996, less 0.01738: 0.07879.
+// Before, the mitre ran through a narrow leg's sash and glass (and left a gap in the inner corner).
+// In every kind no sash or glass lies inside the frame, and the glass lies inside its leg's
+// opening, fw to L - fw from the joint and fw above the sill to fw below the head.
 TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
+    struct Figures {
+        double frame, sash, glass, corner;
+    };
     struct Row {
         const char* what;
         std::string walls;
-        double t1, t2, low, tall;
-    } rows[] = {
-        {"SE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, 0.252, 0.101668},
-        {"SW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, 0.252, 0.101668},
-        {"NE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, 0.252, 0.101668},
-        {"NW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, 0.252, 0.101668},
-        {"from the joint", "wall 30 20 38 20 0.3 2.75\nwall 30 26 30 20 0.3 2.75\n", 0.3, 0.3, 0.252, 0.101668},
-        {"SE 0.365 / 0.24", "wall 22 20 30 20 0.365 2.75\nwall 30 20 30 26 0.24 2.75\n", 0.365, 0.24, 0.2616, 0.101668},
-        {"NW 0.365 / 0.24", "wall 38 20 30 20 0.365 2.75\nwall 30 20 30 14 0.24 2.75\n", 0.365, 0.24, 0.2616, 0.101668},
+        double t1, t2;         // the walls' thicknesses
+        double ax, ay, bx, by; // each leg's direction from the joint (30, 20)
+        Figures low, deep;
     };
+    const Figures low30{0.252, 0, 0, 0.036}, low365{0.2616, 0, 0, 0.03504};
+    const Figures deep30{0.2645, 0.05175, 0.054, 0.0785}, deep365{0.27072, 0.0564825, 0.056232, 0.07879};
+    const Row rows[] = {
+        {"SE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, -1, 0, 0, 1, low30, deep30},
+        {"SW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, 1, 0, 0, 1, low30, deep30},
+        {"NE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, -1, 0, 0, -1, low30, deep30},
+        {"NW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, 1, 0, 0, -1, low30, deep30},
+        {"from the joint", "wall 30 20 38 20 0.3 2.75\nwall 30 26 30 20 0.3 2.75\n", 0.3, 0.3, 1, 0, 0, 1, low30,
+         deep30},
+        {"SE 0.365 / 0.24", "wall 22 20 30 20 0.365 2.75\nwall 30 20 30 26 0.24 2.75\n", 0.365, 0.24, -1, 0, 0, 1,
+         low365, deep365},
+        {"NW 0.365 / 0.24", "wall 38 20 30 20 0.365 2.75\nwall 30 20 30 14 0.24 2.75\n", 0.365, 0.24, 1, 0, 0, -1,
+         low365, deep365},
+    };
+    enum Which { kLow, kTall, kSlim, kDeep };
     struct Kind {
         const char* what;
         std::string style, line;
-        double height;
-        bool tall;
+        Which which;
+        double height, fw;
     } kinds[] = {
         {"low", "windowstyle Low frameWidth=0.3 frameDepth=0 sashWidth=0.05\n", "cornerwindow 1 2 1.2 0.9 0.9 0.4\n",
-         0.4, false},
+         kLow, 0.4, 0.3},
         {"tall", "windowstyle Tall frameWidth=0.06 frameDepth=0.1 sashWidth=0.05\n",
-         "cornerwindow 1 2 1.2 0.9 0.9 1.5\n", 1.5, true},
+         "cornerwindow 1 2 1.2 0.9 0.9 1.5\n", kTall, 1.5, 0.06},
+        {"slim", "windowstyle Slim frameWidth=0.04 frameDepth=0.1 sashWidth=0.05\n",
+         "cornerwindow 1 2 1.2 0.9 0.9 1.5\n", kSlim, 1.5, 0.04},
+        {"deep", "windowstyle Deep frameWidth=0.1 frameDepth=0 sashWidth=0.05\n", "cornerwindow 1 2 1.2 0.9 0.9 1.5\n",
+         kDeep, 1.5, 0.1},
     };
+    const Figures tall{0.05832, 0.0221, 0.021248, 0.015}, slim{0.037048, 0.02219, 0.022968, 0.009688};
+    auto volume = [](const Volumod::Body& b) { return b.isNull() ? 0.0 : b.volume(); };
     for (const Row& row : rows)
         for (const Kind& kind : kinds) {
             SCOPED_TRACE(std::string(row.what) + ", " + kind.what);
+            const Figures& want = kind.which == kLow    ? row.low
+                                  : kind.which == kTall ? tall
+                                  : kind.which == kSlim ? slim
+                                                        : row.deep;
             KvDbDatabase db(true, true);
             kvsample::SceneResult r;
             ASSERT_EQ(kvsample::buildScene(&db, "units metres\n" + row.walls + kind.style + kind.line, r), Korv::eOk)
@@ -1558,16 +1611,44 @@ TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
                 KvDbObjectPointer<QelDbWindow> window(ids[i], KvDb::kForRead);
                 if (!window.object()) continue;
                 ++windows;
-                Volumod::Body body;
-                ASSERT_EQ(window->modelBody(QelWindowParts{true, true, true}, body), Korv::eOk);
-                ASSERT_FALSE(body.isNull());
-                EXPECT_NEAR(body.volume(), kind.tall ? row.tall : row.low, 1e-9);
-                body.transform(Volumod::Transf3d(window->getEcs()));
-                const double d1 = kind.tall ? 0.1 : row.t1, d2 = kind.tall ? 0.1 : row.t2;
+                Volumod::Body whole, parts[3];
+                ASSERT_EQ(window->modelBody(QelWindowParts{true, true, true}, whole), Korv::eOk);
+                ASSERT_EQ(window->modelBody(QelWindowParts{true, false, false}, parts[0]), Korv::eOk);
+                ASSERT_EQ(window->modelBody(QelWindowParts{false, true, false}, parts[1]), Korv::eOk);
+                ASSERT_EQ(window->modelBody(QelWindowParts{false, false, true}, parts[2]), Korv::eOk);
+                EXPECT_NEAR(volume(parts[0]), want.frame, 1e-9);
+                EXPECT_NEAR(volume(parts[1]), want.sash, 1e-9);
+                EXPECT_NEAR(volume(parts[2]), want.glass, 1e-9);
+                // The parts take nothing of one another: no sash or glass inside the frame.
+                EXPECT_NEAR(volume(whole), want.frame + want.sash + want.glass, 1e-9);
+                const Volumod::Transf3d toWorld(window->getEcs());
+                for (Volumod::Body& b : parts)
+                    if (!b.isNull()) b.transform(toWorld);
+                // The frames' depths: the walls' where the style gives none.
+                const bool wallDeep = kind.which == kLow || kind.which == kDeep;
+                const double d1 = wallDeep ? row.t1 : 0.1, d2 = wallDeep ? row.t2 : 0.1;
                 Volumod::Body corner = Volumod::Body::box(Volumod::Point3d(30.0 - d2 / 2.0, 20.0 - d1 / 2.0, 0.0),
                                                           Volumod::Vector3d(d2, d1, 3.0));
-                corner *= body;
-                EXPECT_NEAR(corner.isNull() ? 0.0 : corner.volume(), d1 * d2 * kind.height, 1e-9);
+                corner *= parts[0];
+                EXPECT_NEAR(volume(corner), want.corner, 1e-9);
+                if (parts[2].isNull()) continue;
+                const double z0 = (window->getEcs() * KvGePoint3d::kOrigin).z + kind.fw,
+                             z1 = z0 + kind.height - 2.0 * kind.fw;
+                Volumod::Body outside = parts[2];
+                const double legs[2][3] = {{row.ax, row.ay, 1.2}, {row.bx, row.by, 0.9}};
+                for (const auto& leg : legs) {
+                    // From fw to L - fw along the leg, a metre to either side across it.
+                    const double s0 = kind.fw, s1 = leg[2] - kind.fw;
+                    const double x0 = 30.0 + leg[0] * s0, x1 = 30.0 + leg[0] * s1, y0 = 20.0 + leg[1] * s0,
+                                 y1 = 20.0 + leg[1] * s1;
+                    const double lx = leg[0] != 0.0 ? std::min(x0, x1) : 29.0,
+                                 hx = leg[0] != 0.0 ? std::max(x0, x1) : 31.0;
+                    const double ly = leg[1] != 0.0 ? std::min(y0, y1) : 19.0,
+                                 hy = leg[1] != 0.0 ? std::max(y0, y1) : 21.0;
+                    outside -=
+                        Volumod::Body::box(Volumod::Point3d(lx, ly, z0), Volumod::Vector3d(hx - lx, hy - ly, z1 - z0));
+                }
+                EXPECT_NEAR(volume(outside), 0.0, 1e-12);
             }
             EXPECT_EQ(windows, 1);
         }
