@@ -67,6 +67,20 @@ void unite(Volumod::Body& into, Volumod::Body part) {
     if (into.isNull()) into = part;
     else into += part;
 }
+
+// The boolean of two parts laid out apart that are meant to touch: a face of one can lie a
+// rounding off the other's (a leg turned round the corner against one built in place), so such
+// faces are put on each other first, else they cross at a sliver the modeler refuses.
+void flushBoolean(Volumod::Body& into, Volumod::Body part, Volumod::BoolOperType type) {
+    if (part.isNull()) return;
+    if (into.isNull()) {
+        if (type == Volumod::kBoolOperUnite) into = part;
+        return;
+    }
+    Volumod::BoolOptions options;
+    options.snapNearlyCoincidentFaces = true;
+    into = into.boolOper(part, type, options, true);
+}
 // The parts the properties show; `inner` names the ring inside the frame (the window's sash,
 // the door's leaf). Without properties frame and inner ring are shown and the glass is not.
 QelWindowParts partsShown(const QelDbDispProps* props, const wchar_t* inner) {
@@ -330,8 +344,8 @@ Korv::ErrorStatus QelDbWindow::withConnectedLeg(const QelOpeningFrame& frame, do
     try {
         body.init(true);
         for (const CornerLeg& leg : legs) {
-            if (parts.frame) unite(body, leg.frame);
-            unite(body, leg.rest);
+            if (parts.frame) flushBoolean(body, leg.frame, Volumod::kBoolOperUnite);
+            flushBoolean(body, leg.rest, Volumod::kBoolOperUnite);
         }
         if (body.isNull()) body.init(true);
     } catch (...) {

@@ -1548,6 +1548,23 @@ TEST(SampleHouse, ASplayedOrRebatedCornerWindowTakesItsStepAtEachLegsFreeJambOnl
 //   less t 0.15..0.1825 by the 0.012 of its half depth inside A's member by 1.2 = 0.000468:
 //   0.056232. Corner box: A 0.1 x 0.365 x 1.5 + 0.02 x 0.365 x 0.2 = 0.05621, B 0.1 x 0.24 x 1.5 +
 //   0.0825 x 0.24 x 0.2 = 0.03996, less 0.01738: 0.07879.
+// Each leg decides on its own:
+// - mid, 1.5 high, frame 0.15 as deep as the wall, sash 0.05:
+//   walls 0.30 / 0.30: the member reaches the mitre exactly (0.15 = 0.3 / 2), so both legs are
+//   mitred: frames (1.5 L - (L - 0.3) 1.2) 0.3 = 0.216 + 0.189 = 0.405; sashes ((L - 0.3) 1.2 -
+//   (L - 0.4) 1.1) 0.15 = 0.03 + 0.0255 = 0.0555; glass (L - 0.4) 1.1 x 0.03 = 0.0264 + 0.0165 =
+//   0.0429; the corner's box whole, 0.135.
+//   walls 0.365 / 0.24: A's member reaches its mitre (0.24 / 2 = 0.12 <= 0.15), B's does not (0.1825):
+//   A mitred on s = k t, k = 0.24 / 0.365 = 48 / 73 (s along A, t along B from the joint), its
+//   volume straight, 0.72 x 0.365 = 0.2628; B square, 0.63 x 0.24 = 0.1512; they overlap where B's
+//   member (s -0.12..0.12) lies past the mitre: over t 0..0.15 (B's jamb, 1.5 high) 0.12 x 0.15 -
+//   k 0.15^2 / 2, over t 0.15..0.1825 (B's sill and head, 0.3) 0.12 x 0.0325 - k (0.1825^2 -
+//   0.15^2) / 2: 0.02817 - 0.0184959375 k = 0.0160082877; frames 0.3979917123. Sashes and glass
+//   straight: B's start at t 0.15 and 0.2, where A's member is past s 0.0986, beyond their half
+//   depths 0.06 and 0.012: sashes 0.2 x 0.1825 + 0.17 x 0.12 = 0.0569, glass 0.8 x 1.1 x 0.0365 +
+//   0.5 x 1.1 x 0.024 = 0.04532. Corner box: A half of it (the mitre is its diagonal), 0.24 x 0.365
+//   x 1.5 / 2 = 0.0657, B 0.24 x 0.15 x 1.5 + 0.24 x 0.0325 x 0.3 = 0.05634, less the overlap:
+//   0.1060317123.
 // Before, the mitre ran through a narrow leg's sash and glass (and left a gap in the inner corner).
 // In every kind no sash or glass lies inside the frame, and the glass lies inside its leg's
 // opening, fw to L - fw from the joint and fw above the sill to fw below the head.
@@ -1560,23 +1577,24 @@ TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
         std::string walls;
         double t1, t2;         // the walls' thicknesses
         double ax, ay, bx, by; // each leg's direction from the joint (30, 20)
-        Figures low, deep;
+        Figures low, deep, mid;
     };
     const Figures low30{0.252, 0, 0, 0.036}, low365{0.2616, 0, 0, 0.03504};
     const Figures deep30{0.2645, 0.05175, 0.054, 0.0785}, deep365{0.27072, 0.0564825, 0.056232, 0.07879};
+    const Figures mid30{0.405, 0.0555, 0.0429, 0.135}, mid365{0.3979917123, 0.0569, 0.04532, 0.1060317123};
     const Row rows[] = {
-        {"SE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, -1, 0, 0, 1, low30, deep30},
-        {"SW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, 1, 0, 0, 1, low30, deep30},
-        {"NE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, -1, 0, 0, -1, low30, deep30},
-        {"NW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, 1, 0, 0, -1, low30, deep30},
+        {"SE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, -1, 0, 0, 1, low30, deep30, mid30},
+        {"SW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, 1, 0, 0, 1, low30, deep30, mid30},
+        {"NE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, -1, 0, 0, -1, low30, deep30, mid30},
+        {"NW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, 1, 0, 0, -1, low30, deep30, mid30},
         {"from the joint", "wall 30 20 38 20 0.3 2.75\nwall 30 26 30 20 0.3 2.75\n", 0.3, 0.3, 1, 0, 0, 1, low30,
-         deep30},
+         deep30, mid30},
         {"SE 0.365 / 0.24", "wall 22 20 30 20 0.365 2.75\nwall 30 20 30 26 0.24 2.75\n", 0.365, 0.24, -1, 0, 0, 1,
-         low365, deep365},
+         low365, deep365, mid365},
         {"NW 0.365 / 0.24", "wall 38 20 30 20 0.365 2.75\nwall 30 20 30 14 0.24 2.75\n", 0.365, 0.24, 1, 0, 0, -1,
-         low365, deep365},
+         low365, deep365, mid365},
     };
-    enum Which { kLow, kTall, kSlim, kDeep };
+    enum Which { kLow, kTall, kSlim, kDeep, kMid };
     struct Kind {
         const char* what;
         std::string style, line;
@@ -1591,6 +1609,8 @@ TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
          "cornerwindow 1 2 1.2 0.9 0.9 1.5\n", kSlim, 1.5, 0.04},
         {"deep", "windowstyle Deep frameWidth=0.1 frameDepth=0 sashWidth=0.05\n", "cornerwindow 1 2 1.2 0.9 0.9 1.5\n",
          kDeep, 1.5, 0.1},
+        {"mid", "windowstyle Mid frameWidth=0.15 frameDepth=0 sashWidth=0.05\n", "cornerwindow 1 2 1.2 0.9 0.9 1.5\n",
+         kMid, 1.5, 0.15},
     };
     const Figures tall{0.05832, 0.0221, 0.021248, 0.015}, slim{0.037048, 0.02219, 0.022968, 0.009688};
     auto volume = [](const Volumod::Body& b) { return b.isNull() ? 0.0 : b.volume(); };
@@ -1600,7 +1620,8 @@ TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
             const Figures& want = kind.which == kLow    ? row.low
                                   : kind.which == kTall ? tall
                                   : kind.which == kSlim ? slim
-                                                        : row.deep;
+                                  : kind.which == kDeep ? row.deep
+                                                        : row.mid;
             KvDbDatabase db(true, true);
             kvsample::SceneResult r;
             ASSERT_EQ(kvsample::buildScene(&db, "units metres\n" + row.walls + kind.style + kind.line, r), Korv::eOk)
@@ -1625,7 +1646,7 @@ TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
                 for (Volumod::Body& b : parts)
                     if (!b.isNull()) b.transform(toWorld);
                 // The frames' depths: the walls' where the style gives none.
-                const bool wallDeep = kind.which == kLow || kind.which == kDeep;
+                const bool wallDeep = kind.which != kTall && kind.which != kSlim;
                 const double d1 = wallDeep ? row.t1 : 0.1, d2 = wallDeep ? row.t2 : 0.1;
                 Volumod::Body corner = Volumod::Body::box(Volumod::Point3d(30.0 - d2 / 2.0, 20.0 - d1 / 2.0, 0.0),
                                                           Volumod::Vector3d(d2, d1, 3.0));
