@@ -196,7 +196,7 @@ Korv::ErrorStatus mitreLegs(CornerLeg (&legs)[2], const KvGePoint2d& joint, cons
             legs[i].frame -= halfPlaneCutter(inner, outer, joint + u[1 - i] * reach, reach, -1.0, height + 2.0);
         }
         for (int i = 0; i < 2; ++i)
-            if (!mitred[i] && !legs[i].rest.isNull() && !legs[1 - i].frame.isNull()) legs[i].rest -= legs[1 - i].frame;
+            if (!mitred[i]) flushBoolean(legs[i].rest, legs[1 - i].frame, Volumod::kBoolOperSubtract);
     } catch (...) {
         return Korv::eModelerFailed;
     }
