@@ -146,11 +146,12 @@ Volumod::Body halfPlaneCutter(const KvGePoint2d& a, const KvGePoint2d& b, const 
 }
 
 // One leg of a corner window's body in the window's coordinates: its frame, its sash and glass,
-// and the width of its frame member at the joint along the leg (half the leg where the frame
-// fills it).
+// the width of its frame member at the joint along the leg (half the leg where the frame fills
+// it) and whether that member is mitred.
 struct CornerLeg {
     Volumod::Body frame, rest;
     double member = 0.0;
+    bool mitred = false;
 };
 
 // The two legs meet at the joint as their plan draws them. Where a leg's member at the joint
@@ -158,9 +159,8 @@ struct CornerLeg {
 // the one where their outer faces cross), the member runs on past the joint to that line and is
 // cut there, so that the two frames close the corner with no overlap and no gap. Where it is
 // narrower, the line would run through the leg's sash and glass: the member then ends square at
-// the joint, as any jamb. Sash and glass are never cut by that line; each ends at its own leg's
-// frame, and a square-ended leg's also where the other leg's frame stands across it. `legs` are
-// laid out from the joint `joint` along their directions `u` (unit, in plan) with their depths.
+// the joint, as any jamb. Sash and glass are never cut by that line. `legs` are laid out from the
+// joint `joint` along their directions `u` (unit, in plan) with their depths.
 Korv::ErrorStatus mitreLegs(CornerLeg (&legs)[2], const KvGePoint2d& joint, const KvGeVector2d (&u)[2],
                             const double (&depth)[2], double height) {
     // Each leg's normal towards the other leg; the faces' corners solve n0.(p - j) = o0, n1.(p - j) = o1.
@@ -177,16 +177,15 @@ Korv::ErrorStatus mitreLegs(CornerLeg (&legs)[2], const KvGePoint2d& joint, cons
     };
     const KvGePoint2d inner = corner(1.0), outer = corner(-1.0);
     const double reach = 4.0 * (depth[0] + depth[1] + 1.0);
-    bool mitred[2];
     for (int i = 0; i < 2; ++i) {
         // The plan's test: both crossings lie within the member, measured along the leg.
         const double m = legs[i].member;
-        mitred[i] = !legs[i].frame.isNull() && m > 0.0 && (inner - joint).dotProduct(u[i]) <= m + 1e-12 &&
-                    (outer - joint).dotProduct(u[i]) <= m + 1e-12;
+        legs[i].mitred = !legs[i].frame.isNull() && m > 0.0 && (inner - joint).dotProduct(u[i]) <= m + 1e-12 &&
+                         (outer - joint).dotProduct(u[i]) <= m + 1e-12;
     }
     try {
         for (int i = 0; i < 2; ++i) {
-            if (!mitred[i]) continue;
+            if (!legs[i].mitred) continue;
             // The frame past the joint, the leg's whole depth and height, as far as the far corner.
             const double past = depth[0] + depth[1];
             const KvGeVector2d a = -u[i] * past, c = n[i] * (depth[i] / 2.0);
@@ -195,8 +194,6 @@ Korv::ErrorStatus mitreLegs(CornerLeg (&legs)[2], const KvGePoint2d& joint, cons
             unite(legs[i].frame, qelarch::prism(box, 0.0, height));
             legs[i].frame -= halfPlaneCutter(inner, outer, joint + u[1 - i] * reach, reach, -1.0, height + 2.0);
         }
-        for (int i = 0; i < 2; ++i)
-            if (!mitred[i]) flushBoolean(legs[i].rest, legs[1 - i].frame, Volumod::kBoolOperSubtract);
     } catch (...) {
         return Korv::eModelerFailed;
     }
@@ -342,10 +339,16 @@ Korv::ErrorStatus QelDbWindow::withConnectedLeg(const QelOpeningFrame& frame, do
         if (!b->isNull()) b->transform(Volumod::Transf3d(place));
     if (Korv::ErrorStatus es = mitreLegs(legs, joint, u, depths, h); es != Korv::eOk) return es;
     try {
+        // Each leg's sash and glass end at its own frame, and a square-ended leg's also where the
+        // other leg's frame stands across them: with the frames shown their union takes that part
+        // in, without them it is cut away.
         body.init(true);
-        for (const CornerLeg& leg : legs) {
-            if (parts.frame) flushBoolean(body, leg.frame, Volumod::kBoolOperUnite);
-            flushBoolean(body, leg.rest, Volumod::kBoolOperUnite);
+        if (parts.frame)
+            for (const CornerLeg& leg : legs) flushBoolean(body, leg.frame, Volumod::kBoolOperUnite);
+        for (int i = 0; i < 2; ++i) {
+            if (!parts.frame && !legs[i].mitred)
+                flushBoolean(legs[i].rest, legs[1 - i].frame, Volumod::kBoolOperSubtract);
+            flushBoolean(body, legs[i].rest, Volumod::kBoolOperUnite);
         }
         if (body.isNull()) body.init(true);
     } catch (...) {

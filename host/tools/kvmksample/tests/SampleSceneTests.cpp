@@ -1567,7 +1567,9 @@ TEST(SampleHouse, ASplayedOrRebatedCornerWindowTakesItsStepAtEachLegsFreeJambOnl
 //   0.1060317123.
 // Before, the mitre ran through a narrow leg's sash and glass (and left a gap in the inner corner).
 // In every kind no sash or glass lies inside the frame, and the glass lies inside its leg's
-// opening, fw to L - fw from the joint and fw above the sill to fw below the head.
+// opening, fw to L - fw from the joint and fw above the sill to fw below the head. The corner
+// turned 30 degrees off the axes (A leaving (-50, 20) at 30 degrees, B arriving there from 120)
+// has the figures of the walls 0.30 / 0.30.
 TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
     struct Figures {
         double frame, sash, glass, corner;
@@ -1576,23 +1578,31 @@ TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
         const char* what;
         std::string walls;
         double t1, t2;         // the walls' thicknesses
-        double ax, ay, bx, by; // each leg's direction from the joint (30, 20)
+        double jx, jy;         // the joint
+        double ax, ay, bx, by; // each leg's direction from it
         Figures low, deep, mid;
     };
     const Figures low30{0.252, 0, 0, 0.036}, low365{0.2616, 0, 0, 0.03504};
     const Figures deep30{0.2645, 0.05175, 0.054, 0.0785}, deep365{0.27072, 0.0564825, 0.056232, 0.07879};
     const Figures mid30{0.405, 0.0555, 0.0429, 0.135}, mid365{0.3979917123, 0.0569, 0.04532, 0.1060317123};
     const Row rows[] = {
-        {"SE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, -1, 0, 0, 1, low30, deep30, mid30},
-        {"SW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, 1, 0, 0, 1, low30, deep30, mid30},
-        {"NE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, -1, 0, 0, -1, low30, deep30, mid30},
-        {"NW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, 1, 0, 0, -1, low30, deep30, mid30},
-        {"from the joint", "wall 30 20 38 20 0.3 2.75\nwall 30 26 30 20 0.3 2.75\n", 0.3, 0.3, 1, 0, 0, 1, low30,
-         deep30, mid30},
-        {"SE 0.365 / 0.24", "wall 22 20 30 20 0.365 2.75\nwall 30 20 30 26 0.24 2.75\n", 0.365, 0.24, -1, 0, 0, 1,
-         low365, deep365, mid365},
-        {"NW 0.365 / 0.24", "wall 38 20 30 20 0.365 2.75\nwall 30 20 30 14 0.24 2.75\n", 0.365, 0.24, 1, 0, 0, -1,
-         low365, deep365, mid365},
+        {"SE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, 30, 20, -1, 0, 0, 1, low30, deep30,
+         mid30},
+        {"SW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, 30, 20, 1, 0, 0, 1, low30, deep30,
+         mid30},
+        {"NE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, 30, 20, -1, 0, 0, -1, low30, deep30,
+         mid30},
+        {"NW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, 30, 20, 1, 0, 0, -1, low30, deep30,
+         mid30},
+        {"from the joint", "wall 30 20 38 20 0.3 2.75\nwall 30 26 30 20 0.3 2.75\n", 0.3, 0.3, 30, 20, 1, 0, 0, 1,
+         low30, deep30, mid30},
+        {"SE 0.365 / 0.24", "wall 22 20 30 20 0.365 2.75\nwall 30 20 30 26 0.24 2.75\n", 0.365, 0.24, 30, 20, -1, 0, 0,
+         1, low365, deep365, mid365},
+        {"NW 0.365 / 0.24", "wall 38 20 30 20 0.365 2.75\nwall 30 20 30 14 0.24 2.75\n", 0.365, 0.24, 30, 20, 1, 0, 0,
+         -1, low365, deep365, mid365},
+        {"turned 30 degrees",
+         "wall -50 20 -43.071796769724491 24 0.3 2.75\nwall -53 25.196152422706632 -50 20 0.3 2.75\n", 0.3, 0.3, -50,
+         20, std::sqrt(0.75), 0.5, -0.5, std::sqrt(0.75), low30, deep30, mid30},
     };
     enum Which { kLow, kTall, kSlim, kDeep, kMid };
     struct Kind {
@@ -1648,27 +1658,27 @@ TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
                 // The frames' depths: the walls' where the style gives none.
                 const bool wallDeep = kind.which != kTall && kind.which != kSlim;
                 const double d1 = wallDeep ? row.t1 : 0.1, d2 = wallDeep ? row.t2 : 0.1;
-                Volumod::Body corner = Volumod::Body::box(Volumod::Point3d(30.0 - d2 / 2.0, 20.0 - d1 / 2.0, 0.0),
-                                                          Volumod::Vector3d(d2, d1, 3.0));
+                // A box from s0 to s1 along the direction (ex, ey) from the joint, c0 to c1 across it.
+                auto placed = [&](double ex, double ey, double s0, double s1, double c0, double c1, double z0,
+                                  double z1) {
+                    Volumod::Body b =
+                        Volumod::Body::box(Volumod::Point3d(s0, c0, z0), Volumod::Vector3d(s1 - s0, c1 - c0, z1 - z0));
+                    KvGeMatrix3d m;
+                    m.setCoordSystem(KvGePoint3d(row.jx, row.jy, 0.0), KvGeVector3d(ex, ey, 0.0),
+                                     KvGeVector3d(-ey, ex, 0.0), KvGeVector3d::kZAxis);
+                    b.transform(Volumod::Transf3d(m));
+                    return b;
+                };
+                Volumod::Body corner = placed(row.ax, row.ay, -d2 / 2.0, d2 / 2.0, -d1 / 2.0, d1 / 2.0, 0.0, 3.0);
                 corner *= parts[0];
                 EXPECT_NEAR(volume(corner), want.corner, 1e-9);
                 if (parts[2].isNull()) continue;
                 const double z0 = (window->getEcs() * KvGePoint3d::kOrigin).z + kind.fw,
                              z1 = z0 + kind.height - 2.0 * kind.fw;
+                // Each leg's opening: from fw to L - fw along the leg, a metre to either side across it.
                 Volumod::Body outside = parts[2];
-                const double legs[2][3] = {{row.ax, row.ay, 1.2}, {row.bx, row.by, 0.9}};
-                for (const auto& leg : legs) {
-                    // From fw to L - fw along the leg, a metre to either side across it.
-                    const double s0 = kind.fw, s1 = leg[2] - kind.fw;
-                    const double x0 = 30.0 + leg[0] * s0, x1 = 30.0 + leg[0] * s1, y0 = 20.0 + leg[1] * s0,
-                                 y1 = 20.0 + leg[1] * s1;
-                    const double lx = leg[0] != 0.0 ? std::min(x0, x1) : 29.0,
-                                 hx = leg[0] != 0.0 ? std::max(x0, x1) : 31.0;
-                    const double ly = leg[1] != 0.0 ? std::min(y0, y1) : 19.0,
-                                 hy = leg[1] != 0.0 ? std::max(y0, y1) : 21.0;
-                    outside -=
-                        Volumod::Body::box(Volumod::Point3d(lx, ly, z0), Volumod::Vector3d(hx - lx, hy - ly, z1 - z0));
-                }
+                outside -= placed(row.ax, row.ay, kind.fw, 1.2 - kind.fw, -1.0, 1.0, z0, z1);
+                outside -= placed(row.bx, row.by, kind.fw, 0.9 - kind.fw, -1.0, 1.0, z0, z1);
                 EXPECT_NEAR(volume(outside), 0.0, 1e-12);
             }
             EXPECT_EQ(windows, 1);
