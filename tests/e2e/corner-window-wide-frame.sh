@@ -26,6 +26,17 @@
 #   D: joint piece (27.95, 0.3), (27.95, 0.05), (28.05, -0.05), (28.05, 0.3); free jamb (27.95,
 #      1.3)-(28.05, 1.6); glass (28, 0.3)-(28, 1.3); sills y -+0.15 from x 27.6 to 28, x 28 -+ 0.15
 #      from y 0 to 1.6. Before, D's members were the first leg's 0.2.
+# Walls of two thicknesses, the frame as deep as each wall: E (40, 0)-(48, 0) 0.365, F (48, 0)-(48, 6)
+# 0.24, style M: frame 0.15, no depth, sash 0.05; `cornerwindow 5 6 1.2 0.9 0.9 1.5`. E's leg is 0.365
+# deep, F's 0.24 (its own wall's), as their bodies are. The inner faces cross at (47.88, 0.1825), the
+# outer ones at (48.12, -0.1825): 0.12 from the joint along E, within E's 0.15 member, so E's piece is
+# mitred; 0.1825 along F, beyond F's 0.15, so F's members are rectangles, square at the joint:
+#   E: free jamb (46.8, -0.1825)-(46.95, 0.1825); joint piece (47.85, 0.1825), (47.88, 0.1825),
+#      (48.12, -0.1825), (47.85, -0.1825); glass (46.95, 0)-(47.85, 0)
+#   F: jambs x 47.88..48.12 over y 0..0.15 and 0.75..0.9; glass (48, 0.15)-(48, 0.75)
+#   sills y -+0.1825 from x 46.8 to 48, x 48 -+ 0.12 from y 0 to 0.9.
+# Before, F's members were drawn 0.365 deep (47.8175..48.1825, out of its wall), and E's piece, tested
+# against that depth, a rectangle (47.85, -0.1825)-(48, 0.1825), where the body mitres it.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -44,6 +55,10 @@ wall 20 0 28 0 0.3 2.75
 wall 28 0 28 6 0.3 2.75
 windowstyle N frameWidth=0.3 frameDepth=0.1 sashWidth=0.05
 cornerwindow 3 4 0.4 1.6 0.9 1.5
+wall 40 0 48 0 0.365 2.75
+wall 48 0 48 6 0.24 2.75
+windowstyle M frameWidth=0.15 frameDepth=0 sashWidth=0.05
+cornerwindow 5 6 1.2 0.9 0.9 1.5
 SCENE
 scene_2d
 "$py" - c/out/s-2d.dxf > check.txt 2>&1 << 'PY' || fail "$(cat check.txt)"
@@ -51,15 +66,20 @@ import sys
 import ezdxf
 
 r = lambda v: round(v, 6) + 0.0
-frames, lines = [], []
+frames, lines, deep_frames, deep_lines = [], [], [], []
+# the third window's: within its legs (the walls' pieces reach x 40 and y 6)
+near = lambda pts: all(46.7 <= x <= 48.2 and -0.2 <= y <= 0.95 for x, y in pts)
 for e in ezdxf.readfile(sys.argv[1]).modelspace():
     if e.dxftype() == "LWPOLYLINE" and e.closed:
         pts = sorted((r(p[0]), r(p[1])) for p in e.get_points("xy"))
+        if near(pts):
+            deep_frames.append(pts)
         # the frames: within the frame's depth of a baseline (the walls' pieces reach their faces)
-        if all(abs(y) <= 0.05 + 1e-9 for _, y in pts) or any(all(abs(x - b) <= 0.05 + 1e-9 for x, _ in pts) for b in (8, 28)):
+        elif all(abs(y) <= 0.05 + 1e-9 for _, y in pts) or any(all(abs(x - b) <= 0.05 + 1e-9 for x, _ in pts) for b in (8, 28)):
             frames.append(pts)
     elif e.dxftype() == "LINE":
-        lines.append(sorted([(r(e.dxf.start.x), r(e.dxf.start.y)), (r(e.dxf.end.x), r(e.dxf.end.y))]))
+        line = sorted([(r(e.dxf.start.x), r(e.dxf.start.y)), (r(e.dxf.end.x), r(e.dxf.end.y))])
+        (deep_lines if near(line) else lines).append(line)
 want_frames = [[(6.8, -0.05), (7.4, -0.05), (7.4, 0.05), (6.8, 0.05)],
                [(7.4, 0.05), (7.95, 0.05), (8.05, -0.05), (7.4, -0.05)],
                [(7.95, 0.8), (8.05, 0.8), (8.05, 1.6), (7.95, 1.6)],
@@ -73,7 +93,19 @@ want_lines = [[(6.8, -0.15), (8.0, -0.15)], [(6.8, 0.15), (8.0, 0.15)],
               [(28.0, 0.3), (28.0, 1.3)], [(27.6, -0.15), (28.0, -0.15)], [(27.6, 0.15), (28.0, 0.15)],
               [(27.85, 0.0), (27.85, 1.6)], [(28.15, 0.0), (28.15, 1.6)]]
 want_frames = sorted(sorted(f) for f in want_frames)
+want_deep_frames = sorted(sorted(f) for f in [
+    [(46.8, -0.1825), (46.95, -0.1825), (46.95, 0.1825), (46.8, 0.1825)],
+    [(47.85, 0.1825), (47.88, 0.1825), (48.12, -0.1825), (47.85, -0.1825)],
+    [(47.88, 0.0), (48.12, 0.0), (48.12, 0.15), (47.88, 0.15)],
+    [(47.88, 0.75), (48.12, 0.75), (48.12, 0.9), (47.88, 0.9)]])
+want_deep_lines = [[(46.95, 0.0), (47.85, 0.0)], [(48.0, 0.15), (48.0, 0.75)],
+                   [(46.8, -0.1825), (48.0, -0.1825)], [(46.8, 0.1825), (48.0, 0.1825)],
+                   [(47.88, 0.0), (47.88, 0.9)], [(48.12, 0.0), (48.12, 0.9)]]
 problems = []
+if sorted(deep_frames) != want_deep_frames:
+    problems.append("walls 0.365 / 0.24: frames %s, not %s" % (sorted(deep_frames), want_deep_frames))
+if sorted(deep_lines) != sorted(want_deep_lines):
+    problems.append("walls 0.365 / 0.24: glass and sill lines %s, not %s" % (sorted(deep_lines), sorted(want_deep_lines)))
 if sorted(frames) != want_frames:
     problems.append("frames %s, not %s" % (sorted(frames), want_frames))
 if sorted(lines) != sorted(want_lines):
@@ -81,4 +113,4 @@ if sorted(lines) != sorted(want_lines):
 print("\n".join(problems))
 sys.exit(1 if problems else 0)
 PY
-echo "a low corner window's frame fills both legs, as it fills its body; a short first leg does not narrow the second's frame"
+echo "a low corner window's frame fills both legs, as it fills its body; a short first leg does not narrow the second's frame; each leg's frame is as deep as its own wall's and mitred only where it reaches the mitre"

@@ -67,6 +67,20 @@ void unite(Volumod::Body& into, Volumod::Body part) {
     if (into.isNull()) into = part;
     else into += part;
 }
+
+// The boolean of two parts laid out apart that are meant to touch: a face of one can lie a
+// rounding off the other's (a leg turned round the corner against one built in place), so such
+// faces are put on each other first, else they cross at a sliver the modeler refuses.
+void flushBoolean(Volumod::Body& into, Volumod::Body part, Volumod::BoolOperType type) {
+    if (part.isNull()) return;
+    if (into.isNull()) {
+        if (type == Volumod::kBoolOperUnite) into = part;
+        return;
+    }
+    Volumod::BoolOptions options;
+    options.snapNearlyCoincidentFaces = true;
+    into = into.boolOper(part, type, options, true);
+}
 // The parts the properties show; `inner` names the ring inside the frame (the window's sash,
 // the door's leaf). Without properties frame and inner ring are shown and the glass is not.
 QelWindowParts partsShown(const QelDbDispProps* props, const wchar_t* inner) {
@@ -131,13 +145,24 @@ Volumod::Body halfPlaneCutter(const KvGePoint2d& a, const KvGePoint2d& b, const 
     return qelarch::prism(quad, z0, height);
 }
 
-// The frame of a corner window's leg runs on past the joint, as far as the line the two legs'
-// frames meet in: the line through the corner where their inner faces cross and the corner where
-// their outer faces cross. So the two legs' bodies close the corner with no overlap and no gap,
-// as their frame pieces do in plan. `legs` are the two legs' bodies in the window's coordinates,
-// each laid out from the joint `joint` along its direction `u` (unit, in plan) with its depth.
-Korv::ErrorStatus mitreLegs(Volumod::Body (&legs)[2], const KvGePoint2d& joint, const KvGeVector2d (&u)[2],
-                            const double (&depth)[2], const bool (&framed)[2], double height) {
+// One leg of a corner window's body in the window's coordinates: its frame, its sash and glass,
+// the width of its frame member at the joint along the leg (half the leg where the frame fills
+// it) and whether that member is mitred.
+struct CornerLeg {
+    Volumod::Body frame, rest;
+    double member = 0.0;
+    bool mitred = false;
+};
+
+// The two legs meet at the joint as their plan draws them. Where a leg's member at the joint
+// reaches the line the two frames meet in (through the corner where their inner faces cross and
+// the one where their outer faces cross), the member runs on past the joint to that line and is
+// cut there, so that the two frames close the corner with no overlap and no gap. Where it is
+// narrower, the line would run through the leg's sash and glass: the member then ends square at
+// the joint, as any jamb. Sash and glass are never cut by that line. `legs` are laid out from the
+// joint `joint` along their directions `u` (unit, in plan) with their depths.
+Korv::ErrorStatus mitreLegs(CornerLeg (&legs)[2], const KvGePoint2d& joint, const KvGeVector2d (&u)[2],
+                            const double (&depth)[2], double height) {
     // Each leg's normal towards the other leg; the faces' corners solve n0.(p - j) = o0, n1.(p - j) = o1.
     KvGeVector2d n[2];
     for (int i = 0; i < 2; ++i) {
@@ -152,18 +177,22 @@ Korv::ErrorStatus mitreLegs(Volumod::Body (&legs)[2], const KvGePoint2d& joint, 
     };
     const KvGePoint2d inner = corner(1.0), outer = corner(-1.0);
     const double reach = 4.0 * (depth[0] + depth[1] + 1.0);
+    for (int i = 0; i < 2; ++i) {
+        // The plan's test: both crossings lie within the member, measured along the leg.
+        const double m = legs[i].member;
+        legs[i].mitred = !legs[i].frame.isNull() && m > 0.0 && (inner - joint).dotProduct(u[i]) <= m + 1e-12 &&
+                         (outer - joint).dotProduct(u[i]) <= m + 1e-12;
+    }
     try {
         for (int i = 0; i < 2; ++i) {
-            if (framed[i]) {
-                // The frame past the joint, the leg's whole depth and height, as far as the far corner.
-                const double past = depth[0] + depth[1];
-                const KvGeVector2d a = -u[i] * past, c = n[i] * (depth[i] / 2.0);
-                std::vector<KvGePoint2d> box{joint - c, joint + a - c, joint + a + c, joint + c};
-                if (a.x * c.y - a.y * c.x < 0.0) std::reverse(box.begin(), box.end());
-                unite(legs[i], qelarch::prism(box, 0.0, height));
-            }
-            if (legs[i].isNull()) continue;
-            legs[i] -= halfPlaneCutter(inner, outer, joint + u[1 - i] * reach, reach, -1.0, height + 2.0);
+            if (!legs[i].mitred) continue;
+            // The frame past the joint, the leg's whole depth and height, as far as the far corner.
+            const double past = depth[0] + depth[1];
+            const KvGeVector2d a = -u[i] * past, c = n[i] * (depth[i] / 2.0);
+            std::vector<KvGePoint2d> box{joint - c, joint + a - c, joint + a + c, joint + c};
+            if (a.x * c.y - a.y * c.x < 0.0) std::reverse(box.begin(), box.end());
+            unite(legs[i].frame, qelarch::prism(box, 0.0, height));
+            legs[i].frame -= halfPlaneCutter(inner, outer, joint + u[1 - i] * reach, reach, -1.0, height + 2.0);
         }
     } catch (...) {
         return Korv::eModelerFailed;
@@ -288,20 +317,39 @@ Korv::ErrorStatus QelDbWindow::withConnectedLeg(const QelOpeningFrame& frame, do
     const KvGeVector2d u[2] = {KvGeVector2d(r.jointPoint.x > w / 2.0 ? -1.0 : 1.0, 0.0),
                                planDirection(getEcs().inverse() * d2)};
     if (u[1].length() == 0.0) return Korv::eOk;
-    Volumod::Body legs[2] = {body, Volumod::Body()};
-    if (Korv::ErrorStatus es = framedBody(length, h, frame, depth2, parts, legs[1]); es != Korv::eOk) return es;
+    // Each leg's frame is built whether or not it is shown: it bounds the other leg's sash and glass.
+    const QelWindowParts frameOnly{true, false, false}, inside{false, parts.sash, parts.glass};
+    const double lengths[2] = {w, length}, depths[2] = {depth1, depth2};
+    CornerLeg legs[2];
+    for (int i = 0; i < 2; ++i) {
+        if (Korv::ErrorStatus es = framedBody(lengths[i], h, frame, depths[i], frameOnly, legs[i].frame);
+            es != Korv::eOk)
+            return es;
+        if (Korv::ErrorStatus es = framedBody(lengths[i], h, frame, depths[i], inside, legs[i].rest); es != Korv::eOk)
+            return es;
+        // A frame that fills a leg is a block, which reaches the joint as the frame does.
+        legs[i].member =
+            qelarch::frameFillsOpening(lengths[i], h, frame.frameWidth) ? lengths[i] / 2.0 : frame.frameWidth;
+    }
     // Laid from the joint along the leg: the body is the same seen from either end or face.
     KvGeMatrix3d place;
     place.setCoordSystem(KvGePoint3d(joint.x, joint.y, 0.0), KvGeVector3d(u[1].x, u[1].y, 0.0),
                          KvGeVector3d(-u[1].y, u[1].x, 0.0), KvGeVector3d::kZAxis);
-    if (!legs[1].isNull()) legs[1].transform(Volumod::Transf3d(place));
-    // A frame that fills a leg is a block there, which reaches the joint as the frame does.
-    const bool framed[2] = {parts.frame && frame.frameWidth > 0.0, parts.frame && frame.frameWidth > 0.0};
-    const double depths[2] = {depth1, depth2};
-    if (Korv::ErrorStatus es = mitreLegs(legs, joint, u, depths, framed, h); es != Korv::eOk) return es;
+    for (Volumod::Body* b : {&legs[1].frame, &legs[1].rest})
+        if (!b->isNull()) b->transform(Volumod::Transf3d(place));
+    if (Korv::ErrorStatus es = mitreLegs(legs, joint, u, depths, h); es != Korv::eOk) return es;
     try {
-        body = legs[0];
-        unite(body, legs[1]);
+        // Each leg's sash and glass end at its own frame, and a square-ended leg's also where the
+        // other leg's frame stands across them: with the frames shown their union takes that part
+        // in, without them it is cut away.
+        body.init(true);
+        if (parts.frame)
+            for (const CornerLeg& leg : legs) flushBoolean(body, leg.frame, Volumod::kBoolOperUnite);
+        for (int i = 0; i < 2; ++i) {
+            if (!parts.frame && !legs[i].mitred)
+                flushBoolean(legs[i].rest, legs[1 - i].frame, Volumod::kBoolOperSubtract);
+            flushBoolean(body, legs[i].rest, Volumod::kBoolOperUnite);
+        }
         if (body.isNull()) body.init(true);
     } catch (...) {
         body.init(true);

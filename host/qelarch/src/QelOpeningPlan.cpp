@@ -241,8 +241,10 @@ void streamLegFrames(QelStreamKorv& stream, const PlanLeg& m, const PlanLeg& oth
 // `frameWidth` at its two members, the mitred one at the joint and the free jamb, decided on the
 // leg's own length as the window's body decides it on the window's width: at most half the leg,
 // and the whole leg, no glass, where the frame leaves no hole in a body of the leg's length and
-// the window's height (a low window's frame fills both legs alike).
-bool connectedPlanLeg(const QelDbWindow& window, OpeningAcross a, double frameWidth, PlanLeg& leg) {
+// the window's height (a low window's frame fills both legs alike). Its depth is the style's, or
+// the connected wall's thickness where the style's depth follows the wall or is none, as in its body.
+bool connectedPlanLeg(const QelDbWindow& window, OpeningAcross a, const QelOpeningFrame& frame, PlanLeg& leg) {
+    const double frameWidth = frame.frameWidth;
     const QelCornerWindowRecord& r = window.cornerRecord();
     if (!window.isCornerWindow() || r.connectedWallId.isNull() || !(r.connectedLegLength > 0.0)) return false;
     QelDbWall* wall = nullptr;
@@ -271,6 +273,7 @@ bool connectedPlanLeg(const QelDbWindow& window, OpeningAcross a, double frameWi
         a.first = first;
         a.second = second;
         a.middle = (first + second) / 2.0;
+        if (frame.frameDepthFollowsWall || !(frame.frameDepth > 0.0)) a.frameDepth = std::fabs(second - first);
     }
     leg.jointX = 0.0;
     leg.direction = 1.0;
@@ -321,7 +324,7 @@ void streamWindowPlan(const QelDbWindow& window, QelStreamKorv& stream) {
     const QelCornerWindowRecord& r = window.cornerRecord();
     own.jointX = r.jointPoint.x > w / 2.0 ? w : 0.0;
     own.direction = own.jointX > 0.0 ? -1.0 : 1.0;
-    const bool corner = connectedPlanLeg(window, a, frame.frameWidth, leg);
+    const bool corner = connectedPlanLeg(window, a, frame, leg);
     stream.pushTransform(window.getEcs());
     if (corner && !arc.curved) streamLegFrames(stream, own, leg, z);
     else streamJambFrames(stream, a, w, z);

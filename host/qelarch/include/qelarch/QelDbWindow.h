@@ -46,7 +46,7 @@ public:
     /// no part gives a solid. A corner window's is its leg in its own wall.
     [[nodiscard]] Korv::ErrorStatus partsBody(const QelWindowParts& parts, Volumod::Body& body) const;
     /// The body the model view draws: partsBody, and for a corner window its leg in the
-    /// connected wall too, the two legs' frames mitred where they meet.
+    /// connected wall too, the two legs' frames meeting at the joint as the plan draws them.
     [[nodiscard]] Korv::ErrorStatus modelBody(const QelWindowParts& parts, Volumod::Body& body) const;
     /// The body of the visible parts (modelBody).
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;

@@ -1504,50 +1504,134 @@ TEST(SampleHouse, ASplayedOrRebatedCornerWindowTakesItsStepAtEachLegsFreeJambOnl
 }
 
 // A corner window's body holds both legs: each leg's frame, sash and glass on its own length, as
-// deep as its style makes it in its own wall, the two frames run on to the line through the
-// corners where their inner and their outer faces cross. Legs 1.2 / 0.9 at the corner (30, 20),
-// sill 0.9. Each leg gains a triangle past the joint on its outer face and loses one as large on
-// its inner face (both d1/2 x d2/2 / 2, the mitre running from d2/2 before the joint to d2/2
-// past it), so each leg's volume is its straight body's:
+// deep as its style makes it in its own wall, meeting at the joint as the plan draws them. Legs
+// 1.2 / 0.9 at the corner (30, 20), sill 0.9; below, d1 / d2 are the legs' depths, fw the frame's
+// member, h the height, a leg's member at the joint is "wide" when it reaches half the other leg's
+// depth (the plan's mitred piece), "narrow" when not (the plan's square jamb).
+// Wide: both frames run on to the line through the corners where their inner and their outer faces
+// cross. Each leg gains a triangle past the joint on its outer face and loses one as large on its
+// inner face (both d1/2 x d2/2 / 2), so each leg's volume is its straight body's; the mitre stays
+// inside the members (it reaches d2/2 <= fw along the leg), so sash and glass are the straight ones.
 // - low, 0.4 high, frame 0.3 (2 x 0.3 >= 0.4: each leg one block), as deep as the wall:
 //   walls 0.30 / 0.30: 1.2 x 0.4 x 0.3 + 0.9 x 0.4 x 0.3 = 0.144 + 0.108 = 0.252;
 //   walls 0.365 / 0.24: 1.2 x 0.4 x 0.365 + 0.9 x 0.4 x 0.24 = 0.1752 + 0.0864 = 0.2616;
 // - tall, 1.5 high, frame 0.06 deep 0.10, sash 0.05 half as deep, glass a tenth: a leg L takes
-//   (1.5 L - (L - 0.12) 1.38) 0.1 + ((L - 0.12) 1.38 - (L - 0.22) 1.28) 0.05 + (L - 0.22) 1.28 x
-//   0.01; L 1.2: 0.03096 + 0.0118 + 0.012544 = 0.055304, L 0.9: 0.02736 + 0.0103 + 0.008704 =
-//   0.046364; 0.101668 whatever the walls (the frame is 0.06 at the joint, past the 0.05 the
-//   mitre reaches into it).
+//   frame (1.5 L - (L - 0.12) 1.38) 0.1, sash ((L - 0.12) 1.38 - (L - 0.22) 1.28) 0.05, glass
+//   (L - 0.22) 1.28 x 0.01; L 1.2: 0.03096, 0.0118, 0.012544; L 0.9: 0.02736, 0.0103, 0.008704;
+//   frame 0.05832, sash 0.0221, glass 0.021248 (0.101668) whatever the walls.
 // The box where the two walls cross, d2 along the first wall by d1 across it and the window's
-// height, is filled whole: 0.3 x 0.3 x 0.4 = 0.036, 0.24 x 0.365 x 0.4 = 0.03504, 0.1 x 0.1 x
-// 1.5 = 0.015 (the first leg alone fills half of it, square ends three quarters).
+// height, is filled whole by the frames: 0.3 x 0.3 x 0.4 = 0.036, 0.24 x 0.365 x 0.4 = 0.03504,
+// 0.1 x 0.1 x 1.5 = 0.015.
+// Narrow: each leg is its straight body, its member square at the joint; the two frames overlap
+// where they cross, in s 0..d2/2 along A by 0..d1/2 along B: whole at the sill and head members
+// (2 fw high) and fw x fw between, 2 fw d1 d2 / 4 + (h - 2 fw) fw^2. A leg's sash and glass end
+// where the other leg's member stands across them.
+// - slim, 1.5 high, frame 0.04 deep 0.10, sash 0.05: frames (1.5 L - (L - 0.08) 1.42) 0.1 =
+//   0.02096 + 0.01856, less 0.08 x 0.0025 + 1.42 x 0.0016 = 0.002472: 0.037048; sashes ((L - 0.08)
+//   1.42 - (L - 0.18) 1.32) 0.05 = 0.0122 + 0.0107, each less its jamb where the other's member
+//   stands (s 0.04..0.05 by 0.025 of the sash's half depth by 1.42): 0.0229 - 2 x 0.000355 =
+//   0.02219; glass (L - 0.18) 1.32 x 0.01 = 0.013464 + 0.009504 = 0.022968, clear of the members.
+//   In the corner's box the frames hold 2 (fw d h + (d/2 - fw) d 2 fw) - 0.002472 = 2 x 0.00608 -
+//   0.002472 = 0.009688; the corner outside both members is open, as in the plan.
+// - deep, 1.5 high, frame 0.10 as deep as the wall, sash 0.05 (half the depth), glass a tenth:
+//   walls 0.30 / 0.30: frames (1.5 L - (L - 0.2) 1.3) 0.3 = 0.15 + 0.132, less 0.2 x 0.09 / 4 +
+//   1.3 x 0.01 = 0.0175: 0.2645; sashes ((L - 0.2) 1.3 - (L - 0.3) 1.2) 0.15 = 0.033 + 0.0285,
+//   each less s 0.10..0.15 by the 0.075 of its half depth inside the other's member by 1.3
+//   (0.004875): 0.05175; glass (L - 0.3) 1.2 x 0.03 = 0.0324 + 0.0216 = 0.054 (it starts at 0.15,
+//   where the other's member ends). Corner box: 2 (0.1 x 0.3 x 1.5 + 0.05 x 0.3 x 0.2) - 0.0175 =
+//   0.0785.
+//   walls 0.365 / 0.24: frames 0.5 x 0.365 + 0.44 x 0.24 = 0.1825 + 0.1056, less 0.2 x 0.365 x
+//   0.24 / 4 + 0.013 = 0.01738: 0.27072; sashes 0.22 x 0.1825 + 0.19 x 0.12 = 0.04015 + 0.0228,
+//   A's less s 0.10..0.12 by 0.09125 by 1.3 = 0.0023725, B's less its jamb t 0.10..0.15 by 0.06 by
+//   1.3 and its sill and head members t 0.15..0.1825 by 0.06 by 0.1 inside A's member, 0.0039 +
+//   0.000195: 0.0564825; glass 0.9 x 1.2 x 0.0365 + 0.6 x 1.2 x 0.024 = 0.03942 + 0.01728, B's
+//   less t 0.15..0.1825 by the 0.012 of its half depth inside A's member by 1.2 = 0.000468:
+//   0.056232. Corner box: A 0.1 x 0.365 x 1.5 + 0.02 x 0.365 x 0.2 = 0.05621, B 0.1 x 0.24 x 1.5 +
+//   0.0825 x 0.24 x 0.2 = 0.03996, less 0.01738: 0.07879.
+// Each leg decides on its own:
+// - mid, 1.5 high, frame 0.15 as deep as the wall, sash 0.05:
+//   walls 0.30 / 0.30: the member reaches the mitre exactly (0.15 = 0.3 / 2), so both legs are
+//   mitred: frames (1.5 L - (L - 0.3) 1.2) 0.3 = 0.216 + 0.189 = 0.405; sashes ((L - 0.3) 1.2 -
+//   (L - 0.4) 1.1) 0.15 = 0.03 + 0.0255 = 0.0555; glass (L - 0.4) 1.1 x 0.03 = 0.0264 + 0.0165 =
+//   0.0429; the corner's box whole, 0.135.
+//   walls 0.365 / 0.24: A's member reaches its mitre (0.24 / 2 = 0.12 <= 0.15), B's does not (0.1825):
+//   A mitred on s = k t, k = 0.24 / 0.365 = 48 / 73 (s along A, t along B from the joint), its
+//   volume straight, 0.72 x 0.365 = 0.2628; B square, 0.63 x 0.24 = 0.1512; they overlap where B's
+//   member (s -0.12..0.12) lies past the mitre: over t 0..0.15 (B's jamb, 1.5 high) 0.12 x 0.15 -
+//   k 0.15^2 / 2, over t 0.15..0.1825 (B's sill and head, 0.3) 0.12 x 0.0325 - k (0.1825^2 -
+//   0.15^2) / 2: 0.02817 - 0.0184959375 k = 0.0160082877; frames 0.3979917123. Sashes and glass
+//   straight: B's start at t 0.15 and 0.2, where A's member is past s 0.0986, beyond their half
+//   depths 0.06 and 0.012: sashes 0.2 x 0.1825 + 0.17 x 0.12 = 0.0569, glass 0.8 x 1.1 x 0.0365 +
+//   0.5 x 1.1 x 0.024 = 0.04532. Corner box: A half of it (the mitre is its diagonal), 0.24 x 0.365
+//   x 1.5 / 2 = 0.0657, B 0.24 x 0.15 x 1.5 + 0.24 x 0.0325 x 0.3 = 0.05634, less the overlap:
+//   0.1060317123.
+// Before, the mitre ran through a narrow leg's sash and glass (and left a gap in the inner corner).
+// In every kind no sash or glass lies inside the frame, and the glass lies inside its leg's
+// opening, fw to L - fw from the joint and fw above the sill to fw below the head. The corner
+// turned 30 degrees off the axes (A leaving (-50, 20) at 30 degrees, B arriving there from 120)
+// has the figures of the walls 0.30 / 0.30.
 TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
+    struct Figures {
+        double frame, sash, glass, corner;
+    };
     struct Row {
         const char* what;
         std::string walls;
-        double t1, t2, low, tall;
-    } rows[] = {
-        {"SE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, 0.252, 0.101668},
-        {"SW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, 0.252, 0.101668},
-        {"NE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, 0.252, 0.101668},
-        {"NW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, 0.252, 0.101668},
-        {"from the joint", "wall 30 20 38 20 0.3 2.75\nwall 30 26 30 20 0.3 2.75\n", 0.3, 0.3, 0.252, 0.101668},
-        {"SE 0.365 / 0.24", "wall 22 20 30 20 0.365 2.75\nwall 30 20 30 26 0.24 2.75\n", 0.365, 0.24, 0.2616, 0.101668},
-        {"NW 0.365 / 0.24", "wall 38 20 30 20 0.365 2.75\nwall 30 20 30 14 0.24 2.75\n", 0.365, 0.24, 0.2616, 0.101668},
+        double t1, t2;         // the walls' thicknesses
+        double jx, jy;         // the joint
+        double ax, ay, bx, by; // each leg's direction from it
+        Figures low, deep, mid;
     };
+    const Figures low30{0.252, 0, 0, 0.036}, low365{0.2616, 0, 0, 0.03504};
+    const Figures deep30{0.2645, 0.05175, 0.054, 0.0785}, deep365{0.27072, 0.0564825, 0.056232, 0.07879};
+    const Figures mid30{0.405, 0.0555, 0.0429, 0.135}, mid365{0.3979917123, 0.0569, 0.04532, 0.1060317123};
+    const Row rows[] = {
+        {"SE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, 30, 20, -1, 0, 0, 1, low30, deep30,
+         mid30},
+        {"SW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, 30, 20, 1, 0, 0, 1, low30, deep30,
+         mid30},
+        {"NE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, 30, 20, -1, 0, 0, -1, low30, deep30,
+         mid30},
+        {"NW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, 30, 20, 1, 0, 0, -1, low30, deep30,
+         mid30},
+        {"from the joint", "wall 30 20 38 20 0.3 2.75\nwall 30 26 30 20 0.3 2.75\n", 0.3, 0.3, 30, 20, 1, 0, 0, 1,
+         low30, deep30, mid30},
+        {"SE 0.365 / 0.24", "wall 22 20 30 20 0.365 2.75\nwall 30 20 30 26 0.24 2.75\n", 0.365, 0.24, 30, 20, -1, 0, 0,
+         1, low365, deep365, mid365},
+        {"NW 0.365 / 0.24", "wall 38 20 30 20 0.365 2.75\nwall 30 20 30 14 0.24 2.75\n", 0.365, 0.24, 30, 20, 1, 0, 0,
+         -1, low365, deep365, mid365},
+        {"turned 30 degrees",
+         "wall -50 20 -43.071796769724491 24 0.3 2.75\nwall -53 25.196152422706632 -50 20 0.3 2.75\n", 0.3, 0.3, -50,
+         20, std::sqrt(0.75), 0.5, -0.5, std::sqrt(0.75), low30, deep30, mid30},
+    };
+    enum Which { kLow, kTall, kSlim, kDeep, kMid };
     struct Kind {
         const char* what;
         std::string style, line;
-        double height;
-        bool tall;
+        Which which;
+        double height, fw;
     } kinds[] = {
         {"low", "windowstyle Low frameWidth=0.3 frameDepth=0 sashWidth=0.05\n", "cornerwindow 1 2 1.2 0.9 0.9 0.4\n",
-         0.4, false},
+         kLow, 0.4, 0.3},
         {"tall", "windowstyle Tall frameWidth=0.06 frameDepth=0.1 sashWidth=0.05\n",
-         "cornerwindow 1 2 1.2 0.9 0.9 1.5\n", 1.5, true},
+         "cornerwindow 1 2 1.2 0.9 0.9 1.5\n", kTall, 1.5, 0.06},
+        {"slim", "windowstyle Slim frameWidth=0.04 frameDepth=0.1 sashWidth=0.05\n",
+         "cornerwindow 1 2 1.2 0.9 0.9 1.5\n", kSlim, 1.5, 0.04},
+        {"deep", "windowstyle Deep frameWidth=0.1 frameDepth=0 sashWidth=0.05\n", "cornerwindow 1 2 1.2 0.9 0.9 1.5\n",
+         kDeep, 1.5, 0.1},
+        {"mid", "windowstyle Mid frameWidth=0.15 frameDepth=0 sashWidth=0.05\n", "cornerwindow 1 2 1.2 0.9 0.9 1.5\n",
+         kMid, 1.5, 0.15},
     };
+    const Figures tall{0.05832, 0.0221, 0.021248, 0.015}, slim{0.037048, 0.02219, 0.022968, 0.009688};
+    auto volume = [](const Volumod::Body& b) { return b.isNull() ? 0.0 : b.volume(); };
     for (const Row& row : rows)
         for (const Kind& kind : kinds) {
             SCOPED_TRACE(std::string(row.what) + ", " + kind.what);
+            const Figures& want = kind.which == kLow    ? row.low
+                                  : kind.which == kTall ? tall
+                                  : kind.which == kSlim ? slim
+                                  : kind.which == kDeep ? row.deep
+                                                        : row.mid;
             KvDbDatabase db(true, true);
             kvsample::SceneResult r;
             ASSERT_EQ(kvsample::buildScene(&db, "units metres\n" + row.walls + kind.style + kind.line, r), Korv::eOk)
@@ -1558,16 +1642,44 @@ TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
                 KvDbObjectPointer<QelDbWindow> window(ids[i], KvDb::kForRead);
                 if (!window.object()) continue;
                 ++windows;
-                Volumod::Body body;
-                ASSERT_EQ(window->modelBody(QelWindowParts{true, true, true}, body), Korv::eOk);
-                ASSERT_FALSE(body.isNull());
-                EXPECT_NEAR(body.volume(), kind.tall ? row.tall : row.low, 1e-9);
-                body.transform(Volumod::Transf3d(window->getEcs()));
-                const double d1 = kind.tall ? 0.1 : row.t1, d2 = kind.tall ? 0.1 : row.t2;
-                Volumod::Body corner = Volumod::Body::box(Volumod::Point3d(30.0 - d2 / 2.0, 20.0 - d1 / 2.0, 0.0),
-                                                          Volumod::Vector3d(d2, d1, 3.0));
-                corner *= body;
-                EXPECT_NEAR(corner.isNull() ? 0.0 : corner.volume(), d1 * d2 * kind.height, 1e-9);
+                Volumod::Body whole, parts[3];
+                ASSERT_EQ(window->modelBody(QelWindowParts{true, true, true}, whole), Korv::eOk);
+                ASSERT_EQ(window->modelBody(QelWindowParts{true, false, false}, parts[0]), Korv::eOk);
+                ASSERT_EQ(window->modelBody(QelWindowParts{false, true, false}, parts[1]), Korv::eOk);
+                ASSERT_EQ(window->modelBody(QelWindowParts{false, false, true}, parts[2]), Korv::eOk);
+                EXPECT_NEAR(volume(parts[0]), want.frame, 1e-9);
+                EXPECT_NEAR(volume(parts[1]), want.sash, 1e-9);
+                EXPECT_NEAR(volume(parts[2]), want.glass, 1e-9);
+                // The parts take nothing of one another: no sash or glass inside the frame.
+                EXPECT_NEAR(volume(whole), want.frame + want.sash + want.glass, 1e-9);
+                const Volumod::Transf3d toWorld(window->getEcs());
+                for (Volumod::Body& b : parts)
+                    if (!b.isNull()) b.transform(toWorld);
+                // The frames' depths: the walls' where the style gives none.
+                const bool wallDeep = kind.which != kTall && kind.which != kSlim;
+                const double d1 = wallDeep ? row.t1 : 0.1, d2 = wallDeep ? row.t2 : 0.1;
+                // A box from s0 to s1 along the direction (ex, ey) from the joint, c0 to c1 across it.
+                auto placed = [&](double ex, double ey, double s0, double s1, double c0, double c1, double z0,
+                                  double z1) {
+                    Volumod::Body b =
+                        Volumod::Body::box(Volumod::Point3d(s0, c0, z0), Volumod::Vector3d(s1 - s0, c1 - c0, z1 - z0));
+                    KvGeMatrix3d m;
+                    m.setCoordSystem(KvGePoint3d(row.jx, row.jy, 0.0), KvGeVector3d(ex, ey, 0.0),
+                                     KvGeVector3d(-ey, ex, 0.0), KvGeVector3d::kZAxis);
+                    b.transform(Volumod::Transf3d(m));
+                    return b;
+                };
+                Volumod::Body corner = placed(row.ax, row.ay, -d2 / 2.0, d2 / 2.0, -d1 / 2.0, d1 / 2.0, 0.0, 3.0);
+                corner *= parts[0];
+                EXPECT_NEAR(volume(corner), want.corner, 1e-9);
+                if (parts[2].isNull()) continue;
+                const double z0 = (window->getEcs() * KvGePoint3d::kOrigin).z + kind.fw,
+                             z1 = z0 + kind.height - 2.0 * kind.fw;
+                // Each leg's opening: from fw to L - fw along the leg, a metre to either side across it.
+                Volumod::Body outside = parts[2];
+                outside -= placed(row.ax, row.ay, kind.fw, 1.2 - kind.fw, -1.0, 1.0, z0, z1);
+                outside -= placed(row.bx, row.by, kind.fw, 0.9 - kind.fw, -1.0, 1.0, z0, z1);
+                EXPECT_NEAR(volume(outside), 0.0, 1e-12);
             }
             EXPECT_EQ(windows, 1);
         }
