@@ -42,28 +42,12 @@ import sys
 sys.path.insert(0, sys.argv[2])
 import xlsxcells
 walls = xlsxcells.sheet_cells(sys.argv[1], "Wände")
-rows = sorted({r for (_, r) in walls})
 # window (style), leg, its wall's length, the leg's area, its volume
 legs = [
     ("Eckfenster 1", 3.0, 8.0, 3.300, 0.99), ("Eckfenster 1", 2.6, 6.0, 2.860, 0.858),
     ("Eckfenster 2", 3.0, 8.0, 3.300, 0.792), ("Eckfenster 2", 2.6, 6.0, 2.860, 1.0439),
 ]
-bad = []
-def near(value, want):
-    return isinstance(value, float) and abs(value - round(want, 3)) <= 1e-9
-for style, leg, length, area, volume in legs:
-    found = [r for r in rows if walls.get(("H", r)) == "Fenster1_" + style and walls.get(("L", r)) == leg]
-    if len(found) != 1:
-        bad.append("%d rows of %s's leg %.2f" % (len(found), style, leg))
-        continue
-    r = found[0]
-    wall = max(w for w in rows if w < r and walls.get(("H", w)) == "Bauteilfläche")
-    if walls.get(("L", wall)) != length:
-        bad.append("%s's leg %.2f is not below a wall %.2f long: %r" % (style, leg, length, walls.get(("L", wall))))
-    if not near(walls.get(("N", r)), -area):
-        bad.append("%s's leg %.2f deducts %r m2, not %.6f" % (style, leg, walls.get(("N", r)), -area))
-    if not near(walls.get(("P", r)), -volume):
-        bad.append("%s's leg %.2f deducts %r m3, not %.6f" % (style, leg, walls.get(("P", r)), -volume))
+bad, _ = xlsxcells.corner_leg_misses(walls, legs)
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)

@@ -106,7 +106,6 @@ import sys
 sys.path.insert(0, sys.argv[2])
 import xlsxcells
 walls = xlsxcells.sheet_cells(sys.argv[1], "Wände")
-rows = sorted({r for (_, r) in walls})
 # window (style), leg, its wall's length, the leg's area, its volume
 legs = [
     ("Eckfenster 1", 3.0, 8.0, 4.800, 1.448), ("Eckfenster 1", 2.6, 6.0, 4.160, 1.256),
@@ -127,25 +126,12 @@ reveals = {
     ("Eckfenster 6", 3.0): (0.987, 1.083), ("Eckfenster 6", 2.6): (0.458, 0.531),
     ("Eckfenster 7", 3.0): (1.339, 1.007), ("Eckfenster 7", 2.6): (0.444, 0.476),
 }
-bad = []
 # The workbook states each figure at the drawing's three decimals (1.74248 as 1.742), as the XML
 # and the bills do; the hand figures of more decimals still tell every case apart there.
 def near(value, want):
     return isinstance(value, float) and abs(value - round(want, 3)) <= 1e-9
-for style, leg, length, area, volume in legs:
-    found = [r for r in rows if walls.get(("H", r)) == "Fenster1_" + style and walls.get(("L", r)) == leg
-             and walls.get(("M", r)) == 1.6]
-    if len(found) != 1:
-        bad.append("%d rows of %s's leg %.2f" % (len(found), style, leg))
-        continue
-    r = found[0]
-    wall = max(w for w in rows if w < r and walls.get(("H", w)) == "Bauteilfläche")
-    if walls.get(("L", wall)) != length:
-        bad.append("%s's leg %.2f is not below a wall %.2f long: %r" % (style, leg, length, walls.get(("L", wall))))
-    if not near(walls.get(("N", r)), -area):
-        bad.append("%s's leg %.2f deducts %r m2, not %.6f" % (style, leg, walls.get(("N", r)), -area))
-    if not near(walls.get(("P", r)), -volume):
-        bad.append("%s's leg %.2f deducts %r m3, not %.6f" % (style, leg, walls.get(("P", r)), -volume))
+bad, wall_rows = xlsxcells.corner_leg_misses(walls, legs, height=1.6)
+for (style, leg), wall in wall_rows.items():
     for column, want in zip("RS", reveals[(style, leg)]):
         if not near(walls.get((column, wall)), want):
             bad.append("%s's leg %.2f: its wall's reveal %s is %r, not %.3f" % (style, leg, column,

@@ -65,3 +65,31 @@ def opening_volume_misses(cells, ply, expected):
         if not near(cells.get(("P", row + 1)), volume, 1e-4):
             bad.append("P%d is %r, not %.6f" % (row + 1, cells.get(("P", row + 1)), volume))
     return bad
+
+
+def corner_leg_misses(cells, legs, height=None):
+    """What the "Wände" sheet's cells lack of `legs`, (window style, leg length, its wall's length,
+    the leg's face area, its volume) rows at three decimals: one row "Fenster1_<style>" of that leg
+    (and of that height in column M, where given) under a row "Bauteilfläche" of the wall's length,
+    deducting the area in N and the volume in P. Gives the lines to print and, for each leg found,
+    the row of its wall, keyed (style, leg)."""
+    def near(value, want):
+        return isinstance(value, float) and abs(value - round(want, 3)) <= 1e-9
+    rows = sorted({r for (_, r) in cells})
+    bad, walls = [], {}
+    for style, leg, length, area, volume in legs:
+        found = [r for r in rows if cells.get(("H", r)) == "Fenster1_" + style and cells.get(("L", r)) == leg
+                 and (height is None or cells.get(("M", r)) == height)]
+        if len(found) != 1:
+            bad.append("%d rows of %s's leg %.2f" % (len(found), style, leg))
+            continue
+        r = found[0]
+        wall = max(w for w in rows if w < r and cells.get(("H", w)) == "Bauteilfläche")
+        walls[(style, leg)] = wall
+        if cells.get(("L", wall)) != length:
+            bad.append("%s's leg %.2f is not below a wall %.2f long: %r" % (style, leg, length, cells.get(("L", wall))))
+        if not near(cells.get(("N", r)), -area):
+            bad.append("%s's leg %.2f deducts %r m2, not %.6f" % (style, leg, cells.get(("N", r)), -area))
+        if not near(cells.get(("P", r)), -volume):
+            bad.append("%s's leg %.2f deducts %r m3, not %.6f" % (style, leg, cells.get(("P", r)), -volume))
+    return bad, walls
