@@ -414,6 +414,52 @@ public:
     }
     KvGePoint2d toDouble(const IntPoint& p) const { return {o_.x + p.X * unit_, o_.y + p.Y * unit_}; }
 
+    // The chord points 1 … k − 1 of an arc on the circle of that centre and radius, from the angle
+    // sa in steps of dA (cosine cd, sine sd), into out, for a circle whose every point toGridNear
+    // may take: the rotation recurrence re-anchored every 64 steps, each point rounded as
+    // toGridNear rounds it. The two coordinates go through the vector unit side by side; each
+    // lane's operations are the scalar ones in their order, so every point has the bits it has
+    // made coordinate by coordinate (the range test per point was most of a chord point's work).
+    // The end of what was written.
+    IntPoint* chordPointsNear(const KvGePoint2d& centre, double radius, double sa, double dA, double cd, double sd,
+                              int k, IntPoint* out) const {
+        using Pair = double __attribute__((vector_size(16)));
+        using Bits = long long __attribute__((vector_size(16)));
+        const Pair c = {centre.x, centre.y}, r = {radius, radius}, o = {o_.x, o_.y}, per = {perUnit_, perUnit_};
+        const Pair magic = {6755399441055744.0, 6755399441055744.0}, half = {0.5, 0.5};
+        const Pair margin = {fastMargin_, fastMargin_};
+        // x' = x cd − y sd as x cd + y (−sd) (the same bits), y' = y cd + x sd.
+        const Pair cs = {cd, cd}, sn = {-sd, sd};
+        const Bits noSign = {0x7FFFFFFFFFFFFFFFLL, 0x7FFFFFFFFFFFFFFFLL}, swap = {1, 0};
+        for (int j0 = 1; j0 < k; j0 += 64) {
+            const double ang = sa + dA * j0;
+            Pair u = {std::cos(ang), std::sin(ang)};
+            const int j1 = std::min(k, j0 + 64);
+            for (int j = j0;; ++out) {
+                const Pair d = (c + r * u) - o;
+                const Pair y = d * per;
+                const Pair sum = y + magic;
+                const Pair rest = y - (sum - magic);
+                const Bits fine = (half - reinterpret_cast<Pair>(reinterpret_cast<Bits>(rest) & noSign)) > margin;
+                if (fine[0] && fine[1]) {
+                    // Below 2^51 the sum's last bits are the whole number itself.
+                    const Bits whole = reinterpret_cast<Bits>(sum) - reinterpret_cast<Bits>(magic);
+                    out->X = whole[0];
+                    out->Y = whole[1];
+                } else {
+                    out->X = toGridNear(centre.x + radius * u[0], o_.x);
+                    out->Y = toGridNear(centre.y + radius * u[1], o_.y);
+                }
+                if (++j == j1) {
+                    ++out;
+                    break;
+                }
+                u = u * cs + __builtin_shuffle(u, swap) * sn;
+            }
+        }
+        return out;
+    }
+
     // An output segment on the curve: of the class and with the data of the operand's
     // segment it lies on (derived segments keep what they carry), plain without source.
     QelGeSegment2d* made(int src, KvGeCurve2d* curve) const {
@@ -520,21 +566,25 @@ public:
                 // of the product's rounding, no point is tested against it.
                 const bool near = (std::fabs(on.c.x - o_.x) + 1.001 * on.r) * perUnit_ < 0.5 * fastMax_ &&
                                   (std::fabs(on.c.y - o_.y) + 1.001 * on.r) * perUnit_ < 0.5 * fastMax_;
-                for (int j0 = 1; j0 < k; j0 += 64) {
-                    const double ang = sa + dA * j0;
-                    double ux = std::cos(ang), uy = std::sin(ang);
-                    const int j1 = std::min(k, j0 + 64);
-                    for (int j = j0;; ++out) {
-                        const double x = on.c.x + on.r * ux, y = on.c.y + on.r * uy;
-                        out->X = near ? toGridNear(x, o_.x) : toGrid(x, o_.x);
-                        out->Y = near ? toGridNear(y, o_.y) : toGrid(y, o_.y);
-                        if (++j == j1) {
-                            ++out;
-                            break;
+                if (near) {
+                    out = chordPointsNear(on.c, on.r, sa, dA, cd, sd, k, out);
+                } else {
+                    for (int j0 = 1; j0 < k; j0 += 64) {
+                        const double ang = sa + dA * j0;
+                        double ux = std::cos(ang), uy = std::sin(ang);
+                        const int j1 = std::min(k, j0 + 64);
+                        for (int j = j0;; ++out) {
+                            const double x = on.c.x + on.r * ux, y = on.c.y + on.r * uy;
+                            out->X = toGrid(x, o_.x);
+                            out->Y = toGrid(y, o_.y);
+                            if (++j == j1) {
+                                ++out;
+                                break;
+                            }
+                            const double nx = ux * cd - uy * sd;
+                            uy = ux * sd + uy * cd;
+                            ux = nx;
                         }
-                        const double nx = ux * cd - uy * sd;
-                        uy = ux * sd + uy * cd;
-                        ux = nx;
                     }
                 }
                 Placed& pl = placed_.back();
