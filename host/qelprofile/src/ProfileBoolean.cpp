@@ -16,8 +16,13 @@
 
 #include <polyclipping/clipper.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +33,9 @@
 namespace qelprofile {
 namespace {
 using ClipperLib::cInt;
+static_assert(sizeof(ClipperLib::IntPoint) == 2 * sizeof(ClipperLib::cInt) &&
+                  offsetof(ClipperLib::IntPoint, Y) == sizeof(ClipperLib::cInt),
+              "a point is its two coordinates, x first");
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
@@ -41,6 +49,7 @@ struct Source {
     bool cw = false;
     double sa = 0, sweep = 0;            // arc: start angle (ccw from +X) and signed sweep
     double thr = 0;                      // how far a vertex may lie from the curve and still be on it
+    int chords = 0;                      // arc: how many chords arcChords gives it on its own circle
     KvGePoint2d lo, hi;                  // extents grown by thr
     const QelGeSegment2d* seg = nullptr; // the operand's segment (alive during the operation)
 };
@@ -316,12 +325,15 @@ bool chainTurnQuick(const KvGePoint2d& c, const KvGePoint2d* pts, int n, int fir
 }
 
 // A segment's start as a ring placed it: its point, the segment, the segment before,
-// the exact point, and where the vertices of the segment's chords lie in the path.
+// the exact point, and where the vertices of the segment's chords lie in the path. The
+// corners of other rings that a straight segment leaves out of its path (lying exactly in
+// line with their neighbours) are `dropped` points from firstDropped on in Engine::dropped_.
 struct Placed {
     cInt x, y;
     int src, prev, exact;
     size_t path, firstChord, chords;
     bool arc; // the segment is an arc and has chords
+    size_t firstDropped = 0, dropped = 0;
 };
 
 // The engine's largest buffers, kept by each thread from one operation to the next. Freed at the
@@ -421,6 +433,15 @@ public:
     // lane's operations are the scalar ones in their order, so every point has the bits it has
     // made coordinate by coordinate (the range test per point was most of a chord point's work).
     // The end of what was written.
+    // True when both lanes of a comparison's result are set.
+    template <class Bits>
+    static bool bothSet(const Bits& b) {
+#if defined(__SSE2__)
+        return _mm_movemask_pd(reinterpret_cast<__m128d>(b)) == 3;
+#else
+        return b[0] && b[1];
+#endif
+    }
     IntPoint* chordPointsNear(const KvGePoint2d& centre, double radius, double sa, double dA, double cd, double sd,
                               int k, IntPoint* out) const {
         using Pair = double __attribute__((vector_size(16)));
@@ -441,11 +462,11 @@ public:
                 const Pair sum = y + magic;
                 const Pair rest = y - (sum - magic);
                 const Bits fine = (half - reinterpret_cast<Pair>(reinterpret_cast<Bits>(rest) & noSign)) > margin;
-                if (fine[0] && fine[1]) {
-                    // Below 2^51 the sum's last bits are the whole number itself.
+                if (bothSet(fine)) {
+                    // Below 2^51 the sum's last bits are the whole number itself; both go out in
+                    // one store (a point is its two coordinates, in this order).
                     const Bits whole = reinterpret_cast<Bits>(sum) - reinterpret_cast<Bits>(magic);
-                    out->X = whole[0];
-                    out->Y = whole[1];
+                    std::memcpy(static_cast<void*>(out), &whole, sizeof whole);
                 } else {
                     out->X = toGridNear(centre.x + radius * u[0], o_.x);
                     out->Y = toGridNear(centre.y + radius * u[1], o_.y);
@@ -500,7 +521,8 @@ public:
             s.cw = arc->isClockWise();
             s.sa = (s.a - s.c).angle();
             s.sweep = s.cw ? -arc->sweep() : arc->sweep();
-            s.thr += chordErrorOf(s.r, arc->sweep(), arcChords(s.r, arc->sweep(), t_));
+            s.chords = arcChords(s.r, arc->sweep(), t_);
+            s.thr += chordErrorOf(s.r, arc->sweep(), s.chords);
         }
         // The segments come in the order noteExtents saw them.
         s.lo = extents_[src_.size()].first;
@@ -514,6 +536,9 @@ public:
 
     void reserve(size_t segments, size_t rings) {
         placed_.reserve(segments);
+        src_.reserve(segments);
+        bands_.reserve(segments);
+        extents_.reserve(segments);
         paths_.reserve(rings);
     }
 
@@ -525,40 +550,41 @@ public:
         // are not known ahead; where more land, the path grows).
         Path path;
         const size_t pathIndex = paths_.size();
-        ringCorners_.clear();
+        const size_t droppedBefore = dropped_.size();
         int n = ring.numSegments();
         // The ring's sources are numbered one after the other from here.
         const int ids = static_cast<int>(src_.size());
         size_t vertices = 0;
         for (int i = 0; i < n; ++i) {
-            (void)addSource(*ring.segmentAt(i));
-            const KvGeCircArc2d* arc = ring.segmentAt(i)->arc();
-            vertices += arc ? static_cast<size_t>(arcChords(arc->radius(), arc->sweep(), t_)) : 3;
+            const Source& so = src_[static_cast<size_t>(addSource(*ring.segmentAt(i)))];
+            vertices += so.arc ? static_cast<size_t>(so.chords) : 3;
         }
         path.reserve(vertices + 8);
         for (int i = 0; i < n; ++i) {
             const QelGeSegment2d* seg = ring.segmentAt(i);
             if (seg->isEmpty()) continue;
             int prev = ids + (i + n - 1) % n;
-            KvGePoint2d s = seg->startPoint();
+            // The segment's ends and an arc's chords and start angle as its source has them.
+            const Source& so = src_[static_cast<size_t>(ids + i)];
+            const KvGePoint2d s = so.a;
             IntPoint ip = toInt(s);
-            placed_.push_back(
-                {ip.X, ip.Y, ids + i, prev, static_cast<int>(exact_.size()), pathIndex, path.size() + 1, 0, false});
+            placed_.push_back({ip.X, ip.Y, ids + i, prev, static_cast<int>(exact_.size()), pathIndex, path.size() + 1,
+                               0, false, dropped_.size(), 0});
             exact_.push_back(s);
             path.push_back(ip);
             if (const KvGeCircArc2d* arc = seg->arc()) {
-                const Source& so = src_[static_cast<size_t>(ids + i)];
                 // Arcs of the operands on one circle (centres and radii within the tolerance)
                 // are chorded on the first of them: faces drawn on one circle a rounding
                 // apart then overlap by their chords' sag as faces on the very same circle
                 // do, instead of leaving a gap a grid step or two wide between them.
                 const Circle& on = circleOf(so.c, so.r);
-                int k = arcChords(on.r, arc->sweep(), t_);
+                const bool own = on.c.x == so.c.x && on.c.y == so.c.y && on.r == so.r;
+                const int k = own ? so.chords : arcChords(on.r, arc->sweep(), t_);
                 // Points by a rotation recurrence, re-anchored every 64 steps. Written in place,
                 // coordinate by coordinate: a point made whole and then copied in waits for its
                 // two halves to be stored before it can be read back as one.
                 const double dA = so.sweep / k, cd = std::cos(dA), sd = std::sin(dA);
-                const double sa = (s - on.c).angle();
+                const double sa = own ? so.sa : (s - on.c).angle();
                 const size_t first = path.size();
                 path.resize(first + static_cast<size_t>(k > 1 ? k - 1 : 0));
                 IntPoint* out = path.data() + first;
@@ -591,10 +617,13 @@ public:
                 pl.chords = path.size() - pl.firstChord;
                 pl.arc = pl.chords > 0;
             } else {
-                addCornersOn(s, seg->endPoint(), path);
-                placed_.back().chords = path.size() - placed_.back().firstChord;
+                addCornersOn(s, so.b, ring, ids, i, path);
+                Placed& pl = placed_.back();
+                pl.chords = path.size() - pl.firstChord;
+                pl.dropped = dropped_.size() - pl.firstDropped;
             }
         }
+        madeSizes_.push_back(path.size() + (dropped_.size() - droppedBefore));
         paths_.push_back(std::move(path));
         return pathIndex;
     }
@@ -618,7 +647,14 @@ public:
     // from its ends), in order along it. Within the tolerance a corner touches the segment as the
     // drawing sees it: a wall's end drawn by a snap a few 1e-7 off a face joins that face, where
     // two grid steps left such ends open.
-    void addCornersOn(const KvGePoint2d& a, const KvGePoint2d& b, Path& path) {
+    //
+    // A corner that lies exactly on the line between its two neighbours in the ring as made and
+    // within their box goes to dropped_ instead of the path: Clipper drops such a vertex itself,
+    // but each drop sends its walk once more round the whole ring, and what it keeps of the path,
+    // and so its result, is the same. Its neighbours are those it has with every corner in place
+    // (the next one, or the start of the ring's next segment that is not empty), so no corner's
+    // test depends on another's outcome; the result's vertices still find it in dropped_.
+    void addCornersOn(const KvGePoint2d& a, const KvGePoint2d& b, const QelGeRing& ring, int ids, int i, Path& path) {
         const KvGeVector2d d = b - a;
         const double len = d.length();
         const double reach = 2 * unit_, across = std::max(t_, reach);
@@ -640,53 +676,45 @@ public:
                   [](const std::pair<double, KvGePoint2d>& p, const std::pair<double, KvGePoint2d>& q) {
                       return p.first < q.first;
                   });
+        // The corners in order, each once where several round to one point.
+        onSegPoints_.clear();
+        IntPoint last = path.back();
         for (const auto& c : onSeg_) {
             const IntPoint ip = toInt(c.second);
-            if (path.empty() || !(path.back() == ip)) {
-                ringCorners_.push_back(path.size());
-                path.push_back(ip);
-            }
+            if (!(last == ip)) onSegPoints_.push_back(last = ip);
         }
-    }
-    const Path& path(size_t index) const { return paths_[index]; }
-
-    // The path of the ring addRing made last, as Clipper is given it: without the corners of other
-    // rings that lie exactly on the line between their two neighbours and within their box.
-    // Clipper drops such a vertex itself, but each drop sends its walk once more round the whole
-    // ring; what it keeps of the path, and so its result, is the same. The engine keeps the
-    // corners in its own path, where the result's vertices find their sources.
-    const Path& clipperPath(size_t index) {
-        const Path& path = paths_[index];
-        const size_t n = path.size();
-        if (ringCorners_.empty() || n < 3) return path;
-        const auto inLine = [&](size_t k) {
-            const IntPoint& a = path[(k + n - 1) % n];
-            const IntPoint& c = path[k];
-            const IntPoint& b = path[(k + 1) % n];
+        if (onSegPoints_.empty()) return;
+        // The point after the last corner: the start of the next segment that is not empty, or
+        // the ring's first point.
+        const int n = ring.numSegments();
+        int next = i + 1;
+        while (next < n && ring.segmentAt(next)->isEmpty()) ++next;
+        const IntPoint after = next < n ? toInt(src_[static_cast<size_t>(ids + next)].a) : firstOfRing(ring, ids);
+        const auto inLine = [](const IntPoint& a, const IntPoint& c, const IntPoint& b) {
             if (c.X < std::min(a.X, b.X) || c.X > std::max(a.X, b.X) || c.Y < std::min(a.Y, b.Y) ||
                 c.Y > std::max(a.Y, b.Y))
                 return false;
             using Wide = __int128;
             return Wide(a.Y - c.Y) * Wide(c.X - b.X) == Wide(a.X - c.X) * Wide(c.Y - b.Y);
         };
-        // Each corner is tested once (the tests read the path as addRing made it, so none depends
-        // on another's outcome).
-        dropped_.clear();
-        for (size_t k : ringCorners_)
-            if (inLine(k)) dropped_.push_back(k);
-        if (dropped_.empty()) return path;
-        // The stretches between the dropped corners, copied whole.
-        clipperPath_.resize(n - dropped_.size());
-        auto out = clipperPath_.begin();
-        size_t from = 0;
-        for (size_t k : dropped_) {
-            out = std::copy(path.begin() + static_cast<std::ptrdiff_t>(from),
-                            path.begin() + static_cast<std::ptrdiff_t>(k), out);
-            from = k + 1;
+        IntPoint before = path.back();
+        for (size_t k = 0; k < onSegPoints_.size(); ++k) {
+            const IntPoint& c = onSegPoints_[k];
+            const IntPoint& b = k + 1 < onSegPoints_.size() ? onSegPoints_[k + 1] : after;
+            (inLine(before, c, b) ? dropped_ : path).push_back(c);
+            before = c;
         }
-        std::copy(path.begin() + static_cast<std::ptrdiff_t>(from), path.end(), out);
-        return clipperPath_;
     }
+    // The rounded start of the ring's first segment that is not empty (the first point of its path).
+    IntPoint firstOfRing(const QelGeRing& ring, int ids) const {
+        int first = 0;
+        while (ring.segmentAt(first)->isEmpty()) ++first;
+        return toInt(src_[static_cast<size_t>(ids + first)].a);
+    }
+    // The integer path of a ring addRing made, as Clipper is given it.
+    const Path& path(size_t index) const { return paths_[index]; }
+    // How many points the ring's path has with every corner of other rings in it.
+    size_t madeSize(size_t index) const { return madeSizes_[index]; }
 
     double distanceToSource(const Source& s, const KvGePoint2d& p) const {
         if (p.x < s.lo.x || p.y < s.lo.y || p.x > s.hi.x || p.y > s.hi.y) return 1e300;
@@ -873,7 +901,7 @@ public:
         // Where the result keeps less than a quarter of the operands' vertices (a union of many
         // overlapping rings), most arcs have none left: a coarse map of the result's vertices tells
         // those apart before their chords are looked up one by one.
-        size_t input = 0;
+        size_t input = dropped_.size();
         for (const Path& path : paths_) input += path.size();
         useCellMap_ = 4 * count < input;
         if (useCellMap_) cellMap_.assign(kCellsASide * kCellsASide / 64, 0);
@@ -917,6 +945,9 @@ public:
                 if (!maybe[k & 31]) continue;
                 if (VertexInfo* v = verts_.at(path[k].X, path[k].Y, hs[k & 31])) v->add(p.src);
             }
+            // The segment's corners left out of its path lie on it as its other vertices do.
+            for (size_t d = p.firstDropped; d < p.firstDropped + p.dropped; ++d)
+                if (VertexInfo* v = verts_.at(dropped_[d].X, dropped_[d].Y)) v->add(p.src);
         }
     }
 
@@ -1074,10 +1105,10 @@ private:
     KvGePoint2d o_;
     std::vector<Placed> placed_;
     std::vector<Path> paths_;
-    std::vector<ArcBand> bands_;      // of every source, by index (clearlyOnArc)
-    std::vector<size_t> ringCorners_; // where addRing put other rings' corners in the ring's path
-    Path clipperPath_;                // clipperPath's copy
-    std::vector<size_t> dropped_;     // the corners clipperPath leaves out, in order
+    std::vector<ArcBand> bands_;    // of every source, by index (clearlyOnArc)
+    std::vector<size_t> madeSizes_; // of every path, with the corners left out of it
+    Path dropped_;                  // the corners left out of the paths (Placed::firstDropped)
+    Path onSegPoints_;              // addCornersOn's corners of one segment
     std::vector<KvGePoint2d> exact_;
     std::vector<KvGePoint2d> corners_;
     std::vector<std::pair<KvGePoint2d, KvGePoint2d>> extents_; // of every operand segment (noteExtents)
@@ -1395,6 +1426,14 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
                           Op op, Fill fill, double t) {
     if (!(t > 0.0) || !std::isfinite(t)) return nullptr;
     Engine eng(t);
+    size_t segments = 0, rings = 0;
+    for (auto* list : {&subject, &clip})
+        for (auto* r : *list)
+            if (r) {
+                segments += static_cast<size_t>(r->numSegments());
+                ++rings;
+            }
+    eng.reserve(segments, rings);
     KvGePoint2d lo, hi;
     bool first = true;
     for (auto* r : subject)
@@ -1406,14 +1445,6 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
     double ext =
         std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y), hi.x - lo.x, hi.y - lo.y});
     if (!std::isfinite(ext)) return nullptr;
-    size_t segments = 0, rings = 0;
-    for (auto* list : {&subject, &clip})
-        for (auto* r : *list)
-            if (r) {
-                segments += static_cast<size_t>(r->numSegments());
-                ++rings;
-            }
-    eng.reserve(segments, rings);
     eng.setFrame(KvGePoint2d(0.5 * (lo.x + hi.x), 0.5 * (lo.y + hi.y)), ext);
     eng.setCellFrame(std::max(hi.x - lo.x, hi.y - lo.y));
     eng.noteCorners(subject);
@@ -1423,12 +1454,12 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
         for (auto* r : subject) {
             if (!r || r->numSegments() == 0) continue;
             const size_t index = eng.addRing(*r);
-            if (eng.path(index).size() >= 3) clipper.AddPath(eng.clipperPath(index), ClipperLib::ptSubject, true);
+            if (eng.madeSize(index) >= 3) clipper.AddPath(eng.path(index), ClipperLib::ptSubject, true);
         }
         for (auto* r : clip) {
             if (!r || r->numSegments() == 0) continue;
             const size_t index = eng.addRing(*r);
-            if (eng.path(index).size() >= 3) clipper.AddPath(eng.clipperPath(index), ClipperLib::ptClip, true);
+            if (eng.madeSize(index) >= 3) clipper.AddPath(eng.path(index), ClipperLib::ptClip, true);
         }
         ClipperLib::ClipType ct = op == Op::kUnion        ? ClipperLib::ctUnion
                                   : op == Op::kDifference ? ClipperLib::ctDifference
