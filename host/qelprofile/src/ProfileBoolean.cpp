@@ -731,14 +731,14 @@ public:
     // True only where distanceToSource(s, p) <= s.thr for certain: p within the box, its
     // distance from the centre well inside the band r ± thr and its direction well inside
     // the arc's sector (margins far above the rounding of either test). False says nothing.
+    // Everything it reads is in the source's band record (one record, not two).
     bool clearlyOnArc(int si, const KvGePoint2d& p) const {
-        const Source& s = src_[static_cast<size_t>(si)];
         const ArcBand& k = bands_[static_cast<size_t>(si)];
-        if (k.sector == ArcBand::kNone) return false;
-        if (p.x < s.lo.x || p.y < s.lo.y || p.x > s.hi.x || p.y > s.hi.y) return false;
-        const double vx = p.x - s.c.x, vy = p.y - s.c.y, q = vx * vx + vy * vy;
+        if (p.x < k.lo.x || p.y < k.lo.y || p.x > k.hi.x || p.y > k.hi.y) return false;
+        const double vx = p.x - k.c.x, vy = p.y - k.c.y, q = vx * vx + vy * vy;
+        // A band without a test has an empty range of squares.
         if (!(q > k.inner2 && q < k.outer2)) return false;
-        const double eps = 1e-9 * std::sqrt(q) * s.r;
+        const double eps = k.eps;
         const double fromStart = k.ux * vy - k.uy * vx, toEnd = vx * k.wy - vy * k.wx;
         // Below a half turn the sector is where both turns are left; beyond one, either
         // left turn alone lies in it.
@@ -750,15 +750,24 @@ public:
         // kNone: no test (a straight source, a band too thin to tell, or a sweep so near a half
         // turn that its rounding decides the sector).
         enum Sector { kNone, kBelowHalf, kBeyondHalf } sector = kNone;
-        double inner2 = 0, outer2 = 0;         // the squares of the band's radii
+        // The squares of the band's radii: for kNone a range no square lies in.
+        double inner2 = HUGE_VAL, outer2 = -HUGE_VAL;
         double ux = 0, uy = 0, wx = 0, wy = 0; // start and end directions (counter-clockwise after a flip)
+        // The margin of the sector's tests: 1e-9 r times the band's outer radius, at least
+        // 1e-9 r times the distance of any point the band holds.
+        double eps = 0;
+        KvGePoint2d c, lo, hi; // the source's centre and box
     };
     static ArcBand arcBandOf(const Source& s) {
         ArcBand k;
+        k.c = s.c;
+        k.lo = s.lo;
+        k.hi = s.hi;
         if (!s.arc || !(s.thr > 1e-10 * s.r)) return k;
         const double band = 0.999 * s.thr, inner = std::max(0.0, s.r - band), outer = s.r + band;
         k.inner2 = inner * inner;
         k.outer2 = outer * outer;
+        k.eps = 1e-9 * outer * s.r;
         k.ux = s.a.x - s.c.x;
         k.uy = s.a.y - s.c.y;
         k.wx = s.b.x - s.c.x;
@@ -770,6 +779,10 @@ public:
         const double sw = std::fabs(s.sweep);
         if (sw < KvGe::kPi - 0.01) k.sector = ArcBand::kBelowHalf;
         else if (sw > KvGe::kPi + 0.01) k.sector = ArcBand::kBeyondHalf;
+        if (k.sector == ArcBand::kNone) {
+            k.inner2 = HUGE_VAL;
+            k.outer2 = -HUGE_VAL;
+        }
         return k;
     }
     bool onSource(int si, const KvGePoint2d& p) const { return distanceToSource(src_[si], p) <= src_[si].thr; }
@@ -1183,16 +1196,22 @@ QelGeRing* Engine::rebuild(const Path& path) {
     }
     // Source of every edge i → i+1.
     std::vector<int>& es = rb_.es;
-    es.assign(static_cast<size_t>(n), -1);
-    for (int i = 0; i < n; ++i) {
+    es.resize(static_cast<size_t>(n));
+    // A vertex's one source, -1 where it has none or more (an edge's end is the next one's start).
+    const auto alone = [&](int i) { return vs[i].n == 1 ? vs[i].v[0] : -1; };
+    for (int i = 0, atStart = alone(0); i < n; ++i) {
         const int j = i + 1 == n ? 0 : i + 1;
+        const int atEnd = alone(j);
+        const int lone = atStart;
+        atStart = atEnd;
         KvGePoint2d m(0.5 * (pts[i].x + pts[j].x), 0.5 * (pts[i].y + pts[j].y));
         // Both ends on one arc alone (the chords of an arc): the edge is that arc's when its
         // middle is, and a point well inside the arc's band and sector needs no angle.
-        if (vs[i].n == 1 && vs[j].n == 1 && vs[i].v[0] == vs[j].v[0] && clearlyOnArc(vs[i].v[0], m)) {
-            es[i] = vs[i].v[0];
+        if (lone >= 0 && lone == atEnd && clearlyOnArc(lone, m)) {
+            es[i] = lone;
             continue;
         }
+        es[i] = -1;
         double best = 1e300;
         for (int a : vs[i])
             for (int b : vs[j]) {
@@ -1248,11 +1267,14 @@ QelGeRing* Engine::rebuild(const Path& path) {
             int i = (start + k) % n;
             Run r{es[i], i, 1, -1, false, 0.0};
             ++k;
-            for (int e = i + 1 == n ? 0 : i + 1; k < n; e = e + 1 == n ? 0 : e + 1) {
-                // Along a run its edges mostly name the run's own source: no call for those.
-                if (es[e] < 0 || r.src < 0 || (es[e] != r.src && !sameCarrier(es[e], r.src))) break;
-                ++r.count;
-                ++k;
+            if (r.src >= 0) {
+                const int from = k;
+                for (int e = i + 1 == n ? 0 : i + 1; k < n; e = e + 1 == n ? 0 : e + 1, ++k) {
+                    // Along a run its edges mostly name the run's own source: no call for those.
+                    const int x = es[e];
+                    if (x != r.src && (x < 0 || !sameCarrier(x, r.src))) break;
+                }
+                r.count += k - from;
             }
             // The run takes the source at its start: the first source two edges in a row are
             // given. Where a face ends on the run's carrier (a shell's inner face lying on a
