@@ -426,13 +426,6 @@ public:
     }
     KvGePoint2d toDouble(const IntPoint& p) const { return {o_.x + p.X * unit_, o_.y + p.Y * unit_}; }
 
-    // The chord points 1 … k − 1 of an arc on the circle of that centre and radius, from the angle
-    // sa in steps of dA (cosine cd, sine sd), into out, for a circle whose every point toGridNear
-    // may take: the rotation recurrence re-anchored every 64 steps, each point rounded as
-    // toGridNear rounds it. The two coordinates go through the vector unit side by side; each
-    // lane's operations are the scalar ones in their order, so every point has the bits it has
-    // made coordinate by coordinate (the range test per point was most of a chord point's work).
-    // The end of what was written.
     // True when both lanes of a comparison's result are set.
     template <class Bits>
     static bool bothSet(const Bits& b) {
@@ -442,6 +435,13 @@ public:
         return b[0] && b[1];
 #endif
     }
+    // The chord points 1 … k − 1 of an arc on the circle of that centre and radius, from the angle
+    // sa in steps of dA (cosine cd, sine sd), into out, for a circle whose every point toGridNear
+    // may take: the rotation recurrence re-anchored every 64 steps, each point rounded as
+    // toGridNear rounds it. The two coordinates go through the vector unit side by side; each
+    // lane's operations are the scalar ones in their order, so every point has the bits it has
+    // made coordinate by coordinate (the range test per point was most of a chord point's work).
+    // The end of what was written.
     IntPoint* chordPointsNear(const KvGePoint2d& centre, double radius, double sa, double dA, double cd, double sd,
                               int k, IntPoint* out) const {
         using Pair = double __attribute__((vector_size(16)));
@@ -580,9 +580,10 @@ public:
                 const Circle& on = circleOf(so.c, so.r);
                 const bool own = on.c.x == so.c.x && on.c.y == so.c.y && on.r == so.r;
                 const int k = own ? so.chords : arcChords(on.r, arc->sweep(), t_);
-                // Points by a rotation recurrence, re-anchored every 64 steps. Written in place,
-                // coordinate by coordinate: a point made whole and then copied in waits for its
-                // two halves to be stored before it can be read back as one.
+                // Points by a rotation recurrence, re-anchored every 64 steps, written in place:
+                // both coordinates at once from the vector unit (chordPointsNear), else
+                // coordinate by coordinate (a point made whole in scalar registers and then
+                // copied in waits for its two halves to be stored before it can be read back).
                 const double dA = so.sweep / k, cd = std::cos(dA), sd = std::sin(dA);
                 const double sa = own ? so.sa : (s - on.c).angle();
                 const size_t first = path.size();
