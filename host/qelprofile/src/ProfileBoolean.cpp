@@ -16,8 +16,13 @@
 
 #include <polyclipping/clipper.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +33,9 @@
 namespace qelprofile {
 namespace {
 using ClipperLib::cInt;
+static_assert(sizeof(ClipperLib::IntPoint) == 2 * sizeof(ClipperLib::cInt) &&
+                  offsetof(ClipperLib::IntPoint, Y) == sizeof(ClipperLib::cInt),
+              "a point is its two coordinates, x first");
 using ClipperLib::IntPoint;
 using ClipperLib::Path;
 using ClipperLib::Paths;
@@ -41,6 +49,7 @@ struct Source {
     bool cw = false;
     double sa = 0, sweep = 0;            // arc: start angle (ccw from +X) and signed sweep
     double thr = 0;                      // how far a vertex may lie from the curve and still be on it
+    int chords = 0;                      // arc: how many chords arcChords gives it on its own circle
     KvGePoint2d lo, hi;                  // extents grown by thr
     const QelGeSegment2d* seg = nullptr; // the operand's segment (alive during the operation)
 };
@@ -316,12 +325,15 @@ bool chainTurnQuick(const KvGePoint2d& c, const KvGePoint2d* pts, int n, int fir
 }
 
 // A segment's start as a ring placed it: its point, the segment, the segment before,
-// the exact point, and where the vertices of the segment's chords lie in the path.
+// the exact point, and where the vertices of the segment's chords lie in the path. The
+// corners of other rings that a straight segment leaves out of its path (lying exactly in
+// line with their neighbours) are `dropped` points from firstDropped on in Engine::dropped_.
 struct Placed {
     cInt x, y;
     int src, prev, exact;
     size_t path, firstChord, chords;
     bool arc; // the segment is an arc and has chords
+    size_t firstDropped = 0, dropped = 0;
 };
 
 // The engine's largest buffers, kept by each thread from one operation to the next. Freed at the
@@ -414,6 +426,61 @@ public:
     }
     KvGePoint2d toDouble(const IntPoint& p) const { return {o_.x + p.X * unit_, o_.y + p.Y * unit_}; }
 
+    // True when both lanes of a comparison's result are set.
+    template <class Bits>
+    static bool bothSet(const Bits& b) {
+#if defined(__SSE2__)
+        return _mm_movemask_pd(reinterpret_cast<__m128d>(b)) == 3;
+#else
+        return b[0] && b[1];
+#endif
+    }
+    // The chord points 1 … k − 1 of an arc on the circle of that centre and radius, from the angle
+    // sa in steps of dA (cosine cd, sine sd), into out, for a circle whose every point toGridNear
+    // may take: the rotation recurrence re-anchored every 64 steps, each point rounded as
+    // toGridNear rounds it. The two coordinates go through the vector unit side by side; each
+    // lane's operations are the scalar ones in their order, so every point has the bits it has
+    // made coordinate by coordinate (the range test per point was most of a chord point's work).
+    // The end of what was written.
+    IntPoint* chordPointsNear(const KvGePoint2d& centre, double radius, double sa, double dA, double cd, double sd,
+                              int k, IntPoint* out) const {
+        using Pair = double __attribute__((vector_size(16)));
+        using Bits = long long __attribute__((vector_size(16)));
+        const Pair c = {centre.x, centre.y}, r = {radius, radius}, o = {o_.x, o_.y}, per = {perUnit_, perUnit_};
+        const Pair magic = {6755399441055744.0, 6755399441055744.0}, half = {0.5, 0.5};
+        const Pair margin = {fastMargin_, fastMargin_};
+        // x' = x cd − y sd as x cd + y (−sd) (the same bits), y' = y cd + x sd.
+        const Pair cs = {cd, cd}, sn = {-sd, sd};
+        const Bits noSign = {0x7FFFFFFFFFFFFFFFLL, 0x7FFFFFFFFFFFFFFFLL}, swap = {1, 0};
+        for (int j0 = 1; j0 < k; j0 += 64) {
+            const double ang = sa + dA * j0;
+            Pair u = {std::cos(ang), std::sin(ang)};
+            const int j1 = std::min(k, j0 + 64);
+            for (int j = j0;; ++out) {
+                const Pair d = (c + r * u) - o;
+                const Pair y = d * per;
+                const Pair sum = y + magic;
+                const Pair rest = y - (sum - magic);
+                const Bits fine = (half - reinterpret_cast<Pair>(reinterpret_cast<Bits>(rest) & noSign)) > margin;
+                if (bothSet(fine)) {
+                    // Below 2^51 the sum's last bits are the whole number itself; both go out in
+                    // one store (a point is its two coordinates, in this order).
+                    const Bits whole = reinterpret_cast<Bits>(sum) - reinterpret_cast<Bits>(magic);
+                    std::memcpy(static_cast<void*>(out), &whole, sizeof whole);
+                } else {
+                    out->X = toGridNear(centre.x + radius * u[0], o_.x);
+                    out->Y = toGridNear(centre.y + radius * u[1], o_.y);
+                }
+                if (++j == j1) {
+                    ++out;
+                    break;
+                }
+                u = u * cs + __builtin_shuffle(u, swap) * sn;
+            }
+        }
+        return out;
+    }
+
     // An output segment on the curve: of the class and with the data of the operand's
     // segment it lies on (derived segments keep what they carry), plain without source.
     QelGeSegment2d* made(int src, KvGeCurve2d* curve) const {
@@ -454,7 +521,8 @@ public:
             s.cw = arc->isClockWise();
             s.sa = (s.a - s.c).angle();
             s.sweep = s.cw ? -arc->sweep() : arc->sweep();
-            s.thr += chordErrorOf(s.r, arc->sweep(), arcChords(s.r, arc->sweep(), t_));
+            s.chords = arcChords(s.r, arc->sweep(), t_);
+            s.thr += chordErrorOf(s.r, arc->sweep(), s.chords);
         }
         // The segments come in the order noteExtents saw them.
         s.lo = extents_[src_.size()].first;
@@ -468,6 +536,9 @@ public:
 
     void reserve(size_t segments, size_t rings) {
         placed_.reserve(segments);
+        src_.reserve(segments);
+        bands_.reserve(segments);
+        extents_.reserve(segments);
         paths_.reserve(rings);
     }
 
@@ -479,40 +550,42 @@ public:
         // are not known ahead; where more land, the path grows).
         Path path;
         const size_t pathIndex = paths_.size();
-        ringCorners_.clear();
+        const size_t droppedBefore = dropped_.size();
         int n = ring.numSegments();
         // The ring's sources are numbered one after the other from here.
         const int ids = static_cast<int>(src_.size());
         size_t vertices = 0;
         for (int i = 0; i < n; ++i) {
-            (void)addSource(*ring.segmentAt(i));
-            const KvGeCircArc2d* arc = ring.segmentAt(i)->arc();
-            vertices += arc ? static_cast<size_t>(arcChords(arc->radius(), arc->sweep(), t_)) : 3;
+            const Source& so = src_[static_cast<size_t>(addSource(*ring.segmentAt(i)))];
+            vertices += so.arc ? static_cast<size_t>(so.chords) : 3;
         }
         path.reserve(vertices + 8);
         for (int i = 0; i < n; ++i) {
             const QelGeSegment2d* seg = ring.segmentAt(i);
             if (seg->isEmpty()) continue;
             int prev = ids + (i + n - 1) % n;
-            KvGePoint2d s = seg->startPoint();
+            // The segment's ends and an arc's chords and start angle as its source has them.
+            const Source& so = src_[static_cast<size_t>(ids + i)];
+            const KvGePoint2d s = so.a;
             IntPoint ip = toInt(s);
-            placed_.push_back(
-                {ip.X, ip.Y, ids + i, prev, static_cast<int>(exact_.size()), pathIndex, path.size() + 1, 0, false});
+            placed_.push_back({ip.X, ip.Y, ids + i, prev, static_cast<int>(exact_.size()), pathIndex, path.size() + 1,
+                               0, false, dropped_.size(), 0});
             exact_.push_back(s);
             path.push_back(ip);
             if (const KvGeCircArc2d* arc = seg->arc()) {
-                const Source& so = src_[static_cast<size_t>(ids + i)];
                 // Arcs of the operands on one circle (centres and radii within the tolerance)
                 // are chorded on the first of them: faces drawn on one circle a rounding
                 // apart then overlap by their chords' sag as faces on the very same circle
                 // do, instead of leaving a gap a grid step or two wide between them.
                 const Circle& on = circleOf(so.c, so.r);
-                int k = arcChords(on.r, arc->sweep(), t_);
-                // Points by a rotation recurrence, re-anchored every 64 steps. Written in place,
-                // coordinate by coordinate: a point made whole and then copied in waits for its
-                // two halves to be stored before it can be read back as one.
+                const bool own = on.c.x == so.c.x && on.c.y == so.c.y && on.r == so.r;
+                const int k = own ? so.chords : arcChords(on.r, arc->sweep(), t_);
+                // Points by a rotation recurrence, re-anchored every 64 steps, written in place:
+                // both coordinates at once from the vector unit (chordPointsNear), else
+                // coordinate by coordinate (a point made whole in scalar registers and then
+                // copied in waits for its two halves to be stored before it can be read back).
                 const double dA = so.sweep / k, cd = std::cos(dA), sd = std::sin(dA);
-                const double sa = (s - on.c).angle();
+                const double sa = own ? so.sa : (s - on.c).angle();
                 const size_t first = path.size();
                 path.resize(first + static_cast<size_t>(k > 1 ? k - 1 : 0));
                 IntPoint* out = path.data() + first;
@@ -520,31 +593,38 @@ public:
                 // of the product's rounding, no point is tested against it.
                 const bool near = (std::fabs(on.c.x - o_.x) + 1.001 * on.r) * perUnit_ < 0.5 * fastMax_ &&
                                   (std::fabs(on.c.y - o_.y) + 1.001 * on.r) * perUnit_ < 0.5 * fastMax_;
-                for (int j0 = 1; j0 < k; j0 += 64) {
-                    const double ang = sa + dA * j0;
-                    double ux = std::cos(ang), uy = std::sin(ang);
-                    const int j1 = std::min(k, j0 + 64);
-                    for (int j = j0;; ++out) {
-                        const double x = on.c.x + on.r * ux, y = on.c.y + on.r * uy;
-                        out->X = near ? toGridNear(x, o_.x) : toGrid(x, o_.x);
-                        out->Y = near ? toGridNear(y, o_.y) : toGrid(y, o_.y);
-                        if (++j == j1) {
-                            ++out;
-                            break;
+                if (near) {
+                    out = chordPointsNear(on.c, on.r, sa, dA, cd, sd, k, out);
+                } else {
+                    for (int j0 = 1; j0 < k; j0 += 64) {
+                        const double ang = sa + dA * j0;
+                        double ux = std::cos(ang), uy = std::sin(ang);
+                        const int j1 = std::min(k, j0 + 64);
+                        for (int j = j0;; ++out) {
+                            const double x = on.c.x + on.r * ux, y = on.c.y + on.r * uy;
+                            out->X = toGrid(x, o_.x);
+                            out->Y = toGrid(y, o_.y);
+                            if (++j == j1) {
+                                ++out;
+                                break;
+                            }
+                            const double nx = ux * cd - uy * sd;
+                            uy = ux * sd + uy * cd;
+                            ux = nx;
                         }
-                        const double nx = ux * cd - uy * sd;
-                        uy = ux * sd + uy * cd;
-                        ux = nx;
                     }
                 }
                 Placed& pl = placed_.back();
                 pl.chords = path.size() - pl.firstChord;
                 pl.arc = pl.chords > 0;
             } else {
-                addCornersOn(s, seg->endPoint(), path);
-                placed_.back().chords = path.size() - placed_.back().firstChord;
+                addCornersOn(s, so.b, ring, ids, i, path);
+                Placed& pl = placed_.back();
+                pl.chords = path.size() - pl.firstChord;
+                pl.dropped = dropped_.size() - pl.firstDropped;
             }
         }
+        madeSizes_.push_back(path.size() + (dropped_.size() - droppedBefore));
         paths_.push_back(std::move(path));
         return pathIndex;
     }
@@ -568,7 +648,14 @@ public:
     // from its ends), in order along it. Within the tolerance a corner touches the segment as the
     // drawing sees it: a wall's end drawn by a snap a few 1e-7 off a face joins that face, where
     // two grid steps left such ends open.
-    void addCornersOn(const KvGePoint2d& a, const KvGePoint2d& b, Path& path) {
+    //
+    // A corner that lies exactly on the line between its two neighbours in the ring as made and
+    // within their box goes to dropped_ instead of the path: Clipper drops such a vertex itself,
+    // but each drop sends its walk once more round the whole ring, and what it keeps of the path,
+    // and so its result, is the same. Its neighbours are those it has with every corner in place
+    // (the next one, or the start of the ring's next segment that is not empty), so no corner's
+    // test depends on another's outcome; the result's vertices still find it in dropped_.
+    void addCornersOn(const KvGePoint2d& a, const KvGePoint2d& b, const QelGeRing& ring, int ids, int i, Path& path) {
         const KvGeVector2d d = b - a;
         const double len = d.length();
         const double reach = 2 * unit_, across = std::max(t_, reach);
@@ -590,53 +677,45 @@ public:
                   [](const std::pair<double, KvGePoint2d>& p, const std::pair<double, KvGePoint2d>& q) {
                       return p.first < q.first;
                   });
+        // The corners in order, each once where several round to one point.
+        onSegPoints_.clear();
+        IntPoint last = path.back();
         for (const auto& c : onSeg_) {
             const IntPoint ip = toInt(c.second);
-            if (path.empty() || !(path.back() == ip)) {
-                ringCorners_.push_back(path.size());
-                path.push_back(ip);
-            }
+            if (!(last == ip)) onSegPoints_.push_back(last = ip);
         }
-    }
-    const Path& path(size_t index) const { return paths_[index]; }
-
-    // The path of the ring addRing made last, as Clipper is given it: without the corners of other
-    // rings that lie exactly on the line between their two neighbours and within their box.
-    // Clipper drops such a vertex itself, but each drop sends its walk once more round the whole
-    // ring; what it keeps of the path, and so its result, is the same. The engine keeps the
-    // corners in its own path, where the result's vertices find their sources.
-    const Path& clipperPath(size_t index) {
-        const Path& path = paths_[index];
-        const size_t n = path.size();
-        if (ringCorners_.empty() || n < 3) return path;
-        const auto inLine = [&](size_t k) {
-            const IntPoint& a = path[(k + n - 1) % n];
-            const IntPoint& c = path[k];
-            const IntPoint& b = path[(k + 1) % n];
+        if (onSegPoints_.empty()) return;
+        // The point after the last corner: the start of the next segment that is not empty, or
+        // the ring's first point.
+        const int n = ring.numSegments();
+        int next = i + 1;
+        while (next < n && ring.segmentAt(next)->isEmpty()) ++next;
+        const IntPoint after = next < n ? toInt(src_[static_cast<size_t>(ids + next)].a) : firstOfRing(ring, ids);
+        const auto inLine = [](const IntPoint& a, const IntPoint& c, const IntPoint& b) {
             if (c.X < std::min(a.X, b.X) || c.X > std::max(a.X, b.X) || c.Y < std::min(a.Y, b.Y) ||
                 c.Y > std::max(a.Y, b.Y))
                 return false;
             using Wide = __int128;
             return Wide(a.Y - c.Y) * Wide(c.X - b.X) == Wide(a.X - c.X) * Wide(c.Y - b.Y);
         };
-        // Each corner is tested once (the tests read the path as addRing made it, so none depends
-        // on another's outcome).
-        dropped_.clear();
-        for (size_t k : ringCorners_)
-            if (inLine(k)) dropped_.push_back(k);
-        if (dropped_.empty()) return path;
-        // The stretches between the dropped corners, copied whole.
-        clipperPath_.resize(n - dropped_.size());
-        auto out = clipperPath_.begin();
-        size_t from = 0;
-        for (size_t k : dropped_) {
-            out = std::copy(path.begin() + static_cast<std::ptrdiff_t>(from),
-                            path.begin() + static_cast<std::ptrdiff_t>(k), out);
-            from = k + 1;
+        IntPoint before = path.back();
+        for (size_t k = 0; k < onSegPoints_.size(); ++k) {
+            const IntPoint& c = onSegPoints_[k];
+            const IntPoint& b = k + 1 < onSegPoints_.size() ? onSegPoints_[k + 1] : after;
+            (inLine(before, c, b) ? dropped_ : path).push_back(c);
+            before = c;
         }
-        std::copy(path.begin() + static_cast<std::ptrdiff_t>(from), path.end(), out);
-        return clipperPath_;
     }
+    // The rounded start of the ring's first segment that is not empty (the first point of its path).
+    IntPoint firstOfRing(const QelGeRing& ring, int ids) const {
+        int first = 0;
+        while (ring.segmentAt(first)->isEmpty()) ++first;
+        return toInt(src_[static_cast<size_t>(ids + first)].a);
+    }
+    // The integer path of a ring addRing made, as Clipper is given it.
+    const Path& path(size_t index) const { return paths_[index]; }
+    // How many points the ring's path has with every corner of other rings in it.
+    size_t madeSize(size_t index) const { return madeSizes_[index]; }
 
     double distanceToSource(const Source& s, const KvGePoint2d& p) const {
         if (p.x < s.lo.x || p.y < s.lo.y || p.x > s.hi.x || p.y > s.hi.y) return 1e300;
@@ -653,14 +732,14 @@ public:
     // True only where distanceToSource(s, p) <= s.thr for certain: p within the box, its
     // distance from the centre well inside the band r ± thr and its direction well inside
     // the arc's sector (margins far above the rounding of either test). False says nothing.
+    // Everything it reads is in the source's band record (one record, not two).
     bool clearlyOnArc(int si, const KvGePoint2d& p) const {
-        const Source& s = src_[static_cast<size_t>(si)];
         const ArcBand& k = bands_[static_cast<size_t>(si)];
-        if (k.sector == ArcBand::kNone) return false;
-        if (p.x < s.lo.x || p.y < s.lo.y || p.x > s.hi.x || p.y > s.hi.y) return false;
-        const double vx = p.x - s.c.x, vy = p.y - s.c.y, q = vx * vx + vy * vy;
+        if (p.x < k.lo.x || p.y < k.lo.y || p.x > k.hi.x || p.y > k.hi.y) return false;
+        const double vx = p.x - k.c.x, vy = p.y - k.c.y, q = vx * vx + vy * vy;
+        // A band without a test has an empty range of squares.
         if (!(q > k.inner2 && q < k.outer2)) return false;
-        const double eps = 1e-9 * std::sqrt(q) * s.r;
+        const double eps = k.eps;
         const double fromStart = k.ux * vy - k.uy * vx, toEnd = vx * k.wy - vy * k.wx;
         // Below a half turn the sector is where both turns are left; beyond one, either
         // left turn alone lies in it.
@@ -672,15 +751,24 @@ public:
         // kNone: no test (a straight source, a band too thin to tell, or a sweep so near a half
         // turn that its rounding decides the sector).
         enum Sector { kNone, kBelowHalf, kBeyondHalf } sector = kNone;
-        double inner2 = 0, outer2 = 0;         // the squares of the band's radii
+        // The squares of the band's radii: for kNone a range no square lies in.
+        double inner2 = HUGE_VAL, outer2 = -HUGE_VAL;
         double ux = 0, uy = 0, wx = 0, wy = 0; // start and end directions (counter-clockwise after a flip)
+        // The margin of the sector's tests: 1e-9 r times the band's outer radius, at least
+        // 1e-9 r times the distance of any point the band holds.
+        double eps = 0;
+        KvGePoint2d c, lo, hi; // the source's centre and box
     };
     static ArcBand arcBandOf(const Source& s) {
         ArcBand k;
+        k.c = s.c;
+        k.lo = s.lo;
+        k.hi = s.hi;
         if (!s.arc || !(s.thr > 1e-10 * s.r)) return k;
         const double band = 0.999 * s.thr, inner = std::max(0.0, s.r - band), outer = s.r + band;
         k.inner2 = inner * inner;
         k.outer2 = outer * outer;
+        k.eps = 1e-9 * outer * s.r;
         k.ux = s.a.x - s.c.x;
         k.uy = s.a.y - s.c.y;
         k.wx = s.b.x - s.c.x;
@@ -692,6 +780,10 @@ public:
         const double sw = std::fabs(s.sweep);
         if (sw < KvGe::kPi - 0.01) k.sector = ArcBand::kBelowHalf;
         else if (sw > KvGe::kPi + 0.01) k.sector = ArcBand::kBeyondHalf;
+        if (k.sector == ArcBand::kNone) {
+            k.inner2 = HUGE_VAL;
+            k.outer2 = -HUGE_VAL;
+        }
         return k;
     }
     bool onSource(int si, const KvGePoint2d& p) const { return distanceToSource(src_[si], p) <= src_[si].thr; }
@@ -823,7 +915,7 @@ public:
         // Where the result keeps less than a quarter of the operands' vertices (a union of many
         // overlapping rings), most arcs have none left: a coarse map of the result's vertices tells
         // those apart before their chords are looked up one by one.
-        size_t input = 0;
+        size_t input = dropped_.size();
         for (const Path& path : paths_) input += path.size();
         useCellMap_ = 4 * count < input;
         if (useCellMap_) cellMap_.assign(kCellsASide * kCellsASide / 64, 0);
@@ -867,6 +959,9 @@ public:
                 if (!maybe[k & 31]) continue;
                 if (VertexInfo* v = verts_.at(path[k].X, path[k].Y, hs[k & 31])) v->add(p.src);
             }
+            // The segment's corners left out of its path lie on it as its other vertices do.
+            for (size_t d = p.firstDropped; d < p.firstDropped + p.dropped; ++d)
+                if (VertexInfo* v = verts_.at(dropped_[d].X, dropped_[d].Y)) v->add(p.src);
         }
     }
 
@@ -1024,10 +1119,10 @@ private:
     KvGePoint2d o_;
     std::vector<Placed> placed_;
     std::vector<Path> paths_;
-    std::vector<ArcBand> bands_;      // of every source, by index (clearlyOnArc)
-    std::vector<size_t> ringCorners_; // where addRing put other rings' corners in the ring's path
-    Path clipperPath_;                // clipperPath's copy
-    std::vector<size_t> dropped_;     // the corners clipperPath leaves out, in order
+    std::vector<ArcBand> bands_;    // of every source, by index (clearlyOnArc)
+    std::vector<size_t> madeSizes_; // of every path, with the corners left out of it
+    Path dropped_;                  // the corners left out of the paths (Placed::firstDropped)
+    Path onSegPoints_;              // addCornersOn's corners of one segment
     std::vector<KvGePoint2d> exact_;
     std::vector<KvGePoint2d> corners_;
     std::vector<std::pair<KvGePoint2d, KvGePoint2d>> extents_; // of every operand segment (noteExtents)
@@ -1102,16 +1197,22 @@ QelGeRing* Engine::rebuild(const Path& path) {
     }
     // Source of every edge i → i+1.
     std::vector<int>& es = rb_.es;
-    es.assign(static_cast<size_t>(n), -1);
-    for (int i = 0; i < n; ++i) {
+    es.resize(static_cast<size_t>(n));
+    // A vertex's one source, -1 where it has none or more (an edge's end is the next one's start).
+    const auto alone = [&](int i) { return vs[i].n == 1 ? vs[i].v[0] : -1; };
+    for (int i = 0, atStart = alone(0); i < n; ++i) {
         const int j = i + 1 == n ? 0 : i + 1;
+        const int atEnd = alone(j);
+        const int lone = atStart;
+        atStart = atEnd;
         KvGePoint2d m(0.5 * (pts[i].x + pts[j].x), 0.5 * (pts[i].y + pts[j].y));
         // Both ends on one arc alone (the chords of an arc): the edge is that arc's when its
         // middle is, and a point well inside the arc's band and sector needs no angle.
-        if (vs[i].n == 1 && vs[j].n == 1 && vs[i].v[0] == vs[j].v[0] && clearlyOnArc(vs[i].v[0], m)) {
-            es[i] = vs[i].v[0];
+        if (lone >= 0 && lone == atEnd && clearlyOnArc(lone, m)) {
+            es[i] = lone;
             continue;
         }
+        es[i] = -1;
         double best = 1e300;
         for (int a : vs[i])
             for (int b : vs[j]) {
@@ -1167,11 +1268,14 @@ QelGeRing* Engine::rebuild(const Path& path) {
             int i = (start + k) % n;
             Run r{es[i], i, 1, -1, false, 0.0};
             ++k;
-            for (int e = i + 1 == n ? 0 : i + 1; k < n; e = e + 1 == n ? 0 : e + 1) {
-                // Along a run its edges mostly name the run's own source: no call for those.
-                if (es[e] < 0 || r.src < 0 || (es[e] != r.src && !sameCarrier(es[e], r.src))) break;
-                ++r.count;
-                ++k;
+            if (r.src >= 0) {
+                const int from = k;
+                for (int e = i + 1 == n ? 0 : i + 1; k < n; e = e + 1 == n ? 0 : e + 1, ++k) {
+                    // Along a run its edges mostly name the run's own source: no call for those.
+                    const int x = es[e];
+                    if (x != r.src && (x < 0 || !sameCarrier(x, r.src))) break;
+                }
+                r.count += k - from;
             }
             // The run takes the source at its start: the first source two edges in a row are
             // given. Where a face ends on the run's carrier (a shell's inner face lying on a
@@ -1345,6 +1449,14 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
                           Op op, Fill fill, double t) {
     if (!(t > 0.0) || !std::isfinite(t)) return nullptr;
     Engine eng(t);
+    size_t segments = 0, rings = 0;
+    for (auto* list : {&subject, &clip})
+        for (auto* r : *list)
+            if (r) {
+                segments += static_cast<size_t>(r->numSegments());
+                ++rings;
+            }
+    eng.reserve(segments, rings);
     KvGePoint2d lo, hi;
     bool first = true;
     for (auto* r : subject)
@@ -1356,14 +1468,6 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
     double ext =
         std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y), hi.x - lo.x, hi.y - lo.y});
     if (!std::isfinite(ext)) return nullptr;
-    size_t segments = 0, rings = 0;
-    for (auto* list : {&subject, &clip})
-        for (auto* r : *list)
-            if (r) {
-                segments += static_cast<size_t>(r->numSegments());
-                ++rings;
-            }
-    eng.reserve(segments, rings);
     eng.setFrame(KvGePoint2d(0.5 * (lo.x + hi.x), 0.5 * (lo.y + hi.y)), ext);
     eng.setCellFrame(std::max(hi.x - lo.x, hi.y - lo.y));
     eng.noteCorners(subject);
@@ -1373,12 +1477,12 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
         for (auto* r : subject) {
             if (!r || r->numSegments() == 0) continue;
             const size_t index = eng.addRing(*r);
-            if (eng.path(index).size() >= 3) clipper.AddPath(eng.clipperPath(index), ClipperLib::ptSubject, true);
+            if (eng.madeSize(index) >= 3) clipper.AddPath(eng.path(index), ClipperLib::ptSubject, true);
         }
         for (auto* r : clip) {
             if (!r || r->numSegments() == 0) continue;
             const size_t index = eng.addRing(*r);
-            if (eng.path(index).size() >= 3) clipper.AddPath(eng.clipperPath(index), ClipperLib::ptClip, true);
+            if (eng.madeSize(index) >= 3) clipper.AddPath(eng.path(index), ClipperLib::ptClip, true);
         }
         ClipperLib::ClipType ct = op == Op::kUnion        ? ClipperLib::ctUnion
                                   : op == Op::kDifference ? ClipperLib::ctDifference
