@@ -93,18 +93,8 @@ CString JnUiRoomQntSubAreasGrid::subAreaTypeText(int type) {
 double JnUiRoomQntSubAreasGrid::subAreaValue(const QzQuantitiesData* record, int measure, int kind) {
     if (record == nullptr) return 0.0;
     if (measure == 0) {
-        switch (kind) {
-        case zeva::kSubAreaDoor:
-        case zeva::kSubAreaOpening:
-        case zeva::kSubAreaWindow:
-        case zeva::kSubAreaPolyline:
-        case zeva::kSubAreaBeam:
-        case zeva::kSubAreaColumn:
-        case zeva::kSubAreaWindowAssembly:
-        case zeva::kSubAreaRoom:
-            return record->mainIds.GetSize() > 0 ? static_cast<double>(record->mainIds.GetSize()) : 1.0;
-        default: return 0.0;
-        }
+        if (!zeva::carriesQuantityNumbers(kind)) return 0.0;
+        return record->mainIds.GetSize() > 0 ? static_cast<double>(record->mainIds.GetSize()) : 1.0;
     }
     Measures m;
     switch (kind) {
