@@ -1067,6 +1067,33 @@ TEST_F(RoofSlabHoleTest, HoleRingsComeFirstThenTheOpeningsOfWhatCutsThrough) {
     EXPECT_NEAR(r.records[4]->plies[1].interiorSurface, slanted, 1e-4);
 }
 
+// A vertical box 0.5 x 0.5 in plan through the slab rising at 35 degrees: each component
+// loses 0.5 x 0.5 / cos 35 = 0.30519 m2 of face (the plan area over the slope), times its
+// thickness 0.12 or 0.06 in volume. When the modeler refuses both tries on the first
+// component, that ply keeps 0, the second is measured, and the status says the cut is missing.
+TEST_F(RoofSlabHoleTest, AnOpeningTheModelerCannotIntersectIsPassedOnAsAFailure) {
+    const KvDbObjectId through = mass(prism(0.5, 1.0, 1.0, 1.5, 0.0, 10.0));
+    const double slanted = 0.25 / std::cos(kTilt);
+    struct Case {
+        int failedBooleans;
+        Korv::ErrorStatus status;
+        double outer, inner;
+    } cases[] = {{0, Korv::eOk, slanted * 0.12, slanted * 0.06},
+                 {1, Korv::eOk, slanted * 0.12, slanted * 0.06}, // the second try, a hair lower, measures it
+                 {2, Korv::eModelerFailed, 0.0, slanted * 0.06}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failedBooleans);
+        Volumod::testing::failNextBooleans(c.failedBooleans);
+        Result r = holes({through});
+        Volumod::testing::failNextBooleans(0);
+        EXPECT_EQ(r.status, c.status);
+        ASSERT_EQ(r.records.size(), 1u);
+        ASSERT_EQ(r.records[0]->plies.GetSize(), 2);
+        EXPECT_NEAR(r.records[0]->plies[0].volume, c.outer, 1e-5);
+        EXPECT_NEAR(r.records[0]->plies[1].volume, c.inner, 1e-5);
+    }
+}
+
 TEST_F(RoofSlabHoleTest, NothingToMeasureAndNoCurrentRoofSlab) {
     Result r = holes({});
     EXPECT_EQ(r.status, Korv::eOk);

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "kvbase/strings.h"
 #include "QntTestUtil.h"
+#include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
@@ -33,9 +35,38 @@ namespace {
 struct WallMeasuresProbe : ZevaIfWall {
     using ZevaIfWall::getComponentPoints;
     using ZevaIfWall::getDirection;
+    using ZevaIfWall::getArcAreaSweep;
     using ZevaIfWall::getLinearAreaSweep;
     using ZevaIfWall::getPlyWidth;
     using ZevaIfWall::intoKvGeCurves;
+};
+
+// The priorities service showing walls with its own representation: its displayed-geometry
+// cut keeps what lies below z = 1; with `refuse` the modeler refuses that cut.
+struct CuttingPriorities : ZevaIfPriorities {
+    bool refuse = false;
+    bool hasPriorityModelRep(const KvDbObjectId& set, const KvRxClass* cls) override {
+        return !set.isNull() && cls == QelDbWall::desc();
+    }
+    using ZevaIfPriorities::subtractCuttingBody;
+    void subtractCuttingBody(const QelDbGeo*, QzArray<Volumod::Body*>& bodies, const QzArray<KvRxClass*>&,
+                             const CString&) override {
+        for (INT_PTR i = 0; i < bodies.GetSize(); ++i) {
+            if (refuse) Volumod::testing::failNextSections(1);
+            bodies[i]->section(Volumod::Plane(Volumod::Point3d(0, 0, 1), Volumod::Vector3d(0, 0, 1)));
+        }
+    }
+};
+
+// A wall adapter whose roofs cut at z = 2; with `refuse` the modeler refuses that cut.
+struct RoofCutWall : ZevaIfWall {
+    bool refuse = false;
+    void updateDisplayedGeometryWithRoofs(QelDbWall*, QzArray<Volumod::Body*>& bodies) override {
+        for (INT_PTR i = 0; i < bodies.GetSize(); ++i) {
+            if (refuse) Volumod::testing::failNextSections(1);
+            bodies[i]->section(Volumod::Plane(Volumod::Point3d(0, 0, 2), Volumod::Vector3d(0, 0, 1)));
+        }
+    }
 };
 
 void freeAll(QzArray<Volumod::Body*>& bodies) {
@@ -436,6 +467,175 @@ TEST_F(WallMeasuresTest, ASweptMiddleAreaTheModelerCannotCutIsPassedOnAsAFailure
         EXPECT_NEAR(middle, c.middle, 1e-9);
     }
     freeAll(bodies);
+}
+
+// A one-ply wall 6 x 0.24 x 2.75 shown by a priorities representation that cuts it at z = 1:
+// cut, each body variant holds 6 x 0.24 x 1 = 1.44 m3; with the roofs cutting at z = 2 first
+// still 1.44. When the modeler refuses the displayed cut (or the roofs' cut) the variant fails
+// with empty lists instead of handing out the uncut wall of 6 x 0.24 x 2.75 = 3.96 m3.
+// Measures the modeler fails part-way: each is passed on as eModelerFailed and keeps what it
+// had measured, so the take-off names the missing figure. Walls 6 m long and 2.75 m high: a
+// straight ply's side, middle cut and length are 6 x 2.75 = 16.5 m2 and 6 m. The curved wall is
+// a half circle of radius 3 (0.24 thick): its sides pi x 3.12 x 2.75 = 26.9549 m2 (outer) and
+// pi x 2.88 x 2.75 = 24.8814 m2 (inner). The two-ply walls are 0.175 + 0.065 thick.
+TEST_F(WallMeasuresTest, AMeasureTheModelerFailsPartWayIsPassedOnWithWhatItHadMeasured) {
+    const KvDbObjectId two = twoPlyStyle();
+    const KvDbObjectId curved =
+        wall({0, 0, 0}, {6, 0, 0}, 0.24, 2.75, style({{L"M", 0.24, -0.12, 0, L"M"}}, L"W1"), 1.0);
+    const KvDbObjectId plain = wall({0, 0, 20}, {6, 0, 20}, 0.24, 2.75, two);
+    // Ply 0 replaced by a body of its own size, so it is measured by face direction alone.
+    const KvDbObjectId swept = wall({0, 0, 40}, {6, 0, 40}, 0.24, 2.75, two);
+    // Ply 1 (y -0.12 to -0.055) cut back to y -0.10: its right side is looked for on the body.
+    const KvDbObjectId cutBack = wall({0, 0, 60}, {6, 0, 60}, 0.24, 2.75, two);
+    QelDbWall* w = nullptr;
+    ASSERT_EQ(kvdbOpenObject(w, swept, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(w->addBodyModifier(QelBodyModifier::kReplace, w->components()[0].id,
+                                 Volumod::Body::box(Volumod::Point3d(0, -0.055, 0), Volumod::Vector3d(6, 0.175, 2.75))),
+              Korv::eOk);
+    w->close();
+    ASSERT_EQ(kvdbOpenObject(w, cutBack, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(w->addBodyModifier(QelBodyModifier::kSubtract, w->components()[1].id,
+                                 Volumod::Body::box(Volumod::Point3d(-1, -0.2, -1), Volumod::Vector3d(8, 0.1, 5))),
+              Korv::eOk);
+    w->close();
+
+    using Figures = std::vector<double>;
+    // The modeler's refusals, set just before the measure: `sections` sections and `queries`
+    // body queries after it refuse.
+    struct Refusals {
+        int sections, queries;
+        void arm() const {
+            Volumod::testing::failNextSections(sections);
+            Volumod::testing::failNextQueries(queries);
+        }
+    };
+    // Left, middle and right of ply 0, then of ply 1 (the curved wall: the sides of its one body).
+    const auto areas = [&](KvDbObjectId id, const Refusals& refuse, Figures& f) {
+        double t[8][ZevaIfWall::kMaxComponents] = {};
+        QelDbWall* at = point(id);
+        refuse.arm();
+        const Korv::ErrorStatus es = adapter->getArea(at, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], false);
+        f = {t[0][0], t[1][0], t[2][0], t[0][1], t[1][1], t[2][1]};
+        return es;
+    };
+    const auto lengths = [&](KvDbObjectId id, const Refusals& refuse, Figures& f) {
+        double l[ZevaIfWall::kMaxComponents] = {}, m[ZevaIfWall::kMaxComponents] = {},
+               r[ZevaIfWall::kMaxComponents] = {};
+        QelDbWall* at = point(id);
+        refuse.arm();
+        const Korv::ErrorStatus es = adapter->getLength(at, l, m, r, false);
+        f = {l[0], m[0], r[0], l[1], m[1], r[1]};
+        return es;
+    };
+    const auto arcSweep = [&](KvDbObjectId id, const Refusals& refuse, Figures& f) {
+        QelDbWall* arc = point(id);
+        QzArray<Volumod::Body*> bodies;
+        KvArray<int> numbers;
+        double left = -1, middle = -1, right = -1, height = -1;
+        Korv::ErrorStatus es = Korv::eBadInput;
+        if (adapter->componentsWithoutOpenings(bodies, numbers, false, false, true) && bodies.GetSize() == 1) {
+            refuse.arm();
+            es = WallMeasuresProbe::getArcAreaSweep(arc, bodies[0], left, middle, right, height);
+        }
+        freeAll(bodies);
+        f = {left, right};
+        return es;
+    };
+    struct Row {
+        const char* what;
+        std::function<Korv::ErrorStatus(KvDbObjectId, const Refusals&, Figures&)> measure;
+        KvDbObjectId wall;
+        Refusals refuse;
+        Figures figures;
+    } rows[] = {
+        {"the arc sweep's middle: one of its fifty cuts refused", arcSweep, curved, {1, 0}, {26.9549, 24.8814}},
+        {"ply 0's swept middle refused; ply 1 measured after it",
+         areas,
+         swept,
+         {1, 0},
+         {16.5, 0, 16.5, 16.5, 16.5, 16.5}},
+        {"ply 0's middle cut refused twice (the retry too)", areas, plain, {2, 0}, {16.5, 0, 16.5, 16.5, 16.5, 16.5}},
+        {"ply 0's middle length: its cut refused twice", lengths, plain, {2, 0}, {6, 0, 6, 6, 6, 6}},
+        {"ply 1's cut-back side not found on the body: ply 0 kept", lengths, cutBack, {0, 1}, {6, 6, 6, 0, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Figures f;
+        const Korv::ErrorStatus es = row.measure(row.wall, row.refuse, f);
+        Refusals{0, 0}.arm();
+        EXPECT_EQ(es, Korv::eModelerFailed);
+        ASSERT_EQ(f.size(), row.figures.size());
+        for (size_t k = 0; k < f.size(); ++k) EXPECT_NEAR(f[k], row.figures[k], 1e-4) << k;
+        // Measured again without a refusal, the status is eOk.
+        EXPECT_EQ(row.measure(row.wall, Refusals{0, 0}, f), Korv::eOk);
+    }
+}
+
+TEST_F(WallMeasuresTest, ACutTheModelerRefusesFailsTheWallsBodiesInsteadOfLeavingThemUncut) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    CuttingPriorities priorities;
+    testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &priorities);
+    RoofCutWall roofCut;
+    roofCut.setBodyCacheActive(false, true);
+    QelDbWall* w = point(wall({0, 0, 0}, {6, 0, 0}, 0.24, 2.75, style({{L"M", 0.24, -0.12, 0, L"M"}}, L"W1")));
+    roofCut.setObject(w);
+    using Variant = bool (*)(ZevaIfWall&, QzArray<Volumod::Body*>&, KvArray<int>&);
+    struct Case {
+        const char* variant;
+        Variant call;
+        bool refuseDisplayed, refuseRoofs, ok;
+    };
+    const Variant components = [](ZevaIfWall& a, QzArray<Volumod::Body*>& b, KvArray<int>& n) {
+        return a.components(b, n, false, true);
+    };
+    const Variant withoutOpenings = [](ZevaIfWall& a, QzArray<Volumod::Body*>& b, KvArray<int>& n) {
+        return a.componentsWithoutOpenings(b, n, false, true, true);
+    };
+    const Variant withRoofs = [](ZevaIfWall& a, QzArray<Volumod::Body*>& b, KvArray<int>& n) {
+        return a.componentsWithoutOpenings2(b, n, false, false, true, true);
+    };
+    const Variant simple = [](ZevaIfWall& a, QzArray<Volumod::Body*>& b, KvArray<int>& n) {
+        return a.simpleBody(b, n, false, true);
+    };
+    const Variant andCutters = [](ZevaIfWall& a, QzArray<Volumod::Body*>& b, KvArray<int>& n) {
+        QzArray<Volumod::Body*> cutters;
+        const bool ok = a.simpleBodyAndCutters(b, n, cutters, false, true);
+        freeAll(cutters);
+        return ok;
+    };
+    const Case cases[] = {
+        {"components", components, false, false, true},
+        {"components", components, true, false, false},
+        {"without openings", withoutOpenings, false, false, true},
+        {"without openings", withoutOpenings, true, false, false},
+        {"with roofs", withRoofs, false, false, true},
+        {"with roofs", withRoofs, true, false, false},
+        {"with roofs", withRoofs, false, true, false},
+        {"simple body", simple, false, false, true},
+        {"simple body", simple, true, false, false},
+        {"simple body and cutters", andCutters, false, false, true},
+        {"simple body and cutters", andCutters, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.variant << " displayed " << c.refuseDisplayed << " roofs "
+                                        << c.refuseRoofs);
+        priorities.refuse = c.refuseDisplayed;
+        roofCut.refuse = c.refuseRoofs;
+        QzArray<Volumod::Body*> bodies;
+        KvArray<int> numbers;
+        const bool ok = c.call(roofCut, bodies, numbers);
+        Volumod::testing::failNextSections(0);
+        EXPECT_EQ(ok, c.ok);
+        if (c.ok) {
+            ASSERT_EQ(bodies.GetSize(), 1);
+            EXPECT_NEAR(bodies[0]->volume(), 1.44, 1e-9);
+        } else {
+            EXPECT_EQ(bodies.GetSize(), 0);
+            EXPECT_EQ(numbers.length(), 0);
+        }
+        freeAll(bodies);
+    }
+    roofCut.setObject(nullptr);
 }
 
 TEST_F(WallMeasuresTest, FacesAreSortedBySideAgainstTheComponentEdgesOrByDirection) {

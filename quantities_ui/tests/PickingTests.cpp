@@ -258,7 +258,7 @@ TEST_F(PickingTest, APickedSlabHoleBecomesASubAreaOfTheGrid) {
     const QzQntSubAreaData& record = grid.records()[0];
     EXPECT_EQ(std::wstring(record.name().GetString()).find(qntuitest::moduleText(L"ZevaQuantitiesUi", 5203)), 0u);
     EXPECT_EQ(record.type(), 2);
-    EXPECT_EQ(record.subEntity(), 4);
+    EXPECT_EQ(record.subEntity(), zeva::kSubAreaPolyline);
     EXPECT_EQ(record.ply(), 1);
     EXPECT_EQ(record.entityId().getId(), slab);
     EXPECT_NE(transcript().find(qntuitest::moduleText(L"ZevaQuantitiesUi", 4034)), std::wstring::npos);

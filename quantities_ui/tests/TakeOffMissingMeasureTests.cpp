@@ -32,7 +32,9 @@ int linesWith(const std::wstring& text, std::initializer_list<const wchar_t*> pa
 // building part beside it, taken off through the building-part command with every column of the
 // range ticked (as the README's take-off script does), while the modeler fails one kind of
 // operation: booleans (the slab's area is its outline less its hole, cut by a boolean), or
-// sections (a wall's height is read from a section through its body). Each object that lacks a
+// sections (a wall's height is read from a section through its body, and a straight wall's plies
+// take their middle area from a cut half-way through each; the curved wall's plies are measured
+// on their arcs without that cut). Each object that lacks a
 // measure is named once in the run, with the measure, though the take-off asks for it more than
 // once; the count follows; the run is not stopped, since its records keep their other figures.
 TEST_F(TakeOffMissingMeasureTest, AMeasureTheModelerCannotMakeNamesItsObjectOncePerRun) {
@@ -69,11 +71,11 @@ TEST_F(TakeOffMissingMeasureTest, AMeasureTheModelerCannotMakeNamesItsObjectOnce
          3},
         {"sections",
          &Volumod::testing::failNextSections,
-         {{L"QelDbWall ", L": Höhe nicht ermittelt (Status 153"},
-          {L"QelDbWall ", L": Höhe nicht ermittelt (Status 153"},
-          {L"QelDbWall ", L": Höhe nicht ermittelt (Status 153"},
-          {L"QelDbWall ", L": Höhe nicht ermittelt (Status 153"}},
-         4},
+         {{L"QelDbWall B0", L": Höhe, Schichten nicht ermittelt (Status 153"},
+          {L"QelDbWall B1", L": Höhe, Schichten nicht ermittelt (Status 153"},
+          {L"QelDbWall B2", L": Höhe nicht ermittelt (Status 153"},
+          {L"QelDbWall B3", L": Höhe, Schichten nicht ermittelt (Status 153"}},
+         7},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.failing);

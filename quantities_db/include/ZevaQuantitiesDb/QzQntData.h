@@ -52,6 +52,22 @@ enum SubAreaKind : int {
     /// A roof slab: its own sub-area 0 and its holes.
     kSubAreaRoofSlab = 15,
 };
+
+/// Whether a room face's sub-area of this kind carries quantity numbers (its pieces are counted
+/// by them): fillings, polyline pieces, beams, columns, window assemblies and bounding rooms.
+constexpr bool carriesQuantityNumbers(int kind) {
+    switch (kind) {
+    case kSubAreaDoor:
+    case kSubAreaOpening:
+    case kSubAreaWindow:
+    case kSubAreaPolyline:
+    case kSubAreaBeam:
+    case kSubAreaColumn:
+    case kSubAreaWindowAssembly:
+    case kSubAreaRoom: return true;
+    default: return false;
+    }
+}
 } // namespace zeva
 
 /// One sub-area of an entity: a face, a ply, an opening area.

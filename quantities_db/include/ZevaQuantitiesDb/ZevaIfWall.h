@@ -84,8 +84,8 @@ public:
     /// quantities, without the openings of the unwanted state (erased for the time of the
     /// host query and restored on every path). flagS/flagR apply the displayed-geometry cut
     /// for the wall and for each opening. False without a wall, for a wall open for write,
-    /// when the host bodies fail or an anchored object is neither an opening nor a window
-    /// assembly.
+    /// when the host bodies fail, the modeler refuses a displayed-geometry cut or an anchored
+    /// object is neither an opening nor a window assembly (the lists are then empty).
     virtual bool simpleBody(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR, bool flagS);
     /// The same bodies with the openings not cut, and the openings' cutters (world
     /// coordinates) that simpleBody subtracts from every ply they overlap, so that a caller
@@ -110,16 +110,19 @@ public:
     // left out). Cached per wall and switch set while the body cache is on.
     /// As the host gives them cleaned up with the walls they meet, body modifiers applied;
     /// flagS applies the displayed-geometry cut, flagR once more for each anchored opening.
-    /// False without a wall, when the host bodies fail or an anchored object is neither an
-    /// opening nor a window assembly (the lists are then empty).
+    /// False without a wall, when the host bodies fail, the modeler refuses a displayed-geometry
+    /// cut or an anchored object is neither an opening nor a window assembly (the lists are
+    /// then empty): uncut bodies would overstate the wall.
     virtual bool components(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR, bool flagS);
     /// Without openings; flagS: the displayed-geometry cut leaving slabs and mass elements
     /// out, and a dormer wall cut by its dormer's planes; flagBm: body modifiers applied.
+    /// False as for components.
     virtual bool componentsWithoutOpenings(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR,
                                            bool flagS, bool flagBm);
     /// As componentsWithoutOpenings, with what walls joining from the side took given back,
     /// cut by the roofs (flagUr) and always by the displayed geometry (flagS: without slab
-    /// and mass-element cutters, else without any roof, slab or mass-element cutter).
+    /// and mass-element cutters, else without any roof, slab or mass-element cutter). False as
+    /// for components, and when the roofs' cut throws.
     virtual bool componentsWithoutOpenings2(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR,
                                             bool flagS, bool flagBm, bool flagUr);
 
@@ -184,7 +187,7 @@ public:
                                             double* const leftHeight, double* const middleHeight,
                                             double* const rightHeight, bool flagR);
     /// The area of the wall's surface half-way through its thickness: 3 no object, 46 not a
-    /// wall, 153 the union failed.
+    /// wall, 153 the union failed or the wall's bodies could not be had (area 0).
     [[nodiscard]] virtual Korv::ErrorStatus getMiddleArea(const KvDbObject* object, double& area, bool flagR,
                                                           bool flagS);
     /// A new wall record in `record` (the caller deletes it, also on a failure status) filled
@@ -241,7 +244,8 @@ protected:
     /// its replacing body modifier (useModifiers), else the distance of its two edges.
     [[nodiscard]] Korv::ErrorStatus getPlyWidth(QelDbWall* wall, QelDbWallStyle* style, const int& component,
                                                 double& width, bool useModifiers);
-    /// Side and middle lengths of one straight component body between the wall's ends.
+    /// Side and middle lengths of one straight component body between the wall's ends: 153
+    /// when the modeler refused the middle cut (the middle is then 0, the sides are kept).
     [[nodiscard]] Korv::ErrorStatus getLinearLength(QelDbWall* wall, Volumod::Body* body, const KvGeLineSeg3d& leftEdge,
                                                     const KvGeLineSeg3d& rightEdge, double& left, double& middle,
                                                     double& right);
@@ -256,7 +260,8 @@ protected:
     /// The arc through the face vertices nearest to start and end: 3 without faces.
     [[nodiscard]] static Korv::ErrorStatus getArcLength(const QzArray<Volumod::Face*>& faces, const KvGePoint2d& start,
                                                         const KvGePoint2d& end, double& length);
-    /// Left, middle and right area and height of one straight component body.
+    /// Left, middle and right area and height of one straight component body: 153 when the
+    /// modeler refused the middle cut (the middle is then 0, the sides are kept).
     [[nodiscard]] Korv::ErrorStatus getLinearArea(QelDbWall* wall, Volumod::Body* body, const KvGeLineSeg3d& leftEdge,
                                                   const KvGeLineSeg3d& rightEdge, double& leftArea, double& middleArea,
                                                   double& rightArea, double& leftHeight, double& middleHeight,
@@ -306,8 +311,9 @@ protected:
                         bool noRefurbishFilter, const QzArray<uint16_t>& refurbishStates);
     /// The faces with normal n of the body cut through `at` (normal n, the part opposite n
     /// kept): the cut surface half-way through a component. The cut body is kept in `cut`.
-    void middleFaces(const Volumod::Body& body, const KvGePoint3d& at, const KvGeVector3d& n, Volumod::Body& cut,
-                     QzArray<Volumod::Face*>& faces);
+    /// False when the modeler refused the cut (no faces, `cut` empty).
+    [[nodiscard]] bool middleFaces(const Volumod::Body& body, const KvGePoint3d& at, const KvGeVector3d& n,
+                                   Volumod::Body& cut, QzArray<Volumod::Face*>& faces);
     /// Subtracts from each body the bodies of the walls this wall runs into (T-junctions;
     /// walls meeting end to end are left alone). 153 when the modeler refused a cut: that body
     /// keeps what the refused cut should have taken, the other cuts are still made. Without

@@ -113,11 +113,12 @@ inline std::vector<int> sweptComponents(const QelDbWall* wall, bool sweeps = tru
 } // namespace wallsupport
 
 namespace wallsupport {
-// The displayed-geometry cut of the bodies; a failing cut leaves them as they were.
-void displayedCut(const QelDbWall* wall, QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers);
+// The displayed-geometry cut of the bodies; false when the modeler refused it (the bodies are
+// then left uncut, and measuring them would overstate the wall: the caller fails).
+[[nodiscard]] bool displayedCut(const QelDbWall* wall, QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers);
 // Walks the wall's anchored objects (leaving out those `skip` names): each must open for
 // read as an opening or a window assembly, else false; with `cutAgain` the displayed-geometry
-// cut runs once more for each of them.
+// cut runs once more for each of them, and a refused cut is false too.
 bool walkAnchoredObjects(const QelDbWall* wall, QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers, bool cutAgain,
                          const std::function<bool(const KvDbObjectId&)>& skip);
 // Moves the host's bodies into world coordinates and appends each present, non-empty one

@@ -310,9 +310,12 @@ SlabFrame movedFrame(const SlabFrame& f, const Volumod::Vector3d& by) {
     return g;
 }
 
-void openingPlies(const Volumod::Body& opening, const KvArray<Volumod::Body*>& components, const SlabFrame& f,
+// False when the modeler refused both tries on some component: that ply stays at 0 and the
+// slab keeps what the opening would have taken.
+bool openingPlies(const Volumod::Body& opening, const KvArray<Volumod::Body*>& components, const SlabFrame& f,
                   bool massElement, QzQntRoofSlabData& record) {
     const KvGeTol tol(KvGeContext::gTol.equalPoint(), 1e-4);
+    bool allMeasured = true;
     for (int k = 0; k < f.count(); ++k) {
         QzQntRoofSlabPlyData w = freshPly(f, k);
         const Volumod::Body* component = k < components.length() ? components[k] : nullptr;
@@ -342,7 +345,7 @@ void openingPlies(const Volumod::Body& opening, const KvArray<Volumod::Body*>& c
                                    Volumod::keepInputBodiesWhenBooleanOperationsFail());
                     done = true;
                 } catch (...) {
-                    // The opening is not measured into this ply.
+                    allMeasured = false; // the opening is not measured into this ply
                 }
             if (done && !d.isNull()) {
                 // Measured where it was made, against the slab's frame moved along.
@@ -354,6 +357,7 @@ void openingPlies(const Volumod::Body& opening, const KvArray<Volumod::Body*>& c
         record.plies.Add(w);
     }
     fillFromPlies(record, f.overall);
+    return allMeasured;
 }
 
 // Style name and detailed material text of the object that cut the opening.
@@ -465,14 +469,15 @@ Korv::ErrorStatus ZevaIfRoof::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
     ids.RemoveAll();
     OwnedList componentBodies;
     KvArray<Volumod::Body*>& components = componentBodies.list;
-    const Korv::ErrorStatus status = getIfComponentBodies(slab, false, true, true, true, components);
+    Korv::ErrorStatus status = getIfComponentBodies(slab, false, true, true, true, components);
     for (int k = 0; k < components.length(); ++k)
         if (qzadapters::present(components[k])) components[k]->transform(frame.placement);
     for (int m = 0; m < openings.length(); ++m) {
         if (!qzadapters::present(openings[m])) continue; // an empty opening body gets neither record nor id
         std::unique_ptr<QzQntRoofSlabData> record(new (std::nothrow) QzQntRoofSlabData);
         if (!record) continue;
-        openingPlies(*openings[m], components, frame, m < massCount, *record);
+        if (!openingPlies(*openings[m], components, frame, m < massCount, *record) && status == Korv::eOk)
+            status = Korv::eModelerFailed;
         styleTexts(openingIds[m], service, *record);
         ids.Add(openingIds[m]);
         records.Add(record.release());

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvge/KvGeCircArc3d.h"
@@ -84,7 +85,7 @@ bool anySwept(const QelDbWall* wall) { return !wallsupport::sweptComponents(wall
 
 } // namespace
 
-void ZevaIfWall::middleFaces(const Volumod::Body& body, const KvGePoint3d& at, const KvGeVector3d& n,
+bool ZevaIfWall::middleFaces(const Volumod::Body& body, const KvGePoint3d& at, const KvGeVector3d& n,
                              Volumod::Body& cut, QzArray<Volumod::Face*>& list) {
     const KvGeTol tol(1e-6, 1e-6);
     cut = body;
@@ -94,10 +95,14 @@ void ZevaIfWall::middleFaces(const Volumod::Body& body, const KvGePoint3d& at, c
     const KvGeVector3d shift = QzDbBodyUtils::homeShift(KvGePoint3d(corner.x, corner.y, corner.z));
     const Volumod::Vector3d home(shift.x, shift.y, shift.z);
     cut.translate(home);
-    if (!sectionBody(cut, Volumod::Plane(Volumod::Point3d(at) + home, Volumod::Vector3d(n)))) cut.init(true);
-    else cut.translate(-home);
+    if (!sectionBody(cut, Volumod::Plane(Volumod::Point3d(at) + home, Volumod::Vector3d(n)))) {
+        cut.init(true);
+        return false;
+    }
+    cut.translate(-home);
     for (Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next())
         if (KvGeVector3d(f->plane().normal()).isEqualTo(n, tol)) list.Add(f);
+    return true;
 }
 
 Korv::ErrorStatus ZevaIfWall::getLinearAreaSweep(QelDbWall* wall, Volumod::Body* body, double& leftArea,
@@ -170,9 +175,11 @@ Korv::ErrorStatus ZevaIfWall::getLinearArea(QelDbWall* wall, Volumod::Body* body
         return Korv::eOk;
     }
     Volumod::Body half;
-    middleFaces(*body, KvGePoint3d((mL.x + mR.x) / 2, (mL.y + mR.y) / 2, (mL.z + mR.z) / 2), nL, half, middle);
+    const bool cut =
+        middleFaces(*body, KvGePoint3d((mL.x + mR.x) / 2, (mL.y + mR.y) / 2, (mL.z + mR.z) / 2), nL, half, middle);
     measureSets(left, middle, right, leftArea, middleArea, rightArea, leftHeight, middleHeight, rightHeight);
-    return Korv::eOk;
+    // Without the middle cut the middle area is 0: the sides are kept and the failure named.
+    return cut ? Korv::eOk : Korv::eModelerFailed;
 }
 
 void ZevaIfWall::arcMiddleFaces(Volumod::Body& body, const QzArray<Volumod::Face*>& convex, const KvGePoint3d& centre,
@@ -511,10 +518,11 @@ Korv::ErrorStatus ZevaIfWall::getArea(KvDbObject* object, double* const leftArea
                 const int c = component(k);
                 if (c < 0) continue;
                 if (isSwept(c)) {
-                    result = kind == 1 ? getLinearAreaSweep(wall, bodies[k], leftArea[c], middleArea[c], rightArea[c],
-                                                            middleHeight[c])
-                                       : getArcAreaSweep(wall, bodies[k], leftArea[c], middleArea[c], rightArea[c],
-                                                         middleHeight[c]);
+                    zeva::keepFirstFailure(result, kind == 1
+                                                       ? getLinearAreaSweep(wall, bodies[k], leftArea[c], middleArea[c],
+                                                                            rightArea[c], middleHeight[c])
+                                                       : getArcAreaSweep(wall, bodies[k], leftArea[c], middleArea[c],
+                                                                         rightArea[c], middleHeight[c]));
                     leftHeight[c] = rightHeight[c] = middleHeight[c];
                     continue;
                 }
@@ -522,9 +530,10 @@ Korv::ErrorStatus ZevaIfWall::getArea(KvDbObject* object, double* const leftArea
                 (void)getComponentPoints(wall, c, true, ls, le);  // c is one of the wall's components
                 (void)getComponentPoints(wall, c, false, rs, re); // c is one of the wall's components
                 if (kind == 1) {
-                    result = getLinearArea(wall, bodies[k], wallsupport::edgeLine(ls, le, ecs),
-                                           wallsupport::edgeLine(rs, re, ecs), leftArea[c], middleArea[c], rightArea[c],
-                                           leftHeight[c], middleHeight[c], rightHeight[c]);
+                    zeva::keepFirstFailure(result,
+                                           getLinearArea(wall, bodies[k], wallsupport::edgeLine(ls, le, ecs),
+                                                         wallsupport::edgeLine(rs, re, ecs), leftArea[c], middleArea[c],
+                                                         rightArea[c], leftHeight[c], middleHeight[c], rightHeight[c]));
                     continue;
                 }
                 KvGePoint3d local = arc->center();
@@ -533,13 +542,14 @@ Korv::ErrorStatus ZevaIfWall::getArea(KvDbObject* object, double* const leftArea
                 const double meanRadius = (centre2.distanceTo(ls) + centre2.distanceTo(rs)) / 2.0;
                 double width = 0.0;
                 (void)getPlyWidth(wall, style.style(), c, width, false); // c is one of the wall's components
-                result = getArcArea(wall, bodies[k], arc->center(), width, meanRadius, leftArea[c], middleArea[c],
-                                    rightArea[c], leftHeight[c], middleHeight[c], rightHeight[c],
-                                    single || c == rightmost, single || c == leftmost);
+                zeva::keepFirstFailure(result,
+                                       getArcArea(wall, bodies[k], arc->center(), width, meanRadius, leftArea[c],
+                                                  middleArea[c], rightArea[c], leftHeight[c], middleHeight[c],
+                                                  rightHeight[c], single || c == rightmost, single || c == leftmost));
             }
         } catch (...) {
             // The components not yet measured keep 0: the take-off names the wall's area as missing.
-            result = Korv::eModelerFailed;
+            zeva::keepFirstFailure(result, Korv::eModelerFailed);
         }
     }
     // The front faces: in the planes through the wall's ends, facing out of the wall.
@@ -631,7 +641,7 @@ Korv::ErrorStatus ZevaIfWall::getMiddleArea(const KvDbObject* object, double& ar
     QzTolerance tolerance(working, 1e-5, 1e-6, 1e-5);
     wallsupport::OwnedBodies owned;
     QzArray<Volumod::Body*>& bodies = owned.list;
-    if (!componentsWithoutOpenings2(bodies, owned.numbers, flagR, flagS, true, true)) return Korv::eOk;
+    if (!componentsWithoutOpenings2(bodies, owned.numbers, flagR, flagS, true, true)) return Korv::eModelerFailed;
     // The T's with a curved wall, which the host's clean-up leaves whole, as the sides have them.
     (void)cutByWallsRunInto(const_cast<QelDbWall*>(wall), bodies, false); // a refused cut leaves that body whole
     QzTolerance fine(working, 1e-6, 1e-6, 1e-10);

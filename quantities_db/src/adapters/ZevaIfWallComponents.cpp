@@ -15,11 +15,12 @@
 
 namespace wallsupport {
 
-void displayedCut(const QelDbWall* wall, QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers) {
+bool displayedCut(const QelDbWall* wall, QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers) {
     try {
         QzDbBodyUtils::updateDisplayedGeometry(wall, bodies, numbers, nullptr);
+        return true;
     } catch (...) {
-        // The bodies stay as the wall gives them, without the displayed cuts.
+        return false;
     }
 }
 
@@ -56,9 +57,9 @@ bool walkAnchoredObjects(const QelDbWall* wall, QzArray<Volumod::Body*>& bodies,
         KvDbObject* object = nullptr;
         if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return false;
         const bool known = QelDbOpeningBase::cast(object) != nullptr || QelDbWindowAssembly::cast(object) != nullptr;
-        if (known && cutAgain) displayedCut(wall, bodies, numbers);
+        const bool cut = !known || !cutAgain || displayedCut(wall, bodies, numbers);
         (void)object->close();
-        if (!known) return false;
+        if (!known || !cut) return false;
     }
     return true;
 }
@@ -80,12 +81,14 @@ QzArray<KvRxClass*> exclusions(bool slabsOnly) {
     return classes;
 }
 
-void displayedCutWithout(const QelDbWall* wall, QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers,
-                         bool slabsOnly) {
+// False when the modeler refused the cut: the bodies are then left uncut.
+[[nodiscard]] bool displayedCutWithout(const QelDbWall* wall, QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers,
+                                       bool slabsOnly) {
     try {
         QzDbBodyUtils::updateDisplayedGeometry(wall, bodies, numbers, exclusions(slabsOnly), nullptr, CString());
+        return true;
     } catch (...) {
-        // The bodies stay as the wall gives them, without the displayed cuts.
+        return false;
     }
 }
 
@@ -108,7 +111,7 @@ bool ZevaIfWall::components(QzArray<Volumod::Body*>& bodies, KvArray<int>& compo
     KvArray<void*> host;
     if (getIfComponentBodies(wall, host, false, true, false, false, flagS, true, true) != Korv::eOk) return false;
     wallsupport::collectBodies(host, &ecs, bodies, componentNumbers);
-    if (flagS) wallsupport::displayedCut(wall, bodies, componentNumbers);
+    if (flagS && !wallsupport::displayedCut(wall, bodies, componentNumbers)) return fail(bodies, componentNumbers);
     if (!wallsupport::walkAnchoredObjects(wall, bodies, componentNumbers, flagR,
                                           [](const KvDbObjectId&) { return false; }))
         return fail(bodies, componentNumbers);
@@ -129,7 +132,7 @@ bool ZevaIfWall::componentsWithoutOpenings(QzArray<Volumod::Body*>& bodies, KvAr
     if (getIfComponentBodies(wall, host, false, true, false, false, flagS, flagBm, true) != Korv::eOk) return false;
     wallsupport::collectBodies(host, &ecs, bodies, componentNumbers);
     if (flagS) {
-        displayedCutWithout(wall, bodies, componentNumbers, true);
+        if (!displayedCutWithout(wall, bodies, componentNumbers, true)) return fail(bodies, componentNumbers);
         // Cut as displayed: a dormer wall also by its dormer's planes, so that its sides are
         // measured on the wall as it stands, as its plies and middle surface are.
         wallsupport::cutByDormerPlanes(wall, bodies);
@@ -202,10 +205,11 @@ bool ZevaIfWall::componentsWithoutOpenings2(QzArray<Volumod::Body*>& bodies, KvA
         try {
             updateDisplayedGeometryWithRoofs(wall, bodies);
         } catch (...) {
-            // The bodies stay uncut by the roofs.
+            // Uncut by the roofs the wall would be measured up through them.
+            return fail(bodies, componentNumbers);
         }
     }
-    displayedCutWithout(wall, bodies, componentNumbers, flagS);
+    if (!displayedCutWithout(wall, bodies, componentNumbers, flagS)) return fail(bodies, componentNumbers);
     mBodyCache.store(key, bodies, componentNumbers);
     return true;
 }

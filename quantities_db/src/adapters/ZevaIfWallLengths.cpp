@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvge/KvGeCircArc3d.h"
@@ -130,7 +131,8 @@ Korv::ErrorStatus ZevaIfWall::getLinearLength(QelDbWall* wall, Volumod::Body* bo
     // The middle: the cap of a cut half-way between the two edges.
     const KvGePoint3d lm = wallsupport::midpoint(l), rm = wallsupport::midpoint(r);
     Volumod::Body half;
-    middleFaces(*body, KvGePoint3d((lm.x + rm.x) / 2, (lm.y + rm.y) / 2, (lm.z + rm.z) / 2), n, half, middleList);
+    const bool cut =
+        middleFaces(*body, KvGePoint3d((lm.x + rm.x) / 2, (lm.y + rm.y) / 2, (lm.z + rm.z) / 2), n, half, middleList);
 
     KvGePoint2d start = plan(wall->startPoint()), end = plan(wall->endPoint());
     if (wall->numSweepModifiers() > 0 || wall->numBodyModifiers() > 0) {
@@ -148,7 +150,8 @@ Korv::ErrorStatus ZevaIfWall::getLinearLength(QelDbWall* wall, Volumod::Body* bo
     (void)getLinearLength(leftFaces, start, end, left);    // no faces on a side: its length is 0
     (void)getLinearLength(rightFaces, start, end, right);  // no faces on a side: its length is 0
     (void)getLinearLength(middleList, start, end, middle); // no faces on a side: its length is 0
-    return Korv::eOk;
+    // Without the middle cut the middle length is 0: the sides are kept and the failure named.
+    return cut ? Korv::eOk : Korv::eModelerFailed;
 }
 
 Korv::ErrorStatus ZevaIfWall::getArcLength(QelDbWall* wall, Volumod::Body* body, const KvGePoint3d& centre,
@@ -208,11 +211,11 @@ Korv::ErrorStatus ZevaIfWall::getLength(KvDbObject* object, double* left, double
                 const KvGeLineSeg3d l = wallsupport::edgeLine(s, e, ecs);
                 (void)getComponentPoints(wall, c, false, s, e); // c is one of the wall's components
                 const KvGeLineSeg3d r = wallsupport::edgeLine(s, e, ecs);
-                result = getLinearLength(wall, bodies[k], l, r, left[c], middle[c], right[c]);
+                zeva::keepFirstFailure(result, getLinearLength(wall, bodies[k], l, r, left[c], middle[c], right[c]));
             }
         } catch (...) {
             // The components not yet measured keep 0: the take-off names the wall's length as missing.
-            result = Korv::eModelerFailed;
+            zeva::keepFirstFailure(result, Korv::eModelerFailed);
         }
         return result;
     }
@@ -242,8 +245,8 @@ Korv::ErrorStatus ZevaIfWall::getLength(KvDbObject* object, double* left, double
         }
         double width = 0.0;
         (void)getPlyWidth(wall, style.style(), c, width, false); // c is one of the wall's components
-        result = getArcLength(wall, bodies[k], centre, width, left[c], middle[c], right[c], single || c == rightmost,
-                              single || c == leftmost);
+        zeva::keepFirstFailure(result, getArcLength(wall, bodies[k], centre, width, left[c], middle[c], right[c],
+                                                    single || c == rightmost, single || c == leftmost));
         // Cut at a T the sides' mean is not the middle: along the ply's middle surface.
         double meanRadius = 0, plyWidth = 0, area = 0, along = 0;
         if (joint) arcRadii(wall, c, c, meanRadius, plyWidth);
@@ -287,7 +290,7 @@ Korv::ErrorStatus ZevaIfWall::cutEdgeLengths(QelDbWall* wall, int leftmost, int 
         (void)getComponentPoints(wall, c, false, rs, re); // c is one of the wall's components
         double left = 0, middle = 0, right = 0;
         (void)getLinearLength(wall, body, wallsupport::edgeLine(ls, le, ecs), wallsupport::edgeLine(rs, re, ecs), left,
-                              middle, right); // a side without faces is 0 long
+                              middle, right); // a side without faces is 0 long; the middle is not used
         if (c == leftmost) leftEdge = left;
         if (c == rightmost) rightEdge = right;
     }

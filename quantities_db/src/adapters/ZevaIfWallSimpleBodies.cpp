@@ -248,9 +248,9 @@ bool ZevaIfWall::simpleBody(QzArray<Volumod::Body*>& bodies, KvArray<int>& compo
     if (es != Korv::eOk) return false;
 
     wallsupport::collectBodies(list, &ecs, bodies, componentNumbers);
-    if (flagS) wallsupport::displayedCut(wall, bodies, componentNumbers);
     // Openings left out on purpose are not openable while erased.
-    if (!wallsupport::walkAnchoredObjects(wall, bodies, componentNumbers, flagR,
+    if ((flagS && !wallsupport::displayedCut(wall, bodies, componentNumbers)) ||
+        !wallsupport::walkAnchoredObjects(wall, bodies, componentNumbers, flagR,
                                           [&erased](const KvDbObjectId& id) { return erased.contains(id); })) {
         // The erased openings come back with the guard; the caller gets empty lists.
         wallsupport::freeList(bodies);
@@ -283,8 +283,8 @@ bool ZevaIfWall::simpleBodyAndCutters(QzArray<Volumod::Body*>& bodies, KvArray<i
     KvArray<void*> list;
     if (getIfComponentBodies(wall, list, false, true, false, false, true, true, true) != Korv::eOk) return false;
     wallsupport::collectBodies(list, &ecs, bodies, componentNumbers);
-    if (flagS) wallsupport::displayedCut(wall, bodies, componentNumbers);
-    if (!wallsupport::walkAnchoredObjects(wall, bodies, componentNumbers, flagR, skipped)) {
+    if ((flagS && !wallsupport::displayedCut(wall, bodies, componentNumbers)) ||
+        !wallsupport::walkAnchoredObjects(wall, bodies, componentNumbers, flagR, skipped)) {
         wallsupport::freeList(bodies);
         componentNumbers.removeAll();
         return false;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "adapters/MissingMeasures.h"
 #include "core/ZevaQntSupportFiles.h"
 #include "records/QzQntOwnedRecords.h"
 #include "AdapterAsk.h"
@@ -351,8 +352,11 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofSlabQuantities(
                         piercing.Add(QzDbObjectId((*list)[k], roofSlabId.getXRefHandle(), roofSlabId.getRefPath()));
             }
             OwnedRecords holes;
-            (void)roofAdapter->getHoleQuantities(holes.list, piercing,
-                                                 roofSlabId); // a roof slab without holes gives none
+            // A roof slab without holes gives none; a hole or an object cutting through that
+            // could not be measured leaves the slab's area and volume without its deduction.
+            const Korv::ErrorStatus holesStatus = roofAdapter->getHoleQuantities(holes.list, piercing, roofSlabId);
+            qzadapters::MissingMeasures::take(holesStatus, element, qzadapters::Measure::kArea);
+            qzadapters::MissingMeasures::take(holesStatus, element, qzadapters::Measure::kVolume);
             run.addHoles<QzQntRoofSlabData>(
                 element, roofSlabId, raw, holes, rings, zeva::kSubAreaRoofSlab,
                 [](QzQntSubAreaData& sub, const QzQntRoofSlabData&) { firstFlagsTrue(sub); }, subs);

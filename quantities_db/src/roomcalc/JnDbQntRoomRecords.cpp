@@ -121,23 +121,13 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::addSurfaceNumbers(const QzDbObj
 Korv::ErrorStatus JnDbQntRoomCalculationManager::addSubAreaQuantityNumber(unsigned int number, QzQntSubAreaData& sub,
                                                                           bool replace) {
     QzQuantitiesData* q = sub.quantities();
-    switch (sub.subEntity()) {
-    case zeva::kSubAreaNone: return Korv::eNotApplicable;
-    case zeva::kSubAreaDoor:
-    case zeva::kSubAreaOpening:
-    case zeva::kSubAreaWindow:
-    case zeva::kSubAreaPolyline:
-    case zeva::kSubAreaBeam:
-    case zeva::kSubAreaColumn:
-    case zeva::kSubAreaWindowAssembly:
-    case zeva::kSubAreaRoom:
-        if (q == nullptr) return Korv::eNothingThere;
-        if (replace) q->mainIds.RemoveAll();
-        q->mainIds.Add(number);
-        sortAscending(q->mainIds);
-        return Korv::eOk;
-    default: return Korv::eOk;
-    }
+    if (sub.subEntity() == zeva::kSubAreaNone) return Korv::eNotApplicable;
+    if (!zeva::carriesQuantityNumbers(sub.subEntity())) return Korv::eOk;
+    if (q == nullptr) return Korv::eNothingThere;
+    if (replace) q->mainIds.RemoveAll();
+    q->mainIds.Add(number);
+    sortAscending(q->mainIds);
+    return Korv::eOk;
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::mergeEqualSubAreas(QzQntSubEntityData& record) {

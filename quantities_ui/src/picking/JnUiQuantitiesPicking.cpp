@@ -673,7 +673,7 @@ void JnUiQuantitiesDialogManager::pickSlabHoles() {
             QzDbObjectId own;
             own.setId(pick.id);
             record.setEntityId(own);
-            record.setSubEntity(4);
+            record.setSubEntity(zeva::kSubAreaPolyline);
             record.setSurface(materials[0]);
             record.setPly(static_cast<short>(hole));
             auto* rooms = dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance());

@@ -83,7 +83,7 @@ void JnUiRoomQntSubAreas::pickSubAreas() {
         record.setType(2);
         record.setEntityId(QzDbObjectId(ids[i], i < handles.GetSize() ? handles[i] : KvDbHandle(),
                                         i < paths.GetSize() ? paths[i] : QzArray<KvDbHandle>()));
-        record.setSubEntity(4);
+        record.setSubEntity(zeva::kSubAreaPolyline);
         record.setSurface(mDefaultSurfaceMaterial);
         (void)calculations->createRoomSubAreaData(record, counters, true);
         if (refurbish != nullptr) record.setRefType(static_cast<short>(refurbish->getRefurbishState(ids[i], 0)));

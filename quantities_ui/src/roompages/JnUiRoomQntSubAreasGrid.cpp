@@ -93,32 +93,24 @@ CString JnUiRoomQntSubAreasGrid::subAreaTypeText(int type) {
 double JnUiRoomQntSubAreasGrid::subAreaValue(const QzQuantitiesData* record, int measure, int kind) {
     if (record == nullptr) return 0.0;
     if (measure == 0) {
-        switch (kind) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 6:
-        case 7:
-        case 10:
-        case 12: return record->mainIds.GetSize() > 0 ? static_cast<double>(record->mainIds.GetSize()) : 1.0;
-        default: return 0.0;
-        }
+        if (!zeva::carriesQuantityNumbers(kind)) return 0.0;
+        return record->mainIds.GetSize() > 0 ? static_cast<double>(record->mainIds.GetSize()) : 1.0;
     }
     Measures m;
     switch (kind) {
-    case 1:
-    case 2:
-    case 3:
-    case 10: m = wallLike(record); break;
-    case 4:
-    case 12:
+    case zeva::kSubAreaDoor:
+    case zeva::kSubAreaOpening:
+    case zeva::kSubAreaWindow:
+    case zeva::kSubAreaWindowAssembly: m = wallLike(record); break;
+    case zeva::kSubAreaPolyline:
+    case zeva::kSubAreaRoom:
         if (const auto* pline = dynamic_cast<const QzQntPLineData*>(record)) m = {pline->length, 0.0, 0.0, pline->area};
         break;
-    case 6:
-    case 7:
+    case zeva::kSubAreaBeam:
+    case zeva::kSubAreaColumn:
         if (const auto* member = dynamic_cast<const QzQntColumnData*>(record))
-            m = {member->width, member->height, member->thickness, kind == 6 ? member->area : member->footingArea};
+            m = {member->width, member->height, member->thickness,
+                 kind == zeva::kSubAreaBeam ? member->area : member->footingArea};
         break;
     default: break;
     }
@@ -162,7 +154,8 @@ void JnUiRoomQntSubAreasGrid::fillGrid() {
         text(1, t, editNone);
         text(2, surfaceRow ? zeva::quantities::text(mWallMode ? 1830 : 1886) : r.name(), editText);
         const bool materialEditable =
-            r.type() != 1 || (!mWallMode && (kind == 6 || JnUiRoomQntGrid::isSlabObject(r.entityId())));
+            r.type() != 1 ||
+            (!mWallMode && (kind == zeva::kSubAreaBeam || JnUiRoomQntGrid::isSlabObject(r.entityId())));
         text(kMaterialColumn, r.surface(), materialEditable ? editButtonText : editNone);
         (void)JnDbAreaRoomManager::instance().addAreaRoomRecord(r.surface());
         text(kSignColumn, r.subtract() ? L"-" : L"+", editDropList);
@@ -171,7 +164,7 @@ void JnUiRoomQntSubAreasGrid::fillGrid() {
         if (manual) {
             for (int col = 5; col <= 7; ++col) text(col, CString(), editNone);
         } else {
-            const double length = !mWallMode && kind == 4 ? 0.0 : subAreaValue(q, 4, kind);
+            const double length = !mWallMode && kind == zeva::kSubAreaPolyline ? 0.0 : subAreaValue(q, 4, kind);
             double height = subAreaValue(q, 5, kind);
             if (surfaceRow) {
                 const Measures surface = wallLike(q);
@@ -276,7 +269,7 @@ QzQntSubAreaData JnUiRoomQntSubAreasGrid::newManualSubArea() const {
     const QzArray<QzQntSubAreaData> records = Base::getVal();
     int number = 1;
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-        if (records[i].subEntity() != 4) continue;
+        if (records[i].subEntity() != zeva::kSubAreaPolyline) continue;
         const CString& name = records[i].name();
         if ((!tagged.IsEmpty() && name.Find(tagged) >= 0) || (!picked.IsEmpty() && name.Find(picked) >= 0)) continue;
         ++number;
@@ -286,7 +279,7 @@ QzQntSubAreaData JnUiRoomQntSubAreasGrid::newManualSubArea() const {
     name.Format(L"%s%d", zeva::quantities::text(1889).GetString(), number);
     record.setName(name);
     record.setType(3);
-    record.setSubEntity(4);
+    record.setSubEntity(zeva::kSubAreaPolyline);
     record.setSurface(mMaterials.GetSize() > 0 ? mMaterials[0] : CString());
     return record;
 }

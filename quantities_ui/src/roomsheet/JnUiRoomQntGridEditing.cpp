@@ -32,7 +32,8 @@ void propagateToSubAreas(QzArray<QzQntSubAreaData>& subs, const CString& surface
     for (INT_PTR i = 0; i < subs.GetSize(); ++i) {
         if (i > 0) {
             if (subs[i].type() != 1) continue;
-            if (excludeBeamsAndSlabs && (subs[i].subEntity() == 6 || JnUiRoomQntGrid::isSlabObject(subs[i].entityId())))
+            if (excludeBeamsAndSlabs &&
+                (subs[i].subEntity() == zeva::kSubAreaBeam || JnUiRoomQntGrid::isSlabObject(subs[i].entityId())))
                 continue;
         }
         subs[i].setSurface(surface);

@@ -371,17 +371,17 @@ private:
         if (q->mainIds.GetSize() == 0) {
             mState.count = countAndAppend(entityNumber);
             switch (s.subEntity()) {
-            case 8:
+            case zeva::kSubAreaSlab:
                 mState.kind = text(8523).GetString();
                 mState.value = secondAreaValue(q) * A;
                 mState.id = exchangeId(8557, entityNumber);
                 break;
-            case 9:
+            case zeva::kSubAreaRoof:
                 mState.kind = text(8526).GetString();
                 mState.value = areaValue(q) * A;
                 mState.id = exchangeId(8560, entityNumber);
                 break;
-            case 0:
+            case zeva::kSubAreaNone: // added by hand
                 mState.kind = text(8538).GetString();
                 mState.value = areaValue(q) * A;
                 if (mState.value == 0.0) mState.value = secondAreaValue(q) * A;
@@ -410,7 +410,8 @@ private:
     }
 
     static unsigned subAreaBase(const QzQntSubEntityData& e, const QzQntSubAreaData& s, const ObjectKind& k) {
-        if (e.roomObjType() == 2 && s.type() == 1 && (s.subEntity() != 4 || (k.opened && (k.roof || k.massElement))))
+        if (e.roomObjType() == 2 && s.type() == 1 &&
+            (s.subEntity() != zeva::kSubAreaPolyline || (k.opened && (k.roof || k.massElement))))
             return 8574;
         if (!k.opened) return 8572;
         unsigned base = 0;

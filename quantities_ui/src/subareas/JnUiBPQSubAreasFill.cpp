@@ -131,7 +131,7 @@ void JnUiBPQSubAreasGrid::updateGridFromValue() {
         const QzQntSubAreaData& s = *shown[i];
         const int row = static_cast<int>(i) + 1;
         const bool first = i == 0;
-        const bool user = s.subEntity() == 0;
+        const bool user = s.subEntity() == zeva::kSubAreaNone; // added by hand
         const int code = static_cast<int>(s.subEntity());
         const QzQuantitiesData* q = s.quantities();
         cells.startRow(row, first);
@@ -143,31 +143,39 @@ void JnUiBPQSubAreasGrid::updateGridFromValue() {
         bool known = q != nullptr;
         switch (mKind) {
         case kWalls:
-            known = known && ((code == 5 || code == 0)   ? dynamic_cast<const QzQntWallData*>(q) != nullptr
-                              : (code >= 1 && code <= 3) ? dynamic_cast<const QzQntFilingData*>(q) != nullptr
-                              : code == 10               ? dynamic_cast<const QzQntWindowAssemblyData*>(q) != nullptr
-                              : code == 11               ? dynamic_cast<const QzQnt3dSolidData*>(q) != nullptr
-                              : code == 8                ? dynamic_cast<const QzQntSlabData*>(q) != nullptr
-                                                         : false);
+            known = known &&
+                    ((code == zeva::kSubAreaWall || code == zeva::kSubAreaNone)
+                         ? dynamic_cast<const QzQntWallData*>(q) != nullptr
+                     : (code >= zeva::kSubAreaDoor && code <= zeva::kSubAreaWindow)
+                         ? dynamic_cast<const QzQntFilingData*>(q) != nullptr
+                     : code == zeva::kSubAreaWindowAssembly ? dynamic_cast<const QzQntWindowAssemblyData*>(q) != nullptr
+                     : code == zeva::kSubAreaMassElement    ? dynamic_cast<const QzQnt3dSolidData*>(q) != nullptr
+                     : code == zeva::kSubAreaSlab           ? dynamic_cast<const QzQntSlabData*>(q) != nullptr
+                                                            : false);
             break;
         case kColumns:
-            known = known && (code == 7 || code == 0) && dynamic_cast<const QzQntColumnData*>(q) != nullptr;
+            known = known && (code == zeva::kSubAreaColumn || code == zeva::kSubAreaNone) &&
+                    dynamic_cast<const QzQntColumnData*>(q) != nullptr;
             break;
         case kBeams:
-            known = known && (code == 6 || code == 0) && dynamic_cast<const QzQntBeamData*>(q) != nullptr;
+            known = known && (code == zeva::kSubAreaBeam || code == zeva::kSubAreaNone) &&
+                    dynamic_cast<const QzQntBeamData*>(q) != nullptr;
             break;
         case kSlabs:
-            known = known && (code == 8 || code == 0) && dynamic_cast<const QzQntSlabData*>(q) != nullptr;
+            known = known && (code == zeva::kSubAreaSlab || code == zeva::kSubAreaNone) &&
+                    dynamic_cast<const QzQntSlabData*>(q) != nullptr;
             break;
         case kRoofSlabs:
-            known = known && (code == 15 || code == 0) && dynamic_cast<const QzQntRoofSlabData*>(q) != nullptr;
+            known = known && (code == zeva::kSubAreaRoofSlab || code == zeva::kSubAreaNone) &&
+                    dynamic_cast<const QzQntRoofSlabData*>(q) != nullptr;
             break;
         case kRoofs:
-            known = known && (code == 9 || code == 0) && dynamic_cast<const QzQntRoofData*>(q) != nullptr;
+            known = known && (code == zeva::kSubAreaRoof || code == zeva::kSubAreaNone) &&
+                    dynamic_cast<const QzQntRoofData*>(q) != nullptr;
             break;
         default: known = false;
         }
-        if (mKind == kWalls && code == 5 && known) hostWall = dynamic_cast<const QzQntWallData*>(q);
+        if (mKind == kWalls && code == zeva::kSubAreaWall && known) hostWall = dynamic_cast<const QzQntWallData*>(q);
         if (!known) continue;
 
         // Common columns.
@@ -178,8 +186,9 @@ void JnUiBPQSubAreasGrid::updateGridFromValue() {
         cells.text(1, pieces);
         cells.edit(2, s.name(), kEditBox);
         CString sign = s.subtract() ? L"-" : L"+";
-        if (mKind == kRoofSlabs && code == 15 && !first && !s.vobArea(ply >= 0 ? ply : 0)) sign = L"i";
-        if (mKind == kRoofs && code == 9 && !s.subtract() && !first) sign = L"i";
+        if (mKind == kRoofSlabs && code == zeva::kSubAreaRoofSlab && !first && !s.vobArea(ply >= 0 ? ply : 0))
+            sign = L"i";
+        if (mKind == kRoofs && code == zeva::kSubAreaRoof && !s.subtract() && !first) sign = L"i";
         cells.edit(3, sign, kDropList);
         const bool userIds = mKind == kBeams || mKind == kRoofs;
         cells.text(ids, user && !userIds ? CString() : formatIdList(q->mainIds));
@@ -198,7 +207,7 @@ void JnUiBPQSubAreasGrid::updateGridFromValue() {
                 for (int c : {4, 5, 6, 7}) cells.text(c, CString());
                 cells.typed(8, w->area, CellWriter::kArea);
                 cells.typed(10, w->volume, CellWriter::kVolume);
-            } else if (code == 5) {
+            } else if (code == zeva::kSubAreaWall) {
                 auto* w = dynamic_cast<const QzQntWallData*>(q);
                 QzQntWallPlyData none;
                 const QzQntWallPlyData& p = ply >= 0 && ply < w->plies.GetSize() ? w->plies[ply] : none;
@@ -209,7 +218,7 @@ void JnUiBPQSubAreasGrid::updateGridFromValue() {
                 cells.value(7, 0, CellWriter::kLength);
                 cells.value(8, whole ? w->area : p.area, CellWriter::kArea);
                 cells.value(10, whole ? w->volume : p.volume, CellWriter::kVolume);
-            } else if (code >= 1 && code <= 3) {
+            } else if (code >= zeva::kSubAreaDoor && code <= zeva::kSubAreaWindow) {
                 auto* o = dynamic_cast<const QzQntFilingData*>(q);
                 cells.value(4, hostWidth, CellWriter::kLength);
                 cells.value(5, o->width, CellWriter::kLength);
@@ -217,7 +226,7 @@ void JnUiBPQSubAreasGrid::updateGridFromValue() {
                 cells.value(7, o->rise, CellWriter::kLength);
                 cells.value(8, at(o->plyAreas, ply), CellWriter::kArea);
                 cells.value(10, at(o->plyVolumes, ply), CellWriter::kVolume);
-            } else if (code == 10) {
+            } else if (code == zeva::kSubAreaWindowAssembly) {
                 auto* a = dynamic_cast<const QzQntWindowAssemblyData*>(q);
                 cells.value(4, hostWidth, CellWriter::kLength);
                 cells.value(5, a->width, CellWriter::kLength);
@@ -225,7 +234,7 @@ void JnUiBPQSubAreasGrid::updateGridFromValue() {
                 cells.value(7, a->rise, CellWriter::kLength);
                 cells.value(8, at(a->areas, ply), CellWriter::kArea);
                 cells.value(10, at(a->volumes, ply), CellWriter::kVolume);
-            } else if (code == 11) {
+            } else if (code == zeva::kSubAreaMassElement) {
                 auto* b = dynamic_cast<const QzQnt3dSolidData*>(q);
                 cells.value(4, hostWidth, CellWriter::kLength);
                 cells.value(5, at(b->plyLengths, ply), CellWriter::kLength);
@@ -233,7 +242,7 @@ void JnUiBPQSubAreasGrid::updateGridFromValue() {
                 cells.value(7, b->rise, CellWriter::kLength);
                 cells.value(8, at(b->plyAreas, ply), CellWriter::kArea);
                 cells.value(10, at(b->plyVolumes, ply), CellWriter::kVolume);
-            } else if (code == 8) {
+            } else if (code == zeva::kSubAreaSlab) {
                 auto* slab = dynamic_cast<const QzQntSlabData*>(q);
                 const auto& pairs = slab->wallPlys.plies;
                 const bool has = ply >= 0 && ply < pairs.GetSize();

@@ -47,26 +47,26 @@ bool JnUiBPQSubAreasGrid::isShown(const QzQntSubAreaData& s) const {
     const int code = static_cast<int>(s.subEntity());
     const auto at = [this](const auto& list) { return mPly >= 0 && mPly < list.GetSize(); };
     if (mKind == kWalls) {
-        if (code == 8)
+        if (code == zeva::kSubAreaSlab)
             if (auto* slab = recordAs<QzQntSlabData>(s)) {
                 const auto& pairs = slab->wallPlys.plies;
                 const double area = at(pairs) ? pairs[mPly].area : 0, volume = at(pairs) ? pairs[mPly].volume : 0;
                 return !(isZero(area) && isZero(volume));
             }
-        if (code == 11)
+        if (code == zeva::kSubAreaMassElement)
             if (auto* solid = recordAs<QzQnt3dSolidData>(s)) {
                 const double area = at(solid->plyAreas) ? solid->plyAreas[mPly] : 0;
                 const double volume = at(solid->plyVolumes) ? solid->plyVolumes[mPly] : 0;
                 return !(isZero(area) && isZero(volume));
             }
     } else if (mKind == kSlabs) {
-        if (code == 8 && !s.connected())
+        if (code == zeva::kSubAreaSlab && !s.connected())
             if (auto* slab = recordAs<QzQntSlabData>(s)) {
                 const bool has = at(slab->plies);
                 return !(isZero(has ? slab->plies[mPly].surface : 0) && isZero(has ? slab->plies[mPly].volume : 0));
             }
     } else if (mKind == kRoofSlabs) {
-        if (code == 15 && !s.connected())
+        if (code == zeva::kSubAreaRoofSlab && !s.connected())
             if (auto* slab = recordAs<QzQntRoofSlabData>(s)) {
                 const bool has = at(slab->plies);
                 return !(isZero(has ? slab->plies[mPly].surface : 0) && isZero(has ? slab->plies[mPly].volume : 0));
@@ -113,7 +113,8 @@ bool JnUiBPQSubAreasGrid::afterInsertRowCol(const QzCellID& cell) {
     QzQntSubAreaData added;
     const struct {
         int kind, code;
-    } codes[] = {{kWalls, 5}, {kColumns, 7}, {kBeams, 6}, {kSlabs, 8}, {kRoofs, 9}, {kRoofSlabs, 15}};
+    } codes[] = {{kWalls, zeva::kSubAreaWall}, {kColumns, zeva::kSubAreaColumn}, {kBeams, zeva::kSubAreaBeam},
+                 {kSlabs, zeva::kSubAreaSlab}, {kRoofs, zeva::kSubAreaRoof},     {kRoofSlabs, zeva::kSubAreaRoofSlab}};
     for (const auto& c : codes) {
         if (c.kind != mKind) continue;
         (void)added.init(QzQntSubAreaData::SubEntity(c.code));
@@ -126,7 +127,7 @@ bool JnUiBPQSubAreasGrid::afterInsertRowCol(const QzCellID& cell) {
     QzQntEntityData record(getVal());
     int users = 0;
     for (INT_PTR i = 0; i < record.subAreaArray().GetSize(); ++i)
-        users += record.subAreaArray()[i].subEntity() == 0 ? 1 : 0;
+        users += record.subAreaArray()[i].subEntity() == zeva::kSubAreaNone ? 1 : 0; // added by hand
     CString name;
     name.Format(L"%s%d", zeva::quantities::text(1890).GetString(), users + 1);
     added.setName(name);
@@ -175,14 +176,14 @@ void JnUiBPQSubAreasGrid::getComboBoxItems(CStringArray& items) const {
     case kRoofs:
         if (signColumn) {
             items.Add(L"-");
-            items.Add(codeAt(currentCell().row - 1) == 9 ? L"i" : L"+");
+            items.Add(codeAt(currentCell().row - 1) == zeva::kSubAreaRoof ? L"i" : L"+");
         }
         break;
     case kRoofSlabs:
         if (signColumn) {
             items.Add(L"-");
             items.Add(L"+");
-            if (codeAt(subAreaIndexOfRow(currentCell().row - 1)) == 15) items.Add(L"i");
+            if (codeAt(subAreaIndexOfRow(currentCell().row - 1)) == zeva::kSubAreaRoofSlab) items.Add(L"i");
         }
         break;
     default: break;

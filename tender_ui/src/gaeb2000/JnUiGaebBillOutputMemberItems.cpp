@@ -51,7 +51,7 @@ void JnUiGaebBillOutput::writeMemberItems(const QzQntSubAreaData& subArea, bool 
         return;
     }
     const CString areaNote = itemNote(subArea.vobAreaArray(), 0, subArea.subtract());
-    if (subArea.subEntity() == (beam ? 6 : 7)) {
+    if (subArea.subEntity() == (beam ? zeva::kSubAreaBeam : zeva::kSubAreaColumn)) {
         writeItemRows({{0, 5042, r.width, 5329, nullptr},
                        {0, 5043, r.depth, 5329, nullptr},
                        {0, 5236, r.thickness, 5329, nullptr},
@@ -63,7 +63,7 @@ void JnUiGaebBillOutput::writeMemberItems(const QzQntSubAreaData& subArea, bool 
                        {0x40, 5022, r.volume * m, 5331, nullptr},
                        {0, 5026, m, 5332, nullptr}},
                       word);
-    } else if (subArea.subEntity() == 0) {
+    } else if (subArea.subEntity() == zeva::kSubAreaNone) { // added by hand
         writeItemRows({{0x2000, 5040, r.area, 5330, &areaNote}, {0, 5026, 1.0, 5332, nullptr}}, word);
     }
 }

@@ -295,7 +295,8 @@ CString JnUiGaebBillOutput::describeRoomSubArea(const QzQntSubAreaData& subArea,
     else text += subArea.surface();
     text += L"\n";
     const int code = subArea.subEntity();
-    if (kind == 1 && (code == 3 || code == 1 || code == 10)) {
+    if (kind == 1 &&
+        (code == zeva::kSubAreaWindow || code == zeva::kSubAreaDoor || code == zeva::kSubAreaWindowAssembly)) {
         if (const auto* filing = dynamic_cast<const QzQntFilingData*>(record)) {
             if (filing->roomQntId != 0) {
                 CString line;

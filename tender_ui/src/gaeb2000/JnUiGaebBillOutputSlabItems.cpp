@@ -60,10 +60,10 @@ void JnUiGaebBillOutput::writeSlabItems(const QzQntSubAreaData& subArea) {
         return;
     }
     const int code = subArea.subEntity();
-    const int vobIndex = code == 8 ? plyIndex : 0;
+    const int vobIndex = code == zeva::kSubAreaSlab ? plyIndex : 0;
     const CString areaNote = itemNote(subArea.vobAreaArray(), vobIndex, subArea.subtract());
     const CString volumeNote = itemNote(subArea.vobVolumeArray(), vobIndex, subArea.subtract());
-    if (code == 8 && plyIndex >= 0 && plyIndex < slab->plies.GetSize()) {
+    if (code == zeva::kSubAreaSlab && plyIndex >= 0 && plyIndex < slab->plies.GetSize()) {
         const QzQntSlabPlyData& p = slab->plies[plyIndex];
         writeItemRows({{0x200000, 5056, p.thickness, 5329, nullptr},
                        {0x4000, 5033, plyEdge(5033, p.circumference * m, 5329), 5329, nullptr},
@@ -72,7 +72,7 @@ void JnUiGaebBillOutput::writeSlabItems(const QzQntSubAreaData& subArea) {
                        {0x40, 5022, p.volume * m, 5331, &volumeNote},
                        {0, 5026, m, 5332, nullptr}},
                       word);
-    } else if (code == 0) {
+    } else if (code == zeva::kSubAreaNone) {
         writeItemRows({{0x80000000u, 5049, slab->area, 5330, &areaNote},
                        {0x40, 5022, slab->volume, 5331, &volumeNote},
                        {0, 5026, 1.0, 5332, nullptr}},
@@ -125,10 +125,10 @@ void JnUiGaebBillOutput::writeRoofSlabItems(const QzQntSubAreaData& subArea) {
         return;
     }
     const int code = subArea.subEntity();
-    const int vobIndex = code == 15 ? plyIndex : 0;
+    const int vobIndex = code == zeva::kSubAreaRoofSlab ? plyIndex : 0;
     const CString areaNote = itemNote(subArea.vobAreaArray(), vobIndex, subArea.subtract());
     const CString volumeNote = itemNote(subArea.vobVolumeArray(), vobIndex, subArea.subtract());
-    if (code == 15 && plyIndex >= 0 && plyIndex < roofSlab->plies.GetSize()) {
+    if (code == zeva::kSubAreaRoofSlab && plyIndex >= 0 && plyIndex < roofSlab->plies.GetSize()) {
         const QzQntRoofSlabPlyData& p = roofSlab->plies[plyIndex];
         // Only the ply part of the one fixed name carries the roof geometry.
         if (subArea.name() == zeva::gaebui::text(5243))
@@ -146,7 +146,7 @@ void JnUiGaebBillOutput::writeRoofSlabItems(const QzQntSubAreaData& subArea) {
                        {0x40, 5022, p.volume * m, 5331, &volumeNote},
                        {0, 5026, m, 5332, nullptr}},
                       word);
-    } else if (code == 0) {
+    } else if (code == zeva::kSubAreaNone) {
         const QzQntRoofSlabData& r = *roofSlab;
         writeItemRows({{0x80000000u, 5049, r.area, 5330, &areaNote},
                        {0x20, 5061, r.exteriorSurface, 5330, &areaNote},
