@@ -6,6 +6,8 @@
 # a drawing that, opened again, still has no window style and no roof window. A window placed in
 # such a drawing records "Standard", also when the run is cancelled after it, and the reopened
 # drawing holds that one style.
+# The sheets given up (the modify command's for a roof window or a dormer, the placing command's)
+# leave the drawing byte for byte as it was and no undo step.
 # The roof (roof-conversion-l30.scene): the L at 30 degrees, no windows; the roof window is picked
 # and placed at (-20, 28) on its south face.
 set -euo pipefail
@@ -56,6 +58,110 @@ placed 1 "Standard" style "Standard"
 placed-then-cancelled 1 "Standard" style "Standard"'
 [ "$held" = "$expected" ] || fail "the reopened drawings hold:
 $held
+not:
+$expected"
+# A sheet given up leaves the drawing byte for byte as it was, with no undo step of its own: the
+# modify command's roof-window sheet on the window placed above (the drawing reopened, and in the
+# session that placed it) and the modify command's dormer sheet on a gable dormer placed on a
+# gable roof 11 x 7. Each drawing is saved before the command and again after it, and the two
+# files compared; U then takes back the command before it ("Everything has been undone" in a
+# drawing just opened). The placing command's sheet given up is as if it had not been shown: a
+# run given up after the roof's pick saves the same file with and without it, and so does a run
+# that then places the window at (-20, 28).
+printf 'units metres\nroof 2.8 45 gable 45 gable   0 0  11 0  11 7  0 7\n' > "$WORK/saddle.scene"
+"$PRODUCT/Bin/kvmksample" "$WORK/saddle.scene" "$WORK/c/Samples/saddle.dwg" > /dev/null \
+  || fail "the gable roof was not built"
+cat > "$WORK/untouched.kvs" <<'KVS'
+@load ZevaRoofDb
+@load ZevaRoofUi
+@load KvDemoRoofUi
+@load KvDemoRoof
+@open C:\out\placed.dwg
+@saveas C:\out\reopened-before.dwg
+@dialog ZevaRoofUi:1022 { cancel }
+ZEVA_MODIFY
+@select class:ZevaDbRoofWindow
+
+@saveas C:\out\reopened-after.dwg
+@echo undo reopened
+U
+@close
+@open C:\Samples\roof.dwg
+ZEVA_ROOFWINDOW
+@pick class:QelDbRoof#1 @ -20,28
+-20,28
+
+@saveas C:\out\session-before.dwg
+@dialog ZevaRoofUi:1022 { cancel }
+ZEVA_MODIFY
+@select class:ZevaDbRoofWindow
+
+@saveas C:\out\session-after.dwg
+@echo undo session
+U
+@close
+@open C:\Samples\saddle.dwg
+ZEVA_DORMER
+Form
+Satteldachgaube
+@pick class:QelDbRoof#1 @ 5.5,2
+4.5,2
+6.5,2
+
+@saveas C:\out\dormer-before.dwg
+@dialog ZevaRoofUi:1013 { cancel }
+ZEVA_MODIFY
+@select class:ZevaDbDormer#1
+
+@saveas C:\out\dormer-after.dwg
+@echo undo dormer
+U
+@close
+@open C:\Samples\roof.dwg
+ZEVA_ROOFWINDOW
+@pick class:QelDbRoof#1 @ -20,28
+^C
+@saveas C:\out\placing-before.dwg
+@close
+@open C:\Samples\roof.dwg
+@dialog ZevaRoofUi:1022 { cancel }
+ZEVA_ROOFWINDOW
+@pick class:QelDbRoof#1 @ -20,28
+Einstellungen
+^C
+@saveas C:\out\placing-after.dwg
+@close
+@open C:\Samples\roof.dwg
+ZEVA_ROOFWINDOW
+@pick class:QelDbRoof#1 @ -20,28
+-20,28
+
+@saveas C:\out\placed-before.dwg
+@close
+@open C:\Samples\roof.dwg
+@dialog ZevaRoofUi:1022 { cancel }
+ZEVA_ROOFWINDOW
+@pick class:QelDbRoof#1 @ -20,28
+Einstellungen
+-20,28
+
+@saveas C:\out\placed-after.dwg
+@close
+KVS
+korvex --script "$WORK/untouched.kvs" --transcript "$WORK/untouched.txt" > /dev/null 2> "$WORK/err.txt" \
+  || fail "korvex failed: $(cat "$WORK/err.txt")"
+for name in reopened session dormer placing placed; do
+  cmp -s "$WORK/c/out/$name-before.dwg" "$WORK/c/out/$name-after.dwg" \
+    || fail "$name: the drawing saved after the cancelled sheet is not the one saved before it" \
+      "($(stat -c %s "$WORK/c/out/$name-before.dwg") and $(stat -c %s "$WORK/c/out/$name-after.dwg") bytes)"
+done
+undone="$(awk '/^undo / { name = $2 } name != "" && /^(Undone: |Everything has been undone)/ { print name ": " $0; name = "" }' \
+  "$WORK/untouched.txt")"
+expected='reopened: Everything has been undone
+session: Undone: ZEVA_ROOFWINDOW
+dormer: Undone: ZEVA_DORMER'
+[ "$undone" = "$expected" ] || fail "U after the cancelled sheets:
+$undone
 not:
 $expected"
 echo "roof window cancelled: ok"

@@ -246,6 +246,21 @@ void JnUiCmdBase::utilities() {
 
 // ---- ZEVA_MODIFY ----
 
+namespace {
+// Whether the entity's layer is locked, which refuses its write opens. Asked by reading: a write
+// open for the test would be recorded in the command's undo step, and a modify whose sheet is
+// cancelled must leave none.
+bool standsOnLockedLayer(const KvDbObject* obj) {
+    const KvDbEntity* entity = KvDbEntity::cast(obj);
+    if (entity == nullptr) return false;
+    KvDbLayerTableRecord* layer = nullptr;
+    if (kvdbOpenObject(layer, entity->layerId(), KvDb::kForRead) != Korv::eOk) return false;
+    const bool locked = layer->isLocked();
+    layer->close();
+    return locked;
+}
+} // namespace
+
 void JnUiCmdBase::modify() {
     KvDbObjectIdArray ids;
     for (;;) {
@@ -270,18 +285,11 @@ void JnUiCmdBase::modify() {
             if (kvdbOpenObject(obj, id, KvDb::kForRead) != Korv::eOk) continue;
             KvRxClass* viewportClass = kvrxFindKvRxClass(L"KvDbViewport");
             const bool viewport = viewportClass != nullptr && obj->isKindOf(viewportClass);
+            const bool onLockedLayer = standsOnLockedLayer(obj);
             obj->close();
             if (viewport) continue;
-            KvDbObject* w = nullptr;
-            const Korv::ErrorStatus es = kvdbOpenObject(w, id, KvDb::kForWrite);
-            if (es == Korv::eOk) {
-                (void)w->cancel(); // only the test of the write open was wanted
-                ids.append(id);
-            } else if (es == Korv::eNotOwner) { // 87: on a locked layer
-                ++locked;
-            } else {
-                ids.append(id);
-            }
+            if (onLockedLayer) ++locked;
+            else ids.append(id);
         }
         kvedSSFree(ss);
         CString lockedMessage;

@@ -620,6 +620,15 @@ void undoNoteWriteOpen(KvDbObject* obj);
 void undoNoteAppended(KvDbObject* obj);
 /// Called before an object's erased state changes.
 void undoNoteErase(KvDbObject* obj);
+/// Where the open undo group stands: its serial (0 when no group is open) and its entry count.
+struct UndoPosition {
+    uint64_t group = 0;
+    size_t entries = 0;
+};
+UndoPosition undoPosition(const KvDbDatabaseImp* m);
+/// Forgets what the open group recorded after `at`, when that group is still the open one: the
+/// states a transaction's abort has just put back.
+void undoForgetSince(KvDbDatabaseImp* m, const UndoPosition& at);
 
 // ---- database internals --------------------------------------------------------
 /// Adds an object to a database under an owner; the object stays open for write.
@@ -875,6 +884,22 @@ public:
         else mLate[handle] = stub;
     }
     void reserve(size_t n) { mEntries.reserve(n); }
+    /// The stubs of the handles from `handle` on, lowest first, and true; false (nothing given)
+    /// when one of them came in late.
+    bool stubsFrom(uint64_t handle, std::vector<KvDbStub*>& stubs) const {
+        stubs.clear();
+        if (!mLate.empty() && mLate.lower_bound(handle) != mLate.end()) return false;
+        auto it = std::lower_bound(mEntries.begin(), mEntries.end(), handle,
+                                   [](const Entry& e, uint64_t h) { return e.first < h; });
+        for (; it != mEntries.end(); ++it) stubs.push_back(it->second);
+        return true;
+    }
+    /// Drops the handles from `handle` on (none of which came in late: stubsFrom said so).
+    void dropFrom(uint64_t handle) {
+        auto it = std::lower_bound(mEntries.begin(), mEntries.end(), handle,
+                                   [](const Entry& e, uint64_t h) { return e.first < h; });
+        mEntries.erase(it, mEntries.end());
+    }
     size_t size() const { return mEntries.size() + mLate.size(); }
     bool empty() const { return mEntries.empty() && mLate.empty(); }
 
@@ -1005,6 +1030,8 @@ struct KvDbDatabaseImp {
         // The objects the group holds an entry of: asking costs the same however
         // long the group is.
         std::unordered_set<KvDbStub*> recorded;
+        // Tells an open group from the one that was open before it (0: none).
+        uint64_t serial = 0;
         bool mark = false;
         bool has(KvDbStub* s) const { return recorded.count(s) != 0; }
         void add(UndoEntry e) {
@@ -1032,6 +1059,7 @@ struct KvDbDatabaseImp {
     int undoDepth = 0;
     bool undoing = false;
     UndoGroup undoOpen;
+    uint64_t undoSerial = 0; // the serial of the last group opened
     std::vector<UndoGroup> undoGroups;
     // Grows with every change of the drawing's objects and header (kvdbChangeCount).
     uint64_t changes = 0;

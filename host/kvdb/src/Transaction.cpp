@@ -14,6 +14,8 @@ struct KvDbTransactionImp {
     std::vector<std::pair<KvDbObject*, kvdbi::KeptState>> snapshots;
     std::unordered_set<KvDbObject*> snapshotted; // the objects of snapshots, asked once per write open
     std::vector<KvDbObjectId> appended;
+    kvdbi::UndoPosition undoAt; // the open undo group when the transaction began
+    uint64_t handseed = 0;      // the drawing's next handle when the transaction began
     bool hasSnapshot(KvDbObject* o) const { return snapshotted.count(o) != 0; }
     void addSnapshot(KvDbObject* o, kvdbi::KeptState state) {
         snapshotted.insert(o);
@@ -35,6 +37,9 @@ KvDbTransactionManager::~KvDbTransactionManager() = default;
 
 KvDbTransaction* KvDbTransactionManager::startTransaction() {
     mStack.emplace_back(new KvDbTransaction(mDb));
+    KvDbTransactionImp* t = mStack.back()->imp();
+    t->undoAt = kvdbi::undoPosition(mDb->imp());
+    t->handseed = mDb->imp()->handseed;
     return mStack.back().get();
 }
 
@@ -95,17 +100,17 @@ Korv::ErrorStatus KvDbTransactionManager::addNewlyCreatedDBRObject(KvDbObject* o
 }
 
 void KvDbTransactionManager::noteAppended(KvDbObject* obj) {
-    if (!mStack.empty()) mStack.back()->imp()->appended.push_back(obj->objectId());
+    if (!mStack.empty() && !mAborting) mStack.back()->imp()->appended.push_back(obj->objectId());
 }
 
 void KvDbTransactionManager::noteWriteOpen(KvDbObject* obj) {
-    if (mStack.empty()) return;
+    if (mStack.empty() || mAborting) return;
     KvDbTransactionImp* t = mStack.back()->imp();
     if (!t->hasSnapshot(obj)) t->addSnapshot(obj, obj->state()->rare().cancelSnapshot);
 }
 
 void KvDbTransactionManager::noteErased(KvDbObject* obj, bool erasing) {
-    if (mStack.empty()) return;
+    if (mStack.empty() || mAborting) return;
     KvDbTransactionImp* t = mStack.back()->imp();
     if (t->hasSnapshot(obj)) return;
     // Owned objects erased with their owner were never opened: record their
@@ -147,11 +152,55 @@ Korv::ErrorStatus KvDbTransactionManager::endTransaction() {
     return Korv::eOk;
 }
 
+// Objects appended inside an aborted transaction never were, for the drawing: where they hold
+// every handle made since it began and nothing holds them open any more, they leave the drawing
+// (their stubs answer "no object", as those of a closed drawing do) and the drawing's next handle
+// goes back to what it was, so the drawing saves byte for byte as it would have without the
+// transaction. Where another object took a handle meanwhile, they stay erased, their handles used.
+static void giveBackHandles(KvDbDatabase* db, uint64_t seed, const std::vector<KvDbObjectId>& appended) {
+    KvDbDatabaseImp* m = db->imp();
+    if (m->handseed <= seed) return;
+    std::vector<KvDbStub*> stubs;
+    if (!m->byHandle.stubsFrom(seed, stubs)) return;
+    std::unordered_set<KvDbStub*> ours;
+    for (const KvDbObjectId& id : appended) ours.insert(id.stub());
+    for (KvDbStub* s : stubs) {
+        if (ours.count(s) == 0 || !(s->flags & KvDbStub::kErased) || m->xrefs.count(s) != 0) return;
+        const KvDbObjectState* st = s->object ? s->object->state() : nullptr;
+        if (st && (st->writeOpen || st->readers > 0 || st->notifiers > 0)) return;
+    }
+    for (KvDbStub* s : stubs) {
+        if (!s->object || !s->object->state()->hasReactors()) continue;
+        std::vector<KvDbObjectReactor*> reactors;
+        reactors.swap(s->object->state()->rare().reactors);
+        for (KvDbObjectReactor* r : reactors) r->goodbye(s->object);
+    }
+    m->byHandle.dropFrom(seed);
+    for (KvDbStub* s : stubs) {
+        KvDbObject* o = s->object;
+        s->object = nullptr;
+        if (o) {
+            o->state()->stub = nullptr;
+            delete o;
+        }
+        s->database = nullptr;
+        s->flags |= KvDbStub::kDbGone;
+    }
+    m->classesMet.lost();
+    m->handseed = seed;
+}
+
 Korv::ErrorStatus KvDbTransactionManager::abortTransaction() {
     if (mStack.empty()) return Korv::eNotOpen;
     std::unique_ptr<KvDbTransaction> t = std::move(mStack.back());
     mStack.pop_back();
     KvDbTransactionImp* imp = t->imp();
+    // What the abort itself changes is noted by no transaction: an outer one that kept the
+    // erasure of an object appended here would bring that object back when it is aborted too.
+    mAborting = true;
+    // An object erased here may read its own fields while it is erased (as under undo), though
+    // the abort has closed it.
+    kvdbi::HostReadScope reads;
     for (KvDbObject* o : imp->opened) closeQuietly(o);
     for (auto it = imp->snapshots.rbegin(); it != imp->snapshots.rend(); ++it) {
         KvDbObjectState* st = it->first->state();
@@ -166,5 +215,10 @@ Korv::ErrorStatus KvDbTransactionManager::abortTransaction() {
             if (s->object) closeQuietly(s->object);
         (void)kvdbi::eraseOwned(*it, true); // an owned object already erased needs nothing more
     }
+    mAborting = false;
+    // What the drawing's open undo group recorded inside the transaction is back as it was: the
+    // group forgets it, so an abort leaves no undo step of its own.
+    kvdbi::undoForgetSince(mDb->imp(), imp->undoAt);
+    giveBackHandles(mDb, imp->handseed, imp->appended);
     return Korv::eOk;
 }

@@ -44,6 +44,18 @@ void undoNoteAppended(KvDbObject* obj) {
 
 void undoNoteErase(KvDbObject* obj) { noteStateBeforeChange(obj); }
 
+UndoPosition undoPosition(const KvDbDatabaseImp* m) {
+    if (m->undoDepth == 0) return {};
+    return {m->undoOpen.serial, m->undoOpen.entries.size()};
+}
+
+void undoForgetSince(KvDbDatabaseImp* m, const UndoPosition& at) {
+    KvDbDatabaseImp::UndoGroup& g = m->undoOpen;
+    if (at.group == 0 || m->undoDepth == 0 || g.serial != at.group || g.entries.size() < at.entries) return;
+    for (size_t i = at.entries; i < g.entries.size(); ++i) g.recorded.erase(g.entries[i].stub);
+    g.entries.erase(g.entries.begin() + static_cast<std::ptrdiff_t>(at.entries), g.entries.end());
+}
+
 } // namespace kvdbi
 
 namespace {
@@ -99,6 +111,7 @@ Korv::ErrorStatus KvDbDatabase::beginUndoGroup(const wchar_t* name) {
     if (mImp->undoDepth++ == 0) {
         mImp->undoOpen = KvDbDatabaseImp::UndoGroup();
         mImp->undoOpen.name = name ? name : L"";
+        mImp->undoOpen.serial = ++mImp->undoSerial;
     }
     return Korv::eOk;
 }
@@ -227,6 +240,7 @@ Korv::ErrorStatus KvDbDatabase::undoOpenGroup() {
     KvDbDatabaseImp::UndoGroup g = std::move(mImp->undoOpen);
     mImp->undoOpen = KvDbDatabaseImp::UndoGroup();
     mImp->undoOpen.name = g.name;
+    mImp->undoOpen.serial = ++mImp->undoSerial;
     mImp->undoing = true;
     undoGroup(g);
     resolveRestoredXrefs(this, g);

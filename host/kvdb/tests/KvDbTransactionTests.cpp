@@ -77,3 +77,59 @@ TEST(KvDbTransaction, NestedEndKeepsAndOuterAbortRollsBack) {
     KvDbObject* none = nullptr;
     EXPECT_EQ(tm->getObject(none, id, KvDb::kForRead), Korv::eNotOpen);
 }
+
+// An aborted transaction leaves its drawing as it found it: the command's undo group forgets
+// what was recorded inside (a group with nothing else is dropped, one with earlier changes keeps
+// those), and the handles of the objects appended inside (also by an inner transaction aborted
+// first) are given again, so the next object gets the handle it would have had.
+TEST(KvDbTransaction, AnAbortLeavesNoUndoStepAndGivesItsHandlesBack) {
+    for (const bool earlierChange : {false, true}) {
+        SCOPED_TRACE(earlierChange ? "a change before the transaction" : "nothing else in the group");
+        KvDbDatabase db;
+        db.setUndoRecording(true);
+        KvDbXrecord* x = new KvDbXrecord();
+        KvDbObjectId id = addToNod(&db, L"X", x);
+        ASSERT_EQ(kvdbOpenObject(x, id, KvDb::kForWrite), Korv::eOk);
+        setShort(x, 1);
+        x->close();
+        KvDbObjectId other = addToNod(&db, L"Y", new KvDbXrecord());
+        ASSERT_EQ(db.beginUndoGroup(L"EDIT"), Korv::eOk);
+        if (earlierChange) {
+            ASSERT_EQ(kvdbOpenObject(x, id, KvDb::kForWrite), Korv::eOk);
+            setShort(x, 3);
+            x->close();
+        }
+        const KvDbHandle seed = db.handseed();
+        KvDbTransactionManager* tm = db.transactionManager();
+        tm->startTransaction();
+        KvDbObject* o = nullptr;
+        ASSERT_EQ(kvdbOpenObject(o, other, KvDb::kForWrite), Korv::eOk);
+        setShort(o, 7);
+        o->close();
+        KvDbObjectId added = addToNod(&db, L"Z", new KvDbXrecord());
+        tm->startTransaction();
+        KvDbObjectId inner = addToNod(&db, L"W", new KvDbXrecord());
+        ASSERT_EQ(tm->abortTransaction(), Korv::eOk);
+        ASSERT_EQ(tm->abortTransaction(), Korv::eOk);
+        ASSERT_EQ(db.endUndoGroup(), Korv::eOk);
+
+        EXPECT_EQ(db.handseed().value(), seed.value());
+        EXPECT_FALSE(added.isValid());
+        EXPECT_FALSE(inner.isValid());
+        EXPECT_EQ(firstShort(other), -1);
+        EXPECT_EQ(firstShort(id), earlierChange ? 3 : 1);
+        KvDbObjectId next = addToNod(&db, L"V", new KvDbXrecord());
+        EXPECT_EQ(next.handle().value(), seed.value());
+        KvDbDictionary* nod = nullptr;
+        ASSERT_EQ(db.getNamedObjectsDictionary(nod), Korv::eOk);
+        EXPECT_FALSE(nod->has(L"Z"));
+        EXPECT_FALSE(nod->has(L"W"));
+        nod->close();
+        EXPECT_EQ(db.numUndoGroups(), earlierChange ? 1 : 0);
+        if (earlierChange) {
+            ASSERT_EQ(db.undo(1), Korv::eOk);
+            EXPECT_EQ(firstShort(id), 1);
+            EXPECT_EQ(firstShort(other), -1);
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "../core/SheetWrites.h"
 #include "../jigs/RoofSettingsSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
@@ -250,11 +251,18 @@ JnUiDormexDialogManager& JnUiDormexDialogManager::instance() {
 
 bool JnUiDormexDialogManager::editDormer(int mode, JnDbDormerData& data) {
     mEditMode = mode;
-    JnUiDormerPropertySheet sheet(kvedGetKorvFrame(), 0);
-    (void)sheet.setDormerData(data);
-    if (sheet.DoModal() != IDOK) return false;
-    (void)sheet.getDormerData(data); // a control the sheet lacks leaves the record's value
-    return true;
+    // What the sheet writes while it shows (its preview's trial build among them) stays only
+    // with its OK.
+    zeva::roofui::SheetWrites writes(kvdbHostApplicationServices()->workingDatabase());
+    bool ok = false;
+    {
+        JnUiDormerPropertySheet sheet(kvedGetKorvFrame(), 0);
+        (void)sheet.setDormerData(data);
+        ok = sheet.DoModal() == IDOK;
+        if (ok) (void)sheet.getDormerData(data); // a control the sheet lacks leaves the record's value
+    }
+    writes.finish(ok);
+    return ok;
 }
 
 bool JnUiDormexDialogManager::showDormerPropertySheet(int mode, JnDbDormerData& data) { return editDormer(mode, data); }

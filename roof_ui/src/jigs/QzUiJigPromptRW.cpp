@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <string>
 
+#include "../core/SheetWrites.h"
 #include "../jigs/RoofSettingsSupport.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbEraseOpened.h"
@@ -374,6 +375,9 @@ int QzUiJigPromptRW::onMatch(QzUiPromptItem*) {
 int QzUiJigPromptRW::onDialog(QzUiPromptItem*) {
     JnUiRWModeless* p = palette();
     if (p != nullptr && p->GetSafeHwnd() != nullptr) p->ShowWindow(SW_HIDE);
+    // What readying the sheet writes into the drawing (the style's display properties given to
+    // the preview) stays, with the sheet's own writes, only with its OK.
+    zeva::roofui::SheetWrites writes(kvdbHostApplicationServices()->workingDatabase());
     JnDbRoofWindowDisplayManager::instance().applyStyleDispProps(mPreview);
     QzDbMaterialData material;
     QelDbStyle* style = nullptr;
@@ -388,7 +392,9 @@ int QzUiJigPromptRW::onDialog(QzUiPromptItem*) {
     // A window being placed takes its materials from its style: the sheet offers no object source.
     material.sourceEditable = false;
     if (style != nullptr) style->close();
-    if (JnUiDormexDialogManager::instance().editRoofWindow(0, mData, material)) {
+    const bool ok = JnUiDormexDialogManager::instance().editRoofWindow(0, mData, material);
+    writes.finish(ok);
+    if (ok) {
         mData.markAllModified();
         applyDataChanges();
         if (kvdbOpenObject(style, mData.styleId(), KvDb::kForWrite) != Korv::eOk) style = nullptr;

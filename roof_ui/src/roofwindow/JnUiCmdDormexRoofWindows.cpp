@@ -2,6 +2,7 @@
 /// roof-window edit of the modify command and the pick of a roof window's values.
 #include <cmath>
 
+#include "../core/SheetWrites.h"
 #include "../jigs/RoofSettingsSupport.h"
 
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
@@ -199,6 +200,10 @@ int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& ids) {
     // style makes it then, and the edit keeps it only where an edited window records it.
     bool hadStyleDictionary = false, hadStandardStyle = false;
     zeva::roofui::settings::windowStylesHeld(hadStyleDictionary, hadStandardStyle);
+    // What showing the sheet writes (the window's stored distance, the drawing setup its display
+    // page reads, the preview's block and style) is taken back when the sheet is not OK'd: the
+    // drawing is left as it was, with no undo step and the same saved file.
+    zeva::roofui::SheetWrites writes(ids[0].database());
     JnDbRoofWindowData data;
     QzDbMaterialData material;
     {
@@ -227,7 +232,9 @@ int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& ids) {
     }
 
     JnUiDormexDialogManager& dialogs = JnUiDormexDialogManager::instance();
-    if (dialogs.showRoofWindowSheet(1, data, material)) {
+    const bool ok = dialogs.showRoofWindowSheet(1, data, material);
+    writes.finish(ok);
+    if (ok) {
         data.setStyleId(zeva::roofui::settings::madeStandardWindowStyle(data.styleId()));
         zeva::roofui::applyRoofWindowEdit(ids, data, material);
         dialogs.saveRoofWindowDefaults(data);

@@ -1,5 +1,6 @@
 /// \file The dialog manager's roof-window sheet, the last-used roof-window values and the
 /// window styles a roof-window command takes back.
+#include "../core/SheetWrites.h"
 #include "../jigs/RoofSettingsSupport.h"
 #include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzRegistry.h"
@@ -9,6 +10,7 @@
 #include "ZevaRoofUi/JnUiRWPropertySheet.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelStyleSupport.h"
@@ -83,16 +85,23 @@ using zeva::roofui::settings::styleNameById;
 
 bool JnUiDormexDialogManager::editRoofWindow(int mode, JnDbRoofWindowData& data, QzDbMaterialData& material) {
     mEditMode = mode;
-    JnUiRWPropertySheet sheet(kvedGetKorvFrame(), 0);
-    sheet.setData(data, material);
-    if (sheet.DoModal() != IDOK) return false;
-    // Both records change only when the sheet can hand back all it shows.
-    JnDbRoofWindowData edited(data);
-    QzDbMaterialData editedMaterial(material);
-    if (!sheet.getData(edited, editedMaterial)) return false;
-    data = edited;
-    material = editedMaterial;
-    return true;
+    // What the sheet writes while it shows (and as it closes) stays only with its OK.
+    zeva::roofui::SheetWrites writes(kvdbHostApplicationServices()->workingDatabase());
+    bool ok = false;
+    {
+        JnUiRWPropertySheet sheet(kvedGetKorvFrame(), 0);
+        sheet.setData(data, material);
+        // Both records change only when the sheet can hand back all it shows.
+        JnDbRoofWindowData edited(data);
+        QzDbMaterialData editedMaterial(material);
+        ok = sheet.DoModal() == IDOK && sheet.getData(edited, editedMaterial);
+        if (ok) {
+            data = edited;
+            material = editedMaterial;
+        }
+    }
+    writes.finish(ok);
+    return ok;
 }
 
 bool JnUiDormexDialogManager::showRoofWindowSheet(int mode, JnDbRoofWindowData& data, QzDbMaterialData& material) {

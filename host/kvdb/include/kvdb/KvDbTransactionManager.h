@@ -53,4 +53,5 @@ public:
 private:
     KvDbDatabase* mDb;
     std::vector<std::unique_ptr<KvDbTransaction>> mStack;
+    bool mAborting = false; // an abort is putting its objects back
 };
