@@ -125,6 +125,42 @@ TEST_F(QuantityXmlTest, AMaterialsAreaAddsItsSubAreasAsWritten) {
     }
 }
 
+TEST_F(QuantityXmlTest, AMergedPolylineStatesEveryPiece) {
+    // Equal polylines of one face are one sub-area listing both numbers, as the room workbook
+    // multiplies its row: a face of 10 less a polyline of 1.25 twice states the sub-area
+    // 2 x 1.25 = 2.5 and the material 10 - 2.5 = 7.5 (one piece: 1.25 and 8.75).
+    auto* r = new ZevaDbAreaRoom;
+    r->setProfile(xmltest::box(0, 0, 4, 5));
+    r->setRoomNumber(L"0.01");
+    const KvDbObjectId roomId = testkit::addEntity(db, r);
+    QzQntWallData face;
+    face.area = 10.0;
+    QzQntPLineData niche;
+    niche.area = 1.25;
+    niche.mainIds.Add(7);
+    niche.mainIds.Add(8);
+    QzQntSubEntityData wall;
+    wall.setRoomObjType(1);
+    wall.setSurface(L"Plaster");
+    wall.setQuantities(&face);
+    QzArray<QzQntSubAreaData> subs;
+    subs.Add(subArea(5, L"Plaster", &face));
+    subs.Add(subArea(4, L"Plaster", &niche, true));
+    wall.setSubAreaArray(subs);
+    QzQntRoomData roomData;
+    roomData.room = QzDbObjectId(roomId, KvDbHandle(), QzArray<KvDbHandle>());
+    roomData.faces.Add(wall);
+    JnDbQntRoomCalculationData data;
+    QzArray<QzQntRoomData> rooms;
+    rooms.Add(roomData);
+    data.setRooms(rooms);
+    JnUiQuaXMLOutput out(zeva::areas::quantitiesXmlConfig());
+    out.writeRoomsFile(data, CString(dir.file("lines_rmm.xml").c_str()));
+    const std::string file = dir.native("lines_rmm.xml");
+    EXPECT_EQ(qxValues(file, "/Drawing/Room/Wall/SubArea/@Area"), (std::vector<std::string>{"10", "2.5"}));
+    EXPECT_EQ(qxValue(file, "/Drawing/Room/Wall/Material[@Name='Plaster']/@Area"), "7.5");
+}
+
 TEST_F(QuantityXmlTest, RoomMaterialsAutomaticFacesAndStoryNaming) {
     auto* r = new ZevaDbAreaRoom;
     r->setProfile(xmltest::box(0, 0, 4, 5));

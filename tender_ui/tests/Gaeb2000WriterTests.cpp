@@ -961,6 +961,61 @@ TEST_F(Gaeb2000RoomBillTest, ARoomsSumIsTheSumOfThePositionsPrintedUnderIt) {
     EXPECT_EQ(sums(file, "102"), Q({"17.998", "6.000"}));
 }
 
+// Equal polylines of one surface are one sub-area listing both numbers, as equal openings are:
+// its position states both pieces, as the room workbook multiplies the row. The 4 x 5 m room
+// (roomRecord) with a polyline of 1.25 m2 (2.50 m long) twice in its first wall and one of
+// 0.5005 m2 twice in its ceiling, both deducted under VOB: the wall's position 2 x 1.25 = 2.500
+// of 2 pieces, the ceiling's 2 x 0.5005 = 1.001 of 2 pieces; the room's walls
+// 45 - 2.500 = 42.500, its ceiling 20 - 1.001 = 18.999 (one piece each: 43.750 and 19.500).
+TEST_F(Gaeb2000RoomBillTest, MergedEqualPolylinesStateEveryPiece) {
+    GaebRoomAreas areas;
+    const KvDbObjectId id = testkit::addEntity(db, new ZevaDbAreaRoom);
+    areas.names.push_back({id, L"0.01", L"Raum"});
+    QzQntRoomData record = roomRecord(id);
+    const struct {
+        int face;
+        double area, length;
+        unsigned ids[2];
+    } lines[] = {{0, 1.25, 2.5, {7, 8}}, {5, 0.5005, 0.0, {9, 10}}};
+    for (const auto& line : lines) {
+        QzQntPLineData pline;
+        pline.area = line.area;
+        pline.length = line.length;
+        for (unsigned n : line.ids) pline.mainIds.Add(n);
+        QzQntSubAreaData sub;
+        sub.setSubEntity(zeva::kSubAreaPolyline);
+        sub.setType(1);
+        sub.setName(L"Nische");
+        sub.setSubtract(true);
+        ASSERT_TRUE(sub.setVobAreaLength(1));
+        sub.setVobArea(true, 0);
+        sub.setQuantities(&pline);
+        record.faces[line.face].addSubArea(sub);
+    }
+    JnDbQntRoomCalculationData calculation;
+    calculation.setRoomAt(0, record);
+    QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
+    selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
+    calculation.setSelection(selection);
+    GaebAreasScope scope(true, &areas);
+    auto w = writer(settings());
+    w->mode = 3;
+    w->roomRangeFlags = 1 | 4;
+    w->writeRooms(calculation, L"C:\\g2k\\lines.p81");
+    ASSERT_TRUE(w->success);
+    const std::string file = bytes(L"C:\\g2k\\lines.p81");
+    // Each polyline's position (the first wall's and the ceiling's second sub-area): its area and
+    // the pieces its text states.
+    for (const auto& [oz, area] : {std::make_pair("101010102", "2.500"), std::make_pair("101010502", "1.001")}) {
+        EXPECT_EQ(quantities(file, std::string(oz) + "0"), Q({area})) << oz;
+        const size_t at = file.find("[OZ]" + std::string(oz) + "[end]");
+        ASSERT_NE(at, std::string::npos) << oz;
+        const std::string text = file.substr(at, file.find("[Menge]", at) - at);
+        EXPECT_NE(text.find("ckzahl: 2.000 St"), std::string::npos) << text;
+    }
+    EXPECT_EQ(sums(file, "1010106"), Q({"42.500", "18.999"})) << file;
+}
+
 // Each kind of position the room bill states is summed under its own name and unit, never
 // added to another: two 4 x 5 m rooms (roomRecord: walls 10 + 12.5 + 10 + 12.5 = 45, floor 20
 // with a threshold of 0.2, ceiling 20, perimeter 18 m), each with a window in its first wall of

@@ -158,4 +158,92 @@ for line in bad:
 sys.exit(1 if bad else 0)
 PY
 check_run "$WORK"
-echo "rooms of a few more decimals than the drawing's, one with a curved wall and two openings in a wall: each wall one figure in the workbook, the XML and the bills"
+# A third room: equal parts merged into one sub-area each, every file stating all the pieces.
+# Walls on the centre lines (20, 30)-(28, 30)-(28, 36)-(20, 36), 0.30 thick, 2.50 high, faces
+# 7.70 and 5.70 long; a floor slab below 0 and a ceiling slab from 2.50, both 0.20 thick. By hand:
+#   north face 7.70 x 2.50 = 19.25 less two window assemblies 2.00 x 1.50 = 3.00 (over 2.50,
+#     deducted), one sub-area of two pieces: 6.00 in the sheet's row and the summary's window
+#     assembly surfaces, the room XML's sub-area 2.00 long, 1.50 high, 6 (it stated the depth 0
+#     as its height, the height 1.5 as its area, and a material of 19.25 - 1.5 = 17.75); the
+#     wall and its material 19.25 - 6.00 = 13.25; bills 6.000 of 2 pieces
+#   walls 19.25 + 14.25 + 13.25 + 14.25 = 61.00
+#   ceiling 7.70 x 5.70 = 43.89 less two columns standing in the room, 1.60 x 1.60 = 2.56 each:
+#     5.12 (the XML stated one column's mantle, 4 x 1.60 x 2.50 = 16; the bills 2.560 of 1
+#     piece); plus two beams 0.20 x 0.40 x 6.00 under it (axis at 2.35, top 2.55, 0.05 inside
+#     the slab), each giving the ceiling its faces below the slab, two sides 6.00 x 0.35 and two
+#     ends 0.20 x 0.35: 4.20 + 0.14 = 4.34, both 8.68 (XML and bills stated one, 4.34 of 1 piece)
+#   ceiling 43.89 - 5.12 + 8.68 = 47.45 in the sheet, the summary, the room XML's Slab and its
+#     material (which stated 43.89 - 16 + 4.34 = 32.23) and both bills (which stated
+#     43.890 - 2.560 + 4.340 = 45.670)
+rm -rf "$WORK/xl" "$WORK/c"
+cat > "$WORK/d.scene" <<'SCENE'
+units metres
+material M
+wallstyle W M=M
+wall 20 30 28 30 0.3 2.5
+wall 28 30 28 36 0.3 2.5
+wall 28 36 20 36 0.3 2.5
+wall 20 36 20 30 0.3 2.5
+slab -0.2 0.2 19.85 29.85 28.15 29.85 28.15 36.15 19.85 36.15
+slab 2.5 0.2 19.85 29.85 28.15 29.85 28.15 36.15 19.85 36.15
+assembly 3 1.0 0.5 2.0 1.5
+assembly 3 4.5 0.5 2.0 1.5
+column 22.5 32.5 0 2.5 1.6 1.6
+column 25.5 32.5 0 2.5 1.6 1.6
+beam 21 34.5 27 34.5 2.35 0.2 0.4
+beam 21 31 27 31 2.35 0.2 0.4
+SCENE
+room_road
+python3 - "$E2E_DIR" "${files[@]}" "$WORK/c/out/room-sheet/d_rmm.xml" <<'PY' || fail "merged equal assemblies, columns and beams are not all their pieces in every file"
+import re
+import sys
+from xml.etree import ElementTree as ET
+sys.path.insert(0, sys.argv[1])
+import gaebsums
+import xlsxcells
+workbook, bill2000, bill, sheet_xml = sys.argv[2:6]
+bad = []
+def expect(what, got, want):
+    if got != want:
+        bad.append("%s is %r, not %r" % (what, got, want))
+walls = xlsxcells.sheet_cells(workbook, "Wandflächen")
+expect("the sheet's north wall (part, pieces, area)",
+       [(walls.get(("G", r)), walls.get(("D", r)), walls.get(("M", r))) for (c, r) in sorted(walls, key=lambda k: k[1])
+        if c == "C" and walls[(c, r)] == "Wand3_W"], [("Gesamtfläche", 1.0, 19.25), ("Fensterelement1", 1.0, -6.0)])
+ceiling = xlsxcells.sheet_cells(workbook, "Deckenflächen")
+expect("the sheet's ceiling (part, pieces, area)",
+       [(ceiling.get(("F", r)), ceiling.get(("E", r)), ceiling.get(("I", r))) for (c, r) in sorted(ceiling, key=lambda k: k[1])
+        if c == "C" and ceiling[(c, r)] == "Decke1"],
+       [("Gesamtfläche", 1.0, 43.89), ("Stütze1_Stuetze", 2.0, -5.12), ("Träger1_Traeger", 2.0, 8.68)])
+summary = xlsxcells.sheet_cells(workbook, "Zusammenfassung")
+row = next(r for (c, r) in summary if c == "C" and summary[(c, r)] == "Fensterelementflächen" and summary.get(("A", r)) == "01")
+expect("the summary's assemblies, walls and ceiling",
+       (summary.get(("D", row)), summary.get(("D", row + 1)), summary.get(("J", row))), (6.0, 61.0, 47.45))
+room = next(ET.parse(sheet_xml).getroot().iter("Room"))
+north = [w for w in room.iter("Wall") if w.get("Description") == "Wand3_W"][0]
+expect("the room XML's north wall (area, material, sub-areas)",
+       (north.get("Area"), [m.get("Area") for m in north.iter("Material")],
+        [(s.get("Length"), s.get("Height"), s.get("Area")) for s in north.iter("SubArea")]),
+       ("13.25", ["13.25"], [("7.7", "2.5", "19.25"), ("2", "1.5", "6")]))
+slab = room.find("Slab")
+expect("the room XML's ceiling (area, material, sub-areas)",
+       (slab.get("Area"), [m.get("Area") for m in slab.iter("Material")],
+        [(s.get("Name"), s.get("Area")) for s in slab.iter("SubArea")]),
+       ("47.45", ["47.45"], [("Gesamtfläche", "43.89"), ("Stütze1_Stuetze", "5.12"), ("Träger1_Traeger", "8.68")]))
+texts = {"GAEB 2000": (open(bill2000, encoding="cp1252").read(), r"\[Bez\]%s.*?Stückzahl: ([0-9.]+) St.*?\[Menge\]([0-9.]+)"),
+         "GAEB DA XML": (open(bill, encoding="utf-8").read(), r"<span>%s</span>.*?Stückzahl: ([0-9.]+) St<.*?<Qty>([0-9.]+)<")}
+for name, (text, pattern) in texts.items():
+    for part in ("Fensterelement1", "Stütze1_Stuetze", "Träger1_Traeger"):
+        m = re.search(pattern % part, text, re.S)
+        expect("the %s bill's %s (pieces, area)" % (name, part), m and m.groups(),
+               {"Fensterelement1": ("2.000", "6.000"), "Stütze1_Stuetze": ("2.000", "5.120"),
+                "Träger1_Traeger": ("2.000", "8.680")}[part])
+    m = re.search(r"Summe: 01.*?Deckenfläche: ([0-9.]+) m2", text, re.S)
+    expect("the %s bill's ceiling sum" % name, m and m.group(1), "47.450")
+    expect("the %s bill's wall sum" % name, gaebsums.room_wall_sum(bill2000 if name == "GAEB 2000" else bill), "61.000")
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+check_run "$WORK"
+echo "rooms of a few more decimals than the drawing's, one with a curved wall and two openings in a wall, one with equal assemblies, columns and beams merged: each figure one in the workbook, the XML and the bills"

@@ -64,11 +64,18 @@ double numberAt(const QzQuantitiesData* q, size_t i, bool& has) {
     return has ? n[i] : 0.0;
 }
 
-// The pieces a sub-area stands for: equal openings of one surface are kept as one sub-area whose
-// record lists each one's number, so its area is that of all of them, as the room workbook and
-// the bills state it.
-double piecesOf(const QzQuantitiesData* q) {
-    return q == nullptr ? 1.0 : static_cast<double>(std::max<INT_PTR>(1, q->mainIds.GetSize()));
+// The area one piece of a beam, column, slab or window-assembly sub-area gives its room surface,
+// as the room workbook and the bills state it: a beam the part of it that meets the surface, a
+// column its footing (a ceiling or wall loses the column's section, never its mantle), a window
+// assembly its filling's area, a slab its surface.
+double structureArea(const QzQntSubAreaData& s) {
+    const QzQuantitiesData* q = s.quantities();
+    if (auto* fl = as<QzQntFilingData>(q)) return fl->area;
+    if (s.subEntity() == zeva::kSubAreaColumn && as<QzQntBeamData>(q) == nullptr)
+        if (auto* c = as<QzQntColumnData>(q)) return c->footingArea;
+    if (auto* st = as<QzQntStructureData>(q)) return st->area;
+    bool has = false;
+    return numberAt(q, 2, has);
 }
 
 } // namespace
@@ -325,19 +332,19 @@ double JnUiQuaXMLOutput::roomSubAreaArea(const QzQntSubAreaData& s, bool shown) 
         case zeva::kSubAreaDoor:
         case zeva::kSubAreaOpening:
         case zeva::kSubAreaWindow:
-            if (auto* fl = as<QzQntFilingData>(q)) v = fl->area * piecesOf(q);
+            if (auto* fl = as<QzQntFilingData>(q)) v = fl->area;
             break;
         case zeva::kSubAreaPolyline:
         case zeva::kSubAreaWall: v = numberAt(q, 0, has); break;
         case zeva::kSubAreaBeam:
         case zeva::kSubAreaColumn:
         case zeva::kSubAreaSlab:
-        case zeva::kSubAreaWindowAssembly:
-            if (auto* st = as<QzQntStructureData>(q)) v = st->area;
-            else v = numberAt(q, 2, has);
-            break;
+        case zeva::kSubAreaWindowAssembly: v = structureArea(s); break;
         default: break;
         }
+        // Equal openings, polylines, members and assemblies are merged into one sub-area that
+        // counts all its pieces; a wall's or slab's own record never is.
+        if (s.subEntity() != zeva::kSubAreaWall && s.subEntity() != zeva::kSubAreaSlab) v *= qntPieces(q);
     }
     v *= f2_;
     if (shown) v = QzDbUtils::shownValue(v, static_cast<int>(areaDecimals_));
@@ -394,7 +401,7 @@ void JnUiQuaXMLOutput::writeRoomSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc
             putLength(e, L"Length", fl->width);
             putLength(e, L"Height", fl->height);
             putLength(e, L"Rise", fl->rise);
-            putArea(e, L"Area", fl->area * piecesOf(q));
+            putArea(e, L"Area", fl->area * qntPieces(q));
         }
         setAttrBool(e, L"VobArea", s.vobArea(0));
         setAttrString(e, L"Type", type);
@@ -403,7 +410,7 @@ void JnUiQuaXMLOutput::writeRoomSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc
     case zeva::kSubAreaPolyline: {
         start(true);
         const double first = numberAt(q, 0, has);
-        if (has) putArea(e, L"Area", first);
+        if (has) putArea(e, L"Area", first * qntPieces(q));
         setAttrBool(e, L"VobArea", s.vobArea(0));
         setAttrString(e, L"Type", type);
         break;
@@ -426,7 +433,7 @@ void JnUiQuaXMLOutput::writeRoomSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc
             putLength(e, L"A", c->width);
             putLength(e, L"B", c->depth);
             putLength(e, L"C", c->thickness);
-            putArea(e, L"Area", c->area);
+            putArea(e, L"Area", structureArea(s) * qntPieces(q));
         }
         setAttrBool(e, L"VobArea", s.vobArea(0));
         setAttrString(e, L"Type", type);
@@ -444,11 +451,20 @@ void JnUiQuaXMLOutput::writeRoomSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc
     case zeva::kSubAreaWindowAssembly: {
         start(true);
         bool h1 = false, h2 = false, h3 = false, h6 = false;
-        const double v1 = numberAt(q, 0, h1), v2 = numberAt(q, 1, h2), v3 = numberAt(q, 2, h3), v6 = numberAt(q, 5, h6);
+        double v1 = numberAt(q, 0, h1), v2 = numberAt(q, 1, h2), v3 = numberAt(q, 2, h3), v6 = numberAt(q, 5, h6);
+        // A room measures its window assemblies into a filling record: its sizes by name, not by
+        // the assembly record's positions (which would give the depth as its height and the
+        // height as its area).
+        if (auto* fl = as<QzQntFilingData>(q)) {
+            v1 = fl->width;
+            v2 = fl->height;
+            v6 = fl->rise;
+            v3 = fl->area;
+        }
         if (h1) putLength(e, L"Length", v1);
         if (h2) putLength(e, L"Height", v2);
         if (h6) putLength(e, L"Rise", v6);
-        if (h3) putArea(e, L"Area", v3);
+        if (h3) putArea(e, L"Area", v3 * qntPieces(q));
         setAttrBool(e, L"VobArea", s.vobArea(0));
         setAttrString(e, L"Type", type);
         if (auto* fl = as<QzQntFilingData>(q)) setAttrInt(e, L"RoomHandle", fl->roomQntId);

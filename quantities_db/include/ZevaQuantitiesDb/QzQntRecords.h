@@ -114,6 +114,13 @@ protected:
     bool baseEqual(const QzQuantitiesData* other) const;
 };
 
+/// The pieces a record stands for: equal sub-areas of one surface are kept as one whose record
+/// lists each one's quantity number, so every file states its area, reveal and count as those of
+/// all of them; a record without a number (or no record) is one piece.
+inline double qntPieces(const QzQuantitiesData* record) {
+    return record == nullptr || record->mainIds.GetSize() == 0 ? 1.0 : static_cast<double>(record->mainIds.GetSize());
+}
+
 /// Declares the three virtual operations of a record class.
 #define ZQ_QNT_RECORD(CLASS_NAME)                                                                                      \
 public:                                                                                                                \

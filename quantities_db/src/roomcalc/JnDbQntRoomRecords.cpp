@@ -28,11 +28,6 @@ void sortAscending(QzArray<unsigned int>& numbers) {
     for (unsigned int n : v) numbers.Add(n);
 }
 
-// How many pieces a record stands for: its numbers, one when it has none.
-double pieces(const QzQuantitiesData* record) {
-    return record == nullptr || record->mainIds.GetSize() == 0 ? 1.0 : static_cast<double>(record->mainIds.GetSize());
-}
-
 // The value a sub-area adds to a VOB sum by its kind (false: none).
 bool vobValue(const QzQntSubAreaData& sub, double& value) {
     const QzQuantitiesData* q = sub.quantities();
@@ -272,7 +267,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::sumSubAreaVobAreas(QzQntEntityD
     for (INT_PTR i = 0; i < subs.GetSize(); ++i) {
         double value = 0.0;
         if (!vobOn(subs[i]) || !vobValue(subs[i], value)) continue;
-        value *= pieces(subs[i].quantities());
+        value *= qntPieces(subs[i].quantities());
         sum += subs[i].subtract() ? -value : value;
     }
     *target = sum;
@@ -306,7 +301,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::getWallAreaAboveHeight(const Qz
             continue;
         double value = 0.0;
         if (!vobOn(sub) || !vobValue(sub, value)) continue;
-        const double share = b * value * pieces(sub.quantities());
+        const double share = b * value * qntPieces(sub.quantities());
         area += sub.subtract() ? -share : share;
     }
     return Korv::eOk;

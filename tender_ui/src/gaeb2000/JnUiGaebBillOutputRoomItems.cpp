@@ -1,20 +1,11 @@
 /// \file The positions of the room bill's sub-areas: wall, floor and ceiling surfaces,
 /// perimeter and furnishing objects.
-#include <algorithm>
-
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
 namespace {
-
-// The pieces a sub-area stands for: equal openings of one surface are kept as one sub-area whose
-// record lists each one's number, so its area, reveal and count are those of all of them, as the
-// room workbook states the row.
-double gaebBillRoomPieces(const QzQuantitiesData& record) {
-    return static_cast<double>(std::max<INT_PTR>(1, record.mainIds.GetSize()));
-}
 
 struct GaebBillRoomRow {
     unsigned shortText;
@@ -59,14 +50,17 @@ void gaebBillRoomSlabSide(Writer& writer, const QzQntSubAreaData& subArea, bool 
     switch (subArea.subEntity()) {
     case zeva::kSubAreaPolyline:
     case zeva::kSubAreaRoom:
-        if (const auto* line = dynamic_cast<const QzQntPLineData*>(record))
-            gaebBillRoomRows(writer, subArea, {{5021, line->area, 5330, true}, {5026, 1.0, 5332, false}}, sum);
+        if (const auto* line = dynamic_cast<const QzQntPLineData*>(record)) {
+            const double pieces = qntPieces(line);
+            gaebBillRoomRows(writer, subArea, {{5021, line->area * pieces, 5330, true}, {5026, pieces, 5332, false}},
+                             sum);
+        }
         break;
     case zeva::kSubAreaDoor:
     case zeva::kSubAreaOpening:
     case zeva::kSubAreaWindow:
         if (const auto* filing = dynamic_cast<const QzQntFilingData*>(record)) {
-            const double pieces = gaebBillRoomPieces(*filing);
+            const double pieces = qntPieces(filing);
             gaebBillRoomRows(writer, subArea, {{5021, filing->area * pieces, 5330, true}}, sum);
             const QzQntSlabData* slab = nullptr;
             if (floor && subArea.subEntity() == zeva::kSubAreaDoor && writer.subAreaNumber == 2 &&
@@ -81,12 +75,18 @@ void gaebBillRoomSlabSide(Writer& writer, const QzQntSubAreaData& subArea, bool 
         }
         break;
     case zeva::kSubAreaColumn:
-        if (const auto* column = dynamic_cast<const QzQntColumnData*>(record))
-            gaebBillRoomRows(writer, subArea, {{5021, column->footingArea, 5330, true}, {5026, 1.0, 5332, false}}, sum);
+        if (const auto* column = dynamic_cast<const QzQntColumnData*>(record)) {
+            const double pieces = qntPieces(column);
+            gaebBillRoomRows(writer, subArea,
+                             {{5021, column->footingArea * pieces, 5330, true}, {5026, pieces, 5332, false}}, sum);
+        }
         break;
     case zeva::kSubAreaBeam:
-        if (const auto* beam = dynamic_cast<const QzQntBeamData*>(record))
-            gaebBillRoomRows(writer, subArea, {{5021, beam->area, 5330, true}, {5026, 1.0, 5332, false}}, sum);
+        if (const auto* beam = dynamic_cast<const QzQntBeamData*>(record)) {
+            const double pieces = qntPieces(beam);
+            gaebBillRoomRows(writer, subArea, {{5021, beam->area * pieces, 5330, true}, {5026, pieces, 5332, false}},
+                             sum);
+        }
         break;
     default: break;
     }
@@ -99,18 +99,21 @@ void JnUiGaebBillOutput::writeRoomWallItems(const QzQntSubAreaData& subArea) {
     switch (subArea.subEntity()) {
     case zeva::kSubAreaPolyline:
     case zeva::kSubAreaRoom:
-        if (const auto* line = dynamic_cast<const QzQntPLineData*>(record))
-            gaebBillRoomRows(
-                *this, subArea,
-                {{5031, line->length, 5329, false}, {5021, line->area, 5330, true}, {5026, 1.0, 5332, false}},
-                &JnUiGaebRoomTotals::wallArea);
+        if (const auto* line = dynamic_cast<const QzQntPLineData*>(record)) {
+            const double pieces = qntPieces(line);
+            gaebBillRoomRows(*this, subArea,
+                             {{5031, line->length, 5329, false},
+                              {5021, line->area * pieces, 5330, true},
+                              {5026, pieces, 5332, false}},
+                             &JnUiGaebRoomTotals::wallArea);
+        }
         break;
     case zeva::kSubAreaDoor:
     case zeva::kSubAreaOpening:
     case zeva::kSubAreaWindow:
     case zeva::kSubAreaWindowAssembly:
         if (const auto* f = dynamic_cast<const QzQntFilingData*>(record)) {
-            const double pieces = gaebBillRoomPieces(*f);
+            const double pieces = qntPieces(f);
             gaebBillRoomRows(*this, subArea,
                              {{5031, f->width, 5329, false},
                               {5030, f->height, 5329, false},
@@ -122,22 +125,26 @@ void JnUiGaebBillOutput::writeRoomWallItems(const QzQntSubAreaData& subArea) {
         }
         break;
     case zeva::kSubAreaColumn:
-        if (const auto* column = dynamic_cast<const QzQntColumnData*>(record))
+        if (const auto* column = dynamic_cast<const QzQntColumnData*>(record)) {
+            const double pieces = qntPieces(column);
             gaebBillRoomRows(*this, subArea,
                              {{5031, column->width, 5329, false},
                               {5030, column->depth, 5329, false},
-                              {5021, column->footingArea, 5330, true},
-                              {5026, 1.0, 5332, false}},
+                              {5021, column->footingArea * pieces, 5330, true},
+                              {5026, pieces, 5332, false}},
                              &JnUiGaebRoomTotals::wallArea);
+        }
         break;
     case zeva::kSubAreaBeam:
-        if (const auto* beam = dynamic_cast<const QzQntBeamData*>(record))
+        if (const auto* beam = dynamic_cast<const QzQntBeamData*>(record)) {
+            const double pieces = qntPieces(beam);
             gaebBillRoomRows(*this, subArea,
                              {{5031, beam->width, 5329, false},
                               {5030, beam->depth, 5329, false},
-                              {5021, beam->area, 5330, true},
-                              {5026, 1.0, 5332, false}},
+                              {5021, beam->area * pieces, 5330, true},
+                              {5026, pieces, 5332, false}},
                              &JnUiGaebRoomTotals::wallArea);
+        }
         break;
     default: break;
     }
