@@ -6,6 +6,7 @@
 # building-part workbook and XML and both building-part bills.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
+SAMPLES="${2:?samples folder}"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -95,4 +96,33 @@ expect "$german" "room book 19.40 25.29 25.29 89.38; parts book 4.40 51.86 15.56
 room xml 19.4 25.29 19.4 25.29; parts xml 2 2 20 6 3 4.4 25.93 7.78 4 2 20 6 5 4.4 25.93 7.78; \
 room x81 89.382; room p81 89.382; parts x81 8.000 0.300 4.396 51.861 15.558; \
 parts p81 8.000 0.300 4.396 51.861 15.558; " "the gable house under the German rules"
-echo "gable walls: room face 33.88 / 25.29, take-off 35.20 / 25.93 m2, 10.56 / 7.78 m3"
+
+# The plan under the German rules: a roof never cuts a wall in plan (a wall's plan cutters leave
+# out the objects that cut by their umbrella). The same house with knee walls 0.60 and the roof's
+# underside at 0.60 on the outline, the gable walls 3.00 high: were the roof cutting at the cut
+# plane c (1.00), the gable wall's section would start where 0.60 + d tan 30 = c, d = 0.692820, at
+# y = 0.542820. Its plan lines run the wall's whole length instead: the inner face 0.15..7.85,
+# the outer face -0.15..8.15, at x 9.85 and 10.15.
+need_ezdxf "the plan of the gable wall is not checked"
+cd "$WORK"
+mkdir -p c/out
+sed -e 's/^\(wall .* 0.3\) 2$/\1 0.6/' -e 's/^\(wall .* 0.3\) 4.4$/\1 3.0/' -e 's/^roof      2 /roof      0.6 /' \
+  gable.scene > low.scene
+"$PRODUCT/Bin/kvmksample" low.scene c/out/low.dwg > /dev/null || fail "the low house's scene was not built"
+printf '%s\n' "@load ZevaBaseDb" "@load ZevaUtilDb" "@load ZevaUtilUi" "@load ZevaPrioritiesDb" "@load ZevaPrioritiesUi" \
+  "@load KvDemoPrioritiesUi" '@open C:\out\low.dwg' PRIOUICONFIG "TRELVO DIN 1-50" "@msgbox ok" \
+  '@dialog ZevaUtilUi:10056 { click 12198; select 12206 5; set 12204 "C:\out\low-2d.dxf"; ok }' ZEVA_2DCONVERSIONS \
+  "@close" > low.kvs
+korvex --script low.kvs --transcript low.txt > low.out 2> low.err || fail "the low house's plan: $(cat low.err)"
+expect "$("$py" - c/out/low-2d.dxf <<'PY'
+import sys
+import ezdxf
+lines = set()
+for e in ezdxf.readfile(sys.argv[1]).modelspace().query("LINE"):
+    s, f = e.dxf.start, e.dxf.end
+    if 9.8 < s.x < 10.2 and abs(s.x - f.x) < 1e-9:
+        lines.add(f"{s.x:.4f} {min(s.y, f.y):.4f}..{max(s.y, f.y):.4f}")
+print("; ".join(sorted(lines)))
+PY
+)" "10.1500 -0.1500..8.1500; 9.8500 0.1500..7.8500" "the gable wall's plan lines under the German rules"
+echo "gable walls: room face 33.88 / 25.29, take-off 35.20 / 25.93 m2, 10.56 / 7.78 m3, plan uncut"
