@@ -197,6 +197,17 @@ Korv::ErrorStatus QelDbWall::getComponentBodies(KvArray<void*>& bodies, bool /*o
         for (size_t k = 0; k < mComps.size(); ++k)
             if (Korv::ErrorStatus es = qelarch::wallComponentBody(this, mComps[k], comps[k]); es != Korv::eOk)
                 return es;
+        if (mRoofLine && mBulge == 0.0) {
+            // The plies end at the roof line as the wall's body does, running on with it past the ends.
+            double reach = mWidth;
+            for (const QelWallComponent& c : mComps)
+                reach = std::max({reach, std::fabs(c.edgeOffset), std::fabs(c.edgeOffset + c.width)});
+            const double beyond = 10.0 * reach + 1.0;
+            Volumod::Body under;
+            if (cutLineBody(under, -reach - beyond, 2.0 * (reach + beyond), beyond))
+                for (Volumod::Body& b : comps)
+                    if (!b.isNull()) b *= under;
+        }
         if (optBm) {
             for (const QelBodyModifier& m : mModifiers) {
                 const int k = componentIndexOfId(m.componentId);
@@ -278,7 +289,8 @@ void QelDbWall::faceOffsets(double& first, double& second) const {
 
 bool QelDbWall::componentsUniteToBody() const {
     assertReadEnabled();
-    if (mBulge != 0.0 || mFloorLine || !mModifiers.empty() || !bodyParts(0).empty() || !bodyParts(1).empty())
+    if (mBulge != 0.0 || mFloorLine || mRoofLine || !mModifiers.empty() || !bodyParts(0).empty() ||
+        !bodyParts(1).empty())
         return false;
     // The components across the wall, in order, must fill the gross body's width without gap
     // or overlap: the gross body stands on the base line's left (justification 0), centred on
