@@ -125,7 +125,8 @@ bool joinedGrossBody(const QelDbWall& wall, Volumod::Body& body) {
     if (std::fabs(q[0].x) < 1e-12 && std::fabs(q[3].x) < 1e-12 && std::fabs(q[1].x - wall.length()) < 1e-12 &&
         std::fabs(q[2].x - wall.length()) < 1e-12)
         return false;
-    Volumod::Body joined = qelarch::prism({q[0], q[1], q[2], q[3]}, 0.0, wall.baseHeight());
+    // Up to the highest point of the roof line, which then cuts the top.
+    Volumod::Body joined = qelarch::prism({q[0], q[1], q[2], q[3]}, 0.0, wall.baseHeight() + wall.roofLineRise());
     if (joined.isNull()) return false;
     body = joined;
     return true;
@@ -133,7 +134,7 @@ bool joinedGrossBody(const QelDbWall& wall, Volumod::Body& body) {
 Korv::ErrorStatus wallComponentBody(const QelDbWall* wall, const QelWallComponent& c, Volumod::Body& body) {
     body.init(true);
     if (c.width <= 0.0) return Korv::eOk;
-    const double h = wall->baseHeight();
+    const double h = wall->baseHeight() + wall->roofLineRise(); // a roof line cuts it back
     std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
     if (arc == nullptr) {
         body = Volumod::Body::box(Volumod::Point3d(0, c.edgeOffset, 0), Volumod::Vector3d(wall->length(), c.width, h));

@@ -113,6 +113,18 @@ Korv::ErrorStatus QelDbWall::setRoofLine(QelWallCutLine* line) {
     return Korv::eOk;
 }
 
+double QelDbWall::roofLineRise() const {
+    assertReadEnabled();
+    if (!mRoofLine || mBulge != 0.0) return 0.0;
+    const std::vector<KvGePoint2d> top = edgeThrough(*mRoofLine, length());
+    double highest = mHeight;
+    for (const KvGePoint2d& p : top) {
+        if (!(p.y > 0.0)) return 0.0;
+        highest = std::max(highest, p.y);
+    }
+    return highest - mHeight;
+}
+
 bool QelDbWall::cutLineBody(Volumod::Body& body, double left, double width, double beyond) const {
     const double L = length();
     std::vector<KvGePoint2d> bottom{{0.0, 0.0}, {L, 0.0}}, top{{0.0, mHeight}, {L, mHeight}};

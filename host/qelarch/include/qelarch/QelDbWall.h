@@ -338,6 +338,9 @@ public:
     }
     /// Takes a roof line over as setFloorLine takes a floor line (kind 0 here).
     [[nodiscard]] Korv::ErrorStatus setRoofLine(QelWallCutLine* line);
+    /// How far a straight wall's roof line rises above its height at its highest (0 without a
+    /// line, for a line wholly below the height, one that gives no body, and a curved wall).
+    double roofLineRise() const;
     /// The references to the objects that cut the wall's plan display, in the order added.
     int numCutReferences() const {
         assertReadEnabled();
