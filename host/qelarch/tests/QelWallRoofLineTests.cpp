@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "../src/QelArchInternal.h" // the plan cut the wall plan draws
 #include "QelArchTestSupport.h"
 #include "kvbase/strings.h"
 #include "qelarch/QelDbRoof.h"
@@ -209,5 +210,41 @@ TEST(QelWallRoofLine, AWallNoRoofLiesAboveOrThatTheRoofComesDownToIsRefused) {
         EXPECT_EQ(qelarch::roofLineUnder(wall, *roof, line, why), c.status);
         EXPECT_EQ(line, nullptr);
         EXPECT_FALSE(why.empty());
+    }
+}
+
+// The west gable wall (0, 8) -> (0, 0), 0.30 x 4.40, joined at (0, 0) with the south wall along
+// y = x, follows the 30-degree roof's underside (2.086603 at its ends, 4.396004 at y = 4). Plan
+// cuts, by hand:
+//  - at 1.00, below the whole line, the plan is the one without the line: the band 0.30 x 8.00
+//    with the mitre's triangles taken off and added alike, 2.40;
+//  - at 4.00 the line lies above the plane only where 2.086603 + d tan 30 > 4 on either side of
+//    the ridge, d > 1.913397 / tan 30 = 3.314102 from either end: 2 x (4 - 3.314102) = 1.371797
+//    long, x 0.30 = 0.411539; without the line the whole band, 2.40.
+TEST(QelWallRoofLine, ThePlanOfAJoinedWallChangesOnlyWhereTheCutPlaneIsAboveTheLine) {
+    KvDbDatabase db;
+    (void)qelarchtest::addWall(db, 0, 0, 10, 0, 0.3);
+    auto* gable = new QelDbWall;
+    ASSERT_EQ(gable->set(KvGePoint3d(0, 8, 0), KvGePoint3d(0, 0, 0), 0.3, 4.4), Korv::eOk);
+    const KvDbObjectId id = qelarchtest::append(db, gable);
+    struct Case {
+        double cutHeight;
+        bool withLine;
+        double area;
+    } cases[] = {{1.0, false, 2.40}, {1.0, true, 2.40}, {4.0, false, 2.40}, {4.0, true, 0.411539}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cut " << c.cutHeight << (c.withLine ? " with" : " without") << " the line");
+        QelDbWall* wall = nullptr;
+        ASSERT_EQ(kvdbOpenObject(wall, id, KvDb::kForWrite), Korv::eOk);
+        std::unique_ptr<QelDbRoof> roof = gableRoof(30);
+        std::unique_ptr<QelWallCutLine> line;
+        std::wstring why;
+        ASSERT_EQ(qelarch::roofLineUnder(*wall, *roof, line, why), Korv::eOk);
+        ASSERT_EQ(wall->setRoofLine(c.withLine ? line.release() : nullptr), Korv::eOk);
+        QelGeProfile cut;
+        double z = 0.0;
+        ASSERT_TRUE(qelarch::planCut(*wall, c.cutHeight, cut, z));
+        wall->close();
+        EXPECT_NEAR(std::fabs(cut.area()), c.area, 1e-6);
     }
 }
