@@ -397,7 +397,7 @@ Korv::ErrorStatus QelDbWall::bodyLocal(Volumod::Body& body) const {
 Korv::ErrorStatus QelDbWall::ownBodyLocal(Volumod::Body& body) const {
     Korv::ErrorStatus es = Korv::eOk;
     if (qelarch::joinedGrossBody(*this, body)) {
-        // A joined wall keeps its corners; its roof line cuts the top, level past its ends.
+        // A joined wall keeps its corners; its roof line cuts the top, run on past its ends.
         Volumod::Body under;
         const double left = mJustification == 0 ? 0.0 : mJustification == 1 ? -mWidth / 2.0 : -mWidth;
         const double beyond = 10.0 * mWidth + 1.0; // past any corner a join reaches into
