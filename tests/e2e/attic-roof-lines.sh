@@ -35,10 +35,12 @@ house() {
 #   from the eave line (the faces 7.70 long), up to the underside 2 + d tan a, so each is
 #   2 x int_0.30^4.15 (2 + d tan a) dd = 15.40 + tan a (4.15^2 - 0.30^2) = 15.40 + 17.1325 tan a:
 #     30: 15.40 + 9.891452 = 25.291452; 45: 15.40 + 17.1325 = 32.5325 (the row 32.53).
+#   A face row's height is the wall's top: its height raised by its roof line's highest rise
+#   above it, 30: 4.40 (the line, at most 4.396004, stays below), 45: 2.00 + 4.15 = 6.15.
 #   The knee-wall faces 9.70 x 2.00 = 19.40; the room's walls 30: 38.80 + 50.582904 = 89.38,
 #   45: 38.80 + 65.065 = 103.865, which the summary, adding the faces in floating point, shows as
 #   103.86. The ceiling is the roof over the room: 74.69 / cos a, 30: 86.244583; 45: 105.627611.
-while read -r name slope gable bpwall bpvol sheet face walls ceiling; do
+while read -r name slope gable bpwall bpvol sheet top face walls ceiling; do
   house "$slope" "$gable" > "$name.scene"
   "$PRODUCT/Bin/kvmksample" "$name.scene" "c/$name.dwg" > /dev/null || fail "$name: the house was not built"
   # The user's command: the gable walls and the free wall, then the roof; the drawing saved.
@@ -62,9 +64,10 @@ while read -r name slope gable bpwall bpvol sheet face walls ceiling; do
     "$name: the walls' take-off records (area, volume) in the reopened drawing"
   expect "$(partfigures "$name")" "sheet $sheet" "$name: the building-part workbook's walls"
   cells "$name/Trelvo_Massen_Räume1.xlsx" Wandflächen > "$name/wallrows.tsv"
-  faces=$(awk -F'\t' '$1 == "C" && $3 ~ /^Wand[0-9]$/ { w[$2] = $3 } $1 == "M" && ($2 in w) { printf "%s%s %s", s, w[$2], $3; s = " " }' \
-    "$name/wallrows.tsv")
-  expect "$faces" "Wand1 19.40 Wand2 $face Wand3 19.40 Wand4 $face" "$name: the room's wall faces"
+  faces=$(awk -F'\t' '$1 == "C" && $3 ~ /^Wand[0-9]$/ { w[$2] = $3 } $1 == "K" && ($2 in w) { h[$2] = $3 }
+    $1 == "M" && ($2 in w) { printf "%s%s %s %s", s, w[$2], h[$2], $3; s = "; " }' "$name/wallrows.tsv")
+  expect "$faces" "Wand1 2.00 19.40; Wand2 $top $face; Wand3 2.00 19.40; Wand4 $top $face" \
+    "$name: the room's wall faces (height, area)"
   cells "$name/Trelvo_Massen_Räume1.xlsx" Zusammenfassung > "$name/summary.tsv"
   expect "$(awk -F'\t' '$1 == "A" && $3 == "R0.01" { r[$2] = 1 } $1 == "C" && ($2 in r) && $3 == "Putz" { row = $2 }
     { v[$1 "," $2] = $3 } END { print v["D," row], v["J," row] }' "$name/summary.tsv")" "$walls $ceiling" \
@@ -72,7 +75,7 @@ while read -r name slope gable bpwall bpvol sheet face walls ceiling; do
   # LIST keeps the room's area and perimeter (its height is the storey band's, not the roof's).
   expect "$(listed_rooms "$name.txt" | awk '{ print $4, $5 }')" "74.69 34.80" "$name: the room as LIST gives it"
 done << 'CASES'
-attic30 30 4.4 25.930 7.779 101.86 25.29 89.38 86.24
-attic45 45 2 33.200 9.960 116.40 32.53 103.86 105.63
+attic30 30 4.4 25.930 7.779 101.86 4.40 25.29 89.38 86.24
+attic45 45 2 33.200 9.960 116.40 6.15 32.53 103.86 105.63
 CASES
 echo "attic-roof-lines: gable faces 25.29 (30 degrees) and 32.53 (45 degrees) under the roof"
