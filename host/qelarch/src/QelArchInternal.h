@@ -182,7 +182,7 @@ double holeBeyondFaces(const QelDbWall& wall, const QelDbOpeningBase& opening);
 /// plane misses it; `z` is the height of the cut. False when there is nothing to cut.
 bool planCut(const QelDbGeo& geo, QelGeProfile& cut, double& z);
 /// The same with the cut plane the height above the object's base elevation.
-bool planCut(const QelDbGeo& geo, double cutHeight, QelGeProfile& cut, double& z);
+KV_EXPORT bool planCut(const QelDbGeo& geo, double cutHeight, QelGeProfile& cut, double& z);
 // A curved wall's plan cut with its arcs back: the section of its faceted body runs along
 // chords whose ends lie on the circles of the wall's faces and component edges; each run of
 // such chords becomes the arc through its ends, and a chord piece cut short by a plane across

@@ -27,8 +27,8 @@ KV_DEFINE_MEMBERS(QelDbOpeningBase, QelDbGeo)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbOpening, QelDbOpeningBase, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kWallVersion = 7; // 4: the clean-up radius; 5: normal, justification, graph line, interferences,
-                                        // floor line; 7: the second body-part list
+constexpr Korv::Int16 kWallVersion = 8; // 4: the clean-up radius; 5: normal, justification, graph line, interferences,
+                                        // floor line; 7: the second body-part list; 8: the roof line
 // 6: the cutting references
 constexpr Korv::Int16 kOpeningVersion = 4; // 2: rise, frame flag, own shape and profile; 3: splay; 4: its depth, rebate
 
@@ -174,7 +174,7 @@ Korv::ErrorStatus QelDbWall::grossBodyLocal(Volumod::Body& body) const {
     if (mBulge == 0.0) {
         // Justification 0 puts the body on the base line's left, 2 and 3 on its right.
         const double left = mJustification == 0 ? 0.0 : mJustification == 1 ? -mWidth / 2.0 : -mWidth;
-        if (mFloorLine && floorLineBody(body, left)) return Korv::eOk;
+        if ((mFloorLine || mRoofLine) && cutLineBody(body, left, mWidth)) return Korv::eOk;
         body = Volumod::Body::box(Volumod::Point3d(0, left, 0), Volumod::Vector3d(length(), mWidth, mHeight));
         return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
     }
@@ -395,7 +395,22 @@ Korv::ErrorStatus QelDbWall::bodyLocal(Volumod::Body& body) const {
 }
 
 Korv::ErrorStatus QelDbWall::ownBodyLocal(Volumod::Body& body) const {
-    Korv::ErrorStatus es = qelarch::joinedGrossBody(*this, body) ? Korv::eOk : grossBodyLocal(body);
+    Korv::ErrorStatus es = Korv::eOk;
+    if (qelarch::joinedGrossBody(*this, body)) {
+        // A joined wall keeps its corners; its roof line cuts the top, run on past its ends.
+        Volumod::Body under;
+        const double left = mJustification == 0 ? 0.0 : mJustification == 1 ? -mWidth / 2.0 : -mWidth;
+        const double beyond = 10.0 * mWidth + 1.0; // past any corner a join reaches into
+        if (mRoofLine && cutLineBody(under, left - beyond, mWidth + 2.0 * beyond, beyond)) {
+            try {
+                body *= under;
+            } catch (...) {
+                es = grossBodyLocal(body);
+            }
+        }
+    } else {
+        es = grossBodyLocal(body);
+    }
     if (es == Korv::eOk) es = qelarch::applyWallParts(*this, body);
     if (es != Korv::eOk || !mOpeningSwitch) return es;
     for (const KvDbObjectId& id : mOpenings) {
@@ -442,6 +457,56 @@ Korv::ErrorStatus QelDbWall::ownBodyLocal(Volumod::Body& body) const {
     return Korv::eOk;
 }
 
+namespace {
+// A cut line as filed: whether there is one, then its base height, length and vertices.
+void writeCutLine(KvDbDwgFiler* f, const QelWallCutLine* line) {
+    f->writeBool(line != nullptr);
+    if (line == nullptr) return;
+    f->writeDouble(line->baseHeight());
+    f->writeDouble(line->length());
+    f->writeInt32(line->numVertices());
+    for (int i = 0; i < line->numVertices(); ++i) {
+        QelWallCutLineVertex v;
+        (void)line->getVertex(i, v);
+        f->writeDouble(v.position);
+        f->writeInt16(static_cast<Korv::Int16>(v.positionReference));
+        f->writeDouble(v.height);
+        f->writeInt16(static_cast<Korv::Int16>(v.heightReference));
+    }
+}
+
+// The line writeCutLine filed (null when none); a line the wall would not take is corrupt.
+Korv::ErrorStatus readCutLine(KvDbDwgFiler* f, QelWallCutLine::Kind kind, std::unique_ptr<QelWallCutLine>& line) {
+    line.reset();
+    bool has = false;
+    f->readBool(&has);
+    if (f->filerStatus() != Korv::eOk || !has) return f->filerStatus();
+    double base = 0.0, len = 0.0;
+    Korv::Int32 n = 0;
+    f->readDouble(&base);
+    f->readDouble(&len);
+    f->readInt32(&n);
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    auto read = std::make_unique<QelWallCutLine>(kind);
+    if (n < 2 || n > 100000 || read->initialize(base, len) != Korv::eOk) return Korv::eFileCorrupt;
+    for (int i = 0; i < n; ++i) {
+        QelWallCutLineVertex v;
+        Korv::Int16 posRef = 0, heightRef = 2;
+        f->readDouble(&v.position);
+        f->readInt16(&posRef);
+        f->readDouble(&v.height);
+        f->readInt16(&heightRef);
+        v.positionReference = posRef;
+        v.heightReference = heightRef;
+        const Korv::ErrorStatus es = i < 2 ? read->setVertex(i, v) : read->insertVertexAt(i, v);
+        if (es != Korv::eOk || !read->isVertexValid(i)) return Korv::eFileCorrupt;
+    }
+    if (f->filerStatus() != Korv::eOk) return f->filerStatus();
+    line = std::move(read);
+    return Korv::eOk;
+}
+} // namespace
+
 Korv::ErrorStatus QelDbWall::dwgOutFields(KvDbDwgFiler* f) const {
     Korv::ErrorStatus es = QelDbGeo::dwgOutFields(f);
     if (es != Korv::eOk) return es;
@@ -487,22 +552,10 @@ Korv::ErrorStatus QelDbWall::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeBool(mGraphLine);
     f->writeInt32(static_cast<Korv::Int32>(mInterferences.size()));
     for (const QelWallInterference& i : mInterferences) f->writeSoftPointerId(KvDbSoftPointerId(i.object));
-    f->writeBool(mFloorLine != nullptr);
-    if (mFloorLine) {
-        f->writeDouble(mFloorLine->baseHeight());
-        f->writeDouble(mFloorLine->length());
-        f->writeInt32(mFloorLine->numVertices());
-        for (int i = 0; i < mFloorLine->numVertices(); ++i) {
-            QelWallCutLineVertex v;
-            (void)mFloorLine->getVertex(i, v);
-            f->writeDouble(v.position);
-            f->writeInt16(static_cast<Korv::Int16>(v.positionReference));
-            f->writeDouble(v.height);
-            f->writeInt16(static_cast<Korv::Int16>(v.heightReference));
-        }
-    }
+    writeCutLine(f, mFloorLine.get());
     writeCutReferences(f);
     qelarch::writeBodyParts(f, mJoinParts);
+    writeCutLine(f, mRoofLine.get());
     return f->filerStatus();
 }
 
@@ -513,6 +566,7 @@ Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus ves = qelarch::readVersion(f, kWallVersion, version); ves != Korv::eOk) return ves;
     mCutReferences.clear();
     mJoinParts.clear();
+    mRoofLine.reset();
     f->readPoint3d(&mStart);
     f->readPoint3d(&mEnd);
     f->readDouble(&mBulge);
@@ -609,7 +663,7 @@ Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
     if (version < 5) return Korv::eOk;
     KvGeVector3d normal;
     Korv::Int16 justification = 1;
-    bool graphLine = false, hasFloorLine = false;
+    bool graphLine = false;
     f->readVector3d(&normal);
     f->readInt16(&justification);
     f->readBool(&graphLine);
@@ -623,29 +677,8 @@ Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
         f->readSoftPointerId(&object);
         interferences.push_back({object});
     }
-    f->readBool(&hasFloorLine);
     std::unique_ptr<QelWallCutLine> floor;
-    if (hasFloorLine) {
-        double base = 0.0, len = 0.0;
-        f->readDouble(&base);
-        f->readDouble(&len);
-        f->readInt32(&n);
-        if (f->filerStatus() != Korv::eOk) return f->filerStatus();
-        floor = std::make_unique<QelWallCutLine>(QelWallCutLine::kFloorLine);
-        if (n < 2 || n > 100000 || floor->initialize(base, len) != Korv::eOk) return Korv::eFileCorrupt;
-        for (int i = 0; i < n; ++i) {
-            QelWallCutLineVertex v;
-            Korv::Int16 posRef = 0, heightRef = 2;
-            f->readDouble(&v.position);
-            f->readInt16(&posRef);
-            f->readDouble(&v.height);
-            f->readInt16(&heightRef);
-            v.positionReference = posRef;
-            v.heightReference = heightRef;
-            const Korv::ErrorStatus es = i < 2 ? floor->setVertex(i, v) : floor->insertVertexAt(i, v);
-            if (es != Korv::eOk || !floor->isVertexValid(i)) return Korv::eFileCorrupt;
-        }
-    }
+    if (Korv::ErrorStatus ls = readCutLine(f, QelWallCutLine::kFloorLine, floor); ls != Korv::eOk) return ls;
     if (f->filerStatus() != Korv::eOk) return f->filerStatus();
     mNormal = normal;
     mJustification = justification;
@@ -654,7 +687,8 @@ Korv::ErrorStatus QelDbWall::dwgInFields(KvDbDwgFiler* f) {
     mFloorLine = std::move(floor);
     if (version < 6) return Korv::eOk;
     if (Korv::ErrorStatus rs = readCutReferences(f); rs != Korv::eOk || version < 7) return rs;
-    return qelarch::readBodyParts(f, mJoinParts);
+    if (Korv::ErrorStatus bs = qelarch::readBodyParts(f, mJoinParts); bs != Korv::eOk || version < 8) return bs;
+    return readCutLine(f, QelWallCutLine::kRoofLine, mRoofLine);
 }
 
 Korv::ErrorStatus QelDbWall::setCleanupRadius(double radius) {

@@ -125,7 +125,8 @@ bool joinedGrossBody(const QelDbWall& wall, Volumod::Body& body) {
     if (std::fabs(q[0].x) < 1e-12 && std::fabs(q[3].x) < 1e-12 && std::fabs(q[1].x - wall.length()) < 1e-12 &&
         std::fabs(q[2].x - wall.length()) < 1e-12)
         return false;
-    Volumod::Body joined = qelarch::prism({q[0], q[1], q[2], q[3]}, 0.0, wall.baseHeight());
+    // Up to the highest point of the roof line, which then cuts the top.
+    Volumod::Body joined = qelarch::prism({q[0], q[1], q[2], q[3]}, 0.0, wall.baseHeight() + wall.roofLineRise());
     if (joined.isNull()) return false;
     body = joined;
     return true;
@@ -133,7 +134,7 @@ bool joinedGrossBody(const QelDbWall& wall, Volumod::Body& body) {
 Korv::ErrorStatus wallComponentBody(const QelDbWall* wall, const QelWallComponent& c, Volumod::Body& body) {
     body.init(true);
     if (c.width <= 0.0) return Korv::eOk;
-    const double h = wall->baseHeight();
+    const double h = wall->baseHeight() + wall->roofLineRise(); // a roof line cuts it back
     std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
     if (arc == nullptr) {
         body = Volumod::Body::box(Volumod::Point3d(0, c.edgeOffset, 0), Volumod::Vector3d(wall->length(), c.width, h));
@@ -197,6 +198,17 @@ Korv::ErrorStatus QelDbWall::getComponentBodies(KvArray<void*>& bodies, bool /*o
         for (size_t k = 0; k < mComps.size(); ++k)
             if (Korv::ErrorStatus es = qelarch::wallComponentBody(this, mComps[k], comps[k]); es != Korv::eOk)
                 return es;
+        if (mRoofLine && mBulge == 0.0) {
+            // The plies end at the roof line as the wall's body does, running on with it past the ends.
+            double reach = mWidth;
+            for (const QelWallComponent& c : mComps)
+                reach = std::max({reach, std::fabs(c.edgeOffset), std::fabs(c.edgeOffset + c.width)});
+            const double beyond = 10.0 * reach + 1.0;
+            Volumod::Body under;
+            if (cutLineBody(under, -reach - beyond, 2.0 * (reach + beyond), beyond))
+                for (Volumod::Body& b : comps)
+                    if (!b.isNull()) b *= under;
+        }
         if (optBm) {
             for (const QelBodyModifier& m : mModifiers) {
                 const int k = componentIndexOfId(m.componentId);
@@ -278,7 +290,8 @@ void QelDbWall::faceOffsets(double& first, double& second) const {
 
 bool QelDbWall::componentsUniteToBody() const {
     assertReadEnabled();
-    if (mBulge != 0.0 || mFloorLine || !mModifiers.empty() || !bodyParts(0).empty() || !bodyParts(1).empty())
+    if (mBulge != 0.0 || mFloorLine || mRoofLine || !mModifiers.empty() || !bodyParts(0).empty() ||
+        !bodyParts(1).empty())
         return false;
     // The components across the wall, in order, must fill the gross body's width without gap
     // or overlap: the gross body stands on the base line's left (justification 0), centred on

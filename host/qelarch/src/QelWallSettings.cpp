@@ -1,5 +1,5 @@
 // The settings a wall keeps besides its style: base width and height, the base line with its
-// normal, justification, graph line, interferences, the anchor state and the floor line; and
+// normal, justification, graph line, interferences, the anchor state and the floor and roof lines; and
 // what a wall style answers about the base width.
 #include <algorithm>
 #include <cmath>
@@ -61,34 +61,102 @@ Korv::ErrorStatus QelDbWall::removeInterference(KvDbObjectId object, KvDbObjectI
     return Korv::eKeyAbsent;
 }
 
-Korv::ErrorStatus QelDbWall::setFloorLine(QelWallCutLine* line) {
-    if (line != nullptr) {
-        if (line->kind() != QelWallCutLine::kFloorLine || line->numVertices() < 2) return Korv::eBadInput;
-        for (int i = 0; i < line->numVertices(); ++i)
-            if (!line->isVertexValid(i)) return Korv::eBadInput;
+namespace {
+// A line a wall takes: of the kind, at least two vertices, every one valid.
+bool takesCutLine(const QelWallCutLine& line, QelWallCutLine::Kind kind) {
+    if (line.kind() != kind || line.numVertices() < 2) return false;
+    for (int i = 0; i < line.numVertices(); ++i)
+        if (!line.isVertexValid(i)) return false;
+    return true;
+}
+
+// The line's evaluated points on the wall (clamped to [0, length]) in order along it: a line
+// that does not reach both ends gives none. Points at one distance keep their order (a step).
+std::vector<KvGePoint2d> edgeThrough(const QelWallCutLine& line, double length) {
+    std::vector<KvGePoint2d> edge;
+    for (int i = 0; i < line.numEvaluatedPoints(); ++i) {
+        double d = 0.0, h = 0.0;
+        if (line.evaluatedPoint(i, d, h) != Korv::eOk) return {};
+        edge.emplace_back(std::min(std::max(d, 0.0), length), h);
     }
+    std::stable_sort(edge.begin(), edge.end(), [](const KvGePoint2d& a, const KvGePoint2d& b) { return a.x < b.x; });
+    if (edge.size() < 2 || edge.front().x > 1e-9 || edge.back().x < length - 1e-9) return {};
+    return edge;
+}
+
+// The edge's height at the distance: the lowest (or highest) of the heights it takes there, a
+// step giving two.
+double edgeAt(const std::vector<KvGePoint2d>& edge, double x, bool lowest) {
+    double best = lowest ? 1e300 : -1e300;
+    for (size_t i = 0; i + 1 < edge.size(); ++i) {
+        const KvGePoint2d &a = edge[i], &b = edge[i + 1];
+        if (x < a.x - 1e-9 || x > b.x + 1e-9) continue;
+        const double h = b.x - a.x > 1e-12 ? a.y + (b.y - a.y) * (std::min(std::max(x, a.x), b.x) - a.x) / (b.x - a.x)
+                                           : (lowest ? std::min(a.y, b.y) : std::max(a.y, b.y));
+        best = lowest ? std::min(best, h) : std::max(best, h);
+    }
+    return best;
+}
+} // namespace
+
+Korv::ErrorStatus QelDbWall::setFloorLine(QelWallCutLine* line) {
+    if (line != nullptr && !takesCutLine(*line, QelWallCutLine::kFloorLine)) return Korv::eBadInput;
     assertWriteEnabled();
     mFloorLine.reset(line);
     return Korv::eOk;
 }
 
-bool QelDbWall::floorLineBody(Volumod::Body& body, double left) const {
-    const QelWallCutLine& line = *mFloorLine;
-    const double L = length();
-    std::vector<KvGePoint2d> bottom;
-    for (int i = 0; i < line.numEvaluatedPoints(); ++i) {
-        double d = 0.0, h = 0.0;
-        if (line.evaluatedPoint(i, d, h) != Korv::eOk || !(h < mHeight)) return false;
-        bottom.emplace_back(std::min(std::max(d, 0.0), L), h);
+Korv::ErrorStatus QelDbWall::setRoofLine(QelWallCutLine* line) {
+    if (line != nullptr && !takesCutLine(*line, QelWallCutLine::kRoofLine)) return Korv::eBadInput;
+    assertWriteEnabled();
+    mRoofLine.reset(line);
+    return Korv::eOk;
+}
+
+double QelDbWall::roofLineRise() const {
+    assertReadEnabled();
+    if (!mRoofLine || mBulge != 0.0) return 0.0;
+    const std::vector<KvGePoint2d> top = edgeThrough(*mRoofLine, length());
+    double highest = mHeight;
+    for (const KvGePoint2d& p : top) {
+        if (!(p.y > 0.0)) return 0.0;
+        highest = std::max(highest, p.y);
     }
-    std::stable_sort(bottom.begin(), bottom.end(),
-                     [](const KvGePoint2d& a, const KvGePoint2d& b) { return a.x < b.x; });
-    if (bottom.size() < 2 || bottom.front().x > 1e-9 || bottom.back().x < L - 1e-9) return false;
+    return highest - mHeight;
+}
+
+bool QelDbWall::cutLineBody(Volumod::Body& body, double left, double width, double beyond) const {
+    const double L = length();
+    std::vector<KvGePoint2d> bottom{{0.0, 0.0}, {L, 0.0}}, top{{0.0, mHeight}, {L, mHeight}};
+    if (mFloorLine) bottom = edgeThrough(*mFloorLine, L);
+    if (mRoofLine) top = edgeThrough(*mRoofLine, L);
+    if (bottom.empty() || top.empty()) return false;
+    // The top stays above the bottom all along: where either edge bends, and on both sides of
+    // a step.
+    for (const KvGePoint2d& p : bottom)
+        if (!(edgeAt(top, p.x, true) > p.y)) return false;
+    for (const KvGePoint2d& p : top)
+        if (!(p.y > edgeAt(bottom, p.x, false))) return false;
     // The elevation (along the wall, up) swept across the wall's width.
-    std::vector<KvGePoint2d> poly = bottom;
-    poly.emplace_back(L, mHeight);
-    poly.emplace_back(0.0, mHeight);
-    Volumod::Body b = qelarch::prism(poly, -left - mWidth, mWidth);
+    std::vector<KvGePoint2d> poly;
+    if (beyond > 0.0) {
+        // A cutter: the top runs on past both ends as its end pieces run (a roof's plane goes on
+        // over the corner a joined wall reaches into; level after a step), its floor well under
+        // the base.
+        auto slope = [](const KvGePoint2d& a, const KvGePoint2d& b) {
+            return b.x - a.x > 1e-9 ? (b.y - a.y) / (b.x - a.x) : 0.0;
+        };
+        const double y0 = top.front().y - slope(top[0], top[1]) * beyond;
+        const double y1 = top.back().y + slope(top[top.size() - 2], top.back()) * beyond;
+        const double floor = std::min({0.0, y0, y1}) - beyond - 1.0;
+        poly = {{-beyond, floor}, {L + beyond, floor}, {L + beyond, y1}};
+        for (auto it = top.rbegin(); it != top.rend(); ++it) poly.push_back(*it);
+        poly.emplace_back(-beyond, y0);
+    } else {
+        poly = bottom;
+        for (auto it = top.rbegin(); it != top.rend(); ++it) poly.push_back(*it);
+    }
+    Volumod::Body b = qelarch::prism(qelarch::withoutStraightCorners(poly), -left - width, width);
     if (b.isNull()) return false;
     KvGeMatrix3d m;
     m.setCoordSystem(KvGePoint3d::kOrigin, KvGeVector3d(1, 0, 0), KvGeVector3d(0, 0, 1), KvGeVector3d(0, -1, 0));

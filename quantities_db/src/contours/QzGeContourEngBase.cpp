@@ -1,5 +1,6 @@
 /// \file Base contours: the plan outline of each kind of bounding object as rings of
 /// contour segments that name the object.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -70,8 +71,16 @@ KvGeMatrix2d planMatrix(const KvGeMatrix3d& m) {
 } // namespace
 
 double QzGeContourEng::getWallMaxHeight(const QelDbWall* wall) {
-    // The host keeps no roof lines on walls: the top is the base plus the height.
-    return wall == nullptr ? 0.0 : (wall->startPoint().z + wall->endPoint().z) / 2.0 + wall->baseHeight();
+    if (wall == nullptr) return 0.0;
+    // The base plus the height, raised by the largest rise of the wall's roof line above that
+    // height (the line's heights stand above the base line; a line wholly below adds nothing).
+    double rise = 0.0;
+    if (const QelWallCutLine* line = wall->roofLine())
+        for (int i = 0; i < line->numEvaluatedPoints(); ++i) {
+            double d = 0.0, h = 0.0;
+            if (line->evaluatedPoint(i, d, h) == Korv::eOk) rise = std::max(rise, h - wall->baseHeight());
+        }
+    return (wall->startPoint().z + wall->endPoint().z) / 2.0 + wall->baseHeight() + rise;
 }
 
 QzGeContourEng::Error QzGeContourEng::getWallBaseContour(const QelDbWall* wall, QelGeProfile& out,

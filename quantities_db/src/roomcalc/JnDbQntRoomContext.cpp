@@ -146,7 +146,12 @@ void readWallTops(JnDbQntRoomCalculationManager::JnRoomContext& c) {
         bool measured = true;
         double top = 0.0;
         if (object->isA() == QelDbWall::desc()) {
-            top = static_cast<QelDbWall*>(object)->baseHeight();
+            const auto* wall = static_cast<QelDbWall*>(object);
+            top = wall->baseHeight();
+            // A wall whose top follows a roof line reaches as high as its body does.
+            double bottom = 0.0, bodyTop = 0.0;
+            if (wall->roofLine() != nullptr && wall->getBottomAndTopElevation(bottom, bodyTop) == Korv::eOk)
+                top = bodyTop;
         } else if (object->isKindOf(QelDbGridAssembly::desc()) && ZevaIfAssembly::instance() != nullptr) {
             if (ZevaIfAssembly::instance()->getHeight(object, top) != Korv::eOk) top = 0.0;
         } else {

@@ -330,6 +330,17 @@ public:
     /// caller keeping the line, for a line of another kind or form, one with fewer than two
     /// vertices or an invalid vertex.
     [[nodiscard]] Korv::ErrorStatus setFloorLine(QelWallCutLine* line);
+    /// The roof line (null for none): the wall's top edge follows it, up or down from the base
+    /// height.
+    const QelWallCutLine* roofLine() const {
+        assertReadEnabled();
+        return mRoofLine.get();
+    }
+    /// Takes a roof line over as setFloorLine takes a floor line (kind 0 here).
+    [[nodiscard]] Korv::ErrorStatus setRoofLine(QelWallCutLine* line);
+    /// How far a straight wall's roof line rises above its height at its highest (0 without a
+    /// line, for a line wholly below the height, one that gives no body, and a curved wall).
+    double roofLineRise() const;
     /// The references to the objects that cut the wall's plan display, in the order added.
     int numCutReferences() const {
         assertReadEnabled();
@@ -384,11 +395,15 @@ private:
     std::vector<QelWallInterference> mInterferences;
     bool mAnchorState = false;
     int mAnchorStateCalls = 0;
-    std::unique_ptr<QelWallCutLine> mFloorLine;
+    std::unique_ptr<QelWallCutLine> mFloorLine, mRoofLine;
     std::vector<QelWallCutReference> mCutReferences;
     QelBodyPartList mJoinParts;
-    // The straight body with the floor line as its bottom edge; false when the line gives none.
-    bool floorLineBody(Volumod::Body& body, double left) const;
+    // The straight body with the floor line as its bottom edge and the roof line as its top edge
+    // (the straight edge where the wall has no such line): the elevation swept over the width
+    // from `left`. With `beyond` a cutter for a body that reaches past the wall's ends: the top
+    // runs on that far past both ends as its end pieces run, the bottom lies well under the
+    // base. False when the lines give no body.
+    bool cutLineBody(Volumod::Body& body, double left, double width, double beyond = 0.0) const;
 };
 
 /// The common base of openings, windows and doors anchored in a straight wall:

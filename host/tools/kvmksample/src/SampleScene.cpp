@@ -32,6 +32,7 @@
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelOpenShape.h"
+#include "qelarch/QelWallRoofLine.h"
 #include "qelbase/QelDict.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
@@ -443,6 +444,7 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
     KvDbObjectId slabStyle;                  // the style of the slabs that follow
     KvDbObjectId roofSlabStyle;              // the style of the roof slabs that follow
     KvDbObjectId lastHoled;                  // the slab or roof slab the hole lines after it cut
+    KvDbObjectId lastRoof;                   // the roof the wallroofline lines after it follow
     KvDbObjectId lastRoofSlab;               // the roof slab the edge lines after it lean
     double storeyBase = 0.0;                 // where the walls and curtain walls after a storey line stand
     KvDbObjectId windowStyle, doorStyle;     // the styles of the windows and doors that follow
@@ -986,7 +988,42 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
                 return es;
             }
             roof->close();
+            lastRoof = id;
             ++result.roofs;
+            continue;
+        }
+        if (kind == "wallroofline") {
+            // wallroofline w1 w2 ...: the walls (numbers from 1) follow the roof of the last roof line.
+            std::vector<long> which;
+            std::string t;
+            while (in >> t) {
+                char* end = nullptr;
+                const long w = std::strtol(t.c_str(), &end, 10);
+                if (end == t.c_str() || *end != 0 || w < 1 || w > static_cast<long>(walls.size()))
+                    return fail("wallroofline: no wall number " + t);
+                which.push_back(w);
+            }
+            if (which.empty()) return fail("wallroofline needs the numbers of the walls");
+            if (lastRoof.isNull()) return fail("wallroofline needs a roof line before it");
+            ms.close();
+            for (const long w : which) {
+                QelDbRoof* roof = nullptr;
+                if ((es = kvdbOpenObject(roof, lastRoof, KvDb::kForRead)) != Korv::eOk) return es;
+                QelDbWall* wall = nullptr;
+                if ((es = kvdbOpenObject(wall, walls[static_cast<size_t>(w - 1)], KvDb::kForWrite)) != Korv::eOk) {
+                    roof->close();
+                    return es;
+                }
+                std::unique_ptr<QelWallCutLine> roofLine;
+                std::wstring why;
+                es = qelarch::roofLineUnder(*wall, *roof, roofLine, why);
+                roof->close();
+                if (es == Korv::eOk && (es = wall->setRoofLine(roofLine.get())) == Korv::eOk) (void)roofLine.release();
+                wall->close();
+                if (es != Korv::eOk)
+                    return fail("wallroofline: wall " + std::to_string(w) + " cannot follow the roof: " +
+                                (why.empty() ? std::string("its line is refused") : kv::toUtf8(why)));
+            }
             continue;
         }
         if (kind == "mass") {

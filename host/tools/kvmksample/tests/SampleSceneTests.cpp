@@ -1218,6 +1218,54 @@ TEST(SampleHouse, MembersStairsRailingsAndMultiViewBlocksFromTheirLines) {
     }
 }
 
+// The walls a wallroofline line names follow the last roof: the west gable wall (0, 8) -> (0, 0),
+// 4.40 high under the 30-degree roof on -0.15..10.15 x -0.15..8.15 at plate 2, takes the underside
+// above its middle line: 2 + 0.15 tan 30 = 2.086603 at its ends, 2 + 4.15 tan 30 = 4.396004 at
+// the ridge y = 4. Its body: 0.30 x (8 x 2.086603 + 8 x 2.309401 / 2) = 0.30 x 25.930424 =
+// 7.779127 over its centre-line length, and at the corner (0, 0), mitred with the south wall
+// along y = x, the triangle x > 0 taken off and the triangle x < 0 added, both 0.15^2 / 2, under
+// the roof's plane h = 2.086603 + y tan 30: a net tan 30 x (-2 x 0.15^3 / 6) = -0.000650, so
+// 7.778478. The south wall, not named, keeps no line. Bad lines are refused.
+TEST(SampleHouse, AWallRoofLineLineMakesTheWallsFollowTheLastRoof) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string house = "wall 0 0 10 0 0.3 2\nwall 0 8 0 0 0.3 4.4\n"
+                              "roof 2 30 gable 30 gable -0.15 -0.15 10.15 -0.15 10.15 8.15 -0.15 8.15\n";
+    ASSERT_EQ(kvsample::buildScene(&db, house + "wallroofline 2\n", r), Korv::eOk) << r.error;
+    std::vector<const QelDbWall*> walls;
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    std::vector<std::unique_ptr<KvDbObjectPointer<QelDbWall>>> open;
+    for (int i = 0; i < ids.length(); ++i) {
+        auto wall = std::make_unique<KvDbObjectPointer<QelDbWall>>(ids[i], KvDb::kForRead);
+        if (wall->openStatus() != Korv::eOk) continue;
+        walls.push_back(wall->object());
+        open.push_back(std::move(wall));
+    }
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_EQ(walls[0]->roofLine(), nullptr);
+    ASSERT_NE(walls[1]->roofLine(), nullptr);
+    const double t = std::tan(M_PI / 6.0);
+    const double want[3][2] = {{0, 2 + 0.15 * t}, {4, 2 + 4.15 * t}, {8, 2 + 0.15 * t}};
+    ASSERT_EQ(walls[1]->roofLine()->numEvaluatedPoints(), 3);
+    for (int i = 0; i < 3; ++i) {
+        double d = 0, h = 0;
+        ASSERT_EQ(walls[1]->roofLine()->evaluatedPoint(i, d, h), Korv::eOk);
+        EXPECT_NEAR(d, want[i][0], 1e-9) << i;
+        EXPECT_NEAR(h, want[i][1], 1e-9) << i;
+    }
+    Volumod::Body body;
+    ASSERT_EQ(walls[1]->bodyLocal(body), Korv::eOk);
+    EXPECT_NEAR(body.volume(), 7.778478, 1e-6);
+    open.clear();
+    for (const std::string& bad : {std::string("wallroofline 1\n"), house + "wallroofline 3\n",
+                                   house + "wallroofline\n", house + "wall 20 0 24 0 0.3 2\nwallroofline 3\n"}) {
+        KvDbDatabase other(true, true);
+        kvsample::SceneResult refused;
+        EXPECT_EQ(kvsample::buildScene(&other, bad, refused), Korv::eBadInput) << bad;
+        EXPECT_NE(refused.error.find("wallroofline"), std::string::npos) << refused.error;
+    }
+}
+
 // A saved drawing attached as an external reference: the record files the full path and is
 // resolved, one block reference stands at the point, and the host drawing saved and reopened
 // resolves it again; a missing file and a file that is no drawing are refused by name.
