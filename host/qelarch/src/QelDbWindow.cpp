@@ -159,7 +159,7 @@ struct CornerLeg {
 // the one where their outer faces cross), the member runs on past the joint to that line and is
 // cut there, so that the two frames close the corner with no overlap and no gap. Where it is
 // narrower, the line would run through the leg's sash and glass: the member then ends square at
-// the joint, as any jamb, and only its run past the joint is cut on the line. Either way each
+// the joint, as any jamb, and only behind the joint does it run on up to the line. Either way each
 // leg's frame fills its half of the outer corner, the box between the joint and the two frames'
 // outer faces, so that the corner is closed by frame the whole window high. Each leg's piece there
 // is so one outline in plan, drawn by the same rule; a post of its own would be a third piece the
@@ -367,7 +367,7 @@ Korv::ErrorStatus QelDbWindow::withConnectedLeg(const QelOpeningFrame& frame, do
         // other leg's frame stands across them: with the frames shown their union takes that part
         // in, without them it is cut away. Where the frame is so narrow that the two sashes reach
         // across each other in the inner corner, the second leg's stops at the first's, as one
-        // stile butts against the other.
+        // stile butts against the other (only where they overlap: faces that merely touch are left).
         body.init(true);
         if (parts.frame)
             for (const CornerLeg& leg : legs) flushBoolean(body, leg.frame, Volumod::kBoolOperUnite);
