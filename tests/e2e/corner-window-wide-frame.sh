@@ -30,11 +30,25 @@
 # 0.24, style M: frame 0.15, no depth, sash 0.05; `cornerwindow 5 6 1.2 0.9 0.9 1.5`. E's leg is 0.365
 # deep, F's 0.24 (its own wall's), as their bodies are. The inner faces cross at (47.88, 0.1825), the
 # outer ones at (48.12, -0.1825): 0.12 from the joint along E, within E's 0.15 member, so E's piece is
-# mitred; 0.1825 along F, beyond F's 0.15, so F's members are rectangles, square at the joint:
+# mitred; 0.1825 along F, beyond F's 0.15, so F's member ends square at the joint (y 0) and only
+# behind it runs on to the mitre, which crosses y 0 at x 48: its half of the outer corner, the rest
+# of the box x 48..48.12, y -0.1825..0 beside E's mitred piece, so the corner is closed:
 #   E: free jamb (46.8, -0.1825)-(46.95, 0.1825); joint piece (47.85, 0.1825), (47.88, 0.1825),
 #      (48.12, -0.1825), (47.85, -0.1825); glass (46.95, 0)-(47.85, 0)
-#   F: jambs x 47.88..48.12 over y 0..0.15 and 0.75..0.9; glass (48, 0.15)-(48, 0.75)
+#   F: joint piece (47.88, 0.15), (47.88, 0), (48, 0), (48.12, -0.1825), (48.12, 0.15); free jamb
+#      x 47.88..48.12 over y 0.75..0.9; glass (48, 0.15)-(48, 0.75)
 #   sills y -+0.1825 from x 46.8 to 48, x 48 -+ 0.12 from y 0 to 0.9.
+# Both legs narrow: G (60, 0)-(68, 0), H (68, 0)-(68, 6), 0.30, style D: frame 0.10 as deep as the
+# wall, `cornerwindow 7 8 1.2 0.9 0.9 1.5`. The faces cross at (67.85, 0.15) and (68.15, -0.15),
+# 0.15 from the joint along each leg, beyond its 0.10 member: each ends square at the joint and
+# behind it fills the triangle from the joint (68, 0) to its outer face and along it to (68.15,
+# -0.15), G below the mitre, H above it, the two the whole box x 68..68.15, y -0.15..0:
+#   G: free jamb (66.8, -0.15)-(66.9, 0.15); joint piece (67.9, 0.15), (68, 0.15), (68, 0),
+#      (68.15, -0.15), (67.9, -0.15); glass (66.9, 0)-(67.9, 0)
+#   H: joint piece (67.85, 0.1), (67.85, 0), (68, 0), (68.15, -0.15), (68.15, 0.1); free jamb
+#      (67.85, 0.8)-(68.15, 0.9); glass (68, 0.1)-(68, 0.8)
+#   sills y -+0.15 from x 66.8 to 68, x 68 -+ 0.15 from y 0 to 0.9.
+# Before, the narrow members were rectangles on both sides of the joint and nothing stood in that box.
 # Before, F's members were drawn 0.365 deep (47.8175..48.1825, out of its wall), and E's piece, tested
 # against that depth, a rectangle (47.85, -0.1825)-(48, 0.1825), where the body mitres it.
 set -euo pipefail
@@ -59,6 +73,10 @@ wall 40 0 48 0 0.365 2.75
 wall 48 0 48 6 0.24 2.75
 windowstyle M frameWidth=0.15 frameDepth=0 sashWidth=0.05
 cornerwindow 5 6 1.2 0.9 0.9 1.5
+wall 60 0 68 0 0.3 2.75
+wall 68 0 68 6 0.3 2.75
+windowstyle D frameWidth=0.1 frameDepth=0 sashWidth=0.05
+cornerwindow 7 8 1.2 0.9 0.9 1.5
 SCENE
 scene_2d
 "$py" - c/out/s-2d.dxf > check.txt 2>&1 << 'PY' || fail "$(cat check.txt)"
@@ -66,20 +84,23 @@ import sys
 import ezdxf
 
 r = lambda v: round(v, 6) + 0.0
-frames, lines, deep_frames, deep_lines = [], [], [], []
-# the third window's: within its legs (the walls' pieces reach x 40 and y 6)
+frames, lines, deep_frames, deep_lines, narrow_frames, narrow_lines = [], [], [], [], [], []
+# the third and fourth windows': within their legs (the walls' pieces reach x 40 or 60, and y 6)
 near = lambda pts: all(46.7 <= x <= 48.2 and -0.2 <= y <= 0.95 for x, y in pts)
+near_narrow = lambda pts: all(66.7 <= x <= 68.2 and -0.2 <= y <= 0.95 for x, y in pts)
 for e in ezdxf.readfile(sys.argv[1]).modelspace():
     if e.dxftype() == "LWPOLYLINE" and e.closed:
         pts = sorted((r(p[0]), r(p[1])) for p in e.get_points("xy"))
         if near(pts):
             deep_frames.append(pts)
+        elif near_narrow(pts):
+            narrow_frames.append(pts)
         # the frames: within the frame's depth of a baseline (the walls' pieces reach their faces)
         elif all(abs(y) <= 0.05 + 1e-9 for _, y in pts) or any(all(abs(x - b) <= 0.05 + 1e-9 for x, _ in pts) for b in (8, 28)):
             frames.append(pts)
     elif e.dxftype() == "LINE":
         line = sorted([(r(e.dxf.start.x), r(e.dxf.start.y)), (r(e.dxf.end.x), r(e.dxf.end.y))])
-        (deep_lines if near(line) else lines).append(line)
+        (deep_lines if near(line) else narrow_lines if near_narrow(line) else lines).append(line)
 want_frames = [[(6.8, -0.05), (7.4, -0.05), (7.4, 0.05), (6.8, 0.05)],
                [(7.4, 0.05), (7.95, 0.05), (8.05, -0.05), (7.4, -0.05)],
                [(7.95, 0.8), (8.05, 0.8), (8.05, 1.6), (7.95, 1.6)],
@@ -96,12 +117,24 @@ want_frames = sorted(sorted(f) for f in want_frames)
 want_deep_frames = sorted(sorted(f) for f in [
     [(46.8, -0.1825), (46.95, -0.1825), (46.95, 0.1825), (46.8, 0.1825)],
     [(47.85, 0.1825), (47.88, 0.1825), (48.12, -0.1825), (47.85, -0.1825)],
-    [(47.88, 0.0), (48.12, 0.0), (48.12, 0.15), (47.88, 0.15)],
+    [(47.88, 0.15), (47.88, 0.0), (48.0, 0.0), (48.12, -0.1825), (48.12, 0.15)],
     [(47.88, 0.75), (48.12, 0.75), (48.12, 0.9), (47.88, 0.9)]])
+want_narrow_frames = sorted(sorted(f) for f in [
+    [(66.8, -0.15), (66.9, -0.15), (66.9, 0.15), (66.8, 0.15)],
+    [(67.9, 0.15), (68.0, 0.15), (68.0, 0.0), (68.15, -0.15), (67.9, -0.15)],
+    [(67.85, 0.1), (67.85, 0.0), (68.0, 0.0), (68.15, -0.15), (68.15, 0.1)],
+    [(67.85, 0.8), (68.15, 0.8), (68.15, 0.9), (67.85, 0.9)]])
+want_narrow_lines = [[(66.9, 0.0), (67.9, 0.0)], [(68.0, 0.1), (68.0, 0.8)],
+                     [(66.8, -0.15), (68.0, -0.15)], [(66.8, 0.15), (68.0, 0.15)],
+                     [(67.85, 0.0), (67.85, 0.9)], [(68.15, 0.0), (68.15, 0.9)]]
 want_deep_lines = [[(46.95, 0.0), (47.85, 0.0)], [(48.0, 0.15), (48.0, 0.75)],
                    [(46.8, -0.1825), (48.0, -0.1825)], [(46.8, 0.1825), (48.0, 0.1825)],
                    [(47.88, 0.0), (47.88, 0.9)], [(48.12, 0.0), (48.12, 0.9)]]
 problems = []
+if sorted(narrow_frames) != want_narrow_frames:
+    problems.append("narrow frames: %s, not %s" % (sorted(narrow_frames), want_narrow_frames))
+if sorted(narrow_lines) != sorted(want_narrow_lines):
+    problems.append("narrow frames: glass and sill lines %s, not %s" % (sorted(narrow_lines), sorted(want_narrow_lines)))
 if sorted(deep_frames) != want_deep_frames:
     problems.append("walls 0.365 / 0.24: frames %s, not %s" % (sorted(deep_frames), want_deep_frames))
 if sorted(deep_lines) != sorted(want_deep_lines):
@@ -113,4 +146,4 @@ if sorted(lines) != sorted(want_lines):
 print("\n".join(problems))
 sys.exit(1 if problems else 0)
 PY
-echo "a low corner window's frame fills both legs, as it fills its body; a short first leg does not narrow the second's frame; each leg's frame is as deep as its own wall's and mitred only where it reaches the mitre"
+echo "a low corner window's frame fills both legs, as it fills its body; a short first leg does not narrow the second's frame; each leg's frame is as deep as its own wall's, mitred only where it reaches the mitre, and a narrow one closes the outer corner behind the joint"

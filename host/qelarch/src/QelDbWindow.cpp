@@ -149,7 +149,7 @@ Volumod::Body halfPlaneCutter(const KvGePoint2d& a, const KvGePoint2d& b, const 
 // the width of its frame member at the joint along the leg (half the leg where the frame fills
 // it) and whether that member is mitred.
 struct CornerLeg {
-    Volumod::Body frame, rest;
+    Volumod::Body frame, rest, inside;
     double member = 0.0;
     bool mitred = false;
 };
@@ -159,8 +159,12 @@ struct CornerLeg {
 // the one where their outer faces cross), the member runs on past the joint to that line and is
 // cut there, so that the two frames close the corner with no overlap and no gap. Where it is
 // narrower, the line would run through the leg's sash and glass: the member then ends square at
-// the joint, as any jamb. Sash and glass are never cut by that line. `legs` are laid out from the
-// joint `joint` along their directions `u` (unit, in plan) with their depths.
+// the joint, as any jamb, and only behind the joint does it run on up to the line. Either way each
+// leg's frame fills its half of the outer corner, the box between the joint and the two frames'
+// outer faces, so that the corner is closed by frame the whole window high. Each leg's piece there
+// is so one outline in plan, drawn by the same rule; a post of its own would be a third piece the
+// plan would have to draw over both legs' ends. Sash and glass are never cut by that line. `legs`
+// are laid out from the joint `joint` along their directions `u` (unit, in plan) with their depths.
 Korv::ErrorStatus mitreLegs(CornerLeg (&legs)[2], const KvGePoint2d& joint, const KvGeVector2d (&u)[2],
                             const double (&depth)[2], double height) {
     // Each leg's normal towards the other leg; the faces' corners solve n0.(p - j) = o0, n1.(p - j) = o1.
@@ -185,14 +189,28 @@ Korv::ErrorStatus mitreLegs(CornerLeg (&legs)[2], const KvGePoint2d& joint, cons
     }
     try {
         for (int i = 0; i < 2; ++i) {
-            if (!legs[i].mitred) continue;
-            // The frame past the joint, the leg's whole depth and height, as far as the far corner.
-            const double past = depth[0] + depth[1];
-            const KvGeVector2d a = -u[i] * past, c = n[i] * (depth[i] / 2.0);
-            std::vector<KvGePoint2d> box{joint - c, joint + a - c, joint + a + c, joint + c};
-            if (a.x * c.y - a.y * c.x < 0.0) std::reverse(box.begin(), box.end());
-            unite(legs[i].frame, qelarch::prism(box, 0.0, height));
-            legs[i].frame -= halfPlaneCutter(inner, outer, joint + u[1 - i] * reach, reach, -1.0, height + 2.0);
+            if (legs[i].frame.isNull() || !(legs[i].member > 0.0)) continue;
+            if (legs[i].mitred) {
+                // The frame past the joint, the leg's whole depth and height, as far as the far
+                // corner, cut on the line with the member.
+                const double past = depth[0] + depth[1];
+                const KvGeVector2d a = -u[i] * past, c = n[i] * (depth[i] / 2.0);
+                std::vector<KvGePoint2d> box{joint - c, joint + a - c, joint + a + c, joint + c};
+                if (a.x * c.y - a.y * c.x < 0.0) std::reverse(box.begin(), box.end());
+                unite(legs[i].frame, qelarch::prism(box, 0.0, height));
+                legs[i].frame -= halfPlaneCutter(inner, outer, joint + u[1 - i] * reach, reach, -1.0, height + 2.0);
+            } else {
+                // A narrower member keeps its square end and gains behind the joint what the run
+                // on would keep there: the triangle from the joint to its outer face and along
+                // that face to the outer corner (the line runs through the joint, both legs being
+                // centred on it). Its corners are taken as they are rather than cut out of a larger
+                // prism, which beside a mitred leg gave a body the later unions refused.
+                const KvGePoint2d face = joint - n[i] * (depth[i] / 2.0);
+                std::vector<KvGePoint2d> half{joint, face, outer};
+                const KvGeVector2d e1 = face - joint, e2 = outer - joint;
+                if (e1.x * e2.y - e1.y * e2.x < 0.0) std::reverse(half.begin(), half.end());
+                flushBoolean(legs[i].frame, qelarch::prism(half, 0.0, height), Volumod::kBoolOperUnite);
+            }
         }
     } catch (...) {
         return Korv::eModelerFailed;
@@ -318,7 +336,8 @@ Korv::ErrorStatus QelDbWindow::withConnectedLeg(const QelOpeningFrame& frame, do
                                planDirection(getEcs().inverse() * d2)};
     if (u[1].length() == 0.0) return Korv::eOk;
     // Each leg's frame is built whether or not it is shown: it bounds the other leg's sash and glass.
-    const QelWindowParts frameOnly{true, false, false}, inside{false, parts.sash, parts.glass};
+    const QelWindowParts frameOnly{true, false, false}, inside{false, parts.sash, parts.glass},
+        sashAndGlass{false, true, true};
     const double lengths[2] = {w, length}, depths[2] = {depth1, depth2};
     CornerLeg legs[2];
     for (int i = 0; i < 2; ++i) {
@@ -327,6 +346,11 @@ Korv::ErrorStatus QelDbWindow::withConnectedLeg(const QelOpeningFrame& frame, do
             return es;
         if (Korv::ErrorStatus es = framedBody(lengths[i], h, frame, depths[i], inside, legs[i].rest); es != Korv::eOk)
             return es;
+        // The first leg's sash and glass, shown or not, bound the second's.
+        if (i == 0)
+            if (Korv::ErrorStatus es = framedBody(lengths[i], h, frame, depths[i], sashAndGlass, legs[i].inside);
+                es != Korv::eOk)
+                return es;
         // A frame that fills a leg is a block, which reaches the joint as the frame does.
         legs[i].member =
             qelarch::frameFillsOpening(lengths[i], h, frame.frameWidth) ? lengths[i] / 2.0 : frame.frameWidth;
@@ -341,13 +365,18 @@ Korv::ErrorStatus QelDbWindow::withConnectedLeg(const QelOpeningFrame& frame, do
     try {
         // Each leg's sash and glass end at its own frame, and a square-ended leg's also where the
         // other leg's frame stands across them: with the frames shown their union takes that part
-        // in, without them it is cut away.
+        // in, without them it is cut away. Where the frame is so narrow that the two sashes reach
+        // across each other in the inner corner, the second leg's stops at the first's, as one
+        // stile butts against the other (only where they overlap: faces that merely touch are left).
         body.init(true);
         if (parts.frame)
             for (const CornerLeg& leg : legs) flushBoolean(body, leg.frame, Volumod::kBoolOperUnite);
         for (int i = 0; i < 2; ++i) {
             if (!parts.frame && !legs[i].mitred)
                 flushBoolean(legs[i].rest, legs[1 - i].frame, Volumod::kBoolOperSubtract);
+            if (i == 1 && !legs[i].rest.isNull() && !legs[0].inside.isNull() &&
+                legs[i].rest.interfere(legs[0].inside) == 2)
+                flushBoolean(legs[i].rest, legs[0].inside, Volumod::kBoolOperSubtract);
             flushBoolean(body, legs[i].rest, Volumod::kBoolOperUnite);
         }
         if (body.isNull()) body.init(true);

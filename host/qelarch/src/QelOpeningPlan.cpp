@@ -184,11 +184,16 @@ struct PlanLeg {
     OpeningAcross a;
 };
 
-// The corners, in leg `m`'s own coordinates, of its frame at the joint: from the frame's width off
-// the joint up to the mitre where each of its frame's edges meets the other leg's edge on the same
-// side of the corner, so that the two legs' frames meet there without overlapping. False where the
-// legs run in one line, or the mitre lies beyond the frame's width.
-bool mitredJointFrame(const PlanLeg& m, const PlanLeg& other, double z, KvArray<KvGePoint3d>& corners) {
+// The corners, in leg `m`'s own coordinates, of its frame at the joint, one closed outline. The
+// mitre is the line through the points where each of its frame's edges meets the other leg's edge
+// on the same side of the corner. Where both points lie within the frame's width of the joint, the
+// piece runs from the frame's width off the joint up to the mitre, so that the two legs' frames
+// meet there without overlapping. Where they lie beyond it (a frame deeper than twice its width at
+// a square corner), the line would run through the leg's glass: the member ends square at the
+// joint, and only behind the joint does it run on to the mitre, over its half of the outer corner
+// between the joint and the two frames' outer edges. Either way the two legs' pieces close the
+// corner, as their bodies do. False where the legs run in one line or the leg has no frame.
+bool jointFrameOutline(const PlanLeg& m, const PlanLeg& other, double z, KvArray<KvGePoint3d>& corners) {
     const KvGePoint3d joint = m.ecs * KvGePoint3d(m.jointX, 0.0, 0.0),
                       otherJoint = other.ecs * KvGePoint3d(other.jointX, 0.0, 0.0);
     const KvGeVector3d out1 = m.ecs * KvGeVector3d::kXAxis * m.direction,
@@ -211,19 +216,31 @@ bool mitredJointFrame(const PlanLeg& m, const PlanLeg& other, double z, KvArray<
     };
     const double sIn = alongAtMitre(in1, in2), sOut = alongAtMitre(out1Edge, out2Edge);
     const double fw = m.a.frameWidth;
-    if (!(fw > 0.0) || sIn > fw + 1e-12 || sOut > fw + 1e-12) return false;
+    if (!(fw > 0.0)) return false;
     auto local = [&](double s, double e) { return KvGePoint3d(m.jointX + m.direction * s, e, z); };
-    // Where the inner edges meet at the frame's width, the piece is a triangle.
-    for (const KvGePoint3d& p : {local(fw, in1), local(sIn, in1), local(sOut, out1Edge), local(fw, out1Edge)})
+    auto add = [&](const KvGePoint3d& p) {
         if (corners.length() == 0 || corners[corners.length() - 1].distanceTo(p) > 1e-9) corners.append(p);
+    };
+    if (sIn <= fw + 1e-12 && sOut <= fw + 1e-12) {
+        // Where the inner edges meet at the frame's width, the piece is a triangle.
+        for (const KvGePoint3d& p : {local(fw, in1), local(sIn, in1), local(sOut, out1Edge), local(fw, out1Edge)})
+            add(p);
+        return true;
+    }
+    // The mitre crosses the joint's line between the edges where the outer corner lies behind it.
+    if (!(sOut < 0.0) || !(sIn > 0.0)) return false;
+    const double eJoint = in1 + (out1Edge - in1) * sIn / (sIn - sOut);
+    for (const KvGePoint3d& p :
+         {local(fw, in1), local(0.0, in1), local(0.0, eJoint), local(sOut, out1Edge), local(fw, out1Edge)})
+        add(p);
     return true;
 }
 
-// A leg's frames: at its free end as at any jamb, at the joint mitred against the other leg's
-// (both jambs as at any window where the mitre cannot be found).
+// A leg's frames: at its free end as at any jamb, at the joint the piece that closes the corner
+// with the other leg's (both jambs as at any window where there is no corner to close).
 void streamLegFrames(QelStreamKorv& stream, const PlanLeg& m, const PlanLeg& other, double z) {
     KvArray<KvGePoint3d> corners;
-    if (!mitredJointFrame(m, other, z, corners)) {
+    if (!jointFrameOutline(m, other, z, corners)) {
         streamJambFrames(stream, m.a, m.width, z);
         return;
     }
@@ -238,7 +255,7 @@ void streamLegFrames(QelStreamKorv& stream, const PlanLeg& m, const PlanLeg& oth
 // own wall, from the joint along the connected wall for the leg's length, across that wall's faces
 // (a curved connected wall takes no corner window). The connected leg, when there is one (`leg`
 // filled, in the connected wall's coordinates from the joint). Its frame is the style's
-// `frameWidth` at its two members, the mitred one at the joint and the free jamb, decided on the
+// `frameWidth` at its two members, the one closing the corner at the joint and the free jamb, decided on the
 // leg's own length as the window's body decides it on the window's width: at most half the leg,
 // and the whole leg, no glass, where the frame leaves no hole in a body of the leg's length and
 // the window's height (a low window's frame fills both legs alike). Its depth is the style's, or

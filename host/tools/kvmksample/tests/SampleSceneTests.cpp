@@ -1570,32 +1570,56 @@ TEST(SampleHouse, ASplayedOrRebatedCornerWindowTakesItsStepAtEachLegsFreeJambOnl
 // The box where the two walls cross, d2 along the first wall by d1 across it and the window's
 // height, is filled whole by the frames: 0.3 x 0.3 x 0.4 = 0.036, 0.24 x 0.365 x 0.4 = 0.03504,
 // 0.1 x 0.1 x 1.5 = 0.015.
-// Narrow: each leg is its straight body, its member square at the joint; the two frames overlap
-// where they cross, in s 0..d2/2 along A by 0..d1/2 along B: whole at the sill and head members
-// (2 fw high) and fw x fw between, 2 fw d1 d2 / 4 + (h - 2 fw) fw^2. A leg's sash and glass end
-// where the other leg's member stands across them.
+// Narrow: each leg is its straight body, its member square at the joint, and behind the joint it
+// fills its half of the outer corner (the box d2/2 along A behind the joint by d1/2 across A on the
+// side away from B, cut on its diagonal, the mitre): a triangle d1 d2 / 8 x h, two of them the whole
+// box, so the corner is closed by frame. The two frames overlap where they cross, in s 0..d2/2
+// along A by 0..d1/2 along B: whole at the sill and head members (2 fw high) and fw x fw between,
+// 2 fw d1 d2 / 4 + (h - 2 fw) fw^2. A leg's sash and glass end where the other leg's member stands
+// across them.
 // - slim, 1.5 high, frame 0.04 deep 0.10, sash 0.05: frames (1.5 L - (L - 0.08) 1.42) 0.1 =
-//   0.02096 + 0.01856, less 0.08 x 0.0025 + 1.42 x 0.0016 = 0.002472: 0.037048; sashes ((L - 0.08)
-//   1.42 - (L - 0.18) 1.32) 0.05 = 0.0122 + 0.0107, each less its jamb where the other's member
-//   stands (s 0.04..0.05 by 0.025 of the sash's half depth by 1.42): 0.0229 - 2 x 0.000355 =
-//   0.02219; glass (L - 0.18) 1.32 x 0.01 = 0.013464 + 0.009504 = 0.022968, clear of the members.
-//   In the corner's box the frames hold 2 (fw d h + (d/2 - fw) d 2 fw) - 0.002472 = 2 x 0.00608 -
-//   0.002472 = 0.009688; the corner outside both members is open, as in the plan.
+//   0.02096 + 0.01856, less 0.08 x 0.0025 + 1.42 x 0.0016 = 0.002472, plus the outer corner 0.05 x
+//   0.05 x 1.5 = 0.00375: 0.040798; sashes ((L - 0.08) 1.42 - (L - 0.18) 1.32) 0.05 = 0.0122 +
+//   0.0107, each less its jamb where the other's member stands (s 0.04..0.05 by 0.025 of the sash's
+//   half depth by 1.42): 0.0229 - 2 x 0.000355 = 0.02219; glass (L - 0.18) 1.32 x 0.01 = 0.013464 +
+//   0.009504 = 0.022968, clear of the members. In the corner's box the frames hold 2 (fw d h +
+//   (d/2 - fw) d 2 fw) - 0.002472 + 0.00375 = 2 x 0.00608 - 0.002472 + 0.00375 = 0.013438.
 // - deep, 1.5 high, frame 0.10 as deep as the wall, sash 0.05 (half the depth), glass a tenth:
 //   walls 0.30 / 0.30: frames (1.5 L - (L - 0.2) 1.3) 0.3 = 0.15 + 0.132, less 0.2 x 0.09 / 4 +
-//   1.3 x 0.01 = 0.0175: 0.2645; sashes ((L - 0.2) 1.3 - (L - 0.3) 1.2) 0.15 = 0.033 + 0.0285,
-//   each less s 0.10..0.15 by the 0.075 of its half depth inside the other's member by 1.3
-//   (0.004875): 0.05175; glass (L - 0.3) 1.2 x 0.03 = 0.0324 + 0.0216 = 0.054 (it starts at 0.15,
-//   where the other's member ends). Corner box: 2 (0.1 x 0.3 x 1.5 + 0.05 x 0.3 x 0.2) - 0.0175 =
-//   0.0785.
+//   1.3 x 0.01 = 0.0175, plus the outer corner 0.15 x 0.15 x 1.5 = 0.03375: 0.29825; sashes
+//   ((L - 0.2) 1.3 - (L - 0.3) 1.2) 0.15 = 0.033 + 0.0285, each less s 0.10..0.15 by the 0.075 of
+//   its half depth inside the other's member by 1.3 (0.004875): 0.05175; glass (L - 0.3) 1.2 x 0.03
+//   = 0.0324 + 0.0216 = 0.054 (it starts at 0.15, where the other's member ends). Corner box: 2 (0.1
+//   x 0.3 x 1.5 + 0.05 x 0.3 x 0.2) - 0.0175 + 0.03375 = 0.11225.
 //   walls 0.365 / 0.24: frames 0.5 x 0.365 + 0.44 x 0.24 = 0.1825 + 0.1056, less 0.2 x 0.365 x
-//   0.24 / 4 + 0.013 = 0.01738: 0.27072; sashes 0.22 x 0.1825 + 0.19 x 0.12 = 0.04015 + 0.0228,
-//   A's less s 0.10..0.12 by 0.09125 by 1.3 = 0.0023725, B's less its jamb t 0.10..0.15 by 0.06 by
-//   1.3 and its sill and head members t 0.15..0.1825 by 0.06 by 0.1 inside A's member, 0.0039 +
-//   0.000195: 0.0564825; glass 0.9 x 1.2 x 0.0365 + 0.6 x 1.2 x 0.024 = 0.03942 + 0.01728, B's
-//   less t 0.15..0.1825 by the 0.012 of its half depth inside A's member by 1.2 = 0.000468:
-//   0.056232. Corner box: A 0.1 x 0.365 x 1.5 + 0.02 x 0.365 x 0.2 = 0.05621, B 0.1 x 0.24 x 1.5 +
-//   0.0825 x 0.24 x 0.2 = 0.03996, less 0.01738: 0.07879.
+//   0.24 / 4 + 0.013 = 0.01738, plus the outer corner 0.1825 x 0.12 x 1.5 = 0.03285: 0.30357; sashes
+//   0.22 x 0.1825 + 0.19 x 0.12 = 0.04015 + 0.0228, A's less s 0.10..0.12 by 0.09125 by 1.3 =
+//   0.0023725, B's less its jamb t 0.10..0.15 by 0.06 by 1.3 and its sill and head members t
+//   0.15..0.1825 by 0.06 by 0.1 inside A's member, 0.0039 + 0.000195: 0.0564825; glass 0.9 x 1.2 x
+//   0.0365 + 0.6 x 1.2 x 0.024 = 0.03942 + 0.01728, B's less t 0.15..0.1825 by the 0.012 of its half
+//   depth inside A's member by 1.2 = 0.000468: 0.056232. Corner box: A 0.1 x 0.365 x 1.5 + 0.02 x
+//   0.365 x 0.2 = 0.05621, B 0.1 x 0.24 x 1.5 + 0.0825 x 0.24 x 0.2 = 0.03996, less 0.01738, plus
+//   0.03285: 0.11164.
+// - thin, 1.5 high, frame 0.06 as deep as the wall, sash 0.05: the two sashes (half the depth)
+//   reach past each other's 0.06 member, B's stops at A's.
+//   walls 0.30 / 0.30: frames (1.5 L - (L - 0.12) 1.38) 0.3 = 0.09288 + 0.08208, less 0.12 x
+//   0.0225 + 1.38 x 0.0036 = 0.007668, plus 0.03375: 0.201042; sashes ((L - 0.12) 1.38 - (L -
+//   0.22) 1.28) 0.15 = 0.0354 + 0.0309, each less its jamb s 0.06..0.11 and its sill and head
+//   members s 0.11..0.15 inside the other's member 0.06 deep: 0.05 x 0.06 x 1.38 + 0.04 x 0.06 x 0.1
+//   = 0.00438, and B's less A's jamb where they cross, 0.06..0.075 each way by 1.38 = 0.0003105:
+//   0.0572295; glass (L - 0.22) 1.28 x 0.03 = 0.037632 + 0.026112, each less s 0.11..0.15 by 0.015
+//   by 1.28 = 0.000768 inside the other's member: 0.062208. Corner box 0.3 x 0.3 x 1.5 = 0.135 less
+//   what is open between the members 1.38 high: in the inner quarter 0.0225 - (0.009 + 0.009 -
+//   0.0036), in each of the two side quarters 0.09 x 0.15: 0.048438 in all: 0.086562.
+//   walls 0.365 / 0.24: frames 0.3096 x 0.365 + 0.2736 x 0.24 = 0.113004 + 0.065664, less 0.12 x
+//   0.12 x 0.1825 + 1.38 x 0.0036 = 0.007596, plus 0.03285: 0.203922; sashes 0.236 x 0.1825 + 0.206
+//   x 0.12 = 0.04307 + 0.02472, A's less s 0.06..0.11 by 0.06 by 1.38 + s 0.11..0.12 by 0.06 by 0.1
+//   = 0.0042, B's less t 0.06..0.11 by 0.06 by 1.38 + t 0.11..0.1825 by 0.06 by 0.1 = 0.004575
+//   (B's sash, 0.06 off its middle, ends where A's reaches: they do not cross): 0.059015; glass 1.2544
+//   x 0.0365 + 0.8704 x 0.024 = 0.0457856 + 0.0208896, A's less s 0.11..0.12 by 0.01825 by 1.28 =
+//   0.0002336, B's less t 0.11..0.1825 by 0.012 by 1.28 = 0.0011136: 0.065328. Corner box 0.24 x
+//   0.365 x 1.5 = 0.1314 less 1.38 x (0.0219 - 0.01455 + 0.0219 - 0.01095 + 0.0219 - 0.0072) =
+//   0.04554: 0.08586.
 // Each leg decides on its own:
 // - mid, 1.5 high, frame 0.15 as deep as the wall, sash 0.05:
 //   walls 0.30 / 0.30: the member reaches the mitre exactly (0.15 = 0.3 / 2), so both legs are
@@ -1604,16 +1628,19 @@ TEST(SampleHouse, ASplayedOrRebatedCornerWindowTakesItsStepAtEachLegsFreeJambOnl
 //   0.0429; the corner's box whole, 0.135.
 //   walls 0.365 / 0.24: A's member reaches its mitre (0.24 / 2 = 0.12 <= 0.15), B's does not (0.1825):
 //   A mitred on s = k t, k = 0.24 / 0.365 = 48 / 73 (s along A, t along B from the joint), its
-//   volume straight, 0.72 x 0.365 = 0.2628; B square, 0.63 x 0.24 = 0.1512; they overlap where B's
-//   member (s -0.12..0.12) lies past the mitre: over t 0..0.15 (B's jamb, 1.5 high) 0.12 x 0.15 -
-//   k 0.15^2 / 2, over t 0.15..0.1825 (B's sill and head, 0.3) 0.12 x 0.0325 - k (0.1825^2 -
-//   0.15^2) / 2: 0.02817 - 0.0184959375 k = 0.0160082877; frames 0.3979917123. Sashes and glass
-//   straight: B's start at t 0.15 and 0.2, where A's member is past s 0.0986, beyond their half
-//   depths 0.06 and 0.012: sashes 0.2 x 0.1825 + 0.17 x 0.12 = 0.0569, glass 0.8 x 1.1 x 0.0365 +
-//   0.5 x 1.1 x 0.024 = 0.04532. Corner box: A half of it (the mitre is its diagonal), 0.24 x 0.365
-//   x 1.5 / 2 = 0.0657, B 0.24 x 0.15 x 1.5 + 0.24 x 0.0325 x 0.3 = 0.05634, less the overlap:
-//   0.1060317123.
-// Before, the mitre ran through a narrow leg's sash and glass (and left a gap in the inner corner).
+//   volume straight, 0.72 x 0.365 = 0.2628; B square, 0.63 x 0.24 = 0.1512, plus its half of the
+//   outer corner 0.1825 x 0.12 x 1.5 / 2 = 0.016425; they overlap where B's member (s -0.12..0.12)
+//   lies past the mitre: over t 0..0.15 (B's jamb, 1.5 high) 0.12 x 0.15 - k 0.15^2 / 2, over t
+//   0.15..0.1825 (B's sill and head, 0.3) 0.12 x 0.0325 - k (0.1825^2 - 0.15^2) / 2: 0.02817 -
+//   0.0184959375 k = 0.0160082877; frames 0.4144167123. Sashes and glass straight: B's start at t
+//   0.15 and 0.2, where A's member is past s 0.0986, beyond their half depths 0.06 and 0.012: sashes
+//   0.2 x 0.1825 + 0.17 x 0.12 = 0.0569, glass 0.8 x 1.1 x 0.0365 + 0.5 x 1.1 x 0.024 = 0.04532.
+//   Corner box: A half of it (the mitre is its diagonal), 0.24 x 0.365 x 1.5 / 2 = 0.0657, B 0.24 x
+//   0.15 x 1.5 + 0.24 x 0.0325 x 0.3 + 0.016425 = 0.072765, less the overlap: 0.1224567123.
+// In every row and kind the outer corner is frame, whole: d1/2 x d2/2 x h (0.15 x 0.15 x 1.5 =
+// 0.03375 in 0.30 walls, 0.1825 x 0.12 x 1.5 = 0.03285 in 0.365 / 0.24, the low kind 0.4 high).
+// Before, the mitre ran through a narrow leg's sash and glass (and left a gap in the inner corner);
+// then the narrow legs ended square on both sides of the joint and left the outer corner open.
 // In every kind no sash or glass lies inside the frame, and the glass lies inside its leg's
 // opening, fw to L - fw from the joint and fw above the sill to fw below the head. The corner
 // turned 30 degrees off the axes (A leaving (-50, 20) at 30 degrees, B arriving there from 120)
@@ -1628,31 +1655,32 @@ TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
         double t1, t2;         // the walls' thicknesses
         double jx, jy;         // the joint
         double ax, ay, bx, by; // each leg's direction from it
-        Figures low, deep, mid;
+        Figures low, deep, mid, thin;
     };
     const Figures low30{0.252, 0, 0, 0.036}, low365{0.2616, 0, 0, 0.03504};
-    const Figures deep30{0.2645, 0.05175, 0.054, 0.0785}, deep365{0.27072, 0.0564825, 0.056232, 0.07879};
-    const Figures mid30{0.405, 0.0555, 0.0429, 0.135}, mid365{0.3979917123, 0.0569, 0.04532, 0.1060317123};
+    const Figures deep30{0.29825, 0.05175, 0.054, 0.11225}, deep365{0.30357, 0.0564825, 0.056232, 0.11164};
+    const Figures mid30{0.405, 0.0555, 0.0429, 0.135}, mid365{0.4144167123, 0.0569, 0.04532, 0.1224567123};
+    const Figures thin30{0.201042, 0.0572295, 0.062208, 0.086562}, thin365{0.203922, 0.059015, 0.065328, 0.08586};
     const Row rows[] = {
         {"SE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, 30, 20, -1, 0, 0, 1, low30, deep30,
-         mid30},
+         mid30, thin30},
         {"SW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", 0.3, 0.3, 30, 20, 1, 0, 0, 1, low30, deep30,
-         mid30},
+         mid30, thin30},
         {"NE", "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, 30, 20, -1, 0, 0, -1, low30, deep30,
-         mid30},
+         mid30, thin30},
         {"NW", "wall 38 20 30 20 0.3 2.75\nwall 30 20 30 14 0.3 2.75\n", 0.3, 0.3, 30, 20, 1, 0, 0, -1, low30, deep30,
-         mid30},
+         mid30, thin30},
         {"from the joint", "wall 30 20 38 20 0.3 2.75\nwall 30 26 30 20 0.3 2.75\n", 0.3, 0.3, 30, 20, 1, 0, 0, 1,
-         low30, deep30, mid30},
+         low30, deep30, mid30, thin30},
         {"SE 0.365 / 0.24", "wall 22 20 30 20 0.365 2.75\nwall 30 20 30 26 0.24 2.75\n", 0.365, 0.24, 30, 20, -1, 0, 0,
-         1, low365, deep365, mid365},
+         1, low365, deep365, mid365, thin365},
         {"NW 0.365 / 0.24", "wall 38 20 30 20 0.365 2.75\nwall 30 20 30 14 0.24 2.75\n", 0.365, 0.24, 30, 20, 1, 0, 0,
-         -1, low365, deep365, mid365},
+         -1, low365, deep365, mid365, thin365},
         {"turned 30 degrees",
          "wall -50 20 -43.071796769724491 24 0.3 2.75\nwall -53 25.196152422706632 -50 20 0.3 2.75\n", 0.3, 0.3, -50,
-         20, std::sqrt(0.75), 0.5, -0.5, std::sqrt(0.75), low30, deep30, mid30},
+         20, std::sqrt(0.75), 0.5, -0.5, std::sqrt(0.75), low30, deep30, mid30, thin30},
     };
-    enum Which { kLow, kTall, kSlim, kDeep, kMid };
+    enum Which { kLow, kTall, kSlim, kDeep, kMid, kThin };
     struct Kind {
         const char* what;
         std::string style, line;
@@ -1669,8 +1697,10 @@ TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
          kDeep, 1.5, 0.1},
         {"mid", "windowstyle Mid frameWidth=0.15 frameDepth=0 sashWidth=0.05\n", "cornerwindow 1 2 1.2 0.9 0.9 1.5\n",
          kMid, 1.5, 0.15},
+        {"thin", "windowstyle Thin frameWidth=0.06 frameDepth=0 sashWidth=0.05\n", "cornerwindow 1 2 1.2 0.9 0.9 1.5\n",
+         kThin, 1.5, 0.06},
     };
-    const Figures tall{0.05832, 0.0221, 0.021248, 0.015}, slim{0.037048, 0.02219, 0.022968, 0.009688};
+    const Figures tall{0.05832, 0.0221, 0.021248, 0.015}, slim{0.040798, 0.02219, 0.022968, 0.013438};
     auto volume = [](const Volumod::Body& b) { return b.isNull() ? 0.0 : b.volume(); };
     for (const Row& row : rows)
         for (const Kind& kind : kinds) {
@@ -1679,7 +1709,8 @@ TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
                                   : kind.which == kTall ? tall
                                   : kind.which == kSlim ? slim
                                   : kind.which == kDeep ? row.deep
-                                                        : row.mid;
+                                  : kind.which == kMid  ? row.mid
+                                                        : row.thin;
             KvDbDatabase db(true, true);
             kvsample::SceneResult r;
             ASSERT_EQ(kvsample::buildScene(&db, "units metres\n" + row.walls + kind.style + kind.line, r), Korv::eOk)
@@ -1720,6 +1751,23 @@ TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
                 Volumod::Body corner = placed(row.ax, row.ay, -d2 / 2.0, d2 / 2.0, -d1 / 2.0, d1 / 2.0, 0.0, 3.0);
                 corner *= parts[0];
                 EXPECT_NEAR(volume(corner), want.corner, 1e-9);
+                // The outer corner, behind the joint along A and on the side away from B across it,
+                // is frame, whole and the window high: d1/2 x d2/2 x h, no gap.
+                whole.transform(toWorld);
+                const double outerC = (-row.ay * row.bx + row.ax * row.by) > 0.0 ? -d1 / 2.0 : d1 / 2.0;
+                // The box's faces lie on the frames' ends and faces, snapped together as the body's
+                // own parts are. Turned off the axes, its edge at the joint lies a rounding off the
+                // mitre there, which the modeler's intersection refuses: that corner has the
+                // figures of the rows on the axes.
+                Volumod::BoolOptions flush;
+                flush.snapNearlyCoincidentFaces = true;
+                if (row.ay == 0.0)
+                    for (const Volumod::Body* b : {&whole, &parts[0]}) {
+                        Volumod::Body outer = *b, box = placed(row.ax, row.ay, -d2 / 2.0, 0.0, std::min(0.0, outerC),
+                                                               std::max(0.0, outerC), 0.0, 3.0);
+                        outer = outer.boolOper(box, Volumod::kBoolOperIntersect, flush, true);
+                        EXPECT_NEAR(volume(outer), d1 / 2.0 * d2 / 2.0 * kind.height, 1e-9);
+                    }
                 if (parts[2].isNull()) continue;
                 const double z0 = (window->getEcs() * KvGePoint3d::kOrigin).z + kind.fw,
                              z1 = z0 + kind.height - 2.0 * kind.fw;
