@@ -657,8 +657,7 @@ double spaceUnderRoofs(const JnDbQntRoomCalculationManager::JnRoomContext& c,
     for (const Volumod::Body* roof : roofs) highest = std::max(highest, roof->interval().upper().z);
     const double reach = highest - c.baseElevation + 1.0;
     Volumod::Body prism;
-    if (qntroom::extrudeRoomRing(*ring, KvGeVector3d::kZAxis, reach, prism) != Korv::eOk || prism.isNull())
-        return 0.0;
+    if (qntroom::extrudeRoomRing(*ring, KvGeVector3d::kZAxis, reach, prism) != Korv::eOk || prism.isNull()) return 0.0;
     prism.transform(Volumod::Transf3d(c.roomMatrix));
     // Far from the origin the modeler's tolerances hold only after a move home; volumes and
     // heights measured from the floor do not change with it.
