@@ -659,12 +659,14 @@ double spaceUnderRoofs(const JnDbQntRoomCalculationManager::JnRoomContext& c,
     Volumod::Body prism;
     if (qntroom::extrudeRoomRing(*ring, KvGeVector3d::kZAxis, reach, prism) != Korv::eOk || prism.isNull()) return 0.0;
     prism.transform(Volumod::Transf3d(c.roomMatrix));
+    // A floor slab that raises the room's bottom takes its part of the space, as of its height.
+    prism.section(-c.bottomPlane);
     // Far from the origin the modeler's tolerances hold only after a move home; volumes and
     // heights measured from the floor do not change with it.
     const Volumod::Vector3d home = prism.homeShift();
     prism.translate(home);
-    const double floor = c.baseElevation + home.z, top = floor + reach;
-    footprint = prism.volume() / reach;
+    const double floor = c.bottomElevation + home.z, top = c.baseElevation + home.z + reach;
+    footprint = prism.volume() / (top - floor);
     try {
         for (const Volumod::Body* roof : roofs) {
             Volumod::Body cutter = roof->copy();
