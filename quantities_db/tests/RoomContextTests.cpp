@@ -1,7 +1,9 @@
 // The room context: the room's heights and planes, its walls, the slabs, roofs and
 // beams around it, and the hand-over of column segments to walls.
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "RoomCalcTestUtil.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
@@ -206,6 +208,59 @@ TEST_F(RoomContextTest, ARoomWithoutBoundingObjectsHasItsTopFarBelowItsBase) {
     EXPECT_TRUE(context().roofs.IsEmpty()) << "out of height";
     EXPECT_TRUE(context().floorSlabs.IsEmpty()) << "no wall to touch";
     EXPECT_TRUE(context().ceilingSlabs.IsEmpty());
+}
+
+// A room's height and volume as LIST states them. Each case a house of four walls 0.30 thick and
+// 2.50 high on 10 x 8 centre lines, 20 apart; the room 9.70 x 7.70 = 74.69 between the faces.
+//   Under a 30-degree hip roof with its plate 2.50 on the outer faces (10.30 x 8.30): the underside
+//   2.50 + s tan 30, s the distance to the nearest eave line; the room lies 0.30 in from it. The
+//   integral of s over the room is the sum over s of the room's part farther than s from every
+//   eave: 74.69 up to 0.30, then (10.30 - 2s)(8.30 - 2s) up to 4.15: 0.30 x 74.69 + [85.49 s -
+//   18.6 s^2 + 4/3 s^3] from 0.30 to 4.15 = 22.407 + 129.742833 - 24.009 = 128.140833; the volume
+//   74.69 x 2.50 + 0.577350 x 128.140833 = 186.725 + 73.982144 = 260.707144, the height the walls'.
+//   A floor slab 0.00..0.10 inside the walls raises the room under that roof: 2.40, 260.707144 -
+//   74.69 x 0.10 = 253.238144. A ceiling slab 2.30..2.50 inside the walls closes the room under the
+//   same roof: 2.30, 74.69 x 2.30 = 171.787. A roof over the west half only leaves the room open above: 2.50, 186.725,
+//   as without a roof.
+TEST_F(RoomContextTest, ARoomsSpaceReachesUpToTheRoofThatClosesIt) {
+    struct Case {
+        const char* name;
+        double roofEast; // the roof's east eave (0: no roof)
+        bool raised, ceiling;
+        double height, volume;
+    };
+    const Case cases[] = {
+        {"under a hip roof", 10.15, false, false, 2.5, 260.707144},
+        {"on a raised floor under the roof", 10.15, true, false, 2.4, 253.238144},
+        {"a ceiling slab under the roof", 10.15, false, true, 2.3, 171.787},
+        {"a roof over half of it", 5.0, false, false, 2.5, 186.725},
+        {"no roof", 0.0, false, false, 2.5, 186.725},
+    };
+    std::vector<KvDbObjectId> rooms;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const double x = 20.0 * static_cast<double>(i);
+        wall(x, 0, x + 10, 0, 0.3, 0.0, 2.5);
+        wall(x + 10, 0, x + 10, 8, 0.3, 0.0, 2.5);
+        wall(x + 10, 8, x, 8, 0.3, 0.0, 2.5);
+        wall(x, 8, x, 0, 0.3, 0.0, 2.5);
+        if (cases[i].roofEast > 0.0) hipRoof(x - 0.15, -0.15, x + cases[i].roofEast, 8.15, 2.5);
+        if (cases[i].raised) slab(x + 0.15, 0.15, x + 9.85, 7.85, 0.0, 0.1);
+        if (cases[i].ceiling) slab(x + 0.15, 0.15, x + 9.85, 7.85, 2.3, 0.2);
+        rooms.push_back(addRoom(x + 5, 4));
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        double height = 0.0, volume = 0.0;
+        ASSERT_TRUE(manager().measureRoomSpace(rooms[i], 74.69, height, volume)) << cases[i].name;
+        EXPECT_NEAR(height, cases[i].height, 1e-6) << cases[i].name;
+        EXPECT_NEAR(volume, cases[i].volume, 1e-4) << cases[i].name;
+    }
+    // A room that lists no wall has no height of its own.
+    ZevaDbAreaRoom* room = nullptr;
+    ASSERT_EQ(ZevaDbAreaRoom::open(room, rooms[4], KvDb::kForWrite), Korv::eOk);
+    room->makeMeManual();
+    room->close();
+    double height = 0.0, volume = 0.0;
+    EXPECT_FALSE(manager().measureRoomSpace(rooms[4], 74.69, height, volume));
 }
 
 TEST_F(RoomContextTest, AnUnopenableRoomLeavesTheContextAsItWas) {

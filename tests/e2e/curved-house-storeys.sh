@@ -38,6 +38,10 @@
 #     15.55 - 0.84 = 14.71 (14.710).
 #   Each storey's walls on the sheet: the half round's plies 21.15 + 22.63, the straight walls
 #   2 x 2 x 20.80 + 2 x 15.60 = 114.40, and the free wall: 179.98 and 207.22, 387.20.
+# LIST states each room up to the top of its own walls, 2.60 on both storeys (upstairs the free
+#   wall of 2.75 stands on the same floor but bounds no room, so it does not raise the room): the
+#   volume 56.596401 x 2.60 = 147.150643 -> 147.15, the figure the room's walls (2.60 high in the
+#   workbook) give.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -52,8 +56,8 @@ mapfile -t rows < <(printf '%s\n' "0|Erdgeschoss|R0.01|4,3|1-4|3,-0.18|2,3|yes|"
   "3.0|1. Obergeschoss|R1.01|4,3|6-9|3,-0.18|2,3|yes|" | place 20 30 -15)
 after=$(printf '%s\n' LIST "@select class:ZevaDbAreaRoom" "")
 wholeroad h h.scene "${rows[@]}"
-expect "$(listed_rooms h.txt | sed 's/"STANDARD" //' | awk '{ NF -= 2; print }' | paste -sd';')" \
-  '"R0.01" "Erdgeschoss" 56.60 30.14;"R1.01" "1. Obergeschoss" 56.60 30.14' "the rooms as LIST gives them"
+expect "$(listed_rooms h.txt | sed 's/"STANDARD" //' | paste -sd';')" \
+  '"R0.01" "Erdgeschoss" 56.60 30.14 2.60 147.15;"R1.01" "1. Obergeschoss" 56.60 30.14 2.60 147.15' "the rooms as LIST gives them"
 expect "$(storeyfigures h Erdgeschoss "1. Obergeschoss")" "Erdgeschoss: 56.60 11.31 67.91 203.73 56.60 56.60; \
 1. Obergeschoss: 56.60 11.31 67.91 203.73 56.60 56.60; building: 135.82 22.62 407.46" "the storeys in the forms"
 expect "$(areaxml h)" "Erdgeschoss: R0.01 56.6 = 56.6; 1. Obergeschoss: R1.01 56.6 = 56.6; \

@@ -100,7 +100,7 @@ grep -qxF "  Ausrichtung: $shown" "$WORK/palette.out" || fail "no palette row in
 # on a house off the origin of two storeys and a garage beside it.
 #   Ground floor: outer walls 0.30 on the centre lines (20, 10)-(31, 19), 2.80 high, an inner
 #   wall 0.10 at x = 26. Room 01 at 23,14: x 20.15 to 25.95, y 10.15 to 18.85: 5.80 x 8.70 =
-#   50.46, perimeter 2 (5.80 + 8.70) = 29.00; the walls at its floor end at 2.80: volume 50.46 x
+#   50.46, perimeter 2 (5.80 + 8.70) = 29.00; its own walls end at 2.80: volume 50.46 x
 #   2.80 = 141.29. Room 02 at 29,14: x 26.05 to 30.85: 4.80 x 8.70 = 41.76, perimeter 27.00,
 #   volume 116.93.
 #   Upper floor at 3.00: the same outer walls, 2.60 high, no inner wall. Room 03 at 25,14 made

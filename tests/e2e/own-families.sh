@@ -104,9 +104,15 @@ for kind in "QelDbWall 6" "QelDbOpening 1" "QelDbWindow 2" "QelDbDoor 1" "QelDbS
   [ "$(grep -c "^${kind% *} h:" own-drawing.kvs.out)" = "${kind#* }" ] ||
     fail "LIST does not name ${kind#* } of ${kind% *}: $(grep -c "^${kind% *} h:" own-drawing.kvs.out)"
 done
-# The room's LIST: 59.16, perimeter 2 (6.80 + 8.70) = 31.00, the walls at its floor 2.80 high,
-# volume 59.16 x 2.80 = 165.65.
-[ "$(listed_rooms own-drawing.kvs.out)" = '"01" "STANDARD" "Erdgeschoss" 59.16 31.00 2.80 165.65' ] ||
+# The room's LIST: 59.16, perimeter 2 (6.80 + 8.70) = 31.00, its walls 2.80 high. No slab closes
+# it: the hip roof is its ceiling, its underside 2.80 + s tan 35 above the floor, s the distance
+# to the nearest eave line (the outer faces, 12.30 x 9.30; the room x 0.30..7.10, y 0.30..9.00
+# from their corner). Its volume is 59.16 x 2.80 + tan 35 x the integral of s over the room, that
+# integral the sum over s of the room's part farther than s from every eave: 59.16 for s < 0.30,
+# then (7.10 - s)(9.30 - 2s) up to 4.65: 0.30 x 59.16 + [66.03 s - 11.75 s^2 + 2/3 s^3] from 0.30
+# to 4.65 = 17.748 + 120.004875 - 18.7695 = 118.983375; volume 165.648 + 0.700208 x 118.983375 =
+# 248.961057 -> 248.96.
+[ "$(listed_rooms own-drawing.kvs.out)" = '"01" "STANDARD" "Erdgeschoss" 59.16 31.00 2.80 248.96' ] ||
   fail "own-drawing.kvs made no room of 59.16: $(listed_rooms own-drawing.kvs.out)"
 run own-din277.kvs --xl-save xl
 need xl/DIN277_NGF1.xlsx

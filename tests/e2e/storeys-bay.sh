@@ -50,15 +50,20 @@ place 15 25 40 < "$HERE/storeys-bay.scene" > bay.scene
 mapfile -t rows < <(printf '%s\n' "0|Erdgeschoss|R0.01|2.5,4 8,4|1-5|3,-0.15|2,6|yes|" \
   "2.8|1. Obergeschoss|R1.01|5,1.5 5,5.5|6-10|3,-0.15|2,6|yes|" "5.7|Dachgeschoss|R2.01|2,4 7,4|11-15|3,-0.15|2,6|yes|" |
   place 15 25 40)
-# Each room as LIST gives it: its story, area, perimeter, and the height and volume of its storey's
-# band: up to the slab over it (2.60, 5.50 - 2.80 = 2.70) or, in the attic, up to the top of the
-# walls standing on its floor (2.00): 36.96 x 2.60 = 96.10, 61.398129 x 2.60 = 159.64, 27.16 x
-# 2.70 = 73.33, 46.56 x 2.70 = 125.71, 29.26 x 2.00 = 58.52, 44.66 x 2.00 = 89.32.
+# Each room as LIST gives it: its story, area, perimeter, its height up to the top of its own
+# walls (2.60, 2.70, in the attic 2.00) and its volume: under the slabs 36.96 x 2.60 = 96.10,
+# 61.398129 x 2.60 = 159.64, 27.16 x 2.70 = 73.33, 46.56 x 2.70 = 125.71. The attic's rooms have
+# no ceiling slab: the roof is their ceiling, and their volume reaches up to its underside, 2.00 +
+# d tan 30 above the floor with d from the nearer eave line (the outline's outer face), from 0.30
+# at the rooms' faces y 0.15 and 7.85 to 4.15 at the ridge. Across the rooms that section is
+# 2 (2.00 x 3.85 + tan 30 (4.15^2 - 0.30^2) / 2) = 2 (7.70 + 0.577350 x 8.56625) = 25.291452, so
+# R2.01 3.80 x 25.291452 = 96.107518 -> 96.11 and R2.02 5.80 x 25.291452 = 146.690422 -> 146.69
+# (not the knee walls' 29.26 x 2.00 = 58.52 and 44.66 x 2.00 = 89.32).
 after=$(printf '%s\n' LIST "@select class:ZevaDbAreaRoom" "")
 wholeroad bay bay.scene "${rows[@]}"
 listed='"R0.01" "Erdgeschoss" 36.96 25.00 2.60 96.10;"R0.02" "Erdgeschoss" 61.40 29.70 2.60 159.64;'
 listed+='"R1.01" "1. Obergeschoss" 27.16 25.00 2.70 73.33;"R1.02" "1. Obergeschoss" 46.56 29.00 2.70 125.71;'
-listed+='"R2.01" "Dachgeschoss" 29.26 23.00 2.00 58.52;"R2.02" "Dachgeschoss" 44.66 27.00 2.00 89.32'
+listed+='"R2.01" "Dachgeschoss" 29.26 23.00 2.00 96.11;"R2.02" "Dachgeschoss" 44.66 27.00 2.00 146.69'
 expect "$(listed_rooms bay.txt | sed 's/"STANDARD" //' | paste -sd';')" "$listed" "the bay house's rooms as LIST gives them"
 expect "$(storeyfigures bay Erdgeschoss "1. Obergeschoss" Dachgeschoss)" \
   "Erdgeschoss: 98.36 12.94 111.30 311.63 98.36 98.36; 1. Obergeschoss: 73.72 11.77 85.49 247.92 73.72 73.72; \

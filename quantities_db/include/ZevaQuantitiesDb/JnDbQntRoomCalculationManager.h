@@ -304,6 +304,11 @@ public:
     /// not open (the context then keeps its previous content). Without a room run the
     /// drawing is walked for the room's neighbours of every class.
     [[nodiscard]] virtual Korv::ErrorStatus prepareRoomContext(const QzDbObjectId& room);
+    /// The room's height and volume as its measuring finds the room: from its floor up to its
+    /// top (the highest top of its bounding walls, lowered to a ceiling slab's underside), and
+    /// under roofs without a ceiling slab the volume up to the roofs' underside; `area` is the
+    /// floor the volume stands on. False where the room does not open or has no wall to end it.
+    [[nodiscard]] bool measureRoomSpace(const KvDbObjectId& room, double area, double& height, double& volume);
     /// The objects of class `cls` near the room (replacing `out`); 15 without a class.
     [[nodiscard]] Korv::ErrorStatus collectObjectsAtRoom(KvRxClass* cls, QzArray<QzDbObjectId>& out, int unused,
                                                          bool roofLikeOnly);

@@ -645,3 +645,84 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::selectBoundingSlabs(int kind) {
     list.Copy(kept);
     return Korv::eOk;
 }
+
+namespace {
+
+// The part of the room's prism that stands on its floor under the roofs: the prism reaches
+// above every roof, the roofs are taken out of it, and what is left standing on the floor is
+// the room's space when it no longer reaches the prism's top (the roofs close the room over its
+// whole outline). 0 with `closed` false otherwise.
+double spaceUnderRoofs(const JnDbQntRoomCalculationManager::JnRoomContext& c,
+                       const std::vector<const Volumod::Body*>& roofs, double& footprint, bool& closed) {
+    closed = false;
+    footprint = 0.0;
+    const QelGeRing* ring = c.workingOutline.ringAt(0);
+    if (ring == nullptr || roofs.empty()) return 0.0;
+    double highest = c.baseElevation;
+    for (const Volumod::Body* roof : roofs) highest = std::max(highest, roof->interval().upper().z);
+    const double reach = highest - c.baseElevation + 1.0;
+    Volumod::Body prism;
+    if (qntroom::extrudeRoomRing(*ring, KvGeVector3d::kZAxis, reach, prism) != Korv::eOk || prism.isNull()) return 0.0;
+    prism.transform(Volumod::Transf3d(c.roomMatrix));
+    // A floor slab that raises the room's bottom takes its part of the space, as of its height.
+    prism.section(-c.bottomPlane);
+    // Far from the origin the modeler's tolerances hold only after a move home; volumes and
+    // heights measured from the floor do not change with it.
+    const Volumod::Vector3d home = prism.homeShift();
+    prism.translate(home);
+    const double floor = c.bottomElevation + home.z, top = c.baseElevation + home.z + reach;
+    footprint = prism.volume() / (top - floor);
+    try {
+        for (const Volumod::Body* roof : roofs) {
+            Volumod::Body cutter = roof->copy();
+            cutter.translate(home);
+            prism = prism.boolOper(cutter, Volumod::kBoolOperSubtract);
+        }
+    } catch (const Volumod::ErrorCode&) {
+        return 0.0;
+    }
+    double space = 0.0;
+    bool open = false;
+    for (Volumod::Body* piece : prism.decomposeIntoLumps()) {
+        const std::unique_ptr<Volumod::Body> lump(piece);
+        const Volumod::Interval3d box = lump->interval();
+        if (std::fabs(box.lower().z - floor) > 1e-4) continue;
+        if (box.upper().z > top - 1e-4) open = true;
+        space += lump->volume();
+    }
+    closed = !open && space > 0.0;
+    return closed ? space : 0.0;
+}
+
+} // namespace
+
+bool JnDbQntRoomCalculationManager::measureRoomSpace(const KvDbObjectId& roomId, double area, double& height,
+                                                     double& volume) {
+    const QzDbObjectId room(roomId, KvDbHandle(), QzArray<KvDbHandle>());
+    clearBodyMapUnlessCached();
+    if (prepareRoomContext(room) != Korv::eOk) return false;
+    const JnRoomContext& c = mContext;
+    const double h = c.topElevation - c.bottomElevation;
+    // A room without a wall keeps the start value far below its floor: it has no height.
+    if (!(c.highestWallTop > -kNoWallTop + 1.0) || !(h > kRoomTol)) {
+        clearBodyMapUnlessCached();
+        return false;
+    }
+    height = h;
+    volume = area * h;
+    // The roofs (and roof slabs) are the room's ceiling where no ceiling slab closes it first.
+    if (c.ceilingSlabs.GetSize() == 0) {
+        std::vector<const Volumod::Body*> roofs;
+        for (const QzArray<QzDbObjectId>* list : {&c.roofs, &c.roofSlabs})
+            for (INT_PTR i = 0; i < list->GetSize(); ++i) {
+                const JnBodyRecord* record = getBoundingBodyRecord((*list)[i], true);
+                if (record != nullptr && !record->body.isNull()) roofs.push_back(&record->body);
+            }
+        double footprint = 0.0;
+        bool closed = false;
+        const double space = spaceUnderRoofs(c, roofs, footprint, closed);
+        if (closed && footprint > kRoomTol) volume = area * space / footprint;
+    }
+    clearBodyMapUnlessCached();
+    return true;
+}

@@ -11,6 +11,8 @@
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "qelarch/QelDbMassElem.h"
@@ -269,10 +271,17 @@ void ZevaDbAreaRoom::list(std::vector<std::wstring>& lines) const {
     const double roomArea = area();
     lines.push_back(listFigure(L"area", roomArea));
     lines.push_back(listFigure(L"perimeter", perimeter()));
-    double height = 0.0;
-    if (roomHeight(height)) {
+    // The room's height and volume as the room calculation measures the room (up to its own
+    // walls' top or its ceiling slab, under a roof up to the roof), so that LIST and the room's
+    // take-off state one room; a room without walls keeps the height of its storey.
+    double height = 0.0, volume = 0.0;
+    auto* measuring = dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance());
+    const bool measured = database() != nullptr && measuring != nullptr &&
+                          measuring->measureRoomSpace(objectId(), roomArea, height, volume);
+    if (!measured && roomHeight(height)) volume = roomArea * height;
+    if (measured || height > 0.0) {
         lines.push_back(listFigure(L"height", height));
-        lines.push_back(listFigure(L"volume", roomArea * height));
+        lines.push_back(listFigure(L"volume", volume));
     }
     // A room made twice at one place (two points in one room, or a drawing whose rooms were made
     // already) has the outline of another on its story, and every evaluation counts it twice.
