@@ -306,25 +306,8 @@ KvDbDatabase::~KvDbDatabase() {
         kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
     (void)closeInput(true); // the drawing is dropped anyway
     // Objects learn first, then go; stubs stay and answer "no object".
-    for (const auto& e : mImp->byHandle) {
-        KvDbStub* s = e.second;
-        if (!s->object || !s->object->state()->hasReactors()) continue;
-        std::vector<KvDbObjectReactor*> ors;
-        ors.swap(s->object->state()->rare().reactors);
-        for (KvDbObjectReactor* r : ors) r->goodbye(s->object);
-    }
-    for (const auto& e : mImp->byHandle) {
-        KvDbStub* s = e.second;
-        KvDbObject* o = s->object;
-        s->object = nullptr;
-        if (o) {
-            o->state()->stub = nullptr;
-            delete o;
-        }
-        s->database = nullptr;
-        s->flags |= KvDbStub::kDbGone;
-        s->flags &= ~KvDbStub::kPendingRead;
-    }
+    for (const auto& e : mImp->byHandle) kvdbi::sayGoodbye(e.second);
+    for (const auto& e : mImp->byHandle) kvdbi::dropStubObject(e.second);
     mImp->tm.reset();
 }
 

@@ -206,6 +206,10 @@ public:
 void newStubs(KvDbDatabase* db, KvDbStub** out, size_t n);
 /// Stubs of a run that were not used: they answer "no object", as those of a drawing that is gone.
 void dropStubs(KvDbStub* const* stubs, size_t n);
+/// Tells the object's reactors that it goes (each once: they are taken off it first).
+void sayGoodbye(KvDbStub* s);
+/// Deletes the stub's object; the stub stays and answers "no object", as one of a drawing gone.
+void dropStubObject(KvDbStub* s);
 KvDbStub* stubBySerial(int64_t serial);
 
 // ---- items -------------------------------------------------------------------

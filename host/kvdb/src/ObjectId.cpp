@@ -96,6 +96,25 @@ void dropStubs(KvDbStub* const* stubs, size_t n) {
     }
 }
 
+void sayGoodbye(KvDbStub* s) {
+    if (!s->object || !s->object->state()->hasReactors()) return;
+    std::vector<KvDbObjectReactor*> reactors;
+    reactors.swap(s->object->state()->rare().reactors);
+    for (KvDbObjectReactor* r : reactors) r->goodbye(s->object);
+}
+
+void dropStubObject(KvDbStub* s) {
+    KvDbObject* o = s->object;
+    s->object = nullptr;
+    if (o) {
+        o->state()->stub = nullptr;
+        delete o;
+    }
+    s->database = nullptr;
+    s->flags |= KvDbStub::kDbGone;
+    s->flags &= ~KvDbStub::kPendingRead;
+}
+
 StubBatch::StubBatch() { stubMutex().lock(); }
 StubBatch::~StubBatch() { stubMutex().unlock(); }
 KvDbStub* StubBatch::make(KvDbDatabase* db, uint64_t handle) { return addStub(db, handle); }

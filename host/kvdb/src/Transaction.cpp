@@ -169,23 +169,9 @@ static void giveBackHandles(KvDbDatabase* db, uint64_t seed, const std::vector<K
         const KvDbObjectState* st = s->object ? s->object->state() : nullptr;
         if (st && (st->writeOpen || st->readers > 0 || st->notifiers > 0)) return;
     }
-    for (KvDbStub* s : stubs) {
-        if (!s->object || !s->object->state()->hasReactors()) continue;
-        std::vector<KvDbObjectReactor*> reactors;
-        reactors.swap(s->object->state()->rare().reactors);
-        for (KvDbObjectReactor* r : reactors) r->goodbye(s->object);
-    }
+    for (KvDbStub* s : stubs) kvdbi::sayGoodbye(s);
     m->byHandle.dropFrom(seed);
-    for (KvDbStub* s : stubs) {
-        KvDbObject* o = s->object;
-        s->object = nullptr;
-        if (o) {
-            o->state()->stub = nullptr;
-            delete o;
-        }
-        s->database = nullptr;
-        s->flags |= KvDbStub::kDbGone;
-    }
+    for (KvDbStub* s : stubs) kvdbi::dropStubObject(s);
     m->classesMet.lost();
     m->handseed = seed;
 }
