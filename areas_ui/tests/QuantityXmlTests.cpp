@@ -58,6 +58,19 @@ protected:
         out.writeBuildPartsFile(entities, CString(dir.file(name).c_str()));
         return dir.native(name);
     }
+    // The rooms file of one room whose one face is `wall`.
+    std::string roomFile(const KvDbObjectId& roomId, const QzQntSubEntityData& wall, const char* name) {
+        QzQntRoomData roomData;
+        roomData.room = QzDbObjectId(roomId, KvDbHandle(), QzArray<KvDbHandle>());
+        roomData.faces.Add(wall);
+        JnDbQntRoomCalculationData data;
+        QzArray<QzQntRoomData> rooms;
+        rooms.Add(roomData);
+        data.setRooms(rooms);
+        JnUiQuaXMLOutput out(zeva::areas::quantitiesXmlConfig());
+        out.writeRoomsFile(data, CString(dir.file(name).c_str()));
+        return dir.native(name);
+    }
     QzQntEntityData entity(QzQntEntityType kind, const QzQuantitiesData& record, const CString& story = L"EG") {
         QzQntEntityData e;
         e.setType(kind);
@@ -109,16 +122,7 @@ TEST_F(QuantityXmlTest, AMaterialsAreaAddsItsSubAreasAsWritten) {
         subs.Add(subArea(5, L"Plaster", &two));
         if (c.tiles > 0.0) subs.Add(subArea(5, L"Tiles", &tiles, true));
         wall.setSubAreaArray(subs);
-        QzQntRoomData roomData;
-        roomData.room = QzDbObjectId(roomId, KvDbHandle(), QzArray<KvDbHandle>());
-        roomData.faces.Add(wall);
-        JnDbQntRoomCalculationData data;
-        QzArray<QzQntRoomData> rooms;
-        rooms.Add(roomData);
-        data.setRooms(rooms);
-        JnUiQuaXMLOutput out(zeva::areas::quantitiesXmlConfig());
-        out.writeRoomsFile(data, CString(dir.file("sums_rmm.xml").c_str()));
-        const std::string file = dir.native("sums_rmm.xml");
+        const std::string file = roomFile(roomId, wall, "sums_rmm.xml");
         EXPECT_EQ(qxValues(file, "/Drawing/Room/Wall/SubArea/@Area"), c.faces) << c.first;
         EXPECT_EQ(qxValue(file, "/Drawing/Room/Wall/Material[@Name='Plaster']/@Area"), c.plaster) << c.first;
         EXPECT_EQ(qxValue(file, "/Drawing/Room/Wall/Material[@Name='Tiles']/@Area"), c.tilesTotal) << c.first;
@@ -147,16 +151,7 @@ TEST_F(QuantityXmlTest, AMergedPolylineStatesEveryPiece) {
     subs.Add(subArea(5, L"Plaster", &face));
     subs.Add(subArea(4, L"Plaster", &niche, true));
     wall.setSubAreaArray(subs);
-    QzQntRoomData roomData;
-    roomData.room = QzDbObjectId(roomId, KvDbHandle(), QzArray<KvDbHandle>());
-    roomData.faces.Add(wall);
-    JnDbQntRoomCalculationData data;
-    QzArray<QzQntRoomData> rooms;
-    rooms.Add(roomData);
-    data.setRooms(rooms);
-    JnUiQuaXMLOutput out(zeva::areas::quantitiesXmlConfig());
-    out.writeRoomsFile(data, CString(dir.file("lines_rmm.xml").c_str()));
-    const std::string file = dir.native("lines_rmm.xml");
+    const std::string file = roomFile(roomId, wall, "lines_rmm.xml");
     EXPECT_EQ(qxValues(file, "/Drawing/Room/Wall/SubArea/@Area"), (std::vector<std::string>{"10", "2.5"}));
     EXPECT_EQ(qxValue(file, "/Drawing/Room/Wall/Material[@Name='Plaster']/@Area"), "7.5");
 }
@@ -194,17 +189,7 @@ TEST_F(QuantityXmlTest, RoomMaterialsAutomaticFacesAndStoryNaming) {
     keeps.setType(1);
     subs.Add(keeps);
     wall.setSubAreaArray(subs);
-    QzQntRoomData roomData;
-    roomData.room = QzDbObjectId(roomId, KvDbHandle(), QzArray<KvDbHandle>());
-    roomData.faces.Add(wall);
-    JnDbQntRoomCalculationData data;
-    QzArray<QzQntRoomData> rooms;
-    rooms.Add(roomData);
-    data.setRooms(rooms);
-
-    JnUiQuaXMLOutput out(zeva::areas::quantitiesXmlConfig());
-    out.writeRoomsFile(data, CString(dir.file("a_rmm.xml").c_str()));
-    const std::string file = dir.native("a_rmm.xml");
+    const std::string file = roomFile(roomId, wall, "a_rmm.xml");
     ASSERT_TRUE(std::filesystem::exists(file)) << kv::toUtf8(transcript());
     EXPECT_EQ(qxValues(file, "/Drawing/Room/Wall/Material/@Name"),
               (std::vector<std::string>{"Own", "Plaster", "Tiles"}));
