@@ -36,6 +36,21 @@ protected:
         w.writeBuildingParts(entities, L"C:\\g2k\\bill.p81");
         return bytes(L"C:\\g2k\\bill.p81");
     }
+    // The room bill (mode 3, `flags` the room range) of `calculation`'s rooms, all selected, with
+    // `areas` as the areas service, into C:\g2k\rooms.p81; the file's bytes, empty when it failed.
+    std::string writeRoomBill(JnDbQntRoomCalculationData& calculation, GaebRoomAreas& areas, int flags,
+                              const wchar_t* path = L"C:\\g2k\\rooms.p81") {
+        QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
+        selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
+        calculation.setSelection(selection);
+        GaebAreasScope scope(true, &areas);
+        auto w = writer(settings());
+        w->mode = 3;
+        w->roomRangeFlags = flags;
+        w->writeRooms(calculation, path);
+        if (!w->success) return std::string();
+        return bytes(path);
+    }
     // The quantities of the positions whose outline number starts with `oz`, in file order.
     static std::vector<std::string> quantities(const std::string& file, const std::string& oz) {
         std::vector<std::string> out;
@@ -904,16 +919,8 @@ TEST_F(Gaeb2000RoomBillTest, ASumAddsTheFiguresItStatesAsWritten) {
             QzQntRoomData record = roomRecord(id, ceilings[i]);
             calculation.setRoomAt(i, record);
         }
-        QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
-        selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
-        calculation.setSelection(selection);
-        GaebAreasScope scope(true, &areas);
-        auto w = writer(settings());
-        w->mode = 3;
-        w->roomRangeFlags = 1 | 4;
-        w->writeRooms(calculation, L"C:\\g2k\\rooms.p81");
-        ASSERT_TRUE(w->success);
-        const std::string file = bytes(L"C:\\g2k\\rooms.p81");
+        const std::string file = writeRoomBill(calculation, areas, 1 | 4);
+        ASSERT_FALSE(file.empty());
         EXPECT_EQ(quantities(file, "1010105010001"), Q({c.room1})) << "the first room's ceiling";
         EXPECT_EQ(quantities(file, "1010205010001"), Q({c.room2}));
         EXPECT_EQ(sums(file, "1010106"), Q({"45.000", c.room1})) << file;
@@ -938,16 +945,8 @@ TEST_F(Gaeb2000RoomBillTest, ARoomsSumIsTheSumOfThePositionsPrintedUnderIt) {
         QzQntRoomData record = roomOfSubAreas(id);
         calculation.setRoomAt(i, record);
     }
-    QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
-    selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
-    calculation.setSelection(selection);
-    GaebAreasScope scope(true, &areas);
-    auto w = writer(settings());
-    w->mode = 3;
-    w->roomRangeFlags = 1 | 4;
-    w->writeRooms(calculation, L"C:\\g2k\\rooms.p81");
-    ASSERT_TRUE(w->success);
-    const std::string file = bytes(L"C:\\g2k\\rooms.p81");
+    const std::string file = writeRoomBill(calculation, areas, 1 | 4);
+    ASSERT_FALSE(file.empty());
     for (const std::string room : {"10101", "10102"}) {
         // The area of each sub-area of the wall; none has a reveal, so none states one.
         EXPECT_EQ(quantities(file, room + "01010"), Q({"10.000"})) << "the wall";
@@ -994,16 +993,8 @@ TEST_F(Gaeb2000RoomBillTest, MergedEqualPolylinesStateEveryPiece) {
     }
     JnDbQntRoomCalculationData calculation;
     calculation.setRoomAt(0, record);
-    QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
-    selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
-    calculation.setSelection(selection);
-    GaebAreasScope scope(true, &areas);
-    auto w = writer(settings());
-    w->mode = 3;
-    w->roomRangeFlags = 1 | 4;
-    w->writeRooms(calculation, L"C:\\g2k\\lines.p81");
-    ASSERT_TRUE(w->success);
-    const std::string file = bytes(L"C:\\g2k\\lines.p81");
+    const std::string file = writeRoomBill(calculation, areas, 1 | 4, L"C:\\g2k\\lines.p81");
+    ASSERT_FALSE(file.empty());
     // Each polyline's position (the first wall's and the ceiling's second sub-area): its area and
     // the pieces its text states.
     for (const auto& [oz, area] : {std::make_pair("101010102", "2.500"), std::make_pair("101010502", "1.001")}) {
@@ -1033,16 +1024,8 @@ TEST_F(Gaeb2000RoomBillTest, EachKindOfPositionIsSummedUnderItsOwnNameAndUnit) {
         QzQntRoomData record = roomWithRevealedWindow(id, reveals[i]);
         calculation.setRoomAt(i, record);
     }
-    QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
-    selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
-    calculation.setSelection(selection);
-    GaebAreasScope scope(true, &areas);
-    auto w = writer(settings());
-    w->mode = 3;
-    w->roomRangeFlags = 1 | 2 | 4 | 8;
-    w->writeRooms(calculation, L"C:\\g2k\\rooms.p81");
-    ASSERT_TRUE(w->success);
-    const std::string file = bytes(L"C:\\g2k\\rooms.p81");
+    const std::string file = writeRoomBill(calculation, areas, 1 | 2 | 4 | 8);
+    ASSERT_FALSE(file.empty());
     // The lines of a section of sums, each "name: figure unit".
     auto lines = [&](const std::string& oz) {
         std::vector<std::string> out;
@@ -1085,16 +1068,8 @@ TEST_F(Gaeb2000RoomBillTest, ARoomsPerimeterIsTheSumOfTheLengthsPrintedUnderIt) 
         QzQntRoomData record = roomOfPerimeters(id);
         calculation.setRoomAt(i, record);
     }
-    QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
-    selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
-    calculation.setSelection(selection);
-    GaebAreasScope scope(true, &areas);
-    auto w = writer(settings());
-    w->mode = 3;
-    w->roomRangeFlags = 8;
-    w->writeRooms(calculation, L"C:\\g2k\\rooms.p81");
-    ASSERT_TRUE(w->success);
-    const std::string file = bytes(L"C:\\g2k\\rooms.p81");
+    const std::string file = writeRoomBill(calculation, areas, 8);
+    ASSERT_FALSE(file.empty());
     for (const std::string room : {"10101", "10102"}) {
         EXPECT_EQ(quantities(file, room + "01010"), Q({"3.333"})) << file;
         EXPECT_EQ(quantities(file, room + "01020"), Q({"4.333"}));
