@@ -1128,14 +1128,17 @@ TEST_F(RoofSlabHoleTest, TheDrawingIsLeftAsItWasAlsoWhenABodyQueryThrows) {
     qelarch::setDrawingSwitch(db.get(), false);
     const std::wstring before = kvdump::dumpDatabase(db.get());
     Result r = holes({});
+    EXPECT_EQ(r.status, Korv::eOk);
     EXPECT_EQ(r.records.size(), 2u);
     EXPECT_EQ(kvdump::dumpDatabase(db.get()), before);
     EXPECT_FALSE(qelarch::isDrawingSwitchOn(db.get())) << "switched on for the holes and back off";
     // The second hole's copy throws in its body query (the slab's own query is the first):
-    // that hole gets a record of zeros, the switch is off again and nothing changed.
+    // that hole gets a record of zeros, which the status passes on as a failure (the take-off
+    // names the slab's area and volume), the switch is off again and nothing changed.
     qelarch::testing::failNthBodyQuery(3);
     r = holes({});
     qelarch::testing::failNthBodyQuery(0);
+    EXPECT_EQ(r.status, Korv::eModelerFailed);
     ASSERT_EQ(r.records.size(), 2u);
     EXPECT_NEAR(r.records[0]->volume, 1.08 * 0.18, 1e-6);
     EXPECT_EQ(r.records[1]->volume, 0.0);

@@ -487,6 +487,10 @@ TEST_F(WallMeasuresTest, AMeasureTheModelerFailsPartWayIsPassedOnWithWhatItHadMe
     const KvDbObjectId swept = wall({0, 0, 40}, {6, 0, 40}, 0.24, 2.75, two);
     // Ply 1 (y -0.12 to -0.055) cut back to y -0.10: its right side is looked for on the body.
     const KvDbObjectId cutBack = wall({0, 0, 60}, {6, 0, 60}, 0.24, 2.75, two);
+    // Ply 0 (y -0.055 to 0.12) with a box 2 x 0.10 x 2.75 added beyond its left side at x 2 to 4:
+    // on the edge line the side keeps 6 x 2.75 - 2 x 2.75 = 11 m2, and the part cut off beyond
+    // the line adds the box's face at y 0.22, 2 x 2.75 = 5.5 m2 (16.5 in all).
+    const KvDbObjectId bulged = wall({0, 0, 80}, {6, 0, 80}, 0.24, 2.75, two);
     QelDbWall* w = nullptr;
     ASSERT_EQ(kvdbOpenObject(w, swept, KvDb::kForWrite), Korv::eOk);
     ASSERT_EQ(w->addBodyModifier(QelBodyModifier::kReplace, w->components()[0].id,
@@ -496,6 +500,11 @@ TEST_F(WallMeasuresTest, AMeasureTheModelerFailsPartWayIsPassedOnWithWhatItHadMe
     ASSERT_EQ(kvdbOpenObject(w, cutBack, KvDb::kForWrite), Korv::eOk);
     ASSERT_EQ(w->addBodyModifier(QelBodyModifier::kSubtract, w->components()[1].id,
                                  Volumod::Body::box(Volumod::Point3d(-1, -0.2, -1), Volumod::Vector3d(8, 0.1, 5))),
+              Korv::eOk);
+    w->close();
+    ASSERT_EQ(kvdbOpenObject(w, bulged, KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(w->addBodyModifier(QelBodyModifier::kAdd, w->components()[0].id,
+                                 Volumod::Body::box(Volumod::Point3d(2, 0.12, 0), Volumod::Vector3d(2, 0.1, 2.75))),
               Korv::eOk);
     w->close();
 
@@ -557,6 +566,11 @@ TEST_F(WallMeasuresTest, AMeasureTheModelerFailsPartWayIsPassedOnWithWhatItHadMe
         {"ply 0's middle cut refused twice (the retry too)", areas, plain, {2, 0}, {16.5, 0, 16.5, 16.5, 16.5, 16.5}},
         {"ply 0's middle length: its cut refused twice", lengths, plain, {2, 0}, {6, 0, 6, 6, 6, 6}},
         {"ply 1's cut-back side not found on the body: ply 0 kept", lengths, cutBack, {0, 1}, {6, 6, 6, 0, 0, 0}},
+        {"ply 0's cut beyond its left side refused twice (the retry too): 11 m2 on the line kept",
+         areas,
+         bulged,
+         {2, 0},
+         {11, 16.5, 16.5, 16.5, 16.5, 16.5}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -168,9 +168,10 @@ public:
     /// One roof-slab record per hole ring of the current roof slab (in ring order; null
     /// for a missing ring), then one per object of `ids` that cuts it (mass elements,
     /// dormers, roof windows); `ids` comes back as exactly the objects that got a record,
-    /// in record order. `ownerId` is the roof slab's own id. 335 no current roof slab,
-    /// else the status of the slab's component-body query, or 153 when the modeler could not
-    /// intersect an object with a component (that ply of its record stays 0).
+    /// in record order. `ownerId` is the roof slab's own id. 335 no current roof slab;
+    /// 153 when the copy that keeps one hole ring gave no bodies (that hole's record holds
+    /// zeros); else the status of the slab's component-body query, or 153 when the modeler
+    /// could not intersect an object with a component (that ply of its record stays 0).
     [[nodiscard]] virtual Korv::ErrorStatus getHoleQuantities(QzArray<QzQuantitiesData*>& records,
                                                               QzArray<QzDbObjectId>& ids, const QzDbObjectId& ownerId);
 

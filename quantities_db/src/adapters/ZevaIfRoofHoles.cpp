@@ -17,6 +17,7 @@
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaDbStatus.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "kvge/KvGeMatrix3d.h"
@@ -231,9 +232,11 @@ QzQntRoofSlabPlyData freshPly(const SlabFrame& f, int k) {
 bool isLayoutGrid(const KvDbObject* object) { return object != nullptr && object->isKindOf(QelDbLayoutGrid2d::desc()); }
 
 // The record of one outline hole: the slab's components without holes less the components
-// of an in-memory copy that keeps only this hole.
+// of an in-memory copy that keeps only this hole. `measured` is false when the copy gave no
+// bodies to measure the hole by: the record then holds zeros.
 QzQntRoofSlabData* holeRecord(const QelDbRoofSlab* slab, int ring, const SlabFrame& f,
-                              const QzArray<Volumod::Body*>& whole) {
+                              const QzArray<Volumod::Body*>& whole, bool& measured) {
+    measured = false;
     std::unique_ptr<QzQntRoofSlabData> record(new (std::nothrow) QzQntRoofSlabData);
     if (!record) return nullptr;
     // The copy outside the drawing keeps only this hole (the drawing's switch is on, so rings
@@ -244,7 +247,6 @@ QzQntRoofSlabData* holeRecord(const QelDbRoofSlab* slab, int ring, const SlabFra
         if (j != ring) (void)copy->removeRing(j);
     OwnedList holedBodies;
     KvArray<Volumod::Body*>& holed = holedBodies.list;
-    bool measured = false;
     try {
         measured = copy->updateGeometry() == Korv::eOk &&
                    copy->getComponentBodies(holed, true, true, true, true) == Korv::eOk && holed.length() == f.count();
@@ -385,6 +387,8 @@ Korv::ErrorStatus ZevaIfRoof::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
     if (slab == nullptr) return Korv::eDataMissing;
     const QzTolerance tolerance(zq::drawingOf(slab), 1e-5, 1e-6, 1e-5);
     const SlabFrame frame = slabFrame(slab);
+    // A hole the copy could not measure keeps a record of zeros; the status says so.
+    Korv::ErrorStatus holesStatus = Korv::eOk;
 
     // A. The holes of the outline, in ring order.
     {
@@ -400,7 +404,9 @@ Korv::ErrorStatus ZevaIfRoof::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
                     records.Add(nullptr);
                     continue;
                 }
-                records.Add(holeRecord(slab, i, frame, whole));
+                bool measured = false;
+                records.Add(holeRecord(slab, i, frame, whole, measured));
+                if (!measured) zeva::keepFirstFailure(holesStatus, Korv::eModelerFailed);
             }
         }
     }
@@ -482,5 +488,6 @@ Korv::ErrorStatus ZevaIfRoof::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
         ids.Add(openingIds[m]);
         records.Add(record.release());
     }
-    return status;
+    zeva::keepFirstFailure(holesStatus, status);
+    return holesStatus;
 }

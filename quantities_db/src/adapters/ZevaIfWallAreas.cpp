@@ -141,8 +141,10 @@ Korv::ErrorStatus ZevaIfWall::getLinearArea(QelDbWall* wall, Volumod::Body* body
     wallsupport::facesOnEdge(*body, rightEdge, nR, tol, right);
     KvGePoint3d mL = wallsupport::midpoint(leftEdge), mR = wallsupport::midpoint(rightEdge);
     // What reaches beyond an edge line counts for that side. A body with no vertex beyond
-    // the line would be cut away whole: the cut is not made.
+    // the line would be cut away whole: the cut is not made. A cut the modeler refuses leaves
+    // that side without what lies beyond, which the status says.
     Volumod::Body beyondRight, beyondLeft;
+    bool beyondCut = true;
     auto beyond = [&](const KvGePoint3d& at, const KvGeVector3d& normal, const KvGeVector3d& side, Volumod::Body& part,
                       QzArray<Volumod::Face*>& list) {
         const Volumod::Plane plane{Volumod::Point3d(at), Volumod::Vector3d(normal)};
@@ -150,7 +152,11 @@ Korv::ErrorStatus ZevaIfWall::getLinearArea(QelDbWall* wall, Volumod::Body* body
         for (const Volumod::Vertex* v = body->vertexList(); v != nullptr && !reaches; v = v->next())
             reaches = plane.dist(v->point()) < -Volumod::gEpsAbs;
         part = *body;
-        if (!reaches || !sectionBody(part, plane)) return;
+        if (!reaches) return;
+        if (!sectionBody(part, plane)) {
+            beyondCut = false;
+            return;
+        }
         for (Volumod::Face* f = part.faceList(); f != nullptr; f = f->next())
             if (faces(f->plane().normal(), Volumod::Vector3d(side))) zq::addOnce(list, f);
     };
@@ -172,14 +178,14 @@ Korv::ErrorStatus ZevaIfWall::getLinearArea(QelDbWall* wall, Volumod::Body* body
         (void)getLinearAreaSweep(wall, body, leftArea, middleArea, rightArea,
                                  h); // a body it cannot sweep adds no area; the wall's own area is taken at the record
         leftHeight = middleHeight = rightHeight = h;
-        return Korv::eOk;
+        return beyondCut ? Korv::eOk : Korv::eModelerFailed;
     }
     Volumod::Body half;
     const bool cut =
         middleFaces(*body, KvGePoint3d((mL.x + mR.x) / 2, (mL.y + mR.y) / 2, (mL.z + mR.z) / 2), nL, half, middle);
     measureSets(left, middle, right, leftArea, middleArea, rightArea, leftHeight, middleHeight, rightHeight);
     // Without the middle cut the middle area is 0: the sides are kept and the failure named.
-    return cut ? Korv::eOk : Korv::eModelerFailed;
+    return cut && beyondCut ? Korv::eOk : Korv::eModelerFailed;
 }
 
 void ZevaIfWall::arcMiddleFaces(Volumod::Body& body, const QzArray<Volumod::Face*>& convex, const KvGePoint3d& centre,

@@ -9,6 +9,7 @@
 #include "JnDbQntRoomBoundary.h"
 #include "core/ZevaQntSupportFiles.h"
 #include "RoomRunGuards.h"
+#include "adapters/MissingMeasures.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
@@ -37,6 +38,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectRoomsOfCalculation(const
                                                                            JnDbQntRoomCalculationData& records) {
     mRefusedRoom = QzDbObjectId();
     if (Korv::ErrorStatus es = readRoomSettings(); es != Korv::eOk) return es;
+    // A measure the modeler could not make is named when the run ends, not passed as a 0.
+    const qzadapters::MissingMeasures::Run missing;
     // Caches, facet deviation and run switch come back on every way out.
     RoomCachesScope caches(*this);
     if (mRunningNumbers.GetSize() == 0) {

@@ -1072,8 +1072,17 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
     QelGeProfile roomOutline(outline);
     roomOutline.transformBy(mContext.roomMatrix);
     Volumod::Body cutWall;
-    (void)calculateRoomWallContact(wall, wallRecord.area, wallRecord.height, wallRecord.length, cutWall, roomOutline,
-                                   hulls, empty, columnIds, mContext.topPlane, mContext.bottomPlane, xref);
+    const Korv::ErrorStatus contact =
+        calculateRoomWallContact(wall, wallRecord.area, wallRecord.height, wallRecord.length, cutWall, roomOutline,
+                                 hulls, empty, columnIds, mContext.topPlane, mContext.bottomPlane, xref);
+    // A cut the modeler refused leaves the wall's room side short (0 when the wall's own cut
+    // failed): the record keeps what was reached and the run names the wall. Any other status
+    // is a room without outline or height, for which the adapter's own values stand in.
+    if (contact == Korv::eModelerFailed) {
+        for (const qzadapters::Measure measure :
+             {qzadapters::Measure::kArea, qzadapters::Measure::kHeight, qzadapters::Measure::kLength})
+            qzadapters::MissingMeasures::take(contact, wall, measure);
+    }
     // A dormer's wall inside the outline bounds the room by its whole face: its openings are
     // those along that face (the outline gives the wall no stretch).
     if (mContactByDormerFace) {
