@@ -67,7 +67,11 @@ $expected"
 # files compared; U then takes back the command before it ("Everything has been undone" in a
 # drawing just opened). The placing command's sheet given up is as if it had not been shown: a
 # run given up after the roof's pick saves the same file with and without it, and so does a run
-# that then places the window at (-20, 28).
+# that then places the window at (-20, 28). A placing run given up without a sheet leaves the
+# drawing as it was and no undo step, like the sheets: ZEVA_ROOFWINDOW given up after the roof's
+# pick, the same with its palette's parapet height changed before and after the pick, ZEVA_DORMER
+# given up in the drag of its second point, and ZEVA_DORMER given up at the roof's pick after its
+# palette's insertion height was changed.
 printf 'units metres\nroof 2.8 45 gable 45 gable   0 0  11 0  11 7  0 7\n' > "$WORK/saddle.scene"
 "$PRODUCT/Bin/kvmksample" "$WORK/saddle.scene" "$WORK/c/Samples/saddle.dwg" > /dev/null \
   || fail "the gable roof was not built"
@@ -147,10 +151,52 @@ Einstellungen
 
 @saveas C:\out\placed-after.dwg
 @close
+@open C:\Samples\roof.dwg
+@saveas C:\out\pick-before.dwg
+ZEVA_ROOFWINDOW
+@pick class:QelDbRoof#1 @ -20,28
+^C
+@saveas C:\out\pick-after.dwg
+@echo undo pick
+U
+@close
+@open C:\Samples\roof.dwg
+@saveas C:\out\window-palette-before.dwg
+ZEVA_ROOFWINDOW
+@window "Dachfenster" { set 1021 "1.1" }
+@pick class:QelDbRoof#1 @ -20,28
+@window "Dachfenster" { set 1021 "1.2" }
+^C
+@saveas C:\out\window-palette-after.dwg
+@echo undo window-palette
+U
+@close
+@open C:\Samples\saddle.dwg
+@saveas C:\out\dormer-drag-before.dwg
+ZEVA_DORMER
+Form
+Satteldachgaube
+@pick class:QelDbRoof#1 @ 5.5,2
+4.5,2
+@drag 5,2 6.5,2
+^C
+@saveas C:\out\dormer-drag-after.dwg
+@echo undo dormer-drag
+U
+@close
+@open C:\Samples\saddle.dwg
+@saveas C:\out\dormer-palette-before.dwg
+ZEVA_DORMER
+@window "Gaube" { set 1001 "1.5" }
+^C
+@saveas C:\out\dormer-palette-after.dwg
+@echo undo dormer-palette
+U
+@close
 KVS
 korvex --script "$WORK/untouched.kvs" --transcript "$WORK/untouched.txt" > /dev/null 2> "$WORK/err.txt" \
   || fail "korvex failed: $(cat "$WORK/err.txt")"
-for name in reopened session dormer placing placed; do
+for name in reopened session dormer placing placed pick window-palette dormer-drag dormer-palette; do
   cmp -s "$WORK/c/out/$name-before.dwg" "$WORK/c/out/$name-after.dwg" \
     || fail "$name: the drawing saved after the cancelled sheet is not the one saved before it" \
       "($(stat -c %s "$WORK/c/out/$name-before.dwg") and $(stat -c %s "$WORK/c/out/$name-after.dwg") bytes)"
@@ -159,7 +205,11 @@ undone="$(awk '/^undo / { name = $2 } name != "" && /^(Undone: |Everything has b
   "$WORK/untouched.txt")"
 expected='reopened: Everything has been undone
 session: Undone: ZEVA_ROOFWINDOW
-dormer: Undone: ZEVA_DORMER'
+dormer: Undone: ZEVA_DORMER
+pick: Everything has been undone
+window-palette: Everything has been undone
+dormer-drag: Everything has been undone
+dormer-palette: Everything has been undone'
 [ "$undone" = "$expected" ] || fail "U after the cancelled sheets:
 $undone
 not:

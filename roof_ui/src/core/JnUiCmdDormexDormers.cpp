@@ -1,5 +1,7 @@
 /// \file The dormer side of the roof command group: dormer error texts and the
 /// default reveals shared with the dormer dialog and jig, and the dormer commands.
+#include "SheetWrites.h"
+
 #include "ZevaBaseDb/QzDbFillingStyleData.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -35,10 +37,17 @@ void zeva::roofui::readDefaultReveals(JnDbRevealsData& reveals) {
 void JnUiCmdDormex::dormer() {
     ZevaIfDormex* service = queryIfDormex();
     if (service != nullptr) service->setBodyCacheDisabled(true);
+    // A run that places no dormer (given up at the pick or in the drag, or with its dormers taken
+    // back) leaves the drawing as it found it, with what its preview and palette wrote; a run
+    // that places one keeps all it wrote, as the one undo step it is.
+    zeva::roofui::SheetWrites writes(kvdbHostApplicationServices()->workingDatabase());
+    bool placed = false;
     {
         QzUiJigPromptDormer prompt;
         (void)prompt.doPrompt();
+        placed = !prompt.createdIds().isEmpty();
     }
+    writes.finish(placed);
     if (service != nullptr) service->setBodyCacheDisabled(false);
 }
 

@@ -2,7 +2,8 @@
 /// \file The writes a sheet makes while it shows (its preview's objects, records its pages read,
 /// values brought up to date for it), in a transaction of the drawing: kept when the sheet is
 /// OK'd, rolled back otherwise, also when the caller ends early. A sheet that is cancelled thus
-/// leaves its drawing as it was: no undo step, and the same saved file.
+/// leaves its drawing as it was: no undo step, and the same saved file. The placing commands run
+/// whole in one, kept only when they placed something.
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbTransactionManager.h"
 

@@ -19,6 +19,7 @@
 #include "ZevaRoofUi/QzUiJigPromptRW.h"
 #include "kvbase/WriteFailure.h"
 #include "kvcore/KvEdFrame.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelResMgr.h"
@@ -167,10 +168,17 @@ bool zeva::roofui::pickRoofWindowData(JnDbRoofWindowData& data, QzDbMaterialData
 }
 
 void JnUiCmdDormex::roofWindow() {
+    // A run that places no window (given up at the pick, in the drag, or with its windows taken
+    // back) leaves the drawing as it found it: what the pick, the preview and the palette wrote
+    // goes with the run. A run that places one keeps all it wrote, as the one undo step it is.
+    zeva::roofui::SheetWrites writes(kvdbHostApplicationServices()->workingDatabase());
+    bool placed = false;
     {
         QzUiJigPromptRW prompt;
         (void)prompt.doPrompt();
+        placed = !prompt.createdIds().isEmpty();
     }
+    writes.finish(placed);
     resetDisplayPropsTree();
 }
 
