@@ -225,6 +225,34 @@ TEST_F(OutputSurfaceTest, AnOutlinePieceWithoutANumberIsOnePiece) {
     }
 }
 
+TEST_F(OutputSurfaceTest, AManualPieceOfAWallIsOnePiece) {
+    // A piece added by hand on the sub-area page carries no number: 1.5 x 1.0 = 1.5 m2, one piece,
+    // as the bills and the room XML state it (the wall sheet stated 0). Two merged equal pieces
+    // of 0.5 m2 each: 2 x 0.5 = 1.0; a beam of 0.2 m2 without a number, one piece: 0.2.
+    QzQntPLineData manual;
+    manual.length = 1500;
+    manual.area = 1500000;
+    QzQntPLineData merged;
+    merged.mainIds.Add(61);
+    merged.mainIds.Add(62);
+    merged.area = 500000;
+    QzQntBeamData beam;
+    beam.area = 200000;
+    QzQntSubEntityData s =
+        wallSurface(QzQntEntityType::kWall, surfacePart(L"Wand", 1, 1, filling({31}, 2500, 10000000)));
+    s.addSubArea(surfacePart(L"Nische", 3, 4, manual));
+    s.addSubArea(surfacePart(L"Pfeiler", 2, 4, merged));
+    s.addSubArea(surfacePart(L"Unterzug", 2, 6, beam));
+    QzAttrNode node;
+    const auto list = surfaces(takeOff(s, 0), 1, node, L"_Style");
+    ASSERT_EQ(list.size(), 1u);
+    const auto parts = all(list[0], L"_SubArea");
+    ASSERT_GE(parts.size(), 4u);
+    const double areas[] = {1.5, 1.0, 0.2};
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(real(at(parts[i + 1], L"_Area")), areas[i], 1e-12) << i;
+    EXPECT_NEAR(real(at(parts[1], L"_LengthOrWidth")), 1.5, 1e-12);
+}
+
 TEST_F(OutputSurfaceTest, EveryNodeOrCellASurfaceWriterLosesIsTold) {
     // A wall surface with a window, an assembly and a beam; a floor surface with a
     // threshold, an opening and a column, written as floor and as slab surfaces.

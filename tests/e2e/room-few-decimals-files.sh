@@ -246,4 +246,57 @@ for line in bad:
 sys.exit(1 if bad else 0)
 PY
 check_run "$WORK"
-echo "rooms of a few more decimals than the drawing's, one with a curved wall and two openings in a wall, one with equal assemblies, columns and beams merged: each figure one in the workbook, the XML and the bills"
+# A fourth room: a piece added by hand on the room sheet's sub-area page (it has no quantity
+# number), in both runs of the sheet that write the room XML and the bills' calculation; the
+# workbook is written by the sheet from the stored calculation after the XML's run. Walls on the
+# centre lines (20, 30)-(25, 30)-(25, 34)-(20, 34), 0.30 x 2.50: faces 4.70 and 3.70 long. By hand:
+#   south face 4.70 x 2.50 = 11.75 less the piece typed as 1.5 (a new piece is deducted): one
+#     piece, -1.50 in the workbook's row (which counted no number as no piece: 0), the XML's
+#     sub-area 1.5 and wall 10.25
+#   walls 10.25 + 9.25 + 11.75 + 9.25 = 40.50; bills 40.500
+rm -rf "$WORK/xl" "$WORK/c"
+cat > "$WORK/d.scene" <<'SCENE'
+units metres
+material M
+wallstyle W M=M
+wall 20 30 25 30 0.3 2.5
+wall 25 30 25 34 0.3 2.5
+wall 25 34 20 34 0.3 2.5
+wall 20 34 20 30 0.3 2.5
+SCENE
+# Page "Raummassen": the sub-areas cell of the first wall opens its sub-area page; there a row is
+# inserted, the grid scrolled right to its area column and 1.5 typed into the new row.
+room_sheet_edit='page 3; click 1114 305,42; page 0'
+room_sheet_nested='@dialog ZevaQuantitiesUi:1013 { click 1137 5,40; key INSERT; cell 1137 275,72 "Putz"; click 1137 512,172; click 1137 512,172; click 1137 512,172; click 1137 512,172; cell 1137 330,72 "1.5"; ok }'
+room_road
+unset room_sheet_edit room_sheet_nested
+python3 - "$E2E_DIR" "${files[@]}" "$WORK/c/out/room-sheet/d_rmm.xml" <<'PY' || fail "a piece added by hand is not one piece in every file"
+import sys
+from xml.etree import ElementTree as ET
+sys.path.insert(0, sys.argv[1])
+import gaebsums
+import xlsxcells
+workbook, bill2000, bill, sheet_xml = sys.argv[2:6]
+bad = []
+def expect(what, got, want):
+    if got != want:
+        bad.append("%s is %r, not %r" % (what, got, want))
+walls = xlsxcells.sheet_cells(workbook, "Wandflächen")
+rows = sorted(r for (c, r) in walls if c == "C" and str(walls[(c, r)]).startswith("Wand"))
+got = [(walls[("C", r)], walls.get(("G", r)), walls.get(("M", r))) for r in rows]
+expect("the sheet's rows (wall, part, area)", got,
+       [("Wand1_W", "Gesamtfläche", 11.75), ("Wand1_W", "Teilfläche1", -1.5), ("Wand2_W", "Gesamtfläche", 9.25),
+        ("Wand3_W", "Gesamtfläche", 11.75), ("Wand4_W", "Gesamtfläche", 9.25)])
+expect("the sheet's rows together", round(sum(a for (_, _, a) in got if isinstance(a, float)), 6), 40.5)
+room = next(ET.parse(sheet_xml).getroot().iter("Room"))
+xml_walls = [(float(w.get("Area")), [float(s.get("Area")) for s in w.iter("SubArea")]) for w in room.iter("Wall")]
+expect("the room XML's walls (area, sub-areas)", xml_walls,
+       [(10.25, [11.75, 1.5]), (9.25, [9.25]), (11.75, [11.75]), (9.25, [9.25])])
+expect("the GAEB 2000 bill's wall sum", gaebsums.room_wall_sum(bill2000), "40.500")
+expect("the GAEB DA XML bill's wall sum", gaebsums.room_wall_sum(bill), "40.500")
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+check_run "$WORK"
+echo "rooms of a few more decimals than the drawing's, one with a curved wall and two openings in a wall, one with equal assemblies, columns and beams merged, one with a piece added by hand: each figure one in the workbook, the XML and the bills"

@@ -2,7 +2,10 @@
 # $WORK/d.scene, its room picked at (24, 33) and written to the room workbook and to the room
 # bills in GAEB 2000 and GAEB DA XML.
 # room_road [LINES]: the road, LINES (script lines) run before the drawing is closed; sets
-# `files` to the room workbook and both bills.
+# `files` to the room workbook and both bills. With `room_sheet_edit` set (steps of the room sheet,
+# run on it after it calculated) and `room_sheet_nested` (script lines answering the dialogs those
+# steps open), the runs that write the room XML and the bills' calculation edit it alike before it
+# is written, and the workbook is written once more, by the room sheet, after the XML's edit.
 # room_reveals_read_back FIGURES MESSAGE: the road, then each opening's reveal and the room's sum
 # read back: FIGURES the openings' hand figures (comma-separated, in any order), MESSAGE what
 # fails when a file does not hold them.
@@ -50,10 +53,32 @@ ZEVA_GAEB_OUTPUT
 @dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 "D"; set 1040 "EUR Euro"; check 1073; click 1074; ok }
 ZEVA_GAEB_OUTPUT
 KVS
+  if [ -n "${room_sheet_edit:-}" ]; then
+    python3 - "$WORK/d.kvs" "$room_sheet_edit" "${room_sheet_nested:-}" <<'PY'
+import sys
+path, edit, nested = sys.argv[1:4]
+lines, xml = [], False
+for line in open(path, encoding="utf-8").read().splitlines():
+    if line.startswith("@dialog ZevaQuantitiesUi:1017 ") and "click 1069;" in line:
+        lines.append(line.replace("click 1069;", "click 1069; " + edit + ";", 1))
+        lines.extend(nested.splitlines())
+        xml = "XML-Ausgabe" in line
+    else:
+        lines.append(line)
+        if line == "ZEVA_ROOMQUANTITIES" and xml:
+            # The stored calculation keeps the edit: the sheet writes it to the workbook as it is.
+            lines += ['@msgbox yes if "Jetzt speichern?"',
+                      '@dialog ZevaQuantitiesUi:1017 { select 1079 "Trelvo_Massen_R\u00e4ume.xlt"; time +300ms; '
+                      'click 1069; click 1071; ok }', "ZEVA_ROOMQUANTITIES"]
+            xml = False
+open(path, "w", encoding="utf-8").write("\n".join(lines) + "\n")
+PY
+  fi
   printf '%s\n' "$@" @close >> "$WORK/d.kvs"
   korvex --script "$WORK/d.kvs" --transcript "$WORK/d.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/d.err" \
     || fail "the run failed: $(cat "$WORK/d.err")"
   workbook=$(ls "$WORK"/xl/Trelvo_Massen_R*.xlsx 2> /dev/null | head -1)
+  [ -z "${room_sheet_edit:-}" ] || workbook=$(ls "$WORK"/xl/Trelvo_Massen_R*.xlsx 2> /dev/null | sort -V | tail -1)
   files=("$workbook" "$WORK/c/out/Gaeb/d_rmm.p81" "$WORK/c/out/Gaeb/d_rmm.x81")
   for f in "${files[@]}"; do
     [ -s "$f" ] || fail "a file was not written: ${f:-the room workbook}"

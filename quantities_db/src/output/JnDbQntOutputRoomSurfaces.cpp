@@ -17,8 +17,6 @@ using RoomMgr = JnDbQntOutputRoomCalcManagerImp;
 /// The entity type of a wall surface whose room reduction does not apply.
 constexpr QzQntEntityType kUnreducedSurface = QzQntEntityType::kVirtualBoundary;
 
-short count16(const QzQuantitiesData& r) { return static_cast<short>(r.mainIds.GetSize()); }
-
 /// One row of a wall surface, in output units.
 struct WallRow {
     const QzArray<unsigned int>* ids = nullptr;
@@ -101,10 +99,10 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputFloorSurfaces(const JnD
                     if (R == nullptr) R = beam;
                     if (R == nullptr) R = column;
                     if (A.type() >= 1 && A.type() <= 3 && R != nullptr) {
-                        // A part counts its numbers (equal pieces merged carry one each). A piece of an
-                        // outline without a number, such as the floor a wall inside the room stands on
-                        // (the room's own sub-area), is still one piece, as the bill counts it.
-                        const double c = pline != nullptr && R->mainIds.GetSize() == 0 ? 1.0 : count16(*R);
+                        // A part counts its numbers (equal pieces merged carry one each). A piece without
+                        // a number, such as the floor a wall inside the room stands on (the room's own
+                        // sub-area), is still one piece, as the bills and the room XML count it.
+                        const double c = qntPieces(R);
                         const double area = filling != nullptr ? filling->area
                                             : pline != nullptr ? pline->area
                                             : beam != nullptr  ? beam->area
@@ -166,7 +164,7 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputWallSurfaces(const JnDb
                     row.subtract = A.subtract();
                     row.vob = vobArea(A, L2);
                     if (filling != nullptr) {
-                        const double c = k == 0 ? S.number() : count16(*filling);
+                        const double c = k == 0 ? S.number() : qntPieces(filling);
                         const double r = k == 0 && S.type() != kUnreducedSurface ? reduction : 0.0;
                         // A reduction above the filling leaves no height (and no area), never a negative
                         // one.
@@ -188,7 +186,8 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputWallSurfaces(const JnDb
                     } else if (pline != nullptr || beam != nullptr) {
                         const QzQuantitiesData& R =
                             pline != nullptr ? static_cast<const QzQuantitiesData&>(*pline) : *beam;
-                        const double c = count16(R);
+                        // A manual piece of the sub-area page has no number and is one piece.
+                        const double c = qntPieces(&R);
                         row.ids = &R.mainIds;
                         row.material = A.surface();
                         row.lengthOrWidth = (pline != nullptr ? pline->length : beam->width) * L;

@@ -992,6 +992,28 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
             ++result.roofs;
             continue;
         }
+        if (kind == "nocleanup") {
+            // nocleanup w1 w2 ...: the walls (numbers from 1) are never cleaned up against others.
+            std::vector<long> which;
+            std::string t;
+            while (in >> t) {
+                char* end = nullptr;
+                const long w = std::strtol(t.c_str(), &end, 10);
+                if (end == t.c_str() || *end != 0 || w < 1 || w > static_cast<long>(walls.size()))
+                    return fail("nocleanup: no wall number " + t);
+                which.push_back(w);
+            }
+            if (which.empty()) return fail("nocleanup needs the numbers of the walls");
+            ms.close();
+            for (const long w : which) {
+                QelDbWall* wall = nullptr;
+                if ((es = kvdbOpenObject(wall, walls[static_cast<size_t>(w - 1)], KvDb::kForWrite)) != Korv::eOk)
+                    return es;
+                wall->setCleanupOff(true);
+                wall->close();
+            }
+            continue;
+        }
         if (kind == "wallroofline") {
             // wallroofline w1 w2 ...: the walls (numbers from 1) follow the roof of the last roof line.
             std::vector<long> which;

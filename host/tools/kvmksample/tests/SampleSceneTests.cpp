@@ -1781,40 +1781,61 @@ TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
         }
 }
 
-// Walls whose clean-up is off end square on the other's centre line at the corner; each wall's
-// body there is its plain box, and the corner window's hole in it runs to that end. Legs 1.2 / 0.9,
-// sill 0.9, 1.5 high, walls 0.30: wall 1 loses 1.2 x 0.3 x 1.5 = 0.54, wall 2 0.9 x 0.3 x 1.5 =
-// 0.405, nothing of either wall left in the window. Mitred, the same: each wall's hole runs on past
-// the joint to its mitred end, so it loses its leg's box less the triangle 0.15 x 0.15 / 2 in front
-// of the mitre on the inner half plus the one as large beyond the joint on the outer half.
+// Walls whose clean-up is off (the scene's nocleanup line) end square on the other's centre line at
+// the corner; each wall's body there is its plain box, and the corner window's hole in it runs to
+// that end. Sill 0.9, 1.5 high: legs 1.2 / 0.9 in walls 0.30, wall 1 loses 1.2 x 0.3 x 1.5 = 0.54,
+// wall 2 0.9 x 0.3 x 1.5 = 0.405; legs 3.0 / 2.4 (the scenes of e2e.corner-window-no-cleanup, whose
+// take-off states these figures), walls 0.30: 3.0 x 0.3 x 1.5 = 1.35 and 2.4 x 0.3 x 1.5 = 1.08,
+// walls 0.24 / 0.365: 3.0 x 0.24 x 1.5 = 1.08 and 2.4 x 0.365 x 1.5 = 1.314; nothing of either wall
+// left in the window. Mitred, the same: each wall's hole runs on past the joint to its mitred end, so it
+// loses its leg's box less the triangle u t / 8 in front of the mitre on the inner half plus the one
+// as large beyond the joint on the outer half.
 TEST(SampleHouse, ACornerWindowInWallsNotCleanedUpCutsEachWallToItsOwnSquareEnd) {
-    for (const bool off : {false, true}) {
-        SCOPED_TRACE(off ? "clean-up off" : "mitred");
-        double volumes[2][2] = {{0, 0}, {0, 0}};
-        for (int with = 0; with < 2; ++with) {
-            KvDbDatabase db(true, true);
-            kvsample::SceneResult r;
-            std::string text = "wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n";
-            if (with == 1) text += "cornerwindow 1 2 1.2 0.9 0.9 1.5\n";
-            ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
-            const KvDbObjectIdArray ids = modelSpaceIds(db);
-            int n = 0;
-            for (int i = 0; i < ids.length(); ++i) {
-                KvDbObjectPointer<QelDbWall> wall(ids[i], KvDb::kForWrite);
-                if (wall.openStatus() != Korv::eOk) continue;
-                wall->setCleanupOff(off);
-                Volumod::Body body;
-                EXPECT_EQ(wall->bodyLocal(body), Korv::eOk);
-                ASSERT_LT(n, 2);
-                volumes[with][n++] = body.volume();
+    const struct {
+        const char *walls, *window;
+        double wholeA, lostA, lostB;
+    } rows[] = {
+        // wall 1 whole: 8 x 0.3 x 2.75 = 6.6, 8 x 0.24 x 2.75 = 5.28, mitred or square
+        {"wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", "1.2 0.9", 6.6, 0.54, 0.405},
+        {"wall 22 20 30 20 0.3 2.75\nwall 30 20 30 26 0.3 2.75\n", "3.0 2.4", 6.6, 1.35, 1.08},
+        {"wall 238 20 230 20 0.24 2.75\nwall 230 20 230 14 0.365 2.75\n", "3.0 2.4", 5.28, 1.08, 1.314},
+    };
+    for (const auto& row : rows)
+        for (const bool off : {false, true}) {
+            SCOPED_TRACE(std::string(off ? "clean-up off, " : "mitred, ") + row.walls + row.window);
+            double volumes[2][2] = {{0, 0}, {0, 0}};
+            for (int with = 0; with < 2; ++with) {
+                KvDbDatabase db(true, true);
+                kvsample::SceneResult r;
+                std::string text = row.walls;
+                if (off) text += "nocleanup 1 2\n";
+                if (with == 1) text += std::string("cornerwindow 1 2 ") + row.window + " 0.9 1.5\n";
+                ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+                const KvDbObjectIdArray ids = modelSpaceIds(db);
+                int n = 0;
+                for (int i = 0; i < ids.length(); ++i) {
+                    KvDbObjectPointer<QelDbWall> wall(ids[i], KvDb::kForRead);
+                    if (wall.openStatus() != Korv::eOk) continue;
+                    EXPECT_EQ(wall->isCleanupOff(), off);
+                    Volumod::Body body;
+                    EXPECT_EQ(wall->bodyLocal(body), Korv::eOk);
+                    ASSERT_LT(n, 2);
+                    volumes[with][n++] = body.volume();
+                }
+                ASSERT_EQ(n, 2);
             }
-            ASSERT_EQ(n, 2);
+            EXPECT_NEAR(volumes[0][0], row.wholeA, 1e-9);
+            // Square ends or mitred, each wall loses its whole leg box t L H: mitred, its share of the
+            // corner's box past the joint goes with it (no post stands there).
+            EXPECT_NEAR(volumes[0][0] - volumes[1][0], row.lostA, 1e-9);
+            EXPECT_NEAR(volumes[0][1] - volumes[1][1], row.lostB, 1e-9);
         }
-        EXPECT_NEAR(volumes[0][0], 6.6, 1e-9); // 8 x 0.3 x 2.75, mitred or square
-        // Square ends or mitred, each wall loses its whole leg box t L H: mitred, its share of the
-        // corner's box past the joint goes with it (no post stands there).
-        EXPECT_NEAR(volumes[0][0] - volumes[1][0], 0.54, 1e-9);
-        EXPECT_NEAR(volumes[0][1] - volumes[1][1], 0.405, 1e-9);
+    // A line naming no wall of the scene, or none at all, is refused, naming the line.
+    for (const char* bad : {"nocleanup 3\n", "nocleanup 1 x\n", "nocleanup\n"}) {
+        KvDbDatabase db(true, true);
+        kvsample::SceneResult refused;
+        EXPECT_EQ(kvsample::buildScene(&db, std::string(rows[0].walls) + bad, refused), Korv::eBadInput) << bad;
+        EXPECT_EQ(refused.error.rfind("line 3: nocleanup", 0), 0u) << refused.error;
     }
 }
 
