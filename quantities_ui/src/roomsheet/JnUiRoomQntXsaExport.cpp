@@ -282,7 +282,9 @@ private:
             return;
         }
         const short kinds = e.roomObjType();
-        mState.kind = kinds >= 1 && kinds <= 5 ? text(5065u + static_cast<unsigned>(kinds)).GetString() : L"";
+        mState.kind = kinds >= zeva::kRoomWalls && kinds <= zeva::kRoomFurnishing
+                          ? text(5065u + static_cast<unsigned>(kinds)).GetString()
+                          : L"";
         mState.unit = text(8543).GetString();
         number = firstNumber(q);
         const ObjectKind k = classify(e.entityId().getId());
