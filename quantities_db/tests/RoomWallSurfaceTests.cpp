@@ -424,7 +424,7 @@ TEST_F(WallSurfaceTest, FloorSubAreasMadeFromAWallOrAnotherOutlinesRing) {
             if (subs[i].entityId().getId() == wallId) fromWall = &subs[i];
         ASSERT_EQ(fromWall != nullptr, ring == -1);
         if (fromWall == nullptr) continue;
-        EXPECT_EQ(fromWall->subEntity(), 12);
+        EXPECT_EQ(fromWall->subEntity(), zeva::kSubAreaRoom);
         EXPECT_TRUE(fromWall->subtract());
         const auto* pline = dynamic_cast<const QzQntPLineData*>(fromWall->quantities());
         ASSERT_NE(pline, nullptr);
