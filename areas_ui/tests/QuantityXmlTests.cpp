@@ -7,6 +7,7 @@
 #include "XmlTestSupport.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiQuaXMLOutput.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
@@ -111,7 +112,7 @@ TEST_F(QuantityXmlTest, AMaterialsAreaAddsItsSubAreasAsWritten) {
         two.area = c.second;
         tiles.area = c.tiles;
         QzQntSubEntityData wall;
-        wall.setRoomObjType(1);
+        wall.setRoomObjType(zeva::kRoomWalls);
         wall.setSurface(L"Concrete");
         QzQuantitiesData* raw = nullptr;
         one.clone(raw);
@@ -144,7 +145,7 @@ TEST_F(QuantityXmlTest, AMergedPolylineStatesEveryPiece) {
     niche.mainIds.Add(7);
     niche.mainIds.Add(8);
     QzQntSubEntityData wall;
-    wall.setRoomObjType(1);
+    wall.setRoomObjType(zeva::kRoomWalls);
     wall.setSurface(L"Plaster");
     wall.setQuantities(&face);
     QzArray<QzQntSubAreaData> subs;
@@ -172,7 +173,7 @@ TEST_F(QuantityXmlTest, RoomMaterialsAutomaticFacesAndStoryNaming) {
     QzQntStructureData column;
     column.area = 3;
     QzQntSubEntityData wall;
-    wall.setRoomObjType(1);
+    wall.setRoomObjType(zeva::kRoomWalls);
     wall.setSurface(L"Concrete");
     wall.setDescription(L"Wall 1");
     QzQuantitiesData* raw = nullptr;
@@ -408,7 +409,7 @@ TEST_F(QuantityXmlTest, AWallPlyStatesWhatItsPartsAddUpTo) {
                 s.setVobVolume(plies[m][k].vobVolume, static_cast<int>(m));
             }
             if (k == 0) {
-                s.setSubEntity(5);
+                s.setSubEntity(zeva::kSubAreaWall);
                 for (size_t m = 0; m < plies.size(); ++m) {
                     body.plies[static_cast<INT_PTR>(m)].area = plies[m][0].area;
                     body.plies[static_cast<INT_PTR>(m)].volume = plies[m][0].volume;
@@ -420,7 +421,7 @@ TEST_F(QuantityXmlTest, AWallPlyStatesWhatItsPartsAddUpTo) {
                     filing.plyAreas.Add(plies[m][k].area);
                     filing.plyVolumes.Add(plies[m][k].volume);
                 }
-                s.setSubEntity(1);
+                s.setSubEntity(zeva::kSubAreaDoor);
                 s.setQuantities(&filing);
             }
             e.addSubArea(s);

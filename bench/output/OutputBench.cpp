@@ -16,8 +16,10 @@
 
 #include "BenchModelSpace.h"
 #include "BenchSetup.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaQuantitiesDb/JnDbQntOutputRoomCalcManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -82,7 +84,7 @@ QzQntEntityData wall(unsigned id, double length) {
     }
     QzQntSubAreaData cut;
     cut.setType(1);
-    cut.setSubEntity(1);
+    cut.setSubEntity(zeva::kSubAreaDoor);
     cut.setQuantities(&door);
     e.addSubArea(cut);
     return e;
@@ -148,7 +150,7 @@ void BM_RoomOutput(benchmark::State& state) {
         outline.length = 14.0;
         QzQntSubEntityData part;
         part.setType(QzQntEntityType::kPolyline);
-        part.setRoomObjType(4);
+        part.setRoomObjType(zeva::kRoomOutline);
         part.setQuantities(&outline);
         QzQntRoomData r;
         r.room = QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>());

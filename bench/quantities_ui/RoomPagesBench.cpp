@@ -11,6 +11,7 @@
 
 #include "BenchHost.h"
 #include "BenchSetup.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/JnDbRangeManager.h"
@@ -66,7 +67,7 @@ JnDbQntRoomCalculationData calculation(int rooms) {
         room.room = QzDbObjectId(s.newRoomObject(), KvDbHandle(), {});
         for (int i = 0; i < 20; ++i) {
             QzQntSubEntityData face;
-            face.setRoomObjType(i < 16 ? 1 : 2);
+            face.setRoomObjType(i < 16 ? zeva::kRoomWalls : zeva::kRoomFloorSide);
             QzQntWallData wall;
             wall.area = 10;
             wall.height = 2.5;

@@ -10,6 +10,7 @@
 
 #include "BenchHost.h"
 #include "BenchSetup.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntXsaExport.h"
@@ -37,10 +38,10 @@ QzQntSubEntityData face(short kind, QzQuantitiesData& record, unsigned number) {
     record.mainIds.Add(number);
     record.styleName = L"Standard";
     QzQntSubEntityData e;
-    e.setType(kind == 1   ? QzQntEntityType::kWall
-              : kind == 4 ? QzQntEntityType::kPolyline
-              : kind == 5 ? QzQntEntityType::kBlock
-                          : QzQntEntityType::kSlab);
+    e.setType(kind == zeva::kRoomWalls        ? QzQntEntityType::kWall
+              : kind == zeva::kRoomOutline    ? QzQntEntityType::kPolyline
+              : kind == zeva::kRoomFurnishing ? QzQntEntityType::kBlock
+                                              : QzQntEntityType::kSlab);
     e.setRoomObjType(kind);
     e.setSurface(L"Putz");
     e.setQuantities(&record);
@@ -58,17 +59,17 @@ JnDbQntRoomCalculationData takeOff(int rooms) {
             wall.area = 10 + w;
             wall.height = 2.5;
             // Neighbouring rooms share their walls' numbers.
-            room.faces.Add(face(1, wall, static_cast<unsigned>(r * 2 + w)));
+            room.faces.Add(face(zeva::kRoomWalls, wall, static_cast<unsigned>(r * 2 + w)));
         }
         QzQntSlabData floor, ceiling;
         floor.area = ceiling.area = 20;
-        room.faces.Add(face(2, floor, static_cast<unsigned>(100000 + r)));
-        room.faces.Add(face(3, ceiling, static_cast<unsigned>(200000 + r)));
+        room.faces.Add(face(zeva::kRoomFloorSide, floor, static_cast<unsigned>(100000 + r)));
+        room.faces.Add(face(zeva::kRoomCeilingSide, ceiling, static_cast<unsigned>(200000 + r)));
         QzQntPLineData ring;
         ring.length = 18;
-        room.faces.Add(face(4, ring, static_cast<unsigned>(300000 + r)));
+        room.faces.Add(face(zeva::kRoomOutline, ring, static_cast<unsigned>(300000 + r)));
         QzQntBlockData chair;
-        room.faces.Add(face(5, chair, static_cast<unsigned>(400000 + r % 10)));
+        room.faces.Add(face(zeva::kRoomFurnishing, chair, static_cast<unsigned>(400000 + r % 10)));
         list.Add(room);
         JnDbQntRoomCalculationData::QzQntRoomSelectionData entry;
         entry.text1.Format(L"%d.%02d", r / 100, r % 100);

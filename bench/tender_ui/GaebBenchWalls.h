@@ -33,7 +33,7 @@ inline QzArray<QzQntEntityData> gaebBenchWalls(int n) {
             wall.plies.Add(ply);
         }
         QzQntSubAreaData part;
-        part.setSubEntity(5);
+        part.setSubEntity(zeva::kSubAreaWall);
         part.setPly(0);
         part.setQuantities(&wall);
         QzQntWindowData window;
@@ -45,7 +45,7 @@ inline QzArray<QzQntEntityData> gaebBenchWalls(int n) {
         window.plyVolumes.Add(0.45);
         window.plyVolumes.Add(0.03);
         QzQntSubAreaData filling;
-        filling.setSubEntity(3);
+        filling.setSubEntity(zeva::kSubAreaWindow);
         filling.setQuantities(&window);
         QzQntEntityData e;
         e.setType(QzQntEntityType::kWall);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "KvDemoPartRecords.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
@@ -112,7 +113,7 @@ void collectRooms(const KvDbObjectIdArray& ids, JnDbQntRoomCalculationData& data
         room->close();
         QzQntSubEntityData part;
         part.setType(QzQntEntityType::kPolyline);
-        part.setRoomObjType(4);
+        part.setRoomObjType(zeva::kRoomOutline);
         part.setDescription(L"Umfang");
         part.setQuantities(&outline);
         QzQntRoomData r;

@@ -8,6 +8,7 @@
 // take-off's own surfaces are what ROOMSURFACES prints (KvDemoRoomSurfaces.cpp). Every
 // node and cell prints as one line: key, VARIANT type and value, indented by depth.
 #include "KvDemoPartRecords.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
@@ -88,9 +89,10 @@ void collectRoomSurfaces(KvDbDatabase* db, const KvDbObjectIdArray& ids, JnDbQnt
         outline.length = perimeter;
         QzQntRoomData r;
         r.room = QzDbObjectId(ids[i], KvDbHandle(), QzArray<KvDbHandle>());
-        r.faces.Add(surfaceOf(1, QzQntEntityType::kWall, L"Wandfläche", 1, wall));
-        r.faces.Add(surfaceOf(2, QzQntEntityType::kSlab, L"Boden", 4, outline));
-        r.faces.Add(surfaceOf(3, QzQntEntityType::kSlab, L"Decke", 4, outline));
+        r.faces.Add(surfaceOf(zeva::kRoomWalls, QzQntEntityType::kWall, L"Wandfläche", zeva::kSubAreaDoor, wall));
+        r.faces.Add(surfaceOf(zeva::kRoomFloorSide, QzQntEntityType::kSlab, L"Boden", zeva::kSubAreaPolyline, outline));
+        r.faces.Add(
+            surfaceOf(zeva::kRoomCeilingSide, QzQntEntityType::kSlab, L"Decke", zeva::kSubAreaPolyline, outline));
         rooms.Add(r);
     }
     data.setRooms(rooms);

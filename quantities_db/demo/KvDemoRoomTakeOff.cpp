@@ -2,6 +2,7 @@
 // service on every area room of the drawing and prints, per room, its kinds with their
 // objects (name and surface entries) and, for the walls, the length of the room's
 // boundary along each of them and whether the wall bounds the room in several directions.
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 #include "kvbase/transcript.h"
@@ -15,10 +16,10 @@ namespace {
 
 const wchar_t* kindName(int kind) {
     switch (kind) {
-    case 1: return L"walls";
-    case 2: return L"floor side";
-    case 3: return L"ceiling side";
-    case 4: return L"room floor";
+    case zeva::kRoomWalls: return L"walls";
+    case zeva::kRoomFloorSide: return L"floor side";
+    case zeva::kRoomCeilingSide: return L"ceiling side";
+    case zeva::kRoomOutline: return L"room floor";
     default: return L"furnishing";
     }
 }
@@ -69,7 +70,7 @@ void roomTakeOff() {
                     kvutPrintf(L"      surface \"%s\", whole object %s, number %d\n",
                                object.surfaces[s].text.GetString(), object.surfaces[s].wholeObject ? L"yes" : L"no",
                                object.surfaces[s].number);
-                if (kind.kind == 1 && haveContour) printWallLength(*manager, contour, object.object);
+                if (kind.kind == zeva::kRoomWalls && haveContour) printWallLength(*manager, contour, object.object);
             }
         }
     }

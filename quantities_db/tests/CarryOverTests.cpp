@@ -22,7 +22,7 @@ QzQntEntityData freshWall(unsigned number, std::initializer_list<std::initialize
     w.area = 20;
     QzQntSubAreaData own;
     own.setType(2);
-    own.setSubEntity(5);
+    own.setSubEntity(zeva::kSubAreaWall);
     own.setQuantities(&w);
     QzQntEntityData e;
     e.setType(QzQntEntityType::kWall);
@@ -33,7 +33,7 @@ QzQntEntityData freshWall(unsigned number, std::initializer_list<std::initialize
         for (unsigned id : ids) win.mainIds.Add(id);
         QzQntSubAreaData s;
         s.setType(2);
-        s.setSubEntity(3);
+        s.setSubEntity(zeva::kSubAreaWindow);
         s.setSubtract(true);
         s.setName(L"Fenster");
         s.setQuantities(&win);
@@ -88,7 +88,7 @@ TEST(CarryOver, DescriptionsAndFreeSubAreasFollowTheFirstNumber) {
     roofRecord.mainIds.Add(12);
     QzQntSubAreaData roofOwn;
     roofOwn.setType(2);
-    roofOwn.setSubEntity(9);
+    roofOwn.setSubEntity(zeva::kSubAreaRoof);
     roofOwn.setQuantities(&roofRecord);
     roof.addSubArea(roofOwn);
     fresh.Add(roof);

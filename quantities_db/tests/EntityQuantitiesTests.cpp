@@ -38,7 +38,7 @@ QzQntWallData wall(std::vector<double> widths, unsigned id = 1) {
 QzQntSubAreaData ownSubArea(const QzQuantitiesData& record, bool subtract = false) {
     QzQntSubAreaData s;
     s.setType(2);
-    s.setSubEntity(5);
+    s.setSubEntity(zeva::kSubAreaWall);
     s.setSubtract(subtract);
     s.setQuantities(&record);
     return s;
@@ -53,7 +53,7 @@ QzQntSubAreaData window(std::vector<double> areas, std::vector<double> volumes, 
     for (double v : volumes) w.plyVolumes.Add(v);
     QzQntSubAreaData s;
     s.setType(kind);
-    s.setSubEntity(3);
+    s.setSubEntity(zeva::kSubAreaWindow);
     s.setSubtract(true);
     s.setQuantities(&w);
     (void)s.setVobAreaLength(static_cast<int>(vobAreas.size()));
@@ -111,7 +111,7 @@ TEST(EntityQuantities, SignsPiecesPliesAndFlags) {
     onPly2.setPly(2);
     QzQntSubAreaData roof;
     roof.setType(2);
-    roof.setSubEntity(9);
+    roof.setSubEntity(zeva::kSubAreaRoof);
     QzQntRoofData roofRecord;
     roofRecord.interiorSurface = 5;
     roof.setQuantities(&roofRecord);
@@ -228,7 +228,7 @@ TEST(EntityQuantities, ColumnsAndBeamsTakeOnlyTheValuesTheyHave) {
     freeSub.setQuantities(&free);
     QzQntSubAreaData own;
     own.setType(2);
-    own.setSubEntity(6);
+    own.setSubEntity(zeva::kSubAreaBeam);
     own.setQuantities(&beam);
     QzQntEntityData b = entity(QzQntEntityType::kBeam, {own, freeSub});
     ASSERT_EQ(calculate(b), Korv::eOk);
@@ -248,7 +248,7 @@ TEST(EntityQuantities, ColumnsAndBeamsTakeOnlyTheValuesTheyHave) {
     column.volume = 1;
     QzQntSubAreaData ownColumn;
     ownColumn.setType(2);
-    ownColumn.setSubEntity(7);
+    ownColumn.setSubEntity(zeva::kSubAreaColumn);
     ownColumn.setQuantities(&column);
     QzQntEntityData c = entity(QzQntEntityType::kColumn, {ownColumn, window({1.5}, {0.2}, {true}, {true}, {4, 5})});
     ASSERT_EQ(calculate(c), Korv::eOk);
@@ -265,10 +265,10 @@ TEST(EntityQuantities, SubAreaListsRefuseWrongRecordsAndEmptyLists) {
     QzQntSubAreaData none;
     EXPECT_EQ(manager.getSubAreaQuantityLists(none, QzQntEntityType::kWall, A, V), Korv::eNotApplicable);
     QzQntSubAreaData wrong = window({1}, {1}, {true}, {true});
-    wrong.setSubEntity(10); // a window assembly with a window record
+    wrong.setSubEntity(zeva::kSubAreaWindowAssembly); // a window assembly with a window record
     EXPECT_EQ(manager.getSubAreaQuantityLists(wrong, QzQntEntityType::kWall, A, V), Korv::eNothingThere);
     QzQntSubAreaData column = wrong;
-    column.setSubEntity(7); // areas but no volumes
+    column.setSubEntity(zeva::kSubAreaColumn); // areas but no volumes
     EXPECT_EQ(manager.getSubAreaQuantityLists(column, QzQntEntityType::kWall, A, V), Korv::eDataMissing);
     // A slab in a wall: its slab-ply/wall-ply pairs.
     QzQntSlabData slab;
@@ -280,7 +280,7 @@ TEST(EntityQuantities, SubAreaListsRefuseWrongRecordsAndEmptyLists) {
     }
     QzQntSubAreaData slabSub;
     slabSub.setType(2);
-    slabSub.setSubEntity(8);
+    slabSub.setSubEntity(zeva::kSubAreaSlab);
     slabSub.setQuantities(&slab);
     ASSERT_EQ(manager.getSubAreaQuantityLists(slabSub, QzQntEntityType::kWall, A, V), Korv::eOk);
     ASSERT_EQ(A.GetSize(), 2);
@@ -351,7 +351,7 @@ TEST(EntityQuantities, SameSubAreaByNumbersInOrderAndSlabPly) {
     slab.mainIds.Add(9);
     slab.wallPlys.index = 1;
     QzQntSubAreaData slabSub;
-    slabSub.setSubEntity(8);
+    slabSub.setSubEntity(zeva::kSubAreaSlab);
     slabSub.setQuantities(&slab);
     ZevaQntSubArea storedSlab;
     storedSlab.setSingleMainId(9);

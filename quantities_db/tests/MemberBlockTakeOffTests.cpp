@@ -13,6 +13,7 @@
 #include "ZevaQuantitiesDb/JnDbPropSetsManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaIfFreeform.h"
 #include "ZevaQuantitiesDb/ZevaIfStructure.h"
 #include "../src/calc/JnDbQntCalculationChain.h"
@@ -144,7 +145,7 @@ TEST_F(PartTakeOffTest, MembersStairsAndRailingsOfTheHouse) {
     ASSERT_NE(column.quantities(), nullptr);
     ASSERT_EQ(column.subAreaArray().GetSize(), 1);
     const QzQntSubAreaData& sub = column.subAreaArray()[0];
-    EXPECT_EQ(sub.subEntity(), 7);
+    EXPECT_EQ(sub.subEntity(), zeva::kSubAreaColumn);
     EXPECT_EQ(sub.type(), 2);
     EXPECT_EQ(sub.name(), text(2003));
     const QzQuantitiesData* own = sub.quantities();
@@ -154,7 +155,7 @@ TEST_F(PartTakeOffTest, MembersStairsAndRailingsOfTheHouse) {
     ASSERT_EQ(records.GetSize(), 3) << "the beam and the brace";
     EXPECT_EQ(records[1].type(), QzQntEntityType::kBeam);
     EXPECT_EQ(records[2].type(), QzQntEntityType::kBeam);
-    EXPECT_EQ(records[2].subAreaArray()[0].subEntity(), 6);
+    EXPECT_EQ(records[2].subAreaArray()[0].subEntity(), zeva::kSubAreaBeam);
 
     ASSERT_EQ(manager.calculateStairQuantities(entities, ids, all, all, records), Korv::eOk);
     ASSERT_EQ(manager.calculateRailingQuantities(entities, ids, all, all, records), Korv::eOk);
@@ -336,14 +337,14 @@ TEST_F(PartTakeOffTest, NumberedDescriptions) {
         ply.material = L"M";
         data.plies.Add(ply);
         QzQntSubAreaData sub;
-        sub.setSubEntity(8);
+        sub.setSubEntity(zeva::kSubAreaSlab);
         sub.setName(text(8028));
         sub.setQuantities(&data);
         subs.Add(sub);
     }
     // A reused sub-area is marked without the refurbishment module.
     QzQntSubAreaData door;
-    door.setSubEntity(1);
+    door.setSubEntity(zeva::kSubAreaDoor);
     door.setName(text(8056));
     door.setIsReused(true);
     subs.Add(door);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "OutputTestUtil.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 
 // The shared helpers are used unqualified within this file only.
@@ -69,7 +70,7 @@ QzQntSubEntityData wallSurface(QzQntEntityType type, const QzQntSubAreaData& fir
     wall.mainIds.Add(11);
     QzQntSubEntityData s;
     s.setType(type);
-    s.setRoomObjType(1);
+    s.setRoomObjType(zeva::kRoomWalls);
     s.setDescription(L"Außenwand");
     s.setSurface(L"Raufaser");
     s.setQuantities(&wall);
@@ -208,7 +209,7 @@ TEST_F(OutputSurfaceTest, AnOutlinePieceWithoutANumberIsOnePiece) {
         slab.mainIds.Add(41);
         QzQntSubEntityData s;
         s.setType(QzQntEntityType::kSlab);
-        s.setRoomObjType(2);
+        s.setRoomObjType(zeva::kRoomFloorSide);
         s.setDescription(L"Boden");
         s.setQuantities(&slab);
         s.addSubArea(surfacePart(L"Boden", 1, 1, filling({51}, 0, 20000000)));

@@ -4,7 +4,9 @@
 
 #include "OutputTestUtil.h"
 #include "RoomPricesDouble.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 
@@ -22,7 +24,7 @@ QzQntSubEntityData skirting(unsigned id, double length) {
     q.length = length;
     QzQntSubEntityData s;
     s.setType(QzQntEntityType::kPolyline);
-    s.setRoomObjType(4);
+    s.setRoomObjType(zeva::kRoomOutline);
     s.setDescription(L"Sockelleiste");
     s.setSurface(L"Eiche");
     s.setQuantities(&q);
@@ -35,7 +37,7 @@ QzQntSubEntityData furnishing(unsigned id, const wchar_t* description) {
     q.description = L"Polstermöbel";
     QzQntSubEntityData s;
     s.setType(QzQntEntityType::kBlock);
-    s.setRoomObjType(5);
+    s.setRoomObjType(zeva::kRoomFurnishing);
     s.setDescription(description);
     s.setQuantities(&q);
     return s;
@@ -203,7 +205,7 @@ TEST_F(OutputRoomTest, EqualWindowsOfACopiedWallSurfaceStandAsOneSubArea) {
         q.width = q.height = 1.6;
         QzQntSubAreaData sub;
         sub.setType(1);
-        sub.setSubEntity(3);
+        sub.setSubEntity(zeva::kSubAreaWindow);
         sub.setSubtract(true);
         sub.setQuantities(&q);
         return sub;
@@ -213,7 +215,7 @@ TEST_F(OutputRoomTest, EqualWindowsOfACopiedWallSurfaceStandAsOneSubArea) {
     wall.area = 14.13;
     QzQntSubEntityData surface;
     surface.setType(QzQntEntityType::kWall);
-    surface.setRoomObjType(1);
+    surface.setRoomObjType(zeva::kRoomWalls);
     surface.setQuantities(&wall);
     QzArray<QzQntSubAreaData> subs;
     subs.Add(window(11));

@@ -4,6 +4,7 @@
 
 #include "OutputTestUtil.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbMassElem.h"
 
@@ -46,7 +47,7 @@ QzQntSubAreaData cuttingSlab(double surface, double volume) {
     QzQntSubAreaData sub;
     sub.setName(L"Deckenverschnitt");
     sub.setType(2);
-    sub.setSubEntity(8);
+    sub.setSubEntity(zeva::kSubAreaSlab);
     sub.setPly(0);
     sub.setSubtract(true);
     sub.setConnected(true);
@@ -247,7 +248,7 @@ TEST_F(OutputTest, RoofsAreWrittenOneByOneWithTheirSubtractingParts) {
     cutRecord.eaveLength = 4000;
     QzQntSubAreaData cut;
     cut.setName(L"Gaube");
-    cut.setSubEntity(9);
+    cut.setSubEntity(zeva::kSubAreaRoof);
     cut.setSubtract(true);
     cut.setQuantities(&cutRecord);
     e.addSubArea(cut);
@@ -313,7 +314,7 @@ TEST_F(OutputTest, EveryNodeOrCellASlabOrRoofWriterLosesIsTold) {
     cutRecord.mainIds.Add(61);
     QzQntSubAreaData cut;
     cut.setName(L"Gaube");
-    cut.setSubEntity(9);
+    cut.setSubEntity(zeva::kSubAreaRoof);
     cut.setSubtract(true);
     cut.setQuantities(&cutRecord);
     r.addSubArea(cut);

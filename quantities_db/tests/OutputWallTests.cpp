@@ -5,6 +5,7 @@
 #include "OutputTestUtil.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
@@ -59,7 +60,7 @@ QzQntEntityData outputWall(unsigned id, unsigned doorId) {
     QzQntSubAreaData cut;
     cut.setName(L"Tür");
     cut.setType(1);
-    cut.setSubEntity(1);
+    cut.setSubEntity(zeva::kSubAreaDoor);
     cut.setSubtract(true);
     cut.setPly(-1);
     cut.setQuantities(&door);
@@ -146,11 +147,11 @@ TEST_F(OutputTest, WallRecordsThatBreakTheirShapeWriteNoWrongCells) {
     // A sub-area of a kind without cells and one claiming a door without a filling record.
     QzQntEntityData odd = outputWall(44, 54);
     subs.Copy(odd.subAreaArray());
-    subs[1].setSubEntity(9);
+    subs[1].setSubEntity(zeva::kSubAreaRoof);
     dynamic_cast<QzQntWallData*>(subs[0].quantities())->styleName = L"Innenwand";
     QzQntSubAreaData bogus(subs[0]);
     bogus.setType(1);
-    bogus.setSubEntity(2);
+    bogus.setSubEntity(zeva::kSubAreaOpening);
     subs.Add(bogus);
     odd.setSubAreaArray(subs);
     dynamic_cast<QzQntWallData*>(odd.quantities())->styleName = L"Innenwand";
@@ -226,7 +227,7 @@ TEST_F(OutputTest, SlabsOnlyInThePliesTheyReachAndWallPartsUnscaled) {
     QzQntSubAreaData slabCut;
     slabCut.setName(L"Decke");
     slabCut.setType(2);
-    slabCut.setSubEntity(8);
+    slabCut.setSubEntity(zeva::kSubAreaSlab);
     slabCut.setQuantities(&slab);
     w.addSubArea(slabCut);
     QzQntWallData part;

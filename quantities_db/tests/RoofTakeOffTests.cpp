@@ -11,6 +11,7 @@
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "ZevaQuantitiesDb/JnDbQuantityIdManager.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfRoof.h"
 #include "kvge/KvGeMatrix3d.h"
@@ -166,7 +167,7 @@ TEST_F(RoofTakeOffTest, RoofRowLosesWhatItsChimneysTake) {
     EXPECT_EQ(plain[0].description(), loadedCText(8058));
     ASSERT_EQ(plain[0].subAreaArray().GetSize(), 1);
     const QzQntSubAreaData& own = plain[0].subAreaArray()[0];
-    EXPECT_EQ(own.subEntity(), 9);
+    EXPECT_EQ(own.subEntity(), zeva::kSubAreaRoof);
     EXPECT_FALSE(own.subtract());
     const QzQntRoofData& gross = roofData(own.quantities());
     EXPECT_NEAR(gross.interiorSurface, 85.49 / kCos30, 1e-3);
@@ -182,7 +183,7 @@ TEST_F(RoofTakeOffTest, RoofRowLosesWhatItsChimneysTake) {
     ASSERT_EQ(one[0].subAreaArray().GetSize(), 2);
     const QzQntSubAreaData& cut = one[0].subAreaArray()[1];
     EXPECT_EQ(cut.name(), loadedCText(8059));
-    EXPECT_EQ(cut.subEntity(), 9);
+    EXPECT_EQ(cut.subEntity(), zeva::kSubAreaRoof);
     EXPECT_TRUE(cut.subtract());
     EXPECT_TRUE(cut.vobArea(0));
     EXPECT_TRUE(cut.vobVolume(0));

@@ -6,6 +6,7 @@
 #include "RoomCalcTestUtil.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
@@ -55,7 +56,7 @@ public:
     }
     Korv::ErrorStatus calculateBoundingObject(QzQntSubEntityData& record, const QelGeProfile& outline,
                                               const QzDbObjectId&, bool wallSide) override {
-        if (wallSide) record.setRoomObjType(1);
+        if (wallSide) record.setRoomObjType(zeva::kRoomWalls);
         short maxSegments = 0;
         (void)qelbase::facetingOf(kvdbHostApplicationServices()->workingDatabase(), deviationSeen, maxSegments);
         measured.push_back({record.entityId(), outline.numRings() > 0});
@@ -202,7 +203,7 @@ TEST_F(RoomRunTest, WithoutAStoredCalculationEverySelectedRoomIsMeasured) {
         EXPECT_EQ(room.room, own(r == 0 ? room1 : room2));
         ASSERT_GT(room.faces.GetSize(), 0);
         const QzQntSubEntityData& floor = room.faces[room.faces.GetSize() - 1];
-        EXPECT_EQ(floor.roomObjType(), 4);
+        EXPECT_EQ(floor.roomObjType(), zeva::kRoomOutline);
         ASSERT_NE(floor.quantities(), nullptr);
         EXPECT_NEAR(static_cast<const QzQntPLineData*>(floor.quantities())->area, floors[r], 1e-6);
     }
@@ -263,7 +264,7 @@ TEST_F(RoomRunTest, StoredCalculationRunRecalculatesSelectedRoomsAndAddsNewOnes)
     EXPECT_EQ(typeTwo, 1);
     const QzQntSubEntityData& floor = first.faces[first.faces.GetSize() - 1];
     EXPECT_EQ(floor.type(), QzQntEntityType::kPolyline);
-    EXPECT_EQ(floor.roomObjType(), 4);
+    EXPECT_EQ(floor.roomObjType(), zeva::kRoomOutline);
     EXPECT_EQ(floor.description(), roomtest::moduleText(2005));
     ASSERT_NE(floor.quantities(), nullptr);
     EXPECT_NEAR(static_cast<const QzQntPLineData*>(floor.quantities())->area, 9.7 * 7.7, 1e-6);
@@ -271,10 +272,10 @@ TEST_F(RoomRunTest, StoredCalculationRunRecalculatesSelectedRoomsAndAddsNewOnes)
     // The kinds of the faces: slab floor side, roof ceiling side.
     for (INT_PTR i = 0; i < first.faces.GetSize(); ++i) {
         if (first.faces[i].entityId() == own(slab)) {
-            EXPECT_EQ(first.faces[i].roomObjType(), 2);
+            EXPECT_EQ(first.faces[i].roomObjType(), zeva::kRoomFloorSide);
         }
         if (first.faces[i].entityId() == own(roof)) {
-            EXPECT_EQ(first.faces[i].roomObjType(), 3);
+            EXPECT_EQ(first.faces[i].roomObjType(), zeva::kRoomCeilingSide);
         }
     }
     EXPECT_EQ(second.faces.GetSize(), 4 + 1 + 1 + 1);

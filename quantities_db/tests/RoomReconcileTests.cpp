@@ -3,6 +3,7 @@
 // ones, the ring that starts at a change of building part, and the object cache reset.
 #include "RoomCalcTestUtil.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "qelarch/QelDbWall.h"
 
@@ -135,9 +136,9 @@ TEST(RoomReconcile, SubAreasCombineByKindAndRecord) {
     EXPECT_FALSE(m.isSameQntSubArea(room, room));
     // Kinds with a record comparison but no record (or a foreign one) do not combine.
     QzQntSubAreaData bare;
-    bare.setSubEntity(6);
+    bare.setSubEntity(zeva::kSubAreaBeam);
     EXPECT_FALSE(m.isSameQntSubArea(bare, bare));
-    bare.setSubEntity(0);
+    bare.setSubEntity(zeva::kSubAreaNone);
     EXPECT_TRUE(m.isSameQntSubArea(bare, bare));
     QzQntSubAreaData flagged = reconcileFilling(3, 2.0);
     flagged.setVobArea(true, 0);
@@ -281,7 +282,7 @@ TEST_F(RoomReconcileMerge, UserChangedVobFlagsBeyondTheFreshListAreSkipped) {
     QzArray<QzQntSubAreaData> storedList, fresh;
     storedList.Add(stored);
     QzQntSubAreaData bare; // no VOB lists at all
-    bare.setSubEntity(3);
+    bare.setSubEntity(zeva::kSubAreaWindow);
     bare.setEntityId(wallA);
     fresh.Add(bare);
     fresh.Add(reconcileFilling(3, 2.5, wallA));

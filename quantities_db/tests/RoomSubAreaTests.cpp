@@ -6,6 +6,7 @@
 
 #include "QntTestUtil.h"
 #include "RoomCalcTestUtil.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
 #include "qelarch/QelDbSlab.h"
 
 namespace {
@@ -56,7 +57,7 @@ TEST_F(SubAreaTest, SlabRingsByTheirPlyAndErasedObjects) {
     ring.setPly(0);
     EXPECT_EQ(manager.calculateSubArea(ring, L"Putz", true, false), Korv::eOk);
     EXPECT_EQ(ring.ply(), 1) << "ring 0 is the outline itself";
-    EXPECT_EQ(ring.subEntity(), 4);
+    EXPECT_EQ(ring.subEntity(), zeva::kSubAreaPolyline);
     EXPECT_TRUE(ring.surface().IsEmpty());
     ASSERT_TRUE(RoomCalcManager::isSlabRingRecord(ring));
     EXPECT_NEAR(dynamic_cast<const QzQnt2dElementsData*>(ring.quantities())->area, 1.0, 1e-9);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "RoomCalcTestUtil.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/KvDbXref.h"
 #include "qelarch/QelDbRoof.h"
@@ -126,7 +127,8 @@ TEST_F(RoomCalcTest, RoomFloorRecordCarriesThePerimeter) {
     ASSERT_EQ(manager.collectRoomSubEntities(roomId, 0x8, out), Korv::eOk);
     const QzQntPLineData* floor = nullptr;
     for (INT_PTR i = 0; i < out.GetSize(); ++i)
-        if (out[i].roomObjType() == 4) floor = dynamic_cast<const QzQntPLineData*>(out[i].quantities());
+        if (out[i].roomObjType() == zeva::kRoomOutline)
+            floor = dynamic_cast<const QzQntPLineData*>(out[i].quantities());
     ASSERT_NE(floor, nullptr);
     EXPECT_NEAR(floor->area, 9.70 * 7.70, 1e-6);
     EXPECT_NEAR(floor->length, 2 * (9.70 + 7.70), 1e-6);

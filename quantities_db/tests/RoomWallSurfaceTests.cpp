@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "QntTestUtil.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
@@ -55,7 +57,7 @@ struct WallSurfaceTest : RoomCalcTest {
         QzQntSubEntityData record;
         record.setEntityId(manager.roomContext().floorSlabs[0]);
         record.setType(QzQntEntityType::kFloorSlab);
-        record.setRoomObjType(2);
+        record.setRoomObjType(zeva::kRoomFloorSide);
         const bool clip = true;
         EXPECT_EQ(manager.calculateSlabSurface(record, true, roomId, &clip), Korv::eOk);
         return record;
@@ -337,7 +339,7 @@ TEST_F(WallSurfaceTest, FloorSlabTakesTheRoomsOwnSubAreasAndItsThreshold) {
         ASSERT_EQ(found >= 0, c.listed);
         if (c.listed) {
             const QzQntSubAreaData& sub = subs[found];
-            EXPECT_EQ(sub.subEntity(), 4);
+            EXPECT_EQ(sub.subEntity(), zeva::kSubAreaPolyline);
             EXPECT_EQ(sub.subtract(), c.subtract);
             EXPECT_EQ(sub.name(), CString(L"Estrich"));
             EXPECT_TRUE(sub.vobArea(0));
@@ -422,7 +424,7 @@ TEST_F(WallSurfaceTest, FloorSubAreasMadeFromAWallOrAnotherOutlinesRing) {
             if (subs[i].entityId().getId() == wallId) fromWall = &subs[i];
         ASSERT_EQ(fromWall != nullptr, ring == -1);
         if (fromWall == nullptr) continue;
-        EXPECT_EQ(fromWall->subEntity(), 12);
+        EXPECT_EQ(fromWall->subEntity(), zeva::kSubAreaRoom);
         EXPECT_TRUE(fromWall->subtract());
         const auto* pline = dynamic_cast<const QzQntPLineData*>(fromWall->quantities());
         ASSERT_NE(pline, nullptr);
@@ -472,13 +474,13 @@ TEST_F(WallSurfaceTest, BeamsAgainstACeilingSlab) {
     QzQntSubEntityData record;
     record.setEntityId(context.ceilingSlabs[0]);
     record.setType(QzQntEntityType::kSlab);
-    record.setRoomObjType(3);
+    record.setRoomObjType(zeva::kRoomCeilingSide);
     const bool clip = true;
     ASSERT_EQ(manager.calculateSlabSurface(record, true, roomId, &clip), Korv::eOk);
     const QzArray<QzQntSubAreaData>& subs = record.subAreaArray();
     std::vector<const QzQntSubAreaData*> beams;
     for (INT_PTR i = 0; i < subs.GetSize(); ++i)
-        if (subs[i].subEntity() == 6) beams.push_back(&subs[i]);
+        if (subs[i].subEntity() == zeva::kSubAreaBeam) beams.push_back(&subs[i]);
     ASSERT_EQ(beams.size(), 1u);
     {
         KvDbObjectPointer<QelsDbMember> member(beams[0]->entityId().getId(), KvDb::kForRead);
@@ -623,7 +625,7 @@ TEST_F(WallSurfaceTest, ABeamCoveringAWallIsRecordedWithItsLengthAndCoveredArea)
     ASSERT_NE(south, nullptr);
     const QzQntBeamData* beam = nullptr;
     for (INT_PTR i = 0; i < south->subAreaArray().GetSize() && beam == nullptr; ++i)
-        if (south->subAreaArray()[i].subEntity() == 6)
+        if (south->subAreaArray()[i].subEntity() == zeva::kSubAreaBeam)
             beam = dynamic_cast<const QzQntBeamData*>(south->subAreaArray()[i].quantities());
     ASSERT_NE(beam, nullptr);
     EXPECT_NEAR(beam->length, 8.0, 1e-6);
@@ -631,7 +633,8 @@ TEST_F(WallSurfaceTest, ABeamCoveringAWallIsRecordedWithItsLengthAndCoveredArea)
     // No other wall is covered.
     const QzQntSubEntityData* north = wallStartingAt(records, KvGePoint3d(10, 8, 0));
     ASSERT_NE(north, nullptr);
-    for (INT_PTR i = 0; i < north->subAreaArray().GetSize(); ++i) EXPECT_NE(north->subAreaArray()[i].subEntity(), 6);
+    for (INT_PTR i = 0; i < north->subAreaArray().GetSize(); ++i)
+        EXPECT_NE(north->subAreaArray()[i].subEntity(), zeva::kSubAreaBeam);
 }
 
 // A beam bent along a curved wall's room side covers it on the arc. The beam's and the wall's
@@ -689,7 +692,7 @@ TEST_F(WallSurfaceTest, ABeamAlongACurvedWallCoversItOnTheArc) {
     };
     const auto beamOf = [](const QzQntSubEntityData& wall) -> const QzQntBeamData* {
         for (INT_PTR i = 0; i < wall.subAreaArray().GetSize(); ++i)
-            if (wall.subAreaArray()[i].subEntity() == 6)
+            if (wall.subAreaArray()[i].subEntity() == zeva::kSubAreaBeam)
                 return dynamic_cast<const QzQntBeamData*>(wall.subAreaArray()[i].quantities());
         return nullptr;
     };
@@ -949,13 +952,14 @@ TEST_F(WallSurfaceTest, CeilingHolesMarkedAsRefurbishedAreNew) {
     QzQntSubEntityData record;
     record.setEntityId(manager.roomContext().ceilingSlabs[0]);
     record.setType(QzQntEntityType::kSlab);
-    record.setRoomObjType(3);
+    record.setRoomObjType(zeva::kRoomCeilingSide);
     const bool clip = true;
     ASSERT_EQ(manager.calculateSlabSurface(record, true, room, &clip), Korv::eOk);
     std::map<int, short> classes; // by ply
     const QzArray<QzQntSubAreaData>& subs = record.subAreaArray();
     for (INT_PTR i = 0; i < subs.GetSize(); ++i)
-        if (subs[i].subEntity() == 4 && subs[i].ply() > 0) classes[subs[i].ply()] = subs[i].refType();
+        if (subs[i].subEntity() == zeva::kSubAreaPolyline && subs[i].ply() > 0)
+            classes[subs[i].ply()] = subs[i].refType();
     ASSERT_EQ(classes.size(), 2u);
     EXPECT_EQ(classes[1], 1) << "an existing hole";
     EXPECT_EQ(classes[2], 2) << "the marked hole is new";

@@ -12,6 +12,7 @@
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaIfRoof.h"
 #include "ZevaQuantitiesDb/ZevaIfStructure.h"
 #include "kvdump/KvDump.h"
@@ -354,7 +355,7 @@ TEST_F(SlabTakeOffTest, TheSlabRowWithItsHoleColumnAndTheWallsStandingInIt) {
     EXPECT_EQ(slabRow->description(), CString(L"Decke1")) << "numbered; the slab has no style name to follow";
     const QzArray<QzQntSubAreaData>& subs = slabRow->subAreaArray();
     ASSERT_EQ(subs.GetSize(), 3);
-    EXPECT_EQ(subs[0].subEntity(), 8);
+    EXPECT_EQ(subs[0].subEntity(), zeva::kSubAreaSlab);
     EXPECT_FALSE(subs[0].subtract());
     const auto* own = dynamic_cast<const QzQntSlabData*>(subs[0].quantities());
     ASSERT_NE(own, nullptr);
@@ -425,7 +426,7 @@ TEST_F(SlabTakeOffTest, EachWallLosesTheSlabVolumeItStandsIn) {
         ASSERT_EQ(manager.calculateEntityQuantities(records[r]), Korv::eOk);
         const QzQntSubAreaData* slabSub = nullptr;
         for (INT_PTR s = 0; s < records[r].subAreaArray().GetSize(); ++s)
-            if (records[r].subAreaArray()[s].subEntity() == 8) {
+            if (records[r].subAreaArray()[s].subEntity() == zeva::kSubAreaSlab) {
                 EXPECT_EQ(slabSub, nullptr) << "one slab sub-area per wall";
                 slabSub = &records[r].subAreaArray()[s];
             }
@@ -550,7 +551,7 @@ TEST_F(SlabTakeOffTest, RoofSlabRowsNameWhatPiercesThem) {
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(subs[k].name(), CString(expected[k].name));
-        EXPECT_EQ(subs[k].subEntity(), 15);
+        EXPECT_EQ(subs[k].subEntity(), zeva::kSubAreaRoofSlab);
         EXPECT_EQ(subs[k].subtract(), expected[k].subtract);
         EXPECT_EQ(subs[k].connected(), expected[k].connected);
         EXPECT_TRUE(subs[k].vobArea(0));

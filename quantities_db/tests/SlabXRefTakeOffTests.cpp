@@ -7,6 +7,7 @@
 // a referenced slab where the insertion puts it.
 #include <gtest/gtest.h>
 
+#include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaDbQuantityId.h"
 #include "SlabTakeOffFixture.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
@@ -264,7 +265,7 @@ TEST_F(SlabXRefTakeOffTest, AReferencedSlabUnderTheDrawingsOwnWallsAndColumn) {
         wallVolume += wall->volume;
         int slabSubAreas = 0;
         for (INT_PTR s = 0; s < records[r].subAreaArray().GetSize(); ++s)
-            if (records[r].subAreaArray()[s].subEntity() == 8) ++slabSubAreas;
+            if (records[r].subAreaArray()[s].subEntity() == zeva::kSubAreaSlab) ++slabSubAreas;
         EXPECT_EQ(slabSubAreas, 1);
     }
     EXPECT_EQ(wallRows, 4);

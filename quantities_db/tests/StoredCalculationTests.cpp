@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "QntTestUtil.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationStandIn.h"
@@ -303,7 +304,7 @@ TEST_F(CalcTest, StreamsOfOlderReleases) {
                   [&](KvDbDwgFiler* f) { return entity.dwgInFields(f); }),
               Korv::eOk);
     EXPECT_EQ(entity.entityType(), QzQntEntityType::kFloorSlab);
-    EXPECT_EQ(entity.roomObjType(), 5);
+    EXPECT_EQ(entity.roomObjType(), zeva::kRoomFurnishing);
     EXPECT_EQ(entity.descriptionState(), 0);
     EXPECT_EQ(entity.refType(), -1);
 
@@ -527,7 +528,7 @@ TEST_F(CalcTest, RoomCalculationSurvivesSaveAndReopenAndDropsErasedRooms) {
         part.entityId(id);
         part.surface(L"Boden");
         part.setEntityType(QzQntEntityType::kSlab);
-        part.setRoomObjType(3);
+        part.setRoomObjType(zeva::kRoomCeilingSide);
         part.setDescriptionState(8);
         part.setRefType(2);
         QzArray<ZevaQntSubEntity> parts;
@@ -555,7 +556,7 @@ TEST_F(CalcTest, RoomCalculationSurvivesSaveAndReopenAndDropsErasedRooms) {
     ASSERT_EQ(room.subEntityArray().GetSize(), 1);
     const ZevaQntSubEntity& part = room.subEntityArray()[0];
     EXPECT_EQ(CString(part.surface()), CString(L"Boden"));
-    EXPECT_EQ(part.roomObjType(), 3);
+    EXPECT_EQ(part.roomObjType(), zeva::kRoomCeilingSide);
     EXPECT_EQ(part.descriptionState(), 8);
     EXPECT_EQ(part.refType(), 2);
     EXPECT_EQ(part.entityId().handle(), kept.handle());

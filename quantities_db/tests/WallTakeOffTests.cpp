@@ -11,6 +11,7 @@
 #include "../src/calc/JnDbQntCalculationChain.h"
 #include "QntTestUtil.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "ZevaQuantitiesDb/ZevaDbTakeOffRecords.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
@@ -97,7 +98,7 @@ TEST_F(WallTakeOffTest, TheTakeOffHouseByTheStandardSelection) {
         EXPECT_NEAR(net(r).area, expected[r].area, 1e-6);
         EXPECT_NEAR(net(r).volume, expected[r].volume, 1e-6);
         ASSERT_EQ(e.subAreaArray().GetSize(), 1 + expected[r].deductions);
-        EXPECT_EQ(e.subAreaArray()[0].subEntity(), 5);
+        EXPECT_EQ(e.subAreaArray()[0].subEntity(), zeva::kSubAreaWall);
         totalArea += net(r).area;
         totalVolume += net(r).volume;
     }
@@ -105,16 +106,16 @@ TEST_F(WallTakeOffTest, TheTakeOffHouseByTheStandardSelection) {
     EXPECT_NEAR(totalVolume, 24.090345, 1e-6);
     // South: the opening is under both limits; north: the door keeps its area, not its volume.
     const QzQntSubAreaData& opening = records[0].subAreaArray()[1];
-    EXPECT_EQ(opening.subEntity(), 2);
+    EXPECT_EQ(opening.subEntity(), zeva::kSubAreaOpening);
     EXPECT_FALSE(opening.vobArea(0));
     EXPECT_FALSE(opening.vobVolume(0));
     const QzQntSubAreaData& door = records[2].subAreaArray()[1];
-    EXPECT_EQ(door.subEntity(), 1);
+    EXPECT_EQ(door.subEntity(), zeva::kSubAreaDoor);
     EXPECT_FALSE(door.vobArea(0));
     EXPECT_TRUE(door.vobVolume(0));
     // West: the two equal windows are one sub-area listing both quantity numbers ascending.
     const QzQntSubAreaData& windows = records[3].subAreaArray()[1];
-    EXPECT_EQ(windows.subEntity(), 3);
+    EXPECT_EQ(windows.subEntity(), zeva::kSubAreaWindow);
     EXPECT_TRUE(windows.vobArea(0));
     EXPECT_TRUE(windows.vobVolume(0));
     const QzArray<unsigned int>& numbers = windows.quantities()->mainIds;
@@ -169,7 +170,8 @@ TEST_F(WallTakeOffTest, ASlabTakesOffOnlyWhatOverlapsTheWallAsDeepAsItStandsInIt
         SCOPED_TRACE(r);
         std::vector<const QzQntSubAreaData*> cuts;
         for (INT_PTR k = 0; k < records[r].subAreaArray().GetSize(); ++k)
-            if (records[r].subAreaArray()[k].subEntity() == 8) cuts.push_back(&records[r].subAreaArray()[k]);
+            if (records[r].subAreaArray()[k].subEntity() == zeva::kSubAreaSlab)
+                cuts.push_back(&records[r].subAreaArray()[k]);
         ASSERT_EQ(static_cast<int>(cuts.size()), expected[r].cuts);
         if (cuts.empty()) continue;
         EXPECT_TRUE(cuts[0]->subtract());

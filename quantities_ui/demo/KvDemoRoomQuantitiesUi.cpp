@@ -10,6 +10,7 @@
 // picked, the XML file).
 // ROOMQNTPRINT prints the rows of the stored calculation after reopening.
 #include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiCheckListBox.h"
 #include "ZevaBaseUi/QzUiEdit.h"
@@ -267,10 +268,11 @@ void printStoredRooms() {
         int counts[6] = {0, 0, 0, 0, 0, 0};
         for (INT_PTR f = 0; f < room.faces.GetSize(); ++f) {
             const int kind = room.faces[f].roomObjType();
-            if (kind >= 1 && kind <= 5) ++counts[kind];
+            if (kind >= zeva::kRoomWalls && kind <= zeva::kRoomFurnishing) ++counts[kind];
         }
         kvutPrintf(L"  room %d: reduction %.2f, walls %d, floors %d, ceilings %d, circumference %d, furnishing %d\n",
-                   static_cast<int>(r + 1), room.reduction, counts[1], counts[2], counts[3], counts[4], counts[5]);
+                   static_cast<int>(r + 1), room.reduction, counts[zeva::kRoomWalls], counts[zeva::kRoomFloorSide],
+                   counts[zeva::kRoomCeilingSide], counts[zeva::kRoomOutline], counts[zeva::kRoomFurnishing]);
         for (INT_PTR f = 0; f < room.faces.GetSize(); ++f)
             kvutPrintf(L"    %s | %s\n",
                        zeva::quantities::text(static_cast<unsigned>(5065 + room.faces[f].roomObjType())).GetString(),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QuantitiesUiTestSupport.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaBaseUi/QzUiEdit.h"
 #include "ZevaBaseUi/QzUiResources.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
@@ -176,7 +177,7 @@ TEST_F(RoomGridTest, ACircumferenceSignTheListDoesNotHoldIsRefusedNamingItAndThe
     JnDbQntRoomCalculationData data = gridOffice();
     QzArray<QzQntRoomData> rooms = data.rooms();
     for (INT_PTR i = 0; i < rooms[0].faces.GetSize(); ++i)
-        if (rooms[0].faces[i].roomObjType() == 4) {
+        if (rooms[0].faces[i].roomObjType() == zeva::kRoomOutline) {
             rooms[0].faces.Add(rooms[0].faces[i]);
             break;
         }
@@ -346,7 +347,7 @@ TEST_F(RoomGridTest, AnAddedRowPicksObjectsAndOnlyThoseCanBeDeleted) {
     QzArray<QzQntSubEntityData>& records = grid->getVal();
     ASSERT_EQ(records.GetSize(), 5);
     EXPECT_EQ(records[4].entityId().getId(), picked);
-    EXPECT_EQ(records[4].roomObjType(), 1);
+    EXPECT_EQ(records[4].roomObjType(), zeva::kRoomWalls);
     EXPECT_EQ(records[4].calculationType(), 2);
     EXPECT_EQ(page.calculation().rooms()[0].faces.GetSize(), 9) << "the page holds the new record";
     (void)grid->afterDeleteRowCol(QzCellID(5, 0));
@@ -402,7 +403,7 @@ TEST_F(RoomGridTest, OkInTheSubAreasDialogSetsTheUserChangedFlagOfTheSwitchedFla
         // The shown kind's rows go back behind the room's other rows.
         const QzArray<QzQntSubEntityData>& faces = quantities->calculation().rooms()[0].faces;
         INT_PTR wall = 0;
-        while (wall < faces.GetSize() && faces[wall].roomObjType() != 1) ++wall;
+        while (wall < faces.GetSize() && faces[wall].roomObjType() != zeva::kRoomWalls) ++wall;
         ASSERT_LT(wall, faces.GetSize());
         const QzArray<QzQntSubAreaData>& after = faces[wall].subAreaArray();
         ASSERT_EQ(after.GetSize(), 2);

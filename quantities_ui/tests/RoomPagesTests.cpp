@@ -2,6 +2,8 @@
 // range page's switches and save question, the quantities page's lists and
 // reduction, the sub-areas grid, and the proposed XML file.
 #include "QuantitiesUiTestSupport.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 #include "XmlTestSupport.h"
@@ -45,7 +47,7 @@ QzArray<bool> rangeFlags(std::initializer_list<bool> on) {
 
 QzQntSubEntityData pagesWall(double length) {
     QzQntSubEntityData face;
-    face.setRoomObjType(1);
+    face.setRoomObjType(zeva::kRoomWalls);
     face.setDescription(L"Wand");
     QzQntWallData wall;
     wall.length = length;
@@ -349,7 +351,7 @@ TEST_F(RoomPagesTest, SubAreasGridColumnsSurfaceRowAndManualAreas) {
 
     QzQntSubAreaData surface;
     surface.setType(1);
-    surface.setSubEntity(1);
+    surface.setSubEntity(zeva::kSubAreaDoor);
     QzQntWallData wall;
     wall.length = 5;
     wall.height = 2.5;
@@ -392,13 +394,13 @@ TEST_F(RoomPagesTest, TypedAreasAreStoredInDrawingUnitsAndLengthsScaleOnceInSlab
     JnUiRoomQntSubAreasGrid slabs(1137, false, QzQntEntityType::kSlab);
     QzQntSubAreaData surface;
     surface.setType(1);
-    surface.setSubEntity(4);
+    surface.setSubEntity(zeva::kSubAreaPolyline);
     QzQntPLineData line;
     line.length = 5000;
     line.area = 20e6;
     surface.setQuantities(&line);
     QzQntSubAreaData side = surface;
-    side.setSubEntity(1);
+    side.setSubEntity(zeva::kSubAreaDoor);
     QzQntWallData wall;
     wall.length = 5000;
     wall.area = 12.5e6;
@@ -548,7 +550,7 @@ TEST_F(RoomPagesTest, PickedWallsNumberOnFromTheRowsAndLeavingThePageSavesOnce) 
     ASSERT_EQ(rows.GetSize(), 3);
     std::set<CString> descriptions;
     for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-        EXPECT_EQ(rows[i].roomObjType(), 1);
+        EXPECT_EQ(rows[i].roomObjType(), zeva::kRoomWalls);
         EXPECT_EQ(rows[i].calculationType(), 2);
         descriptions.insert(rows[i].description());
     }
@@ -590,7 +592,7 @@ TEST_F(RoomPagesTest, TheQuantitiesPageIsDisabledBeforeACalculationAndSavesTheRo
     stored->close();
     int walls = 0;
     const QzQntRoomData& kept = sheet.quantitiesPage()->calculation().rooms()[0];
-    for (INT_PTR i = 0; i < kept.faces.GetSize(); ++i) walls += kept.faces[i].roomObjType() == 1;
+    for (INT_PTR i = 0; i < kept.faces.GetSize(); ++i) walls += kept.faces[i].roomObjType() == zeva::kRoomWalls;
     EXPECT_EQ(walls, 3) << "the edited rows went back into the room";
 }
 

@@ -9,6 +9,7 @@
 
 #include "QuantitiesUiTestSupport.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
@@ -69,7 +70,7 @@ protected:
         record.mainIds.Add(number);
         QzQntSubEntityData face;
         face.setType(QzQntEntityType::kWall);
-        face.setRoomObjType(1);
+        face.setRoomObjType(zeva::kRoomWalls);
         face.setSurface(L"Putz");
         face.setEntityId(rmmObjectId(object));
         face.setQuantities(&record);
@@ -91,7 +92,7 @@ protected:
         record.mainIds.Add(number);
         QzQntSubEntityData face;
         face.setType(QzQntEntityType::kPolyline);
-        face.setRoomObjType(4);
+        face.setRoomObjType(zeva::kRoomOutline);
         face.setEntityId(rmmObjectId(object));
         face.setQuantities(&record);
         return face;

@@ -100,7 +100,7 @@ protected:
         record.roomNumber = number;
         record.roomDescription = description;
         QzRoomQntTypeData kind;
-        kind.kind = 1;
+        kind.kind = zeva::kRoomWalls;
         int face = 0;
         for (const KvDbObjectId& w : walls) {
             QzRoomQntSubAreaData place;

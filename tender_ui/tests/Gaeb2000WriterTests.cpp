@@ -298,7 +298,7 @@ TEST_F(Gaeb2000WriterTest, WallPlySectionsWholeWallAndTotals) {
     part.setVobArea(true, 0);
     part.setVobVolume(true, 0);
     QzQntSubAreaData own;
-    own.setSubEntity(0);
+    own.setSubEntity(zeva::kSubAreaNone);
     own.setPly(0);
     QzQntWallData ownRecord = wallRecord({11}, 12.5, 3.0);
     own.setQuantities(&ownRecord);
@@ -349,7 +349,7 @@ TEST_F(Gaeb2000WriterTest, TheDeductionLineSaysWhatTheTotalsDoWithThePart) {
         wall.plies.Add(ply(L"Mauerwerk", 6, 0.24, 2.5, 15, 3.6));
         QzQntWallData opening = wallRecord({2}, 1.56, 0.37);
         QzQntSubAreaData part;
-        part.setSubEntity(0);
+        part.setSubEntity(zeva::kSubAreaNone);
         part.setPly(0);
         part.setSubtract(c.subtract);
         ASSERT_TRUE(part.setVobAreaLength(1));
@@ -375,7 +375,7 @@ TEST_F(Gaeb2000WriterTest, FillingsInATwoPlyWall) {
     wall.plies.Add(ply(L"Putz", 4, 0.025, 2.5, 10, 0.25));
     QzQntWindowData window = plyWindow({31, 32}, 1.26, 1.51, {1.9026, 1.9026}, {0.332955, 0.047565});
     QzQntSubAreaData filling;
-    filling.setSubEntity(2);
+    filling.setSubEntity(zeva::kSubAreaOpening);
     filling.setQuantities(&window);
     QzQntEntityData e = entity(QzQntEntityType::kWall, wall);
     e.addSubArea(plyPart(wall));
@@ -404,7 +404,7 @@ TEST_F(Gaeb2000WriterTest, AFillingsDeductionLineTakesTheFlagsOfThePlyItStandsIn
     wall.plies.Add(ply(L"Putz", 12, 0.015, 2.8, 33.6, 0.504));
     QzQntWindowData window = plyWindow({31}, 1.51, 1.26, {1.9026, 1.9026}, {0.456624, 0.028539});
     QzQntSubAreaData filling;
-    filling.setSubEntity(2);
+    filling.setSubEntity(zeva::kSubAreaOpening);
     filling.setSubtract(true);
     ASSERT_TRUE(filling.setVobAreaLength(2));
     ASSERT_TRUE(filling.setVobVolumeLength(2));
@@ -439,7 +439,7 @@ TEST_F(Gaeb2000WriterTest, SlabAndRoofSlabItems) {
     sp.volume = 4;
     slab.plies.Add(sp);
     QzQntSubAreaData part;
-    part.setSubEntity(8);
+    part.setSubEntity(zeva::kSubAreaSlab);
     part.setPly(0);
     part.setQuantities(&slab);
     QzQntEntityData e = entity(QzQntEntityType::kSlab, slab, L"Decke");
@@ -465,7 +465,7 @@ TEST_F(Gaeb2000WriterTest, SlabAndRoofSlabItems) {
     roofSlab.plies.Add(rp);
     for (const bool named : {true, false}) {
         QzQntSubAreaData ply;
-        ply.setSubEntity(15);
+        ply.setSubEntity(zeva::kSubAreaRoofSlab);
         ply.setPly(0);
         ply.setQuantities(&roofSlab);
         ply.setName(named ? CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5243).c_str()) : CString(L"Lage"));
@@ -495,7 +495,7 @@ TEST_F(Gaeb2000WriterTest, RoofItemsEdgesTotalsAndAShareOfOnePiece) {
     roof.eaveLength = 10;
     roof.ridgeLength = 5;
     QzQntSubAreaData share;
-    share.setSubEntity(0);
+    share.setSubEntity(zeva::kSubAreaNone);
     share.setQuantities(&roof);
     QzQntEntityData e = entity(QzQntEntityType::kRoof, roof, L"Dach");
     e.addSubArea(share);
@@ -519,7 +519,7 @@ TEST_F(Gaeb2000WriterTest, ColumnWholeMemberAndBody) {
     column.thickness = 0.1;
     column.height = 2.5;
     QzQntSubAreaData body;
-    body.setSubEntity(7);
+    body.setSubEntity(zeva::kSubAreaColumn);
     body.setQuantities(&column);
     QzQntEntityData e = entity(QzQntEntityType::kColumn, column, L"Stuetze");
     e.addSubArea(body);
@@ -668,11 +668,11 @@ TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {
     QzQntWallData wall = wallRecord({1}, 10, 2);
     wall.plies.Add(ply(L"Mauerwerk", 4, 0.24, 2.5, 10, 2));
     QzQntSubAreaData wrongClass;
-    wrongClass.setSubEntity(5);
+    wrongClass.setSubEntity(zeva::kSubAreaWall);
     QzQntRoofData roof;
     wrongClass.setQuantities(&roof);
     QzQntSubAreaData none;
-    none.setSubEntity(2);
+    none.setSubEntity(zeva::kSubAreaOpening);
     QzQntSlabData slab;
     slab.mainIds.Add(9);
     slab.wallPlys.index = 7;
@@ -683,7 +683,7 @@ TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {
     share.volume = 0.16;
     slab.wallPlys.plies.Add(share);
     QzQntSubAreaData slabPart;
-    slabPart.setSubEntity(8);
+    slabPart.setSubEntity(zeva::kSubAreaSlab);
     slabPart.setQuantities(&slab);
     QzQntEntityData e = entity(QzQntEntityType::kWall, wall);
     e.addSubArea(wrongClass);
@@ -1119,13 +1119,13 @@ TEST_F(Gaeb2000RoomBillTest, SubAreaDescriptionPrintsIdentifiersUnsigned) {
     record.mainIds.Add(7);
     record.mainIds.Add(3000000000u);
     QzQntSubAreaData subArea;
-    subArea.setSubEntity(2);
+    subArea.setSubEntity(zeva::kSubAreaOpening);
     subArea.setSurface(L"Fliesen");
     subArea.setQuantities(&record);
     EXPECT_EQ(w.describeRoomSubArea(subArea, 1),
               L"\n" + CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5323).c_str()) + L": 7, 3000000000\n" +
                   CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5257).c_str()) + L": Fliesen\n");
-    subArea.setSubEntity(4); // a polyline never gets the identifier line
+    subArea.setSubEntity(zeva::kSubAreaPolyline); // a polyline never gets the identifier line
     EXPECT_EQ(w.describeRoomSubArea(subArea, 5).Find(L"3000000000"), -1);
 }
 

@@ -115,7 +115,7 @@ protected:
     // The ply part of ply 0 of a wall, as the take-off makes it.
     static QzQntSubAreaData plyPart(const QzQntWallData& q) {
         QzQntSubAreaData part;
-        part.setSubEntity(5);
+        part.setSubEntity(zeva::kSubAreaWall);
         part.setPly(0);
         part.setQuantities(&q);
         return part;
@@ -173,7 +173,7 @@ protected:
         surface.area = area;
         QzQntSubAreaData whole;
         whole.setType(1);
-        whole.setSubEntity(1);
+        whole.setSubEntity(zeva::kSubAreaDoor);
         whole.setName(L"Gesamt");
         ASSERT_TRUE(whole.setVobAreaLength(1));
         whole.setVobArea(true, 0);
@@ -223,7 +223,7 @@ protected:
         whole.plies[0] = ply(L"Mauerwerk", 5.0, 0.3, 2.5, 13.3334, 3.0004);
         QzQntWallData opening = wallRecord({2}, 3.3336, 1.0006);
         QzQntSubAreaData deducted;
-        deducted.setSubEntity(0);
+        deducted.setSubEntity(zeva::kSubAreaNone);
         deducted.setPly(0);
         deducted.setSubtract(true);
         EXPECT_TRUE(deducted.setVobAreaLength(1));
@@ -320,7 +320,7 @@ protected:
         window.area = 1.0006;
         window.roomRevealArea = reveal;
         QzQntSubAreaData subArea;
-        subArea.setSubEntity(3);
+        subArea.setSubEntity(zeva::kSubAreaWindow);
         subArea.setName(L"Fenster");
         subArea.setSubtract(true);
         EXPECT_TRUE(subArea.setVobAreaLength(1));

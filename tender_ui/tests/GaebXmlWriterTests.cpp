@@ -19,6 +19,7 @@
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaGaebExportUi/JnUiGaebXMLOutput.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "msxml/msxml6.h"
@@ -634,7 +635,7 @@ TEST_F(GaebXmlWriterTest, WallLayersFillingsWholeWallAndTotals) {
     door.plyVolumes.Add(0.3552675);
     door.plyVolumes.Add(0.0507525);
     QzQntSubAreaData doorPart;
-    doorPart.setSubEntity(1);
+    doorPart.setSubEntity(zeva::kSubAreaDoor);
     doorPart.setQuantities(&door);
     e.addSubArea(doorPart);
     QzArray<QzQntEntityData> walls;
@@ -679,7 +680,7 @@ TEST_F(GaebXmlWriterTest, APartWithoutItemsWritesNoCategory) {
     window.height = 1.51;
     window.plyAreas.Add(1.9026);
     QzQntSubAreaData windowPart;
-    windowPart.setSubEntity(3);
+    windowPart.setSubEntity(zeva::kSubAreaWindow);
     windowPart.setQuantities(&window);
     e.addSubArea(windowPart);
     QzQntDoorData door;
@@ -689,7 +690,7 @@ TEST_F(GaebXmlWriterTest, APartWithoutItemsWritesNoCategory) {
     door.plyAreas.Add(2.0301);
     door.plyVolumes.Add(0.3552675);
     QzQntSubAreaData doorPart;
-    doorPart.setSubEntity(1);
+    doorPart.setSubEntity(zeva::kSubAreaDoor);
     doorPart.setQuantities(&door);
     e.addSubArea(doorPart);
     QzArray<QzQntEntityData> walls;
@@ -730,7 +731,7 @@ TEST_F(GaebXmlWriterTest, RoofsMassElementRoofsAndStairs) {
     QzDbObjectId massId;
     massId.getId() = mass;
     own.setEntityId(massId);
-    own.setSubEntity(9);
+    own.setSubEntity(zeva::kSubAreaRoof);
     own.setName(L"Dachkoerper");
     own.setQuantities(&roof);
     QzQntEntityData composite = entity(QzQntEntityType::kRoof, roof, L"Dach");
@@ -777,7 +778,7 @@ TEST_F(GaebXmlWriterTest, DoorsBeamsBlocksAndBreakthroughs) {
     beam.area = 6;
     beam.volume = 0.4;
     QzQntSubAreaData beamOwn;
-    beamOwn.setSubEntity(6);
+    beamOwn.setSubEntity(zeva::kSubAreaBeam);
     beamOwn.setQuantities(&beam);
     QzQntEntityData beamEntity = entity(QzQntEntityType::kBeam, beam, L"Unterzug");
     beamEntity.addSubArea(beamOwn);
@@ -1202,7 +1203,7 @@ TEST_F(GaebXmlWriterTest, BadRecordsWriteNoItemAndKeepTheFileValid) {
     host.plies.Add(ply(L"Kern", 4, 0.24, 2.5, 10, 2));
     QzQntEntityData e = wallEntity(host, L"Wand B");
     QzQntSubAreaData wrong;
-    wrong.setSubEntity(5);
+    wrong.setSubEntity(zeva::kSubAreaWall);
     wrong.setQuantities(&roof);
     e.addSubArea(wrong);
     QzQntSlabData meeting;
@@ -1213,7 +1214,7 @@ TEST_F(GaebXmlWriterTest, BadRecordsWriteNoItemAndKeepTheFileValid) {
     inWall.width = 0.2;
     meeting.wallPlys.plies.Add(inWall);
     QzQntSubAreaData slabPart;
-    slabPart.setSubEntity(8);
+    slabPart.setSubEntity(zeva::kSubAreaSlab);
     slabPart.setQuantities(&meeting);
     e.addSubArea(slabPart);
     parts.Add(e);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TenderUiTestSupport.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogsManager.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
@@ -259,7 +260,7 @@ TEST_F(TenderCollectionTest, RangesFallBackToEverythingWithoutTheAreasService) {
 JnDbQntRoomCalculationData roomWithWall(double heightValue, double windowHeight) {
     QzQntSubEntityData face;
     face.setType(QzQntEntityType::kWall);
-    face.setRoomObjType(1);
+    face.setRoomObjType(zeva::kRoomWalls);
     QzQntWallData wallRecord;
     wallRecord.height = 2.5;
     wallRecord.length = 4.0;

@@ -5,6 +5,7 @@
 
 #include "TenderUiTestSupport.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogData.h"
 #include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
@@ -132,7 +133,7 @@ TEST_F(TenderFormulaTest, RoomSurfacesLessTheirVobSubAreas) {
     QzQntWallData wall;
     wall.area = 10e6;
     QzQntSubEntityData surface;
-    surface.setRoomObjType(1);
+    surface.setRoomObjType(zeva::kRoomWalls);
     QzQntSubAreaData counted, automatic;
     QzQntPLineData hole;
     hole.area = 2e6;

@@ -12,6 +12,7 @@
 #include "QuaXmlSupport.h"
 #include "XmlDomWriter.h"
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzProgressBar.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
@@ -242,7 +243,7 @@ HRESULT JnUiQuaXMLOutput::buildRoomsDocument(IXMLDOMDocument* doc, const JnDbQnt
             const QzQntSubEntityData& e = rooms[i].faces[s];
             const QzQuantitiesData* q = e.quantities();
             const int kind = e.roomObjType();
-            if (q == nullptr || kind < 1 || kind > 5) continue;
+            if (q == nullptr || kind < zeva::kRoomWalls || kind > zeva::kRoomFurnishing) continue;
             static const wchar_t* const names[] = {L"", L"Wall", L"Floor", L"Slab", L"Circumference", L"Furnishing"};
             NodeRef obj = zeva::xmlout::createElement(doc, names[kind]);
             IXMLDOMNode* o = obj.get();
@@ -251,7 +252,7 @@ HRESULT JnUiQuaXMLOutput::buildRoomsDocument(IXMLDOMDocument* doc, const JnDbQnt
                 if (!q->mainIds.IsEmpty()) setAttrInt(o, L"ID", static_cast<long>(q->mainIds[0]));
             };
             switch (kind) {
-            case 1:
+            case zeva::kRoomWalls:
                 head();
                 setAttrString(o, L"Material", e.surface());
                 if (auto* w = as<QzQntWallData>(q)) {
@@ -273,8 +274,8 @@ HRESULT JnUiQuaXMLOutput::buildRoomsDocument(IXMLDOMDocument* doc, const JnDbQnt
                     else putArea(o, L"Area", w->area);
                 }
                 break;
-            case 2:
-            case 3:
+            case zeva::kRoomFloorSide:
+            case zeva::kRoomCeilingSide:
                 head();
                 setAttrString(o, L"Material", e.surface());
                 if (auto* st = as<QzQntStructureData>(q)) putArea(o, L"Area", st->area);
@@ -282,7 +283,7 @@ HRESULT JnUiQuaXMLOutput::buildRoomsDocument(IXMLDOMDocument* doc, const JnDbQnt
                     if (auto* sl = as<QzQntSlabData>(q)) putArea(o, L"DoorTreshold", sl->thresholdArea);
                 }
                 break;
-            case 4:
+            case zeva::kRoomOutline:
                 if (auto* p = as<QzQntPLineData>(q)) {
                     if (!q->mainIds.IsEmpty()) setAttrInt(o, L"ID", static_cast<long>(q->mainIds[0]));
                     setAttrString(o, L"SubLengths", e.description());

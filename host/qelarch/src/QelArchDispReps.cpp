@@ -1125,7 +1125,9 @@ static void subtractCutReferences(const QelDbWall& wall, Volumod::Body& body) {
         try {
             Volumod::Body rest = body.boolOper(tool, Volumod::kBoolOperSubtract, options, true);
             body = std::move(rest);
-        } catch (...) {}
+        } catch (...) {
+            // Refused: the wall stays as it was for this cutter; the next one still cuts it.
+        }
     }
 }
 

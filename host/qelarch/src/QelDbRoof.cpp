@@ -96,7 +96,9 @@ bool uniteInOrder(std::vector<Volumod::Body> pieces, Volumod::Body& body) {
                     flush.snapNearlyCoincidentFaces = snap == 1;
                     body = body.boolOper(piece, Volumod::kBoolOperUnite, flush, true);
                     united = true;
-                } catch (...) {}
+                } catch (...) {
+                    // Refused: tried once more without snapping, else the piece waits for the next round.
+                }
             }
             if (united) took = true;
             else waiting.push_back(std::move(piece));

@@ -137,7 +137,7 @@ void restoreStoredSubAreas(const QzArray<ZevaQntSubArea>& stored, QzQntEntityTyp
                 if (auto* w = dynamic_cast<QzQntWallData*>(record.get())) w->volume = P.volume();
                 else if (auto* st = dynamic_cast<QzQntStructureData*>(record.get())) st->volume = P.volume();
                 else if (auto* r = dynamic_cast<QzQntRoofData*>(record.get())) r->volume = P.volume();
-                W.setSubEntity(0);
+                W.setSubEntity(zeva::kSubAreaNone);
             }
             if (record) W.setQuantities(record.get());
             takeEdits(W, P);

@@ -9,6 +9,7 @@
 #include "OutputCells.h"
 #include "OutputServices.h"
 #include "ZevaQuantitiesDb/JnDbQntOutputRoomCalcManagerImp.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
 
 namespace {
 
@@ -90,10 +91,15 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputFloorSurfaces(const JnD
                 cells, *this, calcRoom, S, surface, [&](const QzQntSubAreaData& A, INT_PTR k, QzAttrNode* part) {
                     const int code = A.subEntity();
                     const QzQuantitiesData* q = A.quantities();
-                    const auto* filling = code >= 1 && code <= 3 ? dynamic_cast<const QzQntFilingData*>(q) : nullptr;
-                    const auto* pline = code == 4 || code == 12 ? dynamic_cast<const QzQntPLineData*>(q) : nullptr;
-                    const auto* beam = code == 6 ? dynamic_cast<const QzQntBeamData*>(q) : nullptr;
-                    const auto* column = code == 7 ? dynamic_cast<const QzQntColumnData*>(q) : nullptr;
+                    const auto* filling = code >= zeva::kSubAreaDoor && code <= zeva::kSubAreaWindow
+                                              ? dynamic_cast<const QzQntFilingData*>(q)
+                                              : nullptr;
+                    const auto* pline = code == zeva::kSubAreaPolyline || code == zeva::kSubAreaRoom
+                                            ? dynamic_cast<const QzQntPLineData*>(q)
+                                            : nullptr;
+                    const auto* beam = code == zeva::kSubAreaBeam ? dynamic_cast<const QzQntBeamData*>(q) : nullptr;
+                    const auto* column =
+                        code == zeva::kSubAreaColumn ? dynamic_cast<const QzQntColumnData*>(q) : nullptr;
                     const QzQuantitiesData* R = filling;
                     if (R == nullptr) R = pline;
                     if (R == nullptr) R = beam;
@@ -155,11 +161,15 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputWallSurfaces(const JnDb
                     const int code = A.subEntity();
                     const QzQuantitiesData* q = A.quantities();
                     const bool counted = A.type() >= 1 && A.type() <= 3;
-                    const auto* filling = counted && (code == 1 || code == 2 || code == 3 || code == 10)
-                                              ? dynamic_cast<const QzQntFilingData*>(q)
-                                              : nullptr;
-                    const auto* pline = counted && code == 4 ? dynamic_cast<const QzQntPLineData*>(q) : nullptr;
-                    const auto* beam = counted && code == 6 ? dynamic_cast<const QzQntBeamData*>(q) : nullptr;
+                    const auto* filling =
+                        counted && (code == zeva::kSubAreaDoor || code == zeva::kSubAreaOpening ||
+                                    code == zeva::kSubAreaWindow || code == zeva::kSubAreaWindowAssembly)
+                            ? dynamic_cast<const QzQntFilingData*>(q)
+                            : nullptr;
+                    const auto* pline =
+                        counted && code == zeva::kSubAreaPolyline ? dynamic_cast<const QzQntPLineData*>(q) : nullptr;
+                    const auto* beam =
+                        counted && code == zeva::kSubAreaBeam ? dynamic_cast<const QzQntBeamData*>(q) : nullptr;
                     WallRow row;
                     row.subtract = A.subtract();
                     row.vob = vobArea(A, L2);

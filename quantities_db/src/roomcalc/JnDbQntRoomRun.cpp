@@ -2,6 +2,7 @@
 /// back, the selected rooms recalculated (walls the calculation stored for a room are
 /// still measured), new rooms measured, and per room the sub-entity records of its
 /// walls, floor and ceiling side and its own floor.
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 
 #include <cmath>
@@ -260,10 +261,10 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::measureRoomSubEntities(const Qz
         bool wallSide = false;
         if (ceilingList.contains(candidates[i])) {
             record.setType(QzQntEntityType::kSlab);
-            record.setRoomObjType(3);
+            record.setRoomObjType(zeva::kRoomCeilingSide);
         } else if (floorList.contains(candidates[i])) {
             record.setType(QzQntEntityType::kFloorSlab);
-            record.setRoomObjType(2);
+            record.setRoomObjType(zeva::kRoomFloorSide);
         } else {
             wallSide = true;
         }
@@ -310,7 +311,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::measureRoomSubEntities(const Qz
 void JnDbQntRoomCalculationManager::addRoomFloorSubEntity(QzArray<QzQntSubEntityData>& out) {
     QzQntSubEntityData record;
     record.setType(QzQntEntityType::kPolyline);
-    record.setRoomObjType(4);
+    record.setRoomObjType(zeva::kRoomOutline);
     record.setEntityId(mContext.room);
     setSubEntityDefaults(record);
     record.setDescription(qnt::moduleText(kFloorDescriptionText).c_str());

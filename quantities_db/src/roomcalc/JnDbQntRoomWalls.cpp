@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "core/ZevaQntSupportFiles.h"
 #include "JnDbQntRoomBoundary.h"
 #include "../adapters/EpsAbsScope.h"
@@ -955,13 +956,13 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateBoundingObject(QzQntSu
         if (cls == QelDbRoof::desc() || cls == QelDbMassElem::desc()) {
             record.setType(QzQntEntityType::kSlab);
             (void)calculateRoofSurface(record, initialise);
-            if (setKind) record.setRoomObjType(3);
+            if (setKind) record.setRoomObjType(zeva::kRoomCeilingSide);
             return Korv::eOk;
         }
         if (cls == QelDbRoofSlab::desc()) {
             record.setType(QzQntEntityType::kRoofSlab);
             const Korv::ErrorStatus es = calculateRoofSlabSurface(record, initialise, clip);
-            if (setKind) record.setRoomObjType(3);
+            if (setKind) record.setRoomObjType(zeva::kRoomCeilingSide);
             return record.quantities() != nullptr ? Korv::eOk : es;
         }
         return Korv::eBadInput;

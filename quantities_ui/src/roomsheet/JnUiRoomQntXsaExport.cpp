@@ -1,6 +1,8 @@
 /// \file The tab-separated room exchange file. Every line shares one state of
 /// ten fields: a line sets what its kind of object gives and keeps the rest of
 /// the line before it, as the estimating programs that read the file expect.
+#include "ZevaBaseDb/QzRoomQntData.h"
+#include "ZevaQuantitiesDb/QzQntData.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntXsaExport.h"
 
 #include <cwchar>
@@ -267,7 +269,7 @@ private:
         mState.value = 0.0;
         unsigned number = 0;
         mState.surface = fieldText(e.surface(), true);
-        if (e.roomObjType() == 4) {
+        if (e.roomObjType() == zeva::kRoomOutline) {
             mState.kind = text(5069).GetString();
             mState.unit = text(8542).GetString();
             const auto* line = quantitiesAs<QzQntPLineData>(q);
@@ -280,7 +282,9 @@ private:
             return;
         }
         const short kinds = e.roomObjType();
-        mState.kind = kinds >= 1 && kinds <= 5 ? text(5065u + static_cast<unsigned>(kinds)).GetString() : L"";
+        mState.kind = kinds >= zeva::kRoomWalls && kinds <= zeva::kRoomFurnishing
+                          ? text(5065u + static_cast<unsigned>(kinds)).GetString()
+                          : L"";
         mState.unit = text(8543).GetString();
         number = firstNumber(q);
         const ObjectKind k = classify(e.entityId().getId());
@@ -349,7 +353,7 @@ private:
             const auto* plane = quantitiesAs<QzQnt2dElementsData>(q);
             if (plane != nullptr && plane->kind == 1) {
                 mState.style = recordStyle;
-                if (e.roomObjType() == 4) {
+                if (e.roomObjType() == zeva::kRoomOutline) {
                     mState.value = plane->length * L;
                     mState.unit = text(8542).GetString();
                 } else {
@@ -410,7 +414,7 @@ private:
     }
 
     static unsigned subAreaBase(const QzQntSubEntityData& e, const QzQntSubAreaData& s, const ObjectKind& k) {
-        if (e.roomObjType() == 2 && s.type() == 1 &&
+        if (e.roomObjType() == zeva::kRoomFloorSide && s.type() == 1 &&
             (s.subEntity() != zeva::kSubAreaPolyline || (k.opened && (k.roof || k.massElement))))
             return 8574;
         if (!k.opened) return 8572;

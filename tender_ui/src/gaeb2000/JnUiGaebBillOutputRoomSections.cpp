@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ZevaBaseDb/QzDbUtils.h"
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
@@ -233,9 +234,9 @@ void JnUiGaebBillOutput::writeRoomLevel() {
 void JnUiGaebBillOutput::writeRoomPartLevel(const QzQntSubEntityData& part) {
     const int kind = part.roomObjType();
     enterSection(4, objectNumber++,
-                 kind == 4   ? zeva::gaebui::text(5033)
-                 : kind == 5 ? zeva::gaebui::text(5067)
-                             : part.description(),
+                 kind == zeva::kRoomOutline      ? zeva::gaebui::text(5033)
+                 : kind == zeva::kRoomFurnishing ? zeva::gaebui::text(5067)
+                                                 : part.description(),
                  CString(), false);
     partDepth = 4;
     const QzArray<QzQntSubAreaData> list = part.subAreaArray();
@@ -244,7 +245,7 @@ void JnUiGaebBillOutput::writeRoomPartLevel(const QzQntSubEntityData& part) {
     for (INT_PTR i = 0; i < list.GetSize(); ++i) {
         const QzQntSubAreaData& subArea = list[i];
         writeRoomSubAreaSection(subArea, kind);
-        if (i == 0 && kind >= 1 && kind <= 3) {
+        if (i == 0 && kind >= zeva::kRoomWalls && kind <= zeva::kRoomCeilingSide) {
             const unsigned int id = part.quantities() != nullptr ? part.quantities()->intQntId : 0u;
             if (findRoomCataloguePositions(partId, partId, kind, part.calculationType() == 1, id))
                 writeRoomCataloguePositions(subAreaNumber, subArea.name(), part.quantities(), &part);
@@ -265,11 +266,11 @@ void JnUiGaebBillOutput::writeRoomSubAreaSection(const QzQntSubAreaData& subArea
     openItemSection(5, number, subArea.name(), describeRoomSubArea(subArea, kind));
     positionNumber = 1;
     switch (kind) {
-    case 1: writeRoomWallItems(subArea); break;
-    case 2: writeRoomFloorItems(subArea); break;
-    case 3: writeRoomCeilingItems(subArea); break;
-    case 4: writeRoomPerimeterItems(subArea); break;
-    case 5: writeRoomFurnishingItems(subArea); break;
+    case zeva::kRoomWalls: writeRoomWallItems(subArea); break;
+    case zeva::kRoomFloorSide: writeRoomFloorItems(subArea); break;
+    case zeva::kRoomCeilingSide: writeRoomCeilingItems(subArea); break;
+    case zeva::kRoomOutline: writeRoomPerimeterItems(subArea); break;
+    case zeva::kRoomFurnishing: writeRoomFurnishingItems(subArea); break;
     default: break;
     }
     if (!closeItemSection(5)) subAreaNumber = number;
@@ -288,14 +289,15 @@ CString JnUiGaebBillOutput::describeRoomSubArea(const QzQntSubAreaData& subArea,
         }
         text += zeva::gaebui::text(5323) + L": " + list + L"\n";
     }
-    if (kind >= 1 && kind <= 4) text += zeva::gaebui::text(5256 + static_cast<unsigned>(kind)) + L": ";
+    if (kind >= zeva::kRoomWalls && kind <= zeva::kRoomOutline)
+        text += zeva::gaebui::text(5256 + static_cast<unsigned>(kind)) + L": ";
     const bool wholeSurface = subArea.type() == 1 && subArea.subEntity() == zeva::kSubAreaDoor;
     if (wholeSurface && currentRoom != nullptr && subEntityIndex >= 0 && subEntityIndex < currentRoom->faces.GetSize())
         text += currentRoom->faces[subEntityIndex].surface();
     else text += subArea.surface();
     text += L"\n";
     const int code = subArea.subEntity();
-    if (kind == 1 &&
+    if (kind == zeva::kRoomWalls &&
         (code == zeva::kSubAreaWindow || code == zeva::kSubAreaDoor || code == zeva::kSubAreaWindowAssembly)) {
         if (const auto* filing = dynamic_cast<const QzQntFilingData*>(record)) {
             if (filing->roomQntId != 0) {
@@ -305,7 +307,7 @@ CString JnUiGaebBillOutput::describeRoomSubArea(const QzQntSubAreaData& subArea,
             }
         }
     }
-    if (kind == 5 && record != nullptr) {
+    if (kind == zeva::kRoomFurnishing && record != nullptr) {
         text += zeva::gaebui::text(5019) + L": " + record->description + L"\n";
         text += zeva::gaebui::text(5020) + L": " + furnishingName(*record) + L"\n";
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaBaseUi/QzProgressBar.h"
 #include "ZevaBaseUi/QzUiCatalogGroup.h"
@@ -257,7 +258,7 @@ void JnUiGaebOutputManager::collectRoomMaterials(JnDbQntRoomCalculationData& roo
                 continue;
             }
             const double h = room.reduction;
-            if (std::fabs(h) > 1e-12 && face.roomObjType() == 1 && face.subAreaArray().GetSize() > 0 &&
+            if (std::fabs(h) > 1e-12 && face.roomObjType() == zeva::kRoomWalls && face.subAreaArray().GetSize() > 0 &&
                 areas != nullptr) {
                 QzQntRoomData copy = room;
                 double area = 0.0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogData.h"
 #include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
@@ -413,7 +414,8 @@ double JnUiGaebOutputManager::computeRoomMaterialQuantityForObject(const JnDbExt
         if (objectId == ownerId && (face.calculationType() == 1) == key.getAutomatic() && q != nullptr &&
             q->intQntId == key.getQntId()) {
             const double h = room->reduction;
-            if (std::fabs(h) < 1e-12 || face.roomObjType() != 1) return computeRoomMaterialQuantity(material, q, &face);
+            if (std::fabs(h) < 1e-12 || face.roomObjType() != zeva::kRoomWalls)
+                return computeRoomMaterialQuantity(material, q, &face);
             QzQuantitiesData* clone = nullptr;
             q->clone(clone);
             std::unique_ptr<QzQuantitiesData> owned(clone);
@@ -434,7 +436,7 @@ double JnUiGaebOutputManager::computeRoomMaterialQuantityForObject(const JnDbExt
             const QzQuantitiesData* sq = sub.quantities();
             const bool matches =
                 owner && (sub.type() == 1) == key.getAutomatic() && sq != nullptr && sq->intQntId == key.getQntId();
-            if (matches || (face.roomObjType() == 3 && handleLow == key.getQntId()))
+            if (matches || (face.roomObjType() == zeva::kRoomCeilingSide && handleLow == key.getQntId()))
                 return computeRoomMaterialQuantity(material, sq, nullptr);
         }
     }

@@ -1,4 +1,5 @@
 /// \file The user-interface services of the tender plug-in.
+#include "ZevaBaseDb/QzRoomQntData.h"
 #include "ZevaGaebExportUi/ZevaIfUiGaeDbUiInterface.h"
 
 #include <algorithm>
@@ -190,8 +191,8 @@ Korv::ErrorStatus ZevaIfUiGaeDbUiInterface::getRoomMaterialPropertySets(const Qz
         key.setQntId(own != nullptr ? own->intQntId : 0);
         quantities = own;
         if (subArea->type() == 1 || key.getQntId() == 0 || subArea->subtract() || !subArea->vobArea(0)) {
-            const bool roofPart = subEntity->roomObjType() == 3 && subArea->type() == 1 && !subArea->subtract() &&
-                                  subArea->vobArea(0) &&
+            const bool roofPart = subEntity->roomObjType() == zeva::kRoomCeilingSide && subArea->type() == 1 &&
+                                  !subArea->subtract() && subArea->vobArea(0) &&
                                   (objectOf<QelDbRoof>(object) || objectOf<QelDbMassElem>(object));
             if (!roofPart) return Korv::eBadInput;
             key.setQntId(static_cast<unsigned>(subEntity->entityId().getId().handle().low()));
@@ -200,7 +201,7 @@ Korv::ErrorStatus ZevaIfUiGaeDbUiInterface::getRoomMaterialPropertySets(const Qz
         key.setAutomatic(subEntity->calculationType() == 1);
         key.setQntId(subEntity->quantities() != nullptr ? subEntity->quantities()->intQntId : 0);
         quantities = subEntity->quantities();
-        if (std::fabs(room->reduction) > 1e-12 && subEntity->roomObjType() == 1) {
+        if (std::fabs(room->reduction) > 1e-12 && subEntity->roomObjType() == zeva::kRoomWalls) {
             quantities = nullptr;
             QzQntSubEntityData copy(*subEntity);
             QzQuantitiesData* cloned = nullptr;
