@@ -19,7 +19,7 @@ bool selectMassGroups(ads_name ss) {
     filter.restype = 0;
     filter.resval.rstring = const_cast<wchar_t*>(L"QelDbMassGroup");
     const QzUiSelectionText::InForce selectionTexts;
-    const CString prompt = L"\n" + zeva::areas::text(1045) + L": ";
+    const CString prompt = zeva::areas::text(1045) + L": ";
     const wchar_t* prompts[2] = {prompt.GetString(), prompt.GetString()};
     for (;;) {
         const int rc = kvedSSGet(L":$", prompts, nullptr, &filter, ss);

@@ -265,9 +265,10 @@ bool standsOnLockedLayer(const KvDbObject* obj) {
 
 void JnUiCmdBase::modify() {
     KvDbObjectIdArray ids;
-    // The selection asks with the command's own prompt and says what it found in the same words.
+    // The selection asks with the command's own prompt where the host's would stand, and says what
+    // it found in the same words.
     const QzUiSelectionText::InForce selectionTexts;
-    const CString prompt = L"\n" + uiText(10438) + L": ";
+    const CString prompt = uiText(10438) + L": ";
     const wchar_t* prompts[2] = {prompt.GetString(), prompt.GetString()};
     for (;;) {
         ads_name ss = {0, 0};

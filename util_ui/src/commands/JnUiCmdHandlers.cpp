@@ -101,7 +101,7 @@ void handlerTransformAndRotate(bool copy) {
     {
         // The selection asks with the handler's own prompt and says what it found in the same words.
         const QzUiSelectionText::InForce selectionTexts;
-        const std::wstring prompt = L"\n" + handlerText(copy ? 1080 : 1081) + L": ";
+        const std::wstring prompt = handlerText(copy ? 1080 : 1081) + L": ";
         const wchar_t* prompts[2] = {prompt.c_str(), prompt.c_str()};
         if (kvedSSGet(L":$", prompts, nullptr, nullptr, set) != RTNORM) return;
     }
