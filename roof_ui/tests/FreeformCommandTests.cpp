@@ -40,7 +40,7 @@ TEST_F(FreeformCommandTest, ABuiltRoofLeavesItsWidthAndHeightForTheNextRun) {
     // (before, the next line answered the width and the height was shifted by one).
     std::wstring said;
     EXPECT_TRUE(runRefusedAnswer("ZEVA_MWA\n" + pick(round) + pick(line) + "\n0.3\n0.2\n", 2, L"ZEVA_MWA",
-                                 L"The object is not of an allowed type.", &said))
+                                 L"Das gewählte Objekt hat keinen zulässigen Typ.", &said))
         << kv::toUtf8(said);
     EXPECT_EQ(objectsOf<QelDbMassElem>().size(), massBefore) << "the refused run built nothing";
     EXPECT_TRUE(runRefusedAnswer("ZEVA_MWA\n" + pick(line) + "\n0.3\n0.2\n", 3, L"ZEVA_MWA",
@@ -48,7 +48,7 @@ TEST_F(FreeformCommandTest, ABuiltRoofLeavesItsWidthAndHeightForTheNextRun) {
         << kv::toUtf8(said);
     EXPECT_EQ(objectsOf<QelDbMassElem>().size(), massBefore) << "the refused Enter built nothing";
     run("ZEVA_MWA\n" + pick(line) + "0.3\n0.2\n");
-    EXPECT_EQ(count(L"The object is not of an allowed type."), 1) << kv::toUtf8(transcript());
+    EXPECT_EQ(count(L"Das gewählte Objekt hat keinen zulässigen Typ."), 1) << kv::toUtf8(transcript());
     EXPECT_EQ(count(roofText(1012)), 3) << "asked once for the refused Enter, once again, once for 0.3";
     const std::vector<KvDbObjectId> built = objectsOf<QelDbMassElem>();
     ASSERT_EQ(built.size(), massBefore + 1);

@@ -321,7 +321,7 @@ TEST_F(RoofWindowCommandTest, PickingARoofWindowReadsItsValuesAndAnythingElseRea
     EXPECT_TRUE(zeva::roofui::pickRoofWindowData(data, material));
     EXPECT_NEAR(data.width(), 0.94, 1e-9);
     EXPECT_EQ(data.masterRoofId(), shed);
-    EXPECT_EQ(count(L"The object is not of an allowed type."), 1) << "a line is asked again";
+    EXPECT_EQ(count(L"Das gewählte Objekt hat keinen zulässigen Typ."), 1) << "a line is asked again";
 
     JnDbRoofWindowData untouched;
     q.escape();

@@ -49,7 +49,7 @@ SCENE
 # wrong kind, an empty selection, a value refused, a sample command that found nothing.
 FAILURES='keine geschlossene Begrenzung|keine Raumkontur|nicht geschlossen|fehlgeschlagen'
 FAILURES+='|konnte nicht erzeugt werden|nicht eingefügt werden|lässt sich .* nicht|weder ein Dach'
-FAILURES+='|kein Dach|Nichts gewählt|ungültig|existiert nicht|Invalid|Requires|not of an allowed type'
+FAILURES+='|kein Dach|Nichts gewählt|ungültig|existiert nicht|Invalid|Requires|not of an allowed type|keinen zulässigen Typ'
 FAILURES+='|has no display configuration|nothing to draw|Not written|no drawing'
 failures() { grep -nE "$FAILURES" "$1" || true; }
 

@@ -520,8 +520,8 @@ vertex-wall|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:QelDbWall
 vertex-nothing|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ADD_VERTEX;40,40|7|ZEVA_AREA_ROOM_ADD_VERTEX|40,40|Manuellen Flächenraum wählen|Nothing selected.
 grv-solid-wall|ZEVA_AREA_GRV;Körper;@pick class:QelDbWall#1|5|ZEVA_AREA_GRV|[pick @ 0,0,0]|Volumenkörper oder Massenelement wählen|the prompt was asked again without taking it
 room-outside|ZEVA_AREA_ROOM;50,50;13,7|4|ZEVA_AREA_ROOM|50,50|Punkt im Raum angeben[Objekt/Zeichnen/Auswahl/Begrenzungssatz/Begrenzungsobjekte/Zurück/Einstellungen]|An dieser Stelle wurde keine geschlossene Begrenzung gefunden.
-room-select-nothing|ZEVA_AREA_ROOM;Auswahl;@select class:KvDbCircle|5|ZEVA_AREA_ROOM|[select class:KvDbCircle]|Begrenzungsobjekte der Räume wählen|0 found
-group-select-nothing|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_GROUP;Auswahl;@select class:KvDbCircle|8|ZEVA_AREA_GROUP|[select class:KvDbCircle]|Räume und Raumgruppen der Gruppe wählen|0 found
+room-select-nothing|ZEVA_AREA_ROOM;Auswahl;@select class:KvDbCircle|5|ZEVA_AREA_ROOM|[select class:KvDbCircle]|Begrenzungsobjekte der Räume wählen|Keine Objekte gefunden.
+group-select-nothing|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_GROUP;Auswahl;@select class:KvDbCircle|8|ZEVA_AREA_GROUP|[select class:KvDbCircle]|Räume und Raumgruppen der Gruppe wählen|Keine Objekte gefunden.
 room-blank|ZEVA_AREA_ROOM;2.5 2|4|ZEVA_AREA_ROOM|2.5 2|Punkt im Raum angeben[Objekt/Zeichnen/Auswahl/Begrenzungssatz/Begrenzungsobjekte/Zurück/Einstellungen]|the prompt was asked again without taking it
 vertex-no-edge|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:ZevaDbAreaRoom#1;13,7|11|ZEVA_AREA_ROOM_ADD_VERTEX|13,7|Neuen Eckpunkt auf der Kontur angeben|Der Punkt liegt auf keiner Kante der Raumkontur zwischen zwei Eckpunkten; es wurde kein Eckpunkt eingefügt.
 vertex-corner|ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ADD_VERTEX;@pick class:ZevaDbAreaRoom#1;12,5.15;10.15,5.15|12|ZEVA_AREA_ROOM_ADD_VERTEX|10.15,5.15|Neuen Eckpunkt auf der Kontur angeben [Zurück]|Der Punkt liegt auf keiner Kante der Raumkontur zwischen zwei Eckpunkten; es wurde kein Eckpunkt eingefügt.
@@ -570,7 +570,7 @@ grep -qxF 'Command: LIST' "$WORK/beam.out" && grep -qxF 'Command: LIST' "$WORK/b
 # its projection (each said and went on, status 0); a roof slab style the drawing does not hold
 # where the composite roof's conversion asks for one (asked again), and a mass element that is
 # no composite roof given to the conversion (said, status 0 before); a wall picked where the
-# muntins want a window (the host's "not of an allowed type", asked again); a window of no style
+# muntins want a window (the wrong type said in German, asked again); a window of no style
 # projected for muntins (said as a window that cannot be opened before), and muntin lines drawn
 # beside the projection, over no pane; the associativity command's interior-point mode given a
 # room that is automatic already (said and asked again) and a point with no boundary around it
@@ -647,7 +647,7 @@ bp-nothing|picks|ZevaQuantitiesUi|@dialog ZevaQuantitiesUi:1015 { page 1~ check 
 tender-nothing|picks|ZevaGaebExportDb ZevaGaebExportUi KvDemoTenderUi|TENDERUISETTING;General;GAEBExtCatalogPath;C:\out\Katalog.dwg;@msgbox ok if "Die Katalogdatei existiert nicht";@dialog ZevaGaebExportUi:10006 { click 1070~ ok };@dialog ZevaGaebExportUi:1013 { page 2~ click 1074~ cancel };ZEVA_GAEB_EXTERNAL_CATALOGS;;@select class:QelDbWall#1|13|command ZEVA_GAEB_EXTERNAL_CATALOGS refused the answer Enter to "Bauteile wählen:": Nichts gewählt.
 grv-far|grv-far|ZevaAreasUi|@dialog ZevaAreasUi:11068 { page 2~ click 1369~ ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 5,-0.15;@pick class:QelDbMassElem#1 @ 41,41|6|command ZEVA_AREA_GRV failed: Die Projektion ist leer.
 comproof-style|grv-far|ZevaRoofUi|ZEVA_COMPROOF_CONVERT;@select class:QelDbMassElem#1;;Nein;Gibtsnicht;Standard|7|command ZEVA_COMPROOF_CONVERT refused the answer "Gibtsnicht" to "Dachplattenstil [?] <Standard>:": Der Dachplattenstil "Gibtsnicht" existiert nicht.
-muntins-wall|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWall#1;20,20|5|command ZEVA_MUNTINS refused the answer "[pick @ 0,0,0]" to "Zu projizierendes Fenster wählen:": The object is not of an allowed type.
+muntins-wall|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWall#1;20,20|5|command ZEVA_MUNTINS refused the answer "[pick @ 0,0,0]" to "Zu projizierendes Fenster wählen:": Das gewählte Objekt hat keinen zulässigen Typ.
 muntins-no-style|house|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20|6|command ZEVA_MUNTINS failed: Das Fenster hat keinen Fensterstil: ohne Stil kann es nicht projiziert werden.
 muntins-beside|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20;LINE;30,30;31,30;;ZEVA_MUNTINS;_ZEVA_CREATEMUNTINS_KW;@select class:KvDbPolyline,class:KvDbLine|13|command ZEVA_MUNTINS failed: Aus den Linien in diesem Flügel entsteht kein Sprossenkörper.
 muntins-erased|window|ZevaWindowUi|ZEVA_MUNTINS;_ZEVA_PROJECTWINDOW_KW;@pick class:QelDbWindow#2;20,20;LINE;20.63,18.55;20.63,19.95;;ERASE;@select class:QelDbWindow#2;;ZEVA_MUNTINS;_ZEVA_CREATEMUNTINS_KW;@select class:KvDbPolyline,class:KvDbLine|16|command ZEVA_MUNTINS failed: Die Sprossen können nicht an das Fenster gehängt werden. Das Fenster kann nicht geöffnet werden.
@@ -661,8 +661,8 @@ sliver-join|sliver|ZevaRoofUi|ZEVA_COMPROOF;@pick class:QelDbRoof#1;@pick class:
 grv-no-bodies|picks|ZevaAreasUi|@dialog ZevaAreasUi:11068 { ok };ZEVA_AREA_GRV;@pick class:QelDbWall#1 @ 13,4.85;ERASE;@select class:QelDbMassElem;;@pickfirst class:QelDbMassGroup;ZEVA_MODIFY|10|command ZEVA_MODIFY failed: Der Bruttorauminhalt hat keine Körper.
 reveals-no-opening|window|ZevaWindowUi|ZEVA_PARAMETRICALREVEALS;@select class:QelDbWall#1|4|command ZEVA_PARAMETRICALREVEALS failed: Keines der gewählten Objekte sitzt in einer Wand.
 reveals-dimension|window|ZevaWindowUi|@dialog ZevaWindowUi:1006 { select 2043 1~ set 2045 "1.2.3"~ ok };ZEVA_PARAMETRICALREVEALS;@select class:QelDbWindow#1|3|command ZEVA_PARAMETRICALREVEALS refused the answer "{ select 2043 1; set 2045 "1.2.3"; ok }" to "@dialog ZevaWindowUi:1006": Der Wert 1.2.3 ist nicht zulässig.
-modify-nothing|picks|ZevaAreasUi|ZEVA_MODIFY;@select class:KvDbCircle|4|command ZEVA_MODIFY refused the answer "[select class:KvDbCircle]" to "Select objects:": 0 found
-modify-enter|picks|ZevaAreasUi|ZEVA_MODIFY;;@select all|4|command ZEVA_MODIFY refused the answer Enter to "Select objects:": 0 found
+modify-nothing|picks|ZevaAreasUi|ZEVA_MODIFY;@select class:KvDbCircle|4|command ZEVA_MODIFY refused the answer "[select class:KvDbCircle]" to "Objekte zum Ändern wählen:": Keine Objekte gefunden.
+modify-enter|picks|ZevaAreasUi|ZEVA_MODIFY;;@select all|4|command ZEVA_MODIFY refused the answer Enter to "Objekte zum Ändern wählen:": Keine Objekte gefunden.
 detail-flat|picks|ZevaUtilDb ZevaUtilUi|ZEVA_2D_DETACH;50,50;52,50|6|command ZEVA_2D_DETACH refused the answer "52,50" to "Andere Ecke des Detailfensters:": Die Ecken des Detailfensters umschließen keine Fläche.
 detail-empty-new|picks|ZevaUtilDb ZevaUtilUi|@dialog ZevaUtilUi:1021 { set 1061 "Detail E"~ click 1057~ ok };ZEVA_2D_DETACH;50,50;52,52|7|command ZEVA_2D_DETACH failed: Im Umriss des Details liegt nichts aus der Zeichnung: es wurde kein Detail erstellt.
 detail-empty-here|picks|ZevaUtilDb ZevaUtilUi|@dialog ZevaUtilUi:1021 { set 1061 "Detail E"~ click 1072~ ok };ZEVA_2D_DETACH;50,50;52,52;60,60|8|command ZEVA_2D_DETACH failed: Im Umriss des Details liegt nichts aus der Zeichnung: es wurde kein Detail erstellt.

@@ -158,7 +158,7 @@ TEST_F(CommandHandlerTest, ShowDetailTakesOnlyAMarkerAndOneWithoutFileShowsNothi
     input.pick(markerId, P(4, 2, 0));
     run(L"ZEVA_SHOW_DETAIL");
     EXPECT_FALSE(input.hadUnexpectedPrompt()) << "the marker ends the prompt";
-    EXPECT_NE(transcript().find(L"not of an allowed type"), std::wstring::npos);
+    EXPECT_NE(transcript().find(L"keinen zulässigen Typ"), std::wstring::npos);
     EXPECT_EQ(KvApDocManager::instance().documentCount(), documents);
     EXPECT_EQ(KvApDocManager::instance().curDocument()->database(), db);
 }

@@ -10,7 +10,6 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/ZevaDbAppQuantities.h"
 #include "kvbase/transcript.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvcore/KvEdUcs.h"
@@ -47,7 +46,7 @@ KvArray<KvDbObjectId> selectObjects(const CString& message, const wchar_t* class
     // The selection asks with the command's own prompt in place of the host's English one.
     const CString prompt = message + L": ";
     const wchar_t* prompts[2] = {prompt.GetString(), prompt.GetString()};
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
     const int rc = kvedSSGet(L":$", prompts, nullptr, &filter, ss);
     if (rc == RTCAN && cancelled != nullptr) *cancelled = true;
     if (rc == RTKWORD && keyword != nullptr) {
@@ -72,7 +71,7 @@ int selectNested(const CString& message, const wchar_t* classes, std::vector<kvc
     if (keyword != nullptr) keyword->Empty();
     if (keywords != nullptr) kvedInitGet(0, keywords);
     const CString prompt = L"\n" + message + L": ";
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
     const int rc = kvcore::getNestedSelection(prompt.GetString(), classes, picks);
     if (rc == RTKWORD && keyword != nullptr) {
         wchar_t word[512] = {0};

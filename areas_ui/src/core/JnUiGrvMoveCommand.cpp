@@ -2,11 +2,11 @@
 /// move command (the user gives base and second point), then redrawn with
 /// their members.
 #include "JnUiAreasCommands.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseUi/QzUiSelectionText.h"
 #include "kvbase/transcript.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbEntity.h"
 #include "qelarch/QelDbMassElem.h"
@@ -18,9 +18,11 @@ bool selectMassGroups(ads_name ss) {
     resbuf filter = {};
     filter.restype = 0;
     filter.resval.rstring = const_cast<wchar_t*>(L"QelDbMassGroup");
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
+    const CString prompt = zeva::areas::text(1045) + L": ";
+    const wchar_t* prompts[2] = {prompt.GetString(), prompt.GetString()};
     for (;;) {
-        const int rc = kvedSSGet(nullptr, nullptr, nullptr, &filter, ss);
+        const int rc = kvedSSGet(L":$", prompts, nullptr, &filter, ss);
         if (rc == RTNORM) return true;
         if (rc == RTCAN) return false;
     }

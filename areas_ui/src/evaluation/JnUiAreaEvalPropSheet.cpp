@@ -25,7 +25,6 @@
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "kvbase/transcript.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -486,7 +485,7 @@ namespace {
 bool selectEvaluated(unsigned promptId, const wchar_t* classes, std::vector<kvcore::NestedPick>& items) {
     std::vector<kvcore::NestedPick> picks;
     const CString prompt = L"\n" + zeva::areas::text(promptId) + L": ";
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
     if (kvcore::getNestedSelection(prompt.GetString(), classes, picks) != RTNORM) return false;
     items.clear();
     for (const kvcore::NestedPick& pick : picks)

@@ -16,7 +16,6 @@
 #include "ZevaAreasUi/JnUiGRVSubVolumesGrid.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbMassElem.h"
@@ -131,7 +130,7 @@ void JnUiAreasDialogManager::selectSubVolumePolylines(JnDbVolumeRoomData& data) 
     const CString prompt = L"\n" + zeva::areas::text(1122) + L": ";
     for (;;) {
         std::vector<kvcore::NestedPick> picks;
-        const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+        const QzUiSelectionText::InForce selectionTexts;
         const int rc = kvcore::getNestedSelection(prompt.GetString(), L"LWPOLYLINE", picks);
         if (rc == RTCAN) return;
         std::vector<kvcore::NestedPick> items;
@@ -289,8 +288,7 @@ int JnUiAreasDialogManager::selectProjectionObjects(JnDbVolumeRoomData& data, bo
         const CString further = L"\n" + zeva::areas::text(1046) + L": ";
         for (;;) {
             std::vector<kvcore::NestedPick> slabs;
-            const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(),
-                                                  QzUiSelectionText::filteredOutOne());
+            const QzUiSelectionText::InForce selectionTexts;
             const int rc = kvcore::getNestedSelection(further.GetString(), L"QelDbRoofSlab", slabs);
             if (rc == RTCAN || rc == RTNONE) break;
             if (rc != RTNORM) continue;

@@ -9,6 +9,7 @@
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
@@ -158,6 +159,7 @@ private:
         const CString pointPrompt = L"\n" + text(1061) + keywords.display + L": ";
         for (;;) {
             KvDbObjectId roomId;
+            const QzUiSelectionText::InForce selectionTexts;
             if (qel::selectEntity(roomPrompt.GetString(), {ZevaDbAreaRoom::desc()}, roomId) == qel::kSelectCancelled)
                 return;
             ZevaDbAreaRoom* room = nullptr;

@@ -21,7 +21,6 @@
 #include "ZevaQuantitiesDb/ZevaIfStructure.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
 #include "kvbase/transcript.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbEntities.h"
 #include "qelarch/QelDbMembers.h"
@@ -202,8 +201,7 @@ void JnUiAreasDialogManager::selectFloorAreaObjects(QzArray<JnDbFloorPlanAreaDwg
             const CString selectPrompt = L"\n" + zeva::areas::text(1027) + L": ";
             for (;;) {
                 std::vector<kvcore::NestedPick> selected;
-                const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(),
-                                                      QzUiSelectionText::filteredOutOne());
+                const QzUiSelectionText::InForce selectionTexts;
                 if (kvcore::getNestedSelection(selectPrompt.GetString(),
                                                L"QelDbWall,KvDbPolyline,QelDbCurtainWallLayout,QelsDbMember,"
                                                L"QelDbCurtainWallUnit,QelDbWindowAssembly",

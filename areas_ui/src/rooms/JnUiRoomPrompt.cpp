@@ -14,6 +14,7 @@
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfPlanes.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaDisplayManagers.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
@@ -687,6 +688,7 @@ int JnUiRoomPrompt::onDrawOutline(QzUiPromptItem*) {
 bool pickAreaRoomData(JnDbAreaRoomData& data, const CString& prompt) {
     // The framework's single-object prompt takes area rooms only and asks again for anything else.
     KvDbObjectId roomId;
+    const QzUiSelectionText::InForce selectionTexts;
     if (qel::selectEntity(prompt.GetString(), {ZevaDbAreaRoom::desc()}, roomId) != qel::kSelectDone) return false;
     ZevaDbAreaRoom* room = nullptr;
     if (ZevaDbAreaRoom::open(room, roomId, KvDb::kForRead) != Korv::eOk) return false;

@@ -15,7 +15,6 @@
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
 #include "kvbase/transcript.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
@@ -106,7 +105,7 @@ void JnUiAreasDialogManager::selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRo
     }
     std::vector<kvcore::NestedPick> picks;
     const CString prompt = L"\n" + zeva::areas::text(1022) + L": ";
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
     const int rc = kvcore::getNestedSelection(prompt.GetString(), L"ZevaDbAreaRoom,ZevaDbRoomGroup", picks);
     if (rc == RTNORM) {
         groupRoomsChanged = 0;

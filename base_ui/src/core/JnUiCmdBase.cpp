@@ -11,9 +11,11 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseUi/QzUiOptionsPropSheet.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "ZevaBaseUi/ZevaUiAppBase.h"
+#include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdDisplay.h"
@@ -263,13 +265,18 @@ bool standsOnLockedLayer(const KvDbObject* obj) {
 
 void JnUiCmdBase::modify() {
     KvDbObjectIdArray ids;
+    // The selection asks with the command's own prompt where the host's would stand, and says what
+    // it found in the same words.
+    const QzUiSelectionText::InForce selectionTexts;
+    const CString prompt = uiText(10438) + L": ";
+    const wchar_t* prompts[2] = {prompt.GetString(), prompt.GetString()};
     for (;;) {
         ads_name ss = {0, 0};
-        const int selected = kvedSSGet(nullptr, nullptr, nullptr, nullptr, ss);
+        const int selected = kvedSSGet(L":$", prompts, nullptr, nullptr, ss);
         // A selection that found nothing (or Enter) ends the command as the host's edit commands
         // do: a script's answer is refused at its line, so the run does not go on as if objects
         // had been modified.
-        if (selected == RTERROR) kvedAnswerRefused(L"0 found");
+        if (selected == RTERROR) kvedAnswerRefused(kv::trimmed(kvcore::foundNothingText()).c_str());
         if (selected != RTNORM) return;
         int32_t count = 0;
         if (kvedSSLength(ss, &count) != RTNORM || count <= 0) {

@@ -1294,6 +1294,10 @@ const wchar_t* const kHostFilteredOut = L"%d were filtered out.";
 std::wstring gFilteredOut = kHostFilteredOut;
 // The caller's text for a single object; empty where its text serves every count (the host's).
 std::wstring gFilteredOutOne;
+const wchar_t* const kHostFoundNothing = L"0 found";
+std::wstring gFoundNothing = kHostFoundNothing;
+const wchar_t* const kHostWrongType = L"The object is not of an allowed type.";
+std::wstring gWrongType = kHostWrongType;
 } // namespace
 
 FilteredMessage::FilteredMessage(const wchar_t* text, const wchar_t* one)
@@ -1318,6 +1322,22 @@ std::wstring filteredOut(std::size_t count) {
     else said.replace(at, 2, number);
     return said + L"\n";
 }
+
+SelectionWords::SelectionWords(const SelectionTexts& texts)
+    : mFiltered(texts.filteredOut, texts.filteredOutOne), mPreviousNothing(gFoundNothing),
+      mPreviousWrongType(gWrongType) {
+    if (texts.foundNothing != nullptr) gFoundNothing = texts.foundNothing;
+    if (texts.wrongType != nullptr) gWrongType = texts.wrongType;
+}
+
+SelectionWords::~SelectionWords() {
+    gFoundNothing = mPreviousNothing;
+    gWrongType = mPreviousWrongType;
+}
+
+std::wstring foundNothingText() { return gFoundNothing + L"\n"; }
+
+std::wstring wrongTypeText() { return gWrongType; }
 
 int liveSelectionSets() { return static_cast<int>(sets().size()); }
 
@@ -1385,8 +1405,8 @@ int kvedSSGet(const wchar_t* mode, const void* pt1, const void*, const resbuf* f
         }
     }
     if (ids.empty()) {
-        if (asked) return kvcore::foundNothing(L"0 found\n");
-        out(L"0 found\n");
+        if (asked) return kvcore::foundNothing(kvcore::foundNothingText());
+        out(kvcore::foundNothingText());
         return RTERROR;
     }
     if (KvApDocument* d = curDoc()) d->previousSelection() = ids;
@@ -1511,7 +1531,7 @@ int kvcore::getNestedSelection(const wchar_t* prompt, const wchar_t* classes, st
             for (const NestedPick& p : found)
                 if (f.accepts(p.id)) picks.push_back(p);
             if (found.size() != picks.size()) out(filteredOut(found.size() - picks.size()));
-            if (picks.empty()) return kvcore::foundNothing(L"0 found\n");
+            if (picks.empty()) return kvcore::foundNothing(kvcore::foundNothingText());
             return RTNORM;
         }
         if (it.kind == InputItem::kText && !st.keywords.empty()) {

@@ -713,8 +713,7 @@ TEST_F(InputTest, NestedSelectionGivesEveryOccurrenceItsPath) {
 // that of the selection's objects the filter did not take, for kvedSSGet and the nested selection.
 TEST_F(InputTest, ASelectionsFilterSaysWhatItDroppedInTheCallersWords) {
     addLine(0);
-    addCircle(5);
-    addCircle(10);
+    const KvDbObjectId circles[2] = {addCircle(5), addCircle(10)};
     resbuf* filter = kvutNewRb(0);
     ASSERT_NE(filter, nullptr);
     filter->resval.rstring = kvutNewString(L"KvDbLine");
@@ -746,6 +745,44 @@ TEST_F(InputTest, ASelectionsFilterSaysWhatItDroppedInTheCallersWords) {
     }
     EXPECT_EQ(selectAll().find(L"Ausgelassen"), std::wstring::npos) << "the host's words again";
     EXPECT_NE(selectAll().find(host), std::wstring::npos);
+
+    // A selection that finds nothing (everything filtered out, or Enter) says so in the words of
+    // the SelectionWords in force, and the host's "0 found" comes back after it. Only the
+    // circles are selected here, so the line filter keeps none of the two.
+    auto selectCircles = [&](bool enter) {
+        kv::Transcript::instance().clear();
+        ads_name ss;
+        if (enter) q.enter();
+        else q.select({circles[0], circles[1]});
+        EXPECT_EQ(kvedSSGet(nullptr, nullptr, nullptr, filter, ss), RTERROR);
+        if (!enter) {
+            q.select({circles[0], circles[1]});
+            EXPECT_EQ(kvcore::getNestedSelection(L"Nested: ", L"KvDbLine", picks), RTERROR);
+        }
+        // The answer's echo names the objects' handles: "[select]" stands for it here.
+        std::wstring said = transcript();
+        for (size_t at = said.find(L"[select "); at != std::wstring::npos; at = said.find(L"[select ", at + 1))
+            said.erase(at + 7, said.find(L']', at) - at - 7);
+        return said;
+    };
+    EXPECT_EQ(selectCircles(true), L"Select objects: \n0 found\n");
+    {
+        kvcore::SelectionTexts german;
+        german.filteredOut = L"%d Objekte wurden herausgefiltert.";
+        german.foundNothing = L"Nichts gefunden.";
+        const kvcore::SelectionWords words(german);
+        EXPECT_EQ(selectCircles(false), L"Select objects: [select]\n2 Objekte wurden herausgefiltert.\n"
+                                        L"Nichts gefunden.\nNested: [select]\n"
+                                        L"2 Objekte wurden herausgefiltert.\nNichts gefunden.\n");
+        EXPECT_EQ(selectCircles(true), L"Select objects: \nNichts gefunden.\n");
+        {
+            const kvcore::SelectionWords kept{kvcore::SelectionTexts{}};
+            EXPECT_EQ(selectCircles(true), L"Select objects: \nNichts gefunden.\n") << "null keeps the text";
+        }
+        EXPECT_EQ(kvcore::wrongTypeText(), L"The object is not of an allowed type.") << "a text not given stays";
+    }
+    EXPECT_EQ(selectCircles(true), L"Select objects: \n0 found\n") << "the host's words again";
+    EXPECT_EQ(selectAll(), L"Select objects: [select all]\n" + host + L"Nested: [select all]\n" + host);
     kvutRelRb(filter);
     EXPECT_TRUE(unexpected.empty());
 }

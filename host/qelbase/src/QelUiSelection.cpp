@@ -32,9 +32,9 @@ bool ofClasses(const KvDbObjectId& id, const std::vector<KvRxClass*>& classes) {
 // A picked object of another class: said, and the prompt asks again; a script that gave the pick
 // ends at its line (its next line would otherwise answer the prompt asked again).
 void notOfTheClasses() {
-    const wchar_t* const refusal = L"The object is not of an allowed type.";
-    kvutPrintf(L"%s\n", refusal);
-    kvedAnswerRefused(refusal);
+    const std::wstring refusal = kvcore::wrongTypeText();
+    kvutPrintf(L"%s\n", refusal.c_str());
+    kvedAnswerRefused(refusal.c_str());
 }
 
 // The objects of a selection set.

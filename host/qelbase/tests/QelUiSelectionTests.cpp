@@ -7,6 +7,7 @@
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/kvdb.h"
 #include "qelbase/QelUiSelection.h"
@@ -67,6 +68,30 @@ TEST_F(QelSelectEntityTest, OnlyAnObjectOfTheAllowedClassesIsPicked) {
     EXPECT_EQ(count(said, L"Pick a circle: "), 3u);
     EXPECT_EQ(count(said, L"The object is not of an allowed type."), 1u);
     EXPECT_EQ(count(said, L"Nothing selected."), 1u);
+
+    // A caller's own words for the refusal hold while they are in force, for the pick and the
+    // single-object prompt alike; the host's come back after them.
+    {
+        kvcore::SelectionTexts own;
+        own.wrongType = L"Falscher Typ.";
+        const kvcore::SelectionWords words(own);
+        kv::Transcript::instance().clear();
+        q.pick(line, KvGePoint3d(0.5, 0, 0));
+        q.pick(round, KvGePoint3d(1, 0, 0));
+        EXPECT_EQ(qel::selectEntity(L"Kreis: ", {KvDbCircle::desc()}, id), qel::kSelectDone);
+        q.pick(line, KvGePoint3d(0.5, 0, 0));
+        q.pick(round, KvGePoint3d(1, 0, 0));
+        QelUiSingleEntityPrompt single(L"Kreis: ", {KvDbCircle::desc()});
+        EXPECT_EQ(single.run(), QelUiPrompt::kValid);
+        const std::wstring german = kv::Transcript::instance().text();
+        EXPECT_EQ(count(german, L"Falscher Typ.\n"), 2u) << kv::toUtf8(german);
+        EXPECT_EQ(count(german, L"not of an allowed type"), 0u);
+    }
+    kv::Transcript::instance().clear();
+    q.pick(line, KvGePoint3d(0.5, 0, 0));
+    q.pick(round, KvGePoint3d(1, 0, 0));
+    EXPECT_EQ(qel::selectEntity(L"Kreis: ", {KvDbCircle::desc()}, id), qel::kSelectDone);
+    EXPECT_EQ(count(kv::Transcript::instance().text(), L"The object is not of an allowed type.\n"), 1u);
 
     // A base class admits what derives from it; an empty list admits anything.
     q.pick(round, KvGePoint3d(1, 0, 0));

@@ -12,7 +12,6 @@
 #include "ZevaPlanesUi/JnUiReferencePlanesDlg.h"
 #include "ZevaPlanesUi/JnUiVizDlg.h"
 #include "kvbase/WriteFailure.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbObject.h"
 #include "kvdb/resbuf.h"
@@ -71,7 +70,7 @@ bool zeva::planes::selectObjectsToConnect(KvDbObjectIdArray& ids) {
     classes.push_back(QelDbDimensionGroup::desc());
 
     KvDbObjectIdArray selected;
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
     if (qel::selectEntities(text(1001).GetString(), classes, selected) != qel::kSelectDone) return false;
     ids.setLogicalLength(0);
     for (int i = 0; i < selected.length(); ++i) {

@@ -20,7 +20,6 @@
 #include "ZevaQuantitiesUi/JnUiRoomQntSubAreasGrid.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
@@ -163,7 +162,7 @@ bool selectNested(const wchar_t* prompt, const wchar_t* classes, std::vector<kvc
     if (keywords != nullptr) (void)kvedInitGet(0, keywords);
     // The answer stands apart from the question, as after the host's own prompts.
     const CString shown = CString(L"\n") + prompt + L": ";
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
     const int result = kvcore::getNestedSelection(shown.GetString(), classes, out);
     if (result == RTCAN) return false;
     if (result == RTKWORD) {

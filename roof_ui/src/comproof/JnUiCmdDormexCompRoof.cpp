@@ -14,7 +14,6 @@
 #include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbComponentStyles.h"
@@ -140,6 +139,7 @@ void reportUnerased(Korv::ErrorStatus firstFailure) {
 void JnUiCmdDormex::compRoof() {
     const std::vector<KvRxClass*> roofClasses = {QelDbRoof::desc(), QelDbMassElem::desc()};
     QelUiEntityPrompt firstPrompt(text(1009).GetString(), roofClasses);
+    const QzUiSelectionText::InForce selectionTexts;
     KvDbObjectId first;
     if (!pickRoof(firstPrompt, KvDbObjectId(), first)) return;
     QelUiSingleEntityPrompt secondPrompt(text(1010).GetString(), roofClasses);
@@ -179,7 +179,7 @@ void JnUiCmdDormex::compRoof() {
 }
 
 void JnUiCmdDormex::compRoofConvert() {
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
     QelUiSelectionPrompt selection(text(1014).GetString(), {QelDbMassElem::desc()});
     for (;;) {
         const int rc = selection.run();

@@ -10,6 +10,7 @@
 #include "ZevaRoofDb/ZevaDbDormer.h"
 #include "ZevaRoofUi/JnUiCmdDormex.h"
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvwin/windows.h"
@@ -106,6 +107,7 @@ void applyTo(const KvDbObjectId& id, JnDbDormerData& data, JnDbDormerData& saved
 } // namespace
 
 bool zeva::roofui::pickDormerData(JnDbDormerData& data) {
+    const QzUiSelectionText::InForce selectionTexts;
     QelUiEntityPrompt prompt(text(1008).GetString(), {ZevaDbDormer::desc()}, true);
     if (prompt.run() != QelUiPrompt::kValid) return false;
     if (!readDormer(prompt.id(), data)) return false;

@@ -4,6 +4,7 @@
 
 #include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbFreeformData.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofUi/JnUiCmdDormex.h"
@@ -82,6 +83,7 @@ void JnUiCmdDormex::mwa() {
     QzLineToSolidData data;
     JnUiDormexDialogManager::instance().loadFreeformDefaults(data);
 
+    const QzUiSelectionText::InForce selectionTexts;
     QelUiEntityPrompt path(zeva::roofui::text(1011).GetString(),
                            {KvDbLine::desc(), KvDbPolyline::desc(), KvDb2dPolyline::desc(), KvDbArc::desc(),
                             KvDbEllipse::desc(), KvDbSpline::desc()});

@@ -10,7 +10,6 @@
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 #include "ZevaRoofUi/JnUiRoofCommandHelpers.h"
 #include "ZevaRoofUi/JnUiRoofRepDlg.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
@@ -45,7 +44,7 @@ void JnUiCmdDormex::undoRoofRep() {
         return;
     }
     // Enter: the objects to free from the representation.
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
     QelUiSelectionPrompt selection(zeva::roofui::text(1021).GetString(),
                                    {QelDbRoof::desc(), QelDbRoofSlab::desc(), QelDbMassElem::desc(), QelDbWall::desc(),
                                     QelDbWindow::desc(), QelDbWindowAssembly::desc()});

@@ -12,7 +12,6 @@
 #include "ZevaRoofUi/JnUiDormexDialogManager.h"
 #include "ZevaRoofUi/JnUiRoofRepDlg.h"
 #include "kvbase/transcript.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
@@ -197,7 +196,7 @@ bool JnUiDormexDialogManager::selectRoofRepObjects(KvDbObjectIdArray& roofs, KvD
     KvDbObjectIdArray chosen;
     for (;;) {
         KvDbObjectIdArray picked;
-        const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+        const QzUiSelectionText::InForce selectionTexts;
         const int result = qel::selectEntities(
             roofPrompt.GetString(), {QelDbRoof::desc(), QelDbMassElem::desc(), QelDbRoofSlab::desc()}, picked);
         if (result == qel::kSelectCancelled || result == qel::kSelectNothing) return false;
@@ -216,7 +215,7 @@ bool JnUiDormexDialogManager::selectRoofRepObjects(KvDbObjectIdArray& roofs, KvD
         kvedAnswerRefused(zeva::roofui::text(4015).GetString());
     }
     roofs = chosen;
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
     KvDbObjectIdArray below;
     const int result =
         qel::selectEntities(zeva::roofui::text(1021).GetString(),

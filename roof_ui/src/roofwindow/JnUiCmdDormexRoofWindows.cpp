@@ -17,6 +17,7 @@
 #include "ZevaRoofUi/JnUiRoofCommandHelpers.h"
 #include "ZevaRoofUi/JnUiRoofWindowEdit.h"
 #include "ZevaRoofUi/QzUiJigPromptRW.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "kvbase/WriteFailure.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -157,6 +158,7 @@ void zeva::roofui::applyRoofWindowEdit(const KvDbObjectIdArray& ids, const JnDbR
 }
 
 bool zeva::roofui::pickRoofWindowData(JnDbRoofWindowData& data, QzDbMaterialData& material) {
+    const QzUiSelectionText::InForce selectionTexts;
     QelUiSingleEntityPrompt prompt(text(1024).GetString(), {ZevaDbRoofWindow::desc()});
     if (prompt.run() != QelUiPrompt::kValid) return false;
     ZevaDbRoofWindow* window = nullptr;

@@ -125,7 +125,7 @@ bool selectCastingObjects(KvArray<KvDbObjectId>& ids) {
     const CString prompt = sui::text(1002);
     // The selection asks with the command's own prompt, not the host's English one.
     const wchar_t* prompts[2] = {prompt.GetString(), prompt.GetString()};
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
     for (;;) {
         kvutPrintf(L"\n");
         ads_name ss = {0, 0};

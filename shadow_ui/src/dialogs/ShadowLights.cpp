@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/QzUiStringComboBox.h"
 #include "ZevaShadowUi/JnUiShadowDialog.h"
 #include "core/ZevaShadowUiModule.h"
@@ -213,6 +214,7 @@ void JnUiShadowDialog::pickLight() {
     int chosen = -1;
     for (bool asking = true; asking;) {
         KvDbObjectId id;
+        const QzUiSelectionText::InForce selectionTexts;
         if (qel::selectEntity(prompt.GetString(), classes, id) != qel::kSelectDone) break;
         Picked picked = Picked::kAgain;
         KvDbBlockReference* ref = nullptr;

@@ -15,7 +15,6 @@
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSubentHighlight.h"
 #include "kvcore/KvEdSysVars.h"
@@ -248,7 +247,7 @@ void JnUiGaebDialogManager::selectObjects(KvDbObjectIdArray& ids) {
     const CString prompt = zeva::gaebui::text(1008);
     for (;;) {
         KvDbObjectIdArray picked;
-        const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+        const QzUiSelectionText::InForce selectionTexts;
         const int status = qel::selectEntities(prompt.GetString(), pickClasses(), picked);
         if (status == qel::kSelectCancelled) return;
         if (status == qel::kSelectNothing) {

@@ -15,6 +15,7 @@
 #include "ZevaUtilUi/QzUiDoubleCheckDlg.h"
 #include "ZevaUtilUi/QzUiPlanLabelling.h"
 #include "ZevaUtilUi/QzUiPolyTransform.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "kvbase/transcript.h"
 #include "kvdb/KvDbEntities.h"
 #include "qelbase/QelRmCString.h"
@@ -97,7 +98,13 @@ void handlerTransformAndRotate(bool copy) {
     ads_name last = {0, 0};
     if (copy && kvedEntLast(last) != RTNORM) return;
     ads_name set = {0, 0};
-    if (kvedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM) return;
+    {
+        // The selection asks with the handler's own prompt and says what it found in the same words.
+        const QzUiSelectionText::InForce selectionTexts;
+        const std::wstring prompt = handlerText(copy ? 1080 : 1081) + L": ";
+        const wchar_t* prompts[2] = {prompt.c_str(), prompt.c_str()};
+        if (kvedSSGet(L":$", prompts, nullptr, nullptr, set) != RTNORM) return;
+    }
     ads_point picked = {0, 0, 0};
     if (kvedGetPoint(nullptr, (handlerText(1059) + L": ").c_str(), picked) != RTNORM) {
         (void)kvedSSFree(set);
@@ -199,6 +206,7 @@ void symbolLine() {
 }
 // The drawing a picked detail marker names is shown: activated when open, else opened.
 void showDetail() {
+    const QzUiSelectionText::InForce selectionTexts;
     QelUiEntityPrompt prompt(handlerText(1056).c_str(), {ZevaDbDetailMarker::desc()}, false);
     if (prompt.run() != QelUiPrompt::kValid) return;
     CString fileName;

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaUtilDb/ZevaDbDetailMarker.h"
 #include "ZevaUtilUi/JnUiDetach2dDlg.h"
@@ -215,6 +216,7 @@ bool detachByPickedPolyline() {
     const std::wstring message = detachCommandText(1053);
     for (;;) {
         KvDbObjectId id;
+        const QzUiSelectionText::InForce selectionTexts;
         const int status = qel::selectEntity(message.c_str(), {KvDbPolyline::desc()}, id);
         if (status == qel::kSelectCancelled) return false;
         if (status != qel::kSelectDone) continue;

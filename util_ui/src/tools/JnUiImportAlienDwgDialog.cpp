@@ -9,7 +9,6 @@
 #include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "commands/ZevaUtilUiModule.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
@@ -199,7 +198,7 @@ void JnUiImportAlienDwgDialog::pickObjects() {
     displayDialog(false);
     KvDbObjectIdArray picked;
     for (;;) {
-        const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+        const QzUiSelectionText::InForce selectionTexts;
         const int status = qel::selectEntities(text(1045).GetString(), {}, picked);
         if (status == qel::kSelectDone || status == qel::kSelectNothing) break;
         if (status == qel::kSelectCancelled) {

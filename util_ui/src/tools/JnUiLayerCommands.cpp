@@ -12,7 +12,6 @@
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdDisplay.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -63,7 +62,7 @@ void OffLayersWatcher::goodbye(const KvDbDatabase* db) {
 
 // The selection prompt 1003; true with the objects when it ends normally.
 bool selectObjects(KvDbObjectIdArray& ids) {
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
     QelUiSelectionPrompt prompt(text(1003).GetString(), {});
     if (prompt.run() != QelUiPrompt::kValid) return false;
     ids = prompt.ids();
@@ -73,6 +72,7 @@ bool selectObjects(KvDbObjectIdArray& ids) {
 // A single object; `allowNone` lets Enter end with `empty` set.
 int pickObject(unsigned message, KvDbObjectId& id, bool allowNone = false) {
     QelUiEntityPrompt prompt(text(message).GetString(), {}, allowNone);
+    const QzUiSelectionText::InForce selectionTexts;
     const int status = prompt.run();
     if (status == QelUiPrompt::kValid) id = prompt.id();
     return status;

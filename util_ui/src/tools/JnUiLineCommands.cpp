@@ -14,7 +14,6 @@
 #include "commands/ZevaUtilUiModule.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
@@ -52,6 +51,7 @@ int askPoint(unsigned message, const KvGePoint3d* base, KvGePoint3d& out) {
 int pickLine(unsigned message, KvDbObjectId& id, const KvDbObjectId& refused = KvDbObjectId()) {
     for (;;) {
         QelUiEntityPrompt prompt(text(message).GetString(), {KvDbLine::desc()}, false);
+        const QzUiSelectionText::InForce selectionTexts;
         const int status = prompt.run();
         if (status != QelUiPrompt::kValid) return status;
         if (prompt.id() == refused) continue;
@@ -287,6 +287,7 @@ void expandLines() {
     bool temporary = false;
     if (first == RTNONE) {
         QelUiEntityPrompt prompt(text(1014).GetString(), {}, false);
+        const QzUiSelectionText::InForce selectionTexts;
         if (prompt.run() != QelUiPrompt::kValid) return;
         boundary = prompt.id();
     } else if (first == RTNORM) {
@@ -306,7 +307,7 @@ void expandLines() {
     kv::setConstantColorIndex<1>(edge);
     edge->downgradeOpen();
 
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
     QelUiSelectionPrompt select(text(1013).GetString(), {KvDbLine::desc()});
     if (select.run() == QelUiPrompt::kValid) {
         const KvDbObjectIdArray& ids = select.ids();

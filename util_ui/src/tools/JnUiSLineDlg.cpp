@@ -16,7 +16,6 @@
 #include "ZevaUtilDb/ZevaDbSymLineStyle.h"
 #include "ZevaUtilUi/JnUiSLinePreviewWnd.h"
 #include "commands/ZevaUtilUiModule.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "tools/ToolSupport.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
@@ -394,7 +393,7 @@ void JnUiSLineDlg::onDefine() {
     bool defined = false;
     KvDbObjectIdArray ids;
     for (;;) {
-        const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+        const QzUiSelectionText::InForce selectionTexts;
         QelUiSelectionPrompt pattern(uu::text(1048).GetString(),
                                      {KvDbPolyline::desc(), KvDbPoint::desc(), KvDbSpline::desc(), KvDbLine::desc(),
                                       KvDbArc::desc(), KvDbEllipse::desc(), KvDbCircle::desc()});
@@ -455,6 +454,7 @@ void JnUiSLineDlg::onDefine() {
 void JnUiSLineDlg::onPick() {
     displayDialog(false);
     QelUiEntityPrompt prompt(uu::text(1051).GetString(), {ZevaDbSymLine::desc()}, false);
+    const QzUiSelectionText::InForce selectionTexts;
     if (prompt.run() == QelUiPrompt::kValid) {
         ZevaDbSymLine* line = nullptr;
         if (kvdbOpenObject(line, prompt.id(), KvDb::kForRead) == Korv::eOk) {
@@ -478,6 +478,7 @@ void JnUiSLineDlg::onSelect() {
     mConversion.removeAll();
     bool chosen = false;
     for (;;) {
+        const QzUiSelectionText::InForce selectionTexts;
         QelUiEntityPrompt prompt(uu::text(1047).GetString(),
                                  {KvDbPolyline::desc(), KvDbLine::desc(), KvDbCircle::desc(), KvDbArc::desc()}, true);
         const int status = prompt.run();

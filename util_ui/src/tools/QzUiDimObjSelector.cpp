@@ -5,7 +5,6 @@
 
 #include "ZevaBaseDb/QzAutoPtr.h"
 #include "ZevaBaseUi/QzUiSelectionText.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/resbuf.h"
 #include "qelarch/QelDbDimensionGroup.h"
@@ -45,7 +44,7 @@ QzUiDimObjSelector& QzUiDimObjSelector::instance() {
 
 void QzUiDimObjSelector::selectDimensionedObjects() {
     KvDbObjectIdArray picked;
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
     if (qel::selectEntities(QelResMgr::getString(L"ZevaBaseUi", 1029).c_str(), {QelDbDimensionGroup::desc()}, picked) !=
         qel::kSelectDone)
         return;

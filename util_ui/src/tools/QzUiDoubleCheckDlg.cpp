@@ -10,7 +10,6 @@
 #include "ZevaBaseUi/QzUiStringEdit.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaUtilDb/QzDbDoubledObjManager.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbXline.h"
@@ -190,7 +189,7 @@ void QzUiDoubleCheckDlg::selectObjects() {
     displayDialog(false);
     mSelection.removeAll();
     KvDbObjectIdArray picked;
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
     if (qel::selectEntities(doubleCheckText(10125).GetString(), {}, picked) == qel::kSelectDone) mSelection = picked;
     CString count;
     count.Format(L"%d", mSelection.length());

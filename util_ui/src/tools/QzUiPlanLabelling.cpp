@@ -12,7 +12,6 @@
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "commands/ZevaUtilUiModule.h"
 #include "kvcore/KvEdCommandStack.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
@@ -259,7 +258,7 @@ Korv::ErrorStatus QzUiPlanLabelling::configureTextStyle(KvDbTextStyleTableRecord
 Korv::ErrorStatus QzUiPlanLabelling::modifyTexts() {
     KvDbDatabase* db = labellingDb();
     if (db == nullptr) return ZevaUtilUi::eLabelFailed;
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
     QelUiSelectionPrompt prompt(zeva::utilui::text(1034).GetString(), {KvDbText::desc(), KvDbMText::desc()});
     KvDbObjectIdArray ids;
     const int answer = prompt.run();

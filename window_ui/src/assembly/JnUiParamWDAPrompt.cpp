@@ -2,6 +2,7 @@
 #include "ZevaWindowUi/JnUiParamWDAPrompt.h"
 
 #include "ZevaBaseDb/QzRegistry.h"
+#include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaBaseUi/QzUiStyleCombo.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaBaseUi/QzUiUtils.h"
@@ -185,6 +186,7 @@ Korv::ErrorStatus JnUiParamWDAPrompt::presetHostAddDialogSize() {
 }
 
 int JnUiParamWDAPrompt::onTakeStyleFromAssembly(QzUiPromptItem*) {
+    const QzUiSelectionText::InForce selectionTexts;
     QelUiSingleEntityPrompt pick(zeva::window::text(1036).GetString(), {QelDbWindowAssembly::desc()});
     if (pick.run() != 3) return 0;
     QelDbWindowAssembly* assembly = nullptr;

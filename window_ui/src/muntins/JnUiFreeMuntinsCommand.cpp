@@ -16,7 +16,6 @@
 #include "ZevaWindowDb/ZevaDbVarsWindow.h"
 #include "ZevaWindowUi/JnUiFreeMuntinsModeless.h"
 #include "ZevaWindowUi/ZevaUiAppWindow.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbEntities.h"
@@ -210,6 +209,7 @@ void projectWindow() {
     std::vector<KvRxClass*> classes = {QelDbWindow::desc()};
     if (KvRxClass* roof = roofWindowClass()) classes.push_back(roof);
     QelUiEntityPrompt pickWindow(text(1002).GetString(), classes);
+    const QzUiSelectionText::InForce selectionTexts;
     for (;;) {
         const int rc = pickWindow.run();
         if (rc == QelUiPrompt::kCancel) return;
@@ -266,7 +266,7 @@ void createFreeMuntins() {
     JnDbWindowManager& service = JnDbWindowManager::instance();
     kvcore::setPickFirst({});
     Worksheet sheet;
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
     QelUiSelectionPrompt select(text(1003).GetString(), {KvDbPolyline::desc(), KvDbLine::desc()});
 
     KvDbObjectIdArray picked, consumed, blocks;

@@ -7,7 +7,6 @@
 #include "ZevaBaseUi/QzUiSelectionText.h"
 #include "ZevaWindowUi/JnUiParametricalRevealsDlg.h"
 #include "ZevaWindowUi/JnUiWindowDialogManager.h"
-#include "kvcore/KvEdFilteredMessage.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
@@ -27,7 +26,7 @@ bool isAnchored(const KvDbObjectId& id) {
 } // namespace
 
 void zeva::window::cmdParametricalReveals() {
-    const kvcore::FilteredMessage leftOut(QzUiSelectionText::filteredOut(), QzUiSelectionText::filteredOutOne());
+    const QzUiSelectionText::InForce selectionTexts;
     QelUiSelectionPrompt select(text(1005).GetString(), {QelDbWindow::desc(), QelDbDoor::desc(), QelDbOpening::desc(),
                                                          QelDbWindowAssembly::desc()});
     KvDbObjectIdArray picked;

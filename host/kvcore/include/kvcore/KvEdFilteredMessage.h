@@ -27,4 +27,34 @@ private:
 /// The report of `count` objects a selection's class filter dropped, with its line break.
 KV_EXPORT std::wstring filteredOut(std::size_t count);
 
+/// All that a caller's selections say in the caller's words: the objects the class filter
+/// dropped (as FilteredMessage), a selection that found nothing (the host's "0 found") and a
+/// single pick of an object of another class (the host's "The object is not of an allowed
+/// type."). A null text keeps the one in force.
+struct SelectionTexts {
+    const wchar_t* filteredOut = nullptr;
+    const wchar_t* filteredOutOne = nullptr;
+    const wchar_t* foundNothing = nullptr;
+    const wchar_t* wrongType = nullptr;
+};
+
+/// While one lives, the selection prompts say `texts`; the innermost one holds and the texts in
+/// force before come back when it ends. Without one the host's English stays.
+class KV_EXPORT SelectionWords {
+public:
+    explicit SelectionWords(const SelectionTexts& texts);
+    ~SelectionWords();
+    SelectionWords(const SelectionWords&) = delete;
+    SelectionWords& operator=(const SelectionWords&) = delete;
+
+private:
+    FilteredMessage mFiltered;
+    std::wstring mPreviousNothing;
+    std::wstring mPreviousWrongType;
+};
+/// What a selection that found nothing says, with its line break.
+KV_EXPORT std::wstring foundNothingText();
+/// What a single pick of an object of another class says, without a line break.
+KV_EXPORT std::wstring wrongTypeText();
+
 } // namespace kvcore
