@@ -36,6 +36,7 @@ struct WallMeasuresProbe : ZevaIfWall {
     using ZevaIfWall::getComponentPoints;
     using ZevaIfWall::getDirection;
     using ZevaIfWall::getArcAreaSweep;
+    using ZevaIfWall::getLinearArea;
     using ZevaIfWall::getLinearAreaSweep;
     using ZevaIfWall::getPlyWidth;
     using ZevaIfWall::intoKvGeCurves;
@@ -467,6 +468,40 @@ TEST_F(WallMeasuresTest, ASweptMiddleAreaTheModelerCannotCutIsPassedOnAsAFailure
         EXPECT_NEAR(middle, c.middle, 1e-9);
     }
     freeAll(bodies);
+}
+
+// A straight wall's component body whose sides lie on neither edge line nor parallel to it: a
+// square of side sqrt(0.5) standing on its corners (x 2.5 to 3.5, y -0.5 to 0.5), 2.75 high, with
+// the edge lines at y = +-0.6, beyond every vertex, so no cut is made beyond them. No face is
+// found on the lines, so the body is measured by face direction: each side is the two faces
+// turned that way, 2 x sqrt(0.5) x 2.75 = 3.88909 m2, the middle the cut along the diagonal at
+// y = 0, 1 x 2.75 = 2.75 m2. A middle cut the modeler refuses keeps the sides and is passed on.
+TEST_F(WallMeasuresTest, AStraightMeasureFallingBackOnTheSweepPassesOnItsRefusedMiddleCut) {
+    WallMeasuresProbe probe;
+    QelDbWall* w = point(wall({0, 0, 0}, {6, 0, 0}, 0.24, 2.75, style({{L"M", 0.24, -0.12, 0, L"M"}}, L"W1")));
+    const Volumod::Point3d square[] = {{2.5, 0, 0}, {3, -0.5, 0}, {3.5, 0, 0}, {3, 0.5, 0}};
+    const KvGeLineSeg3d leftEdge(KvGePoint3d(0, 0.6, 0), KvGePoint3d(6, 0.6, 0));
+    const KvGeLineSeg3d rightEdge(KvGePoint3d(0, -0.6, 0), KvGePoint3d(6, -0.6, 0));
+    const double side = 2.0 * std::sqrt(0.5) * 2.75;
+    struct Case {
+        int failedSections;
+        Korv::ErrorStatus status;
+        double middle;
+    } cases[] = {{0, Korv::eOk, 2.75}, {1, Korv::eModelerFailed, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failedSections);
+        Volumod::Body body = Volumod::Body::extrusion(square, nullptr, 4, Volumod::Vector3d(0, 0, 2.75));
+        double left = -1, middle = -1, right = -1, lh = -1, mh = -1, rh = -1;
+        Volumod::testing::failNextSections(c.failedSections);
+        const Korv::ErrorStatus es =
+            probe.getLinearArea(w, &body, leftEdge, rightEdge, left, middle, right, lh, mh, rh);
+        Volumod::testing::failNextSections(0);
+        EXPECT_EQ(es, c.status);
+        EXPECT_NEAR(left, side, 1e-9);
+        EXPECT_NEAR(right, side, 1e-9);
+        EXPECT_NEAR(middle, c.middle, 1e-9);
+        EXPECT_NEAR(mh, 2.75, 1e-4); // the body's box, with the modeler's margin
+    }
 }
 
 // A one-ply wall 6 x 0.24 x 2.75 shown by a priorities representation that cuts it at z = 1:

@@ -11,6 +11,11 @@
 # Wand1 (the south wall, the first drawn, handle 5B), keeps 0 for all three; the transcript names
 # it once with area, height and length and counts the 3 measures; the other three walls keep their
 # figures; the run goes on and ends 0, as a take-off with a missing measure does.
+# Broken off: with a third section refused (`@failsections 3`) the modeler gives up on the room
+# itself. The command line names the room by number and name, its storey and the cause (status
+# 153 with the modeler's words) on a line of its own, once; the run ends with status 1 at the
+# command's line; no workbook is written and no wall is named as stated 0 in a record that is
+# never written.
 set -euo pipefail
 PRODUCT="$(realpath "${1:?product folder}")"
 E2E_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -38,17 +43,29 @@ print("".join("%s %.2f %.2f %.2f;" % (cells[("C", r)], float(cells[("J", r)]), f
                                        float(cells[("M", r)])) for r in rows))
 PY
 }
+broken='Die Mengen des Raums "R1.01 STANDARD" im Geschoss "Erdgeschoss" ließen sich nicht berechnen (Status 153: Modellierer-Operation fehlgeschlagen: herbeigeführter Fehler); die Raumberechnung wurde abgebrochen, es wurden keine Raummengen ausgegeben.'
 named='Warnung: QelDbWall 5B: Fläche, Höhe, Länge nicht ermittelt (Status 153: Modellierer-Operation fehlgeschlagen); der Mengensatz nennt dafür 0.'
-for refused in 0 2; do
+for refused in 0 2 3; do
   { printf '%s\n' '@load ZevaAreasUi' '@load KvDemoAreasUi' '@open C:\box.dwg' AREASSTART R1.01 ZEVA_AREA_ROOM 2,1.5 '' \
       '@load ZevaQuantitiesUi' '@load KvDemoQuantitiesUi' ROOMQNTWORKBOOK
     [ "$refused" = 0 ] || printf '%s\n' '@load KvFaultsCmd' "@failsections $refused"
     printf '%s\n' ZEVA_ROOMQUANTITIES; } > "run$refused.kvs"
   # Each run with a home of its own: the sheet's settings a run stores are not the next one's.
   mkdir -p "home$refused"
+  rc=0
   KORVEX_HOME="$WORK/home$refused" korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "run$refused.kvs" \
-    --transcript "run$refused.txt" --xl-save "xl$refused" > "run$refused.out" 2> "run$refused.err" ||
-    fail "$refused sections refused: the run ended with status $?: $(cat "run$refused.err")"
+    --transcript "run$refused.txt" --xl-save "xl$refused" > "run$refused.out" 2> "run$refused.err" || rc=$?
+  if [ "$refused" = 3 ]; then
+    [ "$rc" = 1 ] || fail "broken off: status $rc, not 1: $(cat "run$refused.err")"
+    expect "$(cat "run$refused.err")" \
+      "korvex: error: run$refused.kvs:$(wc -l < "run$refused.kvs"): command ZEVA_ROOMQUANTITIES failed: $broken" \
+      "broken off: the run's error"
+    expect "$(grep -cxF "$broken" "run$refused.txt" || true)" 1 "broken off: the lines naming the room"
+    expect "$(grep -c 'Warnung: ' "run$refused.txt" || true)" 0 "broken off: warnings"
+    expect "$(ls "xl$refused" 2> /dev/null | wc -l)" 0 "broken off: workbooks written"
+    continue
+  fi
+  [ "$rc" = 0 ] || fail "$refused sections refused: the run ended with status $rc: $(cat "run$refused.err")"
   workbook=$(ls "xl$refused"/Trelvo_Massen_R*.xlsx 2> /dev/null | head -1)
   [ -s "$workbook" ] || fail "$refused sections refused: the room workbook was not written"
   if [ "$refused" = 0 ]; then
@@ -64,4 +81,5 @@ for refused in 0 2; do
   expect "$(grep -cxF 'Warnung: 3 Maße konnten nicht ermittelt werden.' "run$refused.txt" || true)" 1 \
     "refused: the run's count of missing measures"
 done
-echo "room-wall-refused-cut: the wall the modeler could not cut is named with its 3 measures, the other walls keep 10.18, 7.43 and 7.43"
+echo "room-wall-refused-cut: the wall the modeler could not cut is named with its 3 measures, the other walls keep 10.18, \
+7.43 and 7.43; the room the modeler gave up on is named with its storey and the cause, no workbook, status 1"

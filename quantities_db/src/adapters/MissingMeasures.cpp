@@ -2,6 +2,7 @@
 #include "MissingMeasures.h"
 
 #include <cwchar>
+#include <exception>
 #include <vector>
 
 #include "core/ZevaQntSupportFiles.h"
@@ -24,6 +25,9 @@ struct Missed {
 // The open runs of this thread (the outermost reports) and what they missed, in the order
 // first missed.
 thread_local int gDepth = 0;
+// The exceptions in flight when the outermost run began: a run left by an exception thrown
+// inside it writes no record, so its lines ("the record states 0 for it") would not hold.
+thread_local int gUncaught = 0;
 thread_local std::vector<Missed> gMissed;
 
 std::wstring nameOf(const KvDbObject* object) {
@@ -53,12 +57,14 @@ void report() {
 } // namespace
 
 MissingMeasures::Run::Run() {
-    if (gDepth++ == 0) gMissed.clear();
+    if (gDepth++ > 0) return;
+    gMissed.clear();
+    gUncaught = std::uncaught_exceptions();
 }
 
 MissingMeasures::Run::~Run() {
     if (--gDepth > 0) return;
-    report();
+    if (std::uncaught_exceptions() <= gUncaught) report();
     gMissed.clear();
 }
 

@@ -29,8 +29,9 @@ enum class Measure : unsigned {
 /// (a take-off the room run starts for its walls) share the outermost, which names the
 /// objects when it ends: one line per object, its measures in the order first missed, then
 /// a line with their count. The record keeps its other figures; the missing one stays 0
-/// there, which the line says. Outside a run nothing is collected; a run belongs to its
-/// thread.
+/// there, which the line says. A run left by an exception writes no record and names nothing
+/// (the command that catches the exception says what was not done). Outside a run nothing is
+/// collected; a run belongs to its thread.
 class MissingMeasures {
 public:
     class Run {

@@ -174,11 +174,13 @@ Korv::ErrorStatus ZevaIfWall::getLinearArea(QelDbWall* wall, Volumod::Body* body
         mR = wallsupport::midpoint(moved);
     }
     if (left.GetSize() == 0 || right.GetSize() == 0) {
+        // Measured by face direction alone. Wall and body are there and the wall is straight, so
+        // the sweep's only failure is a middle cut the modeler refused: the sides it measured stay
+        // and the failure is passed on, as a refused cut here is.
         double h = 0.0;
-        (void)getLinearAreaSweep(wall, body, leftArea, middleArea, rightArea,
-                                 h); // a body it cannot sweep adds no area; the wall's own area is taken at the record
+        const Korv::ErrorStatus swept = getLinearAreaSweep(wall, body, leftArea, middleArea, rightArea, h);
         leftHeight = middleHeight = rightHeight = h;
-        return beyondCut ? Korv::eOk : Korv::eModelerFailed;
+        return beyondCut && swept == Korv::eOk ? Korv::eOk : Korv::eModelerFailed;
     }
     Volumod::Body half;
     const bool cut =

@@ -14,9 +14,11 @@
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaQuantitiesDb/JnDbPropSetsManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
+#include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 #include "ZevaQuantitiesDb/JnDbRangeManager.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesUi/JnUiBPQMainPage.h"
 #include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
@@ -28,9 +30,13 @@
 #include "ZevaQuantitiesUi/JnUiRoomGroupQntSelectionGrid.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntSelectionPage.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntXsaExport.h"
+#include "kvbase/WriteFailure.h"
 #include "kvcom/objbase.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "mfcx/controls.h"
+#include "qelbase/QelResMgr.h"
+#include "volumod/Body.h"
 
 namespace room = zeva::quantities::room;
 
@@ -39,6 +45,36 @@ namespace {
 template <class T>
 T* roomChild(const QzUiCompositeProperty* owner, unsigned id) {
     return owner != nullptr ? dynamic_cast<T*>(owner->getProperty(id)) : nullptr;
+}
+
+// The line of a room calculation the modeler broke off: the room it could not measure, with its
+// storey, or the run as a whole when the error came from elsewhere; the refusal's status and the
+// modeler's own words in the language of the texts. Nothing of the run is shown or written, and
+// the command counts as failed.
+void refuseRoomRun(Volumod::ErrorCode code) {
+    CString cause;
+    cause.Format(L"Status %d: %s: %s", static_cast<int>(Korv::eModelerFailed),
+                 QelResMgr::statusText(Korv::eModelerFailed), Volumod::errorCodeText(code, QelResMgr::germanTexts()));
+    CString message;
+    auto* rooms = dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance());
+    ZevaDbAreaRoom* room = nullptr;
+    if (rooms != nullptr && !rooms->refusedRoom().isNull() &&
+        ZevaDbAreaRoom::open(room, rooms->refusedRoom().getId(), KvDb::kForRead) == Korv::eOk) {
+        CString name = room->roomNumber().GetString();
+        const CString description = room->description().GetString();
+        if (!description.IsEmpty()) name += (name.IsEmpty() ? L"" : L" ") + description;
+        const CString storey = room->level().c_str();
+        room->close();
+        if (storey.IsEmpty())
+            message.Format(zeva::quantities::text(4048).GetString(), name.GetString(), cause.GetString());
+        else
+            message.Format(zeva::quantities::text(4049).GetString(), name.GetString(), storey.GetString(),
+                           cause.GetString());
+    } else {
+        message.Format(zeva::quantities::text(4050).GetString(), cause.GetString());
+    }
+    kv::reportCommandRefused(message.GetString());
+    kvedCommandFailed(message.GetString());
 }
 
 } // namespace
@@ -229,7 +265,15 @@ void JnUiRoomQntPropSheet::calculate() {
     if (page == nullptr) return;
     if (mCalculated) {
         JnDbQntRoomCalculationData data;
-        (void)JnDbQntCalculationManager::instance().collectRoomsOfCalculation(id, data);
+        try {
+            (void)JnDbQntCalculationManager::instance().collectRoomsOfCalculation(id, data);
+        } catch (const Volumod::ErrorCode& code) {
+            // Rooms that were measured before the modeler gave up are not shown on their own:
+            // an output of them would read as the whole calculation.
+            clearResults();
+            refuseRoomRun(code);
+            return;
+        }
         data.setName(name);
         page->setCalculation(data);
         handRecordToTender(const_cast<JnDbQntRoomCalculationData*>(&page->calculation()));
