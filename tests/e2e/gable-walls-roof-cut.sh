@@ -18,7 +18,7 @@ source "$HERE/storeys-lib.sh"
 # walls east and west 4.40 high. A 30-degree saddle roof, 0.20 thick, its underside at 2.00 on the
 # outline (the walls' outer faces, -0.15 and 8.15), gables east and west. The roof's underside
 # stands 2 + d tan 30 above the floor, d from the nearer eave line; at the ridge (d = 4.15) that is
-# 2 + 4.15 tan 30 = 4.396016, just under the gable walls' tops.
+# 2 + 4.15 tan 30 = 4.396004, just under the gable walls' tops.
 cat > "$WORK/gable.scene" <<'SCENE'
 units     metres
 material  Mauerwerk
@@ -90,7 +90,7 @@ parts p81 8.000 0.300 4.400 70.400 21.120; " "the gable house under the standard
 #   tan 30 = 2.173205): 7.70 x 2.173205 + 7.70^2/4 tan 30 = 16.733679 + 8.557774 = 25.291453
 #   (the eave faces keep 19.40: 2 x 19.40 + 2 x 25.291 = 89.382 in the bills' three decimals);
 # - the wall's own take-off on its centre line, L 8.00 (d 0.15, h 2.086603): 16.692820 +
-#   9.237604 = 25.930424, 51.860849 both; its height the cut top at the ridge, 4.396016; its
+#   9.237604 = 25.930424, 51.860849 both; its height the cut top at the ridge, 4.396004; its
 #   volume 0.30 x 25.930424 = 7.779127, 15.558255 both (walls meeting end to end keep their full
 #   bodies up to the centre lines' corner).
 # The eave walls lie wholly under the roof: 20.00 and 6.00 as drawn.
