@@ -18,7 +18,7 @@ source "$HERE/storeys-lib.sh"
 # walls east and west 4.40 high. A 30-degree saddle roof, 0.20 thick, its underside at 2.00 on the
 # outline (the walls' outer faces, -0.15 and 8.15), gables east and west. The roof's underside
 # stands 2 + d tan 30 above the floor, d from the nearer eave line; at the ridge (d = 4.15) that is
-# 2 + 4.15 tan 30 = 4.396016, just under the gable walls' tops.
+# 2 + 4.15 tan 30 = 4.396004, just under the gable walls' tops.
 cat > "$WORK/gable.scene" <<'SCENE'
 units     metres
 material  Mauerwerk
@@ -68,11 +68,13 @@ mkdir -p "$WORK/standard/c/out/Gaeb" "$WORK/german/c/out/Gaeb"
 cd "$WORK/standard"
 wholeroad s "$WORK/gable.scene" "$row"
 standard=$(wallfigures s)
+standardfaces=$(roomfaces s)
 cd "$WORK/german"
 before=$(printf '%s\n' "@load ZevaPrioritiesDb" "@load ZevaPrioritiesUi" "@load KvDemoPrioritiesUi" PRIOUICONFIG "TRELVO DIN 1-50")
 wholeroad g "$WORK/gable.scene" "$row"
 grep -q "Display configuration TRELVO DIN 1-50" g.txt || fail "the German configuration was not made current: $(cat g.txt)"
 german=$(wallfigures g)
+germanfaces=$(roomfaces g)
 
 # Standard display: every wall as drawn. The room (9.70 x 7.70) has the eave faces 9.70 x 2.00 =
 # 19.40 and the gable faces 7.70 x 4.40 = 33.88, 106.56 in all. The gable walls, centre line 8.00
@@ -88,7 +90,7 @@ parts p81 8.000 0.300 4.400 70.400 21.120; " "the gable house under the standard
 #   tan 30 = 2.173205): 7.70 x 2.173205 + 7.70^2/4 tan 30 = 16.733679 + 8.557774 = 25.291453
 #   (the eave faces keep 19.40: 2 x 19.40 + 2 x 25.291 = 89.382 in the bills' three decimals);
 # - the wall's own take-off on its centre line, L 8.00 (d 0.15, h 2.086603): 16.692820 +
-#   9.237604 = 25.930424, 51.860849 both; its height the cut top at the ridge, 4.396016; its
+#   9.237604 = 25.930424, 51.860849 both; its height the cut top at the ridge, 4.396004; its
 #   volume 0.30 x 25.930424 = 7.779127, 15.558255 both (walls meeting end to end keep their full
 #   bodies up to the centre lines' corner).
 # The eave walls lie wholly under the roof: 20.00 and 6.00 as drawn.
@@ -96,6 +98,25 @@ expect "$german" "room book 19.40 25.29 25.29 89.38; parts book 4.40 51.86 15.56
 room xml 19.4 25.29 19.4 25.29; parts xml 2 2 20 6 3 4.4 25.93 7.78 4 2 20 6 5 4.4 25.93 7.78; \
 room x81 89.382; room p81 89.382; parts x81 8.000 0.300 4.396 51.861 15.558; \
 parts p81 8.000 0.300 4.396 51.861 15.558; " "the gable house under the German rules"
+
+# Each room face's height is its own highest point above the floor. Drawn, the gable faces are
+# rectangles as high as their walls, 4.40; under the German rules they reach the roof's underside
+# at the ridge, 2 + 4.15 tan 30 = 2 + 2.396004 = 4.396004: 4.396 in the bills' three decimals, 4.4
+# in the room XML's two. The eave faces stay 2.00 under both.
+faces() {
+  local w="" f
+  for f in "Wand1_Aussenwand 2 19.4" "Wand2_Aussenwand $1 $2" "Wand3_Aussenwand 2 19.4" "Wand4_Aussenwand $1 $2"; do
+    w="$w${w:+, }$f"
+  done
+  local b="" g
+  for g in "Wand1_Aussenwand 2.000 19.400" "Wand2_Aussenwand $3 $4" "Wand3_Aussenwand 2.000 19.400" \
+    "Wand4_Aussenwand $3 $4"; do
+    b="$b${b:+, }$g"
+  done
+  echo "room xml $w; x81 $b; p81 $b; "
+}
+expect "$standardfaces" "$(faces 4.4 33.88 4.400 33.880)" "the room's faces (height, area) under the standard display"
+expect "$germanfaces" "$(faces 4.4 25.29 4.396 25.291)" "the room's faces (height, area) under the German rules"
 
 # The plan under the German rules: a roof never cuts a wall in plan (a wall's plan cutters leave
 # out the objects that cut by their umbrella). The same house with knee walls 0.60 and the roof's

@@ -161,6 +161,24 @@ for name, text in (("x81", xml), ("p81", p81)):
 PY
 }
 
+# roomfaces NAME: each wall face of the room XML (description, height, area), then each face of the
+# room bills that were written (x81, p81: description, height, quantity), as "file faces;".
+roomfaces() {
+  python3 - "c/out/$1_rmm.xml" "c/out/Gaeb/$1_rmm.x81" "c/out/Gaeb/$1_rmm.p81" <<'PY'
+import os, re, sys
+from xml.etree import ElementTree as ET
+room = ET.parse(sys.argv[1]).getroot()
+print("room xml", ", ".join(f"{w.get('Description')} {w.get('Height')} {w.get('Area')}" for w in room.iter("Wall")), end="; ")
+for path in sys.argv[2:]:
+    if not os.path.exists(path):
+        continue
+    text = open(path, encoding="utf-8" if path.endswith("x81") else "latin-1").read()
+    text = re.sub(r"<[^>]+>", "\n", text).replace("[Bez]", "\n").replace("[end]", "\n")
+    faces = re.findall(r"(Wand[^\s]*)\s+(?:#begin\[LVBereich\]\s+\[OZ\][0-9]+\s+)?Gesamtfläche\s+Wandfläche: [^\n]*\s+"
+                       r"Länge: [0-9.]+ m\s+Höhe: ([0-9.]+) m.*?(?:<Qty>|\[Menge\]|\n)([0-9.]+)\s", text, re.S)
+    print(path.rsplit(".", 1)[1], ", ".join(" ".join(f) for f in faces), end="; ")
+PY
+}
 # wholeroad NAME SCENE ROWS...: the scene made, the lines of $before (if any), the road of the
 # rows (road in storeys-lib.sh) and the lines of $after (if any) run on it, then the area XML, the room workbook, the room calculation and both bills in both
 # formats, and the building-part workbook.
