@@ -34,6 +34,13 @@ zeva::LegacyClassTable& legacyClasses() {
     return table;
 }
 
+// The module's classes in registration order; the service class follows them. They are
+// removed children before parents, in the order zeva::classRemovalOrder derives from the table.
+const zeva::ClassRow kClasses[] = {
+    ZEVA_CLASS_ROW(ZevaDbVarsPlanes),
+    ZEVA_CLASS_ROW(ZevaDbPlanesManager),
+};
+
 } // namespace
 
 ZevaDbAppPlanes::ZevaDbAppPlanes() : ZevaDbModuleApp(zpl::kModuleName, zpl::moduleInstance(), zpl::extensionModule()) {}
@@ -77,8 +84,7 @@ void ZevaDbAppPlanes::getRequiredModules(QelRmCStringArray& modules) {
 
 void ZevaDbAppPlanes::registerClasses() {
     QelAppMox::registerClasses();
-    ZevaDbVarsPlanes::rxInit();
-    ZevaDbPlanesManager::rxInit();
+    zeva::registerClassRows(kClasses);
     ZevaIfPlanes::rxInit();
     legacyClasses().registerAll();
     kvrxBuildClassHierarchy();
@@ -87,8 +93,7 @@ void ZevaDbAppPlanes::registerClasses() {
 void ZevaDbAppPlanes::unRegisterModuleClasses() {
     legacyClasses().unRegisterAll();
     if (KvRxClass* service = ZevaIfPlanes::desc()) deleteKvRxClass(service);
-    ZevaDbPlanesManager::rxUninit();
-    ZevaDbVarsPlanes::rxUninit();
+    zeva::unregisterClassRows(kClasses);
 }
 
 KvRx::AppRetCode ZevaDbAppPlanes::initDwg() {

@@ -32,6 +32,14 @@ zeva::LegacyClassTable& legacyTable() {
     return table;
 }
 
+// The module's classes in registration order; the service class follows them. They are
+// removed children before parents, in the order zeva::classRemovalOrder derives from the table.
+const zeva::ClassRow kClasses[] = {
+    ZEVA_CLASS_ROW(ZevaDbVarsShadow),
+    ZEVA_CLASS_ROW(ZevaDbShadowStyle),
+    ZEVA_CLASS_ROW(ZevaDictShadowStyle),
+};
+
 } // namespace
 
 ZevaDbAppShadow::ZevaDbAppShadow() : ZevaDbModuleApp(zs::kModuleName, zs::moduleInstance(), zs::extensionModule()) {}
@@ -86,9 +94,7 @@ void ZevaDbAppShadow::getRequiredModules(QelRmCStringArray& modules) {
 
 void ZevaDbAppShadow::registerClasses() {
     QelAppMox::registerClasses();
-    ZevaDbVarsShadow::rxInit(nullptr);
-    ZevaDbShadowStyle::rxInit();
-    ZevaDictShadowStyle::rxInit();
+    zeva::registerClassRows(kClasses);
     ZevaIfShadow::rxInit();
     legacyTable().registerAll();
     kvrxBuildClassHierarchy();
@@ -97,7 +103,5 @@ void ZevaDbAppShadow::registerClasses() {
 void ZevaDbAppShadow::unRegisterModuleClasses() {
     legacyTable().unRegisterAll();
     if (KvRxClass* service = ZevaIfShadow::desc()) deleteKvRxClass(service);
-    ZevaDictShadowStyle::rxUninit();
-    ZevaDbShadowStyle::rxUninit();
-    ZevaDbVarsShadow::rxUninit();
+    zeva::unregisterClassRows(kClasses);
 }

@@ -54,6 +54,14 @@ zeva::LegacyClassTable& legacyTable() {
     return table;
 }
 
+// The module's own classes in registration order (the entities come with the framework's class
+// registrars); the service class follows them. They are removed children before parents, in the
+// order zeva::classRemovalOrder derives from the table.
+const zeva::ClassRow kClasses[] = {
+    ZEVA_CLASS_ROW(ZevaDbSymLineStyle),
+    ZEVA_CLASS_ROW(ZevaDictSymLineStyle),
+};
+
 } // namespace
 
 std::wstring ZevaDbAppD2utilities::legacyName(int row) { return legacyTable().name(row); }
@@ -131,8 +139,7 @@ void ZevaDbAppD2utilities::getRequiredModules(QelRmCStringArray& modules) {
 
 void ZevaDbAppD2utilities::registerClasses() {
     QelAppMox::registerClasses();
-    ZevaDbSymLineStyle::rxInit();
-    ZevaDictSymLineStyle::rxInit();
+    zeva::registerClassRows(kClasses);
     ZevaIfD2Utilities::rxInit();
     legacyTable().registerAll();
     kvrxBuildClassHierarchy();
@@ -141,8 +148,7 @@ void ZevaDbAppD2utilities::registerClasses() {
 void ZevaDbAppD2utilities::unRegisterModuleClasses() {
     legacyTable().unRegisterAll();
     if (KvRxClass* service = ZevaIfD2Utilities::desc()) deleteKvRxClass(service);
-    ZevaDictSymLineStyle::rxUninit();
-    ZevaDbSymLineStyle::rxUninit();
+    zeva::unregisterClassRows(kClasses);
 }
 
 Korv::ErrorStatus ZevaDbAppD2utilities::registerServices() {

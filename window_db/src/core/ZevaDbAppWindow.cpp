@@ -18,6 +18,12 @@ namespace {
 KvDbDatabase* workingDrawing() {
     return kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
 }
+
+// The module's classes in registration order; the service class follows them. They are
+// removed children before parents, in the order zeva::classRemovalOrder derives from the table.
+const zeva::ClassRow kClasses[] = {
+    ZEVA_CLASS_ROW(ZevaDbVarsWindow),
+};
 } // namespace
 
 ZevaDbAppWindow::ZevaDbAppWindow() : ZevaDbModuleApp(zw::kModuleName, zw::moduleInstance(), zw::extensionModule()) {}
@@ -56,14 +62,14 @@ void ZevaDbAppWindow::getRequiredModules(QelRmCStringArray& modules) {
 
 void ZevaDbAppWindow::registerClasses() {
     QelAppMox::registerClasses();
-    ZevaDbVarsWindow::rxInit();
+    zeva::registerClassRows(kClasses);
     ZevaIfWindow::rxInit();
     kvrxBuildClassHierarchy();
 }
 
 void ZevaDbAppWindow::unRegisterModuleClasses() {
     if (KvRxClass* service = ZevaIfWindow::desc()) deleteKvRxClass(service);
-    ZevaDbVarsWindow::rxUninit();
+    zeva::unregisterClassRows(kClasses);
 }
 
 KvRx::AppRetCode ZevaDbAppWindow::initDwg() {
