@@ -90,14 +90,8 @@ void refuseOutput(Volumod::ErrorCode code) {
     const CString status = Volumod::errorCodeText(code, QelResMgr::germanTexts());
     CString message;
     auto* rooms = dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance());
-    ZevaDbAreaRoom* room = nullptr;
-    if (rooms != nullptr && !rooms->refusedRoom().isNull() &&
-        ZevaDbAreaRoom::open(room, rooms->refusedRoom().getId(), KvDb::kForRead) == Korv::eOk) {
-        CString name = room->roomNumber().GetString();
-        const CString description = room->description().GetString();
-        if (!description.IsEmpty()) name += (name.IsEmpty() ? L"" : L" ") + description;
-        const CString storey = room->level().c_str();
-        room->close();
+    CString name, storey;
+    if (rooms != nullptr && rooms->refusedRoomName(name, storey)) {
         if (storey.IsEmpty()) message.Format(zeva::areas::text(4068).GetString(), name.GetString(), status.GetString());
         else
             message.Format(zeva::areas::text(4069).GetString(), name.GetString(), storey.GetString(),

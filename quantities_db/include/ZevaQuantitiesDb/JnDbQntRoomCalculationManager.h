@@ -126,6 +126,9 @@ public:
     /// collectRoomsOfCalculation (it passes the modeler's error on); null after a run
     /// that ended, or broke off elsewhere.
     const QzDbObjectId& refusedRoom() const { return mRefusedRoom; }
+    /// That room as a message names it: its number and description, and its storey (empty
+    /// when it has none). False when there is none or it does not open.
+    bool refusedRoomName(CString& name, CString& storey) const;
     /// The room take-off for the areas service. With `name` the stored calculation of
     /// that name is read; without, the rooms (all area rooms when `rooms` is empty) are
     /// measured anew and the entries of the last used stored calculation carried over.

@@ -112,6 +112,18 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::deactivateRoomBodyCaches() {
 
 // ---- refurbishment ---------------------------------------------------------------------
 
+bool JnDbQntRoomCalculationManager::refusedRoomName(CString& name, CString& storey) const {
+    ZevaDbAreaRoom* room = nullptr;
+    if (mRefusedRoom.isNull() || ZevaDbAreaRoom::open(room, mRefusedRoom.getId(), KvDb::kForRead) != Korv::eOk)
+        return false;
+    name = room->roomNumber().GetString();
+    const CString description = room->description().GetString();
+    if (!description.IsEmpty()) name += (name.IsEmpty() ? L"" : L" ") + description;
+    storey = room->level().c_str();
+    room->close();
+    return true;
+}
+
 bool JnDbQntRoomCalculationManager::matchesRefurbishClassification(const ZevaDbAreaRoom* room, bool ignoreDemolished) {
     if (room == nullptr) return false;
     const int wanted = ignoreDemolished ? ZevaDbAreaRoom::kRefurbishClass1 : ZevaDbAreaRoom::kRefurbishClass2;

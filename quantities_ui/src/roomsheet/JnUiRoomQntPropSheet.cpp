@@ -57,14 +57,8 @@ void refuseRoomRun(Volumod::ErrorCode code) {
                  QelResMgr::statusText(Korv::eModelerFailed), Volumod::errorCodeText(code, QelResMgr::germanTexts()));
     CString message;
     auto* rooms = dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance());
-    ZevaDbAreaRoom* room = nullptr;
-    if (rooms != nullptr && !rooms->refusedRoom().isNull() &&
-        ZevaDbAreaRoom::open(room, rooms->refusedRoom().getId(), KvDb::kForRead) == Korv::eOk) {
-        CString name = room->roomNumber().GetString();
-        const CString description = room->description().GetString();
-        if (!description.IsEmpty()) name += (name.IsEmpty() ? L"" : L" ") + description;
-        const CString storey = room->level().c_str();
-        room->close();
+    CString name, storey;
+    if (rooms != nullptr && rooms->refusedRoomName(name, storey)) {
         if (storey.IsEmpty())
             message.Format(zeva::quantities::text(4048).GetString(), name.GetString(), cause.GetString());
         else

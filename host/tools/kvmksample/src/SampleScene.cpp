@@ -424,6 +424,21 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
     return qeldisplay::setOverride(framed, repId, *props);
 }
 
+// The wall numbers (from 1, of the `count` walls made so far) that end a line of `kind`; an empty
+// text, or what names the bad value or the missing list.
+std::string readWallNumbers(std::istream& in, const std::string& kind, size_t count, std::vector<long>& which) {
+    std::string t;
+    while (in >> t) {
+        char* end = nullptr;
+        const long w = std::strtol(t.c_str(), &end, 10);
+        if (end == t.c_str() || *end != 0 || w < 1 || w > static_cast<long>(count))
+            return kind + ": no wall number " + t;
+        which.push_back(w);
+    }
+    if (which.empty()) return kind + " needs the numbers of the walls";
+    return std::string();
+}
+
 } // namespace
 
 [[nodiscard]] Korv::ErrorStatus buildScene(KvDbDatabase* db, const std::string& text, SceneResult& result) {
@@ -995,15 +1010,8 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
         if (kind == "nocleanup") {
             // nocleanup w1 w2 ...: the walls (numbers from 1) are never cleaned up against others.
             std::vector<long> which;
-            std::string t;
-            while (in >> t) {
-                char* end = nullptr;
-                const long w = std::strtol(t.c_str(), &end, 10);
-                if (end == t.c_str() || *end != 0 || w < 1 || w > static_cast<long>(walls.size()))
-                    return fail("nocleanup: no wall number " + t);
-                which.push_back(w);
-            }
-            if (which.empty()) return fail("nocleanup needs the numbers of the walls");
+            const std::string bad = readWallNumbers(in, "nocleanup", walls.size(), which);
+            if (!bad.empty()) return fail(bad);
             ms.close();
             for (const long w : which) {
                 QelDbWall* wall = nullptr;
@@ -1017,15 +1025,8 @@ std::string readStyleSettings(const std::string& what, const std::vector<std::pa
         if (kind == "wallroofline") {
             // wallroofline w1 w2 ...: the walls (numbers from 1) follow the roof of the last roof line.
             std::vector<long> which;
-            std::string t;
-            while (in >> t) {
-                char* end = nullptr;
-                const long w = std::strtol(t.c_str(), &end, 10);
-                if (end == t.c_str() || *end != 0 || w < 1 || w > static_cast<long>(walls.size()))
-                    return fail("wallroofline: no wall number " + t);
-                which.push_back(w);
-            }
-            if (which.empty()) return fail("wallroofline needs the numbers of the walls");
+            const std::string bad = readWallNumbers(in, "wallroofline", walls.size(), which);
+            if (!bad.empty()) return fail(bad);
             if (lastRoof.isNull()) return fail("wallroofline needs a roof line before it");
             ms.close();
             for (const long w : which) {
