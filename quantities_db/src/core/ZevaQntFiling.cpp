@@ -102,7 +102,7 @@ void relinkStyledAttributes(QzArray<JnDbAreaRoomData::FreeAttr>& attrs,
     using FreeAttr = JnDbAreaRoomData::FreeAttr;
     auto take = [&styleAttrs](auto matches, FreeAttr& found) {
         for (INT_PTR k = 0; k < styleAttrs.GetSize(); ++k)
-            if (styleAttrs[k].kind == 2 && matches(styleAttrs[k])) {
+            if (styleAttrs[k].kind == FreeAttr::kStyleAttribute && matches(styleAttrs[k])) {
                 found = styleAttrs[k];
                 styleAttrs.RemoveAt(k);
                 return true;
@@ -113,7 +113,8 @@ void relinkStyledAttributes(QzArray<JnDbAreaRoomData::FreeAttr>& attrs,
     FreeAttr found;
     for (INT_PTR i = 0; i < attrs.GetSize(); ++i) {
         const FreeAttr& a = attrs[i];
-        if (a.kind == 2 && !take([&a](const FreeAttr& s) { return s.index == a.index; }, found)) unmatched.Add(i);
+        if (a.kind == FreeAttr::kStyleAttribute && !take([&a](const FreeAttr& s) { return s.index == a.index; }, found))
+            unmatched.Add(i);
     }
     for (INT_PTR u = 0; u < unmatched.GetSize(); ++u) {
         FreeAttr& a = attrs[unmatched[u]];

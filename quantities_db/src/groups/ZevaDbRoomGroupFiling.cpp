@@ -285,7 +285,8 @@ Korv::ErrorStatus ZevaDbRoomGroup::dwgInFields(KvDbDwgFiler* filer) {
 // definitions again, as the style may have changed since the group was filed.
 void ZevaDbRoomGroup::relinkStyledAttributes() {
     bool styled = false;
-    for (INT_PTR i = 0; i < mFreeAttributes.GetSize() && !styled; ++i) styled = mFreeAttributes[i].kind == 2;
+    for (INT_PTR i = 0; i < mFreeAttributes.GetSize() && !styled; ++i)
+        styled = mFreeAttributes[i].kind == FreeAttr::kStyleAttribute;
     ZevaDbAreaRoomGroupStyle* style = nullptr;
     if (!styled || mStyleId.isNull() || ZevaDbAreaRoomGroupStyle::open(style, mStyleId, KvDb::kForRead) != Korv::eOk)
         return;
