@@ -56,8 +56,15 @@ void roomWorkbookRun() {
         kv::Clock::advance(300); // past the sheet's double-click guard
         d.click(1069);
         if (!d.page(0)) return;
-        d.click(1071);
-        kvutPrintf(L"Room workbook written through Trelvo_Massen_R\u00e4ume.xlt\n");
+        // A calculation the sheet could not finish leaves its output button off, as a user sees it:
+        // then nothing is written and the run says so instead of naming a workbook.
+        const HWND output = d.control(1071);
+        if (output == nullptr || !IsWindowEnabled(output)) {
+            kvutPrintf(L"ROOMQNTWORKBOOK: the calculation gave nothing to write; no workbook.\n");
+        } else {
+            d.click(1071);
+            kvutPrintf(L"Room workbook written through Trelvo_Massen_R\u00e4ume.xlt\n");
+        }
         d.ok();
     });
 }

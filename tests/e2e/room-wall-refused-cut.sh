@@ -63,6 +63,7 @@ for refused in 0 2 3; do
     expect "$(grep -cxF "$broken" "run$refused.txt" || true)" 1 "broken off: the lines naming the room"
     expect "$(grep -c 'Warnung: ' "run$refused.txt" || true)" 0 "broken off: warnings"
     expect "$(ls "xl$refused" 2> /dev/null | wc -l)" 0 "broken off: workbooks written"
+    expect "$(grep -c 'Room workbook written' "run$refused.txt" || true)" 0 "broken off: a workbook said written"
     continue
   fi
   [ "$rc" = 0 ] || fail "$refused sections refused: the run ended with status $rc: $(cat "run$refused.err")"
