@@ -183,3 +183,16 @@ areas_in_steps() {
     --transcript "$WORK/t.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/err.txt" \
     || fail "the run failed: $(tail -3 "$WORK/err.txt")"
 }
+
+# box_scene DWG: four walls 0.30 x 2.75 on the centre lines 0..4 x 0..3 (one room R1.01 of
+# 3.70 x 2.70 inside), built into DWG (a path from the current folder).
+box_scene() {
+  cat > box.scene << 'SCENE'
+units metres
+wall 0 0  4 0  0.3 2.75
+wall 4 0  4 3  0.3 2.75
+wall 4 3  0 3  0.3 2.75
+wall 0 3  0 0  0.3 2.75
+SCENE
+  "$PRODUCT/Bin/kvmksample" box.scene "$1" > /dev/null || fail "the box was not built"
+}

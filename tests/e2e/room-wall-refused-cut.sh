@@ -23,14 +23,7 @@ E2E_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$E2E_DIR/common.sh"
 expect() { [ "$1" = "$2" ] || fail "$3: '$1', not '$2'"; }
 mkdir -p "$WORK/c"
-cat > box.scene << 'SCENE'
-units metres
-wall 0 0  4 0  0.3 2.75
-wall 4 0  4 3  0.3 2.75
-wall 4 3  0 3  0.3 2.75
-wall 0 3  0 0  0.3 2.75
-SCENE
-"$PRODUCT/Bin/kvmksample" box.scene c/box.dwg > /dev/null || fail "the box was not built"
+box_scene c/box.dwg
 # faces WORKBOOK: "WandN length height area;" per wall row of the sheet, in wall order.
 faces() {
   python3 - "$E2E_DIR" "$1" << 'PY'

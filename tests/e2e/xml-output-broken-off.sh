@@ -15,14 +15,7 @@ source "$(dirname "$0")/common.sh"
 expect() { [ "$1" = "$2" ] || fail "$3: '$1', not '$2'"; }
 mkdir -p "$WORK/c/out"
 cd "$WORK"
-cat > box.scene << 'SCENE'
-units metres
-wall 0 0  4 0  0.3 2.75
-wall 4 0  4 3  0.3 2.75
-wall 4 3  0 3  0.3 2.75
-wall 0 3  0 0  0.3 2.75
-SCENE
-"$PRODUCT/Bin/kvmksample" box.scene c/box.dwg > /dev/null || fail "the box was not built"
+box_scene c/box.dwg
 message='Die Mengen des Raums "R1.01 STANDARD" im Geschoss "Erdgeschoss" ließen sich nicht berechnen (Fehler des Volumenmodellierers: herbeigeführter Fehler); es wurde keine XML-Datei geschrieben.'
 for broken in no yes; do
   { printf '%s\n' '@load ZevaAreasUi' '@load KvDemoAreasUi' '@open C:\box.dwg' AREASSTART R1.01 ZEVA_AREA_ROOM 2,1.5 ''
