@@ -381,7 +381,7 @@ def _room_levels(run, where, ws, rows):
             room = a or room
             cells, minus = rows[r][1], text(r, op) == "-"
             leaves.append((group, room, surface, cells))
-            if ws.title == "Wandflächen" and leading and surface == "(keine)":
+            if ws.title == "Wandflächen" and leading not in ("", "(keine)") and surface == "(keine)":
                 surface = ""
             leading = leading or surface
             if surface == leading:

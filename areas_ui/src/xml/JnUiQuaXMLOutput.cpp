@@ -306,7 +306,7 @@ HRESULT JnUiQuaXMLOutput::buildRoomsDocument(IXMLDOMDocument* doc, const JnDbQnt
             setAttrString(o, L"Type", valueTypeWord(e.calculationType()));
             if (FAILED(zeva::xmlout::append(node.get(), obj))) continue;
             const QzArray<QzQntSubAreaData>& subs = e.subAreaArray();
-            if (kind <= 3) writeRoomMaterials(subs, e.surface(), kind == zeva::kRoomWalls, doc, obj.get());
+            if (kind <= 3) writeRoomMaterials(subs, kind == zeva::kRoomWalls, doc, obj.get());
             for (INT_PTR a = 0; a < subs.GetSize(); ++a) {
                 QzQntSubAreaData copy = subs[a];
                 // An automatic face shows the material of the object it belongs to.
@@ -352,16 +352,11 @@ double JnUiQuaXMLOutput::roomSubAreaArea(const QzQntSubAreaData& s, bool shown) 
     return s.subtract() ? -v : v;
 }
 
-void JnUiQuaXMLOutput::writeRoomMaterials(const QzArray<QzQntSubAreaData>& subs, const CString& partSurface, bool walls,
-                                          IXMLDOMDocument* doc, IXMLDOMNode* node) {
+void JnUiQuaXMLOutput::writeRoomMaterials(const QzArray<QzQntSubAreaData>& subs, bool walls, IXMLDOMDocument* doc,
+                                          IXMLDOMNode* node) {
     if (subs.IsEmpty()) return;
-    // A wall's sub-area states the finish the file writes for it: an automatic face the wall's.
-    auto finish = [&](const QzQntSubAreaData& s) {
-        const bool own = s.type() == 1 && s.subEntity() != zeva::kSubAreaBeam && s.subEntity() != zeva::kSubAreaRoof;
-        return std::wstring((walls && own ? partSurface : s.surface()).GetString());
-    };
     std::map<std::wstring, double> totals;
-    const std::wstring main = finish(subs[0]);
+    const std::wstring main = subs[0].surface().GetString();
     // The name the materials list gives for no finish.
     static const std::wstring none = [] {
         QelRmCString text;
@@ -372,7 +367,7 @@ void JnUiQuaXMLOutput::writeRoomMaterials(const QzArray<QzQntSubAreaData>& subs,
         const QzQntSubAreaData& s = subs[i];
         // A material's total adds its sub-areas as the file writes them.
         const double v = roomSubAreaArea(s, true);
-        const std::wstring name = finish(s);
+        const std::wstring name = s.surface().GetString();
         if (!walls) {
             totals[name] += v;
             if (name != main) totals[main] += v;
