@@ -180,7 +180,9 @@ TEST_F(RoomWorkbookTest, FinishRulesOfTheFloorWallAndCeilingSheets) {
             << "whole areas per material of a list, a non-counting material at 0";
         EXPECT_DOUBLE_EQ(m.windowSurfaces, 3.5);
         const Sheet s(*out, 8223);
-        EXPECT_EQ(s(s.find(L"_Style", uiText(8301).GetString()), L"_Area"), dec(L"12"));
+        // The room's walls are the signed sum of the counted rows, as the room XML and the bills
+        // state them: 12 - 2 + 1 + 1 + 1 = 13 (N does not count).
+        EXPECT_EQ(s(s.find(L"_Style", uiText(8301).GetString()), L"_Area"), dec(L"13"));
         EXPECT_EQ(s.find(L"_SubArea", L"_WindowSurfaces"), s.rows.size()) << "no row for the windows";
         EXPECT_NE(s.find(L"_VOBArea", uiText(8193).GetString()), s.rows.size());
         out->buildTables();
@@ -215,6 +217,45 @@ TEST_F(RoomWorkbookTest, FinishRulesOfTheFloorWallAndCeilingSheets) {
         EXPECT_EQ(entries(m.ceilingEntries), (Entries{{L"A", 16.0}, {L"B", 4.0}}));
         const Sheet s(*out, 8225);
         EXPECT_EQ(s(s.find(L"_AreaName", uiText(8307).GetString()), L"_Area"), dec(L"20")) << "room total unchanged";
+    }
+}
+
+// A piece on a wall of the finish P (12): deducted or added, of another finish, of none (empty)
+// or left at the name that stands for none. By hand, (finishes, the room's walls):
+//   Q deducted 1.5:        P 12 - 1.5 = 10.5, Q 1.5;  walls 12 - 1.5 = 10.5
+//   Q added 1.5:           P 12, Q 1.5;               walls 12 + 1.5 = 13.5
+//   none deducted 1.5:     P 10.5, no row of its own; walls 10.5
+//   none added 1.5:        P 12, no row of its own;   walls 13.5
+// A wall whose own finish is that name keeps it as its finish: it leads, 12 - 1.5 = 10.5.
+TEST_F(RoomWorkbookTest, APieceOfAnotherFinishOrOfNoneOnAWall) {
+    const std::wstring none = JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 5044).GetString();
+    const struct {
+        std::wstring wall, piece;
+        bool subtract;
+        Entries finishes;
+        const wchar_t* walls;
+    } cases[] = {
+        {L"P", L"Q", true, {{L"P", 10.5}, {L"Q", 1.5}}, L"10.5"},
+        {L"P", L"Q", false, {{L"P", 12.0}, {L"Q", 1.5}}, L"13.5"},
+        {L"P", L"", true, {{L"P", 10.5}}, L"10.5"},
+        {L"P", none, true, {{L"P", 10.5}}, L"10.5"},
+        {L"P", none, false, {{L"P", 12.0}}, L"13.5"},
+        {none, none, true, {{none.c_str(), 10.5}}, L"10.5"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = "piece " + std::to_string(&c - cases);
+        auto out = make(false);
+        auto walls = tree(
+            L"_WallSurfaces",
+            {group(L"G", L"1",
+                   {room(L"R", L"1",
+                         {node(L"_Style", _variant_t(L"W"),
+                               {part(L"_SurfaceMaterial", c.wall.c_str(), false, true, L"_Area", 12.0),
+                                part(L"_SurfaceMaterial", c.piece.c_str(), c.subtract, true, L"_Area", 1.5)})})})});
+        out->writeWallSurfaces(walls.get());
+        EXPECT_EQ(entries(out->roomRecords().begin()->second.wallEntries), c.finishes) << what;
+        const Sheet s(*out, 8223);
+        EXPECT_EQ(s(s.find(L"_Style", uiText(8301).GetString()), L"_Area"), dec(c.walls)) << what;
     }
 }
 

@@ -254,7 +254,13 @@ check_run "$WORK"
 #     piece, -1.50 in the workbook's row (which counted no number as no piece: 0), the XML's
 #     sub-area 1.5 and wall 10.25
 #   walls 10.25 + 9.25 + 11.75 + 9.25 = 40.50; bills 40.500
-rm -rf "$WORK/xl" "$WORK/c"
+# The piece once with the wall's finish (Putz), once left at the page's "(keine)", once tiled
+# (Fliesen). Deducted, it is taken from the wall's finish in each: Putz 42.00 - 1.50 = 40.50 in
+# the workbook's room line, its summary and the room XML's south wall 11.75 - 1.50 = 10.25. Left
+# at "(keine)" it is a bare deduction, no finish of its own: no "(keine)" row or material (they
+# stated "(keine)" 1.50 and a room sum of 42.00, 1.50 over its rows). Tiled, that part of the
+# wall is Fliesen 1.50, in the workbook's room line, its summary and the XML's south wall. The
+# room's walls are the signed sum of the rows in every file: 40.50, bills 40.500.
 cat > "$WORK/d.scene" <<'SCENE'
 units metres
 material M
@@ -264,39 +270,65 @@ wall 25 30 25 34 0.3 2.5
 wall 25 34 20 34 0.3 2.5
 wall 20 34 20 30 0.3 2.5
 SCENE
-# Page "Raummassen": the sub-areas cell of the first wall opens its sub-area page; there a row is
-# inserted, the grid scrolled right to its area column and 1.5 typed into the new row.
-room_sheet_edit='page 3; click 1114 305,42; page 0'
-room_sheet_nested='@dialog ZevaQuantitiesUi:1013 { click 1137 5,40; key INSERT; cell 1137 275,72 "Putz"; click 1137 512,172; click 1137 512,172; click 1137 512,172; click 1137 512,172; cell 1137 330,72 "1.5"; ok }'
-room_road
-unset room_sheet_edit room_sheet_nested
-python3 - "$E2E_DIR" "${files[@]}" "$WORK/c/out/room-sheet/d_rmm.xml" <<'PY' || fail "a piece added by hand is not one piece in every file"
+for finish in Putz "(keine)" Fliesen; do
+  rm -rf "$WORK/xl" "$WORK/c"
+  # Page "Raummassen": the sub-areas cell of the first wall opens its sub-area page; there a row
+  # is inserted, its finish typed (or left at the page's default), the grid scrolled right to its
+  # area column and 1.5 typed into the new row.
+  typed='cell 1137 275,72 "'"$finish"'"; '
+  [ "$finish" = "(keine)" ] && typed=''
+  room_sheet_edit='page 3; click 1114 305,42; page 0'
+  room_sheet_nested='@dialog ZevaQuantitiesUi:1013 { click 1137 5,40; key INSERT; '"$typed"'click 1137 512,172; click 1137 512,172; click 1137 512,172; click 1137 512,172; cell 1137 330,72 "1.5"; ok }'
+  room_road
+  unset room_sheet_edit room_sheet_nested
+  python3 - "$E2E_DIR" "$finish" "${files[@]}" "$WORK/c/out/room-sheet/d_rmm.xml" <<'PY' || fail "a piece added by hand ($finish) is not one piece of one finish in every file"
 import sys
 from xml.etree import ElementTree as ET
 sys.path.insert(0, sys.argv[1])
 import gaebsums
 import xlsxcells
-workbook, bill2000, bill, sheet_xml = sys.argv[2:6]
+finish = sys.argv[2]
+workbook, bill2000, bill, sheet_xml = sys.argv[3:7]
 bad = []
 def expect(what, got, want):
     if got != want:
-        bad.append("%s is %r, not %r" % (what, got, want))
+        bad.append("%s: %s is %r, not %r" % (finish, what, got, want))
+# The finishes the room states: Putz less the piece, and the piece's own unless it has none.
+finishes = {"Putz": 40.5} if finish != "Fliesen" else {"Fliesen": 1.5, "Putz": 40.5}
 walls = xlsxcells.sheet_cells(workbook, "Wandflächen")
 rows = sorted(r for (c, r) in walls if c == "C" and str(walls[(c, r)]).startswith("Wand"))
-got = [(walls[("C", r)], walls.get(("G", r)), walls.get(("M", r))) for r in rows]
-expect("the sheet's rows (wall, part, area)", got,
-       [("Wand1_W", "Gesamtfläche", 11.75), ("Wand1_W", "Teilfläche1", -1.5), ("Wand2_W", "Gesamtfläche", 9.25),
-        ("Wand3_W", "Gesamtfläche", 11.75), ("Wand4_W", "Gesamtfläche", 9.25)])
-expect("the sheet's rows together", round(sum(a for (_, _, a) in got if isinstance(a, float)), 6), 40.5)
+got = [(walls[("C", r)], walls.get(("G", r)), walls.get(("H", r)), walls.get(("M", r))) for r in rows]
+expect("the sheet's rows (wall, part, finish, area)", got,
+       [("Wand1_W", "Gesamtfläche", "Putz", 11.75), ("Wand1_W", "Teilfläche1", finish, -1.5),
+        ("Wand2_W", "Gesamtfläche", "Putz", 9.25), ("Wand3_W", "Gesamtfläche", "Putz", 11.75),
+        ("Wand4_W", "Gesamtfläche", "Putz", 9.25)])
+expect("the sheet's rows together", round(sum(a for (_, _, _, a) in got if isinstance(a, float)), 6), 40.5)
+total = next((r for (c, r) in walls if c == "C" and walls[(c, r)] == "Summe Raum Wände"), None)
+expect("the room's wall sum", total and walls.get(("M", total)), 40.5)
+# The room's finish lines stand right above its sum, a finish in H and no operator in I.
+lines, r = {}, (total or 1) - 1
+while r > 0 and walls.get(("H", r)) and not walls.get(("I", r)):
+    lines[walls[("H", r)]] = walls.get(("M", r))
+    r -= 1
+expect("the room's finish lines", lines, finishes)
+summary = xlsxcells.sheet_cells(workbook, "Zusammenfassung")
+said = {summary.get(("C", r)): summary.get(("D", r)) for (c, r) in summary if c == "C" and summary.get(("A", r)) == "01"}
+expect("the summary's wall finishes", {k: v for k, v in said.items() if k in ("Putz", "Fliesen", "(keine)")}, finishes)
 room = next(ET.parse(sheet_xml).getroot().iter("Room"))
-xml_walls = [(float(w.get("Area")), [float(s.get("Area")) for s in w.iter("SubArea")]) for w in room.iter("Wall")]
-expect("the room XML's walls (area, sub-areas)", xml_walls,
-       [(10.25, [11.75, 1.5]), (9.25, [9.25]), (11.75, [11.75]), (9.25, [9.25])])
+xml_walls = [(float(w.get("Area")), {m.get("Name"): float(m.get("Area")) for m in w.iter("Material")},
+              [(s.get("Surface"), float(s.get("Area"))) for s in w.iter("SubArea")]) for w in room.iter("Wall")]
+south = {"Putz": 10.25} if finish != "Fliesen" else {"Fliesen": 1.5, "Putz": 10.25}
+expect("the room XML's walls (area, finishes, sub-areas)", xml_walls,
+       [(10.25, south, [("Putz", 11.75), (finish, 1.5)]), (9.25, {"Putz": 9.25}, [("Putz", 9.25)]),
+        (11.75, {"Putz": 11.75}, [("Putz", 11.75)]), (9.25, {"Putz": 9.25}, [("Putz", 9.25)])])
+expect("the room XML's finishes together",
+       {k: round(sum(w[1].get(k, 0.0) for w in xml_walls), 6) for k in finishes}, finishes)
 expect("the GAEB 2000 bill's wall sum", gaebsums.room_wall_sum(bill2000), "40.500")
 expect("the GAEB DA XML bill's wall sum", gaebsums.room_wall_sum(bill), "40.500")
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-check_run "$WORK"
-echo "rooms of a few more decimals than the drawing's, one with a curved wall and two openings in a wall, one with equal assemblies, columns and beams merged, one with a piece added by hand: each figure one in the workbook, the XML and the bills"
+  check_run "$WORK"
+done
+echo "rooms of a few more decimals than the drawing's, one with a curved wall and two openings in a wall, one with equal assemblies, columns and beams merged, one with a piece added by hand of the wall's finish, of none and of another: each figure one in the workbook, the XML and the bills"

@@ -362,18 +362,37 @@ def _room_levels(run, where, ws, rows):
     finish = openpyxl_letter(ws[op + "1"].column - 1)
     text = lambda r, c: ws["%s%d" % (c, r)].value.strip() if isinstance(ws["%s%d" % (c, r)].value, str) else ""
     leaves = []  # (group, room, surface, cells)
-    group, room = None, None
+    # What each row gives a surface's line, by the leading surface (the first one named among
+    # a wall's or surface's rows): a row of another surface gives its own its size and, when
+    # deducted, takes itself from the leading one; on the wall sheet a row left at "(keine)"
+    # under a wall of a surface is a part of no surface, a deduction from the leading one.
+    shares = []  # (group, room, surface, cells)
+    size = lambda cells: {c: (abs(v[0]),) + tuple(v[1:]) for c, v in cells.items()}
+    group, room, leading = None, None, ""
     for r in range(head + 1, ws.max_row + 1):
         a, surface = text(r, "A"), text(r, finish)
         if r not in rows:
+            leading = ""
             if a and not a.endswith(" Summe") and a != "Summe":
                 group, room = a, None
             continue
         texts = [v.strip() for v in rows[r][3].values()]
         if text(r, op) in ("+", "-"):
             room = a or room
-            leaves.append((group, room, surface, rows[r][1]))
+            cells, minus = rows[r][1], text(r, op) == "-"
+            leaves.append((group, room, surface, cells))
+            if ws.title == "Wandflächen" and leading not in ("", "(keine)") and surface == "(keine)":
+                surface = ""
+            leading = leading or surface
+            if surface == leading:
+                shares.append((group, room, surface, cells))
+                continue
+            if surface:
+                shares.append((group, room, surface, size(cells)))
+            if minus and leading:
+                shares.append((group, room, leading, cells))
             continue
+        leading = ""
         pick = None
         if any(t.startswith("Summe Raum") for t in texts):
             label, pick = "the room %s's sum" % room, lambda lf: lf[:2] == (group, room)
@@ -388,7 +407,9 @@ def _room_levels(run, where, ws, rows):
         elif surface and not a and room is not None:
             label, pick = "the room %s's %s" % (room, surface), lambda lf: lf[:2] == (group, room) and lf[2] == surface
         if pick is not None:
-            _derive(run, where, rows, r, label, [lf[3] for lf in leaves if pick(lf)])
+            # A sum names no surface; a surface's line adds the shares of that surface.
+            named = not any(t.startswith(("Summe Raum", "Summe Gruppe", "Summe aller")) for t in texts)
+            _derive(run, where, rows, r, label, [lf[3] for lf in (shares if named else leaves) if pick(lf)])
 
 
 def _part_levels(run, where, ws, rows):

@@ -2,8 +2,8 @@
 // circumference sheets share one walk: room groups, rooms, their surfaces (or
 // sub-lengths) and sub-areas, each with a material list whose first non-empty
 // one per surface leads; amounts go to the materials and to the room by the
-// leading material, and per room, group and sheet a block of material sums and
-// totals follows. The furnishing sheet counts and prices objects by name.
+// leading material (a wall's room sum adds all its counted rows), and per room,
+// group and sheet a block of material sums and totals follows. The furnishing sheet counts and prices objects by name.
 #include <map>
 
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -231,6 +231,21 @@ private:
         if (current == mLeading || subtract) addToMaterials(mLeading, amount, reveal);
     }
 
+    // A wall's sum is the signed sum of its counted rows, whatever their finishes, as the room
+    // XML's walls and the bills state it. A piece of another finish moves its area from the
+    // leading finish to its own when it is deducted, and adds it to its own when it is added;
+    // a piece without a finish is a plain deduction from the leading finish, or adds wall
+    // area that no finish covers.
+    void wallAmount(const CString& current, double a, bool subtract) {
+        if (!current.IsEmpty()) distribute(current, a, subtract, false);
+        else if (subtract && !mLeading.IsEmpty()) addToMaterials(mLeading, a, false);
+        mRoomTotals.amount += a;
+    }
+    static const CString& noFinishText() {
+        static const CString text = JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 5044);
+        return text;
+    }
+
     // An amount as its column shows it: the row holds it so and the sums add it so, so that
     // every printed sum is the sum of the printed amounts above it.
     double shown(double value, bool length) const {
@@ -250,6 +265,11 @@ private:
             _variant_t value(leaf->value());
             if (key == mLayout.materialKey) {
                 current = textOf(value);
+                // On a wall of a finish, a piece left at the name that stands for no finish is
+                // a bare part of the wall: it carries no material row of its own.
+                if (mLayout.kind == SheetKind::Walls && !mLeading.IsEmpty() && current != mLeading &&
+                    current == noFinishText())
+                    current.Empty();
                 if (mLeading.IsEmpty()) mLeading = current;
                 for (const CString& m : JnUiQuantitiesOutput::splitAt(current, L','))
                     for (Materials* t : {&mRoomMaterials, &mGroupMaterials, &mSheetMaterials}) (void)(*t)[m];
@@ -263,7 +283,9 @@ private:
                 double a = shown(numberOf(value), mLayout.kind == SheetKind::Circumference);
                 if (subtract) a = -a;
                 value = _variant_t(a);
-                if (counts) {
+                if (counts && mLayout.kind == SheetKind::Walls) {
+                    wallAmount(current, a, subtract);
+                } else if (counts) {
                     distribute(current, a, subtract, false);
                     if (current == mLeading) mRoomTotals.amount += a;
                 } else if (a != 0.0) {
