@@ -126,6 +126,16 @@ Korv::ErrorStatus framedBody(double w, double h, const QelOpeningFrame& frame, d
     return Korv::eOk;
 }
 
+// How deep a corner window's leg in the connected wall is: that wall's width where the style's
+// frame follows the wall or gives no depth, else the style's depth; without a wall a tenth of the
+// leg's smaller side.
+double connectedLegDepth(const QelOpeningFrame& frame, double wallWidth, double length, double height) {
+    double depth = frame.frameDepthFollowsWall && wallWidth > 0.0 ? wallWidth : frame.frameDepth;
+    if (!(depth > 0.0) && wallWidth > 0.0) depth = wallWidth;
+    if (!(depth > 0.0)) depth = std::min(length, height) / 10.0;
+    return depth;
+}
+
 // A 2D direction in the window's plan, unit length; zero when it has none.
 KvGeVector2d planDirection(const KvGeVector3d& v) {
     const KvGeVector2d d(v.x, v.y);
@@ -314,6 +324,19 @@ Korv::ErrorStatus QelDbWindow::modelBody(const QelWindowParts& parts, Volumod::B
     return withConnectedLeg(frame, depth, parts, body);
 }
 
+Korv::ErrorStatus QelDbWindow::connectedLegBody(const QelWindowParts& parts, Volumod::Body& body) const {
+    body.init(true);
+    const QelCornerWindowRecord& r = mCorner;
+    const double length = r.connectedLegLength, h = height();
+    if (!mIsCorner || r.connectedWallId.isNull() || !(length > 0.0) || !(h > 0.0)) return Korv::eOk;
+    QelDbWall* wall = nullptr;
+    if (kvdbOpenObject(wall, r.connectedWallId, KvDb::kForRead) != Korv::eOk) return Korv::eOk;
+    const double wallWidth = wall->width();
+    wall->close();
+    const QelOpeningFrame frame = frameData();
+    return framedBody(length, h, frame, connectedLegDepth(frame, wallWidth, length, h), parts, body);
+}
+
 Korv::ErrorStatus QelDbWindow::withConnectedLeg(const QelOpeningFrame& frame, double depth, const QelWindowParts& parts,
                                                 Volumod::Body& body) const {
     // The leg in the wall the window turns into takes the same frame, sash and glass on its own
@@ -327,9 +350,7 @@ Korv::ErrorStatus QelDbWindow::withConnectedLeg(const QelOpeningFrame& frame, do
     const KvGeVector3d d2 = r.connectedWallFlipped ? -wall->direction() : wall->direction();
     const double wallWidth = wall->width();
     wall->close();
-    double depth2 = frame.frameDepthFollowsWall && wallWidth > 0.0 ? wallWidth : frame.frameDepth;
-    if (!(depth2 > 0.0) && wallWidth > 0.0) depth2 = wallWidth;
-    if (!(depth2 > 0.0)) depth2 = std::min(length, h) / 10.0;
+    const double depth2 = connectedLegDepth(frame, wallWidth, length, h);
     const double depth1 = depth > 0.0 ? depth : std::min(w, h) / 10.0;
     const KvGePoint2d joint(r.jointPoint.x, r.jointPoint.y);
     const KvGeVector2d u[2] = {KvGeVector2d(r.jointPoint.x > w / 2.0 ? -1.0 : 1.0, 0.0),

@@ -1004,9 +1004,17 @@ namespace {
 // straight prism, slanting for a cutter trimmed by a tilted roof face): the tool then reaches just
 // past the body's face, which takes away nothing more but leaves no sheet of rounding thickness
 // joining the pieces on either side of it. A vertex whose other faces share no line, or whose
-// line runs nearly along the face, leaves the face where it is. Whether a vertex moved.
+// line runs nearly along the face, leaves the face where it is.
+// A tool face of a union that lies on the body's face from outside (back to back) and that no
+// projection makes coplanar is moved into the body the same way, by a thousandth of the tolerance,
+// where every corner moved by twice the tolerance would land inside the body: the tool then overlaps
+// the body by the push, which takes in nothing that was not inside already (a face that would poke
+// past the body's edge, as two mitred ends meeting edge to edge, stays where it is). Left there,
+// the two faces cross at a sliver and the union keeps a sheet of no thickness over part of them (a
+// sash against the jamb of a frame turned off the axes), which every later boolean on the result
+// refuses as a body crossing itself. Whether a vertex moved.
 bool snapFacesOntoBodyPlanes(const Body& a, const Body& b, TriMesh& mb, std::vector<Plane>& planes, double eps,
-                             bool pushOutOfBody) {
+                             bool pushOutOfBody, bool pushIntoBody) {
     const Interval3d boxB = b.interval();
     std::vector<const Face*> near;
     for (Face* f = a.faceList(); f; f = f->next())
@@ -1117,13 +1125,22 @@ bool snapFacesOntoBodyPlanes(const Body& a, const Body& b, TriMesh& mb, std::vec
                 }
                 planes[offset + j] = target;
                 moved = true;
-            } else if (!exact && pushOutOfBody && toolPlane.normal().dot(f->plane().normal()) > 0 &&
-                       slideOut(j, 2 * eps, fixed, steps)) {
+            } else if (!exact &&
+                       (pushOutOfBody ? toolPlane.normal().dot(f->plane().normal()) > 0
+                                      : pushIntoBody && toolPlane.normal().dot(f->plane().normal()) < 0) &&
+                       slideOut(j, 2 * eps, fixed, steps) &&
+                       (pushOutOfBody || std::all_of(steps.begin(), steps.end(), [&](const auto& step) {
+                            return a.contains(mb.points[static_cast<size_t>(step.first)] + step.second) == kPointInside;
+                        }))) {
+                // Into the body a thousandth of the tolerance only: far past the rounding, and the
+                // points where the tool's neighbouring faces then cross the body's face lie closer
+                // than that to its corners, so the result's welding moves no corner by more.
+                const double by = pushOutOfBody ? 2 * eps : eps / 1000;
                 for (const auto& [v, step] : steps) {
-                    mb.points[static_cast<size_t>(v)] += step;
+                    mb.points[static_cast<size_t>(v)] += step * (by / (2 * eps));
                     fixed[static_cast<size_t>(v)] = 1;
                 }
-                planes[offset + j] = Plane(toolPlane.point() + toolPlane.normal() * (2 * eps), toolPlane.normal());
+                planes[offset + j] = Plane(toolPlane.point() + toolPlane.normal() * by, toolPlane.normal());
                 moved = true;
             }
             break;
@@ -1186,7 +1203,8 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type, const BoolOption
     const bool guard = toolMoved || !a.knownFreeOfSelfIntersections() || !b.knownFreeOfSelfIntersections();
     // A tool so moved is guarded as after the vertex snap.
     const bool snapped =
-        options.snapNearlyCoincidentFaces && snapFacesOntoBodyPlanes(a, b, mb, planes, eps, type == kBoolOperSubtract);
+        options.snapNearlyCoincidentFaces &&
+        snapFacesOntoBodyPlanes(a, b, mb, planes, eps, type == kBoolOperSubtract, type == kBoolOperUnite);
     std::vector<TriMesh> parts;
     bool done = runBoolean(ma, mb, static_cast<detail::BoolOp>(type), planes, parts, eps, guard || snapped);
     if (!done && toolMoved) {

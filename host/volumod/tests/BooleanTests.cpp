@@ -470,6 +470,36 @@ TEST_F(BooleanTest, FlushToolFacesSnapOntoTheBodyOnlyWhenAsked) {
     EXPECT_EQ(skinSnap.isValid(), skinPlain.isValid());
 }
 
+// A sash against a frame's jamb, both turned off the axes: the sash's end face lies on the jamb's
+// face from outside, its corners a rounding off the jamb's plane on either side, so the two faces
+// cross at a sliver. Asked to snap, the union takes the sash's face a thousandth of the tolerance
+// into the jamb (inside it, so nothing is added): no sheet of no thickness is left over part of
+// the faces, and the next boolean on the result works (the figures to well within that push). In
+// the turned frame: the jamb x 0..0.06 by y -0.05..0.05 by z 0..1.5, the sash x 0.06..0.5 by y
+// -0.025..0.025 by z 0.06..1.44: 0.06 x 0.1 x 1.5 + 0.44 x 0.05 x 1.38 = 0.009 + 0.03036 =
+// 0.03936; a box x 0.03..0.09 across the joint keeps 0.03 x 0.1 x 1.5 + 0.03 x 0.05 x 1.38 =
+// 0.0045 + 0.00207 = 0.00657.
+TEST_F(BooleanTest, AUnionAgainstATurnedFaceFromOutsideLeavesNoSheet) {
+    setEpsAbs(1e-6);
+    BoolOptions snap;
+    snap.snapNearlyCoincidentFaces = true;
+    // Turns at which the sheet was left (among many others); every turn is clear now.
+    for (const double degrees : {13.0, 25.0, 48.0, 145.0, 193.0, 304.0}) {
+        SCOPED_TRACE(::testing::Message() << "turned by " << degrees);
+        const double a = degrees * kPi / 180, ca = std::cos(a), sa = std::sin(a);
+        const double turned[4][4] = {{ca, -sa, 0, -50.0}, {sa, ca, 0, 20.0}, {0, 0, 1, 0.9}, {0, 0, 0, 1}};
+        Body jamb = box(0, -0.05, 0, 0.06, 0.1, 1.5), sash = box(0.06, -0.025, 0.06, 0.44, 0.05, 1.38),
+             across = box(0.03, -0.1, -1, 0.06, 0.2, 4);
+        for (Body* b : {&jamb, &sash, &across}) b->transform(Transf3d(turned));
+        Body both = jamb.boolOper(sash, kBoolOperUnite, snap);
+        EXPECT_TRUE(both.isValid());
+        EXPECT_NEAR(both.volume(), 0.03936, 1e-10);
+        Body kept;
+        EXPECT_NO_THROW(kept = both * across);
+        EXPECT_NEAR(kept.volume(), 0.00657, 1e-10);
+    }
+}
+
 // A cutter standing up through a tilted slab and ending on its underside (a dormer's opening
 // trimmed by the roof face shifted down by its thickness): its bottom face lies on the slab's
 // only to the rounding, and its sides are vertical, not square to it. Asked to, the boolean

@@ -1643,6 +1643,18 @@ Korv::ErrorStatus frameBodyOf(const QelDbOpeningBase* opening, Volumod::Body& bo
     if (!body.isNull()) body.transform(Volumod::Transf3d(ecs));
     return Korv::eOk;
 }
+
+// The frame of a corner window's leg in the wall it is measured for: the window's own in its
+// first wall; in the connected wall that leg's (its length, as deep as the style makes the frame
+// in that wall, not in the first), where the filling adapter's copy of the leg `leg` stands.
+Korv::ErrorStatus legFrameBodyOf(const QelDbWindow* window, const QelDbWindow* leg, Volumod::Body& body) {
+    if (leg == nullptr) return frameBodyOf(window, body);
+    QelWindowParts parts;
+    parts.sash = false;
+    if (Korv::ErrorStatus es = window->connectedLegBody(parts, body); es != Korv::eOk) return es;
+    if (!body.isNull()) body.transform(Volumod::Transf3d(leg->getEcs()));
+    return Korv::eOk;
+}
 } // namespace
 
 Korv::ErrorStatus ZevaIfReveals::getFrameBody(const KvDbObjectId& openingId, Volumod::Body& body) {
@@ -1974,7 +1986,7 @@ void ZevaIfReveals::getRevealsCorner(const QelDbWindow* window, QzArray<double>&
             wall.openStatus() == Korv::eOk) {
             bool framed = true;
             try {
-                if (frameBodyOf(leg != nullptr ? leg.get() : window, frame) == Korv::eOk && !frame.isNull()) {
+                if (legFrameBodyOf(window, leg.get(), frame) == Korv::eOk && !frame.isNull()) {
                     filling->turnAtCorner(window, frame);
                     frame.transform(Volumod::Transf3d(wall->getEcs().inverse()));
                     const Volumod::Interval3d box = frame.interval();
@@ -2006,7 +2018,7 @@ void ZevaIfReveals::getRevealsCorner(const QelDbWindow* window, QzArray<double>&
             // already, and a frame cut on the same plane would leave the modeler two faces on it.
             CornerFillingScope scope(filling, window, mOwnerId);
             const std::unique_ptr<QelDbWindow> leg = filling->connectedLeg(window);
-            if (frameBodyOf(leg != nullptr ? leg.get() : window, frame) == Korv::eOk && !frame.isNull())
+            if (legFrameBodyOf(window, leg.get(), frame) == Korv::eOk && !frame.isNull())
                 filling->turnAtCorner(window, frame);
         }
         if (!frame.isNull() && !opening.isNull()) opening -= frame;

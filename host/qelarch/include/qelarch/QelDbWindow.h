@@ -48,6 +48,11 @@ public:
     /// The body the model view draws: partsBody, and for a corner window its leg in the
     /// connected wall too, the two legs' frames meeting at the joint as the plan draws them.
     [[nodiscard]] Korv::ErrorStatus modelBody(const QelWindowParts& parts, Volumod::Body& body) const;
+    /// A corner window's leg in the connected wall alone, straight, laid as partsBody lays the
+    /// window: that leg's length along X, the window's height, as deep as the style makes the
+    /// frame in that wall (the connected leg of modelBody before it is turned and mitred). Empty
+    /// for a plain window and where the connected wall is gone.
+    [[nodiscard]] Korv::ErrorStatus connectedLegBody(const QelWindowParts& parts, Volumod::Body& body) const;
     /// The body of the visible parts (modelBody).
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
 

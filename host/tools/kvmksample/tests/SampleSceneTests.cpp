@@ -1642,9 +1642,11 @@ TEST(SampleHouse, ASplayedOrRebatedCornerWindowTakesItsStepAtEachLegsFreeJambOnl
 // Before, the mitre ran through a narrow leg's sash and glass (and left a gap in the inner corner);
 // then the narrow legs ended square on both sides of the joint and left the outer corner open.
 // In every kind no sash or glass lies inside the frame, and the glass lies inside its leg's
-// opening, fw to L - fw from the joint and fw above the sill to fw below the head. The corner
-// turned 30 degrees off the axes (A leaving (-50, 20) at 30 degrees, B arriving there from 120)
-// has the figures of the walls 0.30 / 0.30.
+// opening, fw to L - fw from the joint and fw above the sill to fw below the head. The corners
+// turned off the axes have the figures of the walls 0.30 / 0.30, the outer box's too (0.03375,
+// low 0.009): A leaving (-50, 20) at 30 degrees, B arriving there from 120 (A + 90); A leaving
+// (12.5, -7.25) at 117 degrees, B arriving there from 207 (its walls' far ends the joint plus 8
+// (cos 117, sin 117) = (8.868076, -0.121948) and plus 6 (cos 207, sin 207) = (7.153961, -9.973943)).
 TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
     struct Figures {
         double frame, sash, glass, corner;
@@ -1679,6 +1681,11 @@ TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
         {"turned 30 degrees",
          "wall -50 20 -43.071796769724491 24 0.3 2.75\nwall -53 25.196152422706632 -50 20 0.3 2.75\n", 0.3, 0.3, -50,
          20, std::sqrt(0.75), 0.5, -0.5, std::sqrt(0.75), low30, deep30, mid30, thin30},
+        {"turned 117 degrees",
+         "wall 12.5 -7.25 8.868076002083626 -0.12194780649305681 0.3 2.75\n"
+         "wall 7.153960854869792 -9.97394299843728 12.5 -7.25 0.3 2.75\n",
+         0.3, 0.3, 12.5, -7.25, -0.4539904997395467, 0.8910065241883679, -0.8910065241883679, -0.4539904997395467,
+         low30, deep30, mid30, thin30},
     };
     enum Which { kLow, kTall, kSlim, kDeep, kMid, kThin };
     struct Kind {
@@ -1756,18 +1763,16 @@ TEST(SampleHouse, ACornerWindowsBodyHoldsBothLegsMitredWhereTheyMeet) {
                 whole.transform(toWorld);
                 const double outerC = (-row.ay * row.bx + row.ax * row.by) > 0.0 ? -d1 / 2.0 : d1 / 2.0;
                 // The box's faces lie on the frames' ends and faces, snapped together as the body's
-                // own parts are. Turned off the axes, its edge at the joint lies a rounding off the
-                // mitre there, which the modeler's intersection refuses: that corner has the
-                // figures of the rows on the axes.
+                // own parts are; turned off the axes too (the body's sash and frame once held a sheet
+                // of no thickness there, which the intersection refused).
                 Volumod::BoolOptions flush;
                 flush.snapNearlyCoincidentFaces = true;
-                if (row.ay == 0.0)
-                    for (const Volumod::Body* b : {&whole, &parts[0]}) {
-                        Volumod::Body outer = *b, box = placed(row.ax, row.ay, -d2 / 2.0, 0.0, std::min(0.0, outerC),
-                                                               std::max(0.0, outerC), 0.0, 3.0);
-                        outer = outer.boolOper(box, Volumod::kBoolOperIntersect, flush, true);
-                        EXPECT_NEAR(volume(outer), d1 / 2.0 * d2 / 2.0 * kind.height, 1e-9);
-                    }
+                for (const Volumod::Body* b : {&whole, &parts[0]}) {
+                    Volumod::Body outer = *b, box = placed(row.ax, row.ay, -d2 / 2.0, 0.0, std::min(0.0, outerC),
+                                                           std::max(0.0, outerC), 0.0, 3.0);
+                    outer = outer.boolOper(box, Volumod::kBoolOperIntersect, flush, true);
+                    EXPECT_NEAR(volume(outer), d1 / 2.0 * d2 / 2.0 * kind.height, 1e-9);
+                }
                 if (parts[2].isNull()) continue;
                 const double z0 = (window->getEcs() * KvGePoint3d::kOrigin).z + kind.fw,
                              z1 = z0 + kind.height - 2.0 * kind.fw;
