@@ -47,7 +47,8 @@
 #   deducted).
 #   The 270 degree wall about (0, 45) of radius 19.5, 0.25 thick, 3.00 high, the window 2.00 x 1.50
 #   at 30: 1.5 pi 19.5 = 91.891585 long, 275.674755 - 3.001334 = 272.673421 m2, 68.918689 -
-#   0.750329 = 68.168360 m3 (workbook and XML 272.67 / 68.17).
+#   0.750329 = 68.168360 m3 (workbook and XML 272.67 / 68.17); the bills add the positions as they
+#   show them, 275.675 - 3.001 = 272.674 and 68.919 - 0.750 = 68.169.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -117,9 +118,9 @@ for format in x81 p81; do
 import sys
 from gaebsums import ply_sums, read_bill
 sums = ply_sums(read_bill(sys.argv[1]))
-print("; ".join(f"{k} {sums[k]['Fläche']} {sums[k]['Volumen']}" for k in ("Wand2_W1", "Wand3_W3", "Putz", "Daemm", "Mauer", "Wand5_W5")))
+print("; ".join(f"{k} {sums[k]['Fläche']} {sums[k]['Volumen']}" for k in ("Wand2_W1", "Wand3_W3", "Putz", "Daemm", "Mauer", "Wand4_W5", "Wand5_W5")))
 PY
-)" "Wand2_W1 48.686 14.606; Wand3_W3 22.226 8.344; Putz 23.695 0.531; Daemm 23.175 2.604; Mauer 21.702 5.209; Wand5_W5 5.213 1.374" \
+)" "Wand2_W1 48.686 14.606; Wand3_W3 22.226 8.344; Putz 23.695 0.531; Daemm 23.175 2.604; Mauer 21.702 5.209; Wand4_W5 272.674 68.169; Wand5_W5 5.213 1.374" \
     "the building-part bill's curved walls ($format)"
 done
 echo "curved-twin-rooms: R1.01 11.65 and R1.02 37.07 either side of a clockwise wall of three plies, BGF 61.26"
