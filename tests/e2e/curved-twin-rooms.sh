@@ -18,8 +18,12 @@
 #   R1.02, between the half rounds: s(5.85) - s(3.18) = 37.070895 -> 37.07, perimeter l(3.18) +
 #     l(5.85) + 2 (sqrt(5.85^2 - 0.15^2) - sqrt(3.18^2 - 0.15^2)) = 9.690153 + 18.078284 + 5.343232
 #     = 33.111670; volume 101.944961 -> 101.94.
-#   NRF 48.716895 -> 48.72; BGF on the outer faces pi 6.15^2 / 2 + 12.30 x 0.15 = 61.256444 ->
-#     61.26; KGF 12.539549 -> 12.54.
+#   NRF 48.716895 -> 48.72. The outer faces meet at the corners where the half round's outer
+#     circle, carried on past the wall's ends, crosses the straight wall's outer face y = -0.15 (at
+#     x = +-sqrt(6.15^2 - 0.15^2) = +-6.148170, as the plan draws them; no square corner at 6.15):
+#     BGF the disc of radius 6.15 above y = -0.15, 6.15^2 acos(-0.15 / 6.15) + 0.15 x 6.148170 =
+#     61.256261 -> 61.26 (the square corners would give 61.256444); KGF 12.539366 -> 12.54; BRI
+#     61.256261 x 2.75 = 168.454718 -> 168.45 (square corners: 168.455221 -> 168.46).
 # An opening w wide at o along a centre line of radius r is a box w long along the chord of its
 # arc from its left edge on the centre line: c/2 = r sin(w / 2r), and on the radius R it cuts
 # R (asin((w - c/2) / R) + asin(c/2 / R)), times its height. The door 1.26 x 2.26 (r 3): on 2.82
@@ -64,10 +68,10 @@ after=$(printf '%s\n' LIST "@select class:ZevaDbAreaRoom" "")
 wholeroad h h.scene "${rows[@]}"
 expect "$(listed_rooms h.txt | sed 's/"STANDARD" //' | paste -sd';')" \
   '"R1.01" "1. Obergeschoss" 11.65 14.19 2.75 32.03;"R1.02" "1. Obergeschoss" 37.07 33.11 2.75 101.94' "the rooms as LIST gives them"
-expect "$(storeyfigures h "1. Obergeschoss" | awk '{ print $1, $2, $3, $4, $5, $7, $8 }')" \
-  "1. Obergeschoss: 48.72 12.54 61.26 48.72 48.72;" "the storey in the forms"
-expect "$(areaxml h | cut -d';' -f1-2)" "1. Obergeschoss: R1.01 11.65 R1.02 37.07 = 48.72; \
-1. Obergeschoss: NRF 48.72 KGF 12.54 BGF 61.26" "the area XML"
+expect "$(storeyfigures h "1. Obergeschoss")" "1. Obergeschoss: 48.72 12.54 61.26 168.45 48.72 48.72; \
+building: 61.26 12.54 168.45" "the storey in the forms"
+expect "$(areaxml h)" "1. Obergeschoss: R1.01 11.65 R1.02 37.07 = 48.72; 1. Obergeschoss: NRF 48.72 KGF 12.54 BGF 61.26; \
+1. Obergeschoss: BRI 168.45; building: BGF 61.26 BRI 168.45" "the area XML"
 # The room workbook's wall rows (room, name, part, length, height, area) and each room's sum.
 cells h/Trelvo_Massen_Räume1.xlsx Wandflächen > h/wallrows.tsv
 expect "$(awk -F'\t' '$1 == "C" && $3 ~ /^Wand/ { r[$2] = 1 } { v[$1 "," $2] = $3 }
