@@ -283,8 +283,26 @@ TEST(QelOpeningPlanDraw, ACurvedWallDrawsItsFacesAsArcsAroundItsWindow) {
         const double radii[3] = {c.r + left * -0.15, c.r + left * 0.05, c.r + left * 0.15};
         const testkit::RecordingStream drawn = scene.plan(scene.wall);
         const KvGePoint3d centre(c.cx, c.cy, 0);
+        // The window's planes across the wall: x along the chord of its arc from its left edge p1
+        // on the centre line; every end of an arc that is no end of the wall stands on one of them.
+        const double turn = c.sweep > 0 ? 1.0 : -1.0;
+        auto onBaseline = [&](double s) {
+            const double a = c.a0 + turn * s / c.r;
+            return KvGePoint3d(c.cx + c.r * std::cos(a), c.cy + c.r * std::sin(a), 0);
+        };
+        const KvGePoint3d p1 = onBaseline(c.offset);
+        const KvGeVector3d x = (onBaseline(c.offset + c.width) - p1).normal();
         double length[3] = {0, 0, 0};
         for (const auto& arc : drawn.ofKind("arc")) {
+            for (int e = 1; e <= 2; ++e) {
+                const KvGeVector3d radial = KvGePoint3d(arc.points[e].x, arc.points[e].y, 0) - centre;
+                const double at = std::atan2(radial.y, radial.x);
+                const bool wallEnd = std::fabs(std::remainder(at - c.a0, 2 * M_PI)) < 1e-7 ||
+                                     std::fabs(std::remainder(at - c.a0 - c.sweep, 2 * M_PI)) < 1e-7;
+                const double u = (KvGePoint3d(arc.points[e].x, arc.points[e].y, 0) - p1).dotProduct(x);
+                EXPECT_TRUE(wallEnd || std::fabs(u) < 1e-6 || std::fabs(u - c.width) < 1e-6)
+                    << "an arc of radius " << radial.length() << " ends " << u << " along the window";
+            }
             ASSERT_EQ(arc.points.size(), 3u);
             EXPECT_NEAR(KvGePoint3d(arc.points[0].x, arc.points[0].y, 0).distanceTo(centre), 0.0, 1e-9);
             const KvGeVector3d a = KvGePoint3d(arc.points[1].x, arc.points[1].y, 0) - centre,
