@@ -74,6 +74,9 @@ struct VertexInfo {
 // in the record only when the hash halves agree. Slots and marks start as zero bytes
 // (a slot names its record by index + 1): a large table comes from the system already
 // cleared, and its pages are first touched where the points land, not by a fill.
+//
+// reserve(n) comes first: the lookups and the n additions after it take its slots and marks as
+// given (every result vertex passes through them, so they ask nothing else).
 class VertexTable {
 public:
     void reserve(size_t n) {
@@ -100,11 +103,11 @@ public:
         marks_.clear();
         markMask_ = 0;
     }
-    // Makes the point's (empty) record when it has none; the index of its record.
+    // Makes the point's (empty) record when it has none; the index of its record. At most n
+    // points after reserve(n).
     int add(cInt x, cInt y) { return add(x, y, mix(x, y)); }
     // The same for a point of hash h (hashOf).
     int add(cInt x, cInt y, uint64_t h) {
-        if (2 * (infos_.size() + 1) > slots_.size()) rehash(std::max<size_t>(64, slots_.size() * 2));
         mark(h);
         size_t i = slotOf(x, y, h);
         if (slots_[i].info == 0) {
@@ -125,7 +128,6 @@ public:
     VertexInfo* at(cInt x, cInt y) { return at(x, y, mix(x, y)); }
     // The same for a point of hash h (hashOf).
     VertexInfo* at(cInt x, cInt y, uint64_t h) {
-        if (slots_.empty()) return nullptr;
         const uint32_t k = slots_[slotOf(x, y, h)].info;
         return k == 0 ? nullptr : &infos_[k - 1];
     }
@@ -133,18 +135,14 @@ public:
     // False when no record was made for a point of hash h; true says nothing. A small bit
     // field: most points a large result does not hold are told apart without the slots.
     bool mayHold(uint64_t h) const {
-        if (marks_.empty()) return true;
         const size_t b = static_cast<size_t>(h >> 32) & markMask_;
         return (marks_[b >> 6] >> (b & 63)) & 1;
     }
     // Brings the first slot of a point (of hash h) into the cache ahead of a lookup.
-    void prefetchSlot(uint64_t h) const {
-        if (!slots_.empty()) __builtin_prefetch(&slots_[static_cast<size_t>(h) & (slots_.size() - 1)]);
-    }
+    void prefetchSlot(uint64_t h) const { __builtin_prefetch(&slots_[static_cast<size_t>(h) & (slots_.size() - 1)]); }
     // Brings the record that slot names into the cache (the slot itself should have been
     // asked for a little earlier).
     void prefetchRecordOf(uint64_t h) const {
-        if (slots_.empty()) return;
         const uint32_t k = slots_[static_cast<size_t>(h) & (slots_.size() - 1)].info;
         if (k != 0) __builtin_prefetch(&infos_[k - 1]);
     }
@@ -233,7 +231,6 @@ private:
         }
     }
     void mark(uint64_t h) {
-        if (marks_.empty()) return;
         const size_t b = static_cast<size_t>(h >> 32) & markMask_;
         marks_[b >> 6] |= uint64_t(1) << (b & 63);
     }
@@ -729,13 +726,13 @@ public:
         if (along <= sw + slack || along >= kTwoPi - slack) return d;
         return std::min(p.distanceTo(s.a), p.distanceTo(s.b));
     }
-    // True only where distanceToSource(s, p) <= s.thr for certain: p within the box, its
-    // distance from the centre well inside the band r ± thr and its direction well inside
-    // the arc's sector (margins far above the rounding of either test). False says nothing.
+    // True only where distanceToSource(s, p) <= s.thr for certain: p's distance from the centre
+    // well inside the band r ± thr and its direction well inside the arc's sector (margins far
+    // above the rounding of either test). Such a point lies within thr of the arc point on its
+    // ray, so within the source's box too: the box is not asked. False says nothing.
     // Everything it reads is in the source's band record (one record, not two).
     bool clearlyOnArc(int si, const KvGePoint2d& p) const {
         const ArcBand& k = bands_[static_cast<size_t>(si)];
-        if (p.x < k.lo.x || p.y < k.lo.y || p.x > k.hi.x || p.y > k.hi.y) return false;
         const double vx = p.x - k.c.x, vy = p.y - k.c.y, q = vx * vx + vy * vy;
         // A band without a test has an empty range of squares.
         if (!(q > k.inner2 && q < k.outer2)) return false;
@@ -757,13 +754,11 @@ public:
         // The margin of the sector's tests: 1e-9 r times the band's outer radius, at least
         // 1e-9 r times the distance of any point the band holds.
         double eps = 0;
-        KvGePoint2d c, lo, hi; // the source's centre and box
+        KvGePoint2d c; // the source's centre
     };
     static ArcBand arcBandOf(const Source& s) {
         ArcBand k;
         k.c = s.c;
-        k.lo = s.lo;
-        k.hi = s.hi;
         if (!s.arc || !(s.thr > 1e-10 * s.r)) return k;
         const double band = 0.999 * s.thr, inner = std::max(0.0, s.r - band), outer = s.r + band;
         k.inner2 = inner * inner;
