@@ -4,8 +4,10 @@
 /// (1) One integer unit is t/8 (larger when the coordinates would overflow). (2) Arcs
 /// become chords with an error of at most t/4 (at most 8192 chords per turn); every
 /// integer vertex remembers the source curves it lies on: the vertices are noted in
-/// order as the rings are made, and only those the result holds are filed with their
-/// sources, after (3) Clipper with the chosen fill rule. (4) Each output edge is given
+/// order as the rings are made and filed with their sources after (3) Clipper with the
+/// chosen fill rule, except an arc's chord vertices where no other segment comes near:
+/// the library keeps the operands' vertices, so the result's vertices find those along
+/// their contour, each beside the last. (4) Each output edge is given
 /// the source curve both its ends lie on; runs of edges on one carrier become one segment, arcs with the
 /// source's centre and radius; where runs meet, the vertex is the exact original vertex or the exact meeting
 /// point of the two source curves. (5) Short segments are dropped, rings without area too.
@@ -119,11 +121,13 @@ public:
         }
         return static_cast<int>(slots_[i].info) - 1;
     }
-    // The record of that index when some ring placed a vertex at its point, else null.
-    const VertexInfo* record(int k) const {
-        const VertexInfo& v = infos_[static_cast<size_t>(k)];
-        return v.nsrc == 0 ? nullptr : &v;
-    }
+    // The record of that index.
+    VertexInfo& record(int k) { return infos_[static_cast<size_t>(k)]; }
+    const VertexInfo& record(int k) const { return infos_[static_cast<size_t>(k)]; }
+    // How many records there are.
+    size_t size() const { return infos_.size(); }
+    // The index of the point's record, -1 when it has none.
+    int indexOf(cInt x, cInt y) const { return static_cast<int>(slots_[slotOf(x, y, mix(x, y))].info) - 1; }
     // The point's record, null when it has none.
     VertexInfo* at(cInt x, cInt y) { return at(x, y, mix(x, y)); }
     // The same for a point of hash h (hashOf).
@@ -331,6 +335,10 @@ struct Placed {
     size_t path, firstChord, chords;
     bool arc; // the segment is an arc and has chords
     size_t firstDropped = 0, dropped = 0;
+    bool own = false; // an arc chorded on its own circle
+    // The arc's chord vertices in blocks of Engine::kBlock, each told lonely or not (see
+    // Engine::markLonelyBlocks) from Engine::lonely_[firstBlock] on; none when blocks is 0.
+    size_t firstBlock = 0, blocks = 0;
 };
 
 // The engine's largest buffers, kept by each thread from one operation to the next. Freed at the
@@ -614,6 +622,7 @@ public:
                 Placed& pl = placed_.back();
                 pl.chords = path.size() - pl.firstChord;
                 pl.arc = pl.chords > 0;
+                pl.own = own;
             } else {
                 addCornersOn(s, so.b, ring, ids, i, path);
                 Placed& pl = placed_.back();
@@ -901,63 +910,67 @@ public:
         return h > 0 ? 2 : 1;
     }
 
-    // Files the sources of the noted vertices that the result holds, in the order they
-    // were noted: a vertex's record is the same as if every vertex had been filed.
+    // Files the sources of the operands' vertices, in the order they were noted, where a vertex
+    // of the result may lie: a segment's start with the segment before and the exact point, then
+    // the vertices of its chords, which lie on the segment alone, then the corners it left out of
+    // its path. The chord vertices of an arc's lonely blocks (markLonelyBlocks) are not filed:
+    // such a vertex is that arc's alone, and the result's vertices find it along their contour
+    // (keepContour). A vertex's record is the same as if every vertex had been filed.
     void fileSources(const ClipperLib::PolyNode& tree) {
         size_t count = 0;
         countVertices(tree, count);
-        verts_.reserve(count);
         // Where the result keeps less than a quarter of the operands' vertices (a union of many
         // overlapping rings), most arcs have none left: a coarse map of the result's vertices tells
-        // those apart before their chords are looked up one by one.
+        // those apart before their chords are filed.
         size_t input = dropped_.size();
         for (const Path& path : paths_) input += path.size();
         useCellMap_ = 4 * count < input;
-        if (useCellMap_) cellMap_.assign(kCellsASide * kCellsASide / 64, 0);
+        if (useCellMap_) {
+            cellMap_.assign(kCellsASide * kCellsASide / 64, 0);
+            markCells(tree);
+        }
+        markLonelyBlocks();
+        // Every point filed, for the table's size. An arc none of whose chord vertices can be the
+        // result's files its start alone.
+        size_t points = placed_.size() + dropped_.size();
+        for (Placed& p : placed_) {
+            if (useCellMap_ && p.arc && !resultMayMeet(src_[static_cast<size_t>(p.src)])) {
+                p.chords = 0;
+                p.blocks = 0;
+                continue;
+            }
+            if (p.blocks == 0) {
+                points += p.chords;
+                continue;
+            }
+            for (size_t b = 0; b < p.blocks; ++b)
+                if (!lonely_[p.firstBlock + b]) points += std::min(kBlock, p.chords - b * kBlock);
+        }
+        verts_.reserve(points);
+        occ_.clear();
+        occ_.reserve(points);
+        for (size_t i = 0; i < placed_.size(); ++i) {
+            const Placed& p = placed_[i];
+            const int pi = static_cast<int>(i);
+            VertexInfo& v = fileAt(p.x, p.y, pi, p.firstChord - 1);
+            if (p.exact >= 0 && v.exact < 0) v.exact = p.exact;
+            v.add(p.src);
+            if (p.prev >= 0) v.add(p.prev);
+            const Path& path = paths_[p.path];
+            for (size_t b = 0, k = p.firstChord, end = p.firstChord + p.chords; k < end; ++b) {
+                const size_t e = std::min(end, k + kBlock);
+                if (p.blocks > 0 && lonely_[p.firstBlock + b]) {
+                    k = e;
+                    continue;
+                }
+                for (; k < e; ++k) fileAt(path[k].X, path[k].Y, pi, k).add(p.src);
+            }
+            for (size_t d = p.firstDropped; d < p.firstDropped + p.dropped; ++d)
+                fileAt(dropped_[d].X, dropped_[d].Y, -1, 0).add(p.src);
+        }
         recordOf_.resize(count);
         int* next = recordOf_.data();
         keepVertices(tree, next);
-        // A segment's start (with the segment before and the exact point), then the
-        // vertices of its chords, which lie on the segment alone.
-        for (const Placed& p : placed_) {
-            if (VertexInfo* v = verts_.at(p.x, p.y)) {
-                if (p.exact >= 0 && v->exact < 0) v->exact = p.exact;
-                v->add(p.src);
-                if (p.prev >= 0) v->add(p.prev);
-            }
-            // An arc none of whose chord vertices can be the result's: no lookup would find one.
-            if (useCellMap_ && p.arc && !resultMayMeet(src_[static_cast<size_t>(p.src)])) continue;
-            const Path& path = paths_[p.path];
-            // The chords' slots and records lie anywhere: ask for the slots sixteen vertices
-            // ahead and, their slots near by then, for the records eight ahead; each vertex is
-            // hashed once, and one the marks say has no record is passed by.
-            const size_t end = p.firstChord + p.chords;
-            uint64_t hs[32];
-            bool maybe[32];
-            for (size_t k = p.firstChord; k < end && k < p.firstChord + 16; ++k) {
-                hs[k & 31] = VertexTable::hashOf(path[k].X, path[k].Y);
-                maybe[k & 31] = verts_.mayHold(hs[k & 31]);
-            }
-            // Up to sixteen before the end, every step looks ahead; the last sixteen only look up.
-            size_t k = p.firstChord;
-            for (const size_t ahead = end > 16 ? end - 16 : 0; k < ahead; ++k) {
-                const size_t j = (k + 16) & 31;
-                hs[j] = VertexTable::hashOf(path[k + 16].X, path[k + 16].Y);
-                maybe[j] = verts_.mayHold(hs[j]);
-                if (maybe[j]) verts_.prefetchSlot(hs[j]);
-                if (maybe[(k + 8) & 31]) verts_.prefetchRecordOf(hs[(k + 8) & 31]);
-                if (!maybe[k & 31]) continue;
-                if (VertexInfo* v = verts_.at(path[k].X, path[k].Y, hs[k & 31])) v->add(p.src);
-            }
-            for (; k < end; ++k) {
-                if (k + 8 < end && maybe[(k + 8) & 31]) verts_.prefetchRecordOf(hs[(k + 8) & 31]);
-                if (!maybe[k & 31]) continue;
-                if (VertexInfo* v = verts_.at(path[k].X, path[k].Y, hs[k & 31])) v->add(p.src);
-            }
-            // The segment's corners left out of its path lie on it as its other vertices do.
-            for (size_t d = p.firstDropped; d < p.firstDropped + p.dropped; ++d)
-                if (VertexInfo* v = verts_.at(dropped_[d].X, dropped_[d].Y)) v->add(p.src);
-        }
     }
 
     QelGeRing* rebuild(const Path& path);
@@ -1041,21 +1054,54 @@ private:
         count += node.Contour.size();
         for (const ClipperLib::PolyNode* child : node.Childs) countVertices(*child, count);
     }
-    // The result's vertices, each with the index of its record beside it, in the order collect
-    // rebuilds the contours: rebuild then reads the records by index, mostly one after the other
-    // (they were made in that order), instead of finding each point in the table again.
-    // The indices are written from `next` on (recordOf_ is sized for the whole result).
+    // The record of a point filed for the vertex at `at` of placed_[pi]'s path (pi -1 for a
+    // corner left out of it), made where the point has none.
+    VertexInfo& fileAt(cInt x, cInt y, int pi, size_t at) {
+        const size_t before = verts_.size();
+        const int k = verts_.add(x, y);
+        if (verts_.size() != before) occ_.emplace_back(pi, at);
+        return verts_.record(k);
+    }
+    // What recordOf_ holds for a vertex: the index of its record, kNoRecord, or for a vertex of a
+    // lonely block the source it lies on alone, as loneRecord(source).
+    static constexpr int kNoRecord = -1;
+    static int loneRecord(int src) { return -2 - src; }
+    // The result's vertices, each with what rebuild reads of its sources beside it, in the order
+    // collect rebuilds the contours; written from `next` on (recordOf_ is sized for the whole
+    // result). Along a contour each vertex is looked for beside the operand's vertex the last one
+    // was (the library keeps the operands' vertices as they are): one of a lonely block is its
+    // arc's alone; else the record filed for its point, if any; else it is looked for on the
+    // lonely blocks it may lie on, and where it is none of theirs either, it has no record (a
+    // crossing).
     void keepContour(const Path& c, int*& next) {
-        // The slots lie anywhere: each is asked for sixteen vertices ahead.
-        for (size_t k = 0; k < c.size(); ++k) {
-            if (k + 16 < c.size()) verts_.prefetch(c[k + 16].X, c[k + 16].Y);
-            *next++ = verts_.add(c[k].X, c[k].Y);
-        }
-        if (useCellMap_)
-            for (const IntPoint& q : c) {
-                const size_t cell = cellOf(q.Y) * kCellsASide + cellOf(q.X);
-                cellMap_[cell >> 6] |= uint64_t(1) << (cell & 63);
+        int pi = -1; // the placed segment whose path holds the last vertex, at `at`; -1 for none
+        size_t at = 0;
+        for (const IntPoint& q : c) {
+            if (pi >= 0) {
+                const Placed& p = placed_[static_cast<size_t>(pi)];
+                const Path& path = paths_[p.path];
+                if (at + 1 < p.firstChord + p.chords && path[at + 1] == q) ++at;
+                else if (at > p.firstChord && path[at - 1] == q) --at;
+                else pi = -1;
+                if (pi >= 0 && p.blocks > 0 && lonely_[p.firstBlock + (at - p.firstChord) / kBlock]) {
+                    *next++ = loneRecord(p.src);
+                    continue;
+                }
             }
+            const int k = verts_.indexOf(q.X, q.Y);
+            if (k >= 0) {
+                *next++ = k;
+                pi = occ_[static_cast<size_t>(k)].first;
+                at = occ_[static_cast<size_t>(k)].second;
+                continue;
+            }
+            if (anyLonely_ && findLonely(q, pi, at)) {
+                *next++ = loneRecord(placed_[static_cast<size_t>(pi)].src);
+                continue;
+            }
+            pi = -1;
+            *next++ = kNoRecord;
+        }
     }
     void keepVertices(const ClipperLib::PolyNode& node, int*& next) {
         for (const ClipperLib::PolyNode* outer : node.Childs) {
@@ -1064,6 +1110,140 @@ private:
             for (const ClipperLib::PolyNode* hole : outer->Childs) keepVertices(*hole, next);
         }
     }
+    void markCells(const ClipperLib::PolyNode& node) {
+        for (const ClipperLib::PolyNode* child : node.Childs) {
+            for (const IntPoint& q : child->Contour) {
+                const size_t cell = cellOf(q.Y) * kCellsASide + cellOf(q.X);
+                cellMap_[cell >> 6] |= uint64_t(1) << (cell & 63);
+            }
+            markCells(*child);
+        }
+    }
+
+    // Blocks of this many chord vertices of an arc are told lonely or not as a whole.
+    static constexpr size_t kBlock = 32;
+    // Tells each block of an arc's chord vertices lonely where no other segment's vertex can lie
+    // there: the box of the block's vertices (its arc from the vertex before the block to the one
+    // after it, grown by that arc's sag and the rounding) meets no other segment's box grown by how
+    // far that segment's vertices may lie from it (chords made on a circle within t of its own, a
+    // corner within t of a straight segment). A vertex of a lonely block is then that arc's alone:
+    // its record would hold the arc and nothing else. Only arcs chorded on their own circle, with
+    // chords of four grid steps or more, have blocks: their vertices lie within their source's box
+    // and apart from each other and from the arc's ends. Other segments are found through the grid
+    // of sourcesAt; without one, past a few dozen sources, no block is lonely.
+    void markLonelyBlocks() {
+        lonely_.clear();
+        anyLonely_ = false;
+        if (src_.size() > 32 && !gridTried_) buildGrid();
+        const bool grid = !cellFirst_.empty();
+        if (!grid && src_.size() > 64) return;
+        const double grow = 8 * t_ + 4 * unit_;
+        seen_.assign(src_.size(), -1);
+        placedOf_.assign(src_.size(), -1);
+        for (size_t i = 0; i < placed_.size(); ++i) {
+            Placed& p = placed_[i];
+            p.blocks = 0;
+            if (!p.arc || !p.own) continue;
+            const Source& so = src_[static_cast<size_t>(p.src)];
+            const double step = std::fabs(so.sweep) / so.chords;
+            if (!(2 * so.r * std::sin(0.5 * step) * perUnit_ >= 4) || !(step < 0.1)) continue;
+            // The other segments whose grown box meets this arc's.
+            others_.clear();
+            const KvGePoint2d lo(so.lo.x - grow, so.lo.y - grow), hi(so.hi.x + grow, so.hi.y + grow);
+            const auto consider = [&](int q) {
+                if (q == p.src || seen_[static_cast<size_t>(q)] == static_cast<int>(i)) return;
+                seen_[static_cast<size_t>(q)] = static_cast<int>(i);
+                const Source& qs = src_[static_cast<size_t>(q)];
+                if (qs.lo.x - grow <= hi.x && qs.hi.x + grow >= lo.x && qs.lo.y - grow <= hi.y &&
+                    qs.hi.y + grow >= lo.y)
+                    others_.push_back(q);
+            };
+            if (grid) {
+                const size_t x0 = cellOf(lo.x, gridLo_.x, cols_), x1 = cellOf(hi.x, gridLo_.x, cols_);
+                const size_t y0 = cellOf(lo.y, gridLo_.y, rows_), y1 = cellOf(hi.y, gridLo_.y, rows_);
+                for (size_t y = y0; y <= y1; ++y)
+                    for (size_t x = x0; x <= x1; ++x) {
+                        const size_t c = y * cols_ + x;
+                        for (size_t k = cellFirst_[c]; k < cellFirst_[c + 1]; ++k) consider(cellSources_[k]);
+                    }
+            } else {
+                for (int q = 0; q < static_cast<int>(src_.size()); ++q) consider(q);
+            }
+            placedOf_[static_cast<size_t>(p.src)] = static_cast<int>(i);
+            p.firstBlock = lonely_.size();
+            p.blocks = (p.chords + kBlock - 1) / kBlock;
+            const Path& path = paths_[p.path];
+            // The sag of an arc of angle a on this circle, in grid steps, is below r a² / 8.
+            const double sag = 1.01 * so.r * perUnit_ / 8;
+            const IntPoint end = toInt(so.b);
+            for (size_t b = 0; b < p.blocks; ++b) {
+                const size_t first = p.firstChord + b * kBlock;
+                const size_t last = std::min(p.firstChord + p.chords, first + kBlock);
+                const IntPoint& u = path[first - 1];
+                const IntPoint w = last < p.firstChord + p.chords ? path[last] : end;
+                const double a = step * static_cast<double>(last - first + 1);
+                const double g = sag * a * a + 3;
+                const double bx0 = o_.x + (static_cast<double>(std::min(u.X, w.X)) - g) * unit_;
+                const double bx1 = o_.x + (static_cast<double>(std::max(u.X, w.X)) + g) * unit_;
+                const double by0 = o_.y + (static_cast<double>(std::min(u.Y, w.Y)) - g) * unit_;
+                const double by1 = o_.y + (static_cast<double>(std::max(u.Y, w.Y)) + g) * unit_;
+                bool alone = true;
+                for (int q : others_) {
+                    const Source& qs = src_[static_cast<size_t>(q)];
+                    if (qs.lo.x - grow <= bx1 && qs.hi.x + grow >= bx0 && qs.lo.y - grow <= by1 &&
+                        qs.hi.y + grow >= by0) {
+                        alone = false;
+                        break;
+                    }
+                }
+                lonely_.push_back(alone ? 1 : 0);
+                anyLonely_ = anyLonely_ || alone;
+            }
+        }
+    }
+    // Whether q is a chord vertex of a lonely block: then that arc's placed segment and the
+    // vertex's place in its path. The arcs with blocks whose box holds q are asked (the grid's
+    // cell of q lists every source whose box holds it), each at the chord its direction from the
+    // centre names and at the chords beside it.
+    bool findLonely(const IntPoint& q, int& pi, size_t& at) const {
+        const KvGePoint2d pt = toDouble(q);
+        const auto onArc = [&](int s) {
+            const int i = placedOf_[static_cast<size_t>(s)];
+            if (i < 0) return false;
+            const Placed& p = placed_[static_cast<size_t>(i)];
+            const Source& so = src_[static_cast<size_t>(s)];
+            if (p.blocks == 0 || pt.x < so.lo.x || pt.y < so.lo.y || pt.x > so.hi.x || pt.y > so.hi.y) return false;
+            const double th = std::atan2(pt.y - so.c.y, pt.x - so.c.x);
+            const double along = so.sweep > 0 ? wrap(th - so.sa) : wrap(so.sa - th);
+            const double j = std::nearbyint(along / (std::fabs(so.sweep) / so.chords));
+            const Path& path = paths_[p.path];
+            for (double d = -1; d <= 1; ++d) {
+                const double jj = j + d;
+                if (!(jj >= 1 && jj <= static_cast<double>(p.chords))) continue;
+                const size_t k = p.firstChord + static_cast<size_t>(jj) - 1;
+                if (path[k] == q && lonely_[p.firstBlock + (k - p.firstChord) / kBlock]) {
+                    pi = i;
+                    at = k;
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (cellFirst_.empty()) {
+            for (int s = 0; s < static_cast<int>(src_.size()); ++s)
+                if (onArc(s)) return true;
+            return false;
+        }
+        const size_t c = cellOf(pt.y, gridLo_.y, rows_) * cols_ + cellOf(pt.x, gridLo_.x, cols_);
+        for (size_t k = cellFirst_[c]; k < cellFirst_[c + 1]; ++k)
+            if (onArc(cellSources_[k])) return true;
+        return false;
+    }
+    std::vector<uint8_t> lonely_; // of every block (Placed::firstBlock)
+    bool anyLonely_ = false;
+    std::vector<int> placedOf_;               // of every source with blocks, its placed segment
+    std::vector<int> seen_, others_;          // markLonelyBlocks' scratch
+    std::vector<std::pair<int, size_t>> occ_; // of every record, the vertex it was made for (fileAt)
 
     // The result's vertex map (when useCellMap_): kCellsASide² cells over the frame, a bit each,
     // set where the result has a vertex (keepContour). A cell's coordinate is
@@ -1178,9 +1358,15 @@ QelGeRing* Engine::rebuild(const Path& path) {
     std::vector<Srcs>& vs = rb_.vs;
     vs.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const VertexInfo* vi = verts_.record(records[i]);
+        const int rec = records[i];
+        const VertexInfo* vi = rec >= 0 ? &verts_.record(rec) : nullptr;
         info[i] = vi;
-        if (vi) {
+        if (rec < kNoRecord) {
+            // A chord vertex of a lonely block: its arc alone.
+            pts[i] = toDouble(path[i]);
+            vs[i].v[0] = -2 - rec;
+            vs[i].n = 1;
+        } else if (vi) {
             pts[i] = vi->exact >= 0 ? exact_[static_cast<size_t>(vi->exact)] : toDouble(path[i]);
             // All four slots copied at once; those past nsrc are never read.
             std::memcpy(vs[i].v, vi->src, sizeof vs[i].v);
