@@ -1074,29 +1074,45 @@ private:
     // lonely blocks it may lie on, and where it is none of theirs either, it has no record (a
     // crossing).
     void keepContour(const Path& c, int*& next) {
-        int pi = -1; // the placed segment whose path holds the last vertex, at `at`; -1 for none
-        size_t at = 0;
+        // The operand's vertex the last vertex was: path[at] of the chords path[first, end) of
+        // placed_[pi] (pi -1 for none), with the lonely flags of their blocks (null for none)
+        // and their source.
+        int pi = -1, src = -1;
+        const IntPoint* path = nullptr;
+        const uint8_t* blocks = nullptr;
+        size_t first = 0, end = 0, at = 0;
+        const auto follow = [&](int i, size_t k) {
+            pi = i;
+            at = k;
+            if (i < 0) return;
+            const Placed& p = placed_[static_cast<size_t>(i)];
+            path = paths_[p.path].data();
+            first = p.firstChord;
+            end = p.firstChord + p.chords;
+            blocks = p.blocks > 0 ? lonely_.data() + p.firstBlock : nullptr;
+            src = p.src;
+        };
         for (const IntPoint& q : c) {
             if (pi >= 0) {
-                const Placed& p = placed_[static_cast<size_t>(pi)];
-                const Path& path = paths_[p.path];
-                if (at + 1 < p.firstChord + p.chords && path[at + 1] == q) ++at;
-                else if (at > p.firstChord && path[at - 1] == q) --at;
+                if (at + 1 < end && path[at + 1] == q) ++at;
+                else if (at > first && path[at - 1] == q) --at;
                 else pi = -1;
-                if (pi >= 0 && p.blocks > 0 && lonely_[p.firstBlock + (at - p.firstChord) / kBlock]) {
-                    *next++ = loneRecord(p.src);
+                if (pi >= 0 && blocks && blocks[(at - first) / kBlock]) {
+                    *next++ = loneRecord(src);
                     continue;
                 }
             }
             const int k = verts_.indexOf(q.X, q.Y);
             if (k >= 0) {
                 *next++ = k;
-                pi = occ_[static_cast<size_t>(k)].first;
-                at = occ_[static_cast<size_t>(k)].second;
+                follow(occ_[static_cast<size_t>(k)].first, occ_[static_cast<size_t>(k)].second);
                 continue;
             }
-            if (anyLonely_ && findLonely(q, pi, at)) {
-                *next++ = loneRecord(placed_[static_cast<size_t>(pi)].src);
+            int i = -1;
+            size_t a = 0;
+            if (anyLonely_ && findLonely(q, i, a)) {
+                follow(i, a);
+                *next++ = loneRecord(src);
                 continue;
             }
             pi = -1;
