@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -349,9 +350,37 @@ struct Placed {
 // slower to use), and a thread that once ran a large operation does not hold its memory for good.
 constexpr size_t kKeptBytesAtMost = size_t(1) << 20;
 
+// An array whose elements are left unset when it is made or grown, for a buffer each element of
+// which is written before it is read: zeroes written first would all be written again.
+template <class T>
+class Unset {
+public:
+    Unset() = default;
+    Unset(Unset&& o) noexcept : p_(std::move(o.p_)), cap_(std::exchange(o.cap_, 0)) {}
+    Unset& operator=(Unset&& o) noexcept {
+        p_ = std::move(o.p_);
+        cap_ = std::exchange(o.cap_, 0);
+        return *this;
+    }
+    // Room for n elements, their values unset (what it held before is not kept where it grows).
+    T* reset(size_t n) {
+        if (n > cap_) {
+            p_.reset(new T[n]);
+            cap_ = n;
+        }
+        return p_.get();
+    }
+    const T* data() const { return p_.get(); }
+    size_t capacity() const { return cap_; }
+
+private:
+    std::unique_ptr<T[]> p_;
+    size_t cap_ = 0;
+};
+
 struct KeptBuffers {
     VertexTable verts;
-    std::vector<int> recordOf;
+    Unset<int> recordOf;
     std::vector<Placed> placed;
     std::vector<KvGePoint2d> exact;
 };
@@ -968,8 +997,7 @@ public:
             for (size_t d = p.firstDropped; d < p.firstDropped + p.dropped; ++d)
                 fileAt(dropped_[d].X, dropped_[d].Y, -1, 0).add(p.src);
         }
-        recordOf_.resize(count);
-        int* next = recordOf_.data();
+        int* next = recordOf_.reset(count);
         keepVertices(tree, next);
     }
 
@@ -1048,7 +1076,6 @@ private:
         placed_.clear();
         exact_.clear();
         verts_.clear();
-        recordOf_.clear();
     }
     static void countVertices(const ClipperLib::PolyNode& node, size_t& count) {
         count += node.Contour.size();
@@ -1355,8 +1382,8 @@ private:
         std::vector<Run> runs;
     } rb_;
     VertexTable verts_;
-    std::vector<int> recordOf_; // per vertex of the result, in the order of collect (keepVertices)
-    size_t nextRecord_ = 0;     // where the next contour's vertices start in recordOf_
+    Unset<int> recordOf_;   // per vertex of the result, in the order of collect (keepVertices)
+    size_t nextRecord_ = 0; // where the next contour's vertices start in recordOf_
 };
 
 QelGeRing* Engine::rebuild(const Path& path) {
