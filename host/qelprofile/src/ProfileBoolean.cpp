@@ -74,12 +74,12 @@ struct VertexInfo {
 // Open-addressing table from integer points to their vertex records. A slot holds only
 // the high half of the point's hash and the record's index, so the slots of a large
 // result stay small enough to probe and to clear cheaply; the point itself is compared
-// in the record only when the hash halves agree. Slots and marks start as zero bytes
-// (a slot names its record by index + 1): a large table comes from the system already
-// cleared, and its pages are first touched where the points land, not by a fill.
+// in the record only when the hash halves agree. Slots start as zero bytes (a slot names
+// its record by index + 1): a large table comes from the system already cleared, and its
+// pages are first touched where the points land, not by a fill.
 //
-// reserve(n) comes first: the lookups and the n additions after it take its slots and marks as
-// given (every result vertex passes through them, so they ask nothing else).
+// reserve(n) comes first: the lookups and the n additions after it take its slots as given
+// (every point filed passes through them, so they ask nothing else).
 class VertexTable {
 public:
     void reserve(size_t n) {
@@ -87,31 +87,18 @@ public:
         while (cap < 2 * n) cap <<= 1;
         rehash(cap);
         infos_.reserve(n);
-        // Twelve bits a point: about one point in twelve without a record is taken for one.
-        size_t bits = 64;
-        while (bits < 12 * n) bits <<= 1;
-        marks_.reset(bits / 64);
-        markMask_ = bits - 1;
-        for (const VertexInfo& v : infos_) mark(mix(v.x, v.y));
     }
     // Empty again; its memory is kept for the next operation.
     // The memory it holds, in bytes.
-    size_t bytes() const {
-        return slots_.capacity() * sizeof(Slot) + infos_.capacity() * sizeof(VertexInfo) +
-               marks_.capacity() * sizeof(uint64_t);
-    }
+    size_t bytes() const { return slots_.capacity() * sizeof(Slot) + infos_.capacity() * sizeof(VertexInfo); }
     void clear() {
         slots_.clear();
         infos_.clear();
-        marks_.clear();
-        markMask_ = 0;
     }
     // Makes the point's (empty) record when it has none; the index of its record. At most n
     // points after reserve(n).
-    int add(cInt x, cInt y) { return add(x, y, mix(x, y)); }
-    // The same for a point of hash h (hashOf).
-    int add(cInt x, cInt y, uint64_t h) {
-        mark(h);
+    int add(cInt x, cInt y) {
+        const uint64_t h = mix(x, y);
         size_t i = slotOf(x, y, h);
         if (slots_[i].info == 0) {
             slots_[i].tag = static_cast<uint32_t>(h >> 32);
@@ -129,29 +116,6 @@ public:
     size_t size() const { return infos_.size(); }
     // The index of the point's record, -1 when it has none.
     int indexOf(cInt x, cInt y) const { return static_cast<int>(slots_[slotOf(x, y, mix(x, y))].info) - 1; }
-    // The point's record, null when it has none.
-    VertexInfo* at(cInt x, cInt y) { return at(x, y, mix(x, y)); }
-    // The same for a point of hash h (hashOf).
-    VertexInfo* at(cInt x, cInt y, uint64_t h) {
-        const uint32_t k = slots_[slotOf(x, y, h)].info;
-        return k == 0 ? nullptr : &infos_[k - 1];
-    }
-    static uint64_t hashOf(cInt x, cInt y) { return mix(x, y); }
-    // False when no record was made for a point of hash h; true says nothing. A small bit
-    // field: most points a large result does not hold are told apart without the slots.
-    bool mayHold(uint64_t h) const {
-        const size_t b = static_cast<size_t>(h >> 32) & markMask_;
-        return (marks_[b >> 6] >> (b & 63)) & 1;
-    }
-    // Brings the first slot of a point (of hash h) into the cache ahead of a lookup.
-    void prefetchSlot(uint64_t h) const { __builtin_prefetch(&slots_[static_cast<size_t>(h) & (slots_.size() - 1)]); }
-    // Brings the record that slot names into the cache (the slot itself should have been
-    // asked for a little earlier).
-    void prefetchRecordOf(uint64_t h) const {
-        const uint32_t k = slots_[static_cast<size_t>(h) & (slots_.size() - 1)].info;
-        if (k != 0) __builtin_prefetch(&infos_[k - 1]);
-    }
-    void prefetch(cInt x, cInt y) const { prefetchSlot(mix(x, y)); }
 
 private:
     // An array of n zero-initialised elements of a type all of whose bytes may be zero, from
@@ -202,9 +166,9 @@ private:
         uint32_t info; // the record's index + 1, 0 for an empty slot
     };
     // Each coordinate times an odd constant: the high half of a product depends on every bit of
-    // the coordinate (the tag and the marks take it), and folded onto the low half it spreads the
-    // slot index too. Every chord vertex and every vertex of the result is hashed, so the hash is
-    // kept short; what a point finds in the table does not depend on it.
+    // the coordinate (the tag takes it), and folded onto the low half it spreads the slot index
+    // too. Every point filed and many vertices of the result are hashed, so the hash is kept
+    // short; what a point finds in the table does not depend on it.
     static uint64_t mix(cInt x, cInt y) {
         const uint64_t z =
             static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4FULL;
@@ -235,14 +199,8 @@ private:
             slots_[i].info = static_cast<uint32_t>(k) + 1;
         }
     }
-    void mark(uint64_t h) {
-        const size_t b = static_cast<size_t>(h >> 32) & markMask_;
-        marks_[b >> 6] |= uint64_t(1) << (b & 63);
-    }
     Zeroed<Slot> slots_;
     std::vector<VertexInfo> infos_;
-    Zeroed<uint64_t> marks_; // a bit per hash (its high half) of the points with a record
-    size_t markMask_ = 0;    // the bits of marks_ less one
 };
 
 // std::llround without the library call (every chord vertex is rounded twice): below
