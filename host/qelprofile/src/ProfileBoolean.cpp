@@ -1349,15 +1349,20 @@ QelGeRing* Engine::rebuild(const Path& path) {
     const int* records = recordOf_.data() + nextRecord_;
     nextRecord_ += path.size();
     if (n < 3) return nullptr;
-    // The working arrays are the engine's, kept from one contour to the next; every element the
-    // loops below read they write first.
+    // The working arrays are the engine's, kept from one contour to the next and only grown
+    // (the first n elements are this contour's); every element the loops below read they write
+    // first.
+    const size_t size = static_cast<size_t>(n);
+    if (rb_.pts.size() < size) {
+        rb_.pts.resize(size);
+        rb_.info.resize(size);
+        rb_.vs.resize(size);
+        rb_.es.resize(size);
+    }
     std::vector<KvGePoint2d>& pts = rb_.pts;
-    pts.resize(static_cast<size_t>(n));
     std::vector<const VertexInfo*>& info = rb_.info;
-    info.resize(static_cast<size_t>(n));
     // Sources of every vertex: recorded ones, else those it lies on.
     std::vector<Srcs>& vs = rb_.vs;
-    vs.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const int rec = records[i];
         const VertexInfo* vi = rec >= 0 ? &verts_.record(rec) : nullptr;
@@ -1379,7 +1384,6 @@ QelGeRing* Engine::rebuild(const Path& path) {
     }
     // Source of every edge i → i+1.
     std::vector<int>& es = rb_.es;
-    es.resize(static_cast<size_t>(n));
     // A vertex's one source, -1 where it has none or more (an edge's end is the next one's start).
     const auto alone = [&](int i) { return vs[i].n == 1 ? vs[i].v[0] : -1; };
     for (int i = 0, atStart = alone(0); i < n; ++i) {
