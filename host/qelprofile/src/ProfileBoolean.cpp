@@ -256,23 +256,30 @@ const double kTurnMargin = 1e-7;
 // summed too). False where they cannot tell, or where a point lies on the centre.
 bool chainTurnQuick(const KvGePoint2d& c, const KvGePoint2d* pts, int n, int first, int count, double& turn) {
     double estimate = 0, bound = 0;
-    // Each edge's end is the next one's start: its vector from the centre is made once, and the
-    // index steps round without a division.
+    // Each edge's end is the next one's start: its vector from the centre is made once. The
+    // edges go in stretches up to the array's end, then the one back to its start: no index
+    // steps round within a stretch.
     int i = first % n;
     KvGeVector2d w = pts[i] - c;
-    for (int e = 0; e < count; ++e) {
-        const KvGeVector2d u = w;
-        i = i + 1 == n ? 0 : i + 1;
-        w = pts[i] - c;
-        const double cr = u.crossProduct(w), dt = u.dotProduct(w);
-        if (dt > 0 && std::fabs(cr) <= 0.5 * dt) {
-            const double q = cr / dt;
-            estimate += q;
-            bound += std::fabs(q) * q * q / 3;
-        } else {
-            if (cr == 0 && dt == 0) return false;
-            estimate += std::atan2(cr, dt);
+    for (int left = count; left > 0;) {
+        const bool back = i + 1 == n;
+        const int stretch = back ? 1 : std::min(left, n - 1 - i);
+        const KvGePoint2d* next = back ? pts : pts + i + 1;
+        for (int e = 0; e < stretch; ++e) {
+            const KvGeVector2d u = w;
+            w = next[e] - c;
+            const double cr = u.crossProduct(w), dt = u.dotProduct(w);
+            if (dt > 0 && std::fabs(cr) <= 0.5 * dt) {
+                const double q = cr / dt;
+                estimate += q;
+                bound += std::fabs(q) * q * q / 3;
+            } else {
+                if (cr == 0 && dt == 0) return false;
+                estimate += std::atan2(cr, dt);
+            }
         }
+        left -= stretch;
+        i = back ? 0 : i + stretch;
     }
     if (!(bound < 1.0)) return false;
     const KvGeVector2d u0 = pts[first % n] - c, u1 = pts[(first + count) % n] - c;
