@@ -4,8 +4,10 @@
 /// (1) One integer unit is t/8 (larger when the coordinates would overflow). (2) Arcs
 /// become chords with an error of at most t/4 (at most 8192 chords per turn); every
 /// integer vertex remembers the source curves it lies on: the vertices are noted in
-/// order as the rings are made, and only those the result holds are filed with their
-/// sources, after (3) Clipper with the chosen fill rule. (4) Each output edge is given
+/// order as the rings are made and filed with their sources after (3) Clipper with the
+/// chosen fill rule, except an arc's chord vertices where no other segment comes near:
+/// the library keeps the operands' vertices, so the result's vertices find those along
+/// their contour, each beside the last. (4) Each output edge is given
 /// the source curve both its ends lie on; runs of edges on one carrier become one segment, arcs with the
 /// source's centre and radius; where runs meet, the vertex is the exact original vertex or the exact meeting
 /// point of the two source curves. (5) Short segments are dropped, rings without area too.
@@ -26,6 +28,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -71,9 +74,12 @@ struct VertexInfo {
 // Open-addressing table from integer points to their vertex records. A slot holds only
 // the high half of the point's hash and the record's index, so the slots of a large
 // result stay small enough to probe and to clear cheaply; the point itself is compared
-// in the record only when the hash halves agree. Slots and marks start as zero bytes
-// (a slot names its record by index + 1): a large table comes from the system already
-// cleared, and its pages are first touched where the points land, not by a fill.
+// in the record only when the hash halves agree. Slots start as zero bytes (a slot names
+// its record by index + 1): a large table comes from the system already cleared, and its
+// pages are first touched where the points land, not by a fill.
+//
+// reserve(n) comes first: the lookups and the n additions after it take its slots as given
+// (every point filed passes through them, so they ask nothing else).
 class VertexTable {
 public:
     void reserve(size_t n) {
@@ -81,31 +87,18 @@ public:
         while (cap < 2 * n) cap <<= 1;
         rehash(cap);
         infos_.reserve(n);
-        // Twelve bits a point: about one point in twelve without a record is taken for one.
-        size_t bits = 64;
-        while (bits < 12 * n) bits <<= 1;
-        marks_.reset(bits / 64);
-        markMask_ = bits - 1;
-        for (const VertexInfo& v : infos_) mark(mix(v.x, v.y));
     }
     // Empty again; its memory is kept for the next operation.
     // The memory it holds, in bytes.
-    size_t bytes() const {
-        return slots_.capacity() * sizeof(Slot) + infos_.capacity() * sizeof(VertexInfo) +
-               marks_.capacity() * sizeof(uint64_t);
-    }
+    size_t bytes() const { return slots_.capacity() * sizeof(Slot) + infos_.capacity() * sizeof(VertexInfo); }
     void clear() {
         slots_.clear();
         infos_.clear();
-        marks_.clear();
-        markMask_ = 0;
     }
-    // Makes the point's (empty) record when it has none; the index of its record.
-    int add(cInt x, cInt y) { return add(x, y, mix(x, y)); }
-    // The same for a point of hash h (hashOf).
-    int add(cInt x, cInt y, uint64_t h) {
-        if (2 * (infos_.size() + 1) > slots_.size()) rehash(std::max<size_t>(64, slots_.size() * 2));
-        mark(h);
+    // Makes the point's (empty) record when it has none; the index of its record. At most n
+    // points after reserve(n).
+    int add(cInt x, cInt y) {
+        const uint64_t h = mix(x, y);
         size_t i = slotOf(x, y, h);
         if (slots_[i].info == 0) {
             slots_[i].tag = static_cast<uint32_t>(h >> 32);
@@ -116,39 +109,13 @@ public:
         }
         return static_cast<int>(slots_[i].info) - 1;
     }
-    // The record of that index when some ring placed a vertex at its point, else null.
-    const VertexInfo* record(int k) const {
-        const VertexInfo& v = infos_[static_cast<size_t>(k)];
-        return v.nsrc == 0 ? nullptr : &v;
-    }
-    // The point's record, null when it has none.
-    VertexInfo* at(cInt x, cInt y) { return at(x, y, mix(x, y)); }
-    // The same for a point of hash h (hashOf).
-    VertexInfo* at(cInt x, cInt y, uint64_t h) {
-        if (slots_.empty()) return nullptr;
-        const uint32_t k = slots_[slotOf(x, y, h)].info;
-        return k == 0 ? nullptr : &infos_[k - 1];
-    }
-    static uint64_t hashOf(cInt x, cInt y) { return mix(x, y); }
-    // False when no record was made for a point of hash h; true says nothing. A small bit
-    // field: most points a large result does not hold are told apart without the slots.
-    bool mayHold(uint64_t h) const {
-        if (marks_.empty()) return true;
-        const size_t b = static_cast<size_t>(h >> 32) & markMask_;
-        return (marks_[b >> 6] >> (b & 63)) & 1;
-    }
-    // Brings the first slot of a point (of hash h) into the cache ahead of a lookup.
-    void prefetchSlot(uint64_t h) const {
-        if (!slots_.empty()) __builtin_prefetch(&slots_[static_cast<size_t>(h) & (slots_.size() - 1)]);
-    }
-    // Brings the record that slot names into the cache (the slot itself should have been
-    // asked for a little earlier).
-    void prefetchRecordOf(uint64_t h) const {
-        if (slots_.empty()) return;
-        const uint32_t k = slots_[static_cast<size_t>(h) & (slots_.size() - 1)].info;
-        if (k != 0) __builtin_prefetch(&infos_[k - 1]);
-    }
-    void prefetch(cInt x, cInt y) const { prefetchSlot(mix(x, y)); }
+    // The record of that index.
+    VertexInfo& record(int k) { return infos_[static_cast<size_t>(k)]; }
+    const VertexInfo& record(int k) const { return infos_[static_cast<size_t>(k)]; }
+    // How many records there are.
+    size_t size() const { return infos_.size(); }
+    // The index of the point's record, -1 when it has none.
+    int indexOf(cInt x, cInt y) const { return static_cast<int>(slots_[slotOf(x, y, mix(x, y))].info) - 1; }
 
 private:
     // An array of n zero-initialised elements of a type all of whose bytes may be zero, from
@@ -199,9 +166,9 @@ private:
         uint32_t info; // the record's index + 1, 0 for an empty slot
     };
     // Each coordinate times an odd constant: the high half of a product depends on every bit of
-    // the coordinate (the tag and the marks take it), and folded onto the low half it spreads the
-    // slot index too. Every chord vertex and every vertex of the result is hashed, so the hash is
-    // kept short; what a point finds in the table does not depend on it.
+    // the coordinate (the tag takes it), and folded onto the low half it spreads the slot index
+    // too. Every point filed and many vertices of the result are hashed, so the hash is kept
+    // short; what a point finds in the table does not depend on it.
     static uint64_t mix(cInt x, cInt y) {
         const uint64_t z =
             static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^ static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4FULL;
@@ -232,15 +199,8 @@ private:
             slots_[i].info = static_cast<uint32_t>(k) + 1;
         }
     }
-    void mark(uint64_t h) {
-        if (marks_.empty()) return;
-        const size_t b = static_cast<size_t>(h >> 32) & markMask_;
-        marks_[b >> 6] |= uint64_t(1) << (b & 63);
-    }
     Zeroed<Slot> slots_;
     std::vector<VertexInfo> infos_;
-    Zeroed<uint64_t> marks_; // a bit per hash (its high half) of the points with a record
-    size_t markMask_ = 0;    // the bits of marks_ less one
 };
 
 // std::llround without the library call (every chord vertex is rounded twice): below
@@ -296,23 +256,30 @@ const double kTurnMargin = 1e-7;
 // summed too). False where they cannot tell, or where a point lies on the centre.
 bool chainTurnQuick(const KvGePoint2d& c, const KvGePoint2d* pts, int n, int first, int count, double& turn) {
     double estimate = 0, bound = 0;
-    // Each edge's end is the next one's start: its vector from the centre is made once, and the
-    // index steps round without a division.
+    // Each edge's end is the next one's start: its vector from the centre is made once. The
+    // edges go in stretches up to the array's end, then the one back to its start: no index
+    // steps round within a stretch.
     int i = first % n;
     KvGeVector2d w = pts[i] - c;
-    for (int e = 0; e < count; ++e) {
-        const KvGeVector2d u = w;
-        i = i + 1 == n ? 0 : i + 1;
-        w = pts[i] - c;
-        const double cr = u.crossProduct(w), dt = u.dotProduct(w);
-        if (dt > 0 && std::fabs(cr) <= 0.5 * dt) {
-            const double q = cr / dt;
-            estimate += q;
-            bound += std::fabs(q) * q * q / 3;
-        } else {
-            if (cr == 0 && dt == 0) return false;
-            estimate += std::atan2(cr, dt);
+    for (int left = count; left > 0;) {
+        const bool back = i + 1 == n;
+        const int stretch = back ? 1 : std::min(left, n - 1 - i);
+        const KvGePoint2d* next = back ? pts : pts + i + 1;
+        for (int e = 0; e < stretch; ++e) {
+            const KvGeVector2d u = w;
+            w = next[e] - c;
+            const double cr = u.crossProduct(w), dt = u.dotProduct(w);
+            if (dt > 0 && std::fabs(cr) <= 0.5 * dt) {
+                const double q = cr / dt;
+                estimate += q;
+                bound += std::fabs(q) * q * q / 3;
+            } else {
+                if (cr == 0 && dt == 0) return false;
+                estimate += std::atan2(cr, dt);
+            }
         }
+        left -= stretch;
+        i = back ? 0 : i + stretch;
     }
     if (!(bound < 1.0)) return false;
     const KvGeVector2d u0 = pts[first % n] - c, u1 = pts[(first + count) % n] - c;
@@ -334,6 +301,10 @@ struct Placed {
     size_t path, firstChord, chords;
     bool arc; // the segment is an arc and has chords
     size_t firstDropped = 0, dropped = 0;
+    bool own = false; // an arc chorded on its own circle
+    // The arc's chord vertices in blocks of Engine::kBlock, each told lonely or not (see
+    // Engine::markLonelyBlocks) from Engine::lonely_[firstBlock] on; none when blocks is 0.
+    size_t firstBlock = 0, blocks = 0;
 };
 
 // The engine's largest buffers, kept by each thread from one operation to the next. Freed at the
@@ -344,9 +315,37 @@ struct Placed {
 // slower to use), and a thread that once ran a large operation does not hold its memory for good.
 constexpr size_t kKeptBytesAtMost = size_t(1) << 20;
 
+// An array whose elements are left unset when it is made or grown, for a buffer each element of
+// which is written before it is read: zeroes written first would all be written again.
+template <class T>
+class Unset {
+public:
+    Unset() = default;
+    Unset(Unset&& o) noexcept : p_(std::move(o.p_)), cap_(std::exchange(o.cap_, 0)) {}
+    Unset& operator=(Unset&& o) noexcept {
+        p_ = std::move(o.p_);
+        cap_ = std::exchange(o.cap_, 0);
+        return *this;
+    }
+    // Room for n elements, their values unset (what it held before is not kept where it grows).
+    T* reset(size_t n) {
+        if (n > cap_) {
+            p_.reset(new T[n]);
+            cap_ = n;
+        }
+        return p_.get();
+    }
+    const T* data() const { return p_.get(); }
+    size_t capacity() const { return cap_; }
+
+private:
+    std::unique_ptr<T[]> p_;
+    size_t cap_ = 0;
+};
+
 struct KeptBuffers {
     VertexTable verts;
-    std::vector<int> recordOf;
+    Unset<int> recordOf;
     std::vector<Placed> placed;
     std::vector<KvGePoint2d> exact;
 };
@@ -617,6 +616,7 @@ public:
                 Placed& pl = placed_.back();
                 pl.chords = path.size() - pl.firstChord;
                 pl.arc = pl.chords > 0;
+                pl.own = own;
             } else {
                 addCornersOn(s, so.b, ring, ids, i, path);
                 Placed& pl = placed_.back();
@@ -729,13 +729,13 @@ public:
         if (along <= sw + slack || along >= kTwoPi - slack) return d;
         return std::min(p.distanceTo(s.a), p.distanceTo(s.b));
     }
-    // True only where distanceToSource(s, p) <= s.thr for certain: p within the box, its
-    // distance from the centre well inside the band r ± thr and its direction well inside
-    // the arc's sector (margins far above the rounding of either test). False says nothing.
+    // True only where distanceToSource(s, p) <= s.thr for certain: p's distance from the centre
+    // well inside the band r ± thr and its direction well inside the arc's sector (margins far
+    // above the rounding of either test). Such a point lies within thr of the arc point on its
+    // ray, so within the source's box too: the box is not asked. False says nothing.
     // Everything it reads is in the source's band record (one record, not two).
     bool clearlyOnArc(int si, const KvGePoint2d& p) const {
         const ArcBand& k = bands_[static_cast<size_t>(si)];
-        if (p.x < k.lo.x || p.y < k.lo.y || p.x > k.hi.x || p.y > k.hi.y) return false;
         const double vx = p.x - k.c.x, vy = p.y - k.c.y, q = vx * vx + vy * vy;
         // A band without a test has an empty range of squares.
         if (!(q > k.inner2 && q < k.outer2)) return false;
@@ -757,13 +757,11 @@ public:
         // The margin of the sector's tests: 1e-9 r times the band's outer radius, at least
         // 1e-9 r times the distance of any point the band holds.
         double eps = 0;
-        KvGePoint2d c, lo, hi; // the source's centre and box
+        KvGePoint2d c; // the source's centre
     };
     static ArcBand arcBandOf(const Source& s) {
         ArcBand k;
         k.c = s.c;
-        k.lo = s.lo;
-        k.hi = s.hi;
         if (!s.arc || !(s.thr > 1e-10 * s.r)) return k;
         const double band = 0.999 * s.thr, inner = std::max(0.0, s.r - band), outer = s.r + band;
         k.inner2 = inner * inner;
@@ -906,63 +904,66 @@ public:
         return h > 0 ? 2 : 1;
     }
 
-    // Files the sources of the noted vertices that the result holds, in the order they
-    // were noted: a vertex's record is the same as if every vertex had been filed.
+    // Files the sources of the operands' vertices, in the order they were noted, where a vertex
+    // of the result may lie: a segment's start with the segment before and the exact point, then
+    // the vertices of its chords, which lie on the segment alone, then the corners it left out of
+    // its path. The chord vertices of an arc's lonely blocks (markLonelyBlocks) are not filed:
+    // such a vertex is that arc's alone, and the result's vertices find it along their contour
+    // (keepContour). A vertex's record is the same as if every vertex had been filed.
     void fileSources(const ClipperLib::PolyNode& tree) {
         size_t count = 0;
         countVertices(tree, count);
-        verts_.reserve(count);
         // Where the result keeps less than a quarter of the operands' vertices (a union of many
         // overlapping rings), most arcs have none left: a coarse map of the result's vertices tells
-        // those apart before their chords are looked up one by one.
+        // those apart before their chords are filed.
         size_t input = dropped_.size();
         for (const Path& path : paths_) input += path.size();
         useCellMap_ = 4 * count < input;
-        if (useCellMap_) cellMap_.assign(kCellsASide * kCellsASide / 64, 0);
-        recordOf_.resize(count);
-        int* next = recordOf_.data();
-        keepVertices(tree, next);
-        // A segment's start (with the segment before and the exact point), then the
-        // vertices of its chords, which lie on the segment alone.
-        for (const Placed& p : placed_) {
-            if (VertexInfo* v = verts_.at(p.x, p.y)) {
-                if (p.exact >= 0 && v->exact < 0) v->exact = p.exact;
-                v->add(p.src);
-                if (p.prev >= 0) v->add(p.prev);
-            }
-            // An arc none of whose chord vertices can be the result's: no lookup would find one.
-            if (useCellMap_ && p.arc && !resultMayMeet(src_[static_cast<size_t>(p.src)])) continue;
-            const Path& path = paths_[p.path];
-            // The chords' slots and records lie anywhere: ask for the slots sixteen vertices
-            // ahead and, their slots near by then, for the records eight ahead; each vertex is
-            // hashed once, and one the marks say has no record is passed by.
-            const size_t end = p.firstChord + p.chords;
-            uint64_t hs[32];
-            bool maybe[32];
-            for (size_t k = p.firstChord; k < end && k < p.firstChord + 16; ++k) {
-                hs[k & 31] = VertexTable::hashOf(path[k].X, path[k].Y);
-                maybe[k & 31] = verts_.mayHold(hs[k & 31]);
-            }
-            // Up to sixteen before the end, every step looks ahead; the last sixteen only look up.
-            size_t k = p.firstChord;
-            for (const size_t ahead = end > 16 ? end - 16 : 0; k < ahead; ++k) {
-                const size_t j = (k + 16) & 31;
-                hs[j] = VertexTable::hashOf(path[k + 16].X, path[k + 16].Y);
-                maybe[j] = verts_.mayHold(hs[j]);
-                if (maybe[j]) verts_.prefetchSlot(hs[j]);
-                if (maybe[(k + 8) & 31]) verts_.prefetchRecordOf(hs[(k + 8) & 31]);
-                if (!maybe[k & 31]) continue;
-                if (VertexInfo* v = verts_.at(path[k].X, path[k].Y, hs[k & 31])) v->add(p.src);
-            }
-            for (; k < end; ++k) {
-                if (k + 8 < end && maybe[(k + 8) & 31]) verts_.prefetchRecordOf(hs[(k + 8) & 31]);
-                if (!maybe[k & 31]) continue;
-                if (VertexInfo* v = verts_.at(path[k].X, path[k].Y, hs[k & 31])) v->add(p.src);
-            }
-            // The segment's corners left out of its path lie on it as its other vertices do.
-            for (size_t d = p.firstDropped; d < p.firstDropped + p.dropped; ++d)
-                if (VertexInfo* v = verts_.at(dropped_[d].X, dropped_[d].Y)) v->add(p.src);
+        if (useCellMap_) {
+            cellMap_.assign(kCellsASide * kCellsASide / 64, 0);
+            markCells(tree);
         }
+        markLonelyBlocks();
+        // Every point filed, for the table's size. An arc none of whose chord vertices can be the
+        // result's files its start alone.
+        size_t points = placed_.size() + dropped_.size();
+        for (Placed& p : placed_) {
+            if (useCellMap_ && p.arc && !resultMayMeet(src_[static_cast<size_t>(p.src)])) {
+                p.chords = 0;
+                p.blocks = 0;
+                continue;
+            }
+            if (p.blocks == 0) {
+                points += p.chords;
+                continue;
+            }
+            for (size_t b = 0; b < p.blocks; ++b)
+                if (!lonely_[p.firstBlock + b]) points += std::min(kBlock, p.chords - b * kBlock);
+        }
+        verts_.reserve(points);
+        occ_.clear();
+        occ_.reserve(points);
+        for (size_t i = 0; i < placed_.size(); ++i) {
+            const Placed& p = placed_[i];
+            const int pi = static_cast<int>(i);
+            VertexInfo& v = fileAt(p.x, p.y, pi, p.firstChord - 1);
+            if (p.exact >= 0 && v.exact < 0) v.exact = p.exact;
+            v.add(p.src);
+            if (p.prev >= 0) v.add(p.prev);
+            const Path& path = paths_[p.path];
+            for (size_t b = 0, k = p.firstChord, end = p.firstChord + p.chords; k < end; ++b) {
+                const size_t e = std::min(end, k + kBlock);
+                if (p.blocks > 0 && lonely_[p.firstBlock + b]) {
+                    k = e;
+                    continue;
+                }
+                for (; k < e; ++k) fileAt(path[k].X, path[k].Y, pi, k).add(p.src);
+            }
+            for (size_t d = p.firstDropped; d < p.firstDropped + p.dropped; ++d)
+                fileAt(dropped_[d].X, dropped_[d].Y, -1, 0).add(p.src);
+        }
+        int* next = recordOf_.reset(count);
+        keepVertices(tree, next);
     }
 
     QelGeRing* rebuild(const Path& path);
@@ -1040,27 +1041,75 @@ private:
         placed_.clear();
         exact_.clear();
         verts_.clear();
-        recordOf_.clear();
     }
     static void countVertices(const ClipperLib::PolyNode& node, size_t& count) {
         count += node.Contour.size();
         for (const ClipperLib::PolyNode* child : node.Childs) countVertices(*child, count);
     }
-    // The result's vertices, each with the index of its record beside it, in the order collect
-    // rebuilds the contours: rebuild then reads the records by index, mostly one after the other
-    // (they were made in that order), instead of finding each point in the table again.
-    // The indices are written from `next` on (recordOf_ is sized for the whole result).
+    // The record of a point filed for the vertex at `at` of placed_[pi]'s path (pi -1 for a
+    // corner left out of it), made where the point has none.
+    VertexInfo& fileAt(cInt x, cInt y, int pi, size_t at) {
+        const size_t before = verts_.size();
+        const int k = verts_.add(x, y);
+        if (verts_.size() != before) occ_.emplace_back(pi, at);
+        return verts_.record(k);
+    }
+    // What recordOf_ holds for a vertex: the index of its record, kNoRecord, or for a vertex of a
+    // lonely block the source it lies on alone, as loneRecord(source).
+    static constexpr int kNoRecord = -1;
+    static int loneRecord(int src) { return -2 - src; }
+    // The result's vertices, each with what rebuild reads of its sources beside it, in the order
+    // collect rebuilds the contours; written from `next` on (recordOf_ is sized for the whole
+    // result). Along a contour each vertex is looked for beside the operand's vertex the last one
+    // was (the library keeps the operands' vertices as they are): one of a lonely block is its
+    // arc's alone; else the record filed for its point, if any; else it is looked for on the
+    // lonely blocks it may lie on, and where it is none of theirs either, it has no record (a
+    // crossing).
     void keepContour(const Path& c, int*& next) {
-        // The slots lie anywhere: each is asked for sixteen vertices ahead.
-        for (size_t k = 0; k < c.size(); ++k) {
-            if (k + 16 < c.size()) verts_.prefetch(c[k + 16].X, c[k + 16].Y);
-            *next++ = verts_.add(c[k].X, c[k].Y);
-        }
-        if (useCellMap_)
-            for (const IntPoint& q : c) {
-                const size_t cell = cellOf(q.Y) * kCellsASide + cellOf(q.X);
-                cellMap_[cell >> 6] |= uint64_t(1) << (cell & 63);
+        // The operand's vertex the last vertex was: path[at] of the chords path[first, end) of
+        // placed_[pi] (pi -1 for none), with the lonely flags of their blocks (null for none)
+        // and their source.
+        int pi = -1, src = -1;
+        const IntPoint* path = nullptr;
+        const uint8_t* blocks = nullptr;
+        size_t first = 0, end = 0, at = 0;
+        const auto follow = [&](int i, size_t k) {
+            pi = i;
+            at = k;
+            if (i < 0) return;
+            const Placed& p = placed_[static_cast<size_t>(i)];
+            path = paths_[p.path].data();
+            first = p.firstChord;
+            end = p.firstChord + p.chords;
+            blocks = p.blocks > 0 ? lonely_.data() + p.firstBlock : nullptr;
+            src = p.src;
+        };
+        for (const IntPoint& q : c) {
+            if (pi >= 0) {
+                if (at + 1 < end && path[at + 1] == q) ++at;
+                else if (at > first && path[at - 1] == q) --at;
+                else pi = -1;
+                if (pi >= 0 && blocks && blocks[(at - first) / kBlock]) {
+                    *next++ = loneRecord(src);
+                    continue;
+                }
             }
+            const int k = verts_.indexOf(q.X, q.Y);
+            if (k >= 0) {
+                *next++ = k;
+                follow(occ_[static_cast<size_t>(k)].first, occ_[static_cast<size_t>(k)].second);
+                continue;
+            }
+            int i = -1;
+            size_t a = 0;
+            if (anyLonely_ && findLonely(q, i, a)) {
+                follow(i, a);
+                *next++ = loneRecord(src);
+                continue;
+            }
+            pi = -1;
+            *next++ = kNoRecord;
+        }
     }
     void keepVertices(const ClipperLib::PolyNode& node, int*& next) {
         for (const ClipperLib::PolyNode* outer : node.Childs) {
@@ -1069,6 +1118,140 @@ private:
             for (const ClipperLib::PolyNode* hole : outer->Childs) keepVertices(*hole, next);
         }
     }
+    void markCells(const ClipperLib::PolyNode& node) {
+        for (const ClipperLib::PolyNode* child : node.Childs) {
+            for (const IntPoint& q : child->Contour) {
+                const size_t cell = cellOf(q.Y) * kCellsASide + cellOf(q.X);
+                cellMap_[cell >> 6] |= uint64_t(1) << (cell & 63);
+            }
+            markCells(*child);
+        }
+    }
+
+    // Blocks of this many chord vertices of an arc are told lonely or not as a whole.
+    static constexpr size_t kBlock = 32;
+    // Tells each block of an arc's chord vertices lonely where no other segment's vertex can lie
+    // there: the box of the block's vertices (its arc from the vertex before the block to the one
+    // after it, grown by that arc's sag and the rounding) meets no other segment's box grown by how
+    // far that segment's vertices may lie from it (chords made on a circle within t of its own, a
+    // corner within t of a straight segment). A vertex of a lonely block is then that arc's alone:
+    // its record would hold the arc and nothing else. Only arcs chorded on their own circle, with
+    // chords of four grid steps or more, have blocks: their vertices lie within their source's box
+    // and apart from each other and from the arc's ends. Other segments are found through the grid
+    // of sourcesAt; without one, past a few dozen sources, no block is lonely.
+    void markLonelyBlocks() {
+        lonely_.clear();
+        anyLonely_ = false;
+        if (src_.size() > 32 && !gridTried_) buildGrid();
+        const bool grid = !cellFirst_.empty();
+        if (!grid && src_.size() > 64) return;
+        const double grow = 8 * t_ + 4 * unit_;
+        seen_.assign(src_.size(), -1);
+        placedOf_.assign(src_.size(), -1);
+        for (size_t i = 0; i < placed_.size(); ++i) {
+            Placed& p = placed_[i];
+            p.blocks = 0;
+            if (!p.arc || !p.own) continue;
+            const Source& so = src_[static_cast<size_t>(p.src)];
+            const double step = std::fabs(so.sweep) / so.chords;
+            if (!(2 * so.r * std::sin(0.5 * step) * perUnit_ >= 4) || !(step < 0.1)) continue;
+            // The other segments whose grown box meets this arc's.
+            others_.clear();
+            const KvGePoint2d lo(so.lo.x - grow, so.lo.y - grow), hi(so.hi.x + grow, so.hi.y + grow);
+            const auto consider = [&](int q) {
+                if (q == p.src || seen_[static_cast<size_t>(q)] == static_cast<int>(i)) return;
+                seen_[static_cast<size_t>(q)] = static_cast<int>(i);
+                const Source& qs = src_[static_cast<size_t>(q)];
+                if (qs.lo.x - grow <= hi.x && qs.hi.x + grow >= lo.x && qs.lo.y - grow <= hi.y &&
+                    qs.hi.y + grow >= lo.y)
+                    others_.push_back(q);
+            };
+            if (grid) {
+                const size_t x0 = cellOf(lo.x, gridLo_.x, cols_), x1 = cellOf(hi.x, gridLo_.x, cols_);
+                const size_t y0 = cellOf(lo.y, gridLo_.y, rows_), y1 = cellOf(hi.y, gridLo_.y, rows_);
+                for (size_t y = y0; y <= y1; ++y)
+                    for (size_t x = x0; x <= x1; ++x) {
+                        const size_t c = y * cols_ + x;
+                        for (size_t k = cellFirst_[c]; k < cellFirst_[c + 1]; ++k) consider(cellSources_[k]);
+                    }
+            } else {
+                for (int q = 0; q < static_cast<int>(src_.size()); ++q) consider(q);
+            }
+            placedOf_[static_cast<size_t>(p.src)] = static_cast<int>(i);
+            p.firstBlock = lonely_.size();
+            p.blocks = (p.chords + kBlock - 1) / kBlock;
+            const Path& path = paths_[p.path];
+            // The sag of an arc of angle a on this circle, in grid steps, is below r a² / 8.
+            const double sag = 1.01 * so.r * perUnit_ / 8;
+            const IntPoint end = toInt(so.b);
+            for (size_t b = 0; b < p.blocks; ++b) {
+                const size_t first = p.firstChord + b * kBlock;
+                const size_t last = std::min(p.firstChord + p.chords, first + kBlock);
+                const IntPoint& u = path[first - 1];
+                const IntPoint w = last < p.firstChord + p.chords ? path[last] : end;
+                const double a = step * static_cast<double>(last - first + 1);
+                const double g = sag * a * a + 3;
+                const double bx0 = o_.x + (static_cast<double>(std::min(u.X, w.X)) - g) * unit_;
+                const double bx1 = o_.x + (static_cast<double>(std::max(u.X, w.X)) + g) * unit_;
+                const double by0 = o_.y + (static_cast<double>(std::min(u.Y, w.Y)) - g) * unit_;
+                const double by1 = o_.y + (static_cast<double>(std::max(u.Y, w.Y)) + g) * unit_;
+                bool alone = true;
+                for (int q : others_) {
+                    const Source& qs = src_[static_cast<size_t>(q)];
+                    if (qs.lo.x - grow <= bx1 && qs.hi.x + grow >= bx0 && qs.lo.y - grow <= by1 &&
+                        qs.hi.y + grow >= by0) {
+                        alone = false;
+                        break;
+                    }
+                }
+                lonely_.push_back(alone ? 1 : 0);
+                anyLonely_ = anyLonely_ || alone;
+            }
+        }
+    }
+    // Whether q is a chord vertex of a lonely block: then that arc's placed segment and the
+    // vertex's place in its path. The arcs with blocks whose box holds q are asked (the grid's
+    // cell of q lists every source whose box holds it), each at the chord its direction from the
+    // centre names and at the chords beside it.
+    bool findLonely(const IntPoint& q, int& pi, size_t& at) const {
+        const KvGePoint2d pt = toDouble(q);
+        const auto onArc = [&](int s) {
+            const int i = placedOf_[static_cast<size_t>(s)];
+            if (i < 0) return false;
+            const Placed& p = placed_[static_cast<size_t>(i)];
+            const Source& so = src_[static_cast<size_t>(s)];
+            if (p.blocks == 0 || pt.x < so.lo.x || pt.y < so.lo.y || pt.x > so.hi.x || pt.y > so.hi.y) return false;
+            const double th = std::atan2(pt.y - so.c.y, pt.x - so.c.x);
+            const double along = so.sweep > 0 ? wrap(th - so.sa) : wrap(so.sa - th);
+            const double j = std::nearbyint(along / (std::fabs(so.sweep) / so.chords));
+            const Path& path = paths_[p.path];
+            for (double d = -1; d <= 1; ++d) {
+                const double jj = j + d;
+                if (!(jj >= 1 && jj <= static_cast<double>(p.chords))) continue;
+                const size_t k = p.firstChord + static_cast<size_t>(jj) - 1;
+                if (path[k] == q && lonely_[p.firstBlock + (k - p.firstChord) / kBlock]) {
+                    pi = i;
+                    at = k;
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (cellFirst_.empty()) {
+            for (int s = 0; s < static_cast<int>(src_.size()); ++s)
+                if (onArc(s)) return true;
+            return false;
+        }
+        const size_t c = cellOf(pt.y, gridLo_.y, rows_) * cols_ + cellOf(pt.x, gridLo_.x, cols_);
+        for (size_t k = cellFirst_[c]; k < cellFirst_[c + 1]; ++k)
+            if (onArc(cellSources_[k])) return true;
+        return false;
+    }
+    std::vector<uint8_t> lonely_; // of every block (Placed::firstBlock)
+    bool anyLonely_ = false;
+    std::vector<int> placedOf_;               // of every source with blocks, its placed segment
+    std::vector<int> seen_, others_;          // markLonelyBlocks' scratch
+    std::vector<std::pair<int, size_t>> occ_; // of every record, the vertex it was made for (fileAt)
 
     // The result's vertex map (when useCellMap_): kCellsASide² cells over the frame, a bit each,
     // set where the result has a vertex (keepContour). A cell's coordinate is
@@ -1164,8 +1347,8 @@ private:
         std::vector<Run> runs;
     } rb_;
     VertexTable verts_;
-    std::vector<int> recordOf_; // per vertex of the result, in the order of collect (keepVertices)
-    size_t nextRecord_ = 0;     // where the next contour's vertices start in recordOf_
+    Unset<int> recordOf_;   // per vertex of the result, in the order of collect (keepVertices)
+    size_t nextRecord_ = 0; // where the next contour's vertices start in recordOf_
 };
 
 QelGeRing* Engine::rebuild(const Path& path) {
@@ -1173,19 +1356,30 @@ QelGeRing* Engine::rebuild(const Path& path) {
     const int* records = recordOf_.data() + nextRecord_;
     nextRecord_ += path.size();
     if (n < 3) return nullptr;
-    // The working arrays are the engine's, kept from one contour to the next; every element the
-    // loops below read they write first.
+    // The working arrays are the engine's, kept from one contour to the next and only grown
+    // (the first n elements are this contour's); every element the loops below read they write
+    // first.
+    const size_t size = static_cast<size_t>(n);
+    if (rb_.pts.size() < size) {
+        rb_.pts.resize(size);
+        rb_.info.resize(size);
+        rb_.vs.resize(size);
+        rb_.es.resize(size);
+    }
     std::vector<KvGePoint2d>& pts = rb_.pts;
-    pts.resize(static_cast<size_t>(n));
     std::vector<const VertexInfo*>& info = rb_.info;
-    info.resize(static_cast<size_t>(n));
     // Sources of every vertex: recorded ones, else those it lies on.
     std::vector<Srcs>& vs = rb_.vs;
-    vs.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const VertexInfo* vi = verts_.record(records[i]);
+        const int rec = records[i];
+        const VertexInfo* vi = rec >= 0 ? &verts_.record(rec) : nullptr;
         info[i] = vi;
-        if (vi) {
+        if (rec < kNoRecord) {
+            // A chord vertex of a lonely block: its arc alone.
+            pts[i] = toDouble(path[i]);
+            vs[i].v[0] = -2 - rec;
+            vs[i].n = 1;
+        } else if (vi) {
             pts[i] = vi->exact >= 0 ? exact_[static_cast<size_t>(vi->exact)] : toDouble(path[i]);
             // All four slots copied at once; those past nsrc are never read.
             std::memcpy(vs[i].v, vi->src, sizeof vs[i].v);
@@ -1197,7 +1391,6 @@ QelGeRing* Engine::rebuild(const Path& path) {
     }
     // Source of every edge i → i+1.
     std::vector<int>& es = rb_.es;
-    es.resize(static_cast<size_t>(n));
     // A vertex's one source, -1 where it has none or more (an edge's end is the next one's start).
     const auto alone = [&](int i) { return vs[i].n == 1 ? vs[i].v[0] : -1; };
     for (int i = 0, atStart = alone(0); i < n; ++i) {

@@ -555,6 +555,43 @@ TEST(QelGeProfileExact, ArcsKeepTheirSourcesWhereTheUnionDropsMostVertices) {
     }
 }
 
+// A corner of the subtracted ring placed exactly on a vertex of the arc's chords, at several
+// chords along the arc: where the cut leaves the arc there, the result's corner is that corner
+// itself, to the last bit, not a meeting point computed near it. The arc (from (0, 0) to (10, 0),
+// bulge 0.3, dipping 0.3 · 5 = 1.5 below its chord: radius 10 (1 + 0.3²) / (4 · 0.3) = 9.0833,
+// sweep 4 atan 0.3 = 1.16594, centre (5, 9.0833 − 1.5) = (5, 7.5833)) is made of
+// ⌈sweep / (2 acos(1 − t / (4 r)))⌉ chords for t = 1e-5: 2 acos(1 − 2.752e-7) = 1.4838e-3, and
+// 1.16594 / 1.4838e-3 = 785.8 → 786 chords; chord vertex j lies at the start angle plus
+// j · sweep / 786 about the centre.
+TEST(QelGeProfileExact, ACornerOnAChordVertexOfAnArcStaysTheCutsCorner) {
+    const double t = 1e-5;
+    auto a = single(ring({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, {0.3, 0, 0, 0}));
+    const KvGeCircArc2d* arc = a->ringAt(0)->segmentAt(0)->arc();
+    ASSERT_NE(arc, nullptr);
+    const double r = arc->radius(), sweep = arc->sweep();
+    const int k = static_cast<int>(std::ceil(sweep / (2 * std::acos(1 - t / 4 / r))));
+    ASSERT_EQ(k, 786);
+    EXPECT_NEAR(arc->center().y, 7.5833, 1e-4);
+    const KvGePoint2d c = arc->center();
+    const double sa = (KvGePoint2d(0, 0) - c).angle(), dir = arc->isClockWise() ? -1.0 : 1.0;
+    for (int j : {111, 333, 500, 777}) {
+        SCOPED_TRACE(j);
+        const double th = sa + dir * sweep * j / k;
+        const KvGePoint2d p(c.x + r * std::cos(th), c.y + r * std::sin(th));
+        // From p into the room, then out through the arc beside p, and back to p from below.
+        auto b = single(ring({p, {p.x + 1, p.y - 3}, {5, 4}}));
+        std::unique_ptr<QelGeProfile> res(a->booleanOp(*b, QelGeProfile::kSubtract, KvGeTol(t, 1e-6)));
+        ASSERT_NE(res, nullptr);
+        int exact = 0;
+        for (int i = 0; i < res->numRings(); ++i)
+            for (int s = 0; s < res->ringAt(i)->numSegments(); ++s) {
+                const KvGePoint2d q = res->ringAt(i)->segmentAt(s)->startPoint();
+                if (q.x == p.x && q.y == p.y) ++exact;
+            }
+        EXPECT_EQ(exact, 1);
+    }
+}
+
 // A thread keeps the engine's buffers from one operation to the next. Whatever ran before on
 // the thread (a larger operation, a smaller one, the same one) must not show in a result: each
 // operation's bits are those it gives on a thread that has run nothing else.
