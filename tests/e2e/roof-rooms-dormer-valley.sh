@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# End to end: an L house of two storeys off the origin whose upper storey lies under one roof over
-# the L, hipped at its outer corner and meeting itself in a valley at its inner corner, with
-# gables at both wings' ends. Each storey's room goes the area road; LIST, the room workbook, the
-# room XML and both room bills are read back.
+# End to end: rooms under roofs that are more than one plain gable. An L house of two storeys off
+# the origin whose upper storey lies under one roof over the L, hipped at its outer corner and
+# meeting itself in a valley at its inner corner, with gables at both wings' ends; and an attic
+# under a gable roof with a gable dormer typed into its south face. Each room goes the area road;
+# LIST, the room workbook, the room XML and both room bills are read back.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -75,4 +76,32 @@ Wand1_Aussenwand 1.000 9.700, Wand2_Aussenwand 2.241 6.317, Wand3_Aussenwand 1.0
 Wand4_Aussenwand 1.000 6.000, Wand5_Aussenwand 2.241 6.317, Wand6_Aussenwand 1.000 9.700"
 expect "$(roomfaces l)" "room xml $lower, $upper; x81 $bill; p81 $bill; " \
   "the rooms' wall faces (height, area) in the room XML and both room bills"
-echo "storeys-valley-roof: the room under the valley 58.09 m2, 2.24 m, 99.17 m3, gable faces 6.32"
+
+# The attic: centre lines 0..10 x 0..8, walls 0.30 of the style "Aussenwand", the knee walls
+# south and north 2.00 high, the gable walls following a 45-degree saddle roof (plate 2.00 on the
+# walls' outer faces, 0.20 thick, gables east and west). The user types a gable dormer on the
+# south face: insertion height 1.00, its base line picked from (6,2) to (4,2). It stands where the
+# roof's top, 2.00 + 0.20 / cos 45 + d = 2.282843 + d at d from the eave line y = -0.15, is 3.00:
+# d = 0.717157, its walls' inner faces on y = 0.567157 and x = 4.00 and 6.00, 0.24 thick, the side
+# walls 1.24 deep, made down to the floor (they stand in the room: floor sub-areas).
+mkdir -p "$WORK/d/c/out/Gaeb"
+cd "$WORK/d"
+printf '%s\n' "units metres" "material Mauerwerk" "wallstyle Aussenwand Mauer=Mauerwerk:0.3" "storey 0" \
+  "wall 0 0 10 0 0.3 2" "wall 10 0 10 8 0.3 2" "wall 10 8 0 8 0.3 2" "wall 0 8 0 0 0.3 2" \
+  "roof 2 45 gable 45 gable -0.15 -0.15 10.15 -0.15 10.15 8.15 -0.15 8.15" "wallroofline 2 4" > d.scene
+before=$(printf '%s\n' "@load ZevaRoofDb" "@load ZevaRoofUi" ZEVA_DORMER Form Satteldachgaube Einfügehöhe 1 \
+  "@pick class:QelDbRoof#1 @ 6,2" 6,2 4,2 "" ELEVATION 0)
+wholeroad d d.scene "0|Erdgeschoss|R0.01|5,4|1-4|3,-0.15|2,6|no|"
+# The room 9.70 x 7.70 = 74.69 less the dormer walls' plan, 2 x 1.24 x 0.24 + 2.00 x 0.24 =
+# 1.0752: 73.6148; the perimeter keeps the outline's 34.80. The dormer takes nothing off the
+# room's faces of the house's walls: the knee walls 9.70 x 2.00 = 19.40, the gable walls up to the
+# roof's underside 2 + d (d 0.30 .. 4.15 from either eave), 2 int_0.30^4.15 (2 + d) dd = 15.40 +
+# 4.15^2 - 0.30^2 = 32.5325, their tops 2 + 4.15 = 6.15.
+expect "$(listed_rooms d.txt | awk '{ print $4, $5 }')" "73.61 34.80" "the attic with the dormer as LIST gives it"
+expect "$(roomfaces d | sed 's/, Wand[567]_Standard [0-9.]* [0-9.]*//g')" "room xml Wand1_Aussenwand 2 19.4, \
+Wand2_Aussenwand 6.15 32.53, Wand3_Aussenwand 2 19.4, Wand4_Aussenwand 6.15 32.53; x81 Wand1_Aussenwand 2.000 19.400, \
+Wand2_Aussenwand 6.150 32.533, Wand3_Aussenwand 2.000 19.400, Wand4_Aussenwand 6.150 32.533; p81 Wand1_Aussenwand \
+2.000 19.400, Wand2_Aussenwand 6.150 32.533, Wand3_Aussenwand 2.000 19.400, Wand4_Aussenwand 6.150 32.533; " \
+  "the attic's faces of the house's walls with the dormer"
+echo "roof-rooms-dormer-valley: the room under the valley 58.09 m2, 2.24 m, 99.17 m3, gable faces 6.32; the attic \
+with a dormer 73.61 m2, gable faces 32.53"
