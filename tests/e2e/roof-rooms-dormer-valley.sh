@@ -76,6 +76,20 @@ Wand1_Aussenwand 1.000 9.700, Wand2_Aussenwand 2.241 6.317, Wand3_Aussenwand 1.0
 Wand4_Aussenwand 1.000 6.000, Wand5_Aussenwand 2.241 6.317, Wand6_Aussenwand 1.000 9.700"
 expect "$(roomfaces l)" "room xml $lower, $upper; x81 $bill; p81 $bill; " \
   "the rooms' wall faces (height, area) in the room XML and both room bills"
+# The floors and ceilings: the ground storey's ceiling is the slab, 58.09, and the slab is the
+# upper storey's floor; the upper room's ceiling is the roof over it, 58.09 / cos 30 = 67.076554.
+# The bill's sums per room group: walls 100.880 and 2 x 9.70 + 2 x 6.00 + 2 x 6.316840 = 44.034.
+expect "$(python3 - c/out/l_rmm.xml c/out/Gaeb/l_rmm.x81 <<'PY'
+import re, sys
+from xml.etree import ElementTree as ET
+for room in ET.parse(sys.argv[1]).getroot().iter("Room"):
+    print(" ".join(f"{e.tag} {e.get('Area')}" for e in room.iter() if e.tag in ("Floor", "Slab")), end="; ")
+text = re.sub(r"<[^>]+>", "\n", open(sys.argv[2], encoding="utf-8").read())
+for m in re.finditer(r"Summe: (0[12])\s+Wandfläche: ([0-9.]+) m2\s+Bodenfläche: ([0-9.]+) m2\s+Deckenfläche: ([0-9.]+) m2", text):
+    print(" ".join(m.groups()), end="; ")
+PY
+)" "Slab 58.09; Floor 58.09 Slab 67.08; 01 100.880 0.000 58.090; 02 44.034 58.090 67.077; " \
+  "the rooms' floors and ceilings in the room XML and the room bill"
 
 # The attic: centre lines 0..10 x 0..8, walls 0.30 of the style "Aussenwand", the knee walls
 # south and north 2.00 high, the gable walls following a 45-degree saddle roof (plate 2.00 on the
