@@ -17,6 +17,7 @@
 #include "kvbase/transcript.h"
 #include "kvcom/objbase.h"
 #include "msxml/msxml6.h"
+#include "qelbase/QelRmCString.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
@@ -155,6 +156,55 @@ TEST_F(QuantityXmlTest, AMergedPolylineStatesEveryPiece) {
     const std::string file = roomFile(roomId, wall, "lines_rmm.xml");
     EXPECT_EQ(qxValues(file, "/Drawing/Room/Wall/SubArea/@Area"), (std::vector<std::string>{"10", "2.5"}));
     EXPECT_EQ(qxValue(file, "/Drawing/Room/Wall/Material[@Name='Plaster']/@Area"), "7.5");
+}
+
+// A floor's or ceiling's materials as the room workbook sums them: a face of Screed 12 and a piece
+// of 1.5. By hand:
+//   Parquet added:      Screed 12, Parquet 1.5 (the list stated Screed 12 + 1.5 = 13.5)
+//   Parquet deducted:   Screed 12 - 1.5 = 10.5, Parquet 1.5
+//   left at the name for none, deducted: Screed 10.5 and no row of its own (it stated one of 1.5)
+TEST_F(QuantityXmlTest, AFloorsAndACeilingsMaterialsAsTheWorkbookSumsThem) {
+    QelRmCString none;
+    none.loadString(L"ZevaQuantitiesDb", 5044);
+    struct Case {
+        CString piece;
+        bool subtract;
+        std::vector<std::string> names;
+        const char *screed, *parquet;
+    };
+    const Case cases[] = {{L"Parquet", false, {"Parquet", "Screed"}, "12", "1.5"},
+                          {L"Parquet", true, {"Parquet", "Screed"}, "10.5", "1.5"},
+                          {CString(none.GetString()), true, {"Screed"}, "10.5", "<none>"}};
+    int n = 0;
+    for (const auto& [kind, element] :
+         {std::pair{zeva::kRoomFloorSide, "Floor"}, std::pair{zeva::kRoomCeilingSide, "Slab"}}) {
+        for (const Case& c : cases) {
+            auto* r = new ZevaDbAreaRoom;
+            r->setProfile(xmltest::box(0, 0, 4, 5));
+            r->setRoomNumber(L"0.01");
+            const KvDbObjectId roomId = testkit::addEntity(db, r);
+            QzQntSlabData slab;
+            slab.area = 12.0;
+            QzQntWallData face, piece;
+            face.area = 12.0;
+            piece.area = 1.5;
+            QzQntSubEntityData surface;
+            surface.setRoomObjType(kind);
+            surface.setSurface(L"Screed");
+            surface.setQuantities(&slab);
+            QzArray<QzQntSubAreaData> subs;
+            subs.Add(subArea(5, L"Screed", &face));
+            subs.Add(subArea(5, c.piece, &piece, c.subtract));
+            surface.setSubAreaArray(subs);
+            const std::string file = roomFile(roomId, surface, ("m" + std::to_string(n++) + "_rmm.xml").c_str());
+            const std::string at = std::string("/Drawing/Room/") + element + "/Material";
+            const std::string what =
+                std::string(element) + " " + kv::toUtf8(c.piece.GetString()) + (c.subtract ? " -" : " +");
+            EXPECT_EQ(qxValues(file, at + "/@Name"), c.names) << what;
+            EXPECT_EQ(qxValue(file, at + "[@Name='Screed']/@Area"), c.screed) << what;
+            EXPECT_EQ(qxValue(file, at + "[@Name='Parquet']/@Area"), c.parquet) << what;
+        }
+    }
 }
 
 TEST_F(QuantityXmlTest, RoomMaterialsAutomaticFacesAndStoryNaming) {

@@ -151,7 +151,8 @@ TEST_F(RoomWorkbookTest, FinishRulesOfTheFloorWallAndCeilingSheets) {
         EXPECT_EQ(entries(m.thresholdEntries), (Entries{{uiText(8328), 0.3}}));
         const Sheet s(*out, 8224);
         EXPECT_EQ(s(2, L"_Area"), dec(subtract ? L"-5" : L"5")) << "B's own row";
-        EXPECT_EQ(s(s.find(L"_AreaName", uiText(8304).GetString()), L"_Area"), dec(L"20"));
+        // The room's floor is the signed sum of its rows: 20 - 5 = 15, or 20 + 5 = 25.
+        EXPECT_EQ(s(s.find(L"_AreaName", uiText(8304).GetString()), L"_Area"), dec(subtract ? L"15" : L"25"));
     }
     {
         auto out = make(false);
@@ -216,7 +217,8 @@ TEST_F(RoomWorkbookTest, FinishRulesOfTheFloorWallAndCeilingSheets) {
         const JnUiQntRoomMeasures& m = out->roomRecords().begin()->second;
         EXPECT_EQ(entries(m.ceilingEntries), (Entries{{L"A", 16.0}, {L"B", 4.0}}));
         const Sheet s(*out, 8225);
-        EXPECT_EQ(s(s.find(L"_AreaName", uiText(8307).GetString()), L"_Area"), dec(L"20")) << "room total unchanged";
+        // The room's ceiling is the signed sum of its rows: 20 - 4 = 16.
+        EXPECT_EQ(s(s.find(L"_AreaName", uiText(8307).GetString()), L"_Area"), dec(L"16"));
     }
 }
 
@@ -256,6 +258,62 @@ TEST_F(RoomWorkbookTest, APieceOfAnotherFinishOrOfNoneOnAWall) {
         EXPECT_EQ(entries(out->roomRecords().begin()->second.wallEntries), c.finishes) << what;
         const Sheet s(*out, 8223);
         EXPECT_EQ(s(s.find(L"_Style", uiText(8301).GetString()), L"_Area"), dec(c.walls)) << what;
+    }
+}
+
+// The same pieces on a floor, a ceiling and a perimeter of the finish P (12, a length on the
+// perimeter), each deducted (the case a hand piece gives) or added. By hand, (finishes, room sum):
+//   Q deducted 1.5:     P 12 - 1.5 = 10.5, Q 1.5;  room 12 - 1.5 = 10.5
+//   Q added 1.5:        P 12, Q 1.5;               room 12 + 1.5 = 13.5
+//   none deducted 1.5:  P 10.5, no row of its own; room 10.5
+//   none added 1.5:     P 12, no row of its own;   room 13.5
+// (A piece left at the name for none stood as its own finish of 1.5 and the room at 12.)
+TEST_F(RoomWorkbookTest, APieceOfAnotherFinishOrOfNoneOnAFloorCeilingOrPerimeter) {
+    const std::wstring none = JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 5044).GetString();
+    const struct {
+        std::wstring piece;
+        bool subtract;
+        Entries finishes;
+        const wchar_t* room;
+    } cases[] = {
+        {L"Q", true, {{L"P", 10.5}, {L"Q", 1.5}}, L"10.5"},
+        {L"Q", false, {{L"P", 12.0}, {L"Q", 1.5}}, L"13.5"},
+        {none, true, {{L"P", 10.5}}, L"10.5"},
+        {none, false, {{L"P", 12.0}}, L"13.5"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = "piece " + std::to_string(&c - cases);
+        auto out = make(false);
+        const wchar_t* piece = c.piece.c_str();
+        auto floors = tree(L"_FloorSurfaces",
+                           {group(L"G", L"1",
+                                  {room(L"R", L"1",
+                                        {surface(L"_AreaName", L"S",
+                                                 {part(L"_FloorFinish", L"P", false, true, L"_Area", 12.0),
+                                                  part(L"_FloorFinish", piece, c.subtract, true, L"_Area", 1.5)})})})});
+        auto ceilings =
+            tree(L"_SlabSurfaces",
+                 {group(L"G", L"1",
+                        {room(L"R", L"1",
+                              {surface(L"_AreaName", L"D",
+                                       {part(L"_SlabFinish", L"P", false, true, L"_Area", 12.0),
+                                        part(L"_SlabFinish", piece, c.subtract, true, L"_Area", 1.5)})})})});
+        auto around =
+            tree(L"_Circumference", {group(L"G", L"1",
+                                           {room(L"R", L"1",
+                                                 {part(L"_Material", L"P", false, true, L"_Length", 12.0),
+                                                  part(L"_Material", piece, c.subtract, true, L"_Length", 1.5)})})});
+        out->writeFloorSurfaces(floors.get());
+        out->writeSlabSurfaces(ceilings.get());
+        out->writeCircumference(around.get());
+        const JnUiQntRoomMeasures& m = out->roomRecords().begin()->second;
+        EXPECT_EQ(entries(m.floorEntries), c.finishes) << what;
+        EXPECT_EQ(entries(m.ceilingEntries), c.finishes) << what;
+        EXPECT_EQ(entries(m.circumferenceEntries), c.finishes) << what;
+        const Sheet f(*out, 8224), d(*out, 8225), u(*out, 8226);
+        EXPECT_EQ(f(f.find(L"_AreaName", uiText(8304).GetString()), L"_Area"), dec(c.room)) << what << " floor";
+        EXPECT_EQ(d(d.find(L"_AreaName", uiText(8307).GetString()), L"_Area"), dec(c.room)) << what << " ceiling";
+        EXPECT_EQ(u(u.find(L"_Number", uiText(8310).GetString()), L"_Length"), dec(c.room)) << what << " perimeter";
     }
 }
 
@@ -460,8 +518,8 @@ TEST_F(RoomWorkbookTest, FurnishingAndCircumference) {
               (Entries{{L"Leiste", 3.0}, {L"Sockel", 10.0}, {uiText(8298), 0.0}}))
         << "the leading material is the first one given";
     const Sheet c(*out, 8226);
-    EXPECT_EQ(c(c.find(L"_Number", uiText(8310).GetString()), L"_Length"), dec(L"12"))
-        << "the first length counts while no material leads, then the leading one";
+    EXPECT_EQ(c(c.find(L"_Number", uiText(8310).GetString()), L"_Length"), dec(L"15"))
+        << "the room's perimeter adds all its counted lengths: 2 + 10 + 3";
 }
 
 TEST_F(RoomWorkbookTest, UnfilledSheetsGoAndTheHeaderTakesTheCalculationName) {

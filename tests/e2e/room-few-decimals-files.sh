@@ -331,4 +331,96 @@ sys.exit(1 if bad else 0)
 PY
   check_run "$WORK"
 done
-echo "rooms of a few more decimals than the drawing's, one with a curved wall and two openings in a wall, one with equal assemblies, columns and beams merged, one with a piece added by hand of the wall's finish, of none and of another: each figure one in the workbook, the XML and the bills"
+# A fifth room: the fourth's walls with a floor slab below 0 and a ceiling slab from 2.50, both
+# 0.20 thick, and the same hand piece of 1.5 deducted on the room sheet's sub-area page, from the
+# floor (finish Estrich) or from the ceiling (finish Putz), left at "(keine)" or of another
+# finish. By hand:
+#   floor and ceiling 4.70 x 3.70 = 17.39; less the piece 17.39 - 1.50 = 15.89, in the sheet's
+#     rows (17.39, -1.50), its room sum, the summary, the room XML's Floor or Slab and both bills
+#     (15.890); the other one stays 17.39 (17.390)
+#   left at "(keine)": a bare deduction, Estrich (or Putz) 15.89 and no "(keine)" line (the sheet
+#     stated a room sum of 17.39, 1.50 over its rows, and "(keine)" 1.50 in its lines, the
+#     summary and the XML's materials)
+#   Parkett on the floor, Fliesen on the ceiling: that part has the other finish, 1.50, and the
+#     leading one 15.89 (the sheet's room sum stated 17.39)
+cat > "$WORK/d.scene" <<'SCENE'
+units metres
+material M
+wallstyle W M=M
+wall 20 30 25 30 0.3 2.5
+wall 25 30 25 34 0.3 2.5
+wall 25 34 20 34 0.3 2.5
+wall 20 34 20 30 0.3 2.5
+slab -0.2 0.2 19.85 29.85 25.15 29.85 25.15 34.15 19.85 34.15
+slab 2.5 0.2 19.85 29.85 25.15 29.85 25.15 34.15 19.85 34.15
+SCENE
+for pass in "Bodenflächen (keine)" "Bodenflächen Parkett" "Deckenflächen (keine)" "Deckenflächen Fliesen"; do
+  kind=${pass%% *} finish=${pass#* }
+  # A fresh registry: the sub-area page lays out its columns as it first does (the walls' pages
+  # above stored widths of their own).
+  rm -rf "$WORK/xl" "$WORK/c" "$WORK/registry"
+  # Page "Raummassen" showing the floors (or ceilings): the sub-areas cell of the room's one
+  # surface opens its sub-area page; there a row is inserted, its finish typed (or left at the
+  # page's default), the grid scrolled right to its area column and 1.5 typed into the new row.
+  typed='cell 1137 275,72 "'"$finish"'"; '
+  [ "$finish" = "(keine)" ] && typed=''
+  room_sheet_edit='page 3; select 1039 "'"$kind"'"; click 1114 270,42; page 0'
+  room_sheet_nested='@dialog ZevaQuantitiesUi:1013 { click 1137 5,40; key INSERT; '"$typed"'click 1137 512,182; click 1137 512,182; click 1137 512,182; click 1137 512,182; cell 1137 285,72 "1.5"; ok }'
+  room_road
+  unset room_sheet_edit room_sheet_nested
+  python3 - "$E2E_DIR" "$kind" "$finish" "${files[@]}" "$WORK/c/out/room-sheet/d_rmm.xml" <<'PY' || fail "a piece deducted by hand from the $kind ($finish) is not one figure in every file"
+import re
+import sys
+from xml.etree import ElementTree as ET
+sys.path.insert(0, sys.argv[1])
+import xlsxcells
+kind, finish = sys.argv[2:4]
+workbook, bill2000, bill, sheet_xml = sys.argv[4:8]
+bad = []
+def expect(what, got, want):
+    if got != want:
+        bad.append("%s %s: %s is %r, not %r" % (kind, finish, what, got, want))
+floor = kind == "Bodenflächen"
+# Per surface: its sheet, room sum label, finish, the summary's columns, the XML element, the bills' word.
+surfaces = {"Bodenflächen": ("Summe Raum Boden", "Estrich", ("E", "F"), "Floor", "Bodenfläche"),
+            "Deckenflächen": ("Summe Raum Decke", "Putz", ("I", "J"), "Slab", "Deckenfläche")}
+summary = xlsxcells.sheet_cells(workbook, "Zusammenfassung")
+room = next(ET.parse(sheet_xml).getroot().iter("Room"))
+texts = (open(bill2000, encoding="cp1252").read(), open(bill, encoding="utf-8").read())
+for sheet, (label, own, (name_col, value_col), element, word) in surfaces.items():
+    edited = sheet == kind
+    finishes = {own: 17.39}
+    if edited:
+        finishes = {own: 15.89} if finish == "(keine)" else {own: 15.89, finish: 1.5}
+    cells = xlsxcells.sheet_cells(workbook, sheet)
+    rows = sorted(r for (c, r) in cells if c == "H" and cells[(c, r)] in ("+", "-"))
+    got = [(cells.get(("F", r)), cells.get(("G", r)), cells.get(("I", r))) for r in rows]
+    want = [("Gesamtfläche", own, 17.39)] + ([("Teilfläche1", finish, -1.5)] if edited else [])
+    expect("the %s sheet's rows (part, finish, area)" % sheet, got, want)
+    total = next((r for (c, r) in cells if c == "C" and cells[(c, r)] == label), None)
+    expect("the %s sheet's room sum" % sheet, total and cells.get(("I", total)), 15.89 if edited else 17.39)
+    expect("the %s sheet's rows together" % sheet, round(sum(a for (_, _, a) in got if isinstance(a, float)), 6),
+           15.89 if edited else 17.39)
+    # The room's finish lines stand right above its sum, a finish in G and no operator in H.
+    lines, r = {}, (total or 1) - 1
+    while r > 0 and cells.get(("G", r)) and not cells.get(("H", r)):
+        lines[cells[("G", r)]] = cells.get(("I", r))
+        r -= 1
+    expect("the %s sheet's finish lines" % sheet, lines, finishes)
+    said = {summary.get((name_col, r)): summary.get((value_col, r)) for (c, r) in summary
+            if c == name_col and summary.get(("A", r)) == "01" and summary.get((name_col, r)) != "Preis kumuliert"}
+    expect("the summary's %s" % sheet, said, finishes)
+    part = room.find(element)
+    expect("the room XML's %s (area, finishes)" % element,
+           part is not None and (float(part.get("Area")), {m.get("Name"): float(m.get("Area")) for m in part.iter("Material")}),
+           (15.89 if edited else 17.39, finishes))
+    for name, text in zip(("GAEB 2000", "GAEB DA XML"), texts):
+        m = re.search(r"Summe: 01.*?%s: ([0-9.]+) m2" % word, text, re.S)
+        expect("the %s bill's %s" % (name, word), m and m.group(1), "15.890" if edited else "17.390")
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+  check_run "$WORK"
+done
+echo "rooms of a few more decimals than the drawing's, one with a curved wall and two openings in a wall, one with equal assemblies, columns and beams merged, one with a piece added by hand of the wall's finish, of none and of another, one with such a piece deducted from its floor or ceiling: each figure one in the workbook, the XML and the bills"

@@ -364,8 +364,8 @@ def _room_levels(run, where, ws, rows):
     leaves = []  # (group, room, surface, cells)
     # What each row gives a surface's line, by the leading surface (the first one named among
     # a wall's or surface's rows): a row of another surface gives its own its size and, when
-    # deducted, takes itself from the leading one; on the wall sheet a row left at "(keine)"
-    # under a wall of a surface is a part of no surface, a deduction from the leading one.
+    # deducted, takes itself from the leading one; a row left at "(keine)" under a wall or
+    # surface of a finish is a part of no surface, a deduction from the leading one.
     shares = []  # (group, room, surface, cells)
     size = lambda cells: {c: (abs(v[0]),) + tuple(v[1:]) for c, v in cells.items()}
     group, room, leading = None, None, ""
@@ -381,7 +381,7 @@ def _room_levels(run, where, ws, rows):
             room = a or room
             cells, minus = rows[r][1], text(r, op) == "-"
             leaves.append((group, room, surface, cells))
-            if ws.title == "Wandflächen" and leading not in ("", "(keine)") and surface == "(keine)":
+            if leading not in ("", "(keine)") and surface == "(keine)":
                 surface = ""
             leading = leading or surface
             if surface == leading:

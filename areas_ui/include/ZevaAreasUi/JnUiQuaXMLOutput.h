@@ -60,9 +60,8 @@ private:
     /// A room sub-area's signed area in square metres as its material total adds it (none without
     /// its VOB flag), `shown` rounded to the drawing's area decimals as the file writes it.
     double roomSubAreaArea(const QzQntSubAreaData& subArea, bool shown) const;
-    /// The material list of a room's wall, floor or ceiling.
-    void writeRoomMaterials(const QzArray<QzQntSubAreaData>& subAreas, bool walls, IXMLDOMDocument* doc,
-                            IXMLDOMNode* node);
+    /// The material list of a room's wall, floor or ceiling, as the room workbook sums it.
+    void writeRoomMaterials(const QzArray<QzQntSubAreaData>& subAreas, IXMLDOMDocument* doc, IXMLDOMNode* node);
     void writeRoomSubArea(QzQntSubAreaData subArea, IXMLDOMDocument* doc, IXMLDOMNode* parent, int ply);
     HRESULT buildBuildPartsDocument(IXMLDOMDocument* doc, const QzArray<QzQntEntityData>& entities);
     HRESULT writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, const QzQntEntityData& entity);

@@ -306,7 +306,7 @@ HRESULT JnUiQuaXMLOutput::buildRoomsDocument(IXMLDOMDocument* doc, const JnDbQnt
             setAttrString(o, L"Type", valueTypeWord(e.calculationType()));
             if (FAILED(zeva::xmlout::append(node.get(), obj))) continue;
             const QzArray<QzQntSubAreaData>& subs = e.subAreaArray();
-            if (kind <= 3) writeRoomMaterials(subs, kind == zeva::kRoomWalls, doc, obj.get());
+            if (kind <= 3) writeRoomMaterials(subs, doc, obj.get());
             for (INT_PTR a = 0; a < subs.GetSize(); ++a) {
                 QzQntSubAreaData copy = subs[a];
                 // An automatic face shows the material of the object it belongs to.
@@ -352,7 +352,7 @@ double JnUiQuaXMLOutput::roomSubAreaArea(const QzQntSubAreaData& s, bool shown) 
     return s.subtract() ? -v : v;
 }
 
-void JnUiQuaXMLOutput::writeRoomMaterials(const QzArray<QzQntSubAreaData>& subs, bool walls, IXMLDOMDocument* doc,
+void JnUiQuaXMLOutput::writeRoomMaterials(const QzArray<QzQntSubAreaData>& subs, IXMLDOMDocument* doc,
                                           IXMLDOMNode* node) {
     if (subs.IsEmpty()) return;
     std::map<std::wstring, double> totals;
@@ -368,13 +368,8 @@ void JnUiQuaXMLOutput::writeRoomMaterials(const QzArray<QzQntSubAreaData>& subs,
         // A material's total adds its sub-areas as the file writes them.
         const double v = roomSubAreaArea(s, true);
         const std::wstring name = s.surface().GetString();
-        if (!walls) {
-            totals[name] += v;
-            if (name != main) totals[main] += v;
-            continue;
-        }
-        // On a wall, as the room workbook sums it: the leading finish takes its own parts and
-        // every deduction; another finish its parts' size; a part without a finish no row.
+        // As the room workbook sums it: the leading finish takes its own parts and every
+        // deduction; another finish its parts' size; a part without a finish no row.
         if (name == main) {
             totals[name] += v;
             continue;

@@ -1,9 +1,10 @@
 // The detail sheets of the room workbook. Wall, floor, ceiling and
 // circumference sheets share one walk: room groups, rooms, their surfaces (or
 // sub-lengths) and sub-areas, each with a material list whose first non-empty
-// one per surface leads; amounts go to the materials and to the room by the
-// leading material (a wall's room sum adds all its counted rows), and per room,
-// group and sheet a block of material sums and totals follows. The furnishing sheet counts and prices objects by name.
+// one per surface leads; amounts go to the materials by the leading material,
+// a room's sum adds all its counted rows, and per room, group and sheet a block
+// of material sums and totals follows. The furnishing sheet counts and prices
+// objects by name.
 #include <map>
 
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -231,12 +232,12 @@ private:
         if (current == mLeading || subtract) addToMaterials(mLeading, amount, reveal);
     }
 
-    // A wall's sum is the signed sum of its counted rows, whatever their finishes, as the room
-    // XML's walls and the bills state it. A piece of another finish moves its area from the
-    // leading finish to its own when it is deducted, and adds it to its own when it is added;
-    // a piece without a finish is a plain deduction from the leading finish, or adds wall
-    // area that no finish covers.
-    void wallAmount(const CString& current, double a, bool subtract) {
+    // A room's walls, floor, ceiling or perimeter are the signed sum of their counted rows,
+    // whatever their finishes, as the room XML and the bills state them. A piece of another
+    // finish moves its amount from the leading finish to its own when it is deducted, and adds
+    // it to its own when it is added; a piece without a finish is a plain deduction from the
+    // leading finish, or adds an amount that no finish covers.
+    void countedAmount(const CString& current, double a, bool subtract) {
         if (!current.IsEmpty()) distribute(current, a, subtract, false);
         else if (subtract && !mLeading.IsEmpty()) addToMaterials(mLeading, a, false);
         mRoomTotals.amount += a;
@@ -265,11 +266,9 @@ private:
             _variant_t value(leaf->value());
             if (key == mLayout.materialKey) {
                 current = textOf(value);
-                // On a wall of a finish, a piece left at the name that stands for no finish is
-                // a bare part of the wall: it carries no material row of its own.
-                if (mLayout.kind == SheetKind::Walls && !mLeading.IsEmpty() && current != mLeading &&
-                    current == noFinishText())
-                    current.Empty();
+                // On a surface of a finish, a piece left at the name that stands for no finish
+                // is a bare part of it: it carries no material row of its own.
+                if (!mLeading.IsEmpty() && current != mLeading && current == noFinishText()) current.Empty();
                 if (mLeading.IsEmpty()) mLeading = current;
                 for (const CString& m : JnUiQuantitiesOutput::splitAt(current, L','))
                     for (Materials* t : {&mRoomMaterials, &mGroupMaterials, &mSheetMaterials}) (void)(*t)[m];
@@ -283,11 +282,8 @@ private:
                 double a = shown(numberOf(value), mLayout.kind == SheetKind::Circumference);
                 if (subtract) a = -a;
                 value = _variant_t(a);
-                if (counts && mLayout.kind == SheetKind::Walls) {
-                    wallAmount(current, a, subtract);
-                } else if (counts) {
-                    distribute(current, a, subtract, false);
-                    if (current == mLeading) mRoomTotals.amount += a;
+                if (counts) {
+                    countedAmount(current, a, subtract);
                 } else if (a != 0.0) {
                     // An amount the sums leave out (an opening that VOB does not deduct) shows
                     // "---", so that the column adds up to the sums below it.
