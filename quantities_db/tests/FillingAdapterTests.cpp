@@ -1633,6 +1633,80 @@ TEST_F(FillingTest, RebatedArchesAndOvalsAndThoseTheWallsTopCutsLoseTheirTrueOut
 } // namespace
 
 namespace {
+// A corner window measured as a whole (no owner wall): both legs, each its own outline at its own
+// length, unfolded at the joint, where the two jambs stand on one line and the glass turns over
+// the shorter: area A1 + A2, perimeter P1 + P2 - 2 h0 (h0 the shorter jamb at the joint).
+//   Rectangle 3.0 x 1.5, the joint at its end, 2.6 into B: 4.5 + 3.9 = 8.4; (9.0 + 8.2) - 2 x 1.5 =
+//     14.2, the unfolded 5.6 x 1.5 rectangle's 2 x 5.6 + 2 x 1.5.
+//   Trapezoid (code 6) 2.0 x 1.6, rise 0.5, its head falling from 1.6 at x 0 to 1.1 at x W, the
+//   joint at its start (x 0), 2.2 into B: W (1.6 - 0.25) = 2.70 + 2.97 = 5.67; (2.0 + 1.6 + 1.1 +
+//     sqrt(2.0^2 + 0.5^2)) + (2.2 + 1.6 + 1.1 + sqrt(2.2^2 + 0.5^2)) - 2 x 1.6 = 6.761553 +
+//     7.156103 - 3.2 = 10.717656 (the joint's jamb the high one, 1.6, not the 1.1 at the far end).
+// With the connected wall gone the window is its first leg alone, as the host builds it: 4.5 / 9.0
+// and 2.70 / 6.761553.
+TEST_F(FillingTest, ACornerWindowAsAWholeStatesBothLegsUnfolded) {
+    struct Row {
+        const wchar_t* style;
+        int shape;
+        double rise, width, height, leg, area, perimeter, firstArea, firstPerimeter;
+        bool jointAtEnd;
+    };
+    const Row rows[] = {
+        {L"Eck Rechteck", QelOpenShape::kRectangular, 0.0, 3.0, 1.5, 2.6, 8.4, 14.2, 4.5, 9.0, true},
+        {L"Eck Trapez", QelOpenShape::kTrapezoid, 0.5, 2.0, 1.6, 2.2, 5.67, 10.717656, 2.70, 6.761553, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.shape);
+        auto wall = [&](const KvGePoint3d& s, const KvGePoint3d& e) {
+            auto* w = new QelDbWall;
+            EXPECT_EQ(w->set(s, e, 0.30, 2.75), Korv::eOk);
+            return add(w);
+        };
+        // At the end: A (0, 0)-(8, 0), B on from (8, 0); at the start: B ends at A's start (0, 0).
+        const KvDbObjectId wallA = wall({0, 0, 0}, {8, 0, 0});
+        const KvDbObjectId wallB = row.jointAtEnd ? wall({8, 0, 0}, {8, 6, 0}) : wall({0, 6, 0}, {0, 0, 0});
+        const KvDbObjectId st = style<QelDbWindowStyle>(row.style, [&](QelDbWindowStyle& s) {
+            ASSERT_EQ(s.setShapeType(static_cast<QelOpenShape::ShapeType>(row.shape)), Korv::eOk);
+        });
+        auto* window = new QelDbWindow;
+        ASSERT_EQ(window->setRise(row.rise), Korv::eOk);
+        const KvDbObjectId id = fill(window, wallA, row.width, row.height, row.jointAtEnd ? 8.0 - row.width : 0.0);
+        setStyle<QelDbWindow>(id, st);
+        {
+            KvDbObjectPointer<QelDbWindow> w(id, KvDb::kForWrite);
+            QelCornerWindowRecord r;
+            r.currentWallId = wallA;
+            r.connectedWallId = wallB;
+            r.jointPoint = KvGePoint3d(row.jointAtEnd ? row.width : 0.0, 0, 0);
+            r.currentWallFlipped = row.jointAtEnd;
+            r.connectedWallFlipped = !row.jointAtEnd;
+            r.currentLegLength = row.width;
+            r.connectedLegLength = row.leg;
+            ASSERT_EQ(w->setCornerRecord(r), Korv::eOk);
+        }
+        auto measure = [&](double& area, double& perimeter) {
+            KvDbObject* open = nullptr;
+            ASSERT_EQ(kvdbOpenObject(open, id, KvDb::kForRead), Korv::eOk);
+            EXPECT_EQ(adapter->getArea(open, area), Korv::eOk);
+            EXPECT_EQ(adapter->getPerimeter(open, perimeter), Korv::eOk);
+            open->close();
+        };
+        double area = 0.0, perimeter = 0.0;
+        measure(area, perimeter);
+        EXPECT_NEAR(area, row.area, 1e-6);
+        EXPECT_NEAR(perimeter, row.perimeter, 1e-6);
+        {
+            KvDbObjectPointer<QelDbWall> b(wallB, KvDb::kForWrite);
+            ASSERT_EQ(b->erase(), Korv::eOk);
+        }
+        measure(area, perimeter);
+        EXPECT_NEAR(area, row.firstArea, 1e-6) << "the connected wall gone";
+        EXPECT_NEAR(perimeter, row.firstPerimeter, 1e-6) << "the connected wall gone";
+    }
+}
+} // namespace
+
+namespace {
 // A half-disc corner window (code 2: the radius min(W / 2, H) on the sill) round the corner of two
 // walls 0.30 thick, one ply each, mitred through their inner and outer corners: A 8 long ends where
 // B (6 long, square to it) starts; the window 3.0 x 1.5 on 0.90 at the end of A turns 2.6 into B.

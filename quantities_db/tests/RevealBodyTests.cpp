@@ -283,13 +283,14 @@ TEST_F(RevealBodyTest, CornerWindowLegInEachOfItsWalls) {
     ASSERT_EQ(kvdbOpenObject(w, id, KvDb::kForRead), Korv::eOk);
     // The body is 1.2 deep (four wall thicknesses) and as long as the leg in the owner wall;
     // the plane halving the corner takes the triangle 0.6 x 0.6 beyond it off the leg, in
-    // the connected wall after the turn.
+    // the connected wall after the turn. Without an owner wall the window's area is both legs',
+    // (1.2 + 0.9) x 1.5; its width stays the host's, the first leg.
     struct Case {
         KvDbObjectId owner;
-        double width, volume, bodyStartX, bodyEndX;
-    } cases[] = {{KvDbObjectId(), 1.2, 1.2 * 1.2 * 1.5, 4.8, 6.0},
-                 {wallId, 1.2, (1.2 * 1.2 - 0.18) * 1.5, 4.8, 6.0},
-                 {wallB, 0.9, (0.9 * 1.2 - 0.18) * 1.5, 0.0, 0.9}};
+        double width, area, volume, bodyStartX, bodyEndX;
+    } cases[] = {{KvDbObjectId(), 1.2, 2.1 * 1.5, 1.2 * 1.2 * 1.5, 4.8, 6.0},
+                 {wallId, 1.2, 1.2 * 1.5, (1.2 * 1.2 - 0.18) * 1.5, 4.8, 6.0},
+                 {wallB, 0.9, 0.9 * 1.5, (0.9 * 1.2 - 0.18) * 1.5, 0.0, 0.9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         filling->setOwnerId(c.owner);
@@ -298,7 +299,7 @@ TEST_F(RevealBodyTest, CornerWindowLegInEachOfItsWalls) {
         EXPECT_EQ(filling->getWidth(w, width), Korv::eOk);
         EXPECT_NEAR(width, c.width, 1e-9);
         EXPECT_EQ(filling->getArea(w, area), Korv::eOk);
-        EXPECT_NEAR(area, c.width * 1.5, 1e-9);
+        EXPECT_NEAR(area, c.area, 1e-9);
         filling->setObject(w);
         Volumod::Body leg;
         EXPECT_EQ(filling->getBody(leg), Korv::eOk);

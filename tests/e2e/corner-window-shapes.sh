@@ -2,8 +2,8 @@
 # End to end: corner windows of a shaped outline, placed by the scene tool's cornerwindow line at
 # the corner of two straight walls 0.30 thick and 2.75 high, taken off through the building-part
 # workbook: on "Wände" each leg is deducted from its own wall (the window's row below the wall's
-# "Bauteilfläche", its leg's length and the window's height), on "Fenster" the window once with its
-# whole outline in the first wall.
+# "Bauteilfläche", its leg's length and the window's height), on "Fenster" the window once with the
+# outline of both its legs, unfolded where the glass turns at the joint.
 # The walls are mitred through the inner and outer corners, so the leg's hole is cut at the mitre:
 # on the outer face it shows the whole leg's outline and the corner open past the joint to the outer
 # corner (0.15 swept at the outline's height on the joint's line, h0), on the inner face the outline
@@ -65,15 +65,26 @@
 #     0.531576 -> 0.53.
 # Before, only B's legs had reveals (0.66 / 0.80 and 0.70 / 0.84, the joint's faces among them): the
 # modeler's hole of the others came out empty or refused the frame's subtraction.
-# "Fenster": 3.0 x 1.6 3.53, perimeter 3.0 + 1.5 pi = 7.712389 -> 7.71; 2.0 x 1.6 2.70, 2.0 + 1.6 +
-# 1.1 + sqrt(2^2 + 0.5^2) = 6.761553 -> 6.76; 2.4 x 1.8 3.60, 2.4 + 2 x 1.2 + 2 sqrt(1.2^2 + 0.6^2)
-# = 7.483282 -> 7.48. The walls' own areas stay 8 x 2.75 = 22.00 and 6 x 2.75 = 16.50.
+# "Fenster", the window as a whole: each leg's outline at its own length (the joint at the same end
+# of both), their areas added; the outline unfolded at the joint, where both legs' jambs stand on one
+# line and the glass turns over the shorter one (h0 each), so the perimeter is both legs' outlines
+# less twice that jamb: P = P1 + P2 - 2 h0.
+#   A, D: 3.534292 + 2.654646 = 6.188938 -> 6.19; (3.0 + 1.5 pi) + (2.6 + 1.3 pi) = 7.712389 +
+#     6.684071 = 14.396460 -> 14.40 (the half discs meet the joint in a point, h0 0).
+#   B: 2.70 + 2.97 = 5.67; (2.0 + 1.6 + 1.1 + sqrt(2.0^2 + 0.5^2)) + (2.2 + 1.6 + 1.1 + sqrt(2.2^2 +
+#     0.5^2)) - 2 x 1.1 = 6.761553 + 7.156103 - 2.2 = 11.717656 -> 11.72.
+#   C: 3.60 + 3.00 = 6.60; (2.4 + 2 x 1.2 + 2 sqrt(1.2^2 + 0.6^2)) + (2.0 + 2 x 1.2 + 2 sqrt(1.0^2 +
+#     0.6^2)) - 2 x 1.2 = 7.483282 + 6.732381 - 2.4 = 11.815663 -> 11.82.
+#   Before, the first leg alone: 3.53 / 7.71, 2.70 / 6.76, 3.60 / 7.48.
+# The XML's Window element states the same (Area, Circumference), and both bills (GAEB 2000 and DA
+# XML, three decimals) the style's sum: 6.189 / 14.396, 5.670 / 11.718, 6.600 / 11.816.
+# The walls' own areas stay 8 x 2.75 = 22.00 and 6 x 2.75 = 16.50.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
-mkdir -p "$WORK/registry" "$WORK/c/road"
+mkdir -p "$WORK/registry" "$WORK/c/road" "$WORK/c/out"
 cat > "$WORK/corners.scene" <<'SCENE'
 units metres
 wall 0 0 8 0 0.30 2.75
@@ -90,8 +101,9 @@ wall 208 0 208 6 0.30 2.75
 cornerwindow 7 8 3.0 2.6 0.9 1.5 halfround
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/corners.scene" "$WORK/c/road/corners.dwg" > /dev/null || fail "the drawing was not built"
-bp_workbook corners
-python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the corner windows' legs are not deducted from and lined in their walls as by hand"
+bp_files corners all
+bp_bills corners Ecke
+python3 - "$book" "$(dirname "$0")" "$WORK" <<'PY' || fail "the corner windows' legs are not deducted from and lined in their walls, or the windows not stated whole, as by hand"
 import sys
 sys.path.insert(0, sys.argv[2])
 import xlsxcells
@@ -133,19 +145,35 @@ for style, leg, height, length, area, volume in legs:
     if not near(walls.get(("R", wall)), inner) or not near(walls.get(("S", wall)), outer):
         bad.append("%s's leg %.2f: its wall's reveals are %r / %r, not %.6f / %.6f" %
                    (style, leg, walls.get(("R", wall)), walls.get(("S", wall)), inner, outer))
+# The whole window, both legs (by hand in the comment above), in the workbook, the XML and both bills.
+import xml.etree.ElementTree as ET
+from decimal import Decimal as D
+from gaebsums import ply_sums, read_bill
+whole = (("Eckfenster 1", 6.188938, 14.396460), ("Eckfenster 2", 5.67, 11.717656),
+         ("Eckfenster 3", 6.60, 11.815663), ("Eckfenster 4", 6.188938, 14.396460))
 windows = xlsxcells.sheet_cells(sys.argv[1], "Fenster")
-for style, area, perimeter in (("Eckfenster 1", 3.534292, 7.712389), ("Eckfenster 2", 2.70, 6.761553),
-                               ("Eckfenster 3", 3.60, 7.483282), ("Eckfenster 4", 3.534292, 7.712389)):
+xml = {w.get("Style"): w for w in ET.parse(sys.argv[3] + "/c/out/corners_btm.xml").getroot().iter("Window")}
+bills = {ext: ply_sums(read_bill(sys.argv[3] + "/c/out/Gaeb/corners_btm." + ext)) for ext in ("p81", "x81")}
+for style, area, perimeter in whole:
     found = [r for r in sorted({r for (_, r) in windows}) if windows.get(("B", r)) == style]
     if len(found) != 1 or not near(windows.get(("L", found[0])), area) or \
             not near(windows.get(("M", found[0])), perimeter):
         bad.append("%s is not listed once on Fenster with %.6f m2, %.6f m: %r" %
                    (style, area, perimeter, [[windows.get((c, r)) for c in "LM"] for r in found]))
+    w = xml.get(style)
+    if w is None or float(w.get("Area")) != round(area, 2) or float(w.get("Circumference")) != round(perimeter, 2):
+        bad.append("%s: the XML's window states %r, not %.2f m2, %.2f m" %
+                   (style, None if w is None else (w.get("Area"), w.get("Circumference")), area, perimeter))
+    for ext, sums in bills.items():
+        got = sums.get(style, {})
+        want = (D("%.3f" % area), D("%.3f" % perimeter))
+        if (got.get("Fläche"), got.get("Umfang")) != want:
+            bad.append("%s: the %s bill states %r, not %s m2, %s m" % (style, ext, got, want[0], want[1]))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-echo "corner windows of a shaped outline: each leg deducted from its wall as by hand"
+echo "corner windows of a shaped outline: each leg deducted from its wall, each window stated whole, as by hand"
 
 # In plan (the 2D conversion's DXF read back): the wall a window turns into is cut for its leg from
 # the corner, through the wall, so its piece runs from the leg's end (the joint + leg along the wall)

@@ -196,6 +196,10 @@ protected:
     /// `onArcs` (when given) receives the ellipse on arcs that its areas and deductions are
     /// measured on; the shape's own outline is a polygon of chords.
     bool trueOval(KvDbObject* object, QelGeProfile* onArcs = nullptr);
+    /// A corner window measured as a whole (no owner wall set): the area or the perimeter of
+    /// both legs unfolded, each leg its own outline at its own length; false when the object is
+    /// no such window or has no second leg, and then its own outline measures it.
+    bool wholeCornerMeasure(KvDbObject* object, bool perimeter, double& value);
     /// The coplanar, overlapping vertical face pairs of two bodies: for each vertical face
     /// of `first` (in order) the first face of `second` on its plane (either orientation)
     /// whose outline overlaps it, and the outline of the overlap in the first face's plane

@@ -20,6 +20,7 @@
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelObjectNotes.h"
 #include "qelprofile/QelGeRing.h"
+#include "qelprofile/QelGeSegment2d.h"
 #include "volumod/Body.h"
 
 QzAutoPtr<ZevaIfFilling> ZevaIfFilling::mInstance;
@@ -80,6 +81,7 @@ Korv::ErrorStatus ZevaIfFilling::getArea(KvDbObject* object, double& area) {
     area = largest(profile, [](const QelGeRing& r) { return r.area(); });
     const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
     if (!cornerProfile(object, profile) && trueOval(object)) area = qzadapters::ellipseArea(o->width(), o->height());
+    if (double whole = 0.0; wholeCornerMeasure(object, false, whole)) area = whole;
     return Korv::eOk;
 }
 
@@ -93,7 +95,65 @@ Korv::ErrorStatus ZevaIfFilling::getPerimeter(KvDbObject* object, double& perime
     const QelDbOpeningBase* o = QelDbOpeningBase::cast(object);
     if (!cornerProfile(object, profile) && trueOval(object))
         perimeter = qzadapters::ellipseLength(o->width(), o->height());
+    if (double whole = 0.0; wholeCornerMeasure(object, true, whole)) perimeter = whole;
     return Korv::eOk;
+}
+
+namespace {
+// How far a ring's straight edges run on the line x = at: a leg's jamb at the joint.
+double jambOn(const QelGeRing& ring, double at) {
+    double length = 0.0;
+    for (int k = 0; k < ring.numSegments(); ++k) {
+        const QelGeSegment2d* seg = ring.segmentAt(k);
+        const KvGePoint2d a = seg->startPoint(), b = seg->endPoint();
+        if (seg->isLine() && std::fabs(a.x - at) <= 1e-9 && std::fabs(b.x - at) <= 1e-9) length += std::fabs(b.y - a.y);
+    }
+    return length;
+}
+
+// The ring a filling's figures come from: the one of the largest area.
+const QelGeRing* mainRing(const QelGeProfile& profile) {
+    const QelGeRing* best = nullptr;
+    for (int i = 0; i < profile.numRings(); ++i)
+        if (best == nullptr || profile.ringAt(i)->area() > best->area()) best = profile.ringAt(i);
+    return best;
+}
+} // namespace
+
+bool ZevaIfFilling::wholeCornerMeasure(KvDbObject* object, bool perimeter, double& value) {
+    auto* window = QelDbWindow::cast(object);
+    if (window == nullptr || !window->isCornerWindow() || !mOwnerId.isNull()) return false;
+    const QelCornerWindowRecord& r = window->cornerRecord();
+    // Without its connected wall the window is its first leg alone, as the host builds it.
+    QelDbWall* connected = nullptr;
+    if (!(r.connectedLegLength > 0.0) || kvdbOpenObject(connected, r.connectedWallId, KvDb::kForRead) != Korv::eOk)
+        return false;
+    connected->close();
+    std::unique_ptr<QelDbWindow> leg(QelDbWindow::cast(window->clone()));
+    if (leg == nullptr || leg->setSize(r.connectedLegLength, window->height()) != Korv::eOk) return false;
+    // Each leg's own outline: the window's at its width and the copy's at the connected leg's
+    // length. Both run on from the joint at the same end of their own x (the copy is laid as
+    // the window would run on past the joint), so their jambs there stand on one line once the
+    // window is unfolded, and the glass turns over the shorter of the two.
+    QelGeProfile first, second;
+    if (plainProfile(window, first) != Korv::eOk || plainProfile(leg.get(), second) != Korv::eOk) return false;
+    const QelGeRing* a = mainRing(first);
+    const QelGeRing* b = mainRing(second);
+    if (a == nullptr || b == nullptr) return false;
+    const bool atEnd = r.jointPoint.x > window->width() / 2.0;
+    if (!perimeter) {
+        const double legA = trueOval(window) ? qzadapters::ellipseArea(window->width(), window->height()) : a->area();
+        const double legB = trueOval(leg.get()) ? qzadapters::ellipseArea(leg->width(), leg->height()) : b->area();
+        value = std::max(0.0, legA) + std::max(0.0, legB);
+        return true;
+    }
+    const double legA = trueOval(window) ? qzadapters::ellipseLength(window->width(), window->height())
+                                         : (a->isClockwise() ? 0.0 : a->length());
+    const double legB = trueOval(leg.get()) ? qzadapters::ellipseLength(leg->width(), leg->height())
+                                            : (b->isClockwise() ? 0.0 : b->length());
+    const double shared = std::min(jambOn(*a, atEnd ? window->width() : 0.0), jambOn(*b, atEnd ? leg->width() : 0.0));
+    value = legA + legB - 2.0 * shared;
+    return true;
 }
 
 Korv::ErrorStatus ZevaIfFilling::getMaterial(KvDbObject* object, QelRmCString& text, bool withComponents) {
