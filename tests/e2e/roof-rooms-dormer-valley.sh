@@ -127,11 +127,25 @@ wholeroad d d.scene "0|Erdgeschoss|R0.01|5,4|1-4|3,-0.15|2,6|no|"
 # room's faces of the house's walls: the knee walls 9.70 x 2.00 = 19.40, the gable walls up to the
 # roof's underside 2 + d (d 0.30 .. 4.15 from either eave), 2 int_0.30^4.15 (2 + d) dd = 15.40 +
 # 4.15^2 - 0.30^2 = 32.5325, their tops 2 + 4.15 = 6.15.
-expect "$(listed_rooms d.txt | awk '{ print $4, $5 }')" "73.61 34.80" "the attic with the dormer as LIST gives it"
+# LIST's volume: the space up to the roof's underside and, through the roof's opening, up to the
+# dormer roof's underside. Under the main roof the space is as without the dormer (the dormer's
+# inside closes the opening): 9.70 long over the gable's inner cross-section, the underside
+# 2.00 + d over the floor at d from either eave line (d 0.30 .. 4.15), 2 int_0.30^4.15 (2 + d) dd
+# = 32.5325, so 9.70 x 32.5325 = 315.56525; the dormer's walls take their share of the room's
+# area: 315.56525 x 73.6148 / 74.69 = 311.022530. The dormer's inside: between its walls' inner
+# faces x 4.00..6.00, from the front wall's inner face y0 = 0.567157 back; above the main roof's
+# underside z = 2.15 + y and below the dormer roof's, which stands at the insertion height 1.00
+# over the roof's top 3.00 on the walls' inner faces (4.00) and rises at 45 degrees to 5.00 over
+# x = 5: z = 5 - |x - 5|. The clear height is A - u - (y - y0), u = |x - 5|, A = 2.85 - y0 =
+# 2 + 0.20 sqrt 2 = 2.282843, so the inside is 2 int_0^1 (A - u)^2 / 2 du = (A^3 - (A - 1)^3) / 3
+# = (11.896740 - 2.111156) / 3 = 3.261861. Together 311.022530 + 3.261861 = 314.284391. LIST's
+# height stays the gables' top.
+expect "$(listed_rooms d.txt | awk '{ print $4, $5, $6, $7 }')" "73.61 34.80 6.15 314.28" \
+  "the attic with the dormer as LIST gives it"
 expect "$(roomfaces d | sed 's/, Wand[567]_Standard [0-9.]* [0-9.]*//g')" "room xml Wand1_Aussenwand 2 19.4, \
 Wand2_Aussenwand 6.15 32.53, Wand3_Aussenwand 2 19.4, Wand4_Aussenwand 6.15 32.53; x81 Wand1_Aussenwand 2.000 19.400, \
 Wand2_Aussenwand 6.150 32.533, Wand3_Aussenwand 2.000 19.400, Wand4_Aussenwand 6.150 32.533; p81 Wand1_Aussenwand \
 2.000 19.400, Wand2_Aussenwand 6.150 32.533, Wand3_Aussenwand 2.000 19.400, Wand4_Aussenwand 6.150 32.533; " \
   "the attic's faces of the house's walls with the dormer"
 echo "roof-rooms-dormer-valley: the room under the valley 58.09 m2, 2.24 m, 99.17 m3, gable faces 6.32; the attic \
-with a dormer 73.61 m2, gable faces 32.53"
+with a dormer 73.61 m2, 314.28 m3, gable faces 32.53"

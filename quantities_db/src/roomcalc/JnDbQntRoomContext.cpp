@@ -15,11 +15,13 @@
 #include "ZevaBaseDb/QzTolerance.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaGeSegment2d.h"
 #include "ZevaQuantitiesDb/ZevaIfAssembly.h"
 #include "kvge/KvGePlane.h"
+#include "kvge/KvGeTol.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbRoof.h"
@@ -652,10 +654,17 @@ namespace {
 // above every roof, the roofs are taken out of it, and what is left standing on the floor is
 // the room's space when it no longer reaches the prism's top (the roofs close the room over its
 // whole outline). 0 with `closed` false otherwise.
+//
+// A dormer opens its roof: the space it cuts out of the roof (its inside, up to its own roof's
+// underside) closes that opening as a cutter, so the space under the roof stays closed, and
+// what it shares with the room's outline less the dormer's walls is the room's too
+// (`dormerSpace`, whole cubic metres, not scaled to the room's area).
 double spaceUnderRoofs(const JnDbQntRoomCalculationManager::JnRoomContext& c,
-                       const std::vector<const Volumod::Body*>& roofs, double& footprint, bool& closed) {
+                       const std::vector<const Volumod::Body*>& roofs, const std::vector<Volumod::Body>& dormers,
+                       const QelGeProfile& dormerWalls, double& footprint, bool& closed, double& dormerSpace) {
     closed = false;
     footprint = 0.0;
+    dormerSpace = 0.0;
     const QelGeRing* ring = c.workingOutline.ringAt(0);
     if (ring == nullptr || roofs.empty()) return 0.0;
     double highest = c.baseElevation;
@@ -672,9 +681,15 @@ double spaceUnderRoofs(const JnDbQntRoomCalculationManager::JnRoomContext& c,
     prism.translate(home);
     const double floor = c.bottomElevation + home.z, top = c.baseElevation + home.z + reach;
     footprint = prism.volume() / (top - floor);
+    Volumod::Body whole = dormers.empty() ? Volumod::Body() : prism.copy();
     try {
         for (const Volumod::Body* roof : roofs) {
             Volumod::Body cutter = roof->copy();
+            cutter.translate(home);
+            prism = prism.boolOper(cutter, Volumod::kBoolOperSubtract);
+        }
+        for (const Volumod::Body& dormer : dormers) {
+            Volumod::Body cutter = dormer.copy();
             cutter.translate(home);
             prism = prism.boolOper(cutter, Volumod::kBoolOperSubtract);
         }
@@ -691,7 +706,75 @@ double spaceUnderRoofs(const JnDbQntRoomCalculationManager::JnRoomContext& c,
         space += lump->volume();
     }
     closed = !open && space > 0.0;
-    return closed ? space : 0.0;
+    if (!closed || dormers.empty()) return closed ? space : 0.0;
+    try {
+        for (const Volumod::Body& dormer : dormers) {
+            Volumod::Body inside = dormer.copy();
+            inside.translate(home);
+            Volumod::Body room = whole.copy();
+            inside = room.boolOper(inside, Volumod::kBoolOperIntersect);
+            for (int w = 0; w < dormerWalls.numRings() && !inside.isNull(); ++w) {
+                Volumod::Body wall;
+                if (qntroom::extrudeRoomRing(*dormerWalls.ringAt(w), KvGeVector3d::kZAxis, top - floor + 2.0, wall) !=
+                        Korv::eOk ||
+                    wall.isNull())
+                    continue;
+                wall.translate(home + Volumod::Vector3d(0.0, 0.0, c.bottomElevation - 1.0));
+                inside = inside.boolOper(wall, Volumod::kBoolOperSubtract);
+            }
+            for (const Volumod::Body* roof : roofs) {
+                if (inside.isNull()) break;
+                Volumod::Body cutter = roof->copy();
+                cutter.translate(home);
+                inside = inside.boolOper(cutter, Volumod::kBoolOperSubtract);
+            }
+            if (!inside.isNull()) dormerSpace += inside.volume();
+        }
+    } catch (const Volumod::ErrorCode&) {
+        // A dormer's inside the modeler cannot cut leaves the room's space unmeasured.
+        closed = false;
+        dormerSpace = 0.0;
+        return 0.0;
+    }
+    return space;
+}
+
+// The spaces the dormers of the room's roofs cut out of them (world coordinates), and the plan
+// outline of their walls, which stand in the room.
+void collectDormerSpaces(const QzArray<QzDbObjectId>& roofs, std::vector<Volumod::Body>& spaces, QelGeProfile& walls) {
+    ZevaIfDormex* service = queryIfDormex();
+    if (service == nullptr) return;
+    for (INT_PTR r = 0; r < roofs.GetSize(); ++r) {
+        KvDbObject* roof = nullptr;
+        if (kvdbOpenObject(roof, roofs[r].getId(), KvDb::kForRead) != Korv::eOk) continue;
+        KvDbObjectIdArray dormers;
+        QzArray<Volumod::Body> bodies;
+        QzArray<bool> interrupts;
+        if (roof->isA() == QelDbRoof::desc() &&
+            service->getDormersOfRoof(roof, dormers, false, true, false, false, QzArray<unsigned short>()) &&
+            dormers.length() > 0 &&
+            service->getDormerBodiesForObject(roof, dormers, bodies, interrupts, true, true, true)) {
+            const KvGeMatrix3d t = ZevaDbApp::getMatFor(roofs[r]);
+            for (INT_PTR i = 0; i < bodies.GetSize(); ++i) {
+                if (bodies[i].isNull()) continue;
+                Volumod::Body space = bodies[i].copy();
+                space.transform(Volumod::Transf3d(t));
+                spaces.push_back(std::move(space));
+            }
+            for (int i = 0; i < dormers.length(); ++i) {
+                QelGeProfile outline;
+                if (!service->getDormerWallsOutline(dormers[i], outline, true) || outline.numRings() == 0) continue;
+                outline.transformBy(t);
+                if (walls.numRings() == 0) {
+                    walls = outline;
+                } else if (std::unique_ptr<QelGeProfile> both(walls.unite(outline, KvGeTol(1e-6, 1e-6)));
+                           both != nullptr) {
+                    walls = *both;
+                }
+            }
+        }
+        roof->close();
+    }
 }
 
 } // namespace
@@ -718,10 +801,13 @@ bool JnDbQntRoomCalculationManager::measureRoomSpace(const KvDbObjectId& roomId,
                 const JnBodyRecord* record = getBoundingBodyRecord((*list)[i], true);
                 if (record != nullptr && !record->body.isNull()) roofs.push_back(&record->body);
             }
-        double footprint = 0.0;
+        std::vector<Volumod::Body> dormers;
+        QelGeProfile dormerWalls;
+        collectDormerSpaces(c.roofs, dormers, dormerWalls);
+        double footprint = 0.0, dormerSpace = 0.0;
         bool closed = false;
-        const double space = spaceUnderRoofs(c, roofs, footprint, closed);
-        if (closed && footprint > kRoomTol) volume = area * space / footprint;
+        const double space = spaceUnderRoofs(c, roofs, dormers, dormerWalls, footprint, closed, dormerSpace);
+        if (closed && footprint > kRoomTol) volume = area * space / footprint + dormerSpace;
     }
     clearBodyMapUnlessCached();
     return true;
